@@ -1,0 +1,25 @@
+# Helpers shared by every library's CMakeLists.txt.
+
+# zox_library(<name> SOURCES ... [DEPS ...])
+# One static library per folder; the include root is libs/ (and the repository
+# root for platform/), so includes read "zox_core/tree/node_store.h".
+function(zox_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/libs ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+endfunction()
+
+# zox_test(<name> SOURCES ... [DEPS ...])
+# One GoogleTest program per library, registered with CTest as one test.
+# Tests never touch the real home: ZOX_DATA_DIR points at a scratch folder.
+function(zox_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    add_test(NAME ${name} COMMAND ${name})
+    set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "ZOX_TEST_SCRATCH=${scratch};XDG_RUNTIME_DIR=${scratch}/run;HOME=${scratch}/home"
+        TIMEOUT 300)
+endfunction()
