@@ -25,7 +25,7 @@ public:
     template <class F>
     decltype(auto) with_mut(F&& f) {
         if (state_ != 0)
-            panic(state_ > 0 ? kAlreadyBorrowed : kAlreadyMutablyBorrowed);
+            panic(kAlreadyBorrowed); // any outstanding borrow blocks exclusive use
         state_ = -1;
         Release release{state_, 0};
         return std::forward<F>(f)(value_);
@@ -46,7 +46,7 @@ public:
 
 private:
     struct Release {
-        mutable std::int32_t& state;
+        std::int32_t& state;
         std::int32_t restore;
         ~Release() { state = restore; }
     };

@@ -61,7 +61,7 @@ TEST(BorrowCell, NestedBorrowsPanicWithFixedMessages) {
 }
 
 TEST(Log, MaximumLevelFiltersRecords) {
-    testing::LogCapture capture(log::Level::Warn);
+    zox_process::testing::LogCapture capture(log::Level::Warn);
     log::error("t", "e");
     log::warn("t", "w");
     log::info("t", "i");
