@@ -1,0 +1,45 @@
+#include "zox_process/ffi_guard/contain.h"
+
+#include "zox_process/log/log.h"
+
+#include <atomic>
+
+namespace zox_process::ffi_guard {
+
+namespace {
+
+constexpr const char *kTarget = "zox_process::ffi_guard";
+
+std::atomic<Recovery> &recovery_cell() {
+    static std::atomic<Recovery> cell{nullptr};
+    return cell;
+}
+
+} // namespace
+
+void set_recovery(Recovery recovery) {
+    Recovery empty = nullptr;
+    recovery_cell().compare_exchange_strong(empty, recovery);
+}
+
+namespace detail {
+
+std::string current_panic_message() {
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+        return "<non-string panic>";
+    }
+}
+
+void contained(const std::string &message) {
+    ZOX_LOG_AT(log::Level::Error, kTarget, "panic contained at an FFI boundary: " + message);
+    if (Recovery recovery = recovery_cell().load(std::memory_order_acquire))
+        recovery();
+}
+
+} // namespace detail
+
+} // namespace zox_process::ffi_guard

@@ -1,0 +1,176 @@
+#include "zox_process/storage/folders.h"
+
+#include <cstdlib>
+
+namespace zox_process::storage {
+
+namespace {
+
+// Decodes the code point at `i` and advances past it. A byte that does not
+// start a well-formed sequence is returned as itself (>= 0x110000 marks it),
+// so stray bytes pass through unchanged instead of being lost.
+constexpr char32_t kInvalid = 0x110000;
+
+char32_t next_code_point(std::string_view s, std::size_t &i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char b0 = byte(i);
+    std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    if (len == 1) {
+        ++i;
+        return b0;
+    }
+    if (len == 0 || i + len > s.size()) {
+        ++i;
+        return kInvalid;
+    }
+    char32_t cp = b0 & (0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k) {
+        unsigned char b = byte(i + k);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return kInvalid;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return kInvalid;
+    }
+    i += len;
+    return cp;
+}
+
+bool valid_utf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();)
+        if (next_code_point(s, i) == kInvalid)
+            return false;
+    return true;
+}
+
+// The Unicode White_Space property.
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+bool is_unsafe(char32_t c) {
+    switch (c) {
+    case '"':
+    case '*':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '\\':
+    case '|':
+        return true;
+    default:
+        return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
+    }
+}
+
+// An environment value that names an absolute path; anything else counts as unset.
+std::optional<std::filesystem::path> absolute_env(const char *name) {
+    const char *value = std::getenv(name);
+    if (!value || !*value)
+        return std::nullopt;
+    std::filesystem::path path(value);
+    if (!path.is_absolute())
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
+
+std::string folder_name(std::string_view name) {
+    // Trim first: a blank at either end (a tab too) goes, while a control
+    // character inside the name is kept visible as "_".
+    std::size_t begin = 0, end = name.size();
+    for (std::size_t i = 0; i < name.size();) {
+        std::size_t at = i;
+        if (!is_white_space(next_code_point(name, i))) {
+            begin = at;
+            break;
+        }
+        begin = i;
+    }
+    for (std::size_t i = begin; i < name.size();) {
+        if (!is_white_space(next_code_point(name, i)))
+            end = i;
+    }
+    if (begin >= name.size() || end <= begin)
+        return std::string(kFallbackFolderName);
+
+    std::string out;
+    out.reserve(end - begin);
+    for (std::size_t i = begin; i < end;) {
+        std::size_t at = i;
+        char32_t c = next_code_point(name, i);
+        if (c != kInvalid && is_unsafe(c))
+            out += '_';
+        else
+            out.append(name.substr(at, i - at));
+    }
+    if (out == "." || out == "..")
+        return std::string(kFallbackFolderName);
+    return out;
+}
+
+std::string app_id() {
+    const char *value = std::getenv("ZOX_APP_ID");
+    if (value && *value && valid_utf8(value))
+        return folder_name(value);
+    return folder_name(kBuiltInAppId);
+}
+
+std::optional<std::filesystem::path> resolve(FolderKind kind, std::string_view folder) {
+    if (kind == FolderKind::Cache)
+        if (auto dir = absolute_env("ZOX_CACHE_DIR"))
+            return dir;
+    if (auto dir = absolute_env("ZOX_DATA_DIR")) {
+        switch (kind) {
+        case FolderKind::Data:
+            return dir;
+        case FolderKind::Cache:
+            return *dir / "cache";
+        case FolderKind::Config:
+            return *dir / "config";
+        }
+    }
+    const char *xdg = nullptr;
+    const char *fallback = nullptr;
+    switch (kind) {
+    case FolderKind::Data:
+        xdg = "XDG_DATA_HOME", fallback = ".local/share";
+        break;
+    case FolderKind::Cache:
+        xdg = "XDG_CACHE_HOME", fallback = ".cache";
+        break;
+    case FolderKind::Config:
+        xdg = "XDG_CONFIG_HOME", fallback = ".config";
+        break;
+    }
+    if (auto base = absolute_env(xdg))
+        return *base / folder;
+    if (auto home = absolute_env("HOME"))
+        return *home / fallback / folder;
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> data_dir() {
+    return resolve(FolderKind::Data, app_id());
+}
+std::optional<std::filesystem::path> cache_dir() {
+    return resolve(FolderKind::Cache, app_id());
+}
+std::optional<std::filesystem::path> config_dir() {
+    return resolve(FolderKind::Config, app_id());
+}
+std::optional<std::filesystem::path> data_dir_for(std::string_view name) {
+    return resolve(FolderKind::Data, folder_name(name));
+}
+
+} // namespace zox_process::storage
