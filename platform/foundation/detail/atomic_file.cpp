@@ -1,0 +1,146 @@
+#include "platform/foundation/detail/atomic_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform::foundation::detail {
+
+namespace {
+
+// Closes on scope exit unless released.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+};
+
+std::unexpected<FileError> fail(const char *step) {
+    return std::unexpected(FileError{step, errno});
+}
+
+std::string utc_timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// rename that refuses to replace an existing target.
+int rename_noreplace(const char *from, const char *to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // The file system cannot refuse for us; check first (we are the only
+    // writer of these names within the process).
+    struct stat st;
+    if (::lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+} // namespace
+
+std::string FileError::describe() const {
+    return std::string(step) + ": " + std::strerror(error);
+}
+
+std::expected<std::optional<std::string>, FileError> read_file(const std::filesystem::path &file) {
+    Fd in{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) // nothing there, not something unreadable
+            return std::optional<std::string>{};
+        return fail("open");
+    }
+    std::string contents;
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(in.fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail("read");
+        }
+        if (n == 0)
+            break;
+        contents.append(buf, static_cast<std::size_t>(n));
+    }
+    return std::optional<std::string>{std::move(contents)};
+}
+
+std::expected<std::filesystem::path, FileError> move_aside(const std::filesystem::path &file,
+                                                           std::string_view tag) {
+    std::string base = file.string() + "." + std::string(tag) + "-" + utc_timestamp();
+    for (int n = 1; n < 1000; ++n) {
+        std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        if (rename_noreplace(file.c_str(), target.c_str()) == 0)
+            return std::filesystem::path(target);
+        if (errno != EEXIST)
+            return fail("rename");
+    }
+    errno = EEXIST;
+    return fail("rename");
+}
+
+std::expected<void, FileError> replace_file(const std::filesystem::path &file, std::string_view contents) {
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return std::unexpected(FileError{"create folder", ec.value()});
+
+    std::string temp = (folder / (file.filename().string() + ".tmp-XXXXXX")).string();
+    Fd out{::mkostemp(temp.data(), O_CLOEXEC)};
+    if (out.fd < 0)
+        return fail("create temporary file");
+    auto discard = [&](const char *step) {
+        int saved = errno;
+        ::unlink(temp.c_str());
+        return std::unexpected(FileError{step, saved});
+    };
+
+    const char *p = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        ssize_t n = ::write(out.fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return discard("write");
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(out.fd) != 0)
+        return discard("fsync");
+    if (::close(out.release()) != 0)
+        return discard("close");
+    if (::rename(temp.c_str(), file.c_str()) != 0)
+        return discard("rename");
+
+    // The rename lasts only once the folder entry is on disk too.
+    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0)
+        return fail("open folder");
+    if (::fsync(dir.fd) != 0)
+        return fail("fsync folder");
+    return {};
+}
+
+} // namespace platform::foundation::detail

@@ -1,0 +1,47 @@
+#pragma once
+// One application's user defaults, kept as a JSON object in one file. The file
+// is read on first use and written only by synchronize, atomically. Safe to use
+// from any thread.
+#include "platform/foundation/defaults_value.h"
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::foundation {
+
+class UserDefaults {
+public:
+    // An empty path keeps the values in memory only; synchronize then fails.
+    explicit UserDefaults(std::filesystem::path file);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults &) = delete;
+    UserDefaults &operator=(const UserDefaults &) = delete;
+
+    const std::filesystem::path &file() const;
+
+    // Nothing when the key is absent or holds a kind this layer does not model
+    // (such entries are kept in the file as they were).
+    std::optional<DefaultsValue> object_for_key(std::string_view key) const;
+    std::optional<std::string> string_for_key(std::string_view key) const;
+    std::optional<bool> bool_for_key(std::string_view key) const;
+    std::optional<std::int64_t> integer_for_key(std::string_view key) const;
+    std::optional<double> double_for_key(std::string_view key) const;
+
+    // Replaces the value under the key; a refused value changes nothing.
+    std::expected<void, SetObjectError> set_object(std::string_view key, DefaultsValue value);
+    void remove_object(std::string_view key);
+
+    // Writes every value to the file (a temporary file, fsynced, renamed over
+    // the old one). True when the file now holds the values.
+    bool synchronize();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace platform::foundation
