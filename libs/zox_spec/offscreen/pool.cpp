@@ -1,0 +1,102 @@
+#include "zox_spec/offscreen/pool.h"
+
+#include "zox_process/log/log.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <pthread.h>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace zox_spec::offscreen {
+
+namespace {
+constexpr const char *kTarget = "zox_spec::offscreen";
+} // namespace
+
+struct Pool::Channel {
+    std::mutex lock;
+    std::condition_variable ready;
+    std::deque<Job> jobs;
+    bool closed = false;
+
+    // Waits for the next job; none once the channel is closed and drained.
+    std::optional<Job> receive() {
+        std::unique_lock guard(lock);
+        ready.wait(guard, [&] { return closed || !jobs.empty(); });
+        if (jobs.empty())
+            return std::nullopt;
+        Job job = std::move(jobs.front());
+        jobs.pop_front();
+        return job;
+    }
+};
+
+unsigned worker_count_for(std::optional<unsigned> parallelism) {
+    unsigned n = parallelism.value_or(2);
+    if (n <= 1)
+        return 1;
+    return std::min(n - 1, 4u);
+}
+
+void run_contained(Job &job) {
+    // The foundation's native-boundary guard is not available here yet; this
+    // keeps its promise for painting jobs: log, and let the thread go on.
+    try {
+        job();
+    } catch (const std::exception &e) {
+        zox_process::log::error(kTarget, std::string("zox-spec: a painting job panicked: ") + e.what());
+    } catch (...) {
+        zox_process::log::error(kTarget, "zox-spec: a painting job panicked");
+    }
+}
+
+Pool::Pool(unsigned workers) : channel_(std::make_shared<Channel>()) {
+    for (unsigned i = 0; i < workers; ++i) {
+        std::string name = "zox-paint-" + std::to_string(i);
+        try {
+            std::thread([channel = channel_, name] {
+                pthread_setname_np(pthread_self(), name.c_str());
+                while (auto job = channel->receive())
+                    run_contained(*job);
+            }).detach();
+            ++workers_;
+        } catch (const std::system_error &e) {
+            ZOX_LOG_AT(zox_process::log::Level::Error, kTarget,
+                       std::string("zox-spec: could not start a painting thread: ") + e.what());
+        }
+    }
+}
+
+Pool::~Pool() {
+    {
+        std::lock_guard guard(channel_->lock);
+        channel_->closed = true;
+    }
+    channel_->ready.notify_all();
+}
+
+void Pool::spawn(Job job) {
+    if (workers_ == 0) {
+        run_contained(job);
+        return;
+    }
+    {
+        std::lock_guard guard(channel_->lock);
+        channel_->jobs.push_back(std::move(job));
+    }
+    channel_->ready.notify_one();
+}
+
+Pool &pool() {
+    static Pool instance([] {
+        unsigned n = std::thread::hardware_concurrency();
+        return worker_count_for(n == 0 ? std::nullopt : std::optional<unsigned>(n));
+    }());
+    return instance;
+}
+
+} // namespace zox_spec::offscreen
