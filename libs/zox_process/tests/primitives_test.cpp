@@ -25,7 +25,7 @@ TEST(SlotMap, RemovedKeysGoStaleAndSlotsAreReused) {
     try {
         (void)map[a];
         FAIL();
-    } catch (const Panic& p) {
+    } catch (const Panic &p) {
         EXPECT_STREQ(p.what(), "invalid SlotMap key used");
     }
     EXPECT_TRUE(SlotKey::null().is_null());
@@ -34,29 +34,29 @@ TEST(SlotMap, RemovedKeysGoStaleAndSlotsAreReused) {
 
 TEST(BorrowCell, NestedBorrowsPanicWithFixedMessages) {
     BorrowCell<int> cell(5);
-    cell.with_mut([&](int& v) {
+    cell.with_mut([&](int &v) {
         v = 6;
         try {
-            cell.with_mut([](int&) {});
+            cell.with_mut([](int &) {});
             ADD_FAILURE();
-        } catch (const Panic& p) {
+        } catch (const Panic &p) {
             EXPECT_STREQ(p.what(), "already borrowed");
         }
-        EXPECT_THROW(cell.with([](const int&) {}), Panic);
+        EXPECT_THROW(cell.with([](const int &) {}), Panic);
     });
     EXPECT_FALSE(cell.is_borrowed());
-    cell.with([&](const int& v) {
+    cell.with([&](const int &v) {
         EXPECT_EQ(v, 6);
-        cell.with([](const int&) {}); // shared borrows nest
+        cell.with([](const int &) {}); // shared borrows nest
         try {
-            cell.with_mut([](int&) {});
+            cell.with_mut([](int &) {});
             ADD_FAILURE();
-        } catch (const Panic& p) {
+        } catch (const Panic &p) {
             EXPECT_STREQ(p.what(), "already borrowed");
         }
     });
     // A throw inside the borrow releases it.
-    EXPECT_THROW(cell.with_mut([](int&) { throw Panic("x"); }), Panic);
+    EXPECT_THROW(cell.with_mut([](int &) { throw Panic("x"); }), Panic);
     EXPECT_FALSE(cell.is_borrowed());
 }
 
