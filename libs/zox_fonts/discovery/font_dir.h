@@ -1,0 +1,13 @@
+#pragma once
+// Where the application's packaged fonts live.
+#include <filesystem>
+#include <optional>
+
+namespace zox_fonts {
+
+// First hit wins: the directory named by ZOX_FONT_ROOT; the "fonts" folder of the
+// application's resource folder (when the caller knows it); then "Resources/fonts"
+// and "fonts" beside the running executable. Nothing when none is a directory.
+std::optional<std::filesystem::path> font_dir(const std::optional<std::filesystem::path> &resource_dir);
+
+} // namespace zox_fonts

@@ -1,0 +1,16 @@
+#pragma once
+// The font files of a folder.
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace zox_fonts {
+
+// The .ttf, .otf and .ttc files directly inside `dir` (any letter case), sorted by
+// path. A folder that cannot be listed gives an empty list.
+std::vector<std::filesystem::path> font_files_in(const std::filesystem::path &dir);
+
+// The font files of font_dir(resource_dir); empty when there is no font directory.
+std::vector<std::filesystem::path> bundled_fonts(const std::optional<std::filesystem::path> &resource_dir);
+
+} // namespace zox_fonts
