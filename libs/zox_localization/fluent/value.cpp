@@ -1,0 +1,106 @@
+#include "zox_localization/fluent/value.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace zox_localization::fluent {
+namespace {
+
+std::optional<std::size_t> count_of(const Value &v) {
+    const FluentNumber *n = v.number();
+    if (!n || !(n->value >= 0))
+        return std::nullopt;
+    // Saturates like any count taken from a float: nobody asks for 2^64 digits.
+    if (n->value >= 1e18)
+        return static_cast<std::size_t>(1e18);
+    return static_cast<std::size_t>(n->value);
+}
+
+} // namespace
+
+void NumberOptions::merge(const FluentArgs &named) {
+    for (const auto &[name, value] : named.entries()) {
+        const std::string *s = value.string();
+        if (name == "style") {
+            if (s)
+                style = *s == "currency"  ? Style::Currency
+                        : *s == "percent" ? Style::Percent
+                                          : Style::Decimal;
+        } else if (name == "currency") {
+            if (s)
+                currency = *s;
+        } else if (name == "currencyDisplay") {
+            if (s)
+                currency_display = *s == "code"   ? CurrencyDisplay::Code
+                                   : *s == "name" ? CurrencyDisplay::Name
+                                                  : CurrencyDisplay::Symbol;
+        } else if (name == "useGrouping") {
+            if (s)
+                use_grouping = *s != "false";
+        } else if (name == "minimumIntegerDigits") {
+            if (auto c = count_of(value))
+                minimum_integer_digits = c;
+        } else if (name == "minimumFractionDigits") {
+            if (auto c = count_of(value))
+                minimum_fraction_digits = c;
+        } else if (name == "maximumFractionDigits") {
+            if (auto c = count_of(value))
+                maximum_fraction_digits = c;
+        } else if (name == "minimumSignificantDigits") {
+            if (auto c = count_of(value))
+                minimum_significant_digits = c;
+        } else if (name == "maximumSignificantDigits") {
+            if (auto c = count_of(value))
+                maximum_significant_digits = c;
+        }
+    }
+}
+
+FluentNumber FluentNumber::from_literal(std::string_view literal) {
+    FluentNumber n;
+    const char *first = literal.data();
+    const char *last = first + literal.size();
+    std::from_chars(first, last, n.value);
+    auto dot = literal.find('.');
+    if (dot != std::string_view::npos)
+        n.options.minimum_fraction_digits = literal.size() - dot - 1;
+    return n;
+}
+
+std::string FluentNumber::plain() const {
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    std::string text(buf, r.ptr);
+    if (std::size_t min = options.minimum_fraction_digits.value_or(0); min > 0) {
+        min = std::min<std::size_t>(min, 1000);
+        auto dot = text.find('.');
+        std::size_t have = dot == std::string::npos ? 0 : text.size() - dot - 1;
+        if (dot == std::string::npos)
+            text += '.';
+        if (have < min)
+            text.append(min - have, '0');
+    }
+    return text;
+}
+
+void FluentArgs::set(std::string name, Value value) {
+    for (auto &entry : entries_)
+        if (entry.first == name) {
+            entry.second = std::move(value);
+            return;
+        }
+    entries_.emplace_back(std::move(name), std::move(value));
+}
+
+const Value *FluentArgs::get(std::string_view name) const {
+    for (const auto &entry : entries_)
+        if (entry.first == name)
+            return &entry.second;
+    return nullptr;
+}
+
+} // namespace zox_localization::fluent
