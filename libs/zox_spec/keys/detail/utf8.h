@@ -1,0 +1,22 @@
+#pragma once
+// Small UTF-8 helpers shared by the key and font code.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zox_spec::detail {
+
+// The scalar value when the text is exactly one well-formed UTF-8 character.
+std::optional<char32_t> single_scalar(std::string_view text);
+
+// Appends the UTF-8 form of a scalar value.
+void append_utf8(std::string &out, char32_t c);
+
+// Number of scalar values, counting each lead byte (no allocation).
+std::size_t count_scalars(std::string_view text);
+
+// Reads an unsigned decimal with an optional single "+", digits only, no overflow past max.
+std::optional<unsigned long> parse_unsigned(std::string_view text, unsigned long max);
+
+} // namespace zox_spec::detail
