@@ -1,0 +1,40 @@
+#include "zox_spec/resources/temp_folder.h"
+
+#include "zox_spec/support/environment.h"
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zox_spec::resource {
+
+namespace {
+
+bool is_own_private_dir(const std::string &path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 07777) == 0700;
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> system_temp_dir() {
+    if (auto runtime = env_text("XDG_RUNTIME_DIR"); runtime && !runtime->empty())
+        return std::filesystem::path(*runtime);
+    std::string path = "/tmp/zox-" + std::to_string(getuid());
+    if (mkdir(path.c_str(), 0700) == 0) {
+        // The process mask may have narrowed the mode; set it exactly, but only on what lstat shows is ours.
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid())
+            chmod(path.c_str(), 0700);
+    } else if (errno != EEXIST) {
+        return std::nullopt;
+    }
+    if (!is_own_private_dir(path))
+        return std::nullopt;
+    return std::filesystem::path(path);
+}
+
+} // namespace zox_spec::resource
