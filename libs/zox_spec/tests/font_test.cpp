@@ -176,3 +176,57 @@ TEST(ResourceNames, WeightAliasAndFamilyDisplay) {
 
 } // namespace
 } // namespace zox_spec
+
+#include "zox_spec/font/run_style.h"
+#include "zox_spec/font/text_run.h"
+
+#include <thread>
+
+namespace zox_spec {
+namespace {
+
+TEST(TextRun, StyleResolvesInksAgainstTheCurrentPalette) {
+    std::thread([] {
+        TextRun plain;
+        plain.start = 0;
+        plain.end = 4;
+        Palette::set_current(Palette::dark_palette());
+        const RunStyle none = plain.style();
+        EXPECT_FALSE(none.foreground.has_value());
+        EXPECT_FALSE(none.background.has_value());
+        EXPECT_EQ(none, RunStyle{});
+
+        TextRun run;
+        run.foreground = Ink::system(SystemColor::Label);
+        run.background = Ink::adaptive({1, 1, 1, 1}, {0, 0, 0, 1});
+        run.link = "https://example.org";
+        run.underline = TextLine{Ink::system(SystemColor::Red), LineStyle::Error};
+        const RunStyle style = run.style();
+        EXPECT_EQ(style.foreground, Palette::dark_palette()[SystemColor::Label]);
+        EXPECT_EQ(style.background, (zox_geometry::Color{0, 0, 0, 1}));
+        EXPECT_EQ(style.link, "https://example.org");
+        EXPECT_EQ(style.underline, run.underline); // decoration colours stay inks
+        Palette::set_current(Palette::light());
+        EXPECT_NE(run.style(), style);
+    }).join();
+}
+
+TEST(RunStyle, EqualityOverEveryField) {
+    RunStyle a;
+    RunStyle b;
+    EXPECT_EQ(a, b);
+    b.font.weight = FontWeight::Bold;
+    EXPECT_NE(a, b);
+    b = a;
+    b.strikethrough = TextLine{};
+    EXPECT_NE(a, b);
+    b = a;
+    b.foreground = zox_geometry::Color{std::nan(""), 0, 0, 1};
+    EXPECT_NE(b, b); // a NaN channel never compares equal
+    b = a;
+    b.font.font = Font::system(12);
+    EXPECT_NE(a, b);
+}
+
+} // namespace
+} // namespace zox_spec

@@ -129,3 +129,56 @@ TEST(Shortcut, EqualityIsCaseSensitive) {
 
 } // namespace
 } // namespace zox_spec
+
+#include "zox_spec/keys/markers.h"
+
+#include <thread>
+
+namespace zox_spec {
+namespace {
+
+TEST(KeyMarkers, TextNeedsBothMarks) {
+    const NodeId node{0x0000000700000003};
+    keys::mark_text(node);
+    EXPECT_FALSE(keys::text(node));
+    EXPECT_FALSE(keys::handled(node));
+    keys::mark(node);
+    EXPECT_TRUE(keys::text(node));
+    EXPECT_TRUE(keys::handled(node));
+    keys::forget(node);
+    EXPECT_FALSE(keys::handled(node));
+    EXPECT_FALSE(keys::text(node));
+    keys::forget(NodeId{12345}); // unmarked: nothing happens
+}
+
+TEST(KeyMarkers, MarksArePerThread) {
+    const NodeId node{42};
+    keys::mark(node);
+    bool seen_elsewhere = true;
+    std::thread([&] { seen_elsewhere = keys::handled(node); }).join();
+    EXPECT_FALSE(seen_elsewhere);
+    EXPECT_TRUE(keys::handled(node));
+    keys::forget(node);
+}
+
+TEST(KeyMarkers, FieldClaims) {
+    const NodeId node{7};
+    EXPECT_FALSE(keys::field_claims(node, "Escape", 0)); // not marked yet
+    keys::mark(node);
+    struct Case {
+        std::string_view key;
+        std::uint8_t modifiers;
+        bool want;
+    };
+    const Case cases[] = {{"Escape", 0, true},     {"ArrowDown", 0, true},
+                          {"ArrowUp", 0, true},    {"Escape", Modifiers::kShift, false},
+                          {"ArrowLeft", 0, false}, {"Enter", 0, false},
+                          {"Escape", 0xF0, true}, // only the low four bits count
+                          {"escape", 0, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(keys::field_claims(node, c.key, c.modifiers), c.want) << c.key << " " << int(c.modifiers);
+    keys::forget(node);
+}
+
+} // namespace
+} // namespace zox_spec
