@@ -74,9 +74,14 @@ TEST(Contain, WithLoggingOffThePanicIsStillContained) {
 
 // The recovery hook is process-wide and set once, so its whole story is one test.
 TEST(Contain, RecoveryHookRunsAfterTheRecordAndTheFirstOneWins) {
+    static bool installed_before = false; // a repeated run finds the hook in place
+    first_recoveries = second_recoveries = 0;
     zox_process::testing::LogCapture capture;
     EXPECT_FALSE(ffi_guard::contain(false, []() -> bool { panic("before any hook"); }));
     EXPECT_EQ(capture.count("before any hook"), 1u);
+    EXPECT_EQ(first_recoveries, installed_before ? 1 : 0);
+    first_recoveries = 0;
+    installed_before = true;
 
     ffi_guard::set_recovery(first_recovery);
     ffi_guard::set_recovery(second_recovery);

@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace zox_process;
@@ -41,11 +42,15 @@ TEST(Routes, OnlyTheNewestRequestSurvivesUntilTaken) {
 
 // The notifier is set once per process, so its whole story is one test.
 TEST(Routes, NotifierIsSetOnceAndCalledAfterEachRequest) {
+    static bool installed_before = false; // a repeated run finds the notifier in place
+    first_notified = second_notified = 0;
     routes::take();
     routes::request("early");
     routes::set_notifier(first_notifier);
-    EXPECT_EQ(first_notified, 0); // installing does not report the earlier request
+    const bool was_installed = std::exchange(installed_before, true);
+    EXPECT_EQ(first_notified, was_installed ? 1 : 0); // installing does not report the earlier request
     EXPECT_EQ(routes::take(), "early");
+    first_notified = 0;
 
     routes::set_notifier(second_notifier);
     routes::request("later");
