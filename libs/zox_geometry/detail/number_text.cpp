@@ -1,5 +1,6 @@
 #include "zox_geometry/detail/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -17,6 +18,19 @@ std::string display_number(double value) {
 }
 
 std::string debug_number(double value) {
+    double magnitude = std::fabs(value);
+    if (std::isfinite(value) && value != 0.0 && (magnitude < 1e-4 || magnitude >= 1e16)) {
+        // Very small and very large values read better with an exponent: 1e21, 1.5e-7.
+        char buffer[64];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+        std::string text(buffer, result.ptr);
+        std::size_t e = text.find('e');
+        std::string exponent = text.substr(e + 1);
+        bool negative = exponent.front() == '-';
+        exponent.erase(0, exponent.find_first_not_of("+-"));
+        exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+        return text.substr(0, e) + "e" + (negative ? "-" : "") + exponent;
+    }
     std::string text = display_number(value);
     if (std::isfinite(value) && text.find('.') == std::string::npos)
         text += ".0";

@@ -13,7 +13,10 @@ TEST(Size, DebugFormNamesTheStructureAndFields) {
     EXPECT_EQ(Size({1, 2.5}).debug_string(), "Size { width: 1.0, height: 2.5 }");
     std::ostringstream out;
     out << Size{-0.125, 1e21};
-    EXPECT_EQ(out.str(), "Size { width: -0.125, height: 1000000000000000000000.0 }");
+    EXPECT_EQ(out.str(), "Size { width: -0.125, height: 1e21 }");
+    EXPECT_EQ(Size({1.5e-7, 0}).debug_string(), "Size { width: 1.5e-7, height: 0.0 }");
+    EXPECT_EQ(Size({123456789012345.0, -1e-4}).debug_string(),
+              "Size { width: 123456789012345.0, height: -0.0001 }");
 }
 
 TEST(Space, AngleConvertsAndTransformDefaultsToIdentity) {
