@@ -83,3 +83,26 @@ TEST(Oneshot, CarriesMoveOnlyValuesAndBareCompletionsAcrossThreads) {
     ASSERT_TRUE(finished);
     EXPECT_TRUE(finished->has_value());
 }
+
+TEST(BlockOn, PollsAgainAfterEachWake) {
+    // Pending twice, waking itself each time, then ready.
+    struct Countdown final : Future<void> {
+        int left = 2;
+        int polls = 0;
+        Poll<void> poll(Context &cx) override {
+            ++polls;
+            if (left-- == 0)
+                return Poll<void>::ready();
+            cx.waker().wake();
+            return Poll<void>::pending();
+        }
+    };
+    Countdown countdown;
+    block_on(countdown);
+    EXPECT_EQ(countdown.polls, 3);
+
+    auto [deliver, receiver] = oneshot<int>();
+    EXPECT_FALSE(block_on_for(receiver, std::chrono::milliseconds(20)).has_value()); // gives up
+    deliver.send(1);
+    EXPECT_EQ(block_on(receiver), 1);
+}
