@@ -1,0 +1,59 @@
+#pragma once
+// The flush and what shapes it: batches, turn-end callbacks and hooks, and the
+// scheduler hook that asks for a later flush after a write outside a batch.
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace zox_reactive {
+
+// Runs the pending reactions now, in order; does nothing inside a running flush.
+void flush_sync();
+// Flushes even inside a batch, leaving the batch depth as it was.
+void flush_now();
+
+// Runs f with flushing deferred to the end of the outermost batch.
+template <class F> decltype(auto) batch(F &&f);
+
+// Runs f at the end of the current flush round, or at once when no batch or
+// flush is under way.
+void at_turn_end(std::move_only_function<void()> f);
+// Runs f at every round's turn end for the thread's life.
+void on_turn_end(std::function<void()> f);
+// Replaces the hook that must cause flush_sync to run soon, outside the caller.
+void install_scheduler(std::function<void()> f);
+
+namespace detail {
+void enter_batch();
+// Lowers the depth and flushes when the outermost batch ended with work left.
+void leave_batch();
+// Lowers the depth without flushing (the batch's closure panicked).
+void abandon_batch();
+} // namespace detail
+
+template <class F> decltype(auto) batch(F &&f) {
+    detail::enter_batch();
+    using R = std::invoke_result_t<F &&>;
+    if constexpr (std::is_void_v<R>) {
+        try {
+            std::forward<F>(f)();
+        } catch (...) {
+            detail::abandon_batch();
+            throw;
+        }
+        detail::leave_batch();
+    } else {
+        R result = [&]() -> R {
+            try {
+                return std::forward<F>(f)();
+            } catch (...) {
+                detail::abandon_batch();
+                throw;
+            }
+        }();
+        detail::leave_batch();
+        return result;
+    }
+}
+
+} // namespace zox_reactive

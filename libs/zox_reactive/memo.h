@@ -1,0 +1,100 @@
+#pragma once
+// Memo<T>: a derived value, computed on first read and recomputed on demand
+// when a source changed; readers re-run only when the recomputed value differs.
+#include "zox_reactive/kernel/graph.h"
+#include "zox_reactive/kernel/value_cell.h"
+#include "zox_reactive/signal.h"
+#include "zox_reactive/untrack.h"
+
+#include <memory>
+#include <optional>
+#include <source_location>
+#include <type_traits>
+#include <utility>
+
+namespace zox_reactive {
+
+namespace detail {
+
+template <class T, class Compute> class MemoBodyOf final : public MemoBody {
+public:
+    explicit MemoBodyOf(Compute compute) : compute_(std::move(compute)) {}
+
+    bool compute() override {
+        staged_.emplace(compute_());
+        return true;
+    }
+    Commit commit(ValueCell *current) override {
+        TypedCell<T> *cell = cell_as<T>(current);
+        if (cell && cell->value.with([&](const T &old) { return same_value(old, *staged_); })) {
+            staged_.reset();
+            return {};
+        }
+        Commit result{true, nullptr};
+        if (cell && !cell->is_borrowed())
+            cell->value.with_mut([&](T &v) { v = std::move(*staged_); }); // reuse the cell: no allocation
+        else
+            result.replacement =
+                std::make_shared<TypedCell<T>>(std::move(*staged_)); // a reader holds the old one
+        staged_.reset();
+        return result;
+    }
+
+private:
+    Compute compute_;
+    std::optional<T> staged_;
+};
+
+} // namespace detail
+
+template <class T> class Memo {
+public:
+    Memo() = default;
+    template <class F>
+    requires std::invocable<F &>
+    explicit Memo(F compute, std::source_location loc = std::source_location::current())
+        : key_(create_memo_node(std::make_shared<detail::MemoBodyOf<T, F>>(std::move(compute)), loc)),
+          site_(loc) {}
+
+    // Tracked read, after bringing the value up to date. Stops when disposed.
+    template <class F> decltype(auto) with(F &&f) const {
+        std::shared_ptr<ValueCell> cell = cell_for_read(key_, true);
+        TypedCell<T> *typed = cell_as<T>(cell.get());
+        if (!typed)
+            detail::panic_disposed_read(site_);
+        return typed->value.with(std::forward<F>(f));
+    }
+    template <class F> auto try_with(F &&f) const {
+        std::shared_ptr<ValueCell> cell = cell_for_read(key_, true);
+        TypedCell<T> *typed = cell_as<T>(cell.get());
+        using R = std::invoke_result_t<F &&, const T &>;
+        if constexpr (std::is_void_v<R>) {
+            if (!typed)
+                return false;
+            typed->value.with(std::forward<F>(f));
+            return true;
+        } else {
+            if (!typed)
+                return std::optional<R>();
+            return std::optional<R>(typed->value.with(std::forward<F>(f)));
+        }
+    }
+    T get() const {
+        return with([](const T &v) { return v; });
+    }
+    T get_untracked() const {
+        return untrack([&] { return get(); });
+    }
+    void track() const { track_read(key_); }
+
+    NodeKey key() const { return key_; }
+    std::source_location site() const { return site_; }
+
+private:
+    NodeKey key_;
+    std::source_location site_;
+};
+
+template <class F> Memo(F) -> Memo<std::decay_t<std::invoke_result_t<F &>>>;
+
+} // namespace zox_reactive

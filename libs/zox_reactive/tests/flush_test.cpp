@@ -1,0 +1,171 @@
+#include "tests/fixture.h"
+
+#include "zox_process/testing/log_capture.h"
+
+namespace zox_reactive::test {
+namespace {
+
+using FlushTest = ReactiveTest;
+
+TEST_F(FlushTest, BindingsRunFirstThenShallowScopesThenOlderNodes) {
+    Signal<int> s(0);
+    std::vector<std::string> order;
+    auto effect = [&](const char *name) {
+        return Effect([&order, &s, name] {
+            s.get();
+            order.push_back(name);
+        });
+    };
+    Scope deep = Scope::child();
+    deep.enter([&] { effect("deep effect"); });
+    effect("old effect");
+    effect("new effect");
+    bind([&] { return s.get(); }, [&](const int &) { order.push_back("binding"); });
+    order.clear();
+    s.set(1);
+    flush_sync();
+    EXPECT_EQ(order, (std::vector<std::string>{"binding", "old effect", "new effect", "deep effect"}));
+}
+
+TEST_F(FlushTest, BatchesFlushOnceAtTheEndOfTheOutermost) {
+    Signal<int> s(0);
+    int runs = 0;
+    Effect e([&] {
+        s.get();
+        ++runs;
+    });
+    int result = batch([&] {
+        s.set(1);
+        batch([&] { s.set(2); });
+        EXPECT_EQ(runs, 1);
+        s.set(3);
+        return 7;
+    });
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(scheduled(), 0);
+}
+
+TEST_F(FlushTest, FlushNowFlushesInsideABatchAndKeepsItsDepth) {
+    Signal<int> s(0);
+    int runs = 0;
+    Effect e([&] {
+        s.get();
+        ++runs;
+    });
+    batch([&] {
+        s.set(1);
+        flush_now();
+        EXPECT_EQ(runs, 2);
+        s.set(2); // still inside the batch: no scheduler call
+        EXPECT_EQ(scheduled(), 0);
+    });
+    EXPECT_EQ(runs, 3);
+}
+
+TEST_F(FlushTest, AtTurnEndRunsAtOnceOutsideAndAfterTheFlushInside) {
+    std::vector<std::string> log;
+    at_turn_end([&] { log.push_back("now"); });
+    Signal<int> s(0);
+    Effect e([&] {
+        s.get();
+        log.push_back("effect");
+    });
+    log.clear();
+    batch([&] {
+        at_turn_end([&] { log.push_back("turn end"); });
+        s.set(1);
+        log.push_back("batch body");
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"batch body", "effect", "turn end"}));
+}
+
+TEST_F(FlushTest, SelfRetriggeringReactionIsCappedAt100RunsPerRound) {
+    zox_process::testing::LogCapture capture;
+    Signal<int> s(0);
+    int runs = 0;
+    Effect e([&] {
+        int v = s.get();
+        ++runs;
+        if (runs > 1)
+            s.set(v + 1);
+    });
+    s.set(1);
+    flush_sync();
+    EXPECT_EQ(runs, 101); // the creation run and 100 in the round
+    EXPECT_EQ(capture.count("exceeded the re-run cap"), 1u);
+    auto records = capture.records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].target, "zox_reactive");
+    EXPECT_EQ(records[0].level, zox_process::log::Level::Warn);
+    EXPECT_EQ(records[0].message.rfind("zox-reactive: effect created at ", 0), 0u);
+    EXPECT_NE(records[0].message.find(
+                  "; skipping it for the rest of this drain (the next source write re-arms it)"),
+              std::string::npos);
+    // The next write re-arms it.
+    s.set(0);
+    flush_sync();
+    EXPECT_EQ(runs, 201);
+}
+
+TEST_F(FlushTest, TurnEndCallbacksThatKeepWritingStopAfterEightRounds) {
+    zox_process::testing::LogCapture capture;
+    Signal<int> s(0);
+    int runs = 0;
+    bool feed = false;
+    Effect e([&] {
+        s.get();
+        ++runs;
+        if (feed) // each round's turn end writes again, which asks for another round
+            at_turn_end([&] { s.set(s.get_untracked() + 1); });
+    });
+    feed = true;
+    s.set(1);
+    flush_sync();
+    EXPECT_EQ(runs, 1 + 8);
+    EXPECT_EQ(
+        capture.count("zox-reactive: turn-end callbacks still scheduling work after 8 rounds; deferring the "
+                      "rest to the next turn"),
+        1u);
+    // The leftover stays queued for the next flush.
+    feed = false;
+    flush_sync();
+    EXPECT_EQ(runs, 10);
+}
+
+TEST_F(FlushTest, TurnEndHooksRunAfterEveryRound) {
+    static int hook_runs = 0;
+    static bool installed = false;
+    if (!installed) {
+        on_turn_end([] { ++hook_runs; });
+        installed = true;
+    }
+    int before = hook_runs;
+    Signal<int> s(0);
+    Effect e([&] { s.get(); });
+    s.set(1);
+    flush_sync();
+    EXPECT_EQ(hook_runs, before + 1);
+}
+
+TEST_F(FlushTest, NestedFlushReturnsAtOnce) {
+    Signal<int> s(0), t(0);
+    int inner_runs = 0;
+    Effect writer([&] {
+        if (s.get() > 0) {
+            t.set(1);
+            flush_sync(); // inside the flush: does nothing
+            EXPECT_EQ(inner_runs, 1);
+        }
+    });
+    Effect reader([&] {
+        t.get();
+        ++inner_runs;
+    });
+    s.set(1);
+    flush_sync();
+    EXPECT_EQ(inner_runs, 2);
+}
+
+} // namespace
+} // namespace zox_reactive::test

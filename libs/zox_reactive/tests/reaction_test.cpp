@@ -1,0 +1,220 @@
+#include "tests/fixture.h"
+
+#include <cmath>
+
+namespace zox_reactive::test {
+namespace {
+
+using ReactionTest = ReactiveTest;
+
+TEST_F(ReactionTest, BindingAppliesOnlyChangedValuesAndAppliesUntracked) {
+    Signal<int> source(1);
+    Signal<int> other(0);
+    std::vector<int> applied;
+    bind([&] { return source.get() / 2; },
+         [&](const int &v) {
+             other.get(); // read inside apply: no dependency
+             applied.push_back(v);
+         });
+    EXPECT_EQ(applied, std::vector<int>{0});
+    source.set(1); // recomputes 0: unchanged
+    flush_sync();
+    source.set(2);
+    flush_sync();
+    other.set(5);
+    flush_sync();
+    EXPECT_EQ(applied, (std::vector<int>{0, 1}));
+}
+
+TEST_F(ReactionTest, SeededBindingSkipsAFirstValueEqualToTheSeed) {
+    struct Case {
+        int seed;
+        std::vector<int> applied;
+    };
+    for (const Case &c : {Case{3, {}}, Case{4, {3}}}) {
+        Signal<int> s(3);
+        std::vector<int> applied;
+        bind_seeded(
+            c.seed, [&] { return s.get(); }, [&](const int &v) { applied.push_back(v); });
+        EXPECT_EQ(applied, c.applied) << c.seed;
+    }
+}
+
+TEST_F(ReactionTest, NanBindingAlwaysApplies) {
+    Signal<double> s(std::nan(""));
+    int applied = 0;
+    bind([&] { return s.get(); }, [&](const double &) { ++applied; });
+    s.set(std::nan(""));
+    flush_sync();
+    EXPECT_EQ(applied, 2);
+}
+
+TEST_F(ReactionTest, WatchSkipsTheFirstRunAndNeverCompares) {
+    Signal<int> s(1);
+    std::vector<int> seen;
+    watch([&] { return s.get(); }, [&](const int &v) { seen.push_back(v); });
+    EXPECT_TRUE(seen.empty());
+    s.set(1);
+    flush_sync();
+    s.set(2);
+    flush_sync();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+}
+
+TEST_F(ReactionTest, EffectRunsOncePerFlushInWhichASourceChanged) {
+    Signal<int> a(0), b(0);
+    int runs = 0;
+    Effect e([&] {
+        a.get();
+        a.get(); // one edge for two reads
+        b.get();
+        ++runs;
+    });
+    EXPECT_EQ(runs, 1);
+    a.set(1);
+    b.set(1);
+    flush_sync();
+    EXPECT_EQ(runs, 2);
+    flush_sync();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(ReactionTest, DependenciesFollowTheLastRun) {
+    Signal<bool> use_a(true);
+    Signal<int> a(0), b(0);
+    int runs = 0;
+    Effect e([&] {
+        ++runs;
+        if (use_a.get())
+            a.get();
+        else
+            b.get();
+    });
+    use_a.set(false);
+    flush_sync();
+    EXPECT_EQ(runs, 2);
+    a.set(1); // no longer read
+    flush_sync();
+    EXPECT_EQ(runs, 2);
+    b.set(1);
+    flush_sync();
+    EXPECT_EQ(runs, 3);
+}
+
+TEST_F(ReactionTest, UntrackRecordsNothingAndRestoresTrackingAfterAPanic) {
+    Signal<int> a(0), b(0);
+    int runs = 0;
+    Effect e([&] {
+        ++runs;
+        untrack([&] { a.get(); });
+        try {
+            untrack([&] { zox_process::panic("inner"); });
+        } catch (const zox_process::Panic &) {
+        }
+        b.get(); // tracked again
+    });
+    a.set(1);
+    flush_sync();
+    EXPECT_EQ(runs, 1);
+    b.set(1);
+    flush_sync();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(untrack([] { return 5; }), 5);
+}
+
+TEST_F(ReactionTest, NodeCleanupsRunBeforeEachRerunAndOnDisposal) {
+    Scope inner = Scope::child();
+    Signal<int> s(0);
+    std::vector<std::string> log;
+    inner.enter([&] {
+        Effect e([&] {
+            int v = s.get();
+            log.push_back("run " + std::to_string(v));
+            add_node_cleanup(*active_run(), [&log, v] { log.push_back("clean " + std::to_string(v)); });
+        });
+    });
+    s.set(1);
+    flush_sync();
+    inner.dispose();
+    EXPECT_EQ(log, (std::vector<std::string>{"run 0", "clean 0", "run 1", "clean 1"}));
+}
+
+TEST_F(ReactionTest, MemoRecomputesOnDemandAndStopsEqualValues) {
+    Signal<int> s(1);
+    int computes = 0;
+    Memo<int> parity([&] {
+        ++computes;
+        return s.get() % 2;
+    });
+    EXPECT_EQ(computes, 0); // computed on first read
+    int runs = 0;
+    Effect e([&] {
+        parity.get();
+        ++runs;
+    });
+    EXPECT_EQ(computes, 1);
+    s.set(3); // parity stays 1: the effect in check state does not run
+    flush_sync();
+    EXPECT_EQ(computes, 2);
+    EXPECT_EQ(runs, 1);
+    s.set(4);
+    flush_sync();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(parity.get_untracked(), 0);
+    s.set(5);
+    EXPECT_EQ(parity.get_untracked(), 1); // read before the flush: pulled up to date
+    flush_sync();
+    EXPECT_EQ(runs, 3);
+}
+
+TEST_F(ReactionTest, ReactionReachedDirectlyAndThroughAMemoIsDirty) {
+    Signal<int> s(1);
+    Memo<int> constant([&] {
+        s.get();
+        return 0;
+    });
+    int runs = 0;
+    Effect e([&] {
+        constant.get();
+        s.get();
+        ++runs;
+    });
+    s.set(2); // the memo recomputes to an equal value, but the direct read makes it run
+    flush_sync();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(ReactionTest, MemoChainPropagatesThroughEveryLevel) {
+    Signal<int> s(0);
+    std::vector<Memo<int>> chain;
+    chain.emplace_back([&] { return s.get() + 1; });
+    for (int i = 1; i < 50; ++i) {
+        Memo<int> prev = chain.back();
+        chain.emplace_back([prev] { return prev.get() + 1; });
+    }
+    int seen = -1;
+    bind([&] { return chain.back().get(); }, [&](const int &v) { seen = v; });
+    EXPECT_EQ(seen, 50);
+    s.set(10);
+    flush_sync();
+    EXPECT_EQ(seen, 60);
+}
+
+TEST_F(ReactionTest, ReactionRunsUnderItsOwnScope) {
+    Scope inner = Scope::child();
+    Signal<int> s(0);
+    std::vector<ScopeKey> owners;
+    inner.enter([&] {
+        Effect e([&] {
+            s.get();
+            owners.push_back(Scope::current().key());
+        });
+    });
+    s.set(1);
+    flush_sync();
+    EXPECT_EQ(owners, (std::vector<ScopeKey>{inner.key(), inner.key()}));
+    EXPECT_EQ(Scope::current(), scope);
+}
+
+} // namespace
+} // namespace zox_reactive::test
