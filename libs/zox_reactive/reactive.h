@@ -1,8 +1,14 @@
 #pragma once
 // Everything a user of the reactive runtime needs, in one include.
+#include "zox_reactive/any_binding.h"
 #include "zox_reactive/batch.h"
+#include "zox_reactive/binding.h"
 #include "zox_reactive/effect.h"
+#include "zox_reactive/erased_binding.h"
 #include "zox_reactive/memo.h"
+#include "zox_reactive/post/delayed_queue.h"
+#include "zox_reactive/post/posters.h"
+#include "zox_reactive/post/spawner.h"
 #include "zox_reactive/scope.h"
 #include "zox_reactive/signal.h"
 #include "zox_reactive/trigger.h"

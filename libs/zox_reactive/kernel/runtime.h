@@ -5,9 +5,9 @@
 #include "zox_reactive/kernel/node.h"
 #include "zox_reactive/kernel/scope_data.h"
 
-#include "zox_async/future/future.h"
 #include "zox_process/core/borrow_cell.h"
 #include "zox_process/core/slot_map.h"
+#include "zox_reactive/post/spawner.h"
 
 #include <functional>
 #include <memory>
@@ -19,8 +19,6 @@
 namespace zox_reactive {
 
 using Hook = std::shared_ptr<std::function<void()>>;
-using CancelFn = std::function<void()>;
-using Spawner = std::function<CancelFn(zox_async::LocalFuture)>;
 
 struct SiteLess {
     bool operator()(const std::source_location &a, const std::source_location &b) const;

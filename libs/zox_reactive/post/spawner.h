@@ -1,0 +1,18 @@
+#pragma once
+// The thread's hook for local asynchronous tasks (the core's task executor).
+#include "zox_async/future/future.h"
+
+#include <functional>
+
+namespace zox_reactive {
+
+using CancelFn = std::function<void()>;
+// Starts a local future and returns the function that cancels it.
+using Spawner = std::function<CancelFn(zox_async::LocalFuture)>;
+
+// Sets this thread's spawner, replacing an earlier one.
+void install_spawner(Spawner f);
+// Hands the future to the thread's spawner. Stops when none is installed.
+CancelFn spawn_local(zox_async::LocalFuture future);
+
+} // namespace zox_reactive
