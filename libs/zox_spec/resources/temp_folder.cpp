@@ -23,7 +23,11 @@ bool is_own_private_dir(const std::string &path) {
 std::optional<std::filesystem::path> system_temp_dir() {
     if (auto runtime = env_text("XDG_RUNTIME_DIR"); runtime && !runtime->empty())
         return std::filesystem::path(*runtime);
-    std::string path = "/tmp/zox-" + std::to_string(getuid());
+    return ensure_private_dir("/tmp/zox-" + std::to_string(getuid()));
+}
+
+std::optional<std::filesystem::path> ensure_private_dir(const std::filesystem::path &folder) {
+    const std::string &path = folder.native();
     if (mkdir(path.c_str(), 0700) == 0) {
         // The process mask may have narrowed the mode; set it exactly, but only on what lstat shows is ours.
         struct stat st {};
@@ -34,7 +38,7 @@ std::optional<std::filesystem::path> system_temp_dir() {
     }
     if (!is_own_private_dir(path))
         return std::nullopt;
-    return std::filesystem::path(path);
+    return folder;
 }
 
 } // namespace zox_spec::resource

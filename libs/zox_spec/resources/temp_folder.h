@@ -11,4 +11,8 @@ namespace zox_spec::resource {
 // planted link or folder), or cannot be created.
 std::optional<std::filesystem::path> system_temp_dir();
 
+// Creates `path` as a 0700 directory, or accepts it when lstat shows our own 0700
+// directory (not a link); nothing otherwise.
+std::optional<std::filesystem::path> ensure_private_dir(const std::filesystem::path &path);
+
 } // namespace zox_spec::resource
