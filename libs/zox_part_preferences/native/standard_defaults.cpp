@@ -5,12 +5,14 @@
 namespace zox_part_preferences {
 
 platform::foundation::UserDefaults &standard_defaults() {
-    static platform::foundation::UserDefaults defaults = [] {
+    // Never destroyed, so a preference written from an exit hook still works;
+    // every write is already on disk, so nothing is lost by not tearing it down.
+    static auto *defaults = [] {
         auto folder = zox_process::storage::config_dir();
-        return platform::foundation::UserDefaults(folder ? *folder / "user-defaults.json"
-                                                         : std::filesystem::path());
+        return new platform::foundation::UserDefaults(folder ? *folder / "user-defaults.json"
+                                                             : std::filesystem::path());
     }();
-    return defaults;
+    return *defaults;
 }
 
 } // namespace zox_part_preferences
