@@ -28,9 +28,16 @@ void sort_draining(Runtime &rt) {
         else
             order.push_back({UINT8_MAX, UINT32_MAX, UINT64_MAX, key});
     }
-    std::sort(order.begin(), order.end(), [](const DrainOrder &a, const DrainOrder &b) {
+    auto before = [](const DrainOrder &a, const DrainOrder &b) {
         return std::tie(a.priority, a.depth, a.sequence) < std::tie(b.priority, b.depth, b.sequence);
-    });
+    };
+    // Writes usually queue readers in creation order, or (marking works last in,
+    // first out) in its reverse.
+    auto after = [&](const DrainOrder &a, const DrainOrder &b) { return before(b, a); };
+    if (std::is_sorted(order.begin(), order.end(), after))
+        std::reverse(order.begin(), order.end());
+    else if (!std::is_sorted(order.begin(), order.end(), before))
+        std::sort(order.begin(), order.end(), before);
     for (std::size_t i = 0; i < order.size(); ++i)
         rt.draining[i] = order[i].key;
 }

@@ -119,23 +119,32 @@ NodeKey create_reaction(std::shared_ptr<ReactionBody> body, std::uint8_t priorit
 }
 
 void run_reaction(NodeKey key, bool rerun) {
-    if (rerun) {
-        Cleanups cleanups = with_rt([&](Runtime &rt) {
-            Cleanups taken = rt.clear_sources(key);
-            if (Node *node = rt.nodes.get(key))
-                node->state = NodeState::Clean;
-            return taken;
-        });
-        run_all(cleanups);
-    }
     std::shared_ptr<ReactionBody> body;
     ScopeKey saved;
-    bool entered = with_rt([&](Runtime &rt) {
-        if (!enter_run(rt, key, saved))
-            return false;
-        body = rt.nodes[key].reaction;
-        return true;
+    bool entered = false;
+    Cleanups cleanups;
+    // One access for the common re-run without clean-ups; clean-ups run between.
+    bool pending_cleanups = with_rt([&](Runtime &rt) {
+        if (rerun) {
+            cleanups = rt.clear_sources(key);
+            if (Node *node = rt.nodes.get(key))
+                node->state = NodeState::Clean;
+            if (!cleanups.empty())
+                return true;
+        }
+        entered = enter_run(rt, key, saved);
+        if (entered)
+            body = rt.nodes[key].reaction;
+        return false;
     });
+    if (pending_cleanups) {
+        run_all(cleanups);
+        with_rt([&](Runtime &rt) {
+            entered = enter_run(rt, key, saved);
+            if (entered)
+                body = rt.nodes[key].reaction;
+        });
+    }
     if (entered && body)
         body->run();
     with_rt([&](Runtime &rt) {

@@ -21,18 +21,30 @@ namespace {
 using Root = zox_process::ThreadRoot<zox_process::BorrowCell<Runtime>>;
 // alive() is false both before creation and after destruction; this tells them apart.
 thread_local bool created = false;
+
+struct RuntimeRoot {
+    Root root;
+    ~RuntimeRoot() { detail::current_runtime = nullptr; }
+};
 } // namespace
+
+namespace detail {
+
+thread_local constinit zox_process::BorrowCell<Runtime> *current_runtime = nullptr;
+
+zox_process::BorrowCell<Runtime> &create_runtime() {
+    if (created)
+        zox_process::panic(zox_process::kThreadLocalDestroyed);
+    static thread_local RuntimeRoot holder;
+    created = true;
+    current_runtime = &holder.root.get();
+    return holder.root.get();
+}
+
+} // namespace detail
 
 bool runtime_usable() {
     return !created || Root::alive();
-}
-
-zox_process::BorrowCell<Runtime> &runtime_cell() {
-    if (created && !Root::alive())
-        zox_process::panic(zox_process::kThreadLocalDestroyed);
-    static thread_local Root root;
-    created = true;
-    return root.get();
 }
 
 NodeKey Runtime::create_node(NodeKind kind, ScopeKey owner_key, std::source_location site) {

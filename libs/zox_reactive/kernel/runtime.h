@@ -85,7 +85,17 @@ private:
     void unlink(std::uint32_t link);
 };
 
-zox_process::BorrowCell<Runtime> &runtime_cell();
+namespace detail {
+// Set while this thread's runtime exists: the fast path of every access.
+extern thread_local constinit zox_process::BorrowCell<Runtime> *current_runtime;
+zox_process::BorrowCell<Runtime> &create_runtime();
+} // namespace detail
+
+inline zox_process::BorrowCell<Runtime> &runtime_cell() {
+    if (zox_process::BorrowCell<Runtime> *rt = detail::current_runtime) [[likely]]
+        return *rt;
+    return detail::create_runtime();
+}
 // False once the thread's runtime was destroyed (at thread exit).
 bool runtime_usable();
 
