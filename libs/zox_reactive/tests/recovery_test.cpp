@@ -102,21 +102,5 @@ TEST_F(RecoveryTest, RecoveryResetsFlagsObserverStackAndOwner) {
     EXPECT_EQ(tracked_runs, 2);
 }
 
-TEST_F(RecoveryTest, SelfReadsRecordNoEdge) {
-    // A memo reading itself would loop if the edge were recorded; its read finds
-    // the value it is computing only through the graph, so test with a reaction's
-    // own key instead.
-    Signal<int> s(0);
-    int runs = 0;
-    Effect e([&] {
-        ++runs;
-        track_read(*active_run());
-        s.get();
-    });
-    s.set(1);
-    flush_sync();
-    EXPECT_EQ(runs, 2);
-}
-
 } // namespace
 } // namespace zox_reactive::test

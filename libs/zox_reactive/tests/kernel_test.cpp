@@ -1,0 +1,87 @@
+// The kernel's own bookkeeping: edges, depths, and the runtime's borrow.
+#include "tests/fixture.h"
+
+#include "zox_reactive/kernel/runtime.h"
+
+#include <algorithm>
+
+namespace zox_reactive::test {
+namespace {
+
+using KernelTest = ReactiveTest;
+
+std::vector<NodeKey> sources_of(NodeKey key) {
+    return with_rt([&](Runtime &rt) {
+        std::vector<NodeKey> out;
+        for (std::uint32_t i = rt.nodes[key].sources.head; i != kNoLink; i = rt.links[i].next_source)
+            out.push_back(rt.links[i].source);
+        return out;
+    });
+}
+
+std::size_t observer_count(NodeKey key) {
+    return with_rt([&](Runtime &rt) {
+        std::size_t n = 0;
+        for (std::uint32_t i = rt.nodes[key].observers.head; i != kNoLink; i = rt.links[i].next_observer)
+            ++n;
+        return n;
+    });
+}
+
+TEST_F(KernelTest, EachSourceIsRecordedOnceAndSelfReadsRecordNothing) {
+    Signal<int> a(0), b(0);
+    Effect e([&] {
+        a.get();
+        b.get();
+        a.get();
+        track_read(*active_run()); // the node reading itself
+    });
+    EXPECT_EQ(sources_of(e.key()), (std::vector<NodeKey>{a.key(), b.key()}));
+    EXPECT_EQ(observer_count(a.key()), 1u);
+    a.set(1);
+    flush_sync(); // re-recorded, not duplicated
+    EXPECT_EQ(sources_of(e.key()), (std::vector<NodeKey>{a.key(), b.key()}));
+    EXPECT_EQ(observer_count(a.key()), 1u);
+}
+
+TEST_F(KernelTest, DisposalRemovesEdgesOnBothSides) {
+    Signal<int> outer(0);
+    Scope inner = Scope::child();
+    Signal<int> owned = Signal<int>::new_in(inner, 0);
+    Effect reader([&] { owned.try_with([](int) {}); });
+    NodeKey inner_effect = inner.enter([&] { return Effect([&] { outer.get(); }).key(); });
+    EXPECT_EQ(observer_count(outer.key()), 1u);
+    inner.dispose();
+    EXPECT_EQ(observer_count(outer.key()), 0u);    // the disposed reaction left its source
+    EXPECT_TRUE(sources_of(reader.key()).empty()); // and the disposed signal left its reader
+    EXPECT_FALSE(node_alive(inner_effect));
+}
+
+TEST_F(KernelTest, DepthFollowsTheOwnerScope) {
+    Scope child = Scope::child();
+    Scope grandchild = Scope::create_child(child);
+    Scope gone = Scope::child();
+    gone.dispose();
+    auto depth = [](NodeKey key) { return with_rt([&](Runtime &rt) { return rt.nodes[key].depth; }); };
+    auto owned_by = [](Scope s, NodeKey key) {
+        return with_rt([&](Runtime &rt) {
+            const auto &nodes = rt.scopes[s.key()].nodes;
+            return std::find(nodes.begin(), nodes.end(), key) != nodes.end();
+        });
+    };
+    Signal<int> deep = Signal<int>::new_in(grandchild, 0);
+    Signal<int> orphan = Signal<int>::new_in(gone, 0);
+    EXPECT_EQ(depth(Signal<int>::global(0).key()), 0u);
+    EXPECT_EQ(depth(deep.key()), depth(Signal<int>(0).key()) + 2);
+    EXPECT_TRUE(owned_by(grandchild, deep.key()));
+    EXPECT_EQ(depth(orphan.key()), 0u); // and no scope lists it: nothing disposes it
+    EXPECT_TRUE(orphan.is_alive());
+}
+
+TEST_F(KernelTest, NestedRuntimeAccessStops) {
+    EXPECT_EQ(panic_message([] { with_rt([](Runtime &) { Scope::current(); }); }), "already borrowed");
+    EXPECT_EQ(panic_message([] { with_rt([](Runtime &) { untrack([] {}); }); }), "already borrowed");
+}
+
+} // namespace
+} // namespace zox_reactive::test
