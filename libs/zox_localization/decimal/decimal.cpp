@@ -43,11 +43,11 @@ bool two_letters(std::string_view s) {
 } // namespace
 
 std::string format_decimal(std::size_t fraction_digits, double value) {
-    return format_decimal_in(current_locale(), fraction_digits, value);
+    return format_decimal_in(locale().get(), fraction_digits, value);
 }
 
 std::string format_percent(std::size_t fraction_digits, double value) {
-    return format_percent_in(current_locale(), fraction_digits, value);
+    return format_percent_in(locale().get(), fraction_digits, value);
 }
 
 std::string format_decimal_in(std::string_view locale, std::size_t fraction_digits, double value) {

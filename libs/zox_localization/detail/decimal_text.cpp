@@ -1,5 +1,7 @@
 #include "zox_localization/detail/decimal_text.h"
 
+#include "zox_localization/detail/plain_number.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -8,11 +10,7 @@ namespace zox_localization::detail {
 std::optional<DecimalText> DecimalText::from_double(double value) {
     if (!std::isfinite(value))
         return std::nullopt;
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    if (r.ec != std::errc())
-        return std::nullopt;
-    return parse(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+    return parse(shortest_fixed(value));
 }
 
 std::optional<DecimalText> DecimalText::parse(std::string_view text) {

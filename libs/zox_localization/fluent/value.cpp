@@ -1,5 +1,7 @@
 #include "zox_localization/fluent/value.h"
 
+#include "zox_localization/detail/plain_number.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -68,13 +70,9 @@ FluentNumber FluentNumber::from_literal(std::string_view literal) {
 }
 
 std::string FluentNumber::plain() const {
-    if (std::isnan(value))
-        return "NaN";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    std::string text(buf, r.ptr);
+    std::string text = detail::plain_number(value);
+    if (!std::isfinite(value))
+        return text;
     if (std::size_t min = options.minimum_fraction_digits.value_or(0); min > 0) {
         min = std::min<std::size_t>(min, 1000);
         auto dot = text.find('.');

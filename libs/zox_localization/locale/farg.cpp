@@ -5,7 +5,13 @@ namespace zox_localization {
 fluent::Value FArg::resolve() const {
     if (const auto *text = std::get_if<std::string>(&v_))
         return fluent::Value(*text);
-    return fluent::Value(std::get<double>(v_));
+    if (const auto *number = std::get_if<double>(&v_))
+        return fluent::Value(*number);
+    if (const auto *text = std::get_if<zox_reactive::Signal<std::string>>(&v_))
+        return fluent::Value(text->get());
+    if (const auto *integer = std::get_if<zox_reactive::Signal<std::int64_t>>(&v_))
+        return fluent::Value(static_cast<double>(integer->get()));
+    return fluent::Value(std::get<zox_reactive::Signal<double>>(v_).get());
 }
 
 fluent::FluentArgs resolve_args(const Args &args) {

@@ -24,7 +24,7 @@ struct State {
     std::unordered_map<const Catalog *, ScopedBundles> named;
     BundleMap app;
     BundleMap framework;
-    std::string current;
+    zox_reactive::Signal<std::string> current;
 };
 
 struct Root {
@@ -51,8 +51,9 @@ void ensure_state() {
     if (cell.with([](const std::optional<State> &s) { return s.has_value(); }))
         return;
     State state;
-    state.current = normalize(zox_locale_env().value_or("en"));
     state.framework = build_bundles(framework_catalog().sources);
+    state.current = zox_reactive::Signal<std::string>::new_in(zox_reactive::Scope::root(),
+                                                              normalize(zox_locale_env().value_or("en")));
     cell.with_mut([&](std::optional<State> &s) {
         if (!s)
             s = std::move(state);
@@ -98,17 +99,17 @@ bool supported(const BundleMap &map, const std::string &tag) {
 
 } // namespace
 
+// The signal is written outside the state's borrow: its observers may format.
 void set_locale(std::string_view tag) {
-    std::string normalized = normalize(tag);
-    change_state([&](State &s) { s.current = std::move(normalized); });
+    locale().set_if_changed(normalize(tag));
 }
 
-std::string current_locale() {
+zox_reactive::Signal<std::string> locale() {
     return read_state([](const State &s) { return s.current; });
 }
 
 std::string t(std::string_view key) {
-    return format_in(current_locale(), key);
+    return format_in(locale().get(), key);
 }
 
 std::string format_in(std::string_view locale, std::string_view key, const Args &args) {
@@ -159,7 +160,7 @@ void install(std::string_view source_locale, std::span<const CatalogSource> cata
         candidates.push_back(*env);
     else
         candidates = root().launch_locales.with([](const std::vector<std::string> &l) { return l; });
-    change_state([&](State &s) {
+    std::string picked = change_state([&](State &s) {
         s.app = std::move(app);
         s.app_source_locale = std::string(source_locale);
         const BundleMap &against = s.app.empty() ? s.framework : s.app;
@@ -171,8 +172,9 @@ void install(std::string_view source_locale, std::span<const CatalogSource> cata
                 break;
             }
         }
-        s.current = std::move(chosen);
+        return chosen;
     });
+    locale().set_if_changed(std::move(picked));
 }
 
 std::vector<std::string> launch_locales() {

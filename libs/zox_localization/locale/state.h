@@ -4,6 +4,8 @@
 #include "zox_localization/locale/catalog.h"
 #include "zox_localization/locale/farg.h"
 
+#include "zox_reactive/signal.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,8 +16,9 @@ namespace zox_localization {
 // Writes the normalised tag as the current locale; no support check.
 void set_locale(std::string_view tag);
 
-// The current locale, read as a dependency of the running reaction.
-std::string current_locale();
+// The current-locale signal (owned by the root scope; never disposed).
+// Reading it inside a reaction makes the reaction follow locale changes.
+zox_reactive::Signal<std::string> locale();
 
 // The framework string for a key in the current locale (tracked read).
 std::string t(std::string_view key);

@@ -90,7 +90,7 @@ std::optional<Symbols> probe(std::string_view locale) {
 } // namespace
 
 std::string NumberFormat::format(double value) const {
-    return format_in(current_locale(), value);
+    return format_in(locale().get(), value);
 }
 
 std::string NumberFormat::format_in(std::string_view locale, double value) const {
@@ -99,7 +99,7 @@ std::string NumberFormat::format_in(std::string_view locale, double value) const
 }
 
 std::optional<double> NumberFormat::parse(std::string_view text) const {
-    return parse_in(current_locale(), text);
+    return parse_in(locale().get(), text);
 }
 
 std::optional<double> NumberFormat::parse_in(std::string_view locale, std::string_view text) const {

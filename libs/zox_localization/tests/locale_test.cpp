@@ -5,6 +5,9 @@
 
 #include "zox_process/testing/log_capture.h"
 
+#include "zox_reactive/batch.h"
+#include "zox_reactive/effect.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -153,7 +156,7 @@ TEST(LocaleLookup, FallbackOrderMarkerAndPseudolocale) {
             EXPECT_EQ(format_in(c.locale, c.key, ann), c.want) << c.locale << " " << c.key;
         EXPECT_EQ(t("zox_yes"), "Yes");
         set_locale("de_DE");
-        EXPECT_EQ(current_locale(), "de-DE");
+        EXPECT_EQ(locale().get_untracked(), "de-DE");
         EXPECT_EQ(t("zox_yes"), "Ja");
     });
 }
@@ -196,18 +199,18 @@ TEST(LocaleInstall, ChoosingTheLocale) {
         EnvLocale env(c.env);
         on_fresh_thread([&] {
             if (c.env) {
-                EXPECT_EQ(current_locale(), normalize(c.env)); // before install: the variable as is
+                EXPECT_EQ(locale().get_untracked(), normalize(c.env)); // before install: the variable as is
             }
             set_launch_locales(c.launch);
             install("en", app);
-            EXPECT_EQ(current_locale(), c.want) << (c.env ? c.env : "-");
+            EXPECT_EQ(locale().get_untracked(), c.want) << (c.env ? c.env : "-");
         });
     }
     EnvLocale none(nullptr);
     on_fresh_thread([] {
         set_launch_locale("ja_JP");
         install("en", {}); // no application catalog: checked against the framework's
-        EXPECT_EQ(current_locale(), "ja-JP");
+        EXPECT_EQ(locale().get_untracked(), "ja-JP");
         EXPECT_EQ(t("zox_cancel"), "\u30AD\u30E3\u30F3\u30BB\u30EB");
     });
 }
@@ -245,4 +248,30 @@ TEST(FrameworkCatalog, SevenLocalesWithTheSameKeysInOrder) {
     EXPECT_EQ(tags, (std::vector<std::string>{"en", "fr", "es", "de", "ja", "zh", "ar"}));
     EXPECT_EQ(english_ids.size(), 61u);
     EXPECT_EQ(fw.source_locale, "en");
+}
+
+TEST(LocaleSignal, ReactionsFollowTheLocaleAndArgumentSignals) {
+    EnvLocale env(nullptr);
+    on_fresh_thread([] {
+        using zox_reactive::Signal;
+        CatalogSource app[] = {{"en", "hi = Hi { $who } #{ $n }"}, {"fr", "hi = Salut { $who } #{ $n }"}};
+        install("en", app);
+        auto who = Signal<std::string>::global("Ann");
+        auto n = Signal<std::int64_t>::global(1);
+        std::vector<std::string> seen;
+        zox_reactive::Effect effect([&] {
+            Args args{{"who", who}, {"n", n}};
+            seen.push_back(strip_isolates(format_in(locale().get(), "hi", args)));
+        });
+        set_locale("fr");
+        zox_reactive::flush_sync();
+        who.set("Bob");
+        zox_reactive::flush_sync();
+        n.set(2);
+        zox_reactive::flush_sync();
+        set_locale("fr"); // the same locale again: nothing to redo
+        zox_reactive::flush_sync();
+        EXPECT_EQ(seen,
+                  (std::vector<std::string>{"Hi Ann #1", "Salut Ann #1", "Salut Bob #1", "Salut Bob #2"}));
+    });
 }
