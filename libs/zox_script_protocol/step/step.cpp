@@ -1,0 +1,161 @@
+#include "zox_script_protocol/step/step.h"
+
+#include <array>
+
+#include "zox_script_protocol/json/text_reader.h"
+#include "zox_script_protocol/step/field_io.h"
+#include "zox_script_protocol/step/step_text.h"
+
+namespace zox_script_protocol {
+
+namespace {
+
+template <std::size_t I> using Alternative = std::variant_alternative_t<I, Step::Variant>;
+
+using ObjectReader = std::expected<Step, std::string> (*)(std::span<const JsonMember *const>);
+using SequenceReader = std::expected<Step, std::string> (*)(std::span<const JsonValue>);
+
+template <class Op>
+std::expected<Step, std::string> object_reader(std::span<const JsonMember *const> members) {
+    auto op = field_io::read_object<Op>(members);
+    if (!op)
+        return std::unexpected(op.error());
+    return Step(std::move(*op));
+}
+
+template <class Op> std::expected<Step, std::string> sequence_reader(std::span<const JsonValue> elements) {
+    auto op = field_io::read_sequence<Op>(elements);
+    if (!op)
+        return std::unexpected(op.error());
+    return Step(std::move(*op));
+}
+
+template <std::size_t... I> constexpr auto make_names(std::index_sequence<I...>) {
+    return std::array<std::string_view, sizeof...(I)>{Alternative<I>::kOp...};
+}
+
+template <std::size_t... I> constexpr auto make_object_readers(std::index_sequence<I...>) {
+    return std::array<ObjectReader, sizeof...(I)>{&object_reader<Alternative<I>>...};
+}
+
+template <std::size_t... I> constexpr auto make_sequence_readers(std::index_sequence<I...>) {
+    return std::array<SequenceReader, sizeof...(I)>{&sequence_reader<Alternative<I>>...};
+}
+
+constexpr auto kIndices = std::make_index_sequence<Step::kOperationCount>{};
+constexpr auto kNames = make_names(kIndices);
+constexpr auto kObjectReaders = make_object_readers(kIndices);
+constexpr auto kSequenceReaders = make_sequence_readers(kIndices);
+
+const std::string &unknown_variant_list() {
+    static const std::string list = [] {
+        std::string out = "one of ";
+        for (std::size_t i = 0; i < kNames.size(); ++i) {
+            if (i)
+                out += ", ";
+            out += "`" + std::string(kNames[i]) + "`";
+        }
+        return out;
+    }();
+    return list;
+}
+
+std::expected<std::size_t, std::string> tag_index(const JsonValue &tag) {
+    if (!tag.is_string())
+        return field_io::invalid_type(tag, "variant identifier");
+    return operation_index(tag.text);
+}
+
+} // namespace
+
+std::span<const std::string_view> operation_names() {
+    return kNames;
+}
+
+std::expected<std::size_t, std::string> operation_index(std::string_view name) {
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+        if (kNames[i] == name)
+            return i;
+    return std::unexpected("unknown variant `" + std::string(name) + "`, expected " + unknown_variant_list());
+}
+
+std::expected<Step, std::string> read_step_fields(std::size_t index,
+                                                  std::span<const JsonMember *const> members) {
+    return kObjectReaders[index](members);
+}
+
+std::expected<Step, std::string> read_step_fields(std::size_t index, std::span<const JsonValue> elements) {
+    return kSequenceReaders[index](elements);
+}
+
+std::expected<Step, std::string> Step::from_value(const JsonValue &value) {
+    if (value.is_object()) {
+        std::optional<std::size_t> index;
+        std::vector<const JsonMember *> rest;
+        rest.reserve(value.members.size());
+        for (auto &m : value.members) {
+            if (m.key != "op") {
+                rest.push_back(&m);
+                continue;
+            }
+            if (index)
+                return std::unexpected(std::string("duplicate field `op`"));
+            auto i = tag_index(m.value);
+            if (!i)
+                return std::unexpected(i.error());
+            index = *i;
+        }
+        if (!index)
+            return std::unexpected(std::string("missing field `op`"));
+        return read_step_fields(*index, std::span<const JsonMember *const>(rest));
+    }
+    if (value.is_array()) {
+        if (value.items.empty())
+            return std::unexpected(std::string("missing field `op`"));
+        auto i = tag_index(value.items[0]);
+        if (!i)
+            return std::unexpected(i.error());
+        return read_step_fields(*i, std::span<const JsonValue>(value.items).subspan(1));
+    }
+    return field_io::invalid_type(value, "internally tagged enum Step");
+}
+
+std::expected<Step, std::string> Step::from_json(const nlohmann::json &value) {
+    auto converted = from_nlohmann(value);
+    if (!converted)
+        return std::unexpected(converted.error());
+    return from_value(*converted);
+}
+
+std::expected<Step, std::string> Step::from_text(std::string_view text) {
+    TextReader reader(text);
+    auto step = read_step_text(reader);
+    if (!step)
+        return std::unexpected(step.error().text());
+    if (auto end = reader.end(); !end)
+        return std::unexpected(end.error().text());
+    return std::move(*step);
+}
+
+nlohmann::json Step::to_json() const {
+    return std::visit([](const auto &op) { return field_io::write_op(op); }, value);
+}
+
+std::string_view Step::op() const {
+    return kNames[value.index()];
+}
+
+std::vector<std::string> Step::element_references() const {
+    auto written = to_json();
+    std::vector<std::string> out;
+    for (const char *key : {"id", "relative_to", "item_id"}) {
+        auto it = written.find(key);
+        if (it != written.end() && it->is_string())
+            out.push_back(it->get<std::string>());
+    }
+    if (auto *toolbar = get_if<steps::Toolbar>())
+        out.push_back(toolbar->item);
+    return out;
+}
+
+} // namespace zox_script_protocol
