@@ -10,7 +10,7 @@ namespace zox_reactive {
 class Trigger {
 public:
     // Creates the trigger under the current owner scope.
-    explicit Trigger(std::source_location loc = std::source_location::current()) : counter_(0, loc) {}
+    Trigger(std::source_location loc = std::source_location::current()) : counter_(0, loc) {}
 
     void track() const { counter_.track(); }
     // Always a change: every reaction that tracked the trigger runs again.

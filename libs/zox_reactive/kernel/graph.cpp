@@ -217,7 +217,10 @@ std::shared_ptr<ValueCell> cell_for_read(NodeKey key, bool track) {
     std::shared_ptr<ValueCell> cell;
     bool needs_refresh = with_rt([&](Runtime &rt) {
         Node *node = rt.nodes.get(key);
-        if (node && node->kind == NodeKind::Memo && (node->state != NodeState::Clean || node->stale))
+        // A derived value reading itself while it computes gets its previous value.
+        bool self_read = !rt.observer_stack.empty() && rt.observer_stack.back() == key;
+        if (node && node->kind == NodeKind::Memo && (node->state != NodeState::Clean || node->stale) &&
+            !self_read)
             return true;
         if (track)
             rt.track_read(key);

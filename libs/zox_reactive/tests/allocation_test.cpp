@@ -9,6 +9,9 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
+// g++ pairs free() with the replaced operator new below and warns; the pairing is ours.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void *operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void *p = std::malloc(size ? size : 1))

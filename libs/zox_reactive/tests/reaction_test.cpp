@@ -200,6 +200,15 @@ TEST_F(ReactionTest, MemoChainPropagatesThroughEveryLevel) {
     EXPECT_EQ(seen, 60);
 }
 
+TEST_F(ReactionTest, MemoReadingItselfSeesItsPreviousValue) {
+    Signal<int> s(1);
+    Memo<int> total;
+    total = Memo<int>([&] { return s.get() + total.try_with([](int v) { return v; }).value_or(0); });
+    EXPECT_EQ(total.get(), 1);
+    s.set(2);
+    EXPECT_EQ(total.get(), 3);
+}
+
 TEST_F(ReactionTest, ReactionRunsUnderItsOwnScope) {
     Scope inner = Scope::child();
     Signal<int> s(0);
