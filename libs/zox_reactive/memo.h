@@ -82,6 +82,9 @@ public:
     T get() const {
         return with([](const T &v) { return v; });
     }
+    template <class F> decltype(auto) with_untracked(F &&f) const {
+        return untrack([&]() -> decltype(auto) { return with(std::forward<F>(f)); });
+    }
     T get_untracked() const {
         return untrack([&] { return get(); });
     }
@@ -89,6 +92,7 @@ public:
 
     NodeKey key() const { return key_; }
     std::source_location site() const { return site_; }
+    bool is_alive() const { return node_alive(key_); }
 
 private:
     NodeKey key_;

@@ -4,6 +4,7 @@
 #include "zox_reactive/kernel/runtime.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace zox_reactive::test {
 namespace {
@@ -81,6 +82,22 @@ TEST_F(KernelTest, DepthFollowsTheOwnerScope) {
 TEST_F(KernelTest, NestedRuntimeAccessStops) {
     EXPECT_EQ(panic_message([] { with_rt([](Runtime &) { Scope::current(); }); }), "already borrowed");
     EXPECT_EQ(panic_message([] { with_rt([](Runtime &) { untrack([] {}); }); }), "already borrowed");
+}
+
+TEST_F(KernelTest, EachThreadHasItsOwnRuntime) {
+    Signal<int> here(1);
+    Effect e([&] { here.get(); });
+    here.set(2); // pending on this thread only
+    std::vector<int> seen;
+    std::thread([&] {
+        Signal<int> there(10);
+        Effect theirs([&] { seen.push_back(there.get()); });
+        there.set(11);
+        flush_sync(); // flushes that thread's runtime, not ours
+        seen.push_back(with_rt([](Runtime &rt) { return int(rt.pending.size()); }));
+    }).join();
+    EXPECT_EQ(seen, (std::vector<int>{10, 11, 0}));
+    EXPECT_EQ(with_rt([](Runtime &rt) { return rt.pending.size(); }), 1u);
 }
 
 } // namespace
