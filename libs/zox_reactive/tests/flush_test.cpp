@@ -108,6 +108,27 @@ TEST_F(FlushTest, SelfRetriggeringReactionIsCappedAt100RunsPerRound) {
     EXPECT_EQ(runs, 201);
 }
 
+TEST_F(FlushTest, CappedReactionBehindADerivedValueIsReArmedToo) {
+    zox_process::testing::LogCapture capture;
+    Signal<int> s(0);
+    Memo<int> m([&] { return s.get(); });
+    int runs = 0;
+    bool feed = true;
+    Effect e([&] {
+        int v = m.get();
+        ++runs;
+        if (feed && runs > 1)
+            s.set(v + 1);
+    });
+    s.set(1);
+    flush_sync();
+    EXPECT_EQ(runs, 101);
+    feed = false;
+    s.set(0);
+    flush_sync();
+    EXPECT_EQ(runs, 102);
+}
+
 TEST_F(FlushTest, TurnEndCallbacksThatKeepWritingStopAfterEightRounds) {
     zox_process::testing::LogCapture capture;
     Signal<int> s(0);
