@@ -80,10 +80,20 @@ std::optional<fs::path> stage_svg(std::string_view stem, std::string_view svg) {
     return dir / name;
 }
 
+std::optional<fs::path> stage_symbol_svg(Symbol symbol) {
+    auto svg = outline_svg(symbol);
+    if (!svg)
+        return std::nullopt;
+    return stage_svg(symbol_name(symbol), *svg);
+}
+
 namespace detail {
 
-std::optional<std::optional<fs::path>> stage_symbol_by_image_name(std::string_view) {
-    return std::nullopt; // the built-in symbol list joins here
+std::optional<std::optional<fs::path>> stage_symbol_by_image_name(std::string_view image_name) {
+    auto symbol = symbol_from_image_name(image_name);
+    if (!symbol)
+        return std::nullopt;
+    return stage_symbol_svg(*symbol);
 }
 
 } // namespace detail

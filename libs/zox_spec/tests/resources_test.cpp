@@ -225,6 +225,22 @@ TEST_F(Resources, StagingWritesOnceAndNeverFollowsLinks) {
     EXPECT_EQ(stage_svg("../Add", svg), std::nullopt);
 }
 
+TEST_F(Resources, BuiltInSymbolsStageOnDemand) {
+    fs::create_directories(base / "run");
+    env("XDG_RUNTIME_DIR", base / "run");
+    auto add = resolve_vector_svg("zox_symbol_add", roots);
+    ASSERT_EQ(add, base / "run/zox-symbols/Add.svg");
+    std::ifstream in(*add);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              *zox_spec::outline_svg(zox_spec::Symbol::Add));
+    EXPECT_EQ(stage_symbol_svg(zox_spec::Symbol::Text), std::nullopt); // no outline
+    EXPECT_EQ(resolve_vector_svg("zox_symbol_text", roots), std::nullopt);
+    // A vector root's file of that name wins over staging.
+    env("ZOX_VECTOR_SVG_ROOT", base / "svg");
+    write("svg/zox_symbol_add.svg");
+    EXPECT_EQ(resolve_vector_svg("zox_symbol_add", roots), base / "svg/zox_symbol_add.svg");
+}
+
 namespace {
 std::optional<Resource> first_opener(std::string_view name) {
     return Resource::from_vec(std::vector<std::uint8_t>(name.begin(), name.end()));

@@ -1,0 +1,25 @@
+#pragma once
+// The description of a bitmap the backend holds (decoded or rendered).
+#include "zox_spec/symbol/image_format.h"
+#include "zox_spec/symbol/pixel_size.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace zox_spec {
+
+struct BitmapInfo {
+    PixelSize pixels;
+    double scale = 1.0;
+    ImageFormat format = ImageFormat::Png;
+    bool has_alpha = false;
+
+    // "BitmapInfo { pixels: PixelSize { width: 2, height: 1 }, scale: 2.0, format: Png, has_alpha: true }".
+    std::string debug_string() const;
+
+    friend bool operator==(const BitmapInfo &, const BitmapInfo &) = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const BitmapInfo &info);
+
+} // namespace zox_spec

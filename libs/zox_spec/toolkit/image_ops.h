@@ -1,0 +1,36 @@
+#pragma once
+// Toolkit image services. Decoding, encoding and rendering answer later with
+// the ImageDecoded, ImageEncoded, BitmapRendered and PdfRendered events.
+#include "zox_spec/draw/draw_op.h"
+#include "zox_spec/event/bitmap_info.h"
+#include "zox_spec/symbol/bitmap_id.h"
+#include "zox_spec/toolkit/app_services.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zox_spec {
+
+using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+class ToolkitImages {
+public:
+    virtual ~ToolkitImages() = default;
+
+    // Decodes into the bitmap the core named.
+    virtual void decode_image(std::uint64_t request, BitmapId id, SharedBytes bytes) = 0;
+    virtual void encode_image(std::uint64_t request, BitmapId id, const EncodeOptions &options) = 0;
+    virtual std::optional<BitmapInfo> image_info(BitmapId id) = 0;
+    virtual std::optional<ImageProperties> image_properties(const SharedBytes &bytes) = 0;
+    virtual void release_image(BitmapId id) = 0;
+    // Paints the list into a new bitmap off the main thread.
+    virtual void render_bitmap(std::uint64_t request, BitmapId id, const std::vector<DrawOp> &ops,
+                               double width, double height, double scale) = 0;
+    virtual void render_pdf(std::uint64_t request, const std::vector<DrawOp> &ops, double width,
+                            double height) = 0;
+    virtual std::vector<ImageFormat> encode_formats() = 0;
+};
+
+} // namespace zox_spec

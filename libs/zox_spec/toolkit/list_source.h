@@ -1,0 +1,139 @@
+#pragma once
+// What native lists and outlines are given: data sources of shared callbacks
+// (copies share them), patches, scroll requests and row metrics.
+#include "zox_spec/toolkit/native_view.h"
+
+#include "zox_geometry/space/size.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace zox_spec {
+
+template <class F> using Shared = std::shared_ptr<const std::function<F>>;
+
+// Rows of a native list in display positions.
+struct ListSource {
+    Shared<std::size_t()> count;
+    Shared<std::uint64_t(std::size_t row)> key;
+    Shared<void(std::size_t row, NativeView cell)> bind;
+    Shared<void(NativeView cell)> recycle;
+    Shared<void(NativeView cell)> release;
+    Shared<void(NativeView cell, double width)> relayout;
+    Shared<double(NativeView cell)> height;
+};
+
+// Items of a native outline, addressed by 64-bit keys; none is the root.
+struct TreeSource {
+    Shared<std::size_t(std::optional<std::uint64_t> parent)> child_count;
+    Shared<std::uint64_t(std::optional<std::uint64_t> parent, std::size_t index)> child_at;
+    Shared<bool(std::uint64_t item)> expandable;
+    Shared<bool(std::uint64_t item)> group_row;
+    Shared<bool(std::uint64_t item)> expanded;
+    Shared<NativeView(std::uint64_t item)> cell_provider;
+    Shared<void(NativeView cell)> cell_recycler;
+    Shared<double(std::uint64_t item)> cell_width;
+    Shared<zox_geometry::Size(std::uint64_t item, double width)> cell_size;
+    Shared<double(std::uint64_t item)> cell_height;
+    Shared<std::string(std::uint64_t item)> type_select_text;
+    Shared<std::optional<std::uint64_t>(std::uint64_t item)> row_query; // optional
+    Shared<bool(std::uint64_t item, std::optional<std::uint64_t> parent)>
+        move_guard; // optional; true refuses
+    Shared<void(std::uint64_t item, std::optional<std::uint64_t> parent, std::size_t index)>
+        mover; // optional
+};
+
+struct RowDelta {
+    enum class Kind : std::uint8_t { Insert, Remove, Move };
+    Kind kind = Kind::Insert;
+    std::size_t at = 0; // insert and remove; move: from
+    std::size_t to = 0; // move
+
+    friend bool operator==(const RowDelta &, const RowDelta &) = default;
+};
+
+struct ListPatch {
+    struct Reload {
+        friend bool operator==(const Reload &, const Reload &) = default;
+    };
+    struct Splice {
+        std::vector<RowDelta> deltas; // display positions, applied in order
+        friend bool operator==(const Splice &, const Splice &) = default;
+    };
+    struct RowResized {
+        NativeView cell;
+        double height = 0;
+        friend bool operator==(const RowResized &, const RowResized &) = default;
+    };
+    struct ScrollToEnd {
+        friend bool operator==(const ScrollToEnd &, const ScrollToEnd &) = default;
+    };
+    struct ScrollToRow {
+        std::size_t row = 0;
+        friend bool operator==(const ScrollToRow &, const ScrollToRow &) = default;
+    };
+    struct Select {
+        std::vector<std::size_t> rows;
+        friend bool operator==(const Select &, const Select &) = default;
+    };
+    struct SetEditing {
+        bool editing = false;
+        friend bool operator==(const SetEditing &, const SetEditing &) = default;
+    };
+
+    std::variant<Reload, Splice, RowResized, ScrollToEnd, ScrollToRow, Select, SetEditing> change;
+
+    friend bool operator==(const ListPatch &, const ListPatch &) = default;
+};
+
+struct TreePatch {
+    struct Reload {
+        friend bool operator==(const Reload &, const Reload &) = default;
+    };
+    struct SetExpanded {
+        std::uint64_t row = 0;
+        bool expanded = false;
+        friend bool operator==(const SetExpanded &, const SetExpanded &) = default;
+    };
+    struct Reveal {
+        std::uint64_t row = 0;
+        friend bool operator==(const Reveal &, const Reveal &) = default;
+    };
+    struct Select {
+        std::vector<std::uint64_t> rows;
+        friend bool operator==(const Select &, const Select &) = default;
+    };
+
+    std::variant<Reload, SetExpanded, Reveal, Select> change;
+
+    friend bool operator==(const TreePatch &, const TreePatch &) = default;
+};
+
+struct ListScrollRequest {
+    enum class Target : std::uint8_t { End = 0, Row = 1 };
+    enum class Position : std::uint8_t { Nearest = 0, Top = 1, Centre = 2, Bottom = 3 };
+    Target target = Target::End;
+    std::size_t row = 0; // display row
+    bool animated = false;
+    Position position = Position::Nearest;
+
+    friend bool operator==(const ListScrollRequest &, const ListScrollRequest &) = default;
+};
+
+// Insets around a list cell and its minimum height, in points.
+struct ListRowMetrics {
+    double top = 4.0;
+    double leading = 8.0;
+    double bottom = 4.0;
+    double trailing = 8.0;
+    double min_height = 28.0;
+
+    friend bool operator==(const ListRowMetrics &, const ListRowMetrics &) = default;
+};
+
+} // namespace zox_spec

@@ -1,0 +1,59 @@
+#pragma once
+// Toolkit operations on how one native view looks and takes input.
+#include "zox_spec/a11y/a11y_props.h"
+#include "zox_spec/anim/anim_spec.h"
+#include "zox_spec/draw/draw_op.h"
+#include "zox_spec/event/gesture.h"
+#include "zox_spec/toolkit/frame_stamp.h"
+#include "zox_spec/toolkit/native_view.h"
+#include "zox_spec/toolkit/view_state.h"
+#include "zox_spec/value/node_id.h"
+
+#include "zox_geometry/space/insets.h"
+#include "zox_geometry/space/rect.h"
+#include "zox_geometry/space/transform.h"
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace zox_spec {
+
+class ToolkitViews {
+public:
+    virtual ~ToolkitViews() = default;
+
+    // Label, value, identifier, help, role and flags; may overwrite the tooltip.
+    virtual void set_a11y(NativeView view, const A11yProps &props) = 0;
+    // An empty text clears it.
+    virtual void set_tooltip(NativeView view, std::string_view text) = 0;
+    virtual void set_opacity(NativeView view, const std::optional<AnimSpec> &anim, double opacity) = 0;
+    // About the view's base frame, given the node's laid-out width and height.
+    virtual void set_transform(NativeView view, const zox_geometry::Transform &transform,
+                               const std::optional<AnimSpec> &anim, double width, double height) = 0;
+    virtual void set_presented(NativeView view, bool shown) = 0;
+    virtual void set_cursor(NativeView view, std::optional<Cursor> cursor) = 0;
+    virtual void set_drag_region(NativeView view, bool region) = 0;
+    virtual void set_layout_direction(NativeView view, std::string_view kind, bool right_to_left) = 0;
+    // Both may swap the view for another native class; the answer is the replacement.
+    virtual std::optional<NativeView> set_selectable(NativeView view, bool selectable) = 0;
+    virtual std::optional<NativeView> set_input_traits(NativeView view, const TextInputTraits &traits) = 0;
+    // Restores each control's own state on re-enabling.
+    virtual void set_subtree_enabled(NativeView view, NodeId node, bool enabled) = 0;
+    virtual void set_hit_slop(NativeView view, NodeId node, const zox_geometry::Insets &slop) = 0;
+    virtual void set_focusable(NativeView view, NodeId node, bool focusable) = 0;
+    virtual void focus(NativeView view, NodeId node, bool focused) = 0;
+    virtual void enable_gesture(NativeView view, NodeId node, GestureKind kind) = 0;
+
+    virtual Displayed read_displayed(NativeView view) = 0;
+    virtual NativeSnapshot read_native(NativeView view) = 0;
+    // Calls back once at the next display frame of the view's window.
+    virtual void request_frame(NativeView view, std::function<void(FrameStamp)> callback) = 0;
+    // Scrolls the least distance that shows the rectangle of the content.
+    virtual void scroll_to(NativeView scroll_view, const zox_geometry::Rect &rect, bool animated) = 0;
+    // Redraws a canvas with the list.
+    virtual void replay(NativeView canvas, const std::vector<DrawOp> &ops, double width, double height) = 0;
+};
+
+} // namespace zox_spec

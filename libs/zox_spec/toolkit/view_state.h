@@ -1,0 +1,55 @@
+#pragma once
+// Values the toolkit reads from or passes to a native view unchanged.
+#include "zox_geometry/color/color.h"
+#include "zox_geometry/space/point.h"
+#include "zox_geometry/space/rect.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zox_spec {
+
+// What a view shows now, animations in flight included.
+struct Displayed {
+    std::optional<double> opacity;
+    std::optional<zox_geometry::Rect> frame; // window coordinates, top-left origin
+    std::optional<zox_geometry::Point> translation;
+    std::optional<zox_geometry::Color> background;
+
+    friend bool operator==(const Displayed &, const Displayed &) = default;
+};
+
+// What a view shows, for assertions.
+struct NativeSnapshot {
+    std::optional<std::string> text;
+    std::optional<double> number;
+    std::optional<bool> checked;
+    std::optional<bool> enabled;
+    std::optional<bool> visible;
+
+    friend bool operator==(const NativeSnapshot &, const NativeSnapshot &) = default;
+};
+
+enum class Cursor : std::uint8_t {
+    Arrow,
+    IBeam,
+    PointingHand,
+    Crosshair,
+    OpenHand,
+    ClosedHand,
+    ResizeLeftRight,
+    ResizeUpDown,
+    NotAllowed,
+};
+
+struct TextInputTraits {
+    bool secure = false; // a secure field may be a different native view
+    std::optional<bool> autocorrect;
+    std::optional<bool> spell_check;
+    std::optional<bool> autocapitalize;
+
+    friend bool operator==(const TextInputTraits &, const TextInputTraits &) = default;
+};
+
+} // namespace zox_spec
