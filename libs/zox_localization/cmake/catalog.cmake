@@ -2,10 +2,9 @@
 #                   SOURCE_LOCALE <tag> DIR <folder> FILE <file.ftl> LOCALES <tag>...)
 # Compiles <folder>/<tag>/<file.ftl> for each tag into a generated source that
 # defines `const zox_localization::Catalog& <ns>::<fn>()`; sets <out var> to it.
-set(ZOX_EMBED_CATALOG_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/embed_catalog.cmake)
-
 function(zox_embed_catalog out_var)
     cmake_parse_arguments(ARG "" "NAMESPACE;FUNCTION;NAME;SOURCE_LOCALE;DIR;FILE" "LOCALES" ${ARGN})
+    set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/embed_catalog.cmake)
     set(entries "")
     set(files "")
     foreach(tag IN LISTS ARG_LOCALES)
@@ -18,8 +17,8 @@ function(zox_embed_catalog out_var)
         OUTPUT ${output}
         COMMAND ${CMAKE_COMMAND} -DOUTPUT=${output} -DNAMESPACE=${ARG_NAMESPACE} -DFUNCTION=${ARG_FUNCTION}
                 -DNAME=${ARG_NAME} -DSOURCE_LOCALE=${ARG_SOURCE_LOCALE} "-DENTRIES=${entries_arg}"
-                -P ${ZOX_EMBED_CATALOG_SCRIPT}
-        DEPENDS ${files} ${ZOX_EMBED_CATALOG_SCRIPT}
+                -P ${script}
+        DEPENDS ${files} ${script}
         COMMENT "Embedding catalog ${ARG_NAME}"
         VERBATIM)
     set(${out_var} ${output} PARENT_SCOPE)
