@@ -1,0 +1,380 @@
+#include "zox_spec/markdown/inline_parser.h"
+
+#include "zox_spec/markdown/detail/white_space.h"
+#include "zox_spec/value/utf8_text.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// The parser makes one forward pass that records where spans open and close,
+// then a second pass that writes the text and the runs. A span opens only when
+// its closing delimiter still occurs ahead (inside the link label, if any), so
+// nothing is ever re-parsed; a span that still ends up unclosed keeps the
+// content it read and gives its opener back as literal text. A link label ends
+// exactly at the "]" its opening test found, so no text is read twice.
+
+namespace zox_spec::markdown {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+bool is_ascii_punct(char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u > 0x20 && u < 0x7F &&
+           !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+}
+
+enum class Key : std::uint8_t {
+    Star,
+    Underscore,
+    Backtick,
+    OpenBracket,
+    CloseBracket,
+    Stars,
+    Underscores,
+    Tildes,
+    Paren
+};
+constexpr std::size_t kKeyCount = 9;
+
+// Finds the next unescaped delimiter of each kind. Queries of one kind come
+// with non-decreasing starts, so each kind's scans cover the text once.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : text_(text), escaped_(text.size(), false) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\\' && i + 1 < text.size() && is_ascii_punct(text[i + 1])) {
+                escaped_[i + 1] = true;
+                ++i;
+            }
+        }
+        cache_.fill({0, npos, false});
+    }
+
+    // The first occurrence at or after `from`, or npos.
+    std::size_t find(Key key, std::size_t from) {
+        Cache &c = cache_[static_cast<std::size_t>(key)];
+        if (c.valid && from >= c.from && (c.found == npos || c.found >= from))
+            return c.found;
+        c = {from, scan(key, from), true};
+        return c.found;
+    }
+
+    // Whether the bytes [start, end) are well-formed UTF-8; both ends must
+    // sit on ASCII bytes, where a forward decode is always in step.
+    bool valid_utf8(std::size_t start, std::size_t end) {
+        if (bad_prefix_.empty()) {
+            bad_prefix_.assign(text_.size() + 1, 0);
+            std::size_t i = 0;
+            std::uint32_t bad = 0;
+            while (i < text_.size()) {
+                auto lead = static_cast<unsigned char>(text_[i]);
+                std::size_t n = lead < 0x80 ? 1 : zox_spec::detail::utf8_sequence_length(lead);
+                bool ok = lead < 0x80 || (n > 1 && i + n <= text_.size() &&
+                                          zox_spec::detail::is_valid_utf8(text_.substr(i, n)));
+                if (!ok)
+                    n = 1;
+                for (std::size_t k = 0; k < n; ++k) {
+                    bad_prefix_[i + k] = bad;
+                    if (!ok)
+                        ++bad;
+                }
+                i += n;
+            }
+            bad_prefix_[text_.size()] = bad;
+        }
+        return bad_prefix_[end] == bad_prefix_[start];
+    }
+
+private:
+    struct Cache {
+        std::size_t from;
+        std::size_t found;
+        bool valid;
+    };
+
+    std::size_t scan(Key key, std::size_t from) const {
+        static constexpr std::array<char, kKeyCount> kFirst = {'*', '_', '`', '[', ']', '*', '_', '~', ')'};
+        char first = kFirst[static_cast<std::size_t>(key)];
+        bool pair = key == Key::Stars || key == Key::Underscores || key == Key::Tildes;
+        std::size_t i = from;
+        while (i < text_.size()) {
+            const void *hit = std::memchr(text_.data() + i, first, text_.size() - i);
+            if (!hit)
+                return npos;
+            i = static_cast<std::size_t>(static_cast<const char *>(hit) - text_.data());
+            bool unescaped = key == Key::Paren || !escaped_[i];
+            if (unescaped && (!pair || (i + 1 < text_.size() && text_[i + 1] == first)))
+                return i;
+            ++i;
+        }
+        return npos;
+    }
+
+    std::string_view text_;
+    std::vector<bool> escaped_;
+    std::array<Cache, kKeyCount> cache_;
+    std::vector<std::uint32_t> bad_prefix_; // invalid bytes before each offset
+};
+
+enum class SpanKind : std::uint8_t { Bold, Italic, Code, Strike, Link };
+
+struct Span {
+    SpanKind kind;
+    std::size_t open_start; // the opener in the input, written out if the span fails
+    std::size_t open_end;
+    std::string_view target; // links only
+    bool closed = false;
+};
+
+struct Piece {
+    enum class Kind : std::uint8_t { Text, Open, Close };
+    Kind kind;
+    std::size_t a; // Text: input range [a, b); Open and Close: the span index
+    std::size_t b;
+};
+
+struct Frame {
+    std::size_t span;
+    SpanKind kind;
+    std::string_view closer; // empty for links, which end at `limit`
+    std::size_t limit;       // the end of the innermost link label, else the text length
+    std::size_t resume;      // links: just after the target's ")"
+};
+
+struct Style {
+    bool bold = false;
+    bool italic = false;
+    bool code = false;
+    bool strike = false;
+    std::string_view link;
+    bool linked = false;
+
+    bool styled() const { return bold || italic || code || strike || linked; }
+};
+
+class Structure {
+public:
+    explicit Structure(std::string_view text) : text_(text), scan_(text) { pieces_.reserve(16); }
+
+    void run() {
+        const std::size_t n = text_.size();
+        std::size_t pos = 0;
+        while (true) {
+            std::size_t limit = frames_.empty() ? n : frames_.back().limit;
+            if (pos >= limit) {
+                // Spans still open at a label's end or the text's end fail.
+                while (!frames_.empty() && frames_.back().kind != SpanKind::Link)
+                    frames_.pop_back();
+                if (frames_.empty())
+                    return;
+                pos = close_top();
+                continue;
+            }
+            if (!frames_.empty()) {
+                const Frame &top = frames_.back();
+                if (!top.closer.empty() && text_.substr(pos, top.closer.size()) == top.closer) {
+                    std::size_t len = top.closer.size();
+                    close_top();
+                    pos += len;
+                    continue;
+                }
+            }
+            char c = text_[pos];
+            if (c == '\\' && pos + 1 < n && is_ascii_punct(text_[pos + 1])) {
+                add_text(pos + 1, pos + 2);
+                pos += 2;
+                continue;
+            }
+            if (!frames_.empty() && frames_.back().kind == SpanKind::Code) {
+                add_text(pos, pos + 1);
+                ++pos;
+                continue;
+            }
+            pos = opener(pos, limit);
+        }
+    }
+
+    std::vector<Piece> &pieces() { return pieces_; }
+    std::vector<Span> &spans() { return spans_; }
+
+private:
+    // Tries the openers at `pos`; gives the next position.
+    std::size_t opener(std::size_t pos, std::size_t limit) {
+        const std::size_t n = text_.size();
+        char c = text_[pos];
+        bool room = frames_.size() < kMaxSpanDepth;
+        char next = pos + 1 < n ? text_[pos + 1] : '\0';
+        auto ahead = [&](Key key, std::size_t from, std::size_t len) {
+            std::size_t at = scan_.find(key, from);
+            return at != npos && at + len <= limit;
+        };
+        if (c == '*' || c == '_') {
+            bool star = c == '*';
+            if (next == c) {
+                if (room && ahead(star ? Key::Stars : Key::Underscores, pos + 2, 2)) {
+                    open(SpanKind::Bold, pos, 2, text_.substr(pos, 2), limit);
+                    return pos + 2;
+                }
+                // Only the first of the two is literal; the second is tried on its own.
+            } else if (room && ahead(star ? Key::Star : Key::Underscore, pos + 1, 1)) {
+                open(SpanKind::Italic, pos, 1, text_.substr(pos, 1), limit);
+                return pos + 1;
+            }
+        } else if (c == '`') {
+            if (room && ahead(Key::Backtick, pos + 1, 1)) {
+                open(SpanKind::Code, pos, 1, text_.substr(pos, 1), limit);
+                return pos + 1;
+            }
+        } else if (c == '~' && next == '~') {
+            if (room && ahead(Key::Tildes, pos + 2, 2)) {
+                open(SpanKind::Strike, pos, 2, text_.substr(pos, 2), limit);
+                return pos + 2;
+            }
+        } else if (c == '[' && room) {
+            if (open_link(pos, limit))
+                return pos + 1;
+        }
+        add_text(pos, pos + 1);
+        return pos + 1;
+    }
+
+    // A link needs "](target)" after the first "]", all before `limit`. With
+    // another "[" before that "]" the inner one is the link and this one stays
+    // literal: links never hold links.
+    bool open_link(std::size_t pos, std::size_t limit) {
+        std::size_t close = scan_.find(Key::CloseBracket, pos + 1);
+        if (close == npos || close >= limit || close + 1 >= text_.size() || text_[close + 1] != '(')
+            return false;
+        std::size_t paren = scan_.find(Key::Paren, close + 2);
+        if (paren == npos || paren >= limit)
+            return false;
+        std::size_t inner = scan_.find(Key::OpenBracket, pos + 1);
+        if (inner != npos && inner < close)
+            return false;
+        if (!scan_.valid_utf8(close + 2, paren))
+            return false;
+        std::string_view target = detail::trim(text_.substr(close + 2, paren - close - 2));
+        spans_.push_back({SpanKind::Link, pos, pos + 1, target});
+        pieces_.push_back({Piece::Kind::Open, spans_.size() - 1, 0});
+        frames_.push_back({spans_.size() - 1, SpanKind::Link, {}, close, paren + 1});
+        return true;
+    }
+
+    void open(SpanKind kind, std::size_t pos, std::size_t len, std::string_view closer, std::size_t limit) {
+        spans_.push_back({kind, pos, pos + len, {}});
+        pieces_.push_back({Piece::Kind::Open, spans_.size() - 1, 0});
+        frames_.push_back({spans_.size() - 1, kind, closer, limit, 0});
+    }
+
+    // Closes the innermost span; gives a link's resume position.
+    std::size_t close_top() {
+        Frame top = frames_.back();
+        frames_.pop_back();
+        spans_[top.span].closed = true;
+        pieces_.push_back({Piece::Kind::Close, top.span, 0});
+        return top.resume;
+    }
+
+    void add_text(std::size_t a, std::size_t b) {
+        if (!pieces_.empty() && pieces_.back().kind == Piece::Kind::Text && pieces_.back().b == a) {
+            pieces_.back().b = b;
+            return;
+        }
+        pieces_.push_back({Piece::Kind::Text, a, b});
+    }
+
+    std::string_view text_;
+    Scanner scan_;
+    std::vector<Piece> pieces_;
+    std::vector<Span> spans_;
+    std::vector<Frame> frames_;
+};
+
+TextRun make_run(const Style &style, const Font &base, std::size_t start, std::size_t end) {
+    TextRun run;
+    run.font.font = base;
+    run.font.scale = 1.0;
+    run.font.italic = style.italic;
+    run.font.monospace = style.code;
+    if (style.bold)
+        run.font.weight = FontWeight::Bold;
+    if (style.linked) {
+        run.link = std::string(style.link);
+        run.foreground = Ink::system(SystemColor::Link);
+        run.underline = TextLine{};
+    }
+    if (style.strike)
+        run.strikethrough = TextLine{};
+    run.start = start;
+    run.end = end;
+    return run;
+}
+
+} // namespace
+
+InlineText parse(std::string_view text, const Font &base) {
+    Structure structure(text);
+    structure.run();
+    const std::vector<Span> &spans = structure.spans();
+
+    InlineText out;
+    out.text.reserve(text.size());
+    std::vector<Style> styles(1);
+    std::size_t pending = 0;
+    auto flush = [&] {
+        if (out.text.size() > pending && styles.back().styled())
+            out.runs.push_back(make_run(styles.back(), base, pending, out.text.size()));
+        pending = out.text.size();
+    };
+    for (const Piece &piece : structure.pieces()) {
+        switch (piece.kind) {
+        case Piece::Kind::Text:
+            out.text.append(text.substr(piece.a, piece.b - piece.a));
+            break;
+        case Piece::Kind::Open: {
+            const Span &span = spans[piece.a];
+            if (!span.closed) {
+                out.text.append(text.substr(span.open_start, span.open_end - span.open_start));
+                break;
+            }
+            flush();
+            Style style = styles.back();
+            switch (span.kind) {
+            case SpanKind::Bold:
+                style.bold = true;
+                break;
+            case SpanKind::Italic:
+                style.italic = true;
+                break;
+            case SpanKind::Code:
+                style.code = true;
+                break;
+            case SpanKind::Strike:
+                style.strike = true;
+                break;
+            case SpanKind::Link:
+                if (!style.linked) {
+                    style.linked = true;
+                    style.link = span.target;
+                }
+                break;
+            }
+            styles.push_back(style);
+            break;
+        }
+        case Piece::Kind::Close:
+            flush();
+            styles.pop_back();
+            break;
+        }
+    }
+    flush();
+    return out;
+}
+
+} // namespace zox_spec::markdown
