@@ -168,3 +168,35 @@ TEST(ConicGradient, ColorAt) {
 
 } // namespace
 } // namespace zox_spec
+
+#include "zox_process/core/borrow_cell.h"
+
+#include <atomic>
+
+namespace zox_spec {
+namespace {
+
+std::atomic<bool> g_palette_stopped{false};
+
+// Made before the palette's state on its thread, so it is torn down after it.
+struct LatePaletteUser {
+    ~LatePaletteUser() {
+        try {
+            (void)Palette::current();
+        } catch (const zox_process::Panic &p) {
+            g_palette_stopped = std::string(p.what()) == zox_process::kThreadLocalDestroyed;
+        }
+    }
+};
+
+TEST(Palette, UseDuringThreadTeardownStops) {
+    std::thread([] {
+        thread_local LatePaletteUser late;
+        (void)&late;
+        Palette::set_current(Palette::light());
+    }).join();
+    EXPECT_TRUE(g_palette_stopped.load());
+}
+
+} // namespace
+} // namespace zox_spec

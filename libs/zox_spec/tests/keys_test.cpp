@@ -182,3 +182,34 @@ TEST(KeyMarkers, FieldClaims) {
 
 } // namespace
 } // namespace zox_spec
+
+#include "zox_process/core/borrow_cell.h"
+
+#include <atomic>
+
+namespace zox_spec {
+namespace {
+
+std::atomic<bool> g_marks_stopped{false};
+
+struct LateMarkUser {
+    ~LateMarkUser() {
+        try {
+            (void)keys::handled(NodeId{1});
+        } catch (const zox_process::Panic &p) {
+            g_marks_stopped = std::string(p.what()) == zox_process::kThreadLocalDestroyed;
+        }
+    }
+};
+
+TEST(KeyMarkers, UseDuringThreadTeardownStops) {
+    std::thread([] {
+        thread_local LateMarkUser late;
+        (void)&late;
+        keys::mark(NodeId{1});
+    }).join();
+    EXPECT_TRUE(g_marks_stopped.load());
+}
+
+} // namespace
+} // namespace zox_spec
