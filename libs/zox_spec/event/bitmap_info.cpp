@@ -20,7 +20,7 @@ std::string BitmapInfo::debug_string() const {
     return "BitmapInfo { pixels: PixelSize { width: " + std::to_string(pixels.width) +
            ", height: " + std::to_string(pixels.height) +
            " }, scale: " + zox_geometry::detail::debug_number(scale) +
-           ", format: " + std::string(format_name(format)) +
+           ", format: " + (format ? "Some(" + std::string(format_name(*format)) + ")" : std::string("None")) +
            ", has_alpha: " + (has_alpha ? "true" : "false") + " }";
 }
 

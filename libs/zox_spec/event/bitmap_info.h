@@ -4,6 +4,7 @@
 #include "zox_spec/symbol/pixel_size.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace zox_spec {
@@ -11,10 +12,11 @@ namespace zox_spec {
 struct BitmapInfo {
     PixelSize pixels;
     double scale = 1.0;
-    ImageFormat format = ImageFormat::Png;
+    std::optional<ImageFormat> format;
     bool has_alpha = false;
 
-    // "BitmapInfo { pixels: PixelSize { width: 2, height: 1 }, scale: 2.0, format: Png, has_alpha: true }".
+    // "BitmapInfo { pixels: PixelSize { width: 2, height: 1 }, scale: 2.0, format: Some(Png), has_alpha: true
+    // }".
     std::string debug_string() const;
 
     friend bool operator==(const BitmapInfo &, const BitmapInfo &) = default;

@@ -93,7 +93,10 @@ TEST(AppState, DebugNames) {
     EXPECT_EQ(text(Lifecycle::DidReceiveMemoryWarning), "DidReceiveMemoryWarning");
     EXPECT_EQ(text(SizeClass{WidthClass::Medium, HeightClass::Compact}),
               "SizeClass { width: Medium, height: Compact }");
-    EXPECT_EQ(
-        text(BitmapInfo{{2, 1}, 2.0, ImageFormat::Png, true}),
-        "BitmapInfo { pixels: PixelSize { width: 2, height: 1 }, scale: 2.0, format: Png, has_alpha: true }");
+    EXPECT_EQ(text(BitmapInfo{{2, 1}, 2.0, ImageFormat::Png, true}),
+              "BitmapInfo { pixels: PixelSize { width: 2, height: 1 }, scale: 2.0, format: Some(Png), "
+              "has_alpha: true }");
+    EXPECT_EQ(text(BitmapInfo{{640, 480}, 1.5, std::nullopt, false}),
+              "BitmapInfo { pixels: PixelSize { width: 640, height: 480 }, scale: 1.5, format: None, "
+              "has_alpha: false }");
 }

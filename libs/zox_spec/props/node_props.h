@@ -1,0 +1,139 @@
+#pragma once
+// Initial properties of the built-in node kinds, handed type-erased to
+// `Toolkit::realize` and recovered with `props_of`.
+#include "zox_spec/font/font_spec.h"
+#include "zox_spec/font/text_run.h"
+#include "zox_spec/ink/ink.h"
+#include "zox_spec/symbol/icon.h"
+#include "zox_spec/symbol/image_source.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zox_spec {
+
+// What a button shows besides its title.
+struct ButtonContent {
+    std::string title;
+    std::optional<Icon> icon;
+
+    friend bool operator==(const ButtonContent &, const ButtonContent &) = default;
+};
+
+// How a label lays out its lines.
+struct LabelParagraph {
+    std::uint8_t alignment = 0;         // 0 start, 1 centre, 2 end, 3 justified
+    std::optional<std::uint32_t> lines; // at most this many lines
+    double line_spacing = 0.0;
+
+    friend bool operator==(const LabelParagraph &, const LabelParagraph &) = default;
+};
+
+struct LabelProps {
+    std::string text;
+    std::vector<TextRun> runs;
+    FontSpec font;
+    LabelParagraph paragraph;
+    std::optional<Ink> ink;
+
+    friend bool operator==(const LabelProps &, const LabelProps &) = default;
+};
+
+struct ButtonProps {
+    std::string title;
+    ButtonContent content;
+    std::optional<Ink> tint;
+    bool enabled = true;
+    bool selected = false;
+
+    friend bool operator==(const ButtonProps &, const ButtonProps &) = default;
+};
+
+struct ProgressProps {
+    double fraction = 0.0;
+    bool indeterminate = false;
+
+    friend bool operator==(const ProgressProps &, const ProgressProps &) = default;
+};
+
+struct ImageProps {
+    std::optional<ImageSource> source;
+    std::optional<Ink> tint;
+
+    friend bool operator==(const ImageProps &, const ImageProps &) = default;
+};
+
+struct ToggleProps {
+    bool on = false;
+    bool enabled = true;
+
+    friend bool operator==(const ToggleProps &, const ToggleProps &) = default;
+};
+
+struct SliderProps {
+    double value = 0.0;
+    double minimum = 0.0;
+    double maximum = 1.0;
+    bool enabled = true;
+
+    friend bool operator==(const SliderProps &, const SliderProps &) = default;
+};
+
+struct PickerProps {
+    std::vector<std::string> items;
+    std::optional<std::size_t> selected;
+    bool enabled = true;
+
+    friend bool operator==(const PickerProps &, const PickerProps &) = default;
+};
+
+struct TextFieldProps {
+    std::string text;
+    std::string placeholder;
+    bool enabled = true;
+
+    friend bool operator==(const TextFieldProps &, const TextFieldProps &) = default;
+};
+
+struct TextAreaProps {
+    std::string text;
+    bool enabled = true;
+
+    friend bool operator==(const TextAreaProps &, const TextAreaProps &) = default;
+};
+
+struct ListItemProps {
+    std::string title;
+    std::string subtitle;
+    std::string detail;
+    std::optional<Icon> icon;
+    std::optional<Ink> tint; // of the icon
+    bool selected = false;
+
+    friend bool operator==(const ListItemProps &, const ListItemProps &) = default;
+};
+
+struct NavMenuProps {
+    std::optional<std::size_t> selected;
+    std::vector<std::string> titles;
+
+    friend bool operator==(const NavMenuProps &, const NavMenuProps &) = default;
+};
+
+struct ListProps {
+    std::optional<double> row_height; // none: rows size themselves
+    bool selectable = true;
+    bool multiple = false;
+
+    friend bool operator==(const ListProps &, const ListProps &) = default;
+};
+
+struct TreeProps {
+    bool multiple = false;
+
+    friend bool operator==(const TreeProps &, const TreeProps &) = default;
+};
+
+} // namespace zox_spec

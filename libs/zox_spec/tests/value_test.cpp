@@ -1,0 +1,76 @@
+#include "zox_spec/toolbar/menu_item.h"
+#include "zox_spec/toolkit/list_source.h"
+#include "zox_spec/value/debug_text.h"
+#include "zox_spec/value/node_id.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace zox_spec;
+
+TEST(NodeId, DebugFormAndApplicationId) {
+    std::ostringstream out;
+    out << NodeId{4294967297};
+    EXPECT_EQ(out.str(), "NodeId(4294967297)");
+    EXPECT_EQ(NodeId::application().value, ~std::uint64_t{0});
+    EXPECT_TRUE(NodeId::application().is_application());
+    EXPECT_FALSE(NodeId{5}.is_application());
+}
+
+TEST(DebugText, QuotesAndEscapes) {
+    struct Case {
+        std::string_view in, out;
+    } cases[] = {{"zox.piece.stepper", "\"zox.piece.stepper\""},
+                 {"a\"b\\c", "\"a\\\"b\\\\c\""},
+                 {"tab\there\n", "\"tab\\there\\n\""},
+                 {std::string_view("\x01", 1), "\"\\u{1}\""},
+                 {"\xC3\xA9", "\"\xC3\xA9\""}};
+    for (auto &c : cases)
+        EXPECT_EQ(debug_quoted(c.in), c.out);
+}
+
+TEST(MenuItem, Equality) {
+    auto open = MenuItem::item("Open", 3);
+    auto save = MenuItem::item("Save", 4);
+    EXPECT_EQ(MenuItem::separator(), MenuItem::separator());
+    auto sep = MenuItem::separator();
+    sep.title = "ignored";
+    EXPECT_EQ(sep, MenuItem::separator()); // a separator equals any separator
+    EXPECT_NE(open, save);
+    auto checked = open;
+    checked.checked = false;
+    EXPECT_NE(open, checked); // no check state differs from unchecked
+    auto a = MenuItem::submenu("File", {open, save});
+    auto b = MenuItem::submenu("File", {save, open});
+    EXPECT_NE(a, b); // children compare in order
+    EXPECT_EQ(a, MenuItem::submenu("File", {open, save}));
+    auto disabled = a;
+    disabled.enabled = false;
+    EXPECT_NE(a, disabled);
+}
+
+TEST(MenuItem, ResolveButtonMenu) {
+    bool registered = true;
+    auto builder = std::make_shared<const std::function<std::vector<MenuItem>(zox_geometry::Point)>>(
+        [&](zox_geometry::Point at) {
+            if (at.x < 0)
+                return std::vector<MenuItem>{};
+            registered = at.x < 100; // a far click removes the menu while the builder runs
+            return std::vector<MenuItem>{MenuItem::item("One", 1)};
+        });
+    auto still = [&] { return registered; };
+    EXPECT_EQ(resolve_button_menu(builder, {10, 0}, still)->size(), 1u);
+    EXPECT_EQ(resolve_button_menu(builder, {-1, 0}, still), std::nullopt);  // no items
+    EXPECT_EQ(resolve_button_menu(builder, {200, 0}, still), std::nullopt); // menu removed meanwhile
+    EXPECT_EQ(resolve_button_menu(nullptr, {10, 0}, still), std::nullopt);
+}
+
+TEST(ListSource, CopiesShareTheirCallbacks) {
+    ListSource source;
+    source.count = std::make_shared<const std::function<std::size_t()>>([] { return std::size_t{3}; });
+    ListSource copy = source;
+    EXPECT_EQ(source.count.use_count(), 2);
+    EXPECT_EQ(copy.count.get(), source.count.get());
+    EXPECT_EQ((*copy.count)(), 3u);
+}
