@@ -316,7 +316,8 @@ private:
                 q += s;
                 continue;
             }
-            if (s == 0 || ch == '[' || ch == '*' || ch == '.' || ch == '}')
+            // A placeable may start a line unindented; text must be indented.
+            if ((s == 0 && ch != '{') || ch == '[' || ch == '*' || ch == '.' || ch == '}')
                 return false;
             p_ = q + s;
             indent = static_cast<int>(s);

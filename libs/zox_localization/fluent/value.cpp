@@ -62,7 +62,8 @@ FluentNumber FluentNumber::from_literal(std::string_view literal) {
     FluentNumber n;
     const char *first = literal.data();
     const char *last = first + literal.size();
-    std::from_chars(first, last, n.value);
+    if (std::from_chars(first, last, n.value).ec == std::errc::result_out_of_range)
+        n.value = literal.starts_with('-') ? -HUGE_VAL : HUGE_VAL; // too many digits for a double
     auto dot = literal.find('.');
     if (dot != std::string_view::npos)
         n.options.minimum_fraction_digits = literal.size() - dot - 1;

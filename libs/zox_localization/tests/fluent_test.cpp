@@ -37,25 +37,31 @@ std::string fmt(const Bundle &bundle, std::string_view id, const FluentArgs *arg
 } // namespace
 
 TEST(FluentSyntax, PatternsAttributesAndWhitespace) {
-    auto b = build("# a comment\n"
-                   "## group comment\n"
-                   "plain = Hello world   \n"
-                   "block =\n"
-                   "    First line\n"
-                   "      indented more\n"
-                   "\n"
-                   "    after a blank line\n"
-                   "inline = Start\n"
-                   "    continued\n"
-                   "withattr = Value\n"
-                   "    .tooltip = Tip text\n"
-                   "    .label = Label\n"
-                   "onlyattr =\n"
-                   "    .title = Title\n"
-                   "crlf = one\r\n"
-                   "  two\r\n"
-                   "escapes = {\"\\\"q\\\\ \\u00E9\\U01F600\"}\n"
-                   "braces = a {\"{\"} b\n");
+    auto b =
+        build("# a comment\n"
+              "## group comment\n"
+              "plain = Hello world   \n"
+              "block =\n"
+              "    First line\n"
+              "      indented more\n"
+              "\n"
+              "    after a blank line\n"
+              "inline = Start\n"
+              "    continued\n"
+              "withattr = Value\n"
+              "    .tooltip = Tip text\n"
+              "    .label = Label\n"
+              "onlyattr =\n"
+              "    .title = Title\n"
+              "crlf = one\r\n"
+              "  two\r\n"
+              "escapes = {\"\\\"q\\\\ \\u00E9\\U01F600\"}\n"
+              "braces = a {\"{\"} b\n"
+              "unindented =\n{ \"placeable\" } at column 0\n"
+              "huge = { 1000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+              "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+              "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+              "000000000000000000000000000000000000000000000000000000000000000000000000000000 }\n");
     EXPECT_TRUE(b.errors.empty());
     struct Case {
         const char *id;
@@ -73,6 +79,8 @@ TEST(FluentSyntax, PatternsAttributesAndWhitespace) {
         {"crlf", "one\ntwo"},
         {"escapes", "\"q\\ \u00E9\U0001F600"},
         {"braces", "a { b"},
+        {"unindented", "placeable at column 0"},
+        {"huge", "inf"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(fmt(b.bundle, c.id), c.want) << c.id;
