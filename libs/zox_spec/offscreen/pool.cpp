@@ -1,10 +1,10 @@
 #include "zox_spec/offscreen/pool.h"
 
+#include "zox_process/ffi_guard/contain.h"
 #include "zox_process/log/log.h"
 
 #include <condition_variable>
 #include <deque>
-#include <exception>
 #include <mutex>
 #include <pthread.h>
 #include <string>
@@ -43,15 +43,7 @@ unsigned worker_count_for(std::optional<unsigned> parallelism) {
 }
 
 void run_contained(Job &job) {
-    // The foundation's native-boundary guard is not available here yet; this
-    // keeps its promise for painting jobs: log, and let the thread go on.
-    try {
-        job();
-    } catch (const std::exception &e) {
-        zox_process::log::error(kTarget, std::string("zox-spec: a painting job panicked: ") + e.what());
-    } catch (...) {
-        zox_process::log::error(kTarget, "zox-spec: a painting job panicked");
-    }
+    zox_process::ffi_guard::contain([&] { job(); });
 }
 
 Pool::Pool(unsigned workers) : channel_(std::make_shared<Channel>()) {

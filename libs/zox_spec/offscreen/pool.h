@@ -42,7 +42,7 @@ template <class F> void spawn(F &&job) {
     pool().spawn(Job(std::forward<F>(job)));
 }
 
-// Runs a job so that a panic or exception ends in the log, not the thread.
+// Runs a job inside the panic guard: a panic is logged and recovered, and the thread goes on.
 void run_contained(Job &job);
 
 } // namespace zox_spec::offscreen
