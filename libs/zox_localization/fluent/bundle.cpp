@@ -20,11 +20,12 @@ constexpr const char *kPopDirectionalIsolate = "\u2069";
 
 struct PluralRulesMemo {
     std::shared_ptr<icu::PluralRules> rules; // null when the locale has none
+    std::optional<icu::number::LocalizedNumberFormatter> numbers;
 };
 
-icu::PluralRules *plural_rules(Memoizer &memo) {
+const PluralRulesMemo &plural_memo(Memoizer &memo) {
     if (auto *found = memo.find<PluralRulesMemo>("cardinal"))
-        return found->rules.get();
+        return *found;
     PluralRulesMemo built;
     auto locale = detail::parse_icu_locale(memo.locale());
     if (!locale)
@@ -32,34 +33,31 @@ icu::PluralRules *plural_rules(Memoizer &memo) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::PluralRules> rules(
         icu::PluralRules::forLocale(*locale, UPLURAL_TYPE_CARDINAL, status));
-    if (U_SUCCESS(status))
+    if (U_SUCCESS(status)) {
         built.rules = std::move(rules);
-    return memo.insert("cardinal", std::move(built)).rules.get();
+        built.numbers = icu::number::NumberFormatter::withLocale(*locale).grouping(UNUM_GROUPING_OFF);
+    }
+    return memo.insert("cardinal", std::move(built));
 }
 
 // The plural category of a number as it would be shown: "1.0" is not "one"
 // in English, so the rules see the formatted number, visible zeros included.
 std::string plural_category(Memoizer &memo, const FluentNumber &number) {
-    icu::PluralRules *rules = plural_rules(memo);
-    if (!rules)
+    const PluralRulesMemo &plural = plural_memo(memo);
+    if (!plural.rules)
         return "other";
-    auto locale = detail::parse_icu_locale(memo.locale());
-    if (!locale)
-        locale = icu::Locale::getEnglish();
     UErrorCode status = U_ZERO_ERROR;
     std::string text = number.plain();
     auto dot = text.find('.');
-    int fraction = dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
-    auto formatter = icu::number::NumberFormatter::withLocale(*locale)
-                         .precision(icu::number::Precision::minMaxFraction(std::min(fraction, 999),
-                                                                           std::min(fraction, 999)))
-                         .grouping(UNUM_GROUPING_OFF);
+    int fraction =
+        dot == std::string::npos ? 0 : static_cast<int>(std::min<std::size_t>(text.size() - dot - 1, 999));
+    auto formatter = plural.numbers->precision(icu::number::Precision::minMaxFraction(fraction, fraction));
     icu::number::FormattedNumber formatted = std::isfinite(number.value)
                                                  ? formatter.formatDecimal(text, status)
                                                  : formatter.formatDouble(number.value, status);
     if (U_FAILURE(status))
         return "other";
-    icu::UnicodeString keyword = rules->select(formatted, status);
+    icu::UnicodeString keyword = plural.rules->select(formatted, status);
     if (U_FAILURE(status))
         return "other";
     std::string out;
