@@ -1,0 +1,361 @@
+#include "zox_script_protocol/format/yaml_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/exceptions.h>
+#include <yaml-cpp/mark.h>
+#include <yaml-cpp/parser.h>
+
+namespace zox_script_protocol::format {
+
+namespace {
+
+constexpr std::size_t kAliasBudget = 100000; // nodes that aliases may add in all
+
+bool all_of(std::string_view s, std::size_t from, bool (*pred)(char)) {
+    if (from >= s.size())
+        return false;
+    for (std::size_t i = from; i < s.size(); ++i)
+        if (!pred(s[i]))
+            return false;
+    return true;
+}
+
+bool is_dec(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_oct(char c) {
+    return c >= '0' && c <= '7';
+}
+bool is_hex(char c) {
+    return is_dec(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// [-+]?(\.[0-9]+|[0-9]+(\.[0-9]*)?)([eE][-+]?[0-9]+)?
+bool is_core_float(std::string_view s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+        ++i;
+    std::size_t int_digits = 0;
+    while (i < s.size() && is_dec(s[i]))
+        ++i, ++int_digits;
+    std::size_t frac_digits = 0;
+    bool dot = false;
+    if (i < s.size() && s[i] == '.') {
+        dot = true;
+        ++i;
+        while (i < s.size() && is_dec(s[i]))
+            ++i, ++frac_digits;
+    }
+    if (int_digits == 0 && (!dot || frac_digits == 0))
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+            ++i;
+        std::size_t exp_digits = 0;
+        while (i < s.size() && is_dec(s[i]))
+            ++i, ++exp_digits;
+        if (exp_digits == 0)
+            return false;
+    }
+    return i == s.size();
+}
+
+double to_double(std::string_view s) {
+    bool negative = false;
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Overflow reads as infinite (and is then refused); underflow as zero.
+        auto e = s.find_first_of("eE");
+        bool tiny = e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
+        v = tiny ? 0.0 : HUGE_VAL;
+    }
+    return negative ? -v : v;
+}
+
+JsonValue integer_value(bool negative, std::string_view digits, int base) {
+    unsigned __int128 value = 0;
+    for (char c : digits) {
+        int d = is_dec(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : c - 'A' + 10;
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+        if (value > static_cast<unsigned __int128>(UINT64_MAX) + 1)
+            break;
+    }
+    if (!negative && value <= UINT64_MAX)
+        return JsonValue::of_unsigned(static_cast<std::uint64_t>(value));
+    if (negative && value <= static_cast<unsigned __int128>(INT64_MAX) + 1)
+        return JsonValue::of_integer(static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(value)));
+    // Integers past 64 bits read as fractions, as they do in JSON text.
+    double d = 0;
+    for (char c : digits) {
+        int digit = is_dec(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : c - 'A' + 10;
+        d = d * base + digit;
+    }
+    return JsonValue::of_fraction(negative ? -d : d);
+}
+
+std::optional<JsonValue> typed_as(const std::string &s, std::string_view tag) {
+    JsonValue v = type_plain_scalar(s);
+    if (tag == "null" && v.is_null())
+        return v;
+    if (tag == "bool" && v.kind == JsonValue::Kind::Bool)
+        return v;
+    if (tag == "int" && (v.kind == JsonValue::Kind::Unsigned || v.kind == JsonValue::Kind::Negative))
+        return v;
+    if (tag == "float") {
+        if (v.kind == JsonValue::Kind::Fraction)
+            return v;
+        if (v.is_number())
+            return JsonValue::of_fraction(v.number());
+    }
+    return std::nullopt;
+}
+
+Position position_of(const YAML::Mark &mark) {
+    if (mark.is_null())
+        return {};
+    return {static_cast<std::uint32_t>(mark.line + 1), static_cast<std::uint32_t>(mark.column + 1)};
+}
+
+std::string placed(std::string message, Position at) {
+    if (at.line == 0)
+        return message;
+    return message + " at line " + std::to_string(at.line) + " column " + std::to_string(at.column);
+}
+
+struct ReaderFault {
+    std::string message;
+};
+
+std::size_t node_count(const JsonValue &v) {
+    std::size_t n = 1;
+    for (auto &item : v.items)
+        n += node_count(item);
+    for (auto &m : v.members)
+        n += node_count(m.value);
+    return n;
+}
+
+int depth_of(const JsonValue &v) {
+    int d = 0;
+    for (auto &item : v.items)
+        d = std::max(d, depth_of(item));
+    for (auto &m : v.members)
+        d = std::max(d, depth_of(m.value));
+    return (v.is_array() || v.is_object()) ? d + 1 : d;
+}
+
+// Builds the value from the parser's events with an explicit stack, so deep
+// documents cost no recursion here; nesting past the limit stops the read.
+class Builder : public YAML::EventHandler {
+public:
+    std::optional<JsonValue> root;
+    std::string non_finite; // first non-finite number met, if any
+    std::string conversion; // first conversion fault, if any
+    int documents = 0;
+
+    void OnDocumentStart(const YAML::Mark &) override { ++documents; }
+    void OnDocumentEnd() override {}
+
+    void OnNull(const YAML::Mark &mark, YAML::anchor_t anchor) override {
+        JsonValue v;
+        v.position = position_of(mark);
+        complete(std::move(v), anchor, true);
+    }
+
+    void OnAlias(const YAML::Mark &mark, YAML::anchor_t anchor) override {
+        auto it = anchors_.find(anchor);
+        if (it == anchors_.end()) {
+            note_conversion(placed("alias to an unfinished anchor", position_of(mark)));
+            complete(JsonValue(), 0, false);
+            return;
+        }
+        expanded_ += node_count(it->second);
+        if (expanded_ > kAliasBudget)
+            throw ReaderFault{placed("aliases expand to more than " + std::to_string(kAliasBudget) + " nodes",
+                                     position_of(mark))};
+        if (static_cast<int>(stack_.size()) + depth_of(it->second) >= kJsonDepthLimit)
+            throw ReaderFault{placed("recursion limit exceeded", position_of(mark))};
+        complete(it->second, 0, false);
+    }
+
+    void OnScalar(const YAML::Mark &mark, const std::string &tag, YAML::anchor_t anchor,
+                  const std::string &text) override {
+        const Position at = position_of(mark);
+        JsonValue v;
+        bool key_text_ok = true;
+        if (tag == "!" || tag == "tag:yaml.org,2002:str") {
+            v = JsonValue::of_string(text);
+        } else {
+            JsonValue plain = type_plain_scalar(text);
+            if (plain.kind == JsonValue::Kind::Fraction && !std::isfinite(plain.fraction) &&
+                non_finite.empty())
+                non_finite = "script contains a non-finite number";
+            if (tag == "?") {
+                v = std::move(plain);
+            } else if (tag.rfind("tag:yaml.org,2002:", 0) == 0) {
+                auto typed = typed_as(text, std::string_view(tag).substr(18));
+                if (!typed) {
+                    note_conversion(placed("invalid value for tag !!" + tag.substr(18), at));
+                    key_text_ok = false;
+                } else {
+                    v = std::move(*typed);
+                    if (v.kind == JsonValue::Kind::Fraction && !std::isfinite(v.fraction) &&
+                        non_finite.empty())
+                        non_finite = "script contains a non-finite number";
+                }
+            } else {
+                note_conversion(placed("unsupported YAML tag " + tag, at));
+                key_text_ok = false;
+            }
+        }
+        v.position = at;
+        if (key_text_ok)
+            key_text_ = text;
+        complete(std::move(v), anchor, key_text_ok);
+    }
+
+    void OnSequenceStart(const YAML::Mark &mark, const std::string &tag, YAML::anchor_t anchor,
+                         YAML::EmitterStyle::value) override {
+        open(JsonValue::array(), mark, tag, anchor, "seq");
+    }
+    void OnSequenceEnd() override { close(); }
+
+    void OnMapStart(const YAML::Mark &mark, const std::string &tag, YAML::anchor_t anchor,
+                    YAML::EmitterStyle::value) override {
+        open(JsonValue::object(), mark, tag, anchor, "map");
+    }
+    void OnMapEnd() override { close(); }
+
+private:
+    struct Frame {
+        JsonValue value;
+        YAML::anchor_t anchor = 0;
+        bool expecting_key = true; // maps only
+        std::string key;
+        Position key_at;
+    };
+
+    void note_conversion(std::string message) {
+        if (conversion.empty())
+            conversion = std::move(message);
+    }
+
+    void open(JsonValue v, const YAML::Mark &mark, const std::string &tag, YAML::anchor_t anchor,
+              std::string_view kind) {
+        const Position at = position_of(mark);
+        if (static_cast<int>(stack_.size()) + 1 >= kJsonDepthLimit)
+            throw ReaderFault{placed("recursion limit exceeded", at)};
+        if (tag != "?" && tag != "!" && tag != "tag:yaml.org,2002:" + std::string(kind))
+            note_conversion(placed("unsupported YAML tag " + tag, at));
+        v.position = at;
+        stack_.push_back(Frame{std::move(v), anchor, true, {}, {}});
+    }
+
+    void close() {
+        Frame frame = std::move(stack_.back());
+        stack_.pop_back();
+        complete(std::move(frame.value), frame.anchor, false);
+    }
+
+    // key_ok: the value was a scalar whose text can name a member.
+    void complete(JsonValue v, YAML::anchor_t anchor, bool key_ok) {
+        if (anchor != 0)
+            anchors_[anchor] = v;
+        if (stack_.empty()) {
+            root = std::move(v);
+            return;
+        }
+        Frame &top = stack_.back();
+        if (top.value.is_array()) {
+            top.value.items.push_back(std::move(v));
+            return;
+        }
+        if (top.expecting_key) {
+            top.expecting_key = false;
+            top.key_at = v.position;
+            if (!key_ok || v.is_null() || v.is_array() || v.is_object()) {
+                note_conversion(placed("mapping keys must be scalars", v.position));
+                top.key.clear();
+            } else {
+                top.key = key_text_;
+            }
+            return;
+        }
+        top.expecting_key = true;
+        if (top.value.find(top.key)) {
+            note_conversion(placed("duplicate mapping key " + quote_text(top.key), top.key_at));
+            return;
+        }
+        top.value.members.push_back({std::move(top.key), std::move(v)});
+    }
+
+    std::vector<Frame> stack_;
+    std::map<YAML::anchor_t, JsonValue> anchors_;
+    std::size_t expanded_ = 0;
+    std::string key_text_;
+};
+
+} // namespace
+
+JsonValue type_plain_scalar(const std::string &s) {
+    if (s.empty() || s == "~" || s == "null" || s == "Null" || s == "NULL")
+        return JsonValue::null();
+    if (s == "true" || s == "True" || s == "TRUE")
+        return JsonValue::of_bool(true);
+    if (s == "false" || s == "False" || s == "FALSE")
+        return JsonValue::of_bool(false);
+    std::string_view v = s;
+    bool negative = false;
+    std::string_view unsigned_part = v;
+    if (!v.empty() && (v[0] == '-' || v[0] == '+')) {
+        negative = v[0] == '-';
+        unsigned_part = v.substr(1);
+    }
+    if (all_of(unsigned_part, 0, &is_dec))
+        return integer_value(negative, unsigned_part, 10);
+    if (v.size() > 2 && v[0] == '0' && v[1] == 'o' && all_of(v, 2, &is_oct))
+        return integer_value(false, v.substr(2), 8);
+    if (v.size() > 2 && v[0] == '0' && v[1] == 'x' && all_of(v, 2, &is_hex))
+        return integer_value(false, v.substr(2), 16);
+    if (is_core_float(v))
+        return JsonValue::of_fraction(to_double(v));
+    if (unsigned_part == ".inf" || unsigned_part == ".Inf" || unsigned_part == ".INF")
+        return JsonValue::of_fraction(negative ? -HUGE_VAL : HUGE_VAL);
+    if (v == ".nan" || v == ".NaN" || v == ".NAN")
+        return JsonValue::of_fraction(std::nan(""));
+    return JsonValue::of_string(s);
+}
+
+std::expected<JsonValue, std::string> read_yaml(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    Builder builder;
+    try {
+        YAML::Parser parser(in);
+        if (parser.HandleNextDocument(builder) && parser.HandleNextDocument(builder))
+            return std::unexpected(std::string("a script holds one YAML document, not several"));
+    } catch (const ReaderFault &fault) {
+        return std::unexpected(fault.message);
+    } catch (const YAML::Exception &e) {
+        return std::unexpected(placed(e.msg, position_of(e.mark)));
+    } catch (const std::exception &e) {
+        return std::unexpected(std::string(e.what()));
+    }
+    if (!builder.non_finite.empty())
+        return std::unexpected(builder.non_finite);
+    if (!builder.conversion.empty())
+        return std::unexpected(builder.conversion);
+    return builder.root ? std::move(*builder.root) : JsonValue::null();
+}
+
+} // namespace zox_script_protocol::format

@@ -1,0 +1,197 @@
+#include "zox_script_protocol/format/yaml_writer.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "zox_script_protocol/format/yaml_reader.h"
+#include "zox_script_protocol/json/json_value.h"
+
+namespace zox_script_protocol::format {
+
+namespace {
+
+bool plain_safe(const std::string &s) {
+    if (s.empty())
+        return false;
+    auto first = static_cast<unsigned char>(s[0]);
+    if (!(std::isalnum(first) || first == '_' || first == '.' || first == '/'))
+        return false;
+    if (s.back() == ' ')
+        return false;
+    for (unsigned char c : s) {
+        if (std::isalnum(c))
+            continue;
+        switch (c) {
+        case ' ':
+        case '_':
+        case '.':
+        case '-':
+        case '/':
+        case '+':
+        case '=':
+        case '(':
+        case ')':
+        case '@':
+        case '$':
+        case '^':
+        case '~':
+            continue;
+        default:
+            return false;
+        }
+    }
+    return type_plain_scalar(s).is_string();
+}
+
+std::string double_quoted(const std::string &s) {
+    std::string out = "\"";
+    char buf[16];
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    std::snprintf(buf, sizeof buf, "\\x%02X", c);
+                    out += buf;
+                } else {
+                    out.push_back(static_cast<char>(c));
+                }
+            }
+            ++i;
+            continue;
+        }
+        // Multi-byte: keep valid sequences, escape the ones YAML forbids or
+        // that readers treat as breaks; mend invalid bytes.
+        std::size_t n = (c >= 0xC2 && c <= 0xDF)   ? 2
+                        : (c >= 0xE0 && c <= 0xEF) ? 3
+                        : (c >= 0xF0 && c <= 0xF4) ? 4
+                                                   : 0;
+        if (n == 0 || i + n > s.size() || !is_valid_utf8(std::string_view(s).substr(i, n))) {
+            out += "\\uFFFD";
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = c & (0xFF >> (n + 1));
+        for (std::size_t j = 1; j < n; ++j)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
+        if ((cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == 0xFEFF || cp == 0xFFFE ||
+            cp == 0xFFFF) {
+            std::snprintf(buf, sizeof buf, "\\u%04X", cp);
+            out += buf;
+        } else {
+            out.append(s, i, n);
+        }
+        i += n;
+    }
+    out.push_back('"');
+    return out;
+}
+
+std::string text_scalar(const std::string &s) {
+    return plain_safe(s) ? s : double_quoted(s);
+}
+
+bool inline_value(const nlohmann::json &v) {
+    return !(v.is_structured() && !v.empty());
+}
+
+void indent(std::string &out, int n) {
+    out.append(static_cast<std::size_t>(n), ' ');
+}
+
+void write_map(const nlohmann::json &map, int level, bool first_inline, bool top, std::string &out);
+void write_seq(const nlohmann::json &seq, int level, bool first_inline, std::string &out);
+
+void write_after_key(const nlohmann::json &v, int level, bool items_at_level, std::string &out) {
+    if (inline_value(v)) {
+        out += " " + yaml_scalar(v) + "\n";
+    } else if (v.is_object()) {
+        out += "\n";
+        write_map(v, level + 2, false, false, out);
+    } else {
+        out += "\n";
+        write_seq(v, items_at_level ? level : level + 2, false, out);
+    }
+}
+
+void write_map(const nlohmann::json &map, int level, bool first_inline, bool top, std::string &out) {
+    bool first = true;
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (!(first && first_inline))
+            indent(out, level);
+        first = false;
+        out += text_scalar(it.key()) + ":";
+        write_after_key(it.value(), level, top && it.key() == "flow", out);
+    }
+}
+
+void write_seq(const nlohmann::json &seq, int level, bool first_inline, std::string &out) {
+    bool first = true;
+    for (auto &item : seq) {
+        if (!(first && first_inline))
+            indent(out, level);
+        first = false;
+        out += "-";
+        if (inline_value(item)) {
+            out += " " + yaml_scalar(item) + "\n";
+        } else if (item.is_object()) {
+            out += " ";
+            write_map(item, level + 2, true, false, out);
+        } else {
+            out += " ";
+            write_seq(item, level + 2, true, out);
+        }
+    }
+}
+
+} // namespace
+
+std::string yaml_scalar(const nlohmann::json &v) {
+    switch (v.type()) {
+    case nlohmann::json::value_t::boolean:
+        return v.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::number_unsigned:
+        return std::to_string(v.get<std::uint64_t>());
+    case nlohmann::json::value_t::number_integer:
+        return std::to_string(v.get<std::int64_t>());
+    case nlohmann::json::value_t::number_float: {
+        double d = v.get<double>();
+        return std::isfinite(d) ? shortest_float(d) : "null";
+    }
+    case nlohmann::json::value_t::string:
+        return text_scalar(v.get<std::string>());
+    case nlohmann::json::value_t::array:
+        return "[]";
+    case nlohmann::json::value_t::object:
+        return "{}";
+    default:
+        return "null";
+    }
+}
+
+std::string write_yaml(const nlohmann::json &document) {
+    std::string out;
+    if (!document.is_object() || document.empty())
+        return "{}\n";
+    write_map(document, 0, false, true, out);
+    return out;
+}
+
+} // namespace zox_script_protocol::format
