@@ -135,3 +135,30 @@ TEST(SideTable, NestedAccessToTheSameTableStops) {
     }
     EXPECT_TRUE(table.contains(1)); // the access was released by the unwinding
 }
+
+namespace {
+
+// Built before the thread's sweeper list, so destroyed after it at thread exit.
+struct LateBuilder {
+    std::string *message;
+    ~LateBuilder() {
+        try {
+            SideTable<int>::build();
+        } catch (const zox_process::Panic &p) {
+            *message = p.what();
+        }
+    }
+};
+
+} // namespace
+
+TEST(SideTable, BuildAfterThreadExitStopsCleanly) {
+    std::string message;
+    std::thread([&] {
+        thread_local LateBuilder late{nullptr};
+        late.message = &message;
+        auto table = SideTable<int>::build(); // creates this thread's sweeper list
+        table.insert(1, 1);
+    }).join();
+    EXPECT_EQ(message, zox_process::kThreadLocalDestroyed);
+}
