@@ -1,7 +1,7 @@
 #include "zox_fonts/discovery/font_dir.h"
 
 #include "zox_fonts/detail/font_search.h"
-#include "zox_fonts/detail/unicode.h"
+#include "zox_process/text/utf8.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -24,7 +24,7 @@ std::optional<std::filesystem::path> find_font_dir(const char *font_root,
         std::error_code error;
         return std::filesystem::is_directory(path, error);
     };
-    if (font_root && is_valid_utf8(font_root) && is_dir(font_root))
+    if (font_root && zox_process::utf8::is_valid(font_root) && is_dir(font_root))
         return std::filesystem::path(font_root);
     if (resource_dir && is_dir(*resource_dir / "fonts"))
         return *resource_dir / "fonts";

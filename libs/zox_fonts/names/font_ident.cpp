@@ -1,12 +1,12 @@
 #include "zox_fonts/names/font_ident.h"
 
-#include "zox_fonts/detail/unicode.h"
+#include "zox_process/text/utf8.h"
 
 namespace zox_fonts {
 
 std::string font_ident(std::string_view name) {
     std::string ident;
-    for (char32_t c : detail::decode_utf8(name)) {
+    for (char32_t c : zox_process::utf8::decode(name)) {
         if (c >= 'A' && c <= 'Z')
             ident += static_cast<char>(c - 'A' + 'a');
         else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))

@@ -1,6 +1,6 @@
 #include "zox_fonts/names/font_names.h"
 
-#include "zox_fonts/detail/unicode.h"
+#include "zox_process/text/utf8.h"
 
 #include <array>
 #include <vector>
@@ -91,7 +91,7 @@ std::optional<std::vector<char32_t>> decode(std::uint16_t platform, std::uint16_
                     continue;
                 }
             }
-            out.push_back(unit >= 0xD800 && unit <= 0xDFFF ? detail::kReplacement : unit);
+            out.push_back(unit >= 0xD800 && unit <= 0xDFFF ? zox_process::utf8::kReplacement : unit);
         }
         return out;
     }
@@ -106,13 +106,13 @@ std::optional<std::vector<char32_t>> decode(std::uint16_t platform, std::uint16_
 std::string trimmed_utf8(const std::vector<char32_t> &chars) {
     std::size_t begin = 0;
     std::size_t end = chars.size();
-    while (begin < end && detail::is_white_space(chars[begin]))
+    while (begin < end && zox_process::utf8::is_white_space(chars[begin]))
         ++begin;
-    while (end > begin && detail::is_white_space(chars[end - 1]))
+    while (end > begin && zox_process::utf8::is_white_space(chars[end - 1]))
         --end;
     std::string out;
     for (std::size_t i = begin; i < end; ++i)
-        detail::append_utf8(out, chars[i]);
+        zox_process::utf8::append(out, chars[i]);
     return out;
 }
 
