@@ -22,6 +22,7 @@ struct ScopedBundles {
 struct State {
     std::string app_source_locale = "en";
     std::unordered_map<const Catalog *, ScopedBundles> named;
+    std::vector<const Catalog *> registration_order; // the name::key form scans in this order
     BundleMap app;
     BundleMap framework;
     zox_reactive::Signal<std::string> current;
@@ -116,9 +117,9 @@ std::string format_in(std::string_view locale, std::string_view key, const Args 
     return read_state([&](const State &s) -> std::string {
         if (auto sep = key.rfind("::"); sep != std::string_view::npos) {
             std::string_view name = key.substr(0, sep);
-            for (const auto &[_, scoped] : s.named)
-                if (scoped.catalog->name == name)
-                    return resolve_scoped(scoped, locale, key.substr(sep + 2), args);
+            for (const Catalog *catalog : s.registration_order)
+                if (catalog->name == name)
+                    return resolve_scoped(s.named.at(catalog), locale, key.substr(sep + 2), args);
             return missing_marker(key);
         }
         fluent::FluentArgs resolved = resolve_args(args);
@@ -142,7 +143,8 @@ void register_catalog(const Catalog &catalog) {
         return;
     BundleMap bundles = build_bundles(catalog.sources);
     change_state([&](State &s) {
-        s.named.try_emplace(&catalog, ScopedBundles{&catalog, std::move(bundles)});
+        if (s.named.try_emplace(&catalog, ScopedBundles{&catalog, std::move(bundles)}).second)
+            s.registration_order.push_back(&catalog);
     });
 }
 

@@ -106,6 +106,8 @@ TEST(FluentSyntax, MalformedEntriesBecomeJunkAndTheRestSurvives) {
         {"-term =\n    .attr = x\ngood = Fine\n", 1, "good", "Fine"},
         {"#bad comment\ngood = Fine\n", 1, "good", "Fine"},
         {"good = Fine\nlast = { $x", 1, "good", "Fine"},
+        {"\xFF\xFE = x\ngood = Fine\n", 1, "good", "Fine"},
+        {"good = Fi\xC3ne\n", 0, "good", "Fi\xC3ne"}, // bytes pass through untouched
     };
     for (const auto &c : cases) {
         auto b = build(c.ftl);
@@ -274,4 +276,11 @@ TEST(FluentFormat, FunctionsGetResolvedArguments) {
     EXPECT_EQ(fmt(b.bundle, "call", &args), "X");
     EXPECT_EQ(seen, "3:2.50:s:v:3");
     EXPECT_EQ(fmt(b.bundle, "dup"), "first");
+}
+
+TEST(FluentSyntax, NulBytesAreText) {
+    auto b = build(std::string_view("nul = a\0b\ngood = Fine\n", 22));
+    EXPECT_TRUE(b.errors.empty());
+    EXPECT_EQ(fmt(b.bundle, "nul"), std::string("a\0b", 3));
+    EXPECT_EQ(fmt(b.bundle, "good"), "Fine");
 }

@@ -164,7 +164,8 @@ TEST(LocaleLookup, FallbackOrderMarkerAndPseudolocale) {
 TEST(LocaleLookup, NamedCatalogs) {
     static const CatalogSource sources[] = {{"en", "hello = Hi\nen_only = E"}, {"fr", "hello = Salut"}};
     static const Catalog piece{"zox_piece_demo", "en", sources};
-    static const Catalog twin{"zox_piece_demo", "en", sources};
+    static const CatalogSource twin_sources[] = {{"en", "hello = Twin"}};
+    static const Catalog twin{"zox_piece_demo", "en", twin_sources};
     on_fresh_thread([] {
         EXPECT_EQ(format_in("fr", "zox_piece_demo::hello"), marker("zox_piece_demo::hello"));
         EXPECT_EQ(format_catalog(piece, "fr", "hello"), "Salut");
@@ -176,7 +177,8 @@ TEST(LocaleLookup, NamedCatalogs) {
                   marker("zox_piece_demo::zox_ok")); // no framework here
         register_catalog(piece);
         register_catalog(twin); // another descriptor: a catalog of its own
-        EXPECT_EQ(format_catalog(twin, "en", "hello"), "Hi");
+        EXPECT_EQ(format_catalog(twin, "en", "hello"), "Twin");
+        EXPECT_EQ(format_in("en", "zox_piece_demo::hello"), "Hi"); // the first registered answers the name
     });
 }
 
