@@ -1,0 +1,695 @@
+#include "zox_spec/styled_codec/rtf_codec.h"
+
+#include "zox_spec/styled_codec/capped_stack.h"
+#include "zox_spec/styled_codec/codec_text.h"
+#include "zox_spec/styled_codec/line_style.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+namespace zox_spec::styled_codec {
+
+using styled::ListMarker;
+using styled::ParagraphAlign;
+using styled::ParagraphRun;
+using styled::ParagraphStyle;
+using styled::StyledText;
+using zox_geometry::Color;
+
+namespace {
+
+// Real documents nest far less; deeper groups are counted but share their parent's state.
+constexpr std::size_t kMaxGroups = 4096;
+
+bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+struct ControlWord {
+    std::string_view name;
+    std::optional<std::int32_t> param;
+};
+
+// Reads the word whose first letter is at `pos`, its parameter (saturated to
+// 32 bits however many digits follow) and one delimiting space.
+ControlWord read_control_word(std::string_view in, std::size_t &pos) {
+    const std::size_t start = pos;
+    while (pos < in.size() && is_letter(in[pos]))
+        ++pos;
+    ControlWord word{in.substr(start, pos - start), std::nullopt};
+    std::size_t p = pos;
+    const bool negative = p + 1 < in.size() && in[p] == '-' && is_digit(in[p + 1]);
+    if (negative)
+        ++p;
+    if (p < in.size() && is_digit(in[p])) {
+        constexpr std::int64_t limit = std::int64_t{1} << 31;
+        std::int64_t value = 0;
+        while (p < in.size() && is_digit(in[p])) {
+            value = std::min(value * 10 + (in[p] - '0'), limit);
+            ++p;
+        }
+        word.param = static_cast<std::int32_t>(negative ? -value : std::min(value, limit - 1));
+        pos = p;
+    }
+    if (pos < in.size() && in[pos] == ' ')
+        ++pos;
+    return word;
+}
+
+bool is_monospace_name(const std::string &name) {
+    const std::string lower = lower_ascii(name);
+    for (std::string_view needle : {"courier", "consolas", "mono", "menlo", "monaco"})
+        if (lower.find(needle) != std::string::npos)
+            return true;
+    return false;
+}
+
+struct RtfState {
+    RunStyle style;
+    bool skip = false;
+    std::int32_t fallback_chars = 1; // "\uc": characters that stand in for each "\u"
+};
+
+class RtfParser {
+public:
+    RtfParser(std::string_view input, const BaseFont &base)
+        : input_(input), base_(base), plain_(styled::default_run_style(base.font)), states_(1, kMaxGroups) {
+        states_.push(RtfState{plain_, false, 1});
+    }
+
+    StyledText read() {
+        while (pos_ < input_.size())
+            step();
+        flush_run();
+        close_paragraph();
+        if (!out_.text.empty() && out_.text.back() == '\n')
+            out_.text.pop_back();
+        out_.runs = styled::coalesce_runs(std::move(out_.runs), base_.font);
+        out_.clamp();
+        return std::move(out_);
+    }
+
+private:
+    RtfState &top() { return states_.top(); }
+    RunStyle &style() { return states_.top().style; }
+
+    void step() {
+        const char c = input_[pos_];
+        switch (c) {
+        case '{':
+            states_.push(RtfState(top()));
+            ++pos_;
+            return;
+        case '}':
+            flush_run();
+            states_.pop();
+            ++pos_;
+            return;
+        case '\r':
+        case '\n':
+            ++pos_;
+            return;
+        case '\\':
+            escape();
+            return;
+        default:
+            flush_utf16();
+            push_char(static_cast<unsigned char>(c));
+            ++pos_;
+        }
+    }
+
+    void escape() {
+        if (pos_ + 1 >= input_.size()) {
+            pos_ = input_.size();
+            return;
+        }
+        const char next = input_[pos_ + 1];
+        if (next == '*') {
+            top().skip = true;
+            pos_ += 2;
+        } else if (next == '\'') {
+            flush_utf16();
+            if (auto byte = hex_byte_at(pos_ + 2))
+                push_char(*byte);
+            pos_ = std::min(pos_ + 4, input_.size());
+        } else if (is_letter(next)) {
+            ++pos_;
+            control(read_control_word(input_, pos_));
+        } else {
+            flush_utf16();
+            // A backslash before a line break is a line break, whichever the line ends with.
+            push_char(next == '\r' ? U'\n' : static_cast<unsigned char>(next));
+            pos_ += 2;
+        }
+    }
+
+    // The byte of "hh" at `at`, both digits inside the input.
+    std::optional<unsigned char> hex_byte_at(std::size_t at) const {
+        if (at + 1 >= input_.size())
+            return std::nullopt;
+        const int hi = hex_value(input_[at]);
+        const int lo = hex_value(input_[at + 1]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        return static_cast<unsigned char>(hi * 16 + lo);
+    }
+
+    void control(const ControlWord &w) {
+        const std::string_view name = w.name;
+        if (name == "fonttbl") {
+            top().skip = true;
+            read_font_table();
+            return;
+        }
+        if (name == "colortbl") {
+            top().skip = true;
+            read_color_table();
+            return;
+        }
+        // Formatting inside a discarded destination (a style sheet, say) must
+        // not reach the document's paragraphs.
+        if (top().skip)
+            return;
+        const bool off = w.param && *w.param == 0;
+        static constexpr std::string_view closes_run[] = {
+            "b",    "i",     "f",      "ul",     "fs",     "cf",      "uld",
+            "uldb", "plain", "ulnone", "ulwave", "strike", "striked", "highlight",
+        };
+        if (std::find(std::begin(closes_run), std::end(closes_run), name) != std::end(closes_run))
+            flush_run();
+
+        if (name == "b") {
+            style().font.weight = off ? std::nullopt : std::optional(FontWeight::Bold);
+        } else if (name == "i") {
+            style().font.italic = !off;
+        } else if (name == "f") {
+            style().font.monospace = w.param && monospace_fonts_.contains(*w.param);
+        } else if (name == "u") {
+            if (w.param) {
+                push_utf16(static_cast<std::uint16_t>(static_cast<std::uint32_t>(*w.param) & 0xFFFF));
+                skip_fallback(top().fallback_chars);
+            }
+        } else if (name == "uc") {
+            top().fallback_chars = std::max<std::int32_t>(0, w.param.value_or(1));
+        } else if (name == "ul") {
+            style().underline = off ? std::nullopt : std::optional(TextLine{});
+        } else if (name == "uld") {
+            style().underline = TextLine{std::nullopt, LineStyle::Dotted};
+        } else if (name == "uldb") {
+            style().underline = TextLine{std::nullopt, LineStyle::Double};
+        } else if (name == "ulwave") {
+            style().underline = TextLine{std::nullopt, LineStyle::Error};
+        } else if (name == "ulnone") {
+            style().underline.reset();
+        } else if (name == "strike" || name == "striked") {
+            style().strikethrough = off ? std::nullopt : std::optional(TextLine{});
+        } else if (name == "fs") {
+            if (w.param) {
+                const double size = *w.param / 2.0;
+                style().font.font = std::fabs(size - base_.size) < 0.01 ? base_.font : Font::system(size);
+                style().font.scale = 1.0;
+            }
+        } else if (name == "cf") {
+            style().foreground = table_color(w.param);
+        } else if (name == "highlight") {
+            style().background = table_color(w.param);
+        } else if (name == "plain") {
+            style() = plain_;
+        } else if (name == "pard") {
+            paragraph_ = ParagraphStyle{};
+        } else if (name == "ql") {
+            paragraph_.alignment = ParagraphAlign::Start;
+        } else if (name == "qc") {
+            paragraph_.alignment = ParagraphAlign::Center;
+        } else if (name == "qr") {
+            paragraph_.alignment = ParagraphAlign::End;
+        } else if (name == "qj") {
+            paragraph_.alignment = ParagraphAlign::Justify;
+        } else if (name == "li") {
+            paragraph_.indent = w.param.value_or(0) / 20.0;
+        } else if (name == "sb") {
+            paragraph_.space_before = w.param.value_or(0) / 20.0;
+        } else if (name == "sa") {
+            paragraph_.space_after = w.param.value_or(0) / 20.0;
+        } else if (name == "par") {
+            flush_run();
+            push_char(U'\n');
+            run_start_ = out_.text.size();
+            close_paragraph();
+        } else if (name == "line") {
+            flush_run();
+            push_char(U'\n');
+            run_start_ = out_.text.size();
+        } else if (name == "tab") {
+            push_char(U'\t');
+        } else if (name == "bullet") {
+            push_char(U'\u2022');
+        } else if (name == "emdash") {
+            push_char(U'\u2014');
+        } else if (name == "endash") {
+            push_char(U'\u2013');
+        } else if (name == "lquote") {
+            push_char(U'\u2018');
+        } else if (name == "rquote") {
+            push_char(U'\u2019');
+        } else if (name == "ldblquote") {
+            push_char(U'\u201C');
+        } else if (name == "rdblquote") {
+            push_char(U'\u201D');
+        } else if (name == "info" || name == "pict" || name == "object" || name == "generator" ||
+                   name == "listtable" || name == "stylesheet" || name == "listoverridetable") {
+            top().skip = true;
+        }
+    }
+
+    std::optional<Color> table_color(std::optional<std::int32_t> index) const {
+        if (index && *index > 0 && static_cast<std::size_t>(*index) < colors_.size())
+            return colors_[*index];
+        return std::nullopt;
+    }
+
+    // Skips the characters that stand in for a "\u" in readers without Unicode:
+    // a character, a "\'hh", a control symbol or a control word each count as one.
+    void skip_fallback(std::int32_t count) {
+        while (count > 0 && pos_ < input_.size()) {
+            const char c = input_[pos_];
+            if (c == '{' || c == '}')
+                return;
+            if (c == '\r' || c == '\n') {
+                ++pos_;
+                continue;
+            }
+            if (c == '\\') {
+                if (pos_ + 1 >= input_.size()) {
+                    pos_ = input_.size();
+                    return;
+                }
+                const char next = input_[pos_ + 1];
+                if (next == '\'') {
+                    pos_ = std::min(pos_ + 4, input_.size());
+                } else if (is_letter(next)) {
+                    ++pos_;
+                    read_control_word(input_, pos_);
+                } else {
+                    pos_ += 2;
+                }
+            } else {
+                ++pos_;
+            }
+            --count;
+        }
+    }
+
+    void read_font_table() {
+        const std::size_t table_start = pos_;
+        int depth = 1;
+        std::optional<std::int32_t> number;
+        std::string name;
+        const auto end_entry = [&] {
+            if (number && is_monospace_name(name))
+                monospace_fonts_.insert(*number);
+            number.reset();
+            name.clear();
+        };
+        while (pos_ < input_.size() && depth >= 1) {
+            const char c = input_[pos_];
+            if (c == '\\') {
+                if (pos_ + 1 >= input_.size()) {
+                    pos_ = input_.size();
+                    break;
+                }
+                const char next = input_[pos_ + 1];
+                if (is_letter(next)) {
+                    ++pos_;
+                    const ControlWord w = read_control_word(input_, pos_);
+                    if (w.name == "f" && w.param)
+                        number = w.param;
+                    else if (w.name == "fmodern" && number)
+                        monospace_fonts_.insert(*number);
+                } else if (next == '\'') {
+                    if (auto byte = hex_byte_at(pos_ + 2))
+                        name += static_cast<char>(*byte);
+                    pos_ = std::min(pos_ + 4, input_.size());
+                } else {
+                    name += next; // an escaped brace, backslash or other symbol is part of the name
+                    pos_ += 2;
+                }
+            } else if (c == '{') {
+                ++depth;
+                ++pos_;
+            } else if (c == '}') {
+                end_entry();
+                --depth;
+                ++pos_;
+            } else if (c == ';') {
+                end_entry();
+                ++pos_;
+            } else {
+                name += c;
+                ++pos_;
+            }
+        }
+        pos_ = table_start;
+        skip_group();
+    }
+
+    void read_color_table() {
+        std::optional<int> red, green, blue;
+        while (pos_ < input_.size()) {
+            const char c = input_[pos_];
+            if (c == '}')
+                break;
+            if (c == ';') {
+                if (red || green || blue)
+                    colors_.push_back(Color{red.value_or(0) / 255.0, green.value_or(0) / 255.0,
+                                            blue.value_or(0) / 255.0, 1.0});
+                else
+                    colors_.push_back(Color{0, 0, 0, 1});
+                red.reset();
+                green.reset();
+                blue.reset();
+                ++pos_;
+            } else if (c == '\\') {
+                if (pos_ + 1 >= input_.size()) {
+                    pos_ = input_.size();
+                    break;
+                }
+                if (is_letter(input_[pos_ + 1])) {
+                    ++pos_;
+                    const ControlWord w = read_control_word(input_, pos_);
+                    const int component = w.param && *w.param >= 0 && *w.param <= 255 ? *w.param : 0;
+                    if (w.name == "red")
+                        red = component;
+                    else if (w.name == "green")
+                        green = component;
+                    else if (w.name == "blue")
+                        blue = component;
+                } else {
+                    pos_ += 2;
+                }
+            } else {
+                ++pos_;
+            }
+        }
+        skip_group();
+    }
+
+    // Moves past the end of the current group and leaves it.
+    void skip_group() {
+        int depth = 1;
+        while (pos_ < input_.size()) {
+            const char c = input_[pos_];
+            if (c == '\\') {
+                pos_ = std::min(pos_ + 2, input_.size());
+                continue;
+            }
+            ++pos_;
+            if (c == '{') {
+                ++depth;
+            } else if (c == '}' && --depth == 0) {
+                break;
+            }
+        }
+        flush_run();
+        states_.pop();
+        run_start_ = out_.text.size();
+    }
+
+    void push_char(char32_t c) {
+        if (!top().skip)
+            append_utf8(out_.text, c);
+    }
+
+    void push_utf16(std::uint16_t unit) {
+        if (top().skip)
+            return;
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (pending_high_) {
+            const char32_t first = *pending_high_;
+            pending_high_.reset();
+            if (low) {
+                append_utf8(out_.text, 0x10000 + ((first - 0xD800) << 10) + (unit - 0xDC00));
+                return;
+            }
+            append_utf8(out_.text, 0xFFFD);
+        }
+        if (high)
+            pending_high_ = unit;
+        else
+            append_utf8(out_.text, low ? 0xFFFD : unit);
+    }
+
+    void flush_utf16() {
+        if (!pending_high_)
+            return;
+        pending_high_.reset();
+        push_char(0xFFFD);
+    }
+
+    void flush_run() {
+        flush_utf16();
+        if (out_.text.size() > run_start_ && !(style() == plain_))
+            out_.runs.push_back(run_of(style(), run_start_, out_.text.size()));
+        run_start_ = out_.text.size();
+    }
+
+    void close_paragraph() {
+        if (paragraph_start_ < out_.text.size() && !paragraph_.is_default())
+            out_.paragraphs.push_back(ParagraphRun{paragraph_start_, out_.text.size(), paragraph_});
+        paragraph_start_ = out_.text.size();
+    }
+
+    std::string_view input_;
+    std::size_t pos_ = 0;
+    BaseFont base_;
+    RunStyle plain_;
+    StyledText out_;
+    CappedStack<RtfState> states_;
+    std::vector<Color> colors_;
+    std::unordered_set<std::int32_t> monospace_fonts_;
+    std::optional<char16_t> pending_high_;
+    ParagraphStyle paragraph_;
+    std::uint64_t run_start_ = 0;
+    std::uint64_t paragraph_start_ = 0;
+};
+
+// Whole twips or half-points, kept within what a reader's 32-bit parameter holds.
+std::string whole_number(double value) {
+    const double rounded = std::round(value);
+    if (std::isnan(rounded))
+        return "0";
+    const double clamped = std::clamp(rounded, double(std::numeric_limits<std::int32_t>::min()),
+                                      double(std::numeric_limits<std::int32_t>::max()));
+    return std::to_string(static_cast<std::int64_t>(clamped));
+}
+
+void append_utf16_escapes(char32_t code, std::string &out) {
+    const auto unit = [&](std::uint32_t u) {
+        out += "\\u" + std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(u))) + "?";
+    };
+    if (code >= 0x10000) {
+        const std::uint32_t v = code - 0x10000;
+        unit(0xD800 + (v >> 10));
+        unit(0xDC00 + (v & 0x3FF));
+    } else {
+        unit(code);
+    }
+}
+
+void escape_text(std::string_view text, std::string &out) {
+    for (std::size_t i = 0; i < text.size();) {
+        const DecodedChar d = decode_utf8_at(text, i);
+        i += d.length;
+        if (d.code == '\\' || d.code == '{' || d.code == '}') {
+            out += '\\';
+            out += static_cast<char>(d.code);
+        } else if (d.code == '\n') {
+            out += "\\line ";
+        } else if (d.code > 0x7F) {
+            append_utf16_escapes(d.code, out);
+        } else {
+            out += static_cast<char>(d.code);
+        }
+    }
+}
+
+// A font name must not end its table entry or group early.
+void escape_font_name(std::string_view name, std::string &out) {
+    for (std::size_t i = 0; i < name.size();) {
+        const DecodedChar d = decode_utf8_at(name, i);
+        i += d.length;
+        if (d.code == '\\' || d.code == '{' || d.code == '}') {
+            out += '\\';
+            out += static_cast<char>(d.code);
+        } else if (d.code == ';') {
+            out += "\\'3b";
+        } else if (d.code > 0x7F) {
+            append_utf16_escapes(d.code, out);
+        } else {
+            out += static_cast<char>(d.code);
+        }
+    }
+}
+
+std::size_t color_number(std::vector<Color> &colors, const Color &c) {
+    const auto it = std::find(colors.begin(), colors.end(), c);
+    if (it != colors.end())
+        return static_cast<std::size_t>(it - colors.begin()) + 1;
+    colors.push_back(c);
+    return colors.size();
+}
+
+void write_paragraph_start(const ParagraphStyle &p, std::string &out) {
+    out += "\\pard";
+    switch (p.alignment) {
+    case ParagraphAlign::Start:
+        out += "\\ql";
+        break;
+    case ParagraphAlign::Center:
+        out += "\\qc";
+        break;
+    case ParagraphAlign::End:
+        out += "\\qr";
+        break;
+    case ParagraphAlign::Justify:
+        out += "\\qj";
+        break;
+    }
+    const double indent = p.indent + 24.0 * p.level;
+    if (indent > 0)
+        out += "\\li" + whole_number(indent * 20.0);
+    if (p.space_before > 0)
+        out += "\\sb" + whole_number(p.space_before * 20.0);
+    if (p.space_after > 0)
+        out += "\\sa" + whole_number(p.space_after * 20.0);
+    switch (p.list.kind) {
+    case ListMarker::Kind::None:
+        out += " ";
+        break;
+    case ListMarker::Kind::Bullet:
+        out += "\\bullet\\tab ";
+        break;
+    case ListMarker::Kind::Ordered:
+        out += " " + std::to_string(p.list.number) + ".\\tab ";
+        break;
+    }
+}
+
+void write_segment(std::string_view text, const RunStyle &s, const BaseFont &base, std::vector<Color> &colors,
+                   std::string &out) {
+    std::string words;
+    if (s.font.weight && *s.font.weight >= FontWeight::Semibold)
+        words += "\\b";
+    if (s.font.italic)
+        words += "\\i";
+    if (s.underline) {
+        switch (s.underline->style) {
+        case LineStyle::Single:
+            words += "\\ul";
+            break;
+        case LineStyle::Double:
+            words += "\\uldb";
+            break;
+        case LineStyle::Dotted:
+            words += "\\uld";
+            break;
+        case LineStyle::Error:
+            words += "\\ulwave";
+            break;
+        }
+    }
+    if (s.strikethrough)
+        words += "\\strike";
+    const bool own_size = s.font.font.kind == FontKind::System || s.font.font.kind == FontKind::Named;
+    const double size = std::fmax(s.font.scale * (own_size ? s.font.font.size : base.size), 1.0);
+    if (std::fabs(size - base.size) > 0.01)
+        words += "\\fs" + whole_number(size * 2.0);
+    if (s.foreground)
+        words += "\\cf" + std::to_string(color_number(colors, *s.foreground));
+    if (s.background)
+        words += "\\highlight" + std::to_string(color_number(colors, *s.background));
+    if (s.font.monospace)
+        words += "\\f1";
+    out += '{';
+    if (!words.empty())
+        out += words + " ";
+    escape_text(text, out);
+    out += '}';
+}
+
+} // namespace
+
+StyledText rtf_to_styled(std::string_view rtf, const BaseFont &base) {
+    return RtfParser(rtf, base).read();
+}
+
+std::string styled_to_rtf(const StyledText &styled, const BaseFont &base) {
+    std::string body;
+    std::vector<Color> colors;
+    const std::vector<styled::Segment> segments = styled.segments(base.font);
+    std::uint64_t written = 0;
+    for (const auto &[start, end] : styled::paragraph_bounds(styled.text)) {
+        const std::uint64_t stop = content_end(styled, start, end);
+        write_paragraph_start(line_style(styled, start, stop), body);
+        for (const styled::Segment &seg : segments) {
+            const std::uint64_t from = std::max({seg.start, start, written});
+            const std::uint64_t to = std::min(seg.end, stop);
+            if (from >= to)
+                continue;
+            write_segment(std::string_view(styled.text).substr(from, to - from), seg.style, base, colors,
+                          body);
+            written = to;
+        }
+        body += "\\par\n";
+    }
+
+    std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 ";
+    if (base.font.kind == FontKind::Named)
+        escape_font_name(base.font.family, out);
+    else
+        out += "Helvetica";
+    out += ";}{\\f1 Courier New;}}{\\colortbl;";
+    for (const Color &c : colors) {
+        out += "\\red" + std::to_string(channel_byte_rounded(c.r)) + "\\green" +
+               std::to_string(channel_byte_rounded(c.g)) + "\\blue" +
+               std::to_string(channel_byte_rounded(c.b)) + ";";
+    }
+    out += "}\\fs" + whole_number(base.size * 2.0) + "\n";
+    out += body;
+    out += "}";
+    return out;
+}
+
+} // namespace zox_spec::styled_codec
+
+namespace zox_spec::styled {
+
+StyledText StyledText::rtf(std::string_view rtf, const Font &base) {
+    return styled_codec::rtf_to_styled(rtf, {base, styled_codec::kEntryPointSize});
+}
+
+std::string StyledText::to_rtf(const Font &base) const {
+    return styled_codec::styled_to_rtf(*this, {base, styled_codec::kEntryPointSize});
+}
+
+} // namespace zox_spec::styled
