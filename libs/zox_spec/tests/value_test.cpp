@@ -1,3 +1,6 @@
+#include "zox_spec/a11y/role.h"
+#include "zox_spec/ink/paint.h"
+#include "zox_spec/shape/shape.h"
 #include "zox_spec/toolbar/menu_item.h"
 #include "zox_spec/toolkit/list_source.h"
 #include "zox_spec/value/debug_text.h"
@@ -5,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 using namespace zox_spec;
@@ -73,4 +77,24 @@ TEST(ListSource, CopiesShareTheirCallbacks) {
     EXPECT_EQ(source.count.use_count(), 2);
     EXPECT_EQ(copy.count.get(), source.count.get());
     EXPECT_EQ((*copy.count)(), 3u);
+}
+
+TEST(ValueSemantics, NaNMakesAValueUnequalToItsCopy) {
+    const double nan = std::nan("");
+    Ink ink = Ink::fixed({nan, 0, 0, 1});
+    Ink ink_copy = ink;
+    EXPECT_NE(ink, ink_copy);
+    Paint paint(Ink::fixed({0.5, 0.5, 0.5, nan}));
+    Paint paint_copy = paint;
+    EXPECT_NE(paint, paint_copy);
+    Shape shape = Shape::rect(nan, 0, 10, 10);
+    Shape shape_copy = shape;
+    EXPECT_NE(shape, shape_copy);
+    EXPECT_EQ(Shape::rect(0.0, 0, 1, 1), Shape::rect(-0.0, 0, 1, 1)); // 0.0 equals -0.0
+}
+
+TEST(ValueSemantics, RoleHeadingDebugForm) {
+    std::ostringstream out;
+    out << Role::heading(2);
+    EXPECT_EQ(out.str(), "Heading(2)");
 }
