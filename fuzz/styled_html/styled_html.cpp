@@ -1,0 +1,21 @@
+// Pasted HTML: reading must give well-formed styled text, and writing that and
+// reading it back must too.
+#include "zox_spec/styled_codec/html_codec.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    using namespace zox_spec;
+    const styled_codec::BaseFont base{Font(FontKind::Body), 16.0};
+    const std::string_view input(reinterpret_cast<const char *>(data), size);
+    const styled::StyledText first = styled_codec::html_to_styled(input, base);
+    if (first.validate())
+        __builtin_trap();
+    const styled::StyledText second =
+        styled_codec::html_to_styled(styled_codec::styled_to_html(first, base), base);
+    if (second.validate())
+        __builtin_trap();
+    return 0;
+}
