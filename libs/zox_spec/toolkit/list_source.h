@@ -15,36 +15,36 @@
 
 namespace zox_spec {
 
-template <class F> using Shared = std::shared_ptr<const std::function<F>>;
+template <class F> using SharedFn = std::shared_ptr<const std::function<F>>;
 
 // Rows of a native list in display positions.
 struct ListSource {
-    Shared<std::size_t()> count;
-    Shared<std::uint64_t(std::size_t row)> key;
-    Shared<void(std::size_t row, NativeView cell)> bind;
-    Shared<void(NativeView cell)> recycle;
-    Shared<void(NativeView cell)> release;
-    Shared<void(NativeView cell, double width)> relayout;
-    Shared<double(NativeView cell)> height;
+    SharedFn<std::size_t()> count;
+    SharedFn<std::uint64_t(std::size_t row)> key;
+    SharedFn<void(std::size_t row, NativeView cell)> bind;
+    SharedFn<void(NativeView cell)> recycle;
+    SharedFn<void(NativeView cell)> release;
+    SharedFn<void(NativeView cell, double width)> relayout;
+    SharedFn<double(NativeView cell)> height;
 };
 
 // Items of a native outline, addressed by 64-bit keys; none is the root.
 struct TreeSource {
-    Shared<std::size_t(std::optional<std::uint64_t> parent)> child_count;
-    Shared<std::uint64_t(std::optional<std::uint64_t> parent, std::size_t index)> child_at;
-    Shared<bool(std::uint64_t item)> expandable;
-    Shared<bool(std::uint64_t item)> group_row;
-    Shared<bool(std::uint64_t item)> expanded;
-    Shared<NativeView(std::uint64_t item)> cell_provider;
-    Shared<void(NativeView cell)> cell_recycler;
-    Shared<double(std::uint64_t item)> cell_width;
-    Shared<zox_geometry::Size(std::uint64_t item, double width)> cell_size;
-    Shared<double(std::uint64_t item)> cell_height;
-    Shared<std::string(std::uint64_t item)> type_select_text;
-    Shared<std::optional<std::uint64_t>(std::uint64_t item)> row_query; // optional
-    Shared<bool(std::uint64_t item, std::optional<std::uint64_t> parent)>
+    SharedFn<std::size_t(std::optional<std::uint64_t> parent)> child_count;
+    SharedFn<std::uint64_t(std::optional<std::uint64_t> parent, std::size_t index)> child_at;
+    SharedFn<bool(std::uint64_t item)> expandable;
+    SharedFn<bool(std::uint64_t item)> group_row;
+    SharedFn<bool(std::uint64_t item)> expanded;
+    SharedFn<NativeView(std::uint64_t item)> cell_provider;
+    SharedFn<void(NativeView cell)> cell_recycler;
+    SharedFn<double(std::uint64_t item)> cell_width;
+    SharedFn<zox_geometry::Size(std::uint64_t item, double width)> cell_size;
+    SharedFn<double(std::uint64_t item)> cell_height;
+    SharedFn<std::string(std::uint64_t item)> type_select_text;
+    SharedFn<std::optional<std::uint64_t>(std::uint64_t item)> row_query; // optional
+    SharedFn<bool(std::uint64_t item, std::optional<std::uint64_t> parent)>
         move_guard; // optional; true refuses
-    Shared<void(std::uint64_t item, std::optional<std::uint64_t> parent, std::size_t index)>
+    SharedFn<void(std::uint64_t item, std::optional<std::uint64_t> parent, std::size_t index)>
         mover; // optional
 };
 
