@@ -286,6 +286,42 @@ TEST(ImageFormat, WebpDimensions) {
     EXPECT_FALSE(image_dimensions(extended).has_value());
 }
 
+// Every cut-short header answers nothing or the full header's size, and never
+// reads past the end.
+TEST(ImageFormat, TruncatedHeadersNeverGuess) {
+    std::vector<std::vector<std::uint8_t>> samples;
+    samples.push_back(bytes_of({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13,
+                                'I',  'H', 'D', 'R', 0,    0,    1,    0x2C, 0, 0, 0, 0xC8}));
+    std::vector<std::uint8_t> jpeg = bytes_of({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10});
+    jpeg.resize(20, 0);
+    for (int v : {0xFF, 0xC0, 0x00, 0x11, 0x08, 0x01, 0xE0, 0x02, 0x80, 0x03})
+        jpeg.push_back(static_cast<std::uint8_t>(v));
+    samples.push_back(jpeg);
+    std::vector<std::uint8_t> bmp = text_bytes("BM", 16);
+    for (int v : {0x80, 0x02, 0, 0, 0x20, 0xFE, 0xFF, 0xFF})
+        bmp.push_back(static_cast<std::uint8_t>(v));
+    samples.push_back(bmp);
+    for (char kind : {' ', 'L', 'X'}) {
+        std::vector<std::uint8_t> b = text_bytes(std::string_view("RIFF\0\0\0\0WEBPVP8", 15));
+        b.push_back(static_cast<std::uint8_t>(kind));
+        b.resize(30, 0x5A);
+        samples.push_back(b);
+    }
+    for (const auto &sample : samples) {
+        const auto full = image_dimensions(sample);
+        ASSERT_TRUE(full.has_value());
+        for (std::size_t n = 0; n < sample.size(); ++n) {
+            // A copy of exactly n bytes, so a read past the end is a read past the allocation.
+            const std::vector<std::uint8_t> cut(sample.begin(),
+                                                sample.begin() + static_cast<std::ptrdiff_t>(n));
+            const auto got = image_dimensions(cut);
+            if (got) {
+                EXPECT_EQ(*got, *full) << "prefix " << n;
+            }
+        }
+    }
+}
+
 TEST(ImageErrors, Messages) {
     EXPECT_EQ(message(ImageError::Undecodable), "the bytes are not a decodable image");
     EXPECT_EQ(debug(ImageError::Released), "the image was released");
