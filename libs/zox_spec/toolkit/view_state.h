@@ -31,16 +31,41 @@ struct NativeSnapshot {
     friend bool operator==(const NativeSnapshot &, const NativeSnapshot &) = default;
 };
 
-enum class Cursor : std::uint8_t {
-    Arrow,
-    IBeam,
-    PointingHand,
-    Crosshair,
-    OpenHand,
-    ClosedHand,
-    ResizeLeftRight,
-    ResizeUpDown,
-    NotAllowed,
+// The pointer cursor a node asks for: 25 plain kinds in a fixed order, or a
+// cursor the platform knows by name.
+struct Cursor {
+    enum class Kind : std::uint8_t {
+        Default = 0, // no special cursor
+        Pointer,
+        Text,
+        VerticalText,
+        Crosshair,
+        Grab,
+        Move,
+        Grabbing,
+        NotAllowed,
+        Wait,
+        Progress,
+        Help,
+        ContextMenu,
+        Copy,
+        Alias,
+        Cell,
+        ZoomIn,
+        ZoomOut,
+        Hidden = 18, // hidden while the pointer is inside the view
+        NsResize,
+        EwResize,
+        NeswResize,
+        NwseResize,
+        ColResize,
+        RowResize = 24,
+        Named, // `name` holds the platform's cursor name
+    };
+    Kind kind = Kind::Default;
+    std::string name;
+
+    friend bool operator==(const Cursor &, const Cursor &) = default;
 };
 
 struct TextInputTraits {
