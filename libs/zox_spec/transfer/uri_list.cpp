@@ -1,0 +1,81 @@
+#include "zox_spec/transfer/uri_list.h"
+
+#include "zox_spec/markdown/detail/white_space.h"
+#include "zox_spec/value/utf8_text.h"
+
+#include <string_view>
+
+namespace zox_spec::transfer {
+
+namespace {
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> path_of(std::string_view line) {
+    constexpr std::string_view kScheme = "file://";
+    if (!line.starts_with(kScheme) || line.size() == kScheme.size())
+        return std::nullopt;
+    std::string_view rest = line.substr(kScheme.size());
+    if (rest.starts_with("localhost/"))
+        rest.remove_prefix(9);
+    if (!rest.starts_with('/'))
+        return std::nullopt;
+    if (rest.find_first_of("#?") != std::string_view::npos)
+        return std::nullopt;
+    std::string path;
+    path.reserve(rest.size());
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        char c = rest[i];
+        if (c == '%') {
+            int hi = i + 1 < rest.size() ? hex_value(rest[i + 1]) : -1;
+            int lo = i + 2 < rest.size() ? hex_value(rest[i + 2]) : -1;
+            if (hi < 0 || lo < 0)
+                return std::nullopt;
+            c = static_cast<char>(hi * 16 + lo);
+            i += 2;
+        }
+        if (c == '\0')
+            return std::nullopt;
+        path += c;
+    }
+    return path;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> file_paths(std::span<const std::uint8_t> uri_list) {
+    std::string_view text(reinterpret_cast<const char *>(uri_list.data()), uri_list.size());
+    if (!zox_spec::detail::is_valid_utf8(text))
+        return std::nullopt;
+    std::vector<std::string> paths;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t feed = text.find('\n', start);
+        std::size_t end = feed == std::string_view::npos ? text.size() : feed;
+        std::string_view line = markdown::detail::trim(text.substr(start, end - start));
+        if (!line.empty() && line.front() != '#') {
+            if (paths.size() == kMaxFilePaths)
+                return std::nullopt;
+            auto path = path_of(line);
+            if (!path)
+                return std::nullopt;
+            paths.push_back(std::move(*path));
+        }
+        if (feed == std::string_view::npos)
+            break;
+        start = feed + 1;
+    }
+    if (paths.empty())
+        return std::nullopt;
+    return paths;
+}
+
+} // namespace zox_spec::transfer
