@@ -258,7 +258,8 @@ public:
         std::expected<std::vector<std::uint8_t>, ExportError> result;
         ZOX_EVENT_EQ(PdfRendered);
     };
-    // A named notification of a native control ("stepper:value", ...).
+    // A named notification of a native control; the name is a fixed text ("stepper:value", ...)
+    // that outlives every event carrying it.
     struct Custom {
         std::string_view name;
         std::string text;
