@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <yaml-cpp/eventhandler.h>
@@ -15,6 +17,9 @@ namespace zox_script_protocol::format {
 namespace {
 
 constexpr std::size_t kAliasBudget = 100000; // nodes that aliases may add in all
+// A script wraps each step in three levels (document, flow, entry), so that
+// any step a request line may carry also fits in a script file.
+constexpr int kYamlDepthLimit = kJsonDepthLimit + 3;
 
 bool all_of(std::string_view s, std::size_t from, bool (*pred)(char)) {
     if (from >= s.size())
@@ -184,7 +189,7 @@ public:
         if (expanded_ > kAliasBudget)
             throw ReaderFault{placed("aliases expand to more than " + std::to_string(kAliasBudget) + " nodes",
                                      position_of(mark))};
-        if (static_cast<int>(stack_.size()) + depth_of(it->second) >= kJsonDepthLimit)
+        if (static_cast<int>(stack_.size()) + depth_of(it->second) >= kYamlDepthLimit)
             throw ReaderFault{placed("recursion limit exceeded", position_of(mark))};
         complete(it->second, 0, false);
     }
@@ -254,7 +259,7 @@ private:
     void open(JsonValue v, const YAML::Mark &mark, const std::string &tag, YAML::anchor_t anchor,
               std::string_view kind) {
         const Position at = position_of(mark);
-        if (static_cast<int>(stack_.size()) + 1 >= kJsonDepthLimit)
+        if (static_cast<int>(stack_.size()) + 1 >= kYamlDepthLimit)
             throw ReaderFault{placed("recursion limit exceeded", at)};
         if (tag != "?" && tag != "!" && tag != "tag:yaml.org,2002:" + std::string(kind))
             note_conversion(placed("unsupported YAML tag " + tag, at));
@@ -306,6 +311,35 @@ private:
     std::string key_text_;
 };
 
+// The first character outside YAML's printable set (tab, line breaks and
+// the printable ranges), named with its place.
+std::optional<std::string> forbidden_character(std::string_view text) {
+    std::uint32_t line = 1, column = 1;
+    for (std::size_t i = 0; i < text.size();) {
+        auto b = static_cast<unsigned char>(text[i]);
+        std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        std::uint32_t cp = n == 1 ? b : b & (0xFF >> (n + 1));
+        for (std::size_t j = 1; j < n; ++j)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + j]) & 0x3F);
+        bool allowed = cp == 0x09 || cp == 0x0A || cp == 0x0D || (cp >= 0x20 && cp <= 0x7E) || cp == 0x85 ||
+                       (cp >= 0xA0 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) || cp >= 0x10000;
+        if (!allowed) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", cp);
+            return "script contains a character that YAML does not allow (" + std::string(code) +
+                   ") at line " + std::to_string(line) + " column " + std::to_string(column);
+        }
+        if (cp == 0x0A) {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+        i += n;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 JsonValue type_plain_scalar(const std::string &s) {
@@ -338,6 +372,12 @@ JsonValue type_plain_scalar(const std::string &s) {
 }
 
 std::expected<JsonValue, std::string> read_yaml(std::string_view text) {
+    // The parser passes stray bytes through into texts (and takes a text with
+    // NUL bytes for UTF-16), so the characters YAML forbids are refused here.
+    if (!is_valid_utf8(text))
+        return std::unexpected(std::string("script is not valid UTF-8"));
+    if (auto bad = forbidden_character(text))
+        return std::unexpected(*bad);
     std::istringstream in{std::string(text)};
     Builder builder;
     try {

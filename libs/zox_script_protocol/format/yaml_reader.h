@@ -9,7 +9,7 @@
 
 namespace zox_script_protocol::format {
 
-// Faults come in this order: the YAML reader's own (syntax, nesting past the
+// Faults come in this order: text that is not UTF-8, the YAML reader's own (syntax, nesting past the
 // limit, aliases that expand too far), then "script contains a non-finite
 // number" for an infinite or not-a-number float anywhere, keys included, then
 // faults of the conversion (keys that are not texts, repeated keys, tags).
