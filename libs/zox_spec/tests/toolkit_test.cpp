@@ -56,6 +56,9 @@ public:
         replayed = ops.size();
     }
 
+    void set_drag_source(NativeView, DragSource) override {}
+    void set_drop_target(NativeView, const transfer::Target &) override {}
+
     void attach_list(NativeView, const ListSource &) override {}
     void attach_tree(NativeView, const TreeSource &) override {}
     void attach_refresh(NativeView, RefreshHandle) override {}

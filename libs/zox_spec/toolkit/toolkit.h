@@ -2,6 +2,7 @@
 // The interface a user-interface backend implements. The core talks to a
 // backend only through it (and Platform); one backend serves a process.
 #include "zox_spec/toolkit/app_ops.h"
+#include "zox_spec/toolkit/drag_ops.h"
 #include "zox_spec/toolkit/image_ops.h"
 #include "zox_spec/toolkit/list_ops.h"
 #include "zox_spec/toolkit/node_ops.h"
@@ -12,6 +13,7 @@ namespace zox_spec {
 
 class Toolkit : public ToolkitNodes,
                 public ToolkitViews,
+                public ToolkitDrag,
                 public ToolkitLists,
                 public ToolkitWindows,
                 public ToolkitApp,
