@@ -21,7 +21,8 @@ bool is_own_private_dir(const std::string &path) {
 } // namespace
 
 std::optional<std::filesystem::path> system_temp_dir() {
-    if (auto runtime = env_text("XDG_RUNTIME_DIR"); runtime && !runtime->empty())
+    // A relative value is invalid by the XDG rules and would depend on the working folder.
+    if (auto runtime = env_text("XDG_RUNTIME_DIR"); runtime && runtime->starts_with('/'))
         return std::filesystem::path(*runtime);
     return ensure_private_dir("/tmp/zox-" + std::to_string(getuid()));
 }

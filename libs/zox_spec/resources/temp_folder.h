@@ -1,6 +1,6 @@
 #pragma once
 // The per-user temporary folder. Linux's /tmp is shared by every user, so the
-// folder is $XDG_RUNTIME_DIR when set, else /tmp/zox-<uid>, which is created
+// folder is $XDG_RUNTIME_DIR when set to an absolute path, else /tmp/zox-<uid>, which is created
 // with mode 0700 and reused only while it is still our own private directory.
 #include <filesystem>
 #include <optional>

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace zox_spec::resource;
@@ -190,6 +191,10 @@ TEST_F(Resources, PrivateTempFolder) {
 
     env("XDG_RUNTIME_DIR", base / "run");
     EXPECT_EQ(system_temp_dir(), base / "run");
+    setenv("XDG_RUNTIME_DIR", "relative/run", 1); // invalid: the per-user /tmp folder instead
+    auto fallback = system_temp_dir();
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(*fallback, fs::path("/tmp/zox-" + std::to_string(getuid())));
 }
 
 TEST_F(Resources, StagingWritesOnceAndNeverFollowsLinks) {
