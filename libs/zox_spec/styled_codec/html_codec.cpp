@@ -254,7 +254,9 @@ private:
                 flush(pending);
                 const std::size_t close = input_.find('>', pos_);
                 if (close == std::string_view::npos) {
+                    // The rest is dropped; the text before it is already flushed.
                     pos_ = input_.size();
+                    pending = out_.text.size();
                     break;
                 }
                 const std::string_view body = input_.substr(pos_ + 1, close - pos_ - 1);

@@ -45,6 +45,7 @@ TEST(HtmlReader, Cases) {
         {"&amp;lt;", "&lt;", ""},
         {"&unknown; &#xD800; &#x41;&#66;&nbsp;x", "&unknown; &#xD800; AB x", ""},
         {"a<b", "a", ""},
+        {"<b>a<i", "a", "0-1 w6"}, // an unterminated tag does not style the text twice
         {"a<br>b<br/>c", "a\nb\nc", ""},
         {"<style>p{}</style><script>x<y</script>t", "t", ""},
         {"<SCRIPT>x</Script>t", "t", ""},
