@@ -3,9 +3,27 @@
 #include "zox_spec/markdown/block_parser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace zox_spec::markdown {
+
+namespace {
+
+// Compared a block at a time: an edit near the end of a long document should
+// cost little more than the copy of its text.
+std::size_t common_prefix(std::string_view a, std::string_view b) {
+    constexpr std::size_t kBlock = 4096;
+    const std::size_t common = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i + kBlock <= common && std::memcmp(a.data() + i, b.data() + i, kBlock) == 0)
+        i += kBlock;
+    while (i < common && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+} // namespace
 
 MarkdownDocument MarkdownDocument::parse(std::string_view text) {
     MarkdownDocument document;
@@ -14,11 +32,7 @@ MarkdownDocument MarkdownDocument::parse(std::string_view text) {
 }
 
 std::size_t MarkdownDocument::update(std::string_view text) {
-    std::size_t common = std::min(source_.size(), text.size());
-    std::size_t prefix = static_cast<std::size_t>(
-        std::mismatch(source_.begin(), source_.begin() + static_cast<std::ptrdiff_t>(common), text.begin())
-            .first -
-        source_.begin());
+    std::size_t prefix = common_prefix(source_, text);
     if (prefix == source_.size() && prefix == text.size())
         return blocks_.size();
 
