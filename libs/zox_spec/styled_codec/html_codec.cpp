@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace zox_spec::styled_codec {
 
@@ -22,6 +23,9 @@ namespace {
 
 // Real documents nest far less; past this, tags still parse but add no style.
 constexpr std::size_t kMaxNesting = 256;
+// Bytes of link text all runs may hold together: far more than any real document needs.
+constexpr std::size_t kLinkBudgetPerInputByte = 8;
+constexpr std::size_t kLinkBudgetBase = std::size_t{1} << 20;
 
 bool is_tag_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -221,6 +225,13 @@ bool is_heading(std::string_view name) {
     return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
 }
 
+// A style on the reader's stack. The link is shared, so nesting tags inside a
+// long link does not copy it again and again.
+struct StackStyle {
+    RunStyle style; // without its link
+    std::shared_ptr<const std::string> link;
+};
+
 struct ListLevel {
     bool ordered = false;
     std::uint32_t counter = 0;
@@ -230,8 +241,9 @@ class HtmlParser {
 public:
     HtmlParser(std::string_view input, const BaseFont &base)
         : input_(input), base_(base), plain_(styled::default_run_style(base.font)), styles_(1, kMaxNesting),
-          paragraphs_(1, kMaxNesting), lists_(0, kMaxNesting) {
-        styles_.push(plain_);
+          paragraphs_(1, kMaxNesting), lists_(0, kMaxNesting),
+          link_budget_(kLinkBudgetPerInputByte * input.size() + kLinkBudgetBase) {
+        styles_.push(StackStyle{plain_, nullptr});
         paragraphs_.push(ParagraphStyle{});
     }
 
@@ -340,9 +352,9 @@ private:
     void open_block(const std::string &name, std::string_view body) {
         end_paragraph();
         if (is_heading(name)) {
-            RunStyle heading = plain_;
-            heading.font.scale = heading_scale(name[1]);
-            heading.font.weight = FontWeight::Bold;
+            StackStyle heading{plain_, nullptr};
+            heading.style.font.scale = heading_scale(name[1]);
+            heading.style.font.weight = FontWeight::Bold;
             styles_.push(std::move(heading));
             paragraphs_.push(ParagraphStyle{});
             return;
@@ -351,7 +363,7 @@ private:
             const bool ordered = name == "ol";
             lists_.push(ListLevel{ordered, ordered ? 1u : 0u});
             paragraphs_.push(ParagraphStyle{});
-            styles_.push(RunStyle(styles_.top()));
+            styles_.push(StackStyle(styles_.top()));
             return;
         }
         ParagraphStyle p;
@@ -379,16 +391,17 @@ private:
             });
         }
         paragraphs_.push(p);
-        styles_.push(RunStyle(styles_.top()));
+        styles_.push(StackStyle(styles_.top()));
     }
 
     void open_inline(const std::string &name, std::string_view body) {
-        RunStyle s = styles_.top();
+        StackStyle top = styles_.top();
+        RunStyle &s = top.style;
         if (name == "a") {
             if (auto href = attr(body, "href"))
-                s.link = decode_entities(*href);
+                top.link = std::make_shared<const std::string>(decode_entities(*href));
             else
-                s.link.reset();
+                top.link.reset();
         } else if (name == "b" || name == "strong") {
             s.font.weight = FontWeight::Bold;
         } else if (name == "i" || name == "em") {
@@ -406,12 +419,21 @@ private:
                 apply_inline_declaration(s, property, value);
             });
         }
-        styles_.push(std::move(s));
+        styles_.push(std::move(top));
     }
 
     void flush(std::uint64_t start) {
-        if (out_.text.size() > start && !(styles_.top() == plain_))
-            out_.runs.push_back(run_of(styles_.top(), start, out_.text.size()));
+        const StackStyle &top = styles_.top();
+        if (out_.text.size() <= start || (!top.link && top.style == plain_))
+            return;
+        TextRun run = run_of(top.style, start, out_.text.size());
+        // Every run holds its own copy of its link; past the budget, hostile input
+        // gets its runs without links instead of exhausting memory.
+        if (top.link && top.link->size() <= link_budget_) {
+            link_budget_ -= top.link->size();
+            run.link = *top.link;
+        }
+        out_.runs.push_back(std::move(run));
     }
 
     void end_paragraph() {
@@ -447,10 +469,11 @@ private:
     BaseFont base_;
     RunStyle plain_;
     StyledText out_;
-    CappedStack<RunStyle> styles_;
+    CappedStack<StackStyle> styles_;
     CappedStack<ParagraphStyle> paragraphs_;
     CappedStack<ListLevel> lists_;
     std::uint64_t paragraph_start_ = 0;
+    std::size_t link_budget_;
 };
 
 void write_block_style(const ParagraphStyle &p, std::string &out) {
@@ -525,23 +548,16 @@ StyledText html_to_styled(std::string_view html, const BaseFont &base) {
 
 std::string styled_to_html(const StyledText &styled, const BaseFont &base) {
     std::string out;
-    const std::vector<styled::Segment> segments = styled.segments(base.font);
-    std::uint64_t written = 0;
+    LineWalker walker(styled, base.font);
     for (const auto &[start, end] : styled::paragraph_bounds(styled.text)) {
         const std::uint64_t stop = content_end(styled, start, end);
-        const ParagraphStyle p = line_style(styled, start, stop);
+        const ParagraphStyle p = walker.style_of_line(start, stop);
         const bool item = !p.list.is_none();
         out += item ? "<li" : "<p";
         write_block_style(p, out);
         out += '>';
-        for (const styled::Segment &seg : segments) {
-            const std::uint64_t from = std::max({seg.start, start, written});
-            const std::uint64_t to = std::min(seg.end, stop);
-            if (from >= to)
-                continue;
-            write_segment(std::string_view(styled.text).substr(from, to - from), seg.style, out);
-            written = to;
-        }
+        walker.pieces(start, stop,
+                      [&](std::string_view text, const RunStyle &style) { write_segment(text, style, out); });
         out += item ? "</li>\n" : "</p>\n";
     }
     return out;

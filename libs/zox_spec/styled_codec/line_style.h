@@ -1,17 +1,53 @@
 #pragma once
-// Which paragraph style a writer gives a line of styled text.
+// How the writers walk styled text line by line: each line's paragraph style
+// and the styled pieces of its content, in one pass over runs and paragraphs.
 #include "zox_spec/styled/styled_text.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace zox_spec::styled_codec {
 
-// The style of the first paragraph run that holds the line's start and reaches
-// at least to its content end (at least one byte); the default otherwise.
-styled::ParagraphStyle line_style(const styled::StyledText &styled, std::uint64_t start,
-                                  std::uint64_t content_end);
-
 // The end of a line's content: before its line feed.
 std::uint64_t content_end(const styled::StyledText &styled, std::uint64_t start, std::uint64_t end);
+
+// Lines must be asked for in order. Each byte of the text is handed out at most
+// once, even when runs overlap.
+class LineWalker {
+public:
+    LineWalker(const styled::StyledText &styled, const Font &base);
+
+    // The style of the first paragraph run that holds the line's start and
+    // reaches at least to its content end (at least one byte); else the default.
+    styled::ParagraphStyle style_of_line(std::uint64_t start, std::uint64_t content_end);
+
+    // Calls f(text, style) for each non-empty piece of the line's content.
+    template <typename F> void pieces(std::uint64_t start, std::uint64_t content_end, F &&f) {
+        while (next_segment_ < segments_.size()) {
+            const styled::Segment &seg = segments_[next_segment_];
+            if (seg.start >= content_end)
+                return; // belongs to a later line
+            const std::uint64_t from = std::max({seg.start, start, written_});
+            const std::uint64_t to = std::min(seg.end, content_end);
+            if (from < to) {
+                f(text_.substr(from, to - from), seg.style);
+                written_ = to;
+            }
+            if (seg.end > content_end)
+                return; // continues on the next line
+            ++next_segment_;
+        }
+    }
+
+private:
+    std::string_view text_;
+    const std::vector<styled::ParagraphRun> &paragraphs_;
+    std::vector<styled::Segment> segments_;
+    std::size_t next_segment_ = 0;
+    std::size_t next_paragraph_ = 0;
+    std::uint64_t written_ = 0;
+};
 
 } // namespace zox_spec::styled_codec

@@ -5,9 +5,11 @@
 #include "zox_spec/styled_codec/line_style.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -551,13 +553,30 @@ void escape_font_name(std::string_view name, std::string &out) {
     }
 }
 
-std::size_t color_number(std::vector<Color> &colors, const Color &c) {
-    const auto it = std::find(colors.begin(), colors.end(), c);
-    if (it != colors.end())
-        return static_cast<std::size_t>(it - colors.begin()) + 1;
-    colors.push_back(c);
-    return colors.size();
-}
+// The colour table the writer builds, in order of first use; a colour is found
+// again only when all four components are equal.
+class ColorList {
+public:
+    std::size_t number_of(const Color &c) {
+        const bool comparable = !std::isnan(c.r) && !std::isnan(c.g) && !std::isnan(c.b) && !std::isnan(c.a);
+        // + 0.0 makes -0 and 0 one key, as they compare equal.
+        const Key key{c.r + 0.0, c.g + 0.0, c.b + 0.0, c.a + 0.0};
+        if (comparable) {
+            if (auto it = numbers_.find(key); it != numbers_.end())
+                return it->second;
+        }
+        colors_.push_back(c);
+        if (comparable)
+            numbers_.emplace(key, colors_.size());
+        return colors_.size();
+    }
+    const std::vector<Color> &colors() const { return colors_; }
+
+private:
+    using Key = std::array<double, 4>;
+    std::vector<Color> colors_;
+    std::map<Key, std::size_t> numbers_;
+};
 
 void write_paragraph_start(const ParagraphStyle &p, std::string &out) {
     out += "\\pard";
@@ -595,7 +614,7 @@ void write_paragraph_start(const ParagraphStyle &p, std::string &out) {
     }
 }
 
-void write_segment(std::string_view text, const RunStyle &s, const BaseFont &base, std::vector<Color> &colors,
+void write_segment(std::string_view text, const RunStyle &s, const BaseFont &base, ColorList &colors,
                    std::string &out) {
     std::string words;
     if (s.font.weight && *s.font.weight >= FontWeight::Semibold)
@@ -625,9 +644,9 @@ void write_segment(std::string_view text, const RunStyle &s, const BaseFont &bas
     if (std::fabs(size - base.size) > 0.01)
         words += "\\fs" + whole_number(size * 2.0);
     if (s.foreground)
-        words += "\\cf" + std::to_string(color_number(colors, *s.foreground));
+        words += "\\cf" + std::to_string(colors.number_of(*s.foreground));
     if (s.background)
-        words += "\\highlight" + std::to_string(color_number(colors, *s.background));
+        words += "\\highlight" + std::to_string(colors.number_of(*s.background));
     if (s.font.monospace)
         words += "\\f1";
     out += '{';
@@ -645,21 +664,14 @@ StyledText rtf_to_styled(std::string_view rtf, const BaseFont &base) {
 
 std::string styled_to_rtf(const StyledText &styled, const BaseFont &base) {
     std::string body;
-    std::vector<Color> colors;
-    const std::vector<styled::Segment> segments = styled.segments(base.font);
-    std::uint64_t written = 0;
+    ColorList colors;
+    LineWalker walker(styled, base.font);
     for (const auto &[start, end] : styled::paragraph_bounds(styled.text)) {
         const std::uint64_t stop = content_end(styled, start, end);
-        write_paragraph_start(line_style(styled, start, stop), body);
-        for (const styled::Segment &seg : segments) {
-            const std::uint64_t from = std::max({seg.start, start, written});
-            const std::uint64_t to = std::min(seg.end, stop);
-            if (from >= to)
-                continue;
-            write_segment(std::string_view(styled.text).substr(from, to - from), seg.style, base, colors,
-                          body);
-            written = to;
-        }
+        write_paragraph_start(walker.style_of_line(start, stop), body);
+        walker.pieces(start, stop, [&](std::string_view text, const RunStyle &style) {
+            write_segment(text, style, base, colors, body);
+        });
         body += "\\par\n";
     }
 
@@ -669,7 +681,7 @@ std::string styled_to_rtf(const StyledText &styled, const BaseFont &base) {
     else
         out += "Helvetica";
     out += ";}{\\f1 Courier New;}}{\\colortbl;";
-    for (const Color &c : colors) {
+    for (const Color &c : colors.colors()) {
         out += "\\red" + std::to_string(channel_byte_rounded(c.r)) + "\\green" +
                std::to_string(channel_byte_rounded(c.g)) + "\\blue" +
                std::to_string(channel_byte_rounded(c.b)) + ";";

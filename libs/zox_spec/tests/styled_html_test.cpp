@@ -116,6 +116,22 @@ TEST(HtmlReader, DeepNestingStaysBounded) {
     EXPECT_EQ(s.runs[0].link, "https://example.org/long/link");
 }
 
+// Each run owns a copy of its link, so a long link around many short styled
+// stretches would multiply it; the copies stay within a budget of the input size.
+TEST(HtmlReader, LinkCopiesStayBounded) {
+    std::string html = "<a href=\"https://x.org/" + std::string(20000, 'p') + "\">";
+    for (int i = 0; i < 1000; ++i)
+        html += "x<b>y</b>";
+    const StyledText s = html_to_styled(html, kBase);
+    EXPECT_EQ(s.text.size(), 2000u);
+    std::size_t link_bytes = 0;
+    for (const TextRun &r : s.runs)
+        link_bytes += r.link ? r.link->size() : 0;
+    EXPECT_GT(link_bytes, 0u);
+    EXPECT_LE(link_bytes, 8 * html.size() + (1u << 20));
+    EXPECT_EQ(s.validate(), std::nullopt);
+}
+
 TEST(HtmlWriter, Cases) {
     const auto text = [](std::string t, std::vector<TextRun> runs = {}, std::vector<ParagraphRun> ps = {}) {
         StyledText s(std::move(t));
