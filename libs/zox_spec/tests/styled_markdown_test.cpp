@@ -1,0 +1,222 @@
+#include "zox_spec/styled_codec/markdown_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zox_spec::styled_codec {
+namespace {
+
+using styled::ListMarker;
+using styled::ParagraphRun;
+using styled::ParagraphStyle;
+using styled::StyledText;
+
+const BaseFont kBase{Font(FontKind::Body), 16.0};
+
+// A paragraph run in short form: its range, then "-" (bullet) or "#n", the
+// level as "Ln" and the indent as "In" where set.
+std::string describe(const ParagraphRun &p) {
+    std::string s = std::to_string(p.start) + ".." + std::to_string(p.end);
+    if (p.style.list.kind == ListMarker::Kind::Bullet)
+        s += " -";
+    if (p.style.list.kind == ListMarker::Kind::Ordered)
+        s += " #" + std::to_string(p.style.list.number);
+    if (p.style.level)
+        s += " L" + std::to_string(p.style.level);
+    if (p.style.indent != 0)
+        s += " I" + std::to_string(static_cast<int>(p.style.indent));
+    return s;
+}
+
+// A run in short form: its text, then b (bold), i, c (code), s (struck),
+// "xS" for a scale other than 1 and "->target" for a link.
+std::string describe(const StyledText &st, const TextRun &run) {
+    std::string s = st.text.substr(run.start, run.end - run.start) + "|";
+    if (run.font.weight == FontWeight::Bold)
+        s += "b";
+    if (run.font.italic)
+        s += "i";
+    if (run.font.monospace)
+        s += "c";
+    if (run.strikethrough)
+        s += "s";
+    if (run.font.scale != 1.0) {
+        std::ostringstream scale;
+        scale << run.font.scale;
+        s += "x" + scale.str();
+    }
+    if (run.link)
+        s += "->" + *run.link;
+    return s;
+}
+
+TEST(StyledMarkdownRead, Cases) {
+    struct Case {
+        std::string markdown;
+        std::string text;
+        std::vector<std::string> runs;
+        std::vector<std::string> paragraphs;
+    };
+    const std::vector<Case> cases = {
+        {"", "", {}, {}},
+        {"a\n", "a\n", {}, {}},
+        {"a", "a", {}, {}},
+        {"a\r\nb", "a\nb", {}, {}},
+        {"# Title", "Title", {"Title|bx2"}, {}},
+        {"## A *b*", "A b", {"A |bx1.5", "b|bix1.5"}, {}},
+        {"#### four", "four", {"four|b"}, {}},
+        {"3. a\n7. b\n\n5. c", "a\nb\n\nc", {}, {"0..2 #1", "2..4 #2", "5..6 #1"}},
+        {"  - x", "x", {}, {"0..1 - L1"}},
+        {"* y\n    1. z", "y\nz", {}, {"0..2 -", "2..3 #1 L2"}},
+        {"-x\n#x\n####### x", "-x\n#x\n####### x", {}, {}},
+        {"> > q", "q", {}, {"0..1 I48"}},
+        {"> - item", "item", {}, {"0..4 - I24"}},
+        {"  indented", "  indented", {}, {}},
+        {"**b** [l](u) `c`", "b l c", {"b|b", "l|->u", "c|c"}, {}},
+    };
+    for (const Case &c : cases) {
+        StyledText st = markdown_to_styled(c.markdown, kBase);
+        EXPECT_EQ(st.text, c.text) << c.markdown;
+        std::vector<std::string> runs, paragraphs;
+        for (const TextRun &run : st.runs)
+            runs.push_back(describe(st, run));
+        for (const ParagraphRun &p : st.paragraphs)
+            paragraphs.push_back(describe(p));
+        EXPECT_EQ(runs, c.runs) << c.markdown;
+        EXPECT_EQ(paragraphs, c.paragraphs) << c.markdown;
+        EXPECT_FALSE(st.validate()) << c.markdown;
+    }
+}
+
+TextRun run_over(std::uint64_t start, std::uint64_t end) {
+    TextRun run;
+    run.font.font = kBase.font;
+    run.start = start;
+    run.end = end;
+    return run;
+}
+
+TEST(StyledMarkdownWrite, Cases) {
+    struct Case {
+        const char *name;
+        StyledText styled;
+        std::string markdown;
+    };
+    auto with_run = [](std::string text, TextRun run) {
+        StyledText st(std::move(text));
+        st.runs.push_back(std::move(run));
+        return st;
+    };
+    TextRun bold_italic = run_over(0, 1);
+    bold_italic.font.weight = FontWeight::Bold;
+    bold_italic.font.italic = true;
+    TextRun struck_code = run_over(0, 1);
+    struck_code.strikethrough = TextLine{};
+    struck_code.font.monospace = true;
+    TextRun link = run_over(0, 3);
+    link.link = "notes.html";
+    TextRun heading = run_over(0, 1);
+    heading.font.scale = 1.5;
+    heading.font.weight = FontWeight::Bold;
+    TextRun level_four = heading;
+    level_four.font.scale = 1.0;
+    TextRun semibold = run_over(0, 1);
+    semibold.font.weight = FontWeight::Semibold;
+
+    StyledText numbered("item");
+    ParagraphStyle p;
+    p.list = ListMarker::ordered(4);
+    p.level = 1;
+    p.indent = 24;
+    numbered.paragraphs.push_back({0, 4, p});
+
+    const std::vector<Case> cases = {
+        {"escapes", StyledText("a*b_[c]`~\\"), "a\\*b\\_\\[c\\]\\`\\~\\\\"},
+        {"bold italic", with_run("x", bold_italic), "***x***"},
+        {"struck code", with_run("x", struck_code), "~~`x`~~"},
+        {"semibold", with_run("x", semibold), "**x**"},
+        {"link", with_run("t_x", link), "[t_x](notes.html)"},
+        {"heading", with_run("T", heading), "## T"},
+        {"scale one is no heading", with_run("T", level_four), "**T**"},
+        {"numbered quote", numbered,
+         "> "
+         "  "
+         "4. item"},
+        {"lines", StyledText("a\n\nb\n"), "a\n\nb\n"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(styled_to_markdown(c.styled, kBase), c.markdown) << c.name;
+}
+
+// A bracket in the link text or a ")" or white space in the address would end
+// the label or the target early; both are escaped so the link survives.
+TEST(StyledMarkdownWrite, LinksSurviveTheRoundTrip) {
+    struct Case {
+        std::string text;
+        std::string link;
+        std::string markdown;
+        std::string link_read; // spaces and ")" come back in their encoded form
+    };
+    const std::vector<Case> cases = {
+        {"a]b", "https://x.org/", "[a\\]b](https://x.org/)", "https://x.org/"},
+        {"[x", "u", "[\\[x](u)", "u"},
+        {"end\\", "u", "[end\\\\](u)", "u"},
+        {"t", "https://x.org/wiki/A_(b)", "[t](https://x.org/wiki/A_(b%29)", "https://x.org/wiki/A_(b%29"},
+        {"t", "file:///my notes.txt", "[t](file:///my%20notes.txt)", "file:///my%20notes.txt"},
+        {"t", " lead\ttab\n", "[t](%20lead%09tab%0A)", "%20lead%09tab%0A"},
+    };
+    for (const Case &c : cases) {
+        StyledText st(c.text);
+        TextRun run = run_over(0, c.text.size());
+        run.link = c.link;
+        st.runs.push_back(run);
+        std::string written = styled_to_markdown(st, kBase);
+        EXPECT_EQ(written, c.markdown) << c.link;
+        StyledText back = markdown_to_styled(written, kBase);
+        EXPECT_EQ(back.text, c.text) << written;
+        ASSERT_EQ(back.runs.size(), 1u) << written;
+        EXPECT_EQ(back.runs[0].link, c.link_read) << written;
+        EXPECT_EQ(back.runs[0].start, 0u);
+        EXPECT_EQ(back.runs[0].end, c.text.size());
+        // A second trip changes nothing more.
+        EXPECT_EQ(styled_to_markdown(back, kBase), written);
+    }
+}
+
+TEST(StyledMarkdown, RoundTripsOfWholeDocuments) {
+    const std::vector<std::string> documents = {
+        "# Title\n\nSome **bold**, *italic*, ~~gone~~ and `code`.\n",
+        "- one\n  - two\n1. first\n2. second\n",
+        "> quoted [link](https://example.org/a)\n> > deeper\n",
+        "plain a\\*b\n",
+    };
+    for (const std::string &doc : documents) {
+        StyledText st = markdown_to_styled(doc, kBase);
+        EXPECT_EQ(styled_to_markdown(st, kBase), doc);
+        EXPECT_EQ(markdown_to_styled(styled_to_markdown(st, kBase), kBase), st);
+    }
+}
+
+TEST(StyledMarkdown, EntryPointsUseSixteenPoints) {
+    Font base = Font::named(12, "Inter");
+    StyledText st = StyledText::markdown("# T\n*i*", base);
+    EXPECT_EQ(st, markdown_to_styled("# T\n*i*", {base, 16.0}));
+    EXPECT_EQ(st.to_markdown(base), styled_to_markdown(st, {base, 16.0}));
+    EXPECT_EQ(st.runs.front().font.font, base);
+}
+
+TEST(StyledMarkdownWrite, AbsurdIndentStaysBounded) {
+    StyledText st("x");
+    ParagraphStyle p;
+    p.indent = 1e300;
+    st.paragraphs.push_back({0, 1, p});
+    EXPECT_LT(styled_to_markdown(st, kBase).size(), 1024u);
+    st.paragraphs[0].style.indent = -50;
+    EXPECT_EQ(styled_to_markdown(st, kBase), "x");
+}
+
+} // namespace
+} // namespace zox_spec::styled_codec
