@@ -171,7 +171,8 @@ std::string Script::to_yaml() const {
         nlohmann::json params = s.to_value();
         params.erase("op");
         for (auto it = params.begin(); it != params.end();) {
-            if (it->is_null() && !s.options.contains(it.key()))
+            // A null that a required field holds is a value, not an absence.
+            if (it->is_null() && !s.options.contains(it.key()) && !is_required_field(s.step, it.key()))
                 it = params.erase(it);
             else
                 ++it;

@@ -138,6 +138,33 @@ std::string placed(std::string message, Position at) {
     return message + " at line " + std::to_string(at.line) + " column " + std::to_string(at.column);
 }
 
+// The parser writes the escapes \N and \_ as the single bytes 0x85 and 0xA0
+// rather than as UTF-8; those are mended, and any other stray byte refused.
+std::optional<std::string> mend_escapes(const std::string &text) {
+    if (is_valid_utf8(text))
+        return text;
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        auto b = static_cast<unsigned char>(text[i]);
+        std::size_t n = b < 0x80                   ? 1
+                        : (b >= 0xC2 && b <= 0xDF) ? 2
+                        : (b >= 0xE0 && b <= 0xEF) ? 3
+                        : (b >= 0xF0 && b <= 0xF4) ? 4
+                                                   : 0;
+        if (n > 0 && i + n <= text.size() && is_valid_utf8(std::string_view(text).substr(i, n))) {
+            out.append(text, i, n);
+            i += n;
+        } else if (b == 0x85 || b == 0xA0) {
+            out.push_back(static_cast<char>(0xC2));
+            out.push_back(static_cast<char>(b));
+            ++i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
 struct ReaderFault {
     std::string message;
 };
@@ -195,8 +222,14 @@ public:
     }
 
     void OnScalar(const YAML::Mark &mark, const std::string &tag, YAML::anchor_t anchor,
-                  const std::string &text) override {
+                  const std::string &raw) override {
         const Position at = position_of(mark);
+        auto mended = mend_escapes(raw);
+        if (!mended) {
+            note_conversion(placed("text is not valid UTF-8", at));
+            mended = std::string();
+        }
+        const std::string &text = *mended;
         JsonValue v;
         bool key_text_ok = true;
         if (tag == "!" || tag == "tag:yaml.org,2002:str") {

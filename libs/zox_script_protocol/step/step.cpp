@@ -72,6 +72,20 @@ std::span<const std::string_view> operation_names() {
     return kNames;
 }
 
+bool is_required_field(const Step &step, std::string_view name) {
+    return std::visit(
+        [&](const auto &op) {
+            bool required = false;
+            field_io::for_each_field(std::remove_cvref_t<decltype(op)>::fields(),
+                                     [&](auto, const auto &field) {
+                                         if (field.name == name && field.presence == Presence::Required)
+                                             required = true;
+                                     });
+            return required;
+        },
+        step.value);
+}
+
 std::expected<std::size_t, std::string> operation_index(std::string_view name) {
     for (std::size_t i = 0; i < kNames.size(); ++i)
         if (kNames[i] == name)

@@ -68,6 +68,10 @@ public:
     Variant value;
 };
 
+// Whether the step's operation requires the named field (an "assert_value"
+// needs its "value" even when that value is null).
+bool is_required_field(const Step &step, std::string_view name);
+
 // All wire names, in declared order.
 std::span<const std::string_view> operation_names();
 

@@ -133,6 +133,10 @@ TEST(ScriptFile, ScalarsAreTypedByTheCoreSchema) {
     EXPECT_EQ(doc->find("c")->kind, JsonValue::Kind::Unsigned);
     EXPECT_EQ(doc->find("d")->text, "7");
     EXPECT_EQ(doc->find("e")->kind, JsonValue::Kind::Fraction);
+    // The line-break and space escapes come out as UTF-8.
+    auto escapes = read_yaml(R"(a: "x\Ny\_z\Lw")");
+    ASSERT_TRUE(escapes) << escapes.error();
+    EXPECT_EQ(escapes->find("a")->text, "x\xC2\x85y\xC2\xA0z\xE2\x80\xA8w");
 }
 
 TEST(ScriptFile, ShortFormsPolicyAndOptions) {
@@ -236,6 +240,7 @@ TEST(ScriptFile, WriterQuotesWhatWouldReadAsAnotherKind) {
         steps::AssertValue{
             "v", nlohmann::json{{"nested", {{"deep", {1, {2, 3}}}}}, {"empty", nlohmann::json::object()}}},
         steps::Navigate{"settings/general"},
+        steps::AssertValue{"n", nullptr},
         steps::ExpectExit{std::nullopt},
     };
     auto text = steps_to_yaml(steps);
@@ -255,6 +260,7 @@ TEST(ScriptFile, WriterQuotesWhatWouldReadAsAnotherKind) {
     EXPECT_NE(text.find("    id: name\n"), std::string::npos) << text;
     EXPECT_NE(text.find("    route: settings/general\n"), std::string::npos) << text;
     EXPECT_NE(text.find("    text: \"true\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("- assert_value:\n    id: n\n    value: null\n"), std::string::npos) << text;
 }
 
 TEST(ScriptFile, EmptyFlowAndDocumentsRoundTrip) {
