@@ -11,6 +11,8 @@ namespace zox_script_protocol::format {
 
 namespace {
 
+constexpr std::size_t kLongestImplicitKey = 1000;
+
 bool plain_safe(const std::string &s) {
     if (s.empty())
         return false;
@@ -137,7 +139,15 @@ void write_map(const nlohmann::json &map, int level, bool first_inline, bool top
         if (!(first && first_inline))
             indent(out, level);
         first = false;
-        out += text_scalar(it.key()) + ":";
+        const std::string key = text_scalar(it.key());
+        if (key.size() > kLongestImplicitKey) {
+            // Readers take a key on the value's line only up to 1024 characters.
+            out += "? " + key + "\n";
+            indent(out, level);
+        } else {
+            out += key;
+        }
+        out += ":";
         write_after_key(it.value(), level, top && it.key() == "flow", out);
     }
 }

@@ -280,6 +280,14 @@ TEST(ScriptFile, EmptyFlowAndDocumentsRoundTrip) {
     ASSERT_TRUE(back) << back.error().text();
     script.extra.erase("on_failure");
     EXPECT_EQ(*back, script);
+
+    // Keys too long to stand before their value are written in the explicit form.
+    Script long_keys;
+    long_keys.extra = {{std::string(2000, 'k'), {{std::string(1500, 'n'), {1, 2}}}}};
+    long_keys.flow.emplace_back(Step(steps::Undo{}), Options{{std::string(1200, 'o'), "v"}});
+    auto long_back = Script::from_yaml(long_keys.to_yaml());
+    ASSERT_TRUE(long_back) << long_back.error().text();
+    EXPECT_EQ(*long_back, long_keys);
 }
 
 } // namespace
