@@ -1,8 +1,10 @@
 // Markdown documents and label texts: the inline parser only ever drops bytes
-// and gives ordered runs, and a document brought up to date after an edit
-// holds exactly the blocks and checkpoints of a full parse.
+// and gives ordered runs, a document brought up to date after an edit holds
+// exactly the blocks and checkpoints of a full parse, and the styled-text
+// codec reads and writes well-formed styled text.
 #include "zox_spec/markdown/inline_parser.h"
 #include "zox_spec/markdown/markdown_document.h"
+#include "zox_spec/styled_codec/markdown_codec.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -40,6 +42,17 @@ void check_update(std::string_view before, std::string_view after) {
         __builtin_trap();
 }
 
+void check_codec(std::string_view text) {
+    const styled_codec::BaseFont base{Font(FontKind::Body), 16.0};
+    const styled::StyledText first = styled_codec::markdown_to_styled(text, base);
+    if (first.validate())
+        __builtin_trap();
+    const styled::StyledText second =
+        styled_codec::markdown_to_styled(styled_codec::styled_to_markdown(first, base), base);
+    if (second.validate())
+        __builtin_trap();
+}
+
 } // namespace
 
 // The first byte chooses an edit of the rest: where a stretch is cut out and
@@ -49,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
     check_inline(text);
+    check_codec(text);
     std::size_t at = text.empty() ? 0 : (data[0] * 7919u) % (text.size() + 1);
     std::size_t length = std::min<std::size_t>(data[0] % 16, text.size() - at);
     std::string before(text.substr(0, at));
