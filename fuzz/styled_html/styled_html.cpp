@@ -1,5 +1,7 @@
 // Pasted HTML: reading must give well-formed styled text, and writing that and
-// reading it back must too.
+// reading it back must too. The writers and the span markup must also survive
+// runs that do not fit their text.
+#include "zox_spec/styled/span_markup.h"
 #include "zox_spec/styled_codec/html_codec.h"
 
 #include <cstddef>
@@ -17,5 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         styled_codec::html_to_styled(styled_codec::styled_to_html(first, base), base);
     if (second.validate())
         __builtin_trap();
+
+    // The same runs over the raw input: ranges that split characters or run past the end.
+    styled::StyledText misfit(input);
+    misfit.runs = first.runs;
+    misfit.paragraphs = first.paragraphs;
+    (void)styled_codec::styled_to_html(misfit, base);
+    (void)styled::runs_to_markup(input, first.runs, true, 16.0);
+    (void)styled::runs_to_markup(input, first.runs, false, 16.0);
     return 0;
 }

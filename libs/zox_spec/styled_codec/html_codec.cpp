@@ -308,8 +308,7 @@ private:
         while (!body.empty() && body.back() == '/')
             body.remove_suffix(1);
         std::size_t name_end = 0;
-        while (name_end < body.size() && body[name_end] != ' ' && body[name_end] != '\t' &&
-               body[name_end] != '\n')
+        while (name_end < body.size() && !is_tag_space(body[name_end]))
             ++name_end;
         const std::string name = lower_ascii(body.substr(0, name_end));
 
