@@ -4,6 +4,7 @@
 
 #include "zox_script_protocol/ids/id_evidence.h"
 #include "zox_script_protocol/json/json_value.h"
+#include "zox_script_protocol/step/field_io.h"
 
 namespace zox_script_protocol::ids {
 
@@ -40,6 +41,64 @@ std::size_t key_separator(std::string_view text) {
 }
 
 } // namespace
+
+field_io::Fault read(const JsonValue &v, EvidenceClass &out) {
+    const std::string *name = nullptr;
+    if (v.is_string()) {
+        name = &v.text;
+    } else if (v.is_object()) {
+        if (v.members.size() != 1)
+            return std::unexpected(std::string("invalid value: map, expected map with a single key"));
+        name = &v.members[0].key;
+        auto &content = v.members[0].value;
+        if (!evidence_class_named(*name))
+            return std::unexpected("unknown variant `" + *name +
+                                   "`, expected one of `interaction`, `assertion`, `observed`, `negative`");
+        if (!content.is_null() && !(content.is_object() && content.members.empty()))
+            return field_io::invalid_type(content, "unit");
+    } else {
+        return field_io::invalid_type(v, "string or map");
+    }
+    auto c = evidence_class_named(*name);
+    if (!c)
+        return std::unexpected("unknown variant `" + *name +
+                               "`, expected one of `interaction`, `assertion`, `observed`, `negative`");
+    out = *c;
+    return {};
+}
+
+field_io::Fault read(const JsonValue &v, IdDeclaration &out) {
+    auto d = field_io::read_struct<IdDeclaration>(v, "IdDeclaration");
+    if (!d)
+        return std::unexpected(d.error());
+    out = std::move(*d);
+    return {};
+}
+
+field_io::Fault read(const JsonValue &v, std::vector<IdDeclaration> &out) {
+    if (!v.is_array())
+        return field_io::invalid_type(v, "a sequence");
+    out.clear();
+    for (auto &item : v.items) {
+        IdDeclaration d;
+        if (auto r = read(item, d); !r)
+            return r;
+        out.push_back(std::move(d));
+    }
+    return {};
+}
+
+std::expected<IdEvidence, std::string> IdEvidence::from_value(const JsonValue &value) {
+    return field_io::read_struct<IdEvidence>(value, "IdEvidence");
+}
+
+std::expected<IdDeclaration, std::string> IdDeclaration::from_value(const JsonValue &value) {
+    return field_io::read_struct<IdDeclaration>(value, "IdDeclaration");
+}
+
+std::expected<IdCatalog, std::string> IdCatalog::from_value(const JsonValue &value) {
+    return field_io::read_struct<IdCatalog>(value, "IdCatalog");
+}
 
 std::expected<const IdDeclaration *, std::string> IdCatalog::resolve(std::string_view reference) const {
     auto sep = key_separator(reference);

@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "zox_script_protocol/json/json_value.h"
+#include "zox_script_protocol/step/field.h"
+
 namespace zox_script_protocol::ids {
 
 struct IdDeclaration {
@@ -19,7 +22,15 @@ struct IdDeclaration {
     std::vector<std::string> locations;
 
     nlohmann::ordered_json to_json() const;
+    static std::expected<IdDeclaration, std::string> from_value(const JsonValue &value);
 
+    static constexpr auto fields() {
+        return std::tuple{zox_script_protocol::required("family", &IdDeclaration::family),
+                          zox_script_protocol::required("keyed", &IdDeclaration::keyed),
+                          zox_script_protocol::required("package", &IdDeclaration::package),
+                          zox_script_protocol::required("version", &IdDeclaration::version),
+                          zox_script_protocol::required("locations", &IdDeclaration::locations)};
+    }
     bool operator==(const IdDeclaration &) const = default;
 };
 
@@ -36,7 +47,13 @@ struct IdCatalog {
     std::expected<void, std::string> validate() const;
 
     nlohmann::ordered_json to_json() const;
+    // Read by the rules of steps: unknown members skipped, none repeated, all required.
+    static std::expected<IdCatalog, std::string> from_value(const JsonValue &value);
 
+    static constexpr auto fields() {
+        return std::tuple{zox_script_protocol::required("schema_version", &IdCatalog::schema_version),
+                          zox_script_protocol::required("declarations", &IdCatalog::declarations)};
+    }
     bool operator==(const IdCatalog &) const = default;
 };
 

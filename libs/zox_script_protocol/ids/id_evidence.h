@@ -1,10 +1,14 @@
 #pragma once
 // Which declared id family a step used, and how: carried by replies.
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "zox_script_protocol/json/json_value.h"
+#include "zox_script_protocol/step/field.h"
 
 namespace zox_script_protocol::ids {
 
@@ -23,7 +27,12 @@ struct IdEvidence {
     EvidenceClass evidence_class = EvidenceClass::Interaction; // written as "class"
 
     nlohmann::ordered_json to_json() const;
+    static std::expected<IdEvidence, std::string> from_value(const JsonValue &value);
 
+    static constexpr auto fields() {
+        return std::tuple{zox_script_protocol::required("family", &IdEvidence::family),
+                          zox_script_protocol::required("class", &IdEvidence::evidence_class)};
+    }
     bool operator==(const IdEvidence &) const = default;
 };
 

@@ -124,7 +124,11 @@ template <class Op> std::expected<Op, std::string> read_object(std::span<const J
 }
 
 // Sequence form: the elements after the operation name, in declared order.
-template <class Op> std::expected<Op, std::string> read_sequence(std::span<const JsonValue> elements) {
+// Sequence form: the elements in declared order. `what` names the record in
+// the short-sequence message ("struct variant Step::Tap", "struct IdEvidence").
+template <class Op>
+std::expected<Op, std::string> read_sequence(std::span<const JsonValue> elements,
+                                             std::string_view what_prefix, std::string_view what_name) {
     Op op{};
     constexpr auto fields = Op::fields();
     constexpr std::size_t n = std::tuple_size_v<std::remove_cv_t<decltype(fields)>>;
@@ -137,8 +141,8 @@ template <class Op> std::expected<Op, std::string> read_sequence(std::span<const
             if (auto r = read(elements[index], op.*(field.member)); !r)
                 fault = r.error();
         } else if (field.presence == Presence::Required) {
-            fault = "invalid length " + std::to_string(index.value) +
-                    ", expected struct variant Step::" + std::string(Op::kName) + " with " + element_count(n);
+            fault = "invalid length " + std::to_string(index.value) + ", expected " +
+                    std::string(what_prefix) + std::string(what_name) + " with " + element_count(n);
         } else {
             ended = true;
         }
@@ -160,6 +164,19 @@ template <class Op> nlohmann::json write_op(const Op &op) {
         out[std::string(field.name)] = write(v);
     });
     return out;
+}
+
+// A plain record: an object, or an array in declared order.
+template <class T> std::expected<T, std::string> read_struct(const JsonValue &v, std::string_view name) {
+    if (v.is_object()) {
+        std::vector<const JsonMember *> members;
+        for (auto &m : v.members)
+            members.push_back(&m);
+        return read_object<T>(members);
+    }
+    if (v.is_array())
+        return read_sequence<T>(v.items, "struct ", name);
+    return invalid_type(v, "struct " + std::string(name));
 }
 
 } // namespace zox_script_protocol::field_io

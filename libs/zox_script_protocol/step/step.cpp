@@ -24,7 +24,7 @@ std::expected<Step, std::string> object_reader(std::span<const JsonMember *const
 }
 
 template <class Op> std::expected<Step, std::string> sequence_reader(std::span<const JsonValue> elements) {
-    auto op = field_io::read_sequence<Op>(elements);
+    auto op = field_io::read_sequence<Op>(elements, "struct variant Step::", Op::kName);
     if (!op)
         return std::unexpected(op.error());
     return Step(std::move(*op));

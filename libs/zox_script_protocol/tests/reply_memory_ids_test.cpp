@@ -1,7 +1,9 @@
 // Replies, memory sizes and the element-id catalog.
 #include <gtest/gtest.h>
 
+#include "test_support.h"
 #include "zox_script_protocol/ids/id_catalog.h"
+#include "zox_script_protocol/ids/id_evidence.h"
 #include "zox_script_protocol/memory/memory_size.h"
 #include "zox_script_protocol/reply/reply.h"
 
@@ -132,6 +134,49 @@ TEST(IdCatalog, ValidatesAndWrites) {
     EXPECT_EQ(small.to_json().dump(),
               R"({"schema_version":1,"declarations":[{"family":"x","keyed":true,"package":"p",)"
               R"("version":"1","locations":["a","b"]}]})");
+}
+
+TEST(IdCatalog, RecordsReadBackAndRefuseBadFields) {
+    auto catalog = sample_catalog();
+    auto back = ids::IdCatalog::from_value(*from_nlohmann(nlohmann::json(catalog.to_json())));
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(*back, catalog);
+    auto evidence = ids::IdEvidence::from_value(testing_support::parse(R"(["list::row",{"negative":null}])"));
+    ASSERT_TRUE(evidence) << evidence.error();
+    EXPECT_EQ(*evidence, (ids::IdEvidence{"list::row", ids::EvidenceClass::Negative}));
+
+    struct Case {
+        const char *input;
+        const char *message;
+    };
+    std::vector<Case> catalogs = {
+        {R"({"schema_version":1})", "missing field `declarations`"},
+        {R"({"schema_version":-1,"declarations":[]})", "invalid value: integer `-1`, expected u32"},
+        {R"({"schema_version":1,"declarations":[{"family":"x"}]})", "missing field `keyed`"},
+        {R"({"schema_version":1,"declarations":[["x",true,"p","v"]]})",
+         "invalid length 4, expected struct IdDeclaration with 5 elements"},
+        {R"({"schema_version":1,"declarations":{}})", "invalid type: map, expected a sequence"},
+        {R"([])", "invalid length 0, expected struct IdCatalog with 2 elements"},
+        {R"([1,[],3])", "invalid length 3, expected 2 elements in sequence"},
+        {R"("x")", R"(invalid type: string "x", expected struct IdCatalog)"},
+    };
+    for (auto &c : catalogs) {
+        auto r = ids::IdCatalog::from_value(testing_support::parse(c.input));
+        ASSERT_FALSE(r) << c.input;
+        EXPECT_EQ(r.error(), c.message) << c.input;
+    }
+    std::vector<Case> evidences = {
+        {R"({"family":"f","class":"seen"})",
+         "unknown variant `seen`, expected one of `interaction`, `assertion`, `observed`, `negative`"},
+        {R"({"family":"f","class":"observed","family":"g"})", "duplicate field `family`"},
+        {R"({"family":"f","class":5})", "invalid type: integer `5`, expected string or map"},
+        {R"({"class":"observed"})", "missing field `family`"},
+    };
+    for (auto &c : evidences) {
+        auto r = ids::IdEvidence::from_value(testing_support::parse(c.input));
+        ASSERT_FALSE(r) << c.input;
+        EXPECT_EQ(r.error(), c.message) << c.input;
+    }
 }
 
 } // namespace
