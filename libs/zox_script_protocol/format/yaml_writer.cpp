@@ -19,7 +19,8 @@ bool plain_safe(const std::string &s) {
     auto first = static_cast<unsigned char>(s[0]);
     if (!(std::isalnum(first) || first == '_' || first == '.' || first == '/'))
         return false;
-    if (s.back() == ' ')
+    // A trailing blank would be dropped; "..." at a line start ends a document.
+    if (s.back() == ' ' || s.rfind("...", 0) == 0)
         return false;
     for (unsigned char c : s) {
         if (std::isalnum(c))

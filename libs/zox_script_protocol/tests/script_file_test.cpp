@@ -270,11 +270,12 @@ TEST(ScriptFile, EmptyFlowAndDocumentsRoundTrip) {
     EXPECT_TRUE(none->empty());
     EXPECT_EQ(steps_from_yaml("flow: 1").error(), "script has no `flow:` sequence");
     Script script;
-    script.extra = {{"zeta", {1, 2}}, {"alpha", {{"k", "v"}}}, {"on_failure", "ignored"}};
+    script.extra = {{"zeta", {1, 2}}, {"alpha", {{"k", "v"}}}, {"on_failure", "ignored"}, {"...", "..."}};
     script.flow.emplace_back(Step(steps::Tap{"b", false, std::nullopt, std::nullopt, {}}),
                              Options{{"note", nullptr}});
     auto text = script.to_yaml();
-    EXPECT_EQ(text, "alpha:\n  k: v\nflow:\n- tap:\n    id: b\n    if_present: false\n    modifiers: []\n"
+    EXPECT_EQ(text, "\"...\": \"...\"\nalpha:\n  k: v\nflow:\n- tap:\n    id: b\n    if_present: false\n    "
+                    "modifiers: []\n"
                     "    note: null\nzeta:\n  - 1\n  - 2\n");
     auto back = Script::from_yaml(text);
     ASSERT_TRUE(back) << back.error().text();
