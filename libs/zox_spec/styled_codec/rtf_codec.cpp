@@ -156,10 +156,14 @@ private:
         } else if (is_letter(next)) {
             ++pos_;
             control(read_control_word(input_, pos_));
+        } else if (next == '\n' || next == '\r') {
+            // A backslash before a line break ends the paragraph, as "\par" does
+            // (the common writers end every paragraph this way).
+            pos_ += 2;
+            control(ControlWord{"par", std::nullopt});
         } else {
             flush_utf16();
-            // A backslash before a line break is a line break, whichever the line ends with.
-            push_char(next == '\r' ? U'\n' : static_cast<unsigned char>(next));
+            push_char(static_cast<unsigned char>(next));
             pos_ += 2;
         }
     }

@@ -50,6 +50,8 @@ TEST(RtfReader, Cases) {
         {"\\tab\\bullet\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote",
          "\t\xE2\x80\xA2\xE2\x80\x94\xE2\x80\x93\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9C\xE2\x80\x9D", ""},
         {"\\\\\\{\\}\\~\\-\\_", "\\{}~-_", ""},
+        // A backslash before a line break ends the paragraph, as \par does.
+        {"\\qc a\\\n\\pard b\\\r\nc", "a\nb\nc", " | 0-2 center"},
         {"a}}}b", "ab", ""},
         {"{{{{a", "a", ""},
         // A style sheet's paragraph words belong to its styles, not to the text.
