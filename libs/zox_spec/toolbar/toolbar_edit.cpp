@@ -7,6 +7,7 @@ namespace zox_spec {
 namespace {
 
 template <class... F> struct Overload : F... { using F::operator()...; };
+template <class... F> Overload(F...) -> Overload<F...>; // clang needs the guide spelled out
 
 } // namespace
 
