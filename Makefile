@@ -24,7 +24,7 @@ fuzz: deps
 	cmake -S . -B build-fuzz -G $(GENERATOR) -DZOX_FUZZ=ON -DZOX_BUILD_BENCH=OFF \
 	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
 	  -DCMAKE_CXX_FLAGS="-D__cpp_concepts=202002L -Wno-macro-redefined"
-	cmake --build build-fuzz -j $(JOBS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
 
 clean:
 	rm -rf $(BUILD) build-fuzz
