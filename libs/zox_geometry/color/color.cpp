@@ -1,6 +1,6 @@
 #include "zox_geometry/color/color.h"
 
-#include "zox_geometry/detail/number_text.h"
+#include "zox_process/text/debug_text.h"
 #include "zox_geometry/detail/text_trim.h"
 
 #include <algorithm>
@@ -162,8 +162,8 @@ std::string Color::to_hex_string() const {
 }
 
 std::string Color::to_string() const {
-    return detail::display_number(r) + " " + detail::display_number(g) + " " + detail::display_number(b) +
-           " " + detail::display_number(a);
+    return zox_process::text::display_number(r) + " " + zox_process::text::display_number(g) + " " + zox_process::text::display_number(b) +
+           " " + zox_process::text::display_number(a);
 }
 
 std::ostream &operator<<(std::ostream &out, const Color &color) {

@@ -1,13 +1,13 @@
 #include "zox_geometry/space/size.h"
 
-#include "zox_geometry/detail/number_text.h"
+#include "zox_process/text/debug_text.h"
 
 #include <ostream>
 
 namespace zox_geometry {
 
 std::string Size::debug_string() const {
-    return "Size { width: " + detail::debug_number(width) + ", height: " + detail::debug_number(height) +
+    return "Size { width: " + zox_process::text::debug_number(width) + ", height: " + zox_process::text::debug_number(height) +
            " }";
 }
 

@@ -1,6 +1,6 @@
 #include "zox_spec/event/bitmap_info.h"
 
-#include "zox_geometry/detail/number_text.h"
+#include "zox_process/text/debug_text.h"
 
 #include <ostream>
 
@@ -19,7 +19,7 @@ std::string_view format_name(ImageFormat format) {
 std::string BitmapInfo::debug_string() const {
     return "BitmapInfo { pixels: PixelSize { width: " + std::to_string(pixels.width) +
            ", height: " + std::to_string(pixels.height) +
-           " }, scale: " + zox_geometry::detail::debug_number(scale) +
+           " }, scale: " + zox_process::text::debug_number(scale) +
            ", format: " + (format ? "Some(" + std::string(format_name(*format)) + ")" : std::string("None")) +
            ", has_alpha: " + (has_alpha ? "true" : "false") + " }";
 }

@@ -3,7 +3,6 @@
 #include "zox_spec/shape/shape.h"
 #include "zox_spec/toolbar/menu_item.h"
 #include "zox_spec/toolkit/list_source.h"
-#include "zox_spec/value/debug_text.h"
 #include "zox_spec/value/node_id.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +19,6 @@ TEST(NodeId, DebugFormAndApplicationId) {
     EXPECT_EQ(NodeId::application().value, ~std::uint64_t{0});
     EXPECT_TRUE(NodeId::application().is_application());
     EXPECT_FALSE(NodeId{5}.is_application());
-}
-
-TEST(DebugText, QuotesAndEscapes) {
-    struct Case {
-        std::string_view in, out;
-    } cases[] = {{"zox.piece.stepper", "\"zox.piece.stepper\""},
-                 {"a\"b\\c", "\"a\\\"b\\\\c\""},
-                 {"tab\there\n", "\"tab\\there\\n\""},
-                 {std::string_view("\x01", 1), "\"\\u{1}\""},
-                 {"\xC3\xA9", "\"\xC3\xA9\""}};
-    for (auto &c : cases)
-        EXPECT_EQ(debug_quoted(c.in), c.out);
 }
 
 TEST(MenuItem, Equality) {

@@ -1,6 +1,9 @@
+#include "zox_process/text/debug_text.h"
 #include "zox_process/text/utf8.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace zox_process;
 
@@ -37,4 +40,32 @@ TEST(Utf8, AppendRoundTripsAndReplacesWhatUtf8CannotHold) {
     EXPECT_EQ(bad, "\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_TRUE(utf8::is_white_space(0x3000));
     EXPECT_FALSE(utf8::is_white_space(U'x'));
+}
+
+TEST(DebugText, QuotesAndEscapes) {
+    struct Case {
+        std::string_view in, out;
+    } cases[] = {{"zox.piece.stepper", "\"zox.piece.stepper\""},
+                 {"a\"b\\c", "\"a\\\"b\\\\c\""},
+                 {"tab\there\n", "\"tab\\there\\n\""},
+                 {std::string_view("\x01", 1), "\"\\u{1}\""},
+                 {"\xC3\xA9", "\"\xC3\xA9\""}};
+    for (auto &c : cases)
+        EXPECT_EQ(text::debug_quoted(c.in), c.out);
+}
+
+TEST(DebugText, NumbersInTheirShortestForms) {
+    struct Case {
+        double in;
+        std::string display, debug;
+    } cases[] = {{1, "1", "1.0"},
+                 {0.5, "0.5", "0.5"},
+                 {1e21, "1000000000000000000000", "1e21"},
+                 {1.5e-7, "0.00000015", "1.5e-7"},
+                 {-0.0, "-0", "-0.0"}};
+    for (auto &c : cases) {
+        EXPECT_EQ(text::display_number(c.in), c.display) << c.in;
+        EXPECT_EQ(text::debug_number(c.in), c.debug) << c.in;
+    }
+    EXPECT_EQ(text::display_number(std::nan("")), "NaN");
 }
