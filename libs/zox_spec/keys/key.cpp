@@ -1,6 +1,7 @@
 #include "zox_spec/keys/key.h"
 
 #include "zox_spec/keys/detail/utf8.h"
+#include "zox_process/text/utf8.h"
 
 #include <array>
 #include <ostream>
@@ -49,7 +50,7 @@ std::string Key::name() const {
     switch (kind_) {
     case KeyKind::Character: {
         std::string out;
-        detail::append_utf8(out, ch_);
+        zox_process::utf8::append(out, ch_);
         return out;
     }
     case KeyKind::F:

@@ -1,12 +1,13 @@
 #include "zox_spec/keys/shortcut.h"
 
 #include "zox_spec/keys/detail/utf8.h"
+#include "zox_process/text/utf8.h"
 
 namespace zox_spec {
 
 ShortcutKey ShortcutKey::from(char32_t c) {
     ShortcutKey key;
-    detail::append_utf8(key.text, c);
+    zox_process::utf8::append(key.text, c);
     return key;
 }
 

@@ -5,6 +5,7 @@
 #include "zox_spec/font/text_run.h"
 
 #include "zox_geometry/color/color.h"
+#include "zox_process/text/utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,17 +15,7 @@
 
 namespace zox_spec::styled_codec {
 
-struct DecodedChar {
-    char32_t code = 0; // U+FFFD for a malformed sequence
-    std::size_t length = 1;
-};
-
-// The character at `pos` (which must be inside the text); a malformed byte reads as U+FFFD, one byte long.
-DecodedChar decode_utf8_at(std::string_view text, std::size_t pos);
-void append_utf8(std::string &out, char32_t code);
-
-// Unicode White_Space.
-bool is_white_space(char32_t c);
+namespace utf8 = zox_process::utf8;
 
 std::string_view trim_ascii(std::string_view text);
 bool iequals_ascii(std::string_view a, std::string_view b);

@@ -284,8 +284,8 @@ private:
                     ++pos_;
                 }
             } else {
-                const DecodedChar d = decode_utf8_at(input_, pos_);
-                append(d.code);
+                const utf8::Decoded d = utf8::decode_at(input_, pos_);
+                append(d.scalar);
                 pos_ += d.length;
             }
         }
@@ -293,12 +293,12 @@ private:
     }
 
     void append(char32_t c) {
-        if (is_white_space(c)) {
+        if (utf8::is_white_space(c)) {
             if (!out_.text.empty() && out_.text.back() != ' ' && out_.text.back() != '\n')
                 out_.text += ' ';
             return;
         }
-        append_utf8(out_.text, c);
+        utf8::append(out_.text, c);
     }
 
     void tag(std::string_view body) {
@@ -658,7 +658,7 @@ std::string decode_entities(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == '&') {
             if (auto e = entity_at(text, i)) {
-                append_utf8(out, e->code);
+                utf8::append(out, e->code);
                 i += e->length;
                 continue;
             }

@@ -442,7 +442,7 @@ private:
 
     void push_char(char32_t c) {
         if (!top().skip)
-            append_utf8(out_.text, c);
+            utf8::append(out_.text, c);
     }
 
     void push_utf16(std::uint16_t unit) {
@@ -454,15 +454,15 @@ private:
             const char32_t first = *pending_high_;
             pending_high_.reset();
             if (low) {
-                append_utf8(out_.text, 0x10000 + ((first - 0xD800) << 10) + (unit - 0xDC00));
+                utf8::append(out_.text, 0x10000 + ((first - 0xD800) << 10) + (unit - 0xDC00));
                 return;
             }
-            append_utf8(out_.text, 0xFFFD);
+            utf8::append(out_.text, 0xFFFD);
         }
         if (high)
             pending_high_ = unit;
         else
-            append_utf8(out_.text, low ? 0xFFFD : unit);
+            utf8::append(out_.text, low ? 0xFFFD : unit);
     }
 
     void flush_utf16() {
@@ -524,17 +524,17 @@ void append_utf16_escapes(char32_t code, std::string &out) {
 
 void escape_text(std::string_view text, std::string &out) {
     for (std::size_t i = 0; i < text.size();) {
-        const DecodedChar d = decode_utf8_at(text, i);
+        const utf8::Decoded d = utf8::decode_at(text, i);
         i += d.length;
-        if (d.code == '\\' || d.code == '{' || d.code == '}') {
+        if (d.scalar == '\\' || d.scalar == '{' || d.scalar == '}') {
             out += '\\';
-            out += static_cast<char>(d.code);
-        } else if (d.code == '\n') {
+            out += static_cast<char>(d.scalar);
+        } else if (d.scalar == '\n') {
             out += "\\line ";
-        } else if (d.code > 0x7F) {
-            append_utf16_escapes(d.code, out);
+        } else if (d.scalar > 0x7F) {
+            append_utf16_escapes(d.scalar, out);
         } else {
-            out += static_cast<char>(d.code);
+            out += static_cast<char>(d.scalar);
         }
     }
 }
@@ -542,17 +542,17 @@ void escape_text(std::string_view text, std::string &out) {
 // A font name must not end its table entry or group early.
 void escape_font_name(std::string_view name, std::string &out) {
     for (std::size_t i = 0; i < name.size();) {
-        const DecodedChar d = decode_utf8_at(name, i);
+        const utf8::Decoded d = utf8::decode_at(name, i);
         i += d.length;
-        if (d.code == '\\' || d.code == '{' || d.code == '}') {
+        if (d.scalar == '\\' || d.scalar == '{' || d.scalar == '}') {
             out += '\\';
-            out += static_cast<char>(d.code);
-        } else if (d.code == ';') {
+            out += static_cast<char>(d.scalar);
+        } else if (d.scalar == ';') {
             out += "\\'3b";
-        } else if (d.code > 0x7F) {
-            append_utf16_escapes(d.code, out);
+        } else if (d.scalar > 0x7F) {
+            append_utf16_escapes(d.scalar, out);
         } else {
-            out += static_cast<char>(d.code);
+            out += static_cast<char>(d.scalar);
         }
     }
 }

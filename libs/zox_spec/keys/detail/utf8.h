@@ -10,9 +10,6 @@ namespace zox_spec::detail {
 // The scalar value when the text is exactly one well-formed UTF-8 character.
 std::optional<char32_t> single_scalar(std::string_view text);
 
-// Appends the UTF-8 form of a scalar value.
-void append_utf8(std::string &out, char32_t c);
-
 // Number of scalar values, counting each lead byte (no allocation).
 std::size_t count_scalars(std::string_view text);
 
