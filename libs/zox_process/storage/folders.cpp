@@ -1,5 +1,7 @@
 #include "zox_process/storage/folders.h"
 
+#include "zox_process/text/utf8.h"
+
 #include <cstdlib>
 
 namespace zox_process::storage {
@@ -12,47 +14,9 @@ namespace {
 constexpr char32_t kInvalid = 0x110000;
 
 char32_t next_code_point(std::string_view s, std::size_t &i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char b0 = byte(i);
-    std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-    if (len == 1) {
-        ++i;
-        return b0;
-    }
-    if (len == 0 || i + len > s.size()) {
-        ++i;
-        return kInvalid;
-    }
-    char32_t cp = b0 & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        unsigned char b = byte(i + k);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return kInvalid;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kInvalid;
-    }
-    i += len;
-    return cp;
-}
-
-bool valid_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();)
-        if (next_code_point(s, i) == kInvalid)
-            return false;
-    return true;
-}
-
-// The Unicode White_Space property.
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+    const utf8::Decoded d = utf8::decode_at(s, i);
+    i += d.length;
+    return d.valid ? d.scalar : kInvalid;
 }
 
 bool is_unsafe(char32_t c) {
@@ -91,14 +55,14 @@ std::string folder_name(std::string_view name) {
     std::size_t begin = 0, end = name.size();
     for (std::size_t i = 0; i < name.size();) {
         std::size_t at = i;
-        if (!is_white_space(next_code_point(name, i))) {
+        if (!utf8::is_white_space(next_code_point(name, i))) {
             begin = at;
             break;
         }
         begin = i;
     }
     for (std::size_t i = begin; i < name.size();) {
-        if (!is_white_space(next_code_point(name, i)))
+        if (!utf8::is_white_space(next_code_point(name, i)))
             end = i;
     }
     if (begin >= name.size() || end <= begin)
@@ -121,7 +85,7 @@ std::string folder_name(std::string_view name) {
 
 std::string app_id() {
     const char *value = std::getenv("ZOX_APP_ID");
-    if (value && *value && valid_utf8(value))
+    if (value && *value && utf8::is_valid(value))
         return folder_name(value);
     return folder_name(kBuiltInAppId);
 }

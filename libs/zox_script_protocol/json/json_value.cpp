@@ -1,5 +1,7 @@
 #include "zox_script_protocol/json/json_value.h"
 
+#include "zox_process/text/utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -218,61 +220,18 @@ std::string shortest_float(double value) {
     return out;
 }
 
-namespace {
-
-// Decodes one UTF-8 sequence at s[i]; returns its length, or 0 when invalid.
-std::size_t utf8_length(std::string_view s, std::size_t i, std::uint32_t &cp) {
-    auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n;
-    if (b < 0x80) {
-        cp = b;
-        return 1;
-    } else if (b >= 0xC2 && b <= 0xDF) {
-        n = 2;
-        cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3;
-        cp = b & 0x0F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4;
-        cp = b & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size())
-        return 0;
-    for (std::size_t j = 1; j < n; ++j) {
-        auto c = static_cast<unsigned char>(s[i + j]);
-        if ((c & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if ((n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-        (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-        return 0;
-    return n;
-}
-
-} // namespace
-
 bool is_valid_utf8(std::string_view text) {
-    std::uint32_t cp = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        auto n = utf8_length(text, i, cp);
-        if (n == 0)
-            return false;
-        i += n;
-    }
-    return true;
+    return zox_process::utf8::is_valid(text);
 }
 
 std::string quote_text(std::string_view text) {
     std::string out = "\"";
     char hex[16];
     for (std::size_t i = 0; i < text.size();) {
-        std::uint32_t cp = 0;
-        auto n = utf8_length(text, i, cp);
-        if (n == 0) {
+        const auto d = zox_process::utf8::decode_at(text, i);
+        const std::uint32_t cp = d.scalar;
+        const std::size_t n = d.length;
+        if (!d.valid) {
             std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[i]));
             out += hex;
             ++i;
