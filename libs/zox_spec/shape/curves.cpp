@@ -8,6 +8,10 @@ namespace {
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = kPi / 2.0;
+constexpr double kTwoPi = kPi * 2.0;
+// Past this many turns a sweep only retraces its circle; the extra turns are
+// dropped so that the segment count stays bounded (at most 4096 segments).
+constexpr double kMaxTurns = 1024.0;
 constexpr double kQuarterArcHandle = 0.5522847498307935;
 
 // One cubic from angle t0 to t1 around (cx, cy) with handle length k.
@@ -26,10 +30,13 @@ zox_geometry::Point on_circle(double cx, double cy, double r, double a) {
 std::vector<PathSeg> arc_cubics(double cx, double cy, double radius, double start_degrees,
                                 double sweep_degrees) {
     const double start = start_degrees * kDegToRad;
-    const double sweep = sweep_degrees * kDegToRad;
+    double sweep = sweep_degrees * kDegToRad;
     std::vector<PathSeg> segs;
     if (sweep == 0.0 || !std::isfinite(sweep) || !(radius > 0.0) || !std::isfinite(radius))
         return segs;
+    // Keeps one full turn and the remainder, so the arc still ends where it would.
+    if (std::abs(sweep) > kMaxTurns * kTwoPi)
+        sweep = std::copysign(std::fmod(std::abs(sweep), kTwoPi) + kTwoPi, sweep);
     const auto n = static_cast<int>(std::ceil(std::abs(sweep) / kHalfPi));
     const double step = sweep / n;
     const double k = radius * std::tan(step / 4.0) * 1.3333333333333333;

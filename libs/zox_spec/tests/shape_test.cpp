@@ -94,6 +94,22 @@ TEST(Curves, ArcEndsOnTheCircle) {
     EXPECT_LT(first.control1.y, 5);
 }
 
+TEST(Curves, ArcOfManyTurnsStaysBounded) {
+    // Up to the limit every turn is drawn.
+    EXPECT_EQ(arc_cubics(0, 0, 10, 0, 720).size(), 8u);
+    EXPECT_EQ(arc_cubics(0, 0, 10, 0, 360.0 * 1024).size(), 4096u);
+    for (double sweep : {1e300, -1e12, 360e6 + 10}) {
+        const auto segs = arc_cubics(0, 0, 10, 0, sweep);
+        EXPECT_GE(segs.size(), 4u) << sweep;
+        EXPECT_LE(segs.size(), 8u) << sweep;
+    }
+    // The arc still ends at start + sweep on the circle.
+    const auto segs = arc_cubics(0, 0, 10, 0, 360e6 + 10);
+    const auto &end = std::get<PathSeg::CubicTo>(segs.back().seg).to;
+    EXPECT_NEAR(end.x, 10 * std::cos(10 * 0.017453292519943295), 1e-6);
+    EXPECT_NEAR(end.y, 10 * std::sin(10 * 0.017453292519943295), 1e-6);
+}
+
 TEST(Shape, Bounds) {
     EXPECT_EQ((Shape(Shape::Arc{0, 90, {1, 2, 3, 4}}).bounds()), (Rect{1, 2, 3, 4}));
     EXPECT_EQ((Shape(Shape::Rect{{5, 5, -3, 2}}).bounds()), (Rect{5, 5, -3, 2})); // not normalised
