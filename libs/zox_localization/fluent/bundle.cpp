@@ -47,14 +47,11 @@ std::string plural_category(Memoizer &memo, const FluentNumber &number) {
     if (!plural.rules)
         return "other";
     UErrorCode status = U_ZERO_ERROR;
-    std::string text = number.plain();
-    auto dot = text.find('.');
-    int fraction =
-        dot == std::string::npos ? 0 : static_cast<int>(std::min<std::size_t>(text.size() - dot - 1, 999));
+    auto shown = number.shown_digits();
+    int fraction = shown ? static_cast<int>(std::min<std::size_t>(shown->fraction_digits(), 999)) : 0;
     auto formatter = plural.numbers->precision(icu::number::Precision::minMaxFraction(fraction, fraction));
-    icu::number::FormattedNumber formatted = std::isfinite(number.value)
-                                                 ? formatter.formatDecimal(text, status)
-                                                 : formatter.formatDouble(number.value, status);
+    icu::number::FormattedNumber formatted =
+        shown ? formatter.formatDecimal(shown->text(), status) : formatter.formatDouble(number.value, status);
     if (U_FAILURE(status))
         return "other";
     icu::UnicodeString keyword = plural.rules->select(formatted, status);

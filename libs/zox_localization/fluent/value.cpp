@@ -2,6 +2,7 @@
 
 #include "zox_localization/detail/plain_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -84,6 +85,36 @@ std::string FluentNumber::plain() const {
             text.append(min - have, '0');
     }
     return text;
+}
+
+std::optional<detail::DecimalText> FluentNumber::shown_digits() const {
+    auto decimal = detail::DecimalText::from_double(value);
+    if (!decimal)
+        return std::nullopt;
+    const NumberOptions &o = options;
+    bool percent = o.style == NumberOptions::Style::Percent;
+    if (percent)
+        decimal->shift_left(2);
+    if (o.minimum_significant_digits || o.maximum_significant_digits) {
+        if (o.maximum_significant_digits) {
+            decimal->round_significant(std::max<std::size_t>(*o.maximum_significant_digits, 1));
+            decimal->trim_trailing_zeros();
+        }
+        if (o.minimum_significant_digits)
+            decimal->pad_significant(
+                std::min<std::size_t>(std::max<std::size_t>(*o.minimum_significant_digits, 1), 999));
+    } else {
+        std::size_t low = o.minimum_fraction_digits.value_or(0);
+        std::size_t high = o.maximum_fraction_digits ? *o.maximum_fraction_digits
+                           : percent                 ? low
+                                                     : std::max<std::size_t>(low, 3);
+        decimal->round_fraction(std::min<std::size_t>(high, 20));
+        decimal->trim_trailing_zeros();
+        decimal->pad_fraction(std::min<std::size_t>(low, 20));
+    }
+    if (o.minimum_integer_digits)
+        decimal->pad_integer(std::min<std::size_t>(*o.minimum_integer_digits, 21));
+    return decimal;
 }
 
 void FluentArgs::set(std::string name, Value value) {

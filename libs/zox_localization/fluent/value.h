@@ -1,6 +1,8 @@
 #pragma once
 // Values that flow through message formatting: arguments, the results of
 // functions and of resolved expressions.
+#include "zox_localization/detail/decimal_text.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -42,6 +44,11 @@ struct FluentNumber {
     // The text without locale data: shortest round-trip digits, padded to the
     // minimum fraction digits ("NaN", "inf" and "-inf" for the others).
     std::string plain() const;
+    // The digits as the number is shown: its options' rounding and padding
+    // applied, percent style scaled by 100, before any locale symbols.
+    // Plural selection reads these too, so "1" shown from 1.2 is "one".
+    // Nothing when not finite.
+    std::optional<detail::DecimalText> shown_digits() const;
 };
 
 // A value type of the program's own (a date-time), formatted by the program.

@@ -52,33 +52,12 @@ std::optional<std::string> format_value(const fluent::Value &value, fluent::Memo
     const fluent::FluentNumber *number = value.number();
     if (!number)
         return std::nullopt;
-    auto decimal = detail::DecimalText::from_double(number->value);
+    auto decimal = number->shown_digits();
     if (!decimal)
         return std::nullopt;
     const fluent::NumberOptions &o = number->options;
     bool percent = o.style == fluent::NumberOptions::Style::Percent;
-    if (percent)
-        decimal->shift_left(2);
-    if (o.minimum_significant_digits || o.maximum_significant_digits) {
-        if (o.maximum_significant_digits) {
-            decimal->round_significant(std::max<std::size_t>(*o.maximum_significant_digits, 1));
-            decimal->trim_trailing_zeros();
-        }
-        if (o.minimum_significant_digits)
-            decimal->pad_significant(
-                std::min<std::size_t>(std::max<std::size_t>(*o.minimum_significant_digits, 1), 999));
-    } else {
-        std::size_t low = o.minimum_fraction_digits.value_or(0);
-        std::size_t high = o.maximum_fraction_digits ? *o.maximum_fraction_digits
-                           : percent                 ? low
-                                                     : std::max<std::size_t>(low, 3);
-        decimal->round_fraction(std::min<std::size_t>(high, 20));
-        decimal->trim_trailing_zeros();
-        decimal->pad_fraction(std::min<std::size_t>(low, 20));
-    }
     bool pad = o.minimum_integer_digits.has_value();
-    if (pad)
-        decimal->pad_integer(std::min<std::size_t>(*o.minimum_integer_digits, 21));
 
     std::string key = o.use_grouping ? "grouping" : "plain";
     auto *memo_entry = memo.find<MemoDecimalFormatter>(key);

@@ -188,7 +188,10 @@ TEST(NumberInMessages, NumberFunctionAndValueFormatter) {
                "nogroup = { NUMBER($x, useGrouping: \"false\") }\n"
                "plain = { $x }\n"
                "cur = { NUMBER($x, style: \"currency\", currency: \"EUR\") }\n"
-               "sel = { NUMBER($x, minimumFractionDigits: 1) ->\n [one] one\n *[other] other\n}\n"},
+               "sel = { NUMBER($x, minimumFractionDigits: 1) ->\n [one] one\n *[other] other\n}\n"
+               "whole = { NUMBER($x, maximumFractionDigits: 0) ->\n [one] one\n *[other] other\n}\n"
+               "onesig = { NUMBER($x, maximumSignificantDigits: 1) ->\n [one] one\n *[other] other\n}\n"},
+        {"fr", "whole = { NUMBER($x, maximumFractionDigits: 0) ->\n [one] one\n *[other] other\n}\n"},
         {"de", "plain = { $x }\npct = { NUMBER($x, style: \"percent\") }\n"},
         {"ar", "plain = { $x }\n"}};
     BundleMap map = build_bundles(sources);
@@ -214,6 +217,13 @@ TEST(NumberInMessages, NumberFunctionAndValueFormatter) {
         {"en", "plain", fluent::Value(std::numeric_limits<double>::quiet_NaN()), "NaN"},
         {"en", "cur", fluent::Value(1234.5), "1,234.5"},
         {"en", "sel", fluent::Value(1.0), "other"},
+        // Selection reads the number as shown: 1.2 shown as "1" is "one" in
+        // English, and 1.5 shown as "2" is no longer French "one".
+        {"en", "whole", fluent::Value(1.2), "one"},
+        {"en", "whole", fluent::Value(2.0), "other"},
+        {"en", "onesig", fluent::Value(1.2), "one"},
+        {"fr", "whole", fluent::Value(1.2), "one"},
+        {"fr", "whole", fluent::Value(1.5), "other"},
         {"de", "plain", fluent::Value(1234.5), "1.234,5"},
         {"de", "pct", fluent::Value(0.5), "50" + NBSP + "%"},
         {"ar", "plain", fluent::Value(12.0), "\u0661\u0662"},
