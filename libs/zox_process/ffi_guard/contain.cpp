@@ -29,6 +29,10 @@ std::string current_panic_message() {
         throw;
     } catch (const std::exception &e) {
         return e.what();
+    } catch (const char *text) { // a thrown literal
+        return text ? text : "<non-string panic>";
+    } catch (const std::string &text) {
+        return text;
     } catch (...) {
         return "<non-string panic>";
     }

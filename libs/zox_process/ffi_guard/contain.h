@@ -19,7 +19,8 @@ namespace detail {
 // Logs the contained panic and runs the recovery hook.
 void contained(const std::string &message);
 // The message of the exception being handled: what() of any std::exception
-// (so of every Panic), otherwise "<non-string panic>". Call only inside a catch.
+// (so of every Panic), the text of a thrown string or literal, otherwise
+// "<non-string panic>". Call only inside a catch.
 std::string current_panic_message();
 } // namespace detail
 

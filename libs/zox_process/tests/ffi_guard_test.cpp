@@ -37,7 +37,9 @@ TEST(Contain, PanicMessagesAreLoggedAndTheFallbackReturned) {
         {"panic", [] { panic("index out of range"); }, "index out of range"},
         {"std exception", [] { throw std::runtime_error("disk full"); }, "disk full"},
         {"int payload", [] { throw 42; }, "<non-string panic>"},
-        {"string payload", [] { throw std::string("not an exception"); }, "<non-string panic>"},
+        {"string payload", [] { throw std::string("owned text"); }, "owned text"},
+        {"literal payload", [] { throw "static text"; }, "static text"},
+        {"pointer payload", [] { throw static_cast<int *>(nullptr); }, "<non-string panic>"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
