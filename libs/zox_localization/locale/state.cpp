@@ -101,8 +101,9 @@ bool supported(const BundleMap &map, const std::string &tag) {
 } // namespace
 
 // The signal is written outside the state's borrow: its observers may format.
+// Always a change: setting the same tag again re-runs the observers.
 void set_locale(std::string_view tag) {
-    locale().set_if_changed(normalize(tag));
+    locale().set(normalize(tag));
 }
 
 zox_reactive::Signal<std::string> locale() {
@@ -176,7 +177,7 @@ void install(std::string_view source_locale, std::span<const CatalogSource> cata
         }
         return chosen;
     });
-    locale().set_if_changed(std::move(picked));
+    locale().set(std::move(picked));
 }
 
 std::vector<std::string> launch_locales() {

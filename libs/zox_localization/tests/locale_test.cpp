@@ -271,9 +271,9 @@ TEST(LocaleSignal, ReactionsFollowTheLocaleAndArgumentSignals) {
         zox_reactive::flush_sync();
         n.set(2);
         zox_reactive::flush_sync();
-        set_locale("fr"); // the same locale again: nothing to redo
+        set_locale("fr"); // the same locale again is still a write: observers re-run
         zox_reactive::flush_sync();
-        EXPECT_EQ(seen,
-                  (std::vector<std::string>{"Hi Ann #1", "Salut Ann #1", "Salut Bob #1", "Salut Bob #2"}));
+        EXPECT_EQ(seen, (std::vector<std::string>{"Hi Ann #1", "Salut Ann #1", "Salut Bob #1", "Salut Bob #2",
+                                                  "Salut Bob #2"}));
     });
 }
