@@ -123,7 +123,7 @@ enum class Cap : std::uint8_t {
 inline constexpr std::size_t kCapCount = 109;
 
 // The support level a backend answers for a capability.
-enum class Support : std::uint8_t { Native = 0, Unsupported = 2 };
+enum class Support : std::uint8_t { Native = 0, Composed = 1, Unsupported = 2 };
 
 // The capability's name, e.g. "SearchField".
 std::string_view cap_name(Cap cap);

@@ -68,7 +68,7 @@ public:
                                                            bool) override {
         return std::unexpected(OpenWindowError{OpenWindowError::Kind::Refused, {}});
     }
-    void apply_window(NativeView, WindowCommand) override {}
+    void apply_window(NativeView, const WindowCommand &) override {}
     void close_window(NativeView) override {}
     void focus_window(NativeView) override {}
     void set_window_title(NativeView, std::string_view) override {}
@@ -90,6 +90,7 @@ public:
     bool toggle_sidebar(NativeView) override { return false; }
 
     Support capability(Cap) override { return Support::Unsupported; }
+    ToolkitMetrics metrics() override { return {}; }
     void set_app_menu(const std::vector<MenuItem> &) override {}
     void set_dock_menu(const std::vector<MenuItem> &) override {}
     void set_context_menu(NativeView, NodeId, const std::vector<MenuItem> &) override {}
@@ -104,11 +105,11 @@ public:
     bool share(const share::ShareSpec &, std::optional<NativeView>) override { return false; }
     void open_url(std::string_view) override {}
     void open_url_with_application(std::string_view, const applications::Application &,
-                                   std::function<void(bool)> completion) override {
-        completion(false);
+                                   applications::OpenCompletion completion) override {
+        completion(applications::ApplicationError::NotFound);
     }
     std::expected<applications::ApplicationHandlers, applications::ApplicationError>
-    application_handlers(std::string_view) override {
+    application_handlers(const applications::ApplicationQuery &) override {
         return applications::ApplicationHandlers{};
     }
     void announce(std::string_view, bool) override {}
@@ -117,8 +118,8 @@ public:
     zox_geometry::Color system_color(SystemColor) override { return {}; }
     void set_appearance(Appearance) override {}
     void set_app_badge(const AppBadge &) override {}
-    void set_status_items(const std::vector<StatusItem> &) override {}
-    void set_app_progress(std::optional<double>) override {}
+    void set_status_items(const std::vector<StatusItemSpec> &) override {}
+    void set_app_progress(const AppProgress &) override {}
     void set_dock_visible(bool) override {}
     void set_keep_running(bool) override {}
     void quit_app() override {}
@@ -135,7 +136,7 @@ public:
     void decode_image(std::uint64_t, BitmapId, SharedBytes) override {}
     void encode_image(std::uint64_t, BitmapId, const EncodeOptions &) override {}
     std::optional<BitmapInfo> image_info(BitmapId) override { return std::nullopt; }
-    std::optional<ImageProperties> image_properties(const SharedBytes &) override { return std::nullopt; }
+    std::optional<ImageProperties> image_properties(BitmapId) override { return std::nullopt; }
     void release_image(BitmapId) override {}
     void render_bitmap(std::uint64_t, BitmapId, const std::vector<DrawOp> &, double, double,
                        double) override {}
@@ -178,6 +179,44 @@ TEST(Toolkit, TrivialBackendInstantiatesAndServesTheCore) {
     EXPECT_EQ(tk.list_row_metrics(NativeView{3}), (ListRowMetrics{4, 8, 4, 8, 28}));
     EXPECT_EQ(render::fill_measure(tk, NativeView{3}, {std::nullopt, std::nullopt}), (Size{0, 0}));
     EXPECT_EQ(tk.snapshot_window(NativeView{1}).error(), "no window content");
+    // The standard metrics: default padding first, card corner radius last.
+    EXPECT_EQ(tk.metrics().padding, (zox_geometry::Insets{16, 16, 16, 16}));
+    EXPECT_EQ(tk.metrics().card_radius, 10.0);
+    std::optional<applications::ApplicationError> opened;
+    tk.open_url_with_application("https://example.org", {}, [&](auto result) { opened = result; });
+    EXPECT_EQ(opened, applications::ApplicationError::NotFound);
+}
+
+// Backends number these values on their side: the positions must not move.
+TEST(Toolkit, WindowCommandsAndApplicationValuesKeepTheirNumbers) {
+    struct Case {
+        WindowCommand command;
+        std::size_t position;
+    };
+    const Case cases[] = {
+        {{WindowCommand::State{WindowState::Fullscreen}}, 0},
+        {{WindowCommand::ContentProtected{true}}, 1},
+        {{WindowCommand::Frame{std::nullopt, Size{300, 200}}}, 2},
+        {{WindowCommand::Limits{}}, 3},
+        {{WindowCommand::Level{WindowLevel::AlwaysOnTop}}, 4},
+        {{WindowCommand::OnAllWorkspaces{true}}, 5},
+        {{WindowCommand::SkipTaskbar{true}}, 6},
+        {{WindowCommand::Resizable{false}}, 7},
+        {{WindowCommand::Minimizable{false}}, 8},
+        {{WindowCommand::Maximizable{false}}, 9},
+        {{WindowCommand::Closable{false}}, 10},
+        {{WindowCommand::Visible{false}}, 11},
+        {{WindowCommand::Appearance{WindowAppearance::Dark}}, 12},
+        {{WindowCommand::RequestAttention{Attention::Critical}}, 13},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.command.command.index(), c.position);
+    EXPECT_EQ(static_cast<int>(WindowAppearance::System), 2);
+    EXPECT_EQ(static_cast<int>(AppBadge::Kind::Dot), 3);
+    EXPECT_EQ(static_cast<int>(AppProgress::Kind::Indeterminate), 1);
+    EXPECT_EQ(static_cast<int>(Support::Composed), 1);
+    EXPECT_EQ(static_cast<int>(applications::ApplicationError::LaunchFailed), 3);
+    EXPECT_EQ(static_cast<int>(applications::ApplicationQuery::Kind::Extension), 3);
 }
 
 TEST(Toolkit, PlatformRunsReadyThenPostedJobs) {

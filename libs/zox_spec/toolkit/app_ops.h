@@ -14,6 +14,7 @@
 #include "zox_spec/toolbar/toolbar_edit.h"
 #include "zox_spec/toolkit/app_services.h"
 #include "zox_spec/toolkit/native_view.h"
+#include "zox_spec/toolkit/toolkit_metrics.h"
 #include "zox_spec/value/node_id.h"
 
 #include "zox_geometry/color/color.h"
@@ -32,6 +33,8 @@ public:
     virtual ~ToolkitApp() = default;
 
     virtual Support capability(Cap cap) = 0;
+    // The same record for the life of the process.
+    virtual ToolkitMetrics metrics() = 0;
 
     virtual void set_app_menu(const std::vector<MenuItem> &items) = 0;
     virtual void set_dock_menu(const std::vector<MenuItem> &items) = 0;
@@ -48,9 +51,9 @@ public:
     virtual bool share(const share::ShareSpec &spec, std::optional<NativeView> anchor) = 0;
     virtual void open_url(std::string_view url) = 0;
     virtual void open_url_with_application(std::string_view url, const applications::Application &application,
-                                           std::function<void(bool opened)> completion) = 0;
+                                           applications::OpenCompletion completion) = 0;
     virtual std::expected<applications::ApplicationHandlers, applications::ApplicationError>
-    application_handlers(std::string_view query) = 0;
+    application_handlers(const applications::ApplicationQuery &query) = 0;
     // High priority when urgent, else medium.
     virtual void announce(std::string_view text, bool urgent) = 0;
 
@@ -59,8 +62,9 @@ public:
     virtual zox_geometry::Color system_color(SystemColor color) = 0;
     virtual void set_appearance(Appearance appearance) = 0;
     virtual void set_app_badge(const AppBadge &badge) = 0;
-    virtual void set_status_items(const std::vector<StatusItem> &items) = 0;
-    virtual void set_app_progress(std::optional<double> fraction) = 0;
+    // Replaces the shown status items.
+    virtual void set_status_items(const std::vector<StatusItemSpec> &items) = 0;
+    virtual void set_app_progress(const AppProgress &progress) = 0;
     virtual void set_dock_visible(bool visible) = 0;
     virtual void set_keep_running(bool keep_running) = 0;
     virtual void quit_app() = 0;

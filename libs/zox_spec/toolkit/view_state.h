@@ -68,11 +68,13 @@ struct Cursor {
     friend bool operator==(const Cursor &, const Cursor &) = default;
 };
 
+// How a text node takes input. Content types: 0 none, 1 or 28 name, 2 email,
+// 3 URL, 4 telephone, 7 username, 8 password, 9 new password, 10 one-time code;
+// the system's autofill and completion use them.
 struct TextInputTraits {
     bool secure = false; // a secure field may be a different native view
-    std::optional<bool> autocorrect;
-    std::optional<bool> spell_check;
-    std::optional<bool> autocapitalize;
+    bool read_only = false;
+    std::uint8_t content_type = 0;
 
     friend bool operator==(const TextInputTraits &, const TextInputTraits &) = default;
 };

@@ -3,6 +3,7 @@
 #include "zox_spec/support/window_options.h"
 #include "zox_spec/toolkit/app_services.h"
 #include "zox_spec/toolkit/native_view.h"
+#include "zox_spec/toolkit/window_command.h"
 #include "zox_spec/value/node_id.h"
 
 #include "zox_geometry/space/rect.h"
@@ -26,7 +27,7 @@ public:
     virtual std::expected<NativeView, OpenWindowError>
     open_window(std::uint64_t root, const WindowOptions &options, bool centred) = 0;
     // Each acts on the window hosting the root view.
-    virtual void apply_window(NativeView root, WindowCommand command) = 0;
+    virtual void apply_window(NativeView root, const WindowCommand &command) = 0;
     virtual void close_window(NativeView root) = 0;
     virtual void focus_window(NativeView root) = 0;
     virtual void set_window_title(NativeView root, std::string_view title) = 0;
