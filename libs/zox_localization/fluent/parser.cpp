@@ -28,7 +28,9 @@ bool is_callee(const std::string &id) {
                        [](char c) { return (c >= 'A' && c <= 'Z') || is_digit(c) || c == '_' || c == '-'; });
 }
 
-void append_utf8(std::string &out, char32_t cp) { zox_process::utf8::append(out, cp); }
+void append_utf8(std::string &out, char32_t cp) {
+    zox_process::utf8::append(out, cp);
+}
 
 // One pattern piece before indentation is settled.
 struct RawElement {
@@ -356,7 +358,15 @@ private:
         ~DepthGuard() { --depth; }
     };
 
+    // Counts towards the nesting depth for its whole extent: a selector's
+    // variants hold patterns, and so placeables, of their own.
     std::optional<Expression> parse_placeable() {
+        if (++depth_ > kMaxDepth) {
+            --depth_;
+            fail("expressions nested too deeply");
+            return std::nullopt;
+        }
+        DepthGuard guard{depth_};
         if (!expect('{'))
             return std::nullopt;
         skip_blank();

@@ -128,6 +128,16 @@ TEST(FluentSyntax, HostileNestingIsAnErrorNotACrash) {
     auto c = build(calls + "\nok = yes\n");
     EXPECT_EQ(c.errors.size(), 1u);
     EXPECT_EQ(fmt(c.bundle, "ok"), "yes");
+    // Selectors nest through their variants' patterns.
+    std::string selects = "selects = ";
+    for (int i = 0; i < 100000; ++i)
+        selects += "{ $x ->\n *[a] ";
+    auto s = build(selects + "x\nok = yes\n");
+    EXPECT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(fmt(s.bundle, "ok"), "yes");
+    auto shallow = build("two = { $x ->\n *[a] { $y ->\n *[b] deep\n }\n}\n");
+    EXPECT_TRUE(shallow.errors.empty());
+    EXPECT_EQ(fmt(shallow.bundle, "two"), "deep");
 }
 
 TEST(FluentFormat, PlaceablesAreIsolatedOnlyAmongOtherElements) {
