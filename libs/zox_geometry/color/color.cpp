@@ -1,11 +1,12 @@
 #include "zox_geometry/color/color.h"
 
-#include "zox_process/text/debug_text.h"
 #include "zox_geometry/detail/text_trim.h"
+#include "zox_process/text/debug_text.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <ostream>
 #include <vector>
@@ -49,14 +50,48 @@ std::optional<Color> parse_hex(std::string_view digits) {
     return Color{channels[0], channels[1], channels[2], channels.size() == 4 ? channels[3] : 1.0};
 }
 
+// Whether a decimal number beyond the range of a double is huge rather than
+// tiny: its first significant digit's decimal place plus its exponent.
+bool is_huge(std::string_view number) {
+    if (!number.empty() && (number.front() == '+' || number.front() == '-'))
+        number.remove_prefix(1);
+    std::size_t e = number.find_first_of("eE");
+    std::string_view mantissa = number.substr(0, e);
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = number.substr(e + 1);
+        bool negative = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+            digits.remove_prefix(1);
+        for (char c : digits)
+            if (exponent < 100000) // far past any double; keeps the sum in range
+                exponent = exponent * 10 + (c - '0');
+        if (negative)
+            exponent = -exponent;
+    }
+    std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return false;
+    long place = first < point ? long(point - first) - 1 : -long(first - point);
+    return place + exponent > 0;
+}
+
 // A decimal number: an optional sign, digits with an optional fraction and exponent.
-// "inf" is a number (it clamps); "nan" is not.
+// "inf" is a number, and so is one too large or too small for a double (all of
+// them clamp); "nan" is not.
 std::optional<double> parse_number(std::string_view token) {
     if (token.size() > 1 && token.front() == '+' && token[1] != '-')
         token.remove_prefix(1);
     double value = 0.0;
     auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (ec != std::errc() || end != token.data() + token.size() || std::isnan(value))
+    if (end != token.data() + token.size())
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        double magnitude = is_huge(token) ? std::numeric_limits<double>::infinity() : 0.0;
+        return token.front() == '-' ? -magnitude : magnitude;
+    }
+    if (ec != std::errc() || std::isnan(value))
         return std::nullopt;
     return value;
 }
@@ -64,13 +99,13 @@ std::optional<double> parse_number(std::string_view token) {
 std::optional<Color> parse_decimal(std::string_view text) {
     std::vector<double> channels;
     while (true) {
-        while (!text.empty() && detail::is_space(text.front()))
-            text.remove_prefix(1);
+        while (std::size_t space = detail::space_at(text, 0))
+            text.remove_prefix(space);
         if (text.empty())
             break;
         std::size_t n = 0;
-        while (n < text.size() && !detail::is_space(text[n]))
-            ++n;
+        while (n < text.size() && !detail::space_at(text, n))
+            n += zox_process::utf8::decode_at(text, n).length;
         if (channels.size() == 4)
             return std::nullopt;
         auto value = parse_number(text.substr(0, n));
@@ -162,8 +197,8 @@ std::string Color::to_hex_string() const {
 }
 
 std::string Color::to_string() const {
-    return zox_process::text::display_number(r) + " " + zox_process::text::display_number(g) + " " + zox_process::text::display_number(b) +
-           " " + zox_process::text::display_number(a);
+    return zox_process::text::display_number(r) + " " + zox_process::text::display_number(g) + " " +
+           zox_process::text::display_number(b) + " " + zox_process::text::display_number(a);
 }
 
 std::ostream &operator<<(std::ostream &out, const Color &color) {

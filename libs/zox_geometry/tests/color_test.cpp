@@ -50,6 +50,10 @@ TEST(ColorParse, HexAndDecimalForms) {
         {"nan 0 0", std::nullopt},
         {"#1 0 0", std::nullopt},
         {"++1 0 0", std::nullopt},
+        {"1e400 -1e400 0", Color{1, 0, 0, 1}}, // beyond a double: still a number, and clamped
+        {"1e-400 0.5 1", Color{0, 0.5, 1, 1}},
+        {"\u00a0#fff\u3000", Color{1, 1, 1, 1}},    // Unicode blanks are trimmed
+        {"1\u00a00.5\u20030", Color{1, 0.5, 0, 1}}, // and separate the numbers
     };
     for (const auto &c : cases) {
         auto parsed = Color::parse(c.text);
