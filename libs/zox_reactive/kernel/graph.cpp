@@ -2,6 +2,8 @@
 
 #include "zox_reactive/kernel/runtime.h"
 
+#include <algorithm>
+
 namespace zox_reactive {
 
 namespace {
@@ -27,6 +29,18 @@ bool enter_run(Runtime &rt, NodeKey key, ScopeKey &saved_owner) {
     rt.owner = node->owner;
     rt.observer_stack.push_back(key);
     return true;
+}
+
+// The node whose run or computation is innermost, skipping untracked entries.
+NodeKey innermost_run(const Runtime &rt) {
+    for (auto it = rt.observer_stack.rbegin(); it != rt.observer_stack.rend(); ++it)
+        if (!it->is_null())
+            return *it;
+    return NodeKey::null();
+}
+
+bool computing(const Runtime &rt, NodeKey key) {
+    return std::find(rt.observer_stack.begin(), rt.observer_stack.end(), key) != rt.observer_stack.end();
 }
 
 void leave_run(Runtime &rt, ScopeKey saved_owner) {
@@ -192,17 +206,30 @@ bool sources_changed(NodeKey key) {
 }
 
 void refresh_memo(NodeKey key) {
-    enum class Need { None, Check, Compute };
+    enum class Need { None, Check, Compute, Cycle };
+    std::source_location site;
     Need need = with_rt([&](Runtime &rt) {
         Node *node = rt.nodes.get(key);
         if (!node || node->kind != NodeKind::Memo)
             return Need::None;
+        Need found = Need::None;
         if (node->stale || node->state == NodeState::Dirty)
-            return Need::Compute;
-        return node->state == NodeState::Check ? Need::Check : Need::None;
+            found = Need::Compute;
+        else if (node->state == NodeState::Check)
+            found = Need::Check;
+        // Still computing further down the stack: refreshing it now would start
+        // the same computation again, without end.
+        if (found != Need::None && computing(rt, key)) {
+            site = node->site;
+            return Need::Cycle;
+        }
+        return found;
     });
     if (need == Need::None)
         return;
+    if (need == Need::Cycle)
+        zox_process::panic("zox-reactive: derived value created at " + format_site(site) +
+                           " depends on itself through another reactive node (a dependency cycle)");
     if (need == Need::Check && !sources_changed(key)) {
         with_rt([&](Runtime &rt) {
             if (Node *node = rt.nodes.get(key))
@@ -217,8 +244,9 @@ std::shared_ptr<ValueCell> cell_for_read(NodeKey key, bool track) {
     std::shared_ptr<ValueCell> cell;
     bool needs_refresh = with_rt([&](Runtime &rt) {
         Node *node = rt.nodes.get(key);
-        // A derived value reading itself while it computes gets its previous value.
-        bool self_read = !rt.observer_stack.empty() && rt.observer_stack.back() == key;
+        // A derived value reading itself while it computes (tracked or not) gets
+        // its previous value.
+        bool self_read = innermost_run(rt) == key;
         if (node && node->kind == NodeKind::Memo && (node->state != NodeState::Clean || node->stale) &&
             !self_read)
             return true;

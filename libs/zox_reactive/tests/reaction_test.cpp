@@ -209,6 +209,45 @@ TEST_F(ReactionTest, MemoReadingItselfSeesItsPreviousValue) {
     EXPECT_EQ(total.get(), 3);
 }
 
+TEST_F(ReactionTest, UntrackedSelfReadSeesThePreviousValueToo) {
+    Signal<int> s(1);
+    Memo<int> total;
+    total = Memo<int>([&] {
+        return s.get() + untrack([&] { return total.try_with([](int v) { return v; }); }).value_or(0);
+    });
+    EXPECT_EQ(total.get(), 1);
+    s.set(2);
+    EXPECT_EQ(total.get(), 3);
+}
+
+TEST_F(ReactionTest, DerivedValuesReadingEachOtherStopInsteadOfRecursingForever) {
+    struct Case {
+        const char *name;
+        bool cycle_from_start; // otherwise it appears when a flag turns on
+    };
+    for (const Case &c : {Case{"from the first read", true}, Case{"after a change", false}}) {
+        Signal<bool> closed(c.cycle_from_start);
+        Memo<int> first, second;
+        first = Memo<int>([&] { return closed.get() ? second.get() + 1 : 0; });
+        second = Memo<int>([&] { return first.get() + 1; });
+        if (!c.cycle_from_start) {
+            EXPECT_EQ(second.get(), 1) << c.name;
+            closed.set(true);
+        }
+        std::string message = panic_message([&] { first.get(); });
+        EXPECT_EQ(message.rfind("zox-reactive: derived value created at ", 0), 0u)
+            << c.name << ": " << message;
+        EXPECT_NE(message.find("depends on itself through another reactive node (a dependency cycle)"),
+                  std::string::npos)
+            << c.name;
+        recover_from_panic();
+        // Broken again, the values come back.
+        closed.set(false);
+        EXPECT_EQ(first.get(), 0) << c.name;
+        EXPECT_EQ(second.get(), 1) << c.name;
+    }
+}
+
 TEST_F(ReactionTest, ReactionRunsUnderItsOwnScope) {
     Scope inner = Scope::child();
     Signal<int> s(0);
