@@ -32,6 +32,17 @@ struct SizeClass {
     friend bool operator==(const SizeClass &, const SizeClass &) = default;
 };
 
+// A fold of the window's display: where it starts and how wide it is, in
+// points, and the window width they were measured in.
+struct Fold {
+    double start = 0.0;
+    double width = 0.0;
+    double window_width = 0.0;
+    bool side_by_side = false; // the fold splits the window into a left and a right part
+
+    friend bool operator==(const Fold &, const Fold &) = default;
+};
+
 // The variant names: "WillLaunch", "Normal", "Compact", ...
 std::string_view lifecycle_name(Lifecycle phase);
 std::string_view window_state_name(WindowState state);

@@ -4,6 +4,9 @@
 #include "zox_spec/toolbar/menu_item.h"
 #include "zox_spec/toolkit/list_source.h"
 #include "zox_spec/value/node_id.h"
+#include "zox_spec/value/reactive_value.h"
+
+#include "zox_reactive/reactive.h"
 
 #include <gtest/gtest.h>
 
@@ -84,4 +87,28 @@ TEST(ValueSemantics, RoleHeadingDebugForm) {
     std::ostringstream out;
     out << Role::heading(2);
     EXPECT_EQ(out.str(), "Heading(2)");
+}
+
+// A tracked read subscribes the reader to what the callable reads; an untracked
+// read of the same input does not, and a constant never changes.
+TEST(Reactive, TrackedReadsSubscribeUntrackedReadsDoNot) {
+    using zox_reactive::Effect;
+    using zox_reactive::Signal;
+    auto scope = zox_reactive::Scope::create_child(zox_reactive::Scope::root());
+    auto previous = zox_reactive::swap_owner(scope.key());
+    Signal<int> source(1);
+    auto input = Reactive<int>::computed([source] { return source.get() * 10; });
+    Reactive<int> constant(7);
+    std::vector<int> tracked, untracked;
+    Effect([&] { tracked.push_back(input.get() + constant.get()); });
+    Effect([&] { untracked.push_back(input.get_untracked()); });
+    source.set(2);
+    zox_reactive::flush_sync();
+    EXPECT_EQ(tracked, (std::vector<int>{17, 27}));
+    EXPECT_EQ(untracked, (std::vector<int>{10}));
+    EXPECT_TRUE(constant.is_constant());
+    EXPECT_FALSE(input.is_constant());
+    zox_reactive::swap_owner(previous);
+    scope.dispose();
+    zox_reactive::flush_sync();
 }
