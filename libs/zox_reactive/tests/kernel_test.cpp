@@ -100,5 +100,27 @@ TEST_F(KernelTest, EachThreadHasItsOwnRuntime) {
     EXPECT_EQ(with_rt([](Runtime &rt) { return rt.pending.size(); }), 1u);
 }
 
+TEST_F(KernelTest, UseAfterTheThreadsRuntimeWasDestroyedStops) {
+    static std::string read_message, write_message;
+    static bool recovered = false;
+    struct LateUser {
+        Signal<int> signal;
+        ~LateUser() {
+            read_message = panic_message([&] { signal.get_untracked(); });
+            write_message = panic_message([&] { signal.set(2); });
+            recover_from_panic(); // nothing left to reset: quiet
+            recovered = true;
+        }
+    };
+    std::thread([] {
+        // Built before the runtime, so destroyed after it at thread exit.
+        thread_local LateUser late;
+        late.signal = Signal<int>(1);
+    }).join();
+    EXPECT_EQ(read_message, zox_process::kThreadLocalDestroyed);
+    EXPECT_EQ(write_message, zox_process::kThreadLocalDestroyed);
+    EXPECT_TRUE(recovered);
+}
+
 } // namespace
 } // namespace zox_reactive::test
