@@ -44,6 +44,83 @@ TEST(Symbol, ImageNames) {
         EXPECT_FALSE(symbol_from_image_name(bad).has_value()) << bad;
 }
 
+TEST(Symbol, TableInNumberOrder) {
+    struct Case {
+        Symbol symbol;
+        std::string_view name, platform;
+        bool outline;
+    };
+    const Case cases[] = {
+        {Symbol::Add, "Add", "plus", true},
+        {Symbol::Remove, "Remove", "minus", true},
+        {Symbol::Delete, "Delete", "trash", true},
+        {Symbol::Edit, "Edit", "pencil", true},
+        {Symbol::New, "New", "square.and.pencil", true},
+        {Symbol::Open, "Open", "folder", true},
+        {Symbol::Save, "Save", "square.and.arrow.down", true},
+        {Symbol::Print, "Print", "printer", true},
+        {Symbol::Refresh, "Refresh", "arrow.clockwise", true},
+        {Symbol::Search, "Search", "magnifyingglass", true},
+        {Symbol::Share, "Share", "square.and.arrow.up", true},
+        {Symbol::Settings, "Settings", "gearshape", true},
+        {Symbol::Info, "Info", "info.circle", true},
+        {Symbol::Star, "Star", "star", true},
+        {Symbol::Bookmark, "Bookmark", "bookmark", true},
+        {Symbol::Back, "Back", "chevron.backward", true},
+        {Symbol::Forward, "Forward", "chevron.forward", true},
+        {Symbol::Up, "Up", "chevron.up", true},
+        {Symbol::Down, "Down", "chevron.down", true},
+        {Symbol::Home, "Home", "house", true},
+        {Symbol::Sidebar, "Sidebar", "sidebar.leading", true},
+        {Symbol::Filter, "Filter", "line.3.horizontal.decrease", true},
+        {Symbol::Sort, "Sort", "arrow.up.arrow.down", true},
+        {Symbol::More, "More", "ellipsis", true},
+        {Symbol::Play, "Play", "play.fill", true},
+        {Symbol::Pause, "Pause", "pause.fill", true},
+        {Symbol::Stop, "Stop", "stop.fill", true},
+        {Symbol::Camera, "Camera", "camera", true},
+        {Symbol::Code, "Code", "chevron.left.forwardslash.chevron.right", true},
+        {Symbol::Light, "Light", "sun.max", true},
+        {Symbol::Dark, "Dark", "moon", true},
+        {Symbol::Auto, "Auto", "circle.lefthalf.filled", true},
+        {Symbol::ZoomIn, "ZoomIn", "plus.magnifyingglass", true},
+        {Symbol::ZoomOut, "ZoomOut", "minus.magnifyingglass", true},
+        {Symbol::ZoomReset, "ZoomReset", "1.magnifyingglass", true},
+        {Symbol::Undo, "Undo", "arrow.uturn.backward", true},
+        {Symbol::Redo, "Redo", "arrow.uturn.forward", true},
+        {Symbol::Copy, "Copy", "doc.on.doc", true},
+        {Symbol::Cut, "Cut", "scissors", true},
+        {Symbol::Paste, "Paste", "doc.on.clipboard", true},
+        {Symbol::Mail, "Mail", "envelope", true},
+        {Symbol::Folder, "Folder", "folder", true},
+        {Symbol::Document, "Document", "doc", true},
+        {Symbol::Check, "Check", "checkmark", true},
+        {Symbol::Close, "Close", "xmark", true},
+        {Symbol::Warning, "Warning", "exclamationmark.triangle", true},
+        {Symbol::Rectangle, "Rectangle", "rectangle", true},
+        {Symbol::Oval, "Oval", "oval", true},
+        {Symbol::Circle, "Circle", "circle", true},
+        {Symbol::CircleFilled, "CircleFilled", "circle.fill", true},
+        {Symbol::Line, "Line", "line.diagonal", true},
+        {Symbol::Group, "Group", "square.on.square", true},
+        {Symbol::Ungroup, "Ungroup", "square.on.square.dashed", true},
+        {Symbol::Text, "Text", "textformat", false},
+        {Symbol::Location, "Location", "location", true},
+        {Symbol::Tabs, "Tabs", "square.on.square", false},
+        {Symbol::Book, "Book", "book", false},
+        {Symbol::History, "History", "clock.arrow.circlepath", false},
+        {Symbol::OpenExternal, "OpenExternal", "arrow.up.forward.square", true},
+    };
+    ASSERT_EQ(std::size(cases), kSymbolCount);
+    for (std::size_t i = 0; i < kSymbolCount; ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(static_cast<std::size_t>(c.symbol), i) << c.name;
+        EXPECT_EQ(debug(c.symbol), c.name);
+        EXPECT_EQ(sf_symbol_name(c.symbol), c.platform) << c.name;
+        EXPECT_EQ(outline_path(c.symbol).has_value(), c.outline) << c.name;
+    }
+}
+
 TEST(Symbol, PlatformNamesAndDebugForm) {
     EXPECT_EQ(sf_symbol_name(Symbol::Open), "folder");
     EXPECT_EQ(sf_symbol_name(Symbol::Folder), "folder");
