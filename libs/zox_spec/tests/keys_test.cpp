@@ -31,6 +31,40 @@ TEST(Key, FromNameCases) {
         EXPECT_EQ(Key::from_name(c.name), c.want) << "name " << c.name;
 }
 
+TEST(Key, NameTable) {
+    struct Case {
+        Key key;
+        std::string_view name, shortcut;
+    };
+    const Case cases[] = {
+        {Key::character(U'a'), "a", "a"},
+        {KeyKind::ArrowLeft, "ArrowLeft", "Left"},
+        {KeyKind::ArrowRight, "ArrowRight", "Right"},
+        {KeyKind::ArrowUp, "ArrowUp", "Up"},
+        {KeyKind::ArrowDown, "ArrowDown", "Down"},
+        {KeyKind::Enter, "Enter", "Return"},
+        {KeyKind::Tab, "Tab", "Tab"},
+        {KeyKind::Escape, "Escape", "Escape"},
+        {KeyKind::Backspace, "Backspace", "Backspace"},
+        {KeyKind::Delete, "Delete", "Delete"},
+        {KeyKind::Home, "Home", "Home"},
+        {KeyKind::End, "End", "End"},
+        {KeyKind::PageUp, "PageUp", "PageUp"},
+        {KeyKind::PageDown, "PageDown", "PageDown"},
+        {KeyKind::Insert, "Insert", "Insert"},
+        {Key::function(1), "F1", "F1"},
+        {KeyKind::Unidentified, "", ""},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(static_cast<std::size_t>(c.key.kind()), i) << c.name;
+        EXPECT_EQ(c.key.name(), c.name);
+        EXPECT_EQ(c.key.shortcut_name(), c.shortcut) << c.name;
+        EXPECT_EQ(Key::from_name(c.name), c.key) << c.name;
+        EXPECT_EQ(ShortcutKey::from(c.key).text, c.shortcut) << c.name;
+    }
+}
+
 TEST(Key, NamesRoundTripAndShortcutSpelling) {
     EXPECT_EQ(Key(KeyKind::Unidentified).name(), "");
     EXPECT_EQ(Key::from_name("Space").name(), " ");
