@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/timezone.h>
+
 #include <limits>
+#include <memory>
+#include <thread>
 
 using namespace zox_localization;
 using D = datetime::DateFields;
@@ -124,6 +128,22 @@ TEST(DateFormat, RoundingDownFallbacksAndOldDates) {
     EXPECT_EQ(datetime::format_date_in("en", D::FullDate, -12219292800.0 - 5 * 86400), "Oct 10, 1582");
     EXPECT_EQ(datetime::format_date_in("en", D::FullDate, -62135596800.0), "Jan 1, 1");
     EXPECT_EQ(datetime::format_date_in("en", D::Year, 1e300), "1" + std::string(300, '0'));
+}
+
+TEST(DateFormat, TheMachinesTimeZoneIsNeverApplied) {
+    // A default zone fourteen hours from UTC; formatters built under it
+    // (a fresh thread has no cached ones) must still show UTC.
+    std::unique_ptr<icu::TimeZone> saved(icu::TimeZone::createDefault());
+    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("Pacific/Kiritimati"));
+    std::thread([] {
+        const double moment = 1709647629; // 2024-03-05 14:07:09 UTC
+        EXPECT_EQ(datetime::format_date_in("en-GB", D::HourMinute, moment), "14:07");
+        EXPECT_EQ(datetime::format_date_in("en-GB", D::FullDate, 1709680000), "5 Mar 2024"); // 23:06 UTC
+        CatalogSource sources[] = {{"en-GB", "d = { DATETIME($x) }\n"}};
+        BundleMap map = build_bundles(sources);
+        EXPECT_EQ(fmt(map, "en-GB", "d", fluent::Value(moment)), "5 Mar 2024, 14:07");
+    }).join();
+    icu::TimeZone::adoptDefault(saved.release());
 }
 
 TEST(DateInMessages, DatetimeFunction) {
