@@ -88,6 +88,82 @@ TEST(LocalizedText, TellingRowsOfEveryTranslation) {
     });
 }
 
+TEST(LocalizedText, EnglishTextsOfEveryFrameworkKey) {
+    // The catalog's fixed English texts, in catalog order; arguments are set to X.
+    struct Row {
+        const char *key;
+        const char *text;
+    } rows[] = {
+        {"zox_ok", "OK"},
+        {"zox_cancel", "Cancel"},
+        {"zox_yes", "Yes"},
+        {"zox_no", "No"},
+        {"zox_done", "Done"},
+        {"zox_save", "Save"},
+        {"zox_open", "Open"},
+        {"zox_open_folder", "Choose Folder"},
+        {"zox_close", "Close"},
+        {"zox_delete", "Delete"},
+        {"zox_cut", "Cut"},
+        {"zox_copy", "Copy"},
+        {"zox_paste", "Paste"},
+        {"zox_select_all", "Select All"},
+        {"zox_undo", "Undo"},
+        {"zox_redo", "Redo"},
+        {"zox_about", "About"},
+        {"zox_quit", "Quit"},
+        {"zox_preferences", "Preferences"},
+        {"zox_minimize", "Minimize"},
+        {"zox_fullscreen", "Enter Full Screen"},
+        {"zox_edit", "Edit"},
+        {"zox_about_app", "About X"},
+        {"zox_quit_app", "Quit X"},
+        {"zox_window", "Window"},
+        {"zox_new_window", "New Window"},
+        {"zox_zoom", "Zoom"},
+        {"zox_bring_all_front", "Bring All to Front"},
+        {"zox_settings_language", "Language"},
+        {"zox_settings_theme", "Appearance"},
+        {"zox_theme_light", "Light"},
+        {"zox_theme_dark", "Dark"},
+        {"zox_theme_system", "System"},
+        {"zox_toggle_sidebar", "Toggle Sidebar"},
+        {"zox_navigation_menu", "Navigation menu"},
+        {"zox_stepper_decrement", "Decrease"},
+        {"zox_stepper_increment", "Increase"},
+        {"zox_file", "File"},
+        {"zox_view", "View"},
+        {"zox_help", "Help"},
+        {"zox_menu", "Menu"},
+        {"zox_services", "Services"},
+        {"zox_hide", "Hide"},
+        {"zox_hide_others", "Hide Others"},
+        {"zox_show_all", "Show All"},
+        {"zox_color", "Colors"},
+        {"zox_color_hue", "Hue"},
+        {"zox_color_shade", "Saturation and brightness"},
+        {"zox_color_opacity", "Opacity"},
+        {"zox_settings", "Settings"},
+        {"zox_check_for_updates", "Check for Updates\u2026"},
+        {"zox_settings_general", "General"},
+        {"zox_settings_updates", "Updates"},
+        {"zox_about_version", "Version X"},
+        {"zox_about_build", "Build X"},
+        {"zox_about_website", "Website"},
+        {"zox_about_source", "Source Code"},
+        {"zox_about_privacy", "Privacy Policy"},
+        {"zox_about_licenses", "Licenses"},
+        {"zox_about_acknowledgements", "Acknowledgements"},
+        {"zox_settings_done", "Done"},
+    };
+    on_fresh_thread([&] {
+        for (const auto &row : rows) {
+            LocalizedText text = tr(row.key).arg("app", "X").arg("version", "X").arg("build", "X");
+            EXPECT_EQ(strip_isolates(in("en", text)), row.text) << row.key;
+        }
+    });
+}
+
 TEST(LocalizedText, GeneratedAccessors) {
     on_fresh_thread([] {
         set_locale("fr");
