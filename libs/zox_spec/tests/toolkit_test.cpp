@@ -140,7 +140,10 @@ public:
     void release_image(BitmapId) override {}
     void render_bitmap(std::uint64_t, BitmapId, const std::vector<DrawOp> &, double, double,
                        double) override {}
-    void render_pdf(std::uint64_t, const std::vector<DrawOp> &, double, double) override {}
+    void render_pdf(std::uint64_t request, std::vector<PdfPage> pages, const PdfInfo &) override {
+        sink(NodeId::application(),
+             Event::PdfRendered{request, std::vector<std::uint8_t>(pages.size(), std::uint8_t{'%'})});
+    }
     std::vector<ImageFormat> encode_formats() override { return {ImageFormat::Png}; }
 
     EventSink sink;
@@ -185,6 +188,10 @@ TEST(Toolkit, TrivialBackendInstantiatesAndServesTheCore) {
     std::optional<applications::ApplicationError> opened;
     tk.open_url_with_application("https://example.org", {}, [&](auto result) { opened = result; });
     EXPECT_EQ(opened, applications::ApplicationError::NotFound);
+    // A PDF is rendered from pages, each with its own size.
+    tk.render_pdf(9, {PdfPage{{}, 595, 842}, PdfPage{{}, 842, 595}}, PdfInfo{"Report", std::nullopt});
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].second.position(), std::optional<std::uint8_t>(42));
 }
 
 // Backends number these values on their side: the positions must not move.

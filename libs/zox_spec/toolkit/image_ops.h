@@ -9,11 +9,29 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace zox_spec {
 
 using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// One page of a PDF document: its drawing and its size in points.
+struct PdfPage {
+    std::vector<DrawOp> ops;
+    double width = 0.0;
+    double height = 0.0;
+
+    friend bool operator==(const PdfPage &, const PdfPage &) = default;
+};
+
+// The document information of a PDF.
+struct PdfInfo {
+    std::optional<std::string> title;
+    std::optional<std::string> author;
+
+    friend bool operator==(const PdfInfo &, const PdfInfo &) = default;
+};
 
 class ToolkitImages {
 public:
@@ -28,8 +46,7 @@ public:
     // Paints the list into a new bitmap off the main thread.
     virtual void render_bitmap(std::uint64_t request, BitmapId id, const std::vector<DrawOp> &ops,
                                double width, double height, double scale) = 0;
-    virtual void render_pdf(std::uint64_t request, const std::vector<DrawOp> &ops, double width,
-                            double height) = 0;
+    virtual void render_pdf(std::uint64_t request, std::vector<PdfPage> pages, const PdfInfo &info) = 0;
     virtual std::vector<ImageFormat> encode_formats() = 0;
 };
 
