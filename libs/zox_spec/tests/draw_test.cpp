@@ -141,6 +141,11 @@ TEST(DrawEncoding, GeometryKey) {
     const Shape a(Path{{PathSeg::move_to(0, 0), PathSeg::line_to(1, 1)}, false});
     const Shape b(Path{{PathSeg::move_to(0, 0), PathSeg::line_to(1, 1)}, true});
     EXPECT_NE(geometry_key(a), geometry_key(b)); // the fill rule is part of the key
+    // FNV-1a over 15, the fill rule, then tag and coordinates per segment (or 11
+    // and the points), computed independently.
+    EXPECT_EQ(geometry_key(a), 3254901584363026.0);
+    EXPECT_EQ(geometry_key(b), 1463402224629259.0);
+    EXPECT_EQ(geometry_key(Shape::Polygon{{{0, 0}, {10, 0}, {5, 8}}}), 8882062623088579.0);
     EXPECT_EQ(geometry_key(a), geometry_key(a.translated(0, 0)));
     EXPECT_NE(geometry_key(a), geometry_key(a.translated(1, 0)));
     const double key = geometry_key(a);
