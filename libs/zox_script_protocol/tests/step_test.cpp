@@ -1,7 +1,11 @@
 // Steps: every operation's fields, defaults, messages and written form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test_support.h"
+#include "zox_script_protocol/format/script.h"
+#include "zox_script_protocol/request/request.h"
 #include "zox_script_protocol/step/step.h"
 
 namespace zox_script_protocol {
@@ -495,6 +499,32 @@ TEST(StepRoundTrip, EveryOperationReadsBackFromItsWrittenForm) {
     }
     for (std::size_t i = 0; i < covered.size(); ++i)
         EXPECT_TRUE(covered[i]) << "no sample for " << operation_names()[i];
+}
+
+// The same steps carried by a request line and by a script file, the two
+// roads by which steps reach the executor.
+TEST(StepRoundTrip, EveryOperationSurvivesARequestLineAndAScriptFile) {
+    auto samples = sample_of_every_operation();
+    for (auto &step : samples) {
+        const std::string line = nlohmann::json::array({"token", step.to_json()}).dump();
+        auto request = Request::from_text(line);
+        ASSERT_TRUE(request) << line << ": " << request.error();
+        EXPECT_EQ(request->step, step) << line;
+
+        auto entry = format::ScriptStep::from_json(format::ScriptStep(step).to_value());
+        ASSERT_TRUE(entry) << step.to_json().dump() << ": " << entry.error().text();
+        EXPECT_EQ(entry->step, step) << step.to_json().dump();
+        EXPECT_TRUE(entry->options.empty()) << nlohmann::json(entry->options).dump();
+    }
+    // A script may end with "expect_exit" only.
+    std::stable_partition(samples.begin(), samples.end(),
+                          [](const Step &s) { return s.get_if<steps::ExpectExit>() == nullptr; });
+    const std::string text = format::steps_to_yaml(samples);
+    auto back = format::steps_from_yaml(text);
+    ASSERT_TRUE(back) << back.error() << "\n" << text;
+    ASSERT_EQ(back->size(), samples.size()) << text;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        EXPECT_EQ((*back)[i], samples[i]) << samples[i].to_json().dump() << "\n" << text;
 }
 
 } // namespace
