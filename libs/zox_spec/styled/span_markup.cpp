@@ -1,6 +1,7 @@
 #include "zox_spec/styled/span_markup.h"
 
 #include "zox_spec/styled/number_text.h"
+#include "zox_spec/styled_codec/codec_text.h"
 
 #include <cmath>
 
@@ -18,17 +19,7 @@ bool is_fancy(const std::optional<TextLine> &line) {
 }
 
 std::string color_text(const Ink &ink) {
-    const zox_geometry::Color c = ink.resolved();
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out = "#";
-    for (double channel : {c.r, c.g, c.b}) {
-        int byte = 0;
-        if (!std::isnan(channel))
-            byte = static_cast<int>(std::fmin(std::fmax(channel, 0.0), 1.0) * 255.0);
-        out += digits[byte >> 4];
-        out += digits[byte & 15];
-    }
-    return out;
+    return styled_codec::hex_color_truncated(ink.resolved());
 }
 
 void attribute(std::string &out, std::string_view name, std::string_view value) {
@@ -105,33 +96,7 @@ void open_html_span(const TextRun &run, double base_size, std::string &out) {
 } // namespace
 
 void escape_markup_in(std::string_view text, std::string &out, bool html) {
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        case '\n':
-            if (html)
-                out += "<br>";
-            else
-                out += c;
-            break;
-        default:
-            out += c;
-        }
-    }
+    styled_codec::escape_markup(text, out, {.apostrophe = true, .line_break = html});
 }
 
 bool needs_span(const TextRun &run, bool html) {
@@ -169,7 +134,7 @@ std::string runs_to_markup(std::string_view text, const std::vector<TextRun> &ru
                 open_attribute_span(run, base_size, out);
         }
         const bool code = html && run.font.monospace;
-        const bool bold = run.font.weight && *run.font.weight >= FontWeight::Semibold;
+        const bool bold = styled_codec::is_bold(run.font);
         const bool italic = run.font.italic;
         const bool underline = run.underline && (html || !is_fancy(run.underline));
         const bool strike = run.strikethrough && (html || !is_fancy(run.strikethrough));

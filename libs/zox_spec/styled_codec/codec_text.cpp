@@ -5,11 +5,28 @@
 
 namespace zox_spec::styled_codec {
 
+bool is_ascii_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool is_ascii_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 std::string_view trim_ascii(std::string_view text) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
-    while (!text.empty() && space(text.front()))
+    while (!text.empty() && is_ascii_space(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && space(text.back()))
+    while (!text.empty() && is_ascii_space(text.back()))
         text.remove_suffix(1);
     return text;
 }
@@ -54,15 +71,70 @@ int channel_byte_rounded(double channel) {
     return static_cast<int>(std::fmin(std::round(std::fmin(std::fmax(channel, 0.0), 1.0) * 255.0), 255.0));
 }
 
-std::string hex_color_rounded(const zox_geometry::Color &c) {
+namespace {
+
+int channel_byte_truncated(double channel) {
+    if (std::isnan(channel))
+        return 0;
+    return static_cast<int>(std::fmin(std::fmax(channel, 0.0), 1.0) * 255.0);
+}
+
+std::string hex_color(const zox_geometry::Color &c, int (*byte_of)(double)) {
     static constexpr char digits[] = "0123456789abcdef";
     std::string out = "#";
     for (double channel : {c.r, c.g, c.b}) {
-        const int b = channel_byte_rounded(channel);
+        const int b = byte_of(channel);
         out += digits[b >> 4];
         out += digits[b & 15];
     }
     return out;
+}
+
+} // namespace
+
+std::string hex_color_rounded(const zox_geometry::Color &c) {
+    return hex_color(c, channel_byte_rounded);
+}
+
+std::string hex_color_truncated(const zox_geometry::Color &c) {
+    return hex_color(c, channel_byte_truncated);
+}
+
+bool is_bold(const FontSpec &font) {
+    return font.weight && *font.weight >= FontWeight::Semibold;
+}
+
+void escape_markup(std::string_view text, std::string &out, MarkupEscapes extra) {
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            if (extra.apostrophe)
+                out += "&#39;";
+            else
+                out += c;
+            break;
+        case '\n':
+            if (extra.line_break)
+                out += "<br>";
+            else
+                out += c;
+            break;
+        default:
+            out += c;
+        }
+    }
 }
 
 TextRun run_of(const RunStyle &style, std::uint64_t start, std::uint64_t end) {
@@ -78,6 +150,13 @@ TextRun run_of(const RunStyle &style, std::uint64_t start, std::uint64_t end) {
     run.start = start;
     run.end = end;
     return run;
+}
+
+void finish_reading(styled::StyledText &out, const Font &base, bool drop_final_line_feed) {
+    if (drop_final_line_feed && !out.text.empty() && out.text.back() == '\n')
+        out.text.pop_back();
+    out.runs = styled::coalesce_runs(std::move(out.runs), base);
+    out.clamp();
 }
 
 } // namespace zox_spec::styled_codec

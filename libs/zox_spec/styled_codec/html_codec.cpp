@@ -27,16 +27,8 @@ constexpr std::size_t kMaxNesting = 256;
 constexpr std::size_t kLinkBudgetPerInputByte = 8;
 constexpr std::size_t kLinkBudgetBase = std::size_t{1} << 20;
 
-bool is_tag_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 bool is_hex(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
+    return hex_digit(c) >= 0;
 }
 
 struct Entity {
@@ -80,15 +72,14 @@ std::optional<Entity> entity_at(std::string_view text, std::size_t amp) {
             return std::nullopt;
     } else if (name.size() > 1 && name[0] == '#') {
         digits = name.substr(1);
-        if (!std::all_of(digits.begin(), digits.end(), is_digit))
+        if (!std::all_of(digits.begin(), digits.end(), is_ascii_digit))
             return std::nullopt;
     } else {
         return std::nullopt;
     }
     std::uint64_t value = 0; // at most nine digits fit the window
     for (char c : digits) {
-        const int d = is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
-        value = value * radix + d;
+        value = value * radix + static_cast<std::uint64_t>(hex_digit(c));
     }
     if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
         return std::nullopt;
@@ -171,7 +162,7 @@ void apply_font_size(RunStyle &s, std::string_view value) {
 std::optional<FontWeight> css_font_weight(std::string_view value) {
     if (iequals_ascii(value, "bold"))
         return FontWeight::Bold;
-    if (value.empty() || !std::all_of(value.begin(), value.end(), is_digit))
+    if (value.empty() || !std::all_of(value.begin(), value.end(), is_ascii_digit))
         return std::nullopt;
     std::uint64_t n = 0;
     for (char c : value) {
@@ -250,10 +241,7 @@ public:
     StyledText read() {
         run();
         end_paragraph();
-        if (!out_.text.empty() && out_.text.back() == '\n')
-            out_.text.pop_back();
-        out_.runs = styled::coalesce_runs(std::move(out_.runs), base_.font);
-        out_.clamp();
+        finish_reading(out_, base_.font, true);
         return std::move(out_);
     }
 
@@ -308,7 +296,7 @@ private:
         while (!body.empty() && body.back() == '/')
             body.remove_suffix(1);
         std::size_t name_end = 0;
-        while (name_end < body.size() && !is_tag_space(body[name_end]))
+        while (name_end < body.size() && !is_ascii_space(body[name_end]))
             ++name_end;
         const std::string name = lower_ascii(body.substr(0, name_end));
 
@@ -490,7 +478,7 @@ void write_block_style(const ParagraphStyle &p, std::string &out) {
     case ParagraphAlign::Start:
         break;
     }
-    const double indent = p.indent + 24.0 * p.level;
+    const double indent = written_indent(p);
     if (indent > 0)
         declarations += "margin-inline-start:" + styled::shortest_decimal(indent) + "px;";
     if (p.space_before > 0)
@@ -518,9 +506,8 @@ void write_segment(std::string_view text, const RunStyle &s, std::string &out) {
     }
     if (!declarations.empty())
         out += "<span style=\"" + declarations + "\">";
-    const bool bold = s.font.weight && *s.font.weight >= FontWeight::Semibold;
     const std::array<std::pair<bool, std::string_view>, 5> tags = {{
-        {bold, "b"},
+        {is_bold(s.font), "b"},
         {s.font.italic, "i"},
         {s.underline.has_value(), "u"},
         {s.strikethrough.has_value(), "s"},
@@ -547,18 +534,14 @@ StyledText html_to_styled(std::string_view html, const BaseFont &base) {
 
 std::string styled_to_html(const StyledText &styled, const BaseFont &base) {
     std::string out;
-    LineWalker walker(styled, base.font);
-    for (const auto &[start, end] : styled::paragraph_bounds(styled.text)) {
-        const std::uint64_t stop = content_end(styled, start, end);
-        const ParagraphStyle p = walker.style_of_line(start, stop);
-        const bool item = !p.list.is_none();
+    for_each_line(styled, base.font, [&](const Line &line, auto &&pieces) {
+        const bool item = !line.style.list.is_none();
         out += item ? "<li" : "<p";
-        write_block_style(p, out);
+        write_block_style(line.style, out);
         out += '>';
-        walker.pieces(start, stop,
-                      [&](std::string_view text, const RunStyle &style) { write_segment(text, style, out); });
+        pieces([&](std::string_view text, const RunStyle &style) { write_segment(text, style, out); });
         out += item ? "</li>\n" : "</p>\n";
-    }
+    });
     return out;
 }
 
@@ -584,36 +567,19 @@ std::optional<zox_geometry::Color> parse_css_color(std::string_view text) {
 }
 
 void escape_html(std::string_view text, std::string &out) {
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    escape_markup(text, out, {});
 }
 
 std::optional<std::string_view> attr(std::string_view body, std::string_view name) {
     std::size_t i = 0;
     const std::size_t n = body.size();
-    while (i < n && !is_tag_space(body[i])) // the tag name
+    while (i < n && !is_ascii_space(body[i])) // the tag name
         ++i;
     while (i < n) {
-        while (i < n && (is_tag_space(body[i]) || body[i] == '/'))
+        while (i < n && (is_ascii_space(body[i]) || body[i] == '/'))
             ++i;
         const std::size_t name_start = i;
-        while (i < n && !is_tag_space(body[i]) && body[i] != '=' && body[i] != '/')
+        while (i < n && !is_ascii_space(body[i]) && body[i] != '=' && body[i] != '/')
             ++i;
         if (i == name_start) { // a stray "=": not an attribute
             ++i;
@@ -621,7 +587,7 @@ std::optional<std::string_view> attr(std::string_view body, std::string_view nam
         }
         const bool wanted = iequals_ascii(body.substr(name_start, i - name_start), name);
         std::size_t j = i;
-        while (j < n && is_tag_space(body[j]))
+        while (j < n && is_ascii_space(body[j]))
             ++j;
         if (j >= n || body[j] != '=') {
             if (wanted)
@@ -629,7 +595,7 @@ std::optional<std::string_view> attr(std::string_view body, std::string_view nam
             continue;
         }
         i = j + 1;
-        while (i < n && is_tag_space(body[i]))
+        while (i < n && is_ascii_space(body[i]))
             ++i;
         if (i >= n)
             return std::nullopt;
@@ -642,7 +608,7 @@ std::optional<std::string_view> attr(std::string_view body, std::string_view nam
             i = close + 1;
         } else {
             const std::size_t value_start = i;
-            while (i < n && !is_tag_space(body[i]))
+            while (i < n && !is_ascii_space(body[i]))
                 ++i;
             value = body.substr(value_start, i - value_start);
         }
@@ -675,15 +641,3 @@ bool is_block(std::string_view name) {
 }
 
 } // namespace zox_spec::styled_codec
-
-namespace zox_spec::styled {
-
-StyledText StyledText::html(std::string_view html, const Font &base) {
-    return styled_codec::html_to_styled(html, {base, styled_codec::kEntryPointSize});
-}
-
-std::string StyledText::to_html(const Font &base) const {
-    return styled_codec::styled_to_html(*this, {base, styled_codec::kEntryPointSize});
-}
-
-} // namespace zox_spec::styled

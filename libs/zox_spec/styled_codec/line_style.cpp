@@ -2,6 +2,10 @@
 
 namespace zox_spec::styled_codec {
 
+double written_indent(const styled::ParagraphStyle &p) {
+    return p.indent + 24.0 * p.level;
+}
+
 std::uint64_t content_end(const styled::StyledText &styled, std::uint64_t start, std::uint64_t end) {
     return end > start && styled.text[end - 1] == '\n' ? end - 1 : end;
 }

@@ -10,6 +10,9 @@
 
 namespace zox_spec::styled_codec {
 
+// The left indent the writers give a paragraph: its own plus 24 points a list level.
+double written_indent(const styled::ParagraphStyle &p);
+
 // The end of a line's content: before its line feed.
 std::uint64_t content_end(const styled::StyledText &styled, std::uint64_t start, std::uint64_t end);
 
@@ -49,5 +52,24 @@ private:
     std::size_t next_paragraph_ = 0;
     std::uint64_t written_ = 0;
 };
+
+// One line of the text as the writers see it.
+struct Line {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;         // just after its line feed, if it has one
+    std::uint64_t content_end = 0; // before it
+    styled::ParagraphStyle style;  // as LineWalker::style_of_line gives it
+};
+
+// Calls f(line, pieces) for each line in order, where pieces(g) calls
+// g(text, style) for each non-empty piece of the line's content.
+template <typename F> void for_each_line(const styled::StyledText &styled, const Font &base, F &&f) {
+    LineWalker walker(styled, base);
+    for (const auto &[start, end] : styled::paragraph_bounds(styled.text)) {
+        Line line{start, end, content_end(styled, start, end), {}};
+        line.style = walker.style_of_line(line.start, line.content_end);
+        f(static_cast<const Line &>(line), [&](auto &&g) { walker.pieces(line.start, line.content_end, g); });
+    }
+}
 
 } // namespace zox_spec::styled_codec

@@ -1,6 +1,7 @@
 #include "zox_spec/styled_codec/markdown_codec.h"
 
 #include "zox_spec/markdown/inline_parser.h"
+#include "zox_spec/styled_codec/codec_text.h"
 #include "zox_spec/styled_codec/line_style.h"
 
 #include <algorithm>
@@ -141,8 +142,7 @@ struct Piece {
 void write_piece(const Piece &piece, bool heading, std::string &out) {
     const RunStyle &s = piece.style;
     std::string open;
-    if (s.font.weight && font_weight_step(*s.font.weight) >= font_weight_step(FontWeight::Semibold) &&
-        !heading)
+    if (is_bold(s.font) && !heading)
         open += "**";
     if (s.font.italic)
         open += "*";
@@ -229,30 +229,21 @@ StyledText markdown_to_styled(std::string_view markdown, const BaseFont &base) {
         if (!para.list.is_none() || para.level > 0 || para.indent > 0)
             out.paragraphs.push_back(ParagraphRun{offset, out.text.size(), para});
     }
-    if (markdown.empty() || markdown.back() != '\n') {
-        if (!out.text.empty())
-            out.text.pop_back();
-    }
-    out.runs = styled::coalesce_runs(std::move(out.runs), base.font);
-    out.clamp();
+    finish_reading(out, base.font, markdown.empty() || markdown.back() != '\n');
     return out;
 }
 
 std::string styled_to_markdown(const StyledText &styled, const BaseFont &base) {
     std::string out;
-    LineWalker walker(styled, base.font);
     std::vector<Piece> pieces;
-    for (const auto &[start, end] : styled::paragraph_bounds(styled.text)) {
-        const std::uint64_t stop = content_end(styled, start, end);
-        const ParagraphStyle p = walker.style_of_line(start, stop);
+    for_each_line(styled, base.font, [&](const Line &line, auto &&line_pieces) {
+        const ParagraphStyle &p = line.style;
         pieces.clear();
-        walker.pieces(start, stop, [&](std::string_view text, const RunStyle &style) {
-            pieces.push_back({text, style});
-        });
+        line_pieces([&](std::string_view text, const RunStyle &style) { pieces.push_back({text, style}); });
 
         // The line is a heading when its whole content has one heading scale.
         int heading = 0;
-        if (stop > start && !pieces.empty()) {
+        if (line.content_end > line.start && !pieces.empty()) {
             double scale = pieces.front().style.font.scale;
             bool same = std::all_of(pieces.begin(), pieces.end(),
                                     [&](const Piece &piece) { return piece.style.font.scale == scale; });
@@ -275,22 +266,10 @@ std::string styled_to_markdown(const StyledText &styled, const BaseFont &base) {
         }
         for (const Piece &piece : pieces)
             write_piece(piece, heading != 0, out);
-        if (end < styled.text.size() || (end > start && styled.text[end - 1] == '\n'))
+        if (line.end < styled.text.size() || (line.end > line.start && styled.text[line.end - 1] == '\n'))
             out += '\n';
-    }
+    });
     return out;
 }
 
 } // namespace zox_spec::styled_codec
-
-namespace zox_spec::styled {
-
-StyledText StyledText::markdown(std::string_view markdown, const Font &base) {
-    return styled_codec::markdown_to_styled(markdown, {base, styled_codec::kEntryPointSize});
-}
-
-std::string StyledText::to_markdown(const Font &base) const {
-    return styled_codec::styled_to_markdown(*this, {base, styled_codec::kEntryPointSize});
-}
-
-} // namespace zox_spec::styled

@@ -31,19 +31,6 @@ constexpr std::size_t kMaxGroups = 4096;
 bool is_letter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 struct ControlWord {
     std::string_view name;
@@ -58,13 +45,13 @@ ControlWord read_control_word(std::string_view in, std::size_t &pos) {
         ++pos;
     ControlWord word{in.substr(start, pos - start), std::nullopt};
     std::size_t p = pos;
-    const bool negative = p + 1 < in.size() && in[p] == '-' && is_digit(in[p + 1]);
+    const bool negative = p + 1 < in.size() && in[p] == '-' && is_ascii_digit(in[p + 1]);
     if (negative)
         ++p;
-    if (p < in.size() && is_digit(in[p])) {
+    if (p < in.size() && is_ascii_digit(in[p])) {
         constexpr std::int64_t limit = std::int64_t{1} << 31;
         std::int64_t value = 0;
-        while (p < in.size() && is_digit(in[p])) {
+        while (p < in.size() && is_ascii_digit(in[p])) {
             value = std::min(value * 10 + (in[p] - '0'), limit);
             ++p;
         }
@@ -102,10 +89,7 @@ public:
             step();
         flush_run();
         close_paragraph();
-        if (!out_.text.empty() && out_.text.back() == '\n')
-            out_.text.pop_back();
-        out_.runs = styled::coalesce_runs(std::move(out_.runs), base_.font);
-        out_.clamp();
+        finish_reading(out_, base_.font, true);
         return std::move(out_);
     }
 
@@ -172,8 +156,8 @@ private:
     std::optional<unsigned char> hex_byte_at(std::size_t at) const {
         if (at + 1 >= input_.size())
             return std::nullopt;
-        const int hi = hex_value(input_[at]);
-        const int lo = hex_value(input_[at + 1]);
+        const int hi = hex_digit(input_[at]);
+        const int lo = hex_digit(input_[at + 1]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         return static_cast<unsigned char>(hi * 16 + lo);
@@ -598,7 +582,7 @@ void write_paragraph_start(const ParagraphStyle &p, std::string &out) {
         out += "\\qj";
         break;
     }
-    const double indent = p.indent + 24.0 * p.level;
+    const double indent = written_indent(p);
     if (indent > 0)
         out += "\\li" + whole_number(indent * 20.0);
     if (p.space_before > 0)
@@ -621,7 +605,7 @@ void write_paragraph_start(const ParagraphStyle &p, std::string &out) {
 void write_segment(std::string_view text, const RunStyle &s, const BaseFont &base, ColorList &colors,
                    std::string &out) {
     std::string words;
-    if (s.font.weight && *s.font.weight >= FontWeight::Semibold)
+    if (is_bold(s.font))
         words += "\\b";
     if (s.font.italic)
         words += "\\i";
@@ -669,15 +653,13 @@ StyledText rtf_to_styled(std::string_view rtf, const BaseFont &base) {
 std::string styled_to_rtf(const StyledText &styled, const BaseFont &base) {
     std::string body;
     ColorList colors;
-    LineWalker walker(styled, base.font);
-    for (const auto &[start, end] : styled::paragraph_bounds(styled.text)) {
-        const std::uint64_t stop = content_end(styled, start, end);
-        write_paragraph_start(walker.style_of_line(start, stop), body);
-        walker.pieces(start, stop, [&](std::string_view text, const RunStyle &style) {
+    for_each_line(styled, base.font, [&](const Line &line, auto &&pieces) {
+        write_paragraph_start(line.style, body);
+        pieces([&](std::string_view text, const RunStyle &style) {
             write_segment(text, style, base, colors, body);
         });
         body += "\\par\n";
-    }
+    });
 
     std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 ";
     if (base.font.kind == FontKind::Named)
@@ -697,15 +679,3 @@ std::string styled_to_rtf(const StyledText &styled, const BaseFont &base) {
 }
 
 } // namespace zox_spec::styled_codec
-
-namespace zox_spec::styled {
-
-StyledText StyledText::rtf(std::string_view rtf, const Font &base) {
-    return styled_codec::rtf_to_styled(rtf, {base, styled_codec::kEntryPointSize});
-}
-
-std::string StyledText::to_rtf(const Font &base) const {
-    return styled_codec::styled_to_rtf(*this, {base, styled_codec::kEntryPointSize});
-}
-
-} // namespace zox_spec::styled
