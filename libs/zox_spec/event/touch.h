@@ -7,13 +7,15 @@
 
 namespace zox_spec {
 
-enum class TouchPhase : std::uint8_t { Began = 0, Moved = 1, Ended = 3, Cancelled = 4 };
+// Stationary: still down without moving.
+enum class TouchPhase : std::uint8_t { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Cancelled = 4 };
 
 struct Touch {
     zox_geometry::Point position;
     std::uint64_t id = 0;
     double pressure = 1.0; // 0..1; 1 when the device reports none
     TouchPhase phase = TouchPhase::Began;
+    std::uint8_t extra = 0; // a further byte of the device; 0 in touches made by automation
 
     Touch with_pressure(double p) const {
         Touch t = *this;
