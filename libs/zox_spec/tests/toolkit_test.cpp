@@ -238,3 +238,10 @@ TEST(Toolkit, PlatformRunsReadyThenPostedJobs) {
     });
     EXPECT_EQ(order, (std::vector<std::string>{"ready 1 480x640", "posted", "delayed"}));
 }
+
+TEST(Toolkit, CursorsCompareByShapeOrByPlatformName) {
+    EXPECT_EQ((Cursor{Cursor::Kind::Pointer, "stale"}), (Cursor{Cursor::Kind::Pointer, ""}));
+    EXPECT_NE((Cursor{Cursor::Kind::Pointer}), (Cursor{Cursor::Kind::Text}));
+    EXPECT_EQ((Cursor{Cursor::Kind::Named, "zoom-in"}), (Cursor{Cursor::Kind::Named, "zoom-in"}));
+    EXPECT_NE((Cursor{Cursor::Kind::Named, "zoom-in"}), (Cursor{Cursor::Kind::Named, "zoom-out"}));
+}

@@ -65,7 +65,10 @@ struct Cursor {
     Kind kind = Kind::Default;
     std::string name;
 
-    friend bool operator==(const Cursor &, const Cursor &) = default;
+    // The name counts only for a cursor named by the platform.
+    friend bool operator==(const Cursor &a, const Cursor &b) {
+        return a.kind == b.kind && (a.kind != Kind::Named || a.name == b.name);
+    }
 };
 
 // How a text node takes input. Content types: 0 none, 1 or 28 name, 2 email,
