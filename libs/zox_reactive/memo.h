@@ -88,7 +88,10 @@ public:
     T get_untracked() const {
         return untrack([&] { return get(); });
     }
-    void track() const { track_read(key_); }
+    // Records the read without touching the value. The value is brought up to
+    // date first: a derived value left waiting for a refresh passes no later
+    // change on, so the reader would never run again.
+    void track() const { cell_for_read(key_, true); }
 
     NodeKey key() const { return key_; }
     std::source_location site() const { return site_; }

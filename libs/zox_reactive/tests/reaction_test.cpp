@@ -167,6 +167,23 @@ TEST_F(ReactionTest, MemoRecomputesOnDemandAndStopsEqualValues) {
     EXPECT_EQ(runs, 3);
 }
 
+TEST_F(ReactionTest, TrackingAMemoThatWaitsForARefreshStillFollowsItsChanges) {
+    Signal<int> s(0);
+    Memo<int> m([&] { return s.get(); });
+    m.get_untracked();
+    s.set(1); // the memo waits for a refresh that nobody asks for
+    int runs = 0;
+    Effect e([&] {
+        m.track();
+        ++runs;
+    });
+    s.set(2);
+    flush_sync();
+    s.set(3);
+    flush_sync();
+    EXPECT_EQ(runs, 3);
+}
+
 TEST_F(ReactionTest, ReactionReachedDirectlyAndThroughAMemoIsDirty) {
     Signal<int> s(1);
     Memo<int> constant([&] {
