@@ -241,7 +241,7 @@ TEST(Toolkit, PlatformRunsReadyThenPostedJobs) {
 
 TEST(Toolkit, CursorsCompareByShapeOrByPlatformName) {
     EXPECT_EQ((Cursor{Cursor::Kind::Pointer, "stale"}), (Cursor{Cursor::Kind::Pointer, ""}));
-    EXPECT_NE((Cursor{Cursor::Kind::Pointer}), (Cursor{Cursor::Kind::Text}));
+    EXPECT_NE((Cursor{Cursor::Kind::Pointer, ""}), (Cursor{Cursor::Kind::Text, ""}));
     EXPECT_EQ((Cursor{Cursor::Kind::Named, "zoom-in"}), (Cursor{Cursor::Kind::Named, "zoom-in"}));
     EXPECT_NE((Cursor{Cursor::Kind::Named, "zoom-in"}), (Cursor{Cursor::Kind::Named, "zoom-out"}));
 }
