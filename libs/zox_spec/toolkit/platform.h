@@ -19,7 +19,8 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Runs the job on the main thread later.
+    // Runs the job on the main thread later. Both may be called from any thread:
+    // the reactive runtime's main-thread posters forward to them.
     virtual void post(MainJob job) = 0;
     virtual void post_delayed(std::uint64_t delay_ms, MainJob job) = 0;
     // Starts the application and its run loop; returns when the loop ends.
