@@ -2,19 +2,30 @@
 
 #include <string>
 
+#include "zox_process/text/utf8.h"
+
 namespace zox_script_protocol::memory {
 
 namespace {
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
+// White space in the Unicode sense, so that "500\u00A0MB" pasted from a
+// document reads like "500 MB".
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && is_space(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && is_space(s.back()))
-        s.remove_suffix(1);
+    while (!s.empty()) {
+        auto d = zox_process::utf8::decode_at(s, 0);
+        if (!d.valid || !zox_process::utf8::is_white_space(d.scalar))
+            break;
+        s.remove_prefix(d.length);
+    }
+    while (!s.empty()) {
+        std::size_t start = s.size() - 1;
+        while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80)
+            --start;
+        auto d = zox_process::utf8::decode_at(s, start);
+        if (!d.valid || start + d.length != s.size() || !zox_process::utf8::is_white_space(d.scalar))
+            break;
+        s.remove_suffix(d.length);
+    }
     return s;
 }
 

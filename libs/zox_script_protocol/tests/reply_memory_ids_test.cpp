@@ -68,6 +68,12 @@ TEST(MemorySize, ParsesUnitTexts) {
         {"99999999999999999999999999999999999999999", std::nullopt},
         {"1.00000000000000000000000000000000000000001", std::nullopt},
         {"18446744073709551615.0", UINT64_MAX},
+        // White space in the Unicode sense: a no-break space before the unit,
+        // ideographic and em spaces around the text.
+        {"500\u00A0MB", 500000000},
+        {"\u3000 64\u2003", 64},
+        {"64\u200B", std::nullopt}, // a zero-width space is no white space
+        {"64\xFF", std::nullopt},
     };
     for (auto &c : cases)
         EXPECT_EQ(memory::parse(c.text), c.bytes) << c.text;
