@@ -50,6 +50,8 @@ private:
     std::vector<styled::Segment> segments_;
     std::size_t next_segment_ = 0;
     std::size_t next_paragraph_ = 0;
+    // Paragraph runs out of order are searched from the first for every line.
+    bool paragraphs_in_order_ = true;
     std::uint64_t written_ = 0;
 };
 

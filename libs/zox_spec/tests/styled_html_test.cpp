@@ -205,6 +205,12 @@ TEST(HtmlWriter, Cases) {
          "style=\"text-align:center;margin-inline-start:30px;margin-block-start:1.5px;margin-block-end:2px;"
          "\">a</p>\n"
          "<li>b</li>\n<p></p>\n"},
+        // Each line takes the first paragraph run that holds it, in whatever order they stand.
+        {"paragraph runs out of order",
+         text("a\nb\n", {},
+              {para(2, 4, [](styled::ParagraphStyle &s) { s.alignment = ParagraphAlign::Center; }),
+               para(0, 2, [](styled::ParagraphStyle &s) { s.list = ListMarker::bullet(); })}),
+         "<li>a</li>\n<p style=\"text-align:center;\">b</p>\n<p></p>\n"},
         // Overlapping runs do not repeat text.
         {"overlap",
          text("abc", {run(0, 2, [](TextRun &r) { r.font.italic = true; }),
