@@ -74,7 +74,9 @@ public:
     void set_window_title(NativeView, std::string_view) override {}
     void fit_window(NativeView, double, double) override {}
     std::optional<Rect> window_frame(NativeView) override { return std::nullopt; }
-    std::vector<Rect> monitors() override { return {Rect{0, 0, 1440, 900}}; }
+    std::vector<Monitor> monitors() override {
+        return {Monitor{"1", "Built-in", Rect{0, 0, 1440, 900}, Rect{0, 25, 1440, 875}, 2.0, true}};
+    }
     void group_windows(const std::vector<NativeView> &) override {}
     std::vector<NodeId> window_tab_order(NativeView) override { return {}; }
     std::expected<std::vector<std::uint8_t>, std::string> snapshot_window(NativeView) override {

@@ -2,6 +2,7 @@
 // Toolkit operations of windows, popovers and toasts.
 #include "zox_spec/support/window_options.h"
 #include "zox_spec/toolkit/app_services.h"
+#include "zox_spec/toolkit/monitor.h"
 #include "zox_spec/toolkit/native_view.h"
 #include "zox_spec/toolkit/window_command.h"
 #include "zox_spec/value/node_id.h"
@@ -34,7 +35,8 @@ public:
     virtual void fit_window(NativeView root, double width, double height) = 0;
     // Top-left desktop coordinates.
     virtual std::optional<zox_geometry::Rect> window_frame(NativeView root) = 0;
-    virtual std::vector<zox_geometry::Rect> monitors() = 0;
+    // The displays, in the coordinates of `window_frame`; may be empty.
+    virtual std::vector<Monitor> monitors() = 0;
     // Joins the windows, in order, into one native tab group.
     virtual void group_windows(const std::vector<NativeView> &roots) = 0;
     // Empty when the window is not tabbed.
