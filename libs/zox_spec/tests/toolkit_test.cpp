@@ -57,7 +57,7 @@ public:
     }
 
     void set_drag_source(NativeView, DragSource) override {}
-    void set_drop_target(NativeView, const transfer::Target &) override {}
+    void set_drop_target(NativeView, const std::optional<transfer::Target> &) override {}
 
     void attach_list(NativeView, const ListSource &) override {}
     void attach_tree(NativeView, const TreeSource &) override {}

@@ -19,8 +19,9 @@ class ToolkitDrag {
 public:
     virtual ~ToolkitDrag() = default;
 
+    // A null source, or no target, clears what the view had.
     virtual void set_drag_source(NativeView view, DragSource source) = 0;
-    virtual void set_drop_target(NativeView view, const transfer::Target &target) = 0;
+    virtual void set_drop_target(NativeView view, const std::optional<transfer::Target> &target) = 0;
 };
 
 } // namespace zox_spec
