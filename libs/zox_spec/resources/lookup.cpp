@@ -104,7 +104,9 @@ std::optional<Resource> default_open(std::string_view name) {
     auto path = resolve_resource_path(name);
     if (!path)
         return std::nullopt;
-    int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a named pipe or a device among the assets cannot hold us up;
+    // only regular files are read, and for them the flag changes nothing.
+    int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
     std::optional<Resource> result;

@@ -104,6 +104,9 @@ TEST_F(Resources, DefaultOpenReadsWholeFiles) {
     EXPECT_EQ(std::string(icons->bytes().begin(), icons->bytes().end()), "{\"a\":1}");
     EXPECT_EQ(default_open("dir"), std::nullopt);
     EXPECT_EQ(default_open("none"), std::nullopt);
+    // A named pipe among the assets is no resource, and opening it must not wait for a writer.
+    ASSERT_EQ(mkfifo((base / "root/pipe").c_str(), 0600), 0);
+    EXPECT_EQ(default_open("pipe"), std::nullopt);
 }
 
 TEST_F(Resources, ReadAt) {
