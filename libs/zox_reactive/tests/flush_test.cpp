@@ -1,5 +1,7 @@
 #include "tests/fixture.h"
 
+#include "zox_reactive/kernel/runtime.h"
+
 #include "zox_process/testing/log_capture.h"
 
 namespace zox_reactive::test {
@@ -61,6 +63,23 @@ TEST_F(FlushTest, FlushNowFlushesInsideABatchAndKeepsItsDepth) {
         EXPECT_EQ(scheduled(), 0);
     });
     EXPECT_EQ(runs, 3);
+}
+
+TEST_F(FlushTest, FlushNowKeepsTheBatchDepthWhenTheFlushPanics) {
+    Signal<int> s(0);
+    bool explode = false;
+    Effect e([&] {
+        s.get();
+        if (explode)
+            zox_process::panic("effect failed");
+    });
+    batch([&] {
+        explode = true;
+        s.set(1);
+        EXPECT_EQ(panic_message([] { flush_now(); }), "effect failed");
+        EXPECT_EQ(with_rt([](Runtime &rt) { return rt.batch_depth; }), 1u);
+        recover_from_panic();
+    });
 }
 
 TEST_F(FlushTest, AtTurnEndRunsAtOnceOutsideAndAfterTheFlushInside) {
