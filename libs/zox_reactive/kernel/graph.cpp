@@ -246,9 +246,8 @@ std::shared_ptr<ValueCell> cell_for_read(NodeKey key, bool track) {
         Node *node = rt.nodes.get(key);
         // A derived value reading itself while it computes (tracked or not) gets
         // its previous value.
-        bool self_read = innermost_run(rt) == key;
         if (node && node->kind == NodeKind::Memo && (node->state != NodeState::Clean || node->stale) &&
-            !self_read)
+            innermost_run(rt) != key)
             return true;
         if (track)
             rt.track_read(key);
