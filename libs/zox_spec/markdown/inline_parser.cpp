@@ -11,16 +11,20 @@
 
 // The parser makes one forward pass that records where spans open and close,
 // then a second pass that writes the text and the runs. A span opens only when
-// its closing delimiter still occurs ahead (inside the link label, if any), so
-// nothing is ever re-parsed; a span that still ends up unclosed keeps the
-// content it read and gives its opener back as literal text. A link label ends
-// exactly at the "]" its opening test found, so no text is read twice.
+// its closing delimiter still occurs ahead (inside the link label, if any). A
+// span whose closer was taken by a nested span is undone: its opener becomes
+// literal text and what followed it is read again. Such re-reads are few in
+// real text; past a fixed number, a span that fails keeps the content it read
+// and gives only its opener back as text, so the work stays linear. A link
+// label ends exactly at the "]" its opening test found, so no text is read twice.
 
 namespace zox_spec::markdown {
 
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
+// Failed spans read again per text; each re-read costs at most one pass.
+constexpr std::size_t kMaxUndos = 32;
 
 bool is_ascii_punct(char c) {
     auto u = static_cast<unsigned char>(c);
@@ -140,6 +144,7 @@ struct Piece {
 
 struct Frame {
     std::size_t span;
+    std::size_t piece; // where its opening piece stands
     SpanKind kind;
     std::string_view closer; // empty for links, which end at `limit`
     std::size_t limit;       // the end of the innermost link label, else the text length
@@ -168,6 +173,10 @@ public:
             std::size_t limit = frames_.empty() ? n : frames_.back().limit;
             if (pos >= limit) {
                 // Spans still open at a label's end or the text's end fail.
+                if (!frames_.empty() && frames_.back().kind != SpanKind::Link && undos_ < kMaxUndos) {
+                    pos = undo_top();
+                    continue;
+                }
                 while (!frames_.empty() && frames_.back().kind != SpanKind::Link)
                     frames_.pop_back();
                 if (frames_.empty())
@@ -261,14 +270,29 @@ private:
         std::string_view target = detail::trim(text_.substr(close + 2, paren - close - 2));
         spans_.push_back({SpanKind::Link, pos, pos + 1, target});
         pieces_.push_back({Piece::Kind::Open, spans_.size() - 1, 0});
-        frames_.push_back({spans_.size() - 1, SpanKind::Link, {}, close, paren + 1});
+        frames_.push_back({spans_.size() - 1, pieces_.size() - 1, SpanKind::Link, {}, close, paren + 1});
         return true;
     }
 
     void open(SpanKind kind, std::size_t pos, std::size_t len, std::string_view closer, std::size_t limit) {
         spans_.push_back({kind, pos, pos + len, {}});
         pieces_.push_back({Piece::Kind::Open, spans_.size() - 1, 0});
-        frames_.push_back({spans_.size() - 1, kind, closer, limit, 0});
+        frames_.push_back({spans_.size() - 1, pieces_.size() - 1, kind, closer, limit, 0});
+    }
+
+    // Drops the innermost span and all read since its opener, writes the
+    // opener as text (of a bold opener only its first character, the second
+    // is tried again on its own) and gives the position to read on from.
+    std::size_t undo_top() {
+        ++undos_;
+        const Frame top = frames_.back();
+        frames_.pop_back();
+        const Span span = spans_[top.span];
+        spans_.resize(top.span);
+        pieces_.resize(top.piece);
+        const std::size_t literal_end = span.kind == SpanKind::Bold ? span.open_start + 1 : span.open_end;
+        add_text(span.open_start, literal_end);
+        return literal_end;
     }
 
     // Closes the innermost span; gives a link's resume position.
@@ -293,6 +317,7 @@ private:
     std::vector<Piece> pieces_;
     std::vector<Span> spans_;
     std::vector<Frame> frames_;
+    std::size_t undos_ = 0;
 };
 
 TextRun make_run(const Style &style, const Font &base, std::size_t start, std::size_t end) {

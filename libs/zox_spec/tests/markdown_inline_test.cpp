@@ -91,6 +91,11 @@ TEST(MarkdownInline, Cases) {
         {"[*a](x)*", "*a*", {"*a|->x"}},
         // An opener whose closer was taken by a nested span stays literal.
         {"_a *b_ c*", "_a b_ c", {"b_ c|i"}},
+        // And what followed it is read again without it: a failed bold gives
+        // back its first "*", and the second opens on its own.
+        {"**a*b**", "*ab**", {"a|i"}},
+        {"**bold *italic** text*", "*bold italic* text", {"bold |i", " text|i"}},
+        {"*a `*` b", "*a * b", {"*|c"}},
     };
     for (const Case &c : cases) {
         markdown::InlineText out = markdown::parse(c.input, Font(FontKind::Body));
@@ -155,8 +160,19 @@ TEST(MarkdownInline, LongLinesOfOpenersStayLinear) {
         return s;
     };
     std::vector<std::string> inputs = {
-        repeat("*_"),         repeat("*_~~`"), repeat("**__"), repeat("["),       repeat("[]("),
-        repeat("[a](") + ")", repeat("*"),     repeat("\\*_"), repeat("[*_](x)"),
+        repeat("*_"),
+        repeat("*_~~`"),
+        repeat("**__"),
+        repeat("["),
+        repeat("[]("),
+        repeat("[a](") + ")",
+        repeat("*"),
+        repeat("\\*_"),
+        repeat("[*_](x)"),
+        // Spans whose closers nested spans take, so each would be read again.
+        repeat("**a*"),
+        repeat("*`*`"),
+        repeat("**~~a*b~~**"),
     };
     std::string nested = repeat("*_") + std::string("_*");
     nested += std::string(nested.rbegin(), nested.rend());
