@@ -515,7 +515,8 @@ void escape_text(std::string_view text, std::string &out) {
             out += static_cast<char>(d.scalar);
         } else if (d.scalar == '\n') {
             out += "\\line ";
-        } else if (d.scalar > 0x7F) {
+        } else if (d.scalar > 0x7F || d.scalar == '\r') {
+            // Readers drop a raw carriage return, so it is written as a character number.
             append_utf16_escapes(d.scalar, out);
         } else {
             out += static_cast<char>(d.scalar);

@@ -225,6 +225,9 @@ TEST(RtfCodec, RoundTrips) {
     EXPECT_EQ(back.text, s.text);
     EXPECT_EQ(summary(back), summary(s));
 
+    // A carriage return, which readers drop when it stands raw, comes back too.
+    EXPECT_EQ(rtf_to_styled(styled_to_rtf(StyledText("a\rb"), kBase), kBase).text, "a\rb");
+
     // A base font whose name needs escaping still leaves the table readable.
     const BaseFont odd{Font::named(16, "A}B{C\\D;E mono"), 16.0};
     const StyledText again = rtf_to_styled(styled_to_rtf(s, odd), odd);
