@@ -2,6 +2,7 @@
 
 #include "zox_geometry/detail/text_trim.h"
 #include "zox_process/text/debug_text.h"
+#include "zox_process/text/hex.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,24 +27,14 @@ double wrap(double x, double m) {
     return r;
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<Color> parse_hex(std::string_view digits) {
     std::vector<double> channels;
     if (digits.size() == 3 || digits.size() == 4) {
         for (char c : digits)
-            channels.push_back(hex_value(c) / 15.0);
+            channels.push_back(zox_process::text::hex_digit(c) / 15.0);
     } else if (digits.size() == 6 || digits.size() == 8) {
         for (std::size_t i = 0; i < digits.size(); i += 2)
-            channels.push_back((hex_value(digits[i]) * 16 + hex_value(digits[i + 1])) / 255.0);
+            channels.push_back((zox_process::text::hex_digit(digits[i]) * 16 + zox_process::text::hex_digit(digits[i + 1])) / 255.0);
     } else {
         return std::nullopt;
     }
@@ -172,7 +163,7 @@ std::optional<Color> Color::parse(std::string_view text) {
     if (!digits.empty() && digits.front() == '#')
         digits.remove_prefix(1);
     bool all_hex = !digits.empty() &&
-                   std::all_of(digits.begin(), digits.end(), [](char c) { return hex_value(c) >= 0; });
+                   std::all_of(digits.begin(), digits.end(), [](char c) { return zox_process::text::hex_digit(c) >= 0; });
     if (all_hex) {
         if (auto color = parse_hex(digits))
             return color;

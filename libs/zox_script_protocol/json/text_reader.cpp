@@ -1,4 +1,5 @@
 #include "zox_script_protocol/json/text_reader.h"
+#include "zox_process/text/hex.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,16 +11,6 @@ namespace {
 
 bool is_digit(unsigned char c) {
     return c >= '0' && c <= '9';
-}
-
-int hex_digit(unsigned char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void push_utf8(std::uint32_t cp, std::string &out) {
@@ -273,7 +264,7 @@ std::expected<std::uint16_t, TextFault> TextReader::hex_escape() {
     int value = 0;
     bool ok = true;
     for (int i = 0; i < 4; ++i) {
-        int d = hex_digit(static_cast<unsigned char>(text_[index_ + i]));
+        int d = zox_process::text::hex_digit(text_[index_ + i]);
         if (d < 0)
             ok = false;
         value = value * 16 + (d < 0 ? 0 : d);

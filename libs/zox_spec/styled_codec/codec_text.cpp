@@ -13,16 +13,6 @@ bool is_ascii_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string_view trim_ascii(std::string_view text) {
     while (!text.empty() && is_ascii_space(text.front()))
         text.remove_prefix(1);

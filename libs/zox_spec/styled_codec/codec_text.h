@@ -6,6 +6,7 @@
 #include "zox_spec/styled/styled_text.h"
 
 #include "zox_geometry/color/color.h"
+#include "zox_process/text/hex.h"
 #include "zox_process/text/utf8.h"
 
 #include <cstddef>
@@ -21,8 +22,7 @@ namespace utf8 = zox_process::utf8;
 // Space, tab, line feed, carriage return and form feed.
 bool is_ascii_space(char c);
 bool is_ascii_digit(char c);
-// The value of a hexadecimal digit of either case; -1 for any other character.
-int hex_digit(char c);
+using zox_process::text::hex_digit;
 
 std::string_view trim_ascii(std::string_view text);
 bool iequals_ascii(std::string_view a, std::string_view b);

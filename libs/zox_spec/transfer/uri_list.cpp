@@ -1,4 +1,5 @@
 #include "zox_spec/transfer/uri_list.h"
+#include "zox_process/text/hex.h"
 
 #include "zox_spec/markdown/detail/white_space.h"
 #include "zox_spec/value/utf8_text.h"
@@ -8,16 +9,6 @@
 namespace zox_spec::transfer {
 
 namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<std::string> path_of(std::string_view line) {
     constexpr std::string_view kScheme = "file://";
@@ -35,8 +26,8 @@ std::optional<std::string> path_of(std::string_view line) {
     for (std::size_t i = 0; i < rest.size(); ++i) {
         char c = rest[i];
         if (c == '%') {
-            int hi = i + 1 < rest.size() ? hex_value(rest[i + 1]) : -1;
-            int lo = i + 2 < rest.size() ? hex_value(rest[i + 2]) : -1;
+            int hi = i + 1 < rest.size() ? zox_process::text::hex_digit(rest[i + 1]) : -1;
+            int lo = i + 2 < rest.size() ? zox_process::text::hex_digit(rest[i + 2]) : -1;
             if (hi < 0 || lo < 0)
                 return std::nullopt;
             c = static_cast<char>(hi * 16 + lo);
