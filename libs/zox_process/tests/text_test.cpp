@@ -49,7 +49,11 @@ TEST(DebugText, QuotesAndEscapes) {
                  {"a\"b\\c", "\"a\\\"b\\\\c\""},
                  {"tab\there\n", "\"tab\\there\\n\""},
                  {std::string_view("\x01", 1), "\"\\u{1}\""},
-                 {"\xC3\xA9", "\"\xC3\xA9\""}};
+                 {"\xC3\xA9", "\"\xC3\xA9\""},
+                 {"\xC2\x85", "\"\\u{85}\""},
+                 {"a\xFF"
+                  "b",
+                  "\"a\\xffb\""}};
     for (auto &c : cases)
         EXPECT_EQ(text::debug_quoted(c.in), c.out);
 }

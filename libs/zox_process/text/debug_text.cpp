@@ -1,5 +1,7 @@
 #include "zox_process/text/debug_text.h"
 
+#include "zox_process/text/utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,7 +13,17 @@ std::string debug_quoted(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     out.push_back('"');
-    for (unsigned char c : text) {
+    char hex[16];
+    for (std::size_t i = 0; i < text.size();) {
+        const utf8::Decoded d = utf8::decode_at(text, i);
+        if (!d.valid) {
+            // A byte that is not UTF-8 is shown, not passed on to the reader's terminal.
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[i]));
+            out += hex;
+            ++i;
+            continue;
+        }
+        const char32_t c = d.scalar;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -28,18 +40,18 @@ std::string debug_quoted(std::string_view text) {
         case '\t':
             out += "\\t";
             break;
-        case '\0':
+        case 0:
             out += "\\0";
             break;
         default:
-            if (c < 0x20 || c == 0x7f) {
-                char buf[12];
-                std::snprintf(buf, sizeof buf, "\\u{%x}", c);
-                out += buf;
+            if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) {
+                std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
+                out += hex;
             } else {
-                out.push_back(static_cast<char>(c)); // UTF-8 bytes pass through
+                out.append(text.substr(i, d.length));
             }
         }
+        i += d.length;
     }
     out.push_back('"');
     return out;

@@ -6,8 +6,8 @@
 
 namespace zox_process::text {
 
-// "a\"b" for a"b; control characters as \n, \r, \t, \0 or \u{..}, so a hostile
-// text cannot forge log lines. UTF-8 bytes pass through.
+// "a\"b" for a"b; control characters (C0, DEL, C1) as \n, \r, \t, \0 or \u{..} and
+// bytes that are not UTF-8 as \x.., so a hostile text cannot forge log lines.
 std::string debug_quoted(std::string_view text);
 
 // Shortest round-trip decimal in plain notation, whole numbers without a

@@ -1,5 +1,6 @@
 #include "zox_script_protocol/json/json_value.h"
 
+#include "zox_process/text/debug_text.h"
 #include "zox_process/text/utf8.h"
 
 #include <charconv>
@@ -225,49 +226,7 @@ bool is_valid_utf8(std::string_view text) {
 }
 
 std::string quote_text(std::string_view text) {
-    std::string out = "\"";
-    char hex[16];
-    for (std::size_t i = 0; i < text.size();) {
-        const auto d = zox_process::utf8::decode_at(text, i);
-        const std::uint32_t cp = d.scalar;
-        const std::size_t n = d.length;
-        if (!d.valid) {
-            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[i]));
-            out += hex;
-            ++i;
-            continue;
-        }
-        switch (cp) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case 0:
-            out += "\\0";
-            break;
-        default:
-            if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) {
-                std::snprintf(hex, sizeof hex, "\\u{%x}", cp);
-                out += hex;
-            } else {
-                out.append(text.substr(i, n));
-            }
-        }
-        i += n;
-    }
-    out.push_back('"');
-    return out;
+    return zox_process::text::debug_quoted(text);
 }
 
 std::string describe_found(const JsonValue &value) {
