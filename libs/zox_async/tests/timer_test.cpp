@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,4 +36,19 @@ TEST(TimerThread, RunsDueCallbacksInDeadlineOrderAndSkipsCancelledOnes) {
     std::unique_lock lock(mutex);
     ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return ran.size() == 5; }));
     EXPECT_EQ(ran, (std::vector<std::string>{"past", "b", "a", "d", "e"}));
+}
+
+TEST(TimerThread, AFailingCallbackDoesNotStopLaterTimers) {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool ran = false;
+    auto now = timer_thread::Clock::now();
+    timer_thread::schedule(now, [] { throw std::runtime_error("timer failed"); });
+    timer_thread::schedule(now + 20ms, [&] {
+        std::lock_guard lock(mutex);
+        ran = true;
+        cv.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(cv.wait_for(lock, 10s, [&] { return ran; }));
 }

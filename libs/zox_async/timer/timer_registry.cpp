@@ -1,5 +1,7 @@
 #include "zox_async/timer/timer_registry.h"
 
+#include "zox_process/ffi_guard/contain.h"
+
 #include <pthread.h>
 #include <thread>
 
@@ -43,7 +45,8 @@ void TimerRegistry::run() {
         Callback callback = std::move(it->second);
         callbacks_.erase(it);
         lock.unlock();
-        callback();
+        // One failing callback must not end the thread, or every later timer is lost.
+        zox_process::ffi_guard::contain([&] { callback(); });
         callback = nullptr;
         lock.lock();
     }
