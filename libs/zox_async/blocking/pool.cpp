@@ -1,11 +1,12 @@
 #include "zox_async/blocking/pool.h"
 
+#include "zox_process/services/parallelism.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <pthread.h>
-#include <sched.h>
 #include <system_error>
 #include <thread>
 
@@ -33,18 +34,6 @@ bool start_detached(std::move_only_function<void()> body) {
     }
 }
 
-std::optional<unsigned> available_parallelism() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        int n = CPU_COUNT(&set);
-        if (n > 0)
-            return unsigned(n);
-    }
-    if (unsigned n = std::thread::hardware_concurrency())
-        return n;
-    return std::nullopt;
-}
-
 } // namespace
 
 unsigned clamp_parallelism(std::optional<unsigned> parallelism) {
@@ -61,7 +50,7 @@ Pool::Pool(unsigned limit, std::chrono::milliseconds idle_timeout, ThreadStarter
 }
 
 Pool &Pool::process() {
-    static Pool *pool = new Pool(clamp_parallelism(available_parallelism()));
+    static Pool *pool = new Pool(clamp_parallelism(zox_process::services::available_parallelism()));
     return *pool;
 }
 

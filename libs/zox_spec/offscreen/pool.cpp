@@ -2,6 +2,7 @@
 
 #include "zox_process/ffi_guard/contain.h"
 #include "zox_process/log/log.h"
+#include "zox_process/services/parallelism.h"
 
 #include <condition_variable>
 #include <deque>
@@ -84,10 +85,7 @@ void Pool::spawn(Job job) {
 }
 
 Pool &pool() {
-    static Pool instance([] {
-        unsigned n = std::thread::hardware_concurrency();
-        return worker_count_for(n == 0 ? std::nullopt : std::optional<unsigned>(n));
-    }());
+    static Pool instance(worker_count_for(zox_process::services::available_parallelism()));
     return instance;
 }
 
