@@ -65,19 +65,7 @@ public:
         return typed->value.with(std::forward<F>(f));
     }
     template <class F> auto try_with(F &&f) const {
-        std::shared_ptr<ValueCell> cell = cell_for_read(key_, true);
-        TypedCell<T> *typed = cell_as<T>(cell.get());
-        using R = std::invoke_result_t<F &&, const T &>;
-        if constexpr (std::is_void_v<R>) {
-            if (!typed)
-                return false;
-            typed->value.with(std::forward<F>(f));
-            return true;
-        } else {
-            if (!typed)
-                return std::optional<R>();
-            return std::optional<R>(typed->value.with(std::forward<F>(f)));
-        }
+        return detail::try_with_value<T>(key_, std::forward<F>(f));
     }
     T get() const {
         return with([](const T &v) { return v; });

@@ -20,6 +20,24 @@ namespace zox_reactive {
 
 namespace detail {
 [[noreturn]] void panic_disposed_read(const std::source_location &site);
+
+// A tracked read that gives nothing when the node is gone: true/false for a
+// void f, otherwise an optional of f's result.
+template <class T, class F> auto try_with_value(NodeKey key, F &&f) {
+    std::shared_ptr<ValueCell> cell = cell_for_read(key, true);
+    TypedCell<T> *typed = cell_as<T>(cell.get());
+    using R = std::invoke_result_t<F &&, const T &>;
+    if constexpr (std::is_void_v<R>) {
+        if (!typed)
+            return false;
+        typed->value.with(std::forward<F>(f));
+        return true;
+    } else {
+        if (!typed)
+            return std::optional<R>();
+        return std::optional<R>(typed->value.with(std::forward<F>(f)));
+    }
+}
 } // namespace detail
 
 // Equality that suppresses repeated updates: T's own ==, so a NaN never equals
@@ -50,19 +68,7 @@ public:
     template <class F> decltype(auto) with(F &&f) const { return with_cell(true, std::forward<F>(f)); }
     // The same, but nothing when the signal is disposed (true/false for a void f).
     template <class F> auto try_with(F &&f) const {
-        std::shared_ptr<ValueCell> cell = cell_for_read(key_, true);
-        TypedCell<T> *typed = cell_as<T>(cell.get());
-        using R = std::invoke_result_t<F &&, const T &>;
-        if constexpr (std::is_void_v<R>) {
-            if (!typed)
-                return false;
-            typed->value.with(std::forward<F>(f));
-            return true;
-        } else {
-            if (!typed)
-                return std::optional<R>();
-            return std::optional<R>(typed->value.with(std::forward<F>(f)));
-        }
+        return detail::try_with_value<T>(key_, std::forward<F>(f));
     }
     template <class F> decltype(auto) with_untracked(F &&f) const {
         return untrack([&]() -> decltype(auto) { return with_cell(true, std::forward<F>(f)); });
