@@ -2,7 +2,10 @@
 
 #include "zox_localization/detail/icu_locale.h"
 
+#include <unicode/dtptngen.h>
 #include <unicode/gregocal.h>
+#include <unicode/simpleformatter.h>
+#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
 namespace zox_localization::detail {
@@ -11,23 +14,23 @@ namespace {
 // ICU's calendars hold about 5.8 million years either side of 1970.
 constexpr double kMaxMillis = 1.8e17;
 
-} // namespace
-
-std::shared_ptr<const icu::DateFormat> build_date_formatter(std::string_view locale,
-                                                            std::string_view skeleton) {
+std::optional<icu::Locale> gregorian_locale(std::string_view locale) {
     auto parsed = parse_icu_locale(locale);
     if (!parsed)
-        return nullptr;
+        return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale loc(*parsed);
     // Some locales default to other calendars (th: Buddhist, fa: Persian).
     loc.setKeywordValue("calendar", "gregorian", status);
     if (U_FAILURE(status))
-        return nullptr;
-    std::unique_ptr<icu::DateFormat> formatter(
-        icu::DateFormat::createInstanceForSkeleton(icu::UnicodeString::fromUTF8(skeleton), loc, status));
-    if (U_FAILURE(status) || !formatter)
-        return nullptr;
+        return std::nullopt;
+    return loc;
+}
+
+// ICU's Gregorian calendar turns Julian before 1582; ours never does.
+std::shared_ptr<const icu::DateFormat> in_utc(std::unique_ptr<icu::DateFormat> formatter,
+                                              const icu::Locale &loc) {
+    UErrorCode status = U_ZERO_ERROR;
     auto calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), loc, status);
     if (U_FAILURE(status))
         return nullptr;
@@ -37,6 +40,54 @@ std::shared_ptr<const icu::DateFormat> build_date_formatter(std::string_view loc
     formatter->adoptCalendar(calendar.release());
     formatter->setTimeZone(*icu::TimeZone::getGMT());
     return std::shared_ptr<const icu::DateFormat>(std::move(formatter));
+}
+
+} // namespace
+
+std::shared_ptr<const icu::DateFormat> build_date_formatter(std::string_view locale,
+                                                            std::string_view skeleton) {
+    auto loc = gregorian_locale(locale);
+    if (!loc)
+        return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateFormat> formatter(
+        icu::DateFormat::createInstanceForSkeleton(icu::UnicodeString::fromUTF8(skeleton), *loc, status));
+    if (U_FAILURE(status) || !formatter)
+        return nullptr;
+    return in_utc(std::move(formatter), *loc);
+}
+
+std::shared_ptr<const icu::DateFormat> build_styled_formatter(std::string_view locale,
+                                                              icu::DateFormat::EStyle date_style,
+                                                              std::string_view time_skeleton) {
+    auto loc = gregorian_locale(locale);
+    if (!loc)
+        return nullptr;
+    std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createDateInstance(date_style, *loc));
+    auto *simple = dynamic_cast<icu::SimpleDateFormat *>(formatter.get());
+    if (!simple)
+        return nullptr;
+    if (!time_skeleton.empty()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(*loc, status));
+        if (U_FAILURE(status))
+            return nullptr;
+        icu::UnicodeString time =
+            generator->getBestPattern(icu::UnicodeString::fromUTF8(time_skeleton), status);
+        // The joining pattern of the date's length: "{1} 'at' {0}" for a long English date.
+        icu::UnicodeString glue =
+            generator->getDateTimeFormat(static_cast<UDateFormatStyle>(date_style), status);
+        if (U_FAILURE(status))
+            return nullptr;
+        icu::UnicodeString date, joined;
+        simple->toPattern(date);
+        icu::SimpleFormatter(glue, 2, 2, status).format(time, date, joined, status);
+        if (U_FAILURE(status))
+            return nullptr;
+        simple->applyPattern(joined);
+    }
+    return in_utc(std::move(formatter), *loc);
 }
 
 std::optional<std::string> format_moment(const icu::DateFormat &formatter, const intl::Date &date,

@@ -19,18 +19,22 @@ int code(const std::optional<Length> &l) {
     return l ? static_cast<int>(*l) + 1 : 0;
 }
 
-std::string date_skeleton(Length l) {
+// A date is shown in the locale's own format of its length; "full" asks for
+// Long too, so the weekday of ICU's full form never appears.
+icu::DateFormat::EStyle date_length(Length l) {
     switch (l) {
     case Length::Long:
-        return "yMMMMd";
+        return icu::DateFormat::kLong;
     case Length::Medium:
-        return "yMMMd";
+        return icu::DateFormat::kMedium;
     case Length::Short:
-        return "yMd";
+        return icu::DateFormat::kShort;
     }
-    return "yMMMd";
+    return icu::DateFormat::kMedium;
 }
 
+// The time is a choice of fields, not a length: ICU's long and full time
+// formats would show a zone, and every time here is UTC without one.
 std::string time_skeleton(Length l, bool minute) {
     switch (l) {
     case Length::Short:
@@ -107,14 +111,14 @@ std::string FluentDateTime::as_string(fluent::Memoizer &memo) const {
     std::string key = std::to_string(code(date_style)) + ":" + std::to_string(code(time_style));
     MemoDateTimeFormatter *entry = memo.find<MemoDateTimeFormatter>(key);
     if (!entry && (date_style || time_style)) {
-        std::string skeleton = date_style ? date_skeleton(*date_style) : "";
-        std::string hour_skeleton = skeleton;
-        if (time_style) {
-            skeleton += time_skeleton(*time_style, true);
-            hour_skeleton += time_skeleton(*time_style, false);
-        }
-        MemoDateTimeFormatter built{detail::build_date_formatter(memo.locale(), skeleton),
-                                    detail::build_date_formatter(memo.locale(), hour_skeleton)};
+        std::string time = time_style ? time_skeleton(*time_style, true) : "";
+        std::string hour = time_style ? time_skeleton(*time_style, false) : "";
+        auto make = [&](const std::string &time_fields) {
+            return date_style
+                       ? detail::build_styled_formatter(memo.locale(), date_length(*date_style), time_fields)
+                       : detail::build_date_formatter(memo.locale(), time_fields);
+        };
+        MemoDateTimeFormatter built{make(time), make(hour)};
         // A failed build is not remembered: the next use tries again.
         if (built.formatter && built.hour_only)
             entry = &memo.insert(key, std::move(built));

@@ -183,10 +183,47 @@ TEST(DateInMessages, DatetimeFunction) {
         {"en", "full", fluent::Value("2024-03-05 14:07:09"), "March 5, 2024 at 2:07:09" + NNBSP + "PM"},
         {"en", "odd", fluent::Value("2024-03-05 14:07"), "Mar 5, 2024, 2:07" + NNBSP + "PM"},
         {"en", "none", fluent::Value(0.0), "{DATETIME()}"},
-        {"de", "d", fluent::Value("2024-03-05T14:07"), "5. M\u00E4rz 2024, 14:07"},
+        {"de", "d", fluent::Value("2024-03-05T14:07"), "05.03.2024, 14:07"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(fmt(map, c.locale, c.id, c.x), c.want) << c.locale << " " << c.id;
+}
+
+TEST(DateInMessages, DateLengthsAreTheLocalesOwnFormats) {
+    // A length is the locale's own date format, not a choice of fields: a
+    // medium German date is numeric, a short English one has a two-digit year.
+    const char *ftl = "short = { DATETIME($x, dateStyle: \"short\") }\n"
+                      "medium = { DATETIME($x, dateStyle: \"medium\") }\n"
+                      "long = { DATETIME($x, dateStyle: \"long\") }\n"
+                      "full = { DATETIME($x, dateStyle: \"full\", timeStyle: \"short\") }\n"
+                      "short_medium = { DATETIME($x, dateStyle: \"short\", timeStyle: \"medium\") }\n";
+    CatalogSource sources[] = {{"en", ftl}, {"de", ftl}, {"ja", ftl}, {"th", ftl}};
+    BundleMap map = build_bundles(sources);
+    struct Case {
+        const char *locale;
+        const char *id;
+        const char *x;
+        std::string want;
+    } cases[] = {
+        {"en", "short", "2024-03-05", "3/5/24"},
+        {"en", "medium", "2024-03-05", "Mar 5, 2024"},
+        {"en", "long", "2024-03-05", "March 5, 2024"},
+        {"en", "full", "2024-03-05 14:07", "March 5, 2024 at 2:07" + NNBSP + "PM"},
+        {"en", "short_medium", "2024-03-05 14:07:09", "3/5/24, 2:07:09" + NNBSP + "PM"},
+        {"de", "short", "2024-03-05", "05.03.24"},
+        {"de", "medium", "2024-03-05", "05.03.2024"},
+        {"de", "long", "2024-03-05", "5. M\u00E4rz 2024"},
+        {"de", "full", "2024-03-05 14:07", "5. M\u00E4rz 2024 um 14:07"},
+        {"de", "short_medium", "2024-03-05 14:07:09", "05.03.24, 14:07:09"},
+        {"ja", "short", "2024-03-05", "2024/03/05"},
+        {"ja", "medium", "2024-03-05", "2024/03/05"},
+        {"ja", "long", "2024-03-05", "2024\u5E743\u67085\u65E5"},
+        {"ja", "short_medium", "2024-03-05 14:07:09", "2024/03/05 14:07:09"},
+        {"th", "short", "2024-03-05", "5/3/24"},        // Gregorian, not the Buddhist era
+        {"en", "medium", "1582-10-10", "Oct 10, 1582"}, // no Julian switch
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fmt(map, c.locale, c.id, fluent::Value(c.x)), c.want) << c.locale << " " << c.id;
 }
 
 TEST(DateInMessages, ValueIdentity) {
