@@ -89,10 +89,9 @@ public:
                 error("too many placeables");
                 break;
             }
-            using K = Expression::Kind;
-            K k = el.placeable.kind;
-            bool isolate =
-                bundle_.use_isolating() && many && k != K::Message && k != K::Term && k != K::String;
+            // Every placeable, references and literals too: a message or term
+            // may be written in the other direction from the text around it.
+            bool isolate = bundle_.use_isolating() && many;
             if (isolate)
                 out += kFirstStrongIsolate;
             write_expression(el.placeable, out);

@@ -78,8 +78,8 @@ TEST(FluentSyntax, PatternsAttributesAndWhitespace) {
         {"onlyattr.title", "Title"},
         {"crlf", "one\ntwo"},
         {"escapes", "\"q\\ \u00E9\U0001F600"},
-        {"braces", "a { b"},
-        {"unindented", "placeable at column 0"},
+        {"braces", "a " + FSI + "{" + PDI + " b"},
+        {"unindented", FSI + "placeable" + PDI + " at column 0"},
         {"huge", "inf"},
     };
     for (const auto &c : cases)
@@ -141,23 +141,47 @@ TEST(FluentSyntax, HostileNestingIsAnErrorNotACrash) {
 }
 
 TEST(FluentFormat, PlaceablesAreIsolatedOnlyAmongOtherElements) {
+    // Every kind of placeable is wrapped: a referenced message or term may be
+    // written in the other direction from the text around it.
     auto b = build("hello = Hello { $name }\n"
                    "only = { $name }\n"
                    "ref = See { hello }\n"
+                   "zox-app-name = Zox\n"
+                   "about = About {zox-app-name}\n"
+                   "onlyref = { hello }\n"
                    "lit = A { \"b\" } c\n"
                    "-brand = Zox\n"
                    "term = Use { -brand } now\n"
-                   "num = { 5 } items\n");
+                   "attr = Say { attr.tip }\n"
+                   "    .tip = hi\n"
+                   "num = { 5 } items\n"
+                   "nested = x { { $name } }\n"
+                   "sel = Got { $name ->\n *[other] it\n}\n"
+                   "two = { $name }{ -brand }\n");
     FluentArgs args;
     args.set("name", Value("Ann"));
-    EXPECT_EQ(fmt(b.bundle, "hello", &args), "Hello " + FSI + "Ann" + PDI);
-    EXPECT_EQ(fmt(b.bundle, "only", &args), "Ann");
-    EXPECT_EQ(fmt(b.bundle, "ref", &args), "See Hello " + FSI + "Ann" + PDI);
-    EXPECT_EQ(fmt(b.bundle, "lit"), "A b c");
-    EXPECT_EQ(fmt(b.bundle, "term"), "Use Zox now");
-    EXPECT_EQ(fmt(b.bundle, "num"), FSI + "5" + PDI + " items");
+    struct Case {
+        const char *id;
+        std::string want;
+    } cases[] = {
+        {"hello", "Hello " + FSI + "Ann" + PDI},
+        {"only", "Ann"},
+        {"ref", "See " + FSI + "Hello " + FSI + "Ann" + PDI + PDI},
+        {"about", "About " + FSI + "Zox" + PDI},
+        {"onlyref", "Hello " + FSI + "Ann" + PDI},
+        {"lit", "A " + FSI + "b" + PDI + " c"},
+        {"term", "Use " + FSI + "Zox" + PDI + " now"},
+        {"attr", "Say " + FSI + "hi" + PDI},
+        {"num", FSI + "5" + PDI + " items"},
+        {"nested", "x " + FSI + "Ann" + PDI},
+        {"sel", "Got " + FSI + "it" + PDI},
+        {"two", FSI + "Ann" + PDI + FSI + "Zox" + PDI},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fmt(b.bundle, c.id, &args), c.want) << c.id;
     b.bundle.set_use_isolating(false);
     EXPECT_EQ(fmt(b.bundle, "hello", &args), "Hello Ann");
+    EXPECT_EQ(fmt(b.bundle, "ref", &args), "See Hello Ann");
 }
 
 TEST(FluentFormat, SelectorsUsePluralRulesOfTheShownNumber) {
@@ -222,11 +246,11 @@ TEST(FluentFormat, TermsTakeOnlyTheirOwnArguments) {
     FluentArgs args;
     args.set("case", Value("gen"));
     args.set("name", Value("Ann"));
-    EXPECT_EQ(fmt(b.bundle, "gen", &args), "Of Zoxes");
+    EXPECT_EQ(fmt(b.bundle, "gen", &args), "Of " + FSI + "Zoxes" + PDI);
     EXPECT_EQ(fmt(b.bundle, "nom", &args), "Zox");
     EXPECT_EQ(fmt(b.bundle, "gender"), "it");
     std::vector<std::string> errors;
-    EXPECT_EQ(fmt(b.bundle, "leak", &args, &errors), "x {$name}");
+    EXPECT_EQ(fmt(b.bundle, "leak", &args, &errors), "x " + FSI + "{$name}" + PDI);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -244,12 +268,12 @@ TEST(FluentFormat, BrokenReferencesShowAStandInAndReportErrors) {
         std::string want;
     } cases[] = {
         {"var", "a " + FSI + "{$missing}" + PDI + " b"},
-        {"msg", "a {nope} b"},
-        {"attr", "a {var.nope} b"},
-        {"term", "a {-nope} b"},
+        {"msg", "a " + FSI + "{nope}" + PDI + " b"},
+        {"attr", "a " + FSI + "{var.nope}" + PDI + " b"},
+        {"term", "a " + FSI + "{-nope}" + PDI + " b"},
         {"fn", "a " + FSI + "{NOPE()}" + PDI + " b"},
-        {"cycle", "a c {???} d b"},
-        {"self", "x {???}"},
+        {"cycle", "a " + FSI + "c " + FSI + "{???}" + PDI + " d" + PDI + " b"},
+        {"self", "x " + FSI + "{???}" + PDI},
     };
     for (const auto &c : cases) {
         std::vector<std::string> errors;
