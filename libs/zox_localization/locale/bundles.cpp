@@ -28,17 +28,19 @@ const fluent::Bundle *choose_bundle(const BundleMap &bundles, std::string_view t
     if (bundles.empty())
         return nullptr;
     std::string base = base_locale(tag);
-    std::string chinese;
+    // Every key is tried as written, the empty one too: a pair whose tag is
+    // empty is reachable like any other tag that is not a language.
+    for (const std::string &key : {std::string(tag), base, language_subtag(tag)})
+        if (auto it = bundles.find(key); it != bundles.end())
+            return &it->second;
+    const char *chinese = nullptr;
     if (base == "zh-SG" || base == "zh-Hans" || base == "zh-Hans-CN")
         chinese = "zh-CN";
     else if (base == "zh-Hant" || base == "zh-Hant-TW")
         chinese = "zh-TW";
-    for (const std::string &key : {std::string(tag), base, language_subtag(tag), chinese}) {
-        if (key.empty())
-            continue;
-        if (auto it = bundles.find(key); it != bundles.end())
+    if (chinese)
+        if (auto it = bundles.find(chinese); it != bundles.end())
             return &it->second;
-    }
     return nullptr;
 }
 

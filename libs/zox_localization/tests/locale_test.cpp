@@ -108,7 +108,8 @@ TEST(LocaleBundles, ChoosingABundle) {
 TEST(LocaleBundles, MalformedSourceLogsAndKeepsGoodEntries) {
     zox_process::testing::LogCapture capture;
     CatalogSource sources[] = {{"en", "good = Fine\nbad = {\nworse = }\nalso = Kept\n"},
-                               {"not a tag!", "k = v"}};
+                               {"not a tag!", "k = v"},
+                               {"", "k = untagged"}};
     BundleMap map = build_bundles(sources);
     EXPECT_EQ(capture.count("zox-localization: en: 2 syntax error(s)"), 1u);
     auto records = capture.records();
@@ -119,6 +120,21 @@ TEST(LocaleBundles, MalformedSourceLogsAndKeepsGoodEntries) {
     EXPECT_EQ(message_from(map, "en", "also", {}), "Kept");
     EXPECT_EQ(message_from(map, "not a tag!", "k", {}), "v"); // reachable under its own text
     EXPECT_EQ(map.at("not a tag!").locale(), "en");
+    EXPECT_EQ(message_from(map, "", "k", {}), "untagged"); // the empty tag too
+    EXPECT_EQ(map.at("").locale(), "en");
+}
+
+TEST(LocaleLookup, ACatalogWithAnEmptyTagIsUsed) {
+    EnvLocale env(nullptr);
+    on_fresh_thread([] {
+        CatalogSource app[] = {{"", "k = untagged\nitems = { $n ->\n [one] one item\n *[other] items\n}\n"}};
+        install("", app);
+        EXPECT_EQ(locale().get_untracked(), ""); // no launch locales: the source locale
+        EXPECT_EQ(format_in("", "k"), "untagged");
+        EXPECT_EQ(format_in("fr", "k"), "untagged");                   // through the source locale
+        EXPECT_EQ(format_in("fr", "items", {{"n", 1.0}}), "one item"); // English plural rules
+        EXPECT_EQ(format_in("fr", "zox_cancel"), "Annuler");
+    });
 }
 
 TEST(LocaleLookup, FallbackOrderMarkerAndPseudolocale) {
