@@ -69,7 +69,8 @@ FileContents read_contents(const std::filesystem::path &file) {
     return {FileContents::Kind::Object, std::move(parsed), {}};
 }
 
-// The lock every process writing `target` takes, beside the file itself.
+// The lock every process writing `target` takes, beside the file itself so
+// that all the paths and links that lead to one file share it.
 std::filesystem::path lock_file_for(const std::filesystem::path &target) {
     return target.string() + ".lock";
 }
@@ -105,7 +106,8 @@ public:
                            "`: the unreadable file there could not be moved aside");
             return false;
         }
-        const std::filesystem::path &target = file_;
+        // A link stays a link: the new file goes where it points.
+        const std::filesystem::path target = detail::resolve_links(file_);
         if (changed_.empty()) {
             // Atomic renames mean a read without the lock sees a whole file.
             auto current = read_contents(target);
@@ -165,7 +167,7 @@ private:
         values_ = Json::object();
         if (file_.empty())
             return;
-        const std::filesystem::path &target = file_;
+        const std::filesystem::path target = detail::resolve_links(file_);
         remove_stale_temporaries(target);
         auto current = read_contents(target);
         if (current.kind == FileContents::Kind::Unusable) {

@@ -39,8 +39,9 @@ public:
     // Writes the keys set or removed here since the last synchronize over what
     // the file holds now, under an exclusive lock ("<file>.lock" beside it),
     // as a temporary file fsynced and renamed over the old one; then takes up
-    // what other writers stored. True when the file now holds this process's
-    // changes.
+    // what other writers stored. A file that is a symbolic link stays one: the
+    // file it leads to is replaced. True when the file now holds this
+    // process's changes.
     bool synchronize();
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/foundation/detail/atomic_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -176,6 +177,23 @@ std::expected<void, FileError> replace_file(const std::filesystem::path &file, s
     if (::fsync(dir.fd) != 0)
         return fail("fsync folder");
     return {};
+}
+
+std::filesystem::path resolve_links(const std::filesystem::path &file) {
+    std::filesystem::path at = file;
+    for (int hops = 0; hops < 40; ++hops) { // the kernel's own limit
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::string target(PATH_MAX, '\0');
+        ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size())
+            return at; // let the caller's open report it
+        target.resize(static_cast<std::size_t>(n));
+        std::filesystem::path next(target);
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return file;
 }
 
 std::expected<FileLock, FileError> FileLock::acquire(const std::filesystem::path &lock_file) {

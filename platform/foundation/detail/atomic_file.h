@@ -30,6 +30,12 @@ std::expected<std::filesystem::path, FileError> move_aside(const std::filesystem
 // (only a crash can leave one).
 std::expected<void, FileError> replace_file(const std::filesystem::path &file, std::string_view contents);
 
+// Follows `file` while it is a symbolic link and gives the path it ends at
+// (which need not exist). Only the last component is followed: a rename in
+// the folder of the result replaces the file every link leads to. A loop
+// gives `file` back, so that opening it reports the loop.
+std::filesystem::path resolve_links(const std::filesystem::path &file);
+
 // An exclusive flock on a lock file, held until destroyed. Every writer of
 // one file locks the same lock file, which is never removed (a removed one
 // would let two writers hold "the" lock at once).

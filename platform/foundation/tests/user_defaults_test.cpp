@@ -548,4 +548,59 @@ TEST_F(UserDefaultsTest, OpeningDuringAnotherProcesssWriteLeavesItsTemporaryFile
     EXPECT_TRUE(others().empty());
 }
 
+TEST_F(UserDefaultsTest, ASettingsFileThatIsALinkStaysALink) {
+    const fs::path real = dir_ / "real";
+    struct Case {
+        const char *name;
+        fs::path target;    // the file the links lead to
+        fs::path link_text; // what file_ holds
+        fs::path hop_text;  // when set, file_ leads to dir_/hop.json, which holds this
+        bool exists = true;
+    };
+    const std::vector<Case> cases = {
+        {"relative link into another folder", real / "defaults.json", "../real/defaults.json", {}},
+        {"absolute link", real / "defaults.json", real / "defaults.json", {}},
+        {"chain of links", real / "defaults.json", dir_ / "hop.json", "real/defaults.json"},
+        {"link to a file not there yet", real / "new.json", real / "new.json", {}, false},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path &p : {file_.parent_path(), real, dir_ / "hop.json"})
+            fs::remove_all(p);
+        fs::create_directories(file_.parent_path());
+        fs::create_directories(real);
+        const fs::path stale = c.target.string() + ".tmp-Stale1";
+        if (c.exists) {
+            write(c.target, R"({"a": "1"})");
+            write(stale, R"({"a": )");
+        }
+        if (!c.hop_text.empty())
+            fs::create_symlink(c.hop_text, dir_ / "hop.json");
+        fs::create_symlink(c.link_text, file_);
+
+        {
+            UserDefaults defaults(file_);
+            EXPECT_EQ(defaults.string_for_key("a"),
+                      c.exists ? std::optional<std::string>("1") : std::nullopt);
+            ASSERT_TRUE(defaults.set_object("b", "2"));
+            ASSERT_TRUE(defaults.synchronize());
+        }
+        ASSERT_TRUE(fs::is_symlink(file_));
+        EXPECT_EQ(fs::read_symlink(file_), c.link_text);
+        if (!c.hop_text.empty()) {
+            EXPECT_EQ(fs::read_symlink(dir_ / "hop.json"), c.hop_text);
+        }
+        EXPECT_NE(read(c.target).find("\"b\": \"2\""), std::string::npos);
+        // The lock and the temporary files live beside the file that is replaced.
+        const fs::path target_lock = c.target.string() + ".lock";
+        EXPECT_TRUE(fs::exists(target_lock));
+        EXPECT_TRUE(names_in(real, {c.target, target_lock}).empty()); // the stale file is gone too
+        EXPECT_EQ(names_in(file_.parent_path()), std::vector<std::string>{"user-defaults.json"});
+
+        UserDefaults relaunched(file_);
+        EXPECT_EQ(relaunched.string_for_key("b"), "2");
+        EXPECT_EQ(relaunched.string_for_key("a"), c.exists ? std::optional<std::string>("1") : std::nullopt);
+    }
+}
+
 } // namespace
