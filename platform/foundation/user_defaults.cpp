@@ -7,6 +7,7 @@
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace platform::foundation {
 
@@ -47,6 +48,33 @@ std::optional<DefaultsValue> to_value(const Json &json) {
     }
 }
 
+// What the file holds right now.
+struct FileContents {
+    enum class Kind { Missing, Object, Unusable } kind;
+    Json object;     // Object only
+    std::string why; // Unusable only
+};
+
+FileContents read_contents(const std::filesystem::path &file) {
+    auto contents = detail::read_file(file);
+    if (!contents)
+        return {FileContents::Kind::Unusable, {}, "cannot be read (" + contents.error().describe() + ")"};
+    if (!*contents)
+        return {FileContents::Kind::Missing, Json::object(), {}};
+    Json parsed = Json::parse(**contents, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded())
+        return {FileContents::Kind::Unusable, {}, "is not valid JSON"};
+    if (!parsed.is_object())
+        return {FileContents::Kind::Unusable, {}, "does not hold a JSON object"};
+    return {FileContents::Kind::Object, std::move(parsed), {}};
+}
+
+// The lock every process writing `target` takes, beside the file itself so
+// that all the paths and links that lead to one file share it.
+std::filesystem::path lock_file_for(const std::filesystem::path &target) {
+    return target.string() + ".lock";
+}
+
 } // namespace
 
 class UserDefaults::Impl {
@@ -60,8 +88,13 @@ public:
         return std::forward<F>(f)(values_);
     }
 
-    void mark_dirty() { dirty_ = true; } // called inside with_values
+    // Called inside with_values: the key is this process's to write, whether
+    // it now holds a value or was removed.
+    void mark_changed(std::string key) { changed_.insert(std::move(key)); }
 
+    // Writes this process's changes over what the file holds now (another
+    // process may have written it since we read it), under the lock all
+    // writers take, and takes up what the others wrote.
     bool synchronize() {
         std::lock_guard lock(mutex_);
         load_once();
@@ -73,24 +106,54 @@ public:
                            "`: the unreadable file there could not be moved aside");
             return false;
         }
-        if (!dirty_)
-            return true;
-        std::string text;
-        try {
-            text = values_.dump(4) + "\n";
-        } catch (const Json::exception &e) {
-            ZOX_LOG_AT(zox_process::log::Level::Warn, kLogTarget,
-                       "user defaults: cannot encode `" + file_.string() + "`: " + e.what());
-            return false;
+        // A link stays a link: the new file goes where it points.
+        const std::filesystem::path target = detail::resolve_links(file_);
+        if (changed_.empty()) {
+            // Atomic renames mean a read without the lock sees a whole file.
+            auto current = read_contents(target);
+            if (current.kind != FileContents::Kind::Unusable) {
+                values_ = std::move(current.object);
+                return true;
+            }
         }
-        auto written = detail::replace_file(file_, text);
-        if (!written) {
-            ZOX_LOG_AT(zox_process::log::Level::Warn, kLogTarget,
-                       "user defaults: cannot write `" + file_.string() + "` (" + written.error().describe() +
-                           ")");
-            return false;
+
+        std::error_code ec;
+        if (!target.parent_path().empty())
+            std::filesystem::create_directories(target.parent_path(), ec);
+        if (ec)
+            return cannot_write(detail::FileError{"create folder", ec.value()});
+        auto file_lock = detail::FileLock::acquire(lock_file_for(target));
+        if (!file_lock)
+            return cannot_write(file_lock.error());
+
+        auto current = read_contents(target);
+        Json merged;
+        bool differs = false;
+        if (current.kind == FileContents::Kind::Unusable) {
+            if (!keep_aside(target, current.why, "wrote this process's values in its place"))
+                return false;
+            merged = values_; // our whole view is the best copy left
+            differs = true;
+        } else {
+            merged = std::move(current.object);
         }
-        dirty_ = false;
+        for (const auto &key : changed_) {
+            auto ours = values_.find(key);
+            auto theirs = merged.find(key);
+            if (ours == values_.end()) {
+                if (theirs != merged.end()) {
+                    merged.erase(theirs);
+                    differs = true;
+                }
+            } else if (theirs == merged.end() || *theirs != *ours) {
+                merged[key] = *ours;
+                differs = true;
+            }
+        }
+        if (differs && !write(target, merged))
+            return false;
+        values_ = std::move(merged);
+        changed_.clear();
         return true;
     }
 
@@ -104,42 +167,69 @@ private:
         values_ = Json::object();
         if (file_.empty())
             return;
-        auto contents = detail::read_file(file_);
-        if (!contents) {
-            keep_aside("cannot be read (" + contents.error().describe() + ")");
+        const std::filesystem::path target = detail::resolve_links(file_);
+        remove_stale_temporaries(target);
+        auto current = read_contents(target);
+        if (current.kind == FileContents::Kind::Unusable) {
+            keep_aside(target, current.why, "started empty");
             return;
         }
-        if (!*contents)
-            return; // no file yet
-        Json parsed = Json::parse(**contents, nullptr, /*allow_exceptions=*/false);
-        if (parsed.is_discarded() || !parsed.is_object()) {
-            keep_aside(parsed.is_discarded() ? "is not valid JSON" : "does not hold a JSON object");
-            return;
+        values_ = std::move(current.object);
+    }
+
+    // A crash during a write leaves its temporary file behind. Under the lock,
+    // any there is stale: a live writer holds the lock while its file exists.
+    static void remove_stale_temporaries(const std::filesystem::path &target) {
+        if (!detail::has_temporaries(target))
+            return; // the common case takes no lock and creates no lock file
+        if (auto lock = detail::FileLock::acquire(lock_file_for(target)))
+            detail::remove_temporaries(target);
+    }
+
+    bool write(const std::filesystem::path &target, const Json &values) {
+        std::string text;
+        try {
+            text = values.dump(4) + "\n";
+        } catch (const Json::exception &e) {
+            ZOX_LOG_AT(zox_process::log::Level::Warn, kLogTarget,
+                       "user defaults: cannot encode `" + file_.string() + "`: " + e.what());
+            return false;
         }
-        values_ = std::move(parsed);
+        auto written = detail::replace_file(target, text);
+        if (!written)
+            return cannot_write(written.error());
+        return true;
+    }
+
+    bool cannot_write(const detail::FileError &error) {
+        ZOX_LOG_AT(zox_process::log::Level::Warn, kLogTarget,
+                   "user defaults: cannot write `" + file_.string() + "` (" + error.describe() + ")");
+        return false;
     }
 
     // A file we cannot use is never written over: it may be the only copy of
-    // the user's settings.
-    void keep_aside(const std::string &why) {
-        auto aside = detail::move_aside(file_, "corrupt");
+    // the user's settings. False (and nothing is written from now on) when it
+    // cannot be moved out of the way.
+    bool keep_aside(const std::filesystem::path &target, const std::string &why, std::string_view then) {
+        auto aside = detail::move_aside(target, "corrupt");
         if (aside) {
-            zox_process::log::warn(kLogTarget, "user defaults: `" + file_.string() + "` " + why +
-                                                   "; kept it as `" + aside->string() +
-                                                   "` and started empty");
-        } else {
-            blocked_ = true;
-            zox_process::log::warn(kLogTarget, "user defaults: `" + file_.string() + "` " + why +
-                                                   " and cannot be moved aside (" + aside.error().describe() +
-                                                   "); changes will not be written");
+            zox_process::log::warn(kLogTarget, "user defaults: `" + target.string() + "` " + why +
+                                                   "; kept it as `" + aside->string() + "` and " +
+                                                   std::string(then));
+            return true;
         }
+        blocked_ = true;
+        zox_process::log::warn(kLogTarget, "user defaults: `" + target.string() + "` " + why +
+                                               " and cannot be moved aside (" + aside.error().describe() +
+                                               "); changes will not be written");
+        return false;
     }
 
     const std::filesystem::path file_;
     std::mutex mutex_;
-    Json values_;
+    Json values_;                   // this process's view
+    std::set<std::string> changed_; // keys set or removed here since the last write
     bool loaded_ = false;
-    bool dirty_ = false;
     bool blocked_ = false;
 };
 
@@ -203,15 +293,17 @@ std::expected<void, SetObjectError> UserDefaults::set_object(std::string_view ke
     }
     impl_->with_values([&](Json &values) {
         values[std::string(key)] = std::move(json);
-        impl_->mark_dirty();
+        impl_->mark_changed(std::string(key));
     });
     return {};
 }
 
 void UserDefaults::remove_object(std::string_view key) {
+    // Marked even when this process does not see the key: another process
+    // may have set it since, and the removal must reach the file all the same.
     impl_->with_values([&](Json &values) {
-        if (values.erase(std::string(key)) > 0)
-            impl_->mark_dirty();
+        values.erase(std::string(key));
+        impl_->mark_changed(std::string(key));
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One application's user defaults, kept as a JSON object in one file. The file
 // is read on first use and written only by synchronize, atomically. Safe to use
-// from any thread.
+// from any thread, and from several processes (or instances) on one file: each
+// writes only the keys it changed, so none loses another's writes.
 #include "platform/foundation/defaults_value.h"
 
 #include <expected>
@@ -35,8 +36,12 @@ public:
     std::expected<void, SetObjectError> set_object(std::string_view key, DefaultsValue value);
     void remove_object(std::string_view key);
 
-    // Writes every value to the file (a temporary file, fsynced, renamed over
-    // the old one). True when the file now holds the values.
+    // Writes the keys set or removed here since the last synchronize over what
+    // the file holds now, under an exclusive lock ("<file>.lock" beside it),
+    // as a temporary file fsynced and renamed over the old one; then takes up
+    // what other writers stored. A file that is a symbolic link stays one: the
+    // file it leads to is replaced. True when the file now holds this
+    // process's changes.
     bool synchronize();
 
 private:

@@ -5,6 +5,7 @@
 #include "zox_process/services/parallelism.h"
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <pthread.h>
@@ -65,6 +66,10 @@ Pool::Pool(unsigned workers) : channel_(std::make_shared<Channel>()) {
 }
 
 Pool::~Pool() {
+    close();
+}
+
+void Pool::close() {
     {
         std::lock_guard guard(channel_->lock);
         channel_->closed = true;
@@ -79,14 +84,29 @@ void Pool::spawn(Job job) {
     }
     {
         std::lock_guard guard(channel_->lock);
-        channel_->jobs.push_back(std::move(job));
+        if (!channel_->closed) {
+            channel_->jobs.push_back(std::move(job));
+            job = nullptr;
+        }
+    }
+    if (job) {
+        // Closed: the painting threads may already have ended, and nothing
+        // would take the job from the queue.
+        run_contained(job);
+        return;
     }
     channel_->ready.notify_one();
 }
 
 Pool &pool() {
-    static Pool instance(worker_count_for(zox_process::services::available_parallelism()));
-    return instance;
+    // Never destroyed, only closed at exit, so a job spawned by a later exit
+    // hook still finds the pool and runs on its caller.
+    static Pool *instance = [] {
+        auto *p = new Pool(worker_count_for(zox_process::services::available_parallelism()));
+        std::atexit([] { pool().close(); });
+        return p;
+    }();
+    return *instance;
 }
 
 } // namespace zox_spec::offscreen

@@ -21,10 +21,13 @@ public:
     explicit Pool(unsigned workers);
     // Closes the queue; the threads finish the queued jobs and end on their own.
     ~Pool();
+    // Closes without destroying: later jobs run on their caller.
+    void close();
     Pool(const Pool &) = delete;
     Pool &operator=(const Pool &) = delete;
 
-    // Queues the job, or runs it now (contained) when no painting thread is running.
+    // Queues the job, or runs it now (contained) when no painting thread is
+    // running or the pool is closed.
     void spawn(Job job);
     unsigned workers() const { return workers_; }
 
@@ -35,7 +38,7 @@ private:
     unsigned workers_ = 0;
 };
 
-// The process-wide pool, started on the first call.
+// The process-wide pool, started on the first call and closed at exit.
 Pool &pool();
 
 template <class F> void spawn(F &&job) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <pthread.h>
@@ -66,4 +67,38 @@ TEST(OffscreenPool, ProcessPoolRunsEveryJob) {
     ASSERT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_GE(pool().workers(), 1u);
     EXPECT_NE(f.get(), std::this_thread::get_id());
+}
+
+TEST(OffscreenPool, AJobSpawnedAfterCloseRunsOnTheCaller) {
+    Pool pool(1);
+    ASSERT_EQ(pool.workers(), 1u);
+    std::promise<void> release;
+    std::promise<std::thread::id> queued_ran;
+    pool.spawn([gate = release.get_future().share()] { gate.wait(); });
+    pool.spawn([&] { queued_ran.set_value(std::this_thread::get_id()); });
+    pool.close();
+
+    std::thread::id late_ran;
+    pool.spawn([&] { late_ran = std::this_thread::get_id(); });
+    EXPECT_EQ(late_ran, std::this_thread::get_id()); // before spawn returned
+
+    release.set_value(); // what was queued before the close still runs on the painting thread
+    auto f = queued_ran.get_future();
+    ASSERT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_NE(f.get(), std::this_thread::get_id());
+}
+
+TEST(OffscreenPoolDeathTest, AJobSpawnedAtExitAfterThePoolClosedStillRuns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process whose pool has not started
+    auto check = [] {
+        // Registered before the pool starts, so it runs after the pool has closed at exit.
+        std::atexit([] {
+            std::thread::id ran_on;
+            spawn([&] { ran_on = std::this_thread::get_id(); });
+            std::_Exit(ran_on == std::this_thread::get_id() ? 0 : 3);
+        });
+        spawn([] {});
+        std::exit(1);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "");
 }

@@ -1,11 +1,14 @@
 #include "platform/foundation/detail/atomic_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -53,6 +56,41 @@ int rename_noreplace(const char *from, const char *to) {
     return ::rename(from, to);
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryRandom = 6; // the XXXXXX of mkostemp
+
+std::string temporary_template(const std::filesystem::path &file) {
+    return file.filename().string() + std::string(kTemporaryMark) + std::string(kTemporaryRandom, 'X');
+}
+
+// "<name>.tmp-" and six letters or digits, as mkostemp makes them.
+bool is_temporary_of(std::string_view entry, const std::string &name) {
+    if (entry.size() != name.size() + kTemporaryMark.size() + kTemporaryRandom || !entry.starts_with(name) ||
+        entry.substr(name.size(), kTemporaryMark.size()) != kTemporaryMark)
+        return false;
+    for (char c : entry.substr(name.size() + kTemporaryMark.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+std::filesystem::path folder_of(const std::filesystem::path &file) {
+    std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// Calls f(folder fd, entry name) for each temporary file name of `file`.
+template <class F> void for_each_temporary(const std::filesystem::path &file, F &&f) {
+    DIR *dir = ::opendir(folder_of(file).c_str());
+    if (!dir)
+        return;
+    std::string name = file.filename().string();
+    while (dirent *entry = ::readdir(dir))
+        if (is_temporary_of(entry->d_name, name) && !f(::dirfd(dir), entry->d_name))
+            break;
+    ::closedir(dir);
+}
+
 } // namespace
 
 std::string FileError::describe() const {
@@ -97,15 +135,13 @@ std::expected<std::filesystem::path, FileError> move_aside(const std::filesystem
 }
 
 std::expected<void, FileError> replace_file(const std::filesystem::path &file, std::string_view contents) {
-    std::filesystem::path folder = file.parent_path();
-    if (folder.empty())
-        folder = ".";
+    std::filesystem::path folder = folder_of(file);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec)
         return std::unexpected(FileError{"create folder", ec.value()});
 
-    std::string temp = (folder / (file.filename().string() + ".tmp-XXXXXX")).string();
+    std::string temp = (folder / temporary_template(file)).string();
     Fd out{::mkostemp(temp.data(), O_CLOEXEC)};
     if (out.fd < 0)
         return fail("create temporary file");
@@ -141,6 +177,60 @@ std::expected<void, FileError> replace_file(const std::filesystem::path &file, s
     if (::fsync(dir.fd) != 0)
         return fail("fsync folder");
     return {};
+}
+
+std::filesystem::path resolve_links(const std::filesystem::path &file) {
+    std::filesystem::path at = file;
+    for (int hops = 0; hops < 40; ++hops) { // the kernel's own limit
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::string target(PATH_MAX, '\0');
+        ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size())
+            return at; // let the caller's open report it
+        target.resize(static_cast<std::size_t>(n));
+        std::filesystem::path next(target);
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return file;
+}
+
+std::expected<FileLock, FileError> FileLock::acquire(const std::filesystem::path &lock_file) {
+    Fd lock{::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)};
+    if (lock.fd < 0)
+        return fail("open lock file");
+    while (::flock(lock.fd, LOCK_EX) != 0)
+        if (errno != EINTR)
+            return fail("lock");
+    return FileLock(lock.release());
+}
+
+FileLock::FileLock(FileLock &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0)
+        ::close(fd_); // releases the lock
+}
+
+bool has_temporaries(const std::filesystem::path &file) {
+    bool found = false;
+    for_each_temporary(file, [&](int, const char *) {
+        found = true;
+        return false; // the first is enough
+    });
+    return found;
+}
+
+void remove_temporaries(const std::filesystem::path &file) {
+    uid_t me = ::geteuid();
+    for_each_temporary(file, [&](int folder, const char *name) {
+        struct stat st;
+        // unlinkat removes a name, never what a link points at.
+        if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == me)
+            ::unlinkat(folder, name, 0);
+        return true;
+    });
 }
 
 } // namespace platform::foundation::detail

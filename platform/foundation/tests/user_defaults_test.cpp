@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -48,15 +56,17 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    // Every name in the folder apart from the defaults file itself.
-    std::vector<std::string> others() const {
+    // Every name in the folder apart from the defaults file and its lock file.
+    std::vector<std::string> others() const { return names_in(file_.parent_path(), {file_, lock_file()}); }
+    static std::vector<std::string> names_in(const fs::path &folder, const std::vector<fs::path> &skip = {}) {
         std::vector<std::string> names;
-        for (auto &e : fs::directory_iterator(file_.parent_path()))
-            if (e.path() != file_)
+        for (auto &e : fs::directory_iterator(folder))
+            if (std::find(skip.begin(), skip.end(), e.path()) == skip.end())
                 names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
+    fs::path lock_file() const { return file_.string() + ".lock"; }
 
     fs::path dir_;
     fs::path file_;
@@ -166,6 +176,7 @@ TEST_F(UserDefaultsTest, WritesOnlyOnSynchronizeAndLeavesNoTemporaryFiles) {
     EXPECT_FALSE(UserDefaults(file_).object_for_key("k"));
     EXPECT_TRUE(others().empty());
     EXPECT_EQ(fs::status(file_).permissions() & fs::perms::others_read, fs::perms::none);
+    EXPECT_EQ(fs::status(lock_file()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndRetriedLater) {
@@ -312,6 +323,284 @@ TEST_F(UserDefaultsTest, ManyThreadsShareOneInstance) {
         for (int k = 0; k < kKeys; ++k)
             EXPECT_EQ(relaunched.integer_for_key("t" + std::to_string(t) + "." + std::to_string(k)), k);
     EXPECT_TRUE(others().empty());
+}
+
+// One writer of its own keys, as another instance of the application would
+// be: it removes its old key and synchronizes after every change.
+int write_own_keys(const fs::path &file, const std::string &who, int count) {
+    UserDefaults defaults(file);
+    int failures = 0;
+    defaults.remove_object(who + ".old");
+    for (int k = 0; k < count; ++k)
+        if (!defaults.set_object(who + "." + std::to_string(k), std::int64_t{k}) || !defaults.synchronize())
+            ++failures;
+    return failures;
+}
+
+TEST_F(UserDefaultsTest, TwoWritersOnOneFileLoseNothing) {
+    constexpr int kKeys = 200;
+    for (bool processes : {false, true}) {
+        SCOPED_TRACE(processes ? "two processes" : "two instances in one process");
+        fs::remove_all(file_.parent_path());
+        write(file_, R"({"a.old": 1, "b.old": 2, "kept": 3})");
+        UserDefaults watcher(file_);
+        ASSERT_EQ(watcher.integer_for_key("a.old"), 1); // loaded before the writers start
+
+        if (processes) {
+            int gate[2];
+            ASSERT_EQ(::pipe(gate), 0);
+            std::vector<pid_t> children;
+            for (const char *who : {"a", "b"}) {
+                pid_t pid = ::fork();
+                ASSERT_GE(pid, 0);
+                if (pid == 0) {
+                    ::close(gate[1]);
+                    char c;
+                    while (::read(gate[0], &c, 1) < 0 && errno == EINTR) {
+                    }
+                    ::_exit(write_own_keys(file_, who, kKeys) == 0 ? 0 : 1);
+                }
+                children.push_back(pid);
+            }
+            ::close(gate[0]);
+            ::close(gate[1]); // both start now
+            for (pid_t pid : children) {
+                int status = 0;
+                ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            }
+        } else {
+            std::promise<void> go;
+            std::shared_future<void> gate = go.get_future().share();
+            std::atomic<int> failures{0};
+            std::vector<std::thread> writers;
+            for (const char *who : {"a", "b"})
+                writers.emplace_back([&, who] {
+                    gate.wait();
+                    failures += write_own_keys(file_, who, kKeys);
+                });
+            go.set_value();
+            for (auto &t : writers)
+                t.join();
+            EXPECT_EQ(failures.load(), 0);
+        }
+
+        EXPECT_FALSE(watcher.object_for_key("a.0")); // others' writes show after our next synchronize
+        ASSERT_TRUE(watcher.synchronize());
+        UserDefaults relaunched(file_);
+        for (UserDefaults *view : {&watcher, &relaunched}) {
+            int missing = 0;
+            for (const char *who : {"a", "b"})
+                for (int k = 0; k < kKeys; ++k)
+                    missing += view->integer_for_key(std::string(who) + "." + std::to_string(k)) != k;
+            EXPECT_EQ(missing, 0);
+            EXPECT_FALSE(view->object_for_key("a.old")); // a removal is not undone by the other's write
+            EXPECT_FALSE(view->object_for_key("b.old"));
+            EXPECT_EQ(view->integer_for_key("kept"), 3);
+        }
+        EXPECT_TRUE(others().empty());
+    }
+}
+
+TEST_F(UserDefaultsTest, TwoInstancesSeeEachOthersChangesAfterSynchronize) {
+    write(file_, R"({"seed": "s", "old": "o"})");
+    UserDefaults first(file_), second(file_);
+    ASSERT_EQ(first.string_for_key("seed"), "s");
+    ASSERT_EQ(second.string_for_key("seed"), "s");
+
+    ASSERT_TRUE(second.set_object("font", "Menlo"));
+    second.remove_object("old");
+    ASSERT_TRUE(second.synchronize());
+    EXPECT_FALSE(first.string_for_key("font"));
+    EXPECT_EQ(first.string_for_key("old"), "o");
+    ASSERT_TRUE(first.set_object("size", std::int64_t{12}));
+    ASSERT_TRUE(first.synchronize());
+    EXPECT_EQ(first.string_for_key("font"), "Menlo");
+    EXPECT_FALSE(first.object_for_key("old"));
+
+    // With nothing to write, synchronize still takes up what the other stored.
+    ASSERT_TRUE(second.synchronize());
+    EXPECT_EQ(second.integer_for_key("size"), 12);
+
+    // Both change one key: the later synchronize wins.
+    ASSERT_TRUE(first.set_object("shared", "first"));
+    ASSERT_TRUE(second.set_object("shared", "second"));
+    ASSERT_TRUE(second.synchronize());
+    ASSERT_TRUE(first.synchronize());
+    ASSERT_TRUE(second.synchronize());
+    EXPECT_EQ(first.string_for_key("shared"), "first");
+    EXPECT_EQ(second.string_for_key("shared"), "first");
+
+    // A removal reaches the file even for a key this instance had not seen yet.
+    ASSERT_TRUE(second.set_object("late", "x"));
+    ASSERT_TRUE(second.synchronize());
+    first.remove_object("late");
+    ASSERT_TRUE(first.synchronize());
+    ASSERT_TRUE(second.synchronize());
+    EXPECT_FALSE(second.object_for_key("late"));
+
+    UserDefaults relaunched(file_);
+    EXPECT_EQ(relaunched.string_for_key("seed"), "s");
+    EXPECT_EQ(relaunched.string_for_key("font"), "Menlo");
+    EXPECT_EQ(relaunched.integer_for_key("size"), 12);
+    EXPECT_EQ(relaunched.string_for_key("shared"), "first");
+    EXPECT_FALSE(relaunched.object_for_key("old"));
+    EXPECT_FALSE(relaunched.object_for_key("late"));
+}
+
+TEST_F(UserDefaultsTest, AFileSpoiledAfterLoadingIsKeptAsideAtTheNextWrite) {
+    write(file_, R"({"a": "1"})");
+    UserDefaults defaults(file_);
+    ASSERT_EQ(defaults.string_for_key("a"), "1");
+    write(file_, "spoiled by another program");
+    zox_process::testing::LogCapture capture;
+    ASSERT_TRUE(defaults.set_object("b", "2"));
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(capture.count("is not valid JSON"), 1u);
+    auto kept = others();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(read(file_.parent_path() / kept[0]), "spoiled by another program");
+    UserDefaults relaunched(file_); // this process's view replaced what could not be read
+    EXPECT_EQ(relaunched.string_for_key("a"), "1");
+    EXPECT_EQ(relaunched.string_for_key("b"), "2");
+}
+
+TEST_F(UserDefaultsTest, TemporaryFilesLeftByACrashAreRemovedWhenTheStoreOpens) {
+    write(file_, R"({"k": "v"})");
+    const fs::path folder = file_.parent_path();
+    write(dir_ / "outside", "not ours to remove");
+    enum class Kind { File, Link, Folder };
+    struct Case {
+        std::string name;
+        Kind kind;
+        bool removed;
+        bool other_owner = false;
+    };
+    std::vector<Case> cases = {
+        {"user-defaults.json.tmp-a1B2c3", Kind::File, true},
+        {"user-defaults.json.tmp-ZZZZZZ", Kind::File, true},
+        {"user-defaults.json.tmp-link01", Kind::Link, false}, // neither the link nor what it leads to
+        {"user-defaults.json.tmp-dir001", Kind::Folder, false},
+        {"user-defaults.json.tmp-short", Kind::File, false},
+        {"user-defaults.json.tmp-abcdefg", Kind::File, false},
+        {"user-defaults.json.tmp-ab.def", Kind::File, false},
+        {"user-defaults.json.corrupt-20240101T000000Z", Kind::File, false},
+        {"other.json.tmp-abcdef", Kind::File, false},
+    };
+    if (::geteuid() == 0)
+        cases.push_back({"user-defaults.json.tmp-other1", Kind::File, false, true});
+    for (auto &c : cases) {
+        fs::path path = folder / c.name;
+        if (c.kind == Kind::File)
+            write(path, R"({"k": "half)");
+        else if (c.kind == Kind::Link)
+            fs::create_symlink(dir_ / "outside", path);
+        else
+            fs::create_directory(path);
+        if (c.other_owner) {
+            ASSERT_EQ(::chown(path.c_str(), 4242, 4242), 0);
+        }
+    }
+
+    UserDefaults defaults(file_);
+    EXPECT_EQ(defaults.string_for_key("k"), "v");
+    for (auto &c : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(folder / c.name)), !c.removed) << c.name;
+    EXPECT_EQ(read(dir_ / "outside"), "not ours to remove");
+}
+
+// Whether a thread or process is (or within a few seconds starts) waiting for
+// an flock on the file.
+bool someone_waits_for_lock(const fs::path &file) {
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0)
+        return false;
+    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+    for (int i = 0; i < 1000; ++i) {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);)
+            if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos)
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST_F(UserDefaultsTest, OpeningDuringAnotherProcesssWriteLeavesItsTemporaryFileAlone) {
+    write(file_, R"({"k": "old"})");
+    const fs::path live = file_.string() + ".tmp-Live01";
+    write(live, R"({"k": "new"})");
+    // Another process in the middle of its synchronize holds the lock while its file exists.
+    int lock = ::open(lock_file().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    std::optional<std::string> seen;
+    std::thread opener([&] { seen = UserDefaults(file_).string_for_key("k"); });
+    EXPECT_TRUE(someone_waits_for_lock(lock_file()));
+    EXPECT_TRUE(fs::exists(live));
+    std::error_code ec;
+    fs::rename(live, file_, ec); // the other process's write completes
+    EXPECT_FALSE(ec) << ec.message();
+    ::close(lock);
+    opener.join();
+    EXPECT_EQ(seen, "new");
+    EXPECT_TRUE(others().empty());
+}
+
+TEST_F(UserDefaultsTest, ASettingsFileThatIsALinkStaysALink) {
+    const fs::path real = dir_ / "real";
+    struct Case {
+        const char *name;
+        fs::path target;    // the file the links lead to
+        fs::path link_text; // what file_ holds
+        fs::path hop_text;  // when set, file_ leads to dir_/hop.json, which holds this
+        bool exists = true;
+    };
+    const std::vector<Case> cases = {
+        {"relative link into another folder", real / "defaults.json", "../real/defaults.json", {}},
+        {"absolute link", real / "defaults.json", real / "defaults.json", {}},
+        {"chain of links", real / "defaults.json", dir_ / "hop.json", "real/defaults.json"},
+        {"link to a file not there yet", real / "new.json", real / "new.json", {}, false},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path &p : {file_.parent_path(), real, dir_ / "hop.json"})
+            fs::remove_all(p);
+        fs::create_directories(file_.parent_path());
+        fs::create_directories(real);
+        const fs::path stale = c.target.string() + ".tmp-Stale1";
+        if (c.exists) {
+            write(c.target, R"({"a": "1"})");
+            write(stale, R"({"a": )");
+        }
+        if (!c.hop_text.empty())
+            fs::create_symlink(c.hop_text, dir_ / "hop.json");
+        fs::create_symlink(c.link_text, file_);
+
+        {
+            UserDefaults defaults(file_);
+            EXPECT_EQ(defaults.string_for_key("a"),
+                      c.exists ? std::optional<std::string>("1") : std::nullopt);
+            ASSERT_TRUE(defaults.set_object("b", "2"));
+            ASSERT_TRUE(defaults.synchronize());
+        }
+        ASSERT_TRUE(fs::is_symlink(file_));
+        EXPECT_EQ(fs::read_symlink(file_), c.link_text);
+        if (!c.hop_text.empty()) {
+            EXPECT_EQ(fs::read_symlink(dir_ / "hop.json"), c.hop_text);
+        }
+        EXPECT_NE(read(c.target).find("\"b\": \"2\""), std::string::npos);
+        // The lock and the temporary files live beside the file that is replaced.
+        const fs::path target_lock = c.target.string() + ".lock";
+        EXPECT_TRUE(fs::exists(target_lock));
+        EXPECT_TRUE(names_in(real, {c.target, target_lock}).empty()); // the stale file is gone too
+        EXPECT_EQ(names_in(file_.parent_path()), std::vector<std::string>{"user-defaults.json"});
+
+        UserDefaults relaunched(file_);
+        EXPECT_EQ(relaunched.string_for_key("b"), "2");
+        EXPECT_EQ(relaunched.string_for_key("a"), c.exists ? std::optional<std::string>("1") : std::nullopt);
+    }
 }
 
 } // namespace
