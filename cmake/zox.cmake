@@ -23,3 +23,15 @@ function(zox_test name)
         ENVIRONMENT "ZOX_TEST_SCRATCH=${scratch};XDG_RUNTIME_DIR=${scratch}/run;HOME=${scratch}/home"
         TIMEOUT 300)
 endfunction()
+
+# zox_test_probe(<test> SOURCES ... [DEPS ...])
+# A small program that the test program copies and runs, for instance laid out
+# as an installed program; the test finds it through ZOX_TEST_PROBE.
+function(zox_test_probe test)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    set(probe ${test}_probe)
+    add_executable(${probe} ${ARG_SOURCES})
+    target_link_libraries(${probe} PRIVATE ${ARG_DEPS})
+    add_dependencies(${test} ${probe})
+    target_compile_definitions(${test} PRIVATE ZOX_TEST_PROBE="$<TARGET_FILE:${probe}>")
+endfunction()

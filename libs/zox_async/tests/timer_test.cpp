@@ -11,6 +11,9 @@
 using namespace zox_async;
 using namespace std::chrono_literals;
 
+// Everything is scheduled and cancelled before the registry's thread starts, so
+// the order it runs them in depends only on the deadlines and ids, never on how
+// fast this thread got through the scheduling on a loaded machine.
 TEST(TimerThread, RunsDueCallbacksInDeadlineOrderAndSkipsCancelledOnes) {
     std::mutex mutex;
     std::condition_variable cv;
@@ -22,20 +25,23 @@ TEST(TimerThread, RunsDueCallbacksInDeadlineOrderAndSkipsCancelledOnes) {
             cv.notify_all();
         };
     };
+    // Its loop never returns, so the registry must outlive the test.
+    auto *registry = new timer_thread::TimerRegistry;
     auto now = timer_thread::Clock::now();
-    timer_thread::schedule(now + 60ms, record("a"));
-    timer_thread::schedule(now + 20ms, record("b"));
-    auto c = timer_thread::schedule(now + 100ms, record("c"));
-    timer_thread::unschedule(c);
-    timer_thread::unschedule(c);         // already gone
-    timer_thread::unschedule(987654321); // never existed
-    timer_thread::schedule(now + 150ms, record("d"));
-    timer_thread::schedule(now + 150ms, record("e")); // same deadline: after d
-    timer_thread::schedule(now - 1s, record("past"));
+    registry->schedule(now + 60ms, record("a"));
+    registry->schedule(now + 20ms, record("b"));
+    auto c = registry->schedule(now + 40ms, record("c"));
+    registry->unschedule(c);
+    registry->unschedule(c);         // already gone
+    registry->unschedule(987654321); // never existed
+    registry->schedule(now + 80ms, record("d"));
+    registry->schedule(now + 80ms, record("e")); // same deadline: after d
+    registry->schedule(now - 1s, record("past"));
+    registry->start_thread_once();
 
     std::unique_lock lock(mutex);
     ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return ran.size() == 5; }));
-    EXPECT_EQ(ran, (std::vector<std::string>{"past", "b", "a", "d", "e"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"past", "b", "a", "d", "e"})); // "c" would come before "a"
 }
 
 TEST(TimerThread, AFailingCallbackDoesNotStopLaterTimers) {

@@ -11,7 +11,4 @@ std::optional<std::filesystem::path> find_font_dir(const char *font_root,
                                                    const std::optional<std::filesystem::path> &resource_dir,
                                                    const std::optional<std::filesystem::path> &exe_dir);
 
-// The folder of the running executable, when it can be had.
-std::optional<std::filesystem::path> executable_dir();
-
 } // namespace zox_fonts::detail

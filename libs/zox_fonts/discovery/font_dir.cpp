@@ -1,6 +1,7 @@
 #include "zox_fonts/discovery/font_dir.h"
 
 #include "zox_fonts/detail/font_search.h"
+#include "zox_process/storage/resource_folder.h"
 #include "zox_process/text/utf8.h"
 
 #include <cstdlib>
@@ -8,14 +9,6 @@
 
 namespace zox_fonts {
 namespace detail {
-
-std::optional<std::filesystem::path> executable_dir() {
-    std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || !exe.has_parent_path())
-        return std::nullopt;
-    return exe.parent_path();
-}
 
 std::optional<std::filesystem::path> find_font_dir(const char *font_root,
                                                    const std::optional<std::filesystem::path> &resource_dir,
@@ -39,8 +32,9 @@ std::optional<std::filesystem::path> find_font_dir(const char *font_root,
 
 } // namespace detail
 
-std::optional<std::filesystem::path> font_dir(const std::optional<std::filesystem::path> &resource_dir) {
-    return detail::find_font_dir(std::getenv("ZOX_FONT_ROOT"), resource_dir, detail::executable_dir());
+std::optional<std::filesystem::path> font_dir() {
+    return detail::find_font_dir(std::getenv("ZOX_FONT_ROOT"), zox_process::storage::resource_dir(),
+                                 zox_process::storage::executable_dir());
 }
 
 } // namespace zox_fonts

@@ -40,8 +40,8 @@ std::vector<std::filesystem::path> font_files_in(const std::filesystem::path &di
     return files;
 }
 
-std::vector<std::filesystem::path> bundled_fonts(const std::optional<std::filesystem::path> &resource_dir) {
-    auto dir = font_dir(resource_dir);
+std::vector<std::filesystem::path> bundled_fonts() {
+    auto dir = font_dir();
     if (!dir)
         return {};
     return font_files_in(*dir);

@@ -10,7 +10,7 @@ namespace zox_fonts {
 // path. A folder that cannot be listed gives an empty list.
 std::vector<std::filesystem::path> font_files_in(const std::filesystem::path &dir);
 
-// The font files of font_dir(resource_dir); empty when there is no font directory.
-std::vector<std::filesystem::path> bundled_fonts(const std::optional<std::filesystem::path> &resource_dir);
+// The font files of font_dir(); empty when there is no font directory.
+std::vector<std::filesystem::path> bundled_fonts();
 
 } // namespace zox_fonts

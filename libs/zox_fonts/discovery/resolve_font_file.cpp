@@ -34,9 +34,8 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path &
 
 } // namespace
 
-std::optional<std::filesystem::path>
-resolve_font_file(std::string_view name, const std::optional<std::filesystem::path> &resource_dir) {
-    for (const auto &path : bundled_fonts(resource_dir)) {
+std::optional<std::filesystem::path> resolve_font_file(std::string_view name) {
+    for (const auto &path : bundled_fonts()) {
         auto bytes = read_file(path);
         if (!bytes)
             continue;

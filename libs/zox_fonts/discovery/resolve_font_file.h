@@ -8,7 +8,6 @@ namespace zox_fonts {
 
 // The first bundled font whose family name, or else whose PostScript name, equals
 // `name` ignoring ASCII case. Unreadable and malformed files are passed over.
-std::optional<std::filesystem::path>
-resolve_font_file(std::string_view name, const std::optional<std::filesystem::path> &resource_dir);
+std::optional<std::filesystem::path> resolve_font_file(std::string_view name);
 
 } // namespace zox_fonts

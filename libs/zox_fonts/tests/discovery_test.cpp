@@ -4,6 +4,7 @@
 #include "zox_fonts/discovery/font_dir.h"
 #include "zox_fonts/discovery/font_files.h"
 #include "zox_fonts/discovery/resolve_font_file.h"
+#include "zox_process/testing/installed_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -100,17 +101,31 @@ TEST_F(Discovery, FontDirSearchOrder) {
     EXPECT_EQ(zox_fonts::detail::find_font_dir(nullptr, std::nullopt, exe), exe_fonts);
 }
 
-TEST_F(Discovery, FontDirReadsTheEnvironmentAndTheResourceFolder) {
-    fs::path resources = dir("res");
-    fs::path fonts = dir("res/fonts");
-    file("res/fonts/a.ttf");
-    setenv("ZOX_FONT_ROOT", file("not-a-dir").c_str(), 1);
-    EXPECT_EQ(zox_fonts::font_dir(resources), fonts);
-    EXPECT_EQ(zox_fonts::bundled_fonts(resources), std::vector<fs::path>{fonts / "a.ttf"});
+TEST_F(Discovery, FontDirReadsTheEnvironment) {
+    fs::path fonts = dir("fonts");
+    file("fonts/a.ttf");
+    setenv("ZOX_FONT_ROOT", fonts.c_str(), 1);
+    EXPECT_EQ(zox_fonts::font_dir(), fonts);
+    EXPECT_EQ(zox_fonts::bundled_fonts(), std::vector<fs::path>{fonts / "a.ttf"});
+}
+
+// The real lookup in a copy laid out as installed: the resource folder's fonts
+// stand for the bundle's "../Resources/fonts".
+TEST_F(Discovery, AnInstalledProgramFindsTheFontsOfItsResourceFolder) {
+    zox_process::testing::InstalledCopy copy(ZOX_TEST_PROBE);
+    ASSERT_FALSE(copy.exe().empty());
+    const fs::path bin = copy.prefix() / "bin";
+    EXPECT_EQ(copy.run(), "font_dir=\n");
+    fs::create_directories(bin / "fonts");
+    EXPECT_EQ(copy.run(), "font_dir=" + (bin / "fonts").string() + "\n");
+    fs::create_directories(copy.prefix() / "share/zox/fonts");
+    std::ofstream(copy.prefix() / "share/zox/fonts/a.ttf").put('x');
+    const std::string share_fonts = "font_dir=" + (copy.prefix() / "share/zox/fonts").string() + "\n";
+    EXPECT_EQ(copy.run(), share_fonts + (copy.prefix() / "share/zox/fonts/a.ttf").string() + "\n");
+    setenv("ZOX_FONT_ROOT", file("not-a-dir").c_str(), 1); // a plain file falls back
+    EXPECT_EQ(copy.run(), share_fonts + (copy.prefix() / "share/zox/fonts/a.ttf").string() + "\n");
     setenv("ZOX_FONT_ROOT", root_.c_str(), 1);
-    EXPECT_EQ(zox_fonts::font_dir(resources), root_);
-    ASSERT_TRUE(zox_fonts::detail::executable_dir());
-    EXPECT_TRUE(fs::is_directory(*zox_fonts::detail::executable_dir()));
+    EXPECT_EQ(copy.run(), "font_dir=" + root_.string() + "\n");
 }
 
 TEST_F(Discovery, ResolveFontFileMatchesFamilyThenPostScriptName) {
@@ -136,8 +151,5 @@ TEST_F(Discovery, ResolveFontFileMatchesFamilyThenPostScriptName) {
         {"", std::nullopt},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(zox_fonts::resolve_font_file(c.name, std::nullopt), c.expected) << c.name;
-
-    unsetenv("ZOX_FONT_ROOT");
-    EXPECT_EQ(zox_fonts::resolve_font_file("Alpha Sans", root_ / "no-resources"), std::nullopt);
+        EXPECT_EQ(zox_fonts::resolve_font_file(c.name), c.expected) << c.name;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -68,13 +69,25 @@ TEST(Routes, NotifierIsSetOnceAndCalledAfterEachRequest) {
     EXPECT_EQ(routes::take(), std::nullopt);
 }
 
-TEST(Services, InitializeIsSafeFromManyThreads) {
+// Released together, many callers run the set-up once, and none returns before it is done.
+TEST(Services, InitializeRunsItsStepOnceFromManyThreads) {
+    constexpr int kThreads = 16;
+    std::atomic<int> waiting{kThreads};
+    std::vector<int> seen(kThreads, -1);
     std::vector<std::thread> threads;
-    for (int i = 0; i < 8; ++i)
-        threads.emplace_back([] { services::initialize(); });
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0)
+                std::this_thread::yield();
+            services::initialize();
+            seen[i] = services::initialization_runs();
+        });
     for (auto &t : threads)
         t.join();
+    EXPECT_EQ(seen, std::vector<int>(kThreads, 1));
     services::initialize();
+    EXPECT_EQ(services::initialization_runs(), 1);
 }
 
 TEST(Services, NotificationEventsPrintWithoutTheirContents) {

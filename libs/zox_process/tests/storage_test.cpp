@@ -1,9 +1,13 @@
 #include "zox_process/storage/folders.h"
+#include "zox_process/storage/resource_folder.h"
+#include "zox_process/testing/installed_copy.h"
 
 #include "env_guard.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -116,4 +120,82 @@ TEST(Folders, DataDirForUsesTheGivenNameUnlessDataIsOverridden) {
         EnvGuard env{{"ZOX_DATA_DIR", "/d"}, {"HOME", "/h"}};
         EXPECT_EQ(data_dir_for("Other"), OptPath("/d"));
     }
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder standing for a whole machine: a build folder, a source tree and
+// an installed prefix, removed afterwards.
+class ResourceFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zox-resources-XXXXXX").string();
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        root_ = fs::canonical(pattern);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    fs::path dir(const fs::path &relative) {
+        fs::create_directories(root_ / relative);
+        return root_ / relative;
+    }
+    fs::path root_;
+};
+
+} // namespace
+
+TEST_F(ResourceFolder, SourceResourcesServeOnlyAProgramInTheBuildFolder) {
+    const BuildTree build{root_ / "build", dir("src/resources")};
+    dir("build/libs/zox_x");
+    dir("build2/bin");
+    dir("opt/zox/bin");
+    dir("installed/bin");
+    const fs::path share = dir("installed/share/zox");
+    dir("build/stage/bin");
+    const fs::path staged_share = dir("build/stage/share/zox");
+    fs::create_directory_symlink(root_ / "build", root_ / "build-link");
+
+    struct Case {
+        const char *name;
+        OptPath exe_dir;
+        OptPath expected;
+    };
+    const Case cases[] = {
+        {"a test program in the build folder", root_ / "build/libs/zox_x", build.source_resources},
+        {"the build folder itself", root_ / "build", build.source_resources},
+        {"through a link to the build folder", root_ / "build-link/libs/zox_x", build.source_resources},
+        {"installed without resources: never the source tree", root_ / "opt/zox/bin", nullopt},
+        {"a folder whose name only starts like the build folder", root_ / "build2/bin", nullopt},
+        {"installed", root_ / "installed/bin", share},
+        {"installed inside the build folder", root_ / "build/stage/bin", staged_share},
+        {"no executable", nullopt, nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(resource_dir_for(c.exe_dir, build), c.expected) << c.name;
+
+    // A build tree whose source has no resources folder gives none.
+    fs::remove(build.source_resources);
+    EXPECT_EQ(resource_dir_for(root_ / "build/libs/zox_x", build), nullopt);
+}
+
+TEST(RunningProgram, ThisTestProgramRunsFromItsBuildTree) {
+    const OptPath exe = executable_dir();
+    ASSERT_TRUE(exe);
+    EXPECT_TRUE(fs::is_directory(*exe));
+    EXPECT_TRUE(runs_from_build_tree());
+    EXPECT_TRUE(compiled_build_tree().source_resources.is_absolute());
+    EXPECT_EQ(compiled_build_tree().source_resources.filename(), "resources");
+}
+
+// The real rule in a copy laid out as installed, outside the build folder.
+TEST(RunningProgram, AnInstalledCopyUsesItsShareFolderAndNeverTheSourceTree) {
+    zox_process::testing::InstalledCopy copy(ZOX_TEST_PROBE);
+    ASSERT_FALSE(copy.exe().empty());
+    ASSERT_FALSE(lies_within(copy.prefix(), compiled_build_tree().build_dir));
+    const std::string exe_line = "exe_dir=" + (copy.prefix() / "bin").string() + "\n";
+    EXPECT_EQ(copy.run(), exe_line + "build_tree=0\nresource_dir=\n");
+    fs::create_directories(copy.prefix() / "share/zox");
+    EXPECT_EQ(copy.run(),
+              exe_line + "build_tree=0\nresource_dir=" + (copy.prefix() / "share/zox").string() + "\n");
 }

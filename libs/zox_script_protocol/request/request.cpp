@@ -56,8 +56,9 @@ std::expected<Request, TextFault> read_request(TextReader &reader) {
             break;
         const bool is_token = **key == "token";
         const bool is_step = **key == "step";
+        // Raised as soon as the repeated key is read: its closing quote is the place.
         if ((is_token && have_token) || (is_step && have_step))
-            return std::unexpected(reader.place({"duplicate field `" + **key + "`", std::nullopt}, '}'));
+            return std::unexpected(reader.error("duplicate field `" + **key + "`"));
         if (auto r = reader.object_colon(); !r)
             return std::unexpected(r.error());
         if (is_token) {

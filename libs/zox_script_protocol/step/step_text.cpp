@@ -33,8 +33,8 @@ std::expected<Step, TextFault> read_step_text(TextReader &reader) {
             if (!*key)
                 break;
             if (**key == "op") {
-                if (index)
-                    return std::unexpected(reader.place({"duplicate field `op`", std::nullopt}, '}'));
+                if (index) // placed at the repeated key's closing quote, before its value
+                    return std::unexpected(reader.error("duplicate field `op`"));
                 if (auto r = reader.object_colon(); !r)
                     return std::unexpected(r.error());
                 auto i = read_tag(reader);

@@ -54,10 +54,13 @@ struct DrawOp {
         bool operator==(const Instances &) const = default;
     };
     // Held by reference: a long instance list is shared, not copied, with the op.
+    // Compared by content even when shared: a NaN inside must still count as a change.
     struct Path {
         std::shared_ptr<const Instances> instances;
         bool operator==(const Path &o) const {
-            return instances == o.instances || (instances && o.instances && *instances == *o.instances);
+            if (!instances || !o.instances)
+                return !instances && !o.instances;
+            return *instances == *o.instances;
         }
     };
     struct Image {

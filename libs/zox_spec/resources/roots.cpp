@@ -1,39 +1,11 @@
 #include "zox_spec/resources/roots.h"
 
-#include <system_error>
+#include "zox_process/storage/resource_folder.h"
 
 namespace zox_spec::resource {
 
-namespace fs = std::filesystem;
-
-namespace {
-
-// The source tree's resource folder, found from this file's own compiled-in path.
-std::optional<fs::path> source_resource_dir() {
-    fs::path here(__FILE__); // <source>/libs/zox_spec/resources/roots.cpp
-    if (!here.is_absolute())
-        return std::nullopt;
-    return here.parent_path().parent_path().parent_path().parent_path() / "resources";
-}
-
-bool is_dir(const fs::path &p) {
-    std::error_code ec;
-    return fs::is_directory(p, ec);
-}
-
-} // namespace
-
 Roots Roots::current() {
-    Roots roots;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && exe.has_parent_path())
-        roots.exe_dir = exe.parent_path();
-    if (roots.exe_dir && is_dir(*roots.exe_dir / ".." / "share" / "zox"))
-        roots.resource_dir = *roots.exe_dir / ".." / "share" / "zox";
-    else if (auto src = source_resource_dir(); src && is_dir(*src))
-        roots.resource_dir = *src;
-    return roots;
+    return Roots{zox_process::storage::resource_dir(), zox_process::storage::executable_dir()};
 }
 
 bool is_safe_relative_name(std::string_view name) {

@@ -1,7 +1,7 @@
 #pragma once
 // Where packaged files are looked for: the application's resource folder
-// (`<exe dir>/../share/zox` when installed, the source tree's `resources/` in a
-// build tree) and the folder of the executable itself.
+// (`<exe dir>/../share/zox` when installed, the source tree's `resources/` for a
+// program run from the build folder) and the folder of the executable itself.
 #include <filesystem>
 #include <optional>
 #include <string_view>

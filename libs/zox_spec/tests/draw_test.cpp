@@ -363,8 +363,50 @@ TEST(DrawOp, CopiesShareInstancesAndCompareByValue) {
     EXPECT_EQ(a, DrawOp::instances(Shape::rect(0, 0, 1, 1), {{1, 1}}, std::nullopt, kRed));
     EXPECT_NE(a, DrawOp::instances(Shape::rect(0, 0, 1, 1), {{1, 2}}, std::nullopt, kRed));
     EXPECT_NE(DrawOp::save(), DrawOp::restore());
-    const DrawOp nan = DrawOp::fill(Shape::rect(std::nan(""), 0, 1, 1), kRed);
-    EXPECT_NE(nan, nan);
+}
+
+// A change check compares the last ops with the new ones: a NaN anywhere must
+// count as a change, also when the copy shares its instance list.
+TEST(DrawOp, ANaNInAnyVariantIsUnequalToItsCopy) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Shape unit = Shape::rect(0, 0, 1, 1);
+    DrawOp::Text text{"a", {}, {0, 0}, 12, kRed, {}};
+    DrawOp::Text text_nan_size = text;
+    text_nan_size.size = nan;
+    DrawOp::Text text_nan_at = text;
+    text_nan_at.position = {nan, 0};
+    const struct Case {
+        const char *name;
+        DrawOp op;
+    } cases[] = {
+        {"fill shape", DrawOp::fill(Shape::rect(nan, 0, 1, 1), kRed)},
+        {"fill paint", DrawOp::fill(unit, Color{1, nan, 0, 1})},
+        {"stroke width", DrawOp::stroke(unit, StrokeStyle::plain(nan), kRed)},
+        {"stroke dash", DrawOp::stroke(unit, StrokeStyle::dashed(1, {2, nan}), kRed)},
+        {"text size", text_nan_size},
+        {"text position", text_nan_at},
+        {"path shape", DrawOp::instances(Shape::rect(0, nan, 1, 1), {{1, 1}}, std::nullopt, kRed)},
+        {"path offset", DrawOp::instances(unit, {{1, 1}, {nan, 2}}, std::nullopt, kRed)},
+        {"path stroke", DrawOp::instances(unit, {{1, 1}}, StrokeStyle::plain(nan), kRed)},
+        {"path paint", DrawOp::instances(unit, {{1, 1}}, std::nullopt, Color{nan, 0, 0, 1})},
+        {"image opacity", DrawOp::Image{std::nullopt, 1, {0, 0, 1, 1}, nan}},
+        {"image source", DrawOp::Image{Rect{nan, 0, 1, 1}, 1, {0, 0, 1, 1}, 1}},
+        {"clip", DrawOp::clip(Shape::rect(0, 0, nan, 1))},
+        {"shadow blur", DrawOp::shadow(Ink::fixed(kRed), nan, 0, 0)},
+        {"shadow colour", DrawOp::shadow(Ink::fixed({0, 0, 0, nan}), 1, 0, 0)},
+        {"transform", DrawOp::transform({1, 0, 0, 1, nan, 0})},
+    };
+    for (const Case &c : cases) {
+        const DrawOp copy = c.op;
+        EXPECT_NE(c.op, copy) << c.name;
+        EXPECT_FALSE(c.op == c.op) << c.name;
+    }
+    // Without the NaN the same shared copy is equal.
+    const DrawOp path = DrawOp::instances(unit, {{1, 1}}, std::nullopt, kRed);
+    const DrawOp path_copy = path;
+    EXPECT_EQ(path, path_copy);
+    EXPECT_NE(path, DrawOp(DrawOp::Path{}));
+    EXPECT_EQ(DrawOp(DrawOp::Path{}), DrawOp(DrawOp::Path{}));
 }
 
 } // namespace

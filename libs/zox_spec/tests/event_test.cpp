@@ -28,6 +28,7 @@ TEST(Event, PositionsFollowTheDeclarationNumbers) {
         {Event::Key{KeyEvent::named("Enter", std::uint8_t{0})}, 35},
         {Event::Presented{7, PresentResult{PresentResult::Dismissed{}}}, 38},
         {Event::BitmapRendered{1, std::unexpected(ExportError::empty())}, 41},
+        {Event::PdfRendered{9, std::vector<std::uint8_t>{'%'}}, 42},
         {Event::Custom{"stepper:value", "1.5", 0}, 43},
         {Event::Toolbar{ToolbarValue{ToolbarValue::OnOff{true}}, 9}, 45},
         {Event::SearchSubmitted{"q"}, 49},

@@ -3,6 +3,9 @@
 #include "zox_spec/resources/symbol_staging.h"
 #include "zox_spec/resources/temp_folder.h"
 
+#include "zox_process/storage/resource_folder.h"
+#include "zox_process/testing/installed_copy.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -119,6 +122,62 @@ TEST_F(Resources, ReadAt) {
     EXPECT_EQ(r.read_at(8, small), 2u);
     EXPECT_EQ(r.to_vec().size(), 10u);
     EXPECT_EQ(Resource{}.read_at(0, buf), 0u);
+}
+
+// The running program's own folders, and the real lookups that use them.
+TEST_F(Resources, CurrentRootsAreTheRunningProgramsFolders) {
+    const Roots current = Roots::current();
+    ASSERT_TRUE(current.exe_dir);
+    EXPECT_EQ(*current.exe_dir, fs::read_symlink("/proc/self/exe").parent_path());
+    // This test program runs from the build folder: the source tree's resources, when it has them.
+    const fs::path source = zox_process::storage::compiled_build_tree().source_resources;
+    EXPECT_EQ(current.resource_dir, fs::is_directory(source) ? std::optional(source) : std::nullopt);
+    // The overrides come before any folder of the program.
+    write("override/page.css");
+    write("images/icon.png");
+    write("svg/star.svg");
+    env("ZOX_ASSET_ROOT", base / "override");
+    env("ZOX_IMAGE_ROOT", base / "images");
+    env("ZOX_VECTOR_SVG_ROOT", base / "svg");
+    EXPECT_EQ(resolve_resource_path("page.css"), base / "override/page.css");
+    EXPECT_EQ(resolve_image_file("icon"), base / "images/icon.png");
+    EXPECT_EQ(resolve_vector_svg("star"), base / "svg/star.svg");
+}
+
+// An installed program takes its resource folder from `<exe dir>/../share/zox`,
+// never from the build machine's source tree; the overrides still come first.
+TEST_F(Resources, AnInstalledProgramLooksInItsShareFolder) {
+    zox_process::testing::InstalledCopy copy(ZOX_TEST_PROBE);
+    ASSERT_FALSE(copy.exe().empty());
+    const fs::path prefix = copy.prefix();
+    const fs::path share = prefix / "share/zox";
+    auto lookups = [&] { return copy.run({"asset:page.css", "image:icon", "svg:star"}); };
+    auto expected = [&](const fs::path &resources, const fs::path &asset, const fs::path &image,
+                        const fs::path &svg) {
+        return "exe_dir=" + (prefix / "bin").string() + "\nresource_dir=" + resources.string() +
+               "\nasset:page.css=" + asset.string() + "\nimage:icon=" + image.string() +
+               "\nsvg:star=" + svg.string() + "\n";
+    };
+    auto put = [](const fs::path &p) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    };
+    // Nothing installed: only the folders beside the executable.
+    put(prefix / "bin/assets/page.css");
+    EXPECT_EQ(lookups(), expected("", prefix / "bin/assets/page.css", "", ""));
+    put(share / "assets/page.css");
+    put(share / "images/icon.png");
+    put(share / "vectors/svg/star.svg");
+    EXPECT_EQ(lookups(), expected(share, share / "assets/page.css", share / "images/icon.png",
+                                  share / "vectors/svg/star.svg"));
+    write("override/page.css");
+    write("images/icon.png");
+    write("svg/star.svg");
+    env("ZOX_ASSET_ROOT", base / "override");
+    env("ZOX_IMAGE_ROOT", base / "images");
+    env("ZOX_VECTOR_SVG_ROOT", base / "svg");
+    EXPECT_EQ(lookups(),
+              expected(share, base / "override/page.css", base / "images/icon.png", base / "svg/star.svg"));
 }
 
 TEST_F(Resources, AssetDirJoin) {

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <sstream>
 
 using namespace zox_spec;
@@ -64,27 +63,135 @@ TEST(Placeholder, ReportsEachKindOnceAndListsThemSorted) {
     EXPECT_LT(alpha, zeta);
 }
 
-TEST(Cap, NamesAndOrdinalsArePermutation) {
-    std::set<int> ordinals;
-    for (std::size_t i = 0; i < kCapCount; ++i)
-        ordinals.insert(cap_ordinal(static_cast<Cap>(i)));
-    EXPECT_EQ(ordinals.size(), kCapCount);
-    EXPECT_EQ(*ordinals.rbegin(), 108);
+// Every capability in declaration order, with its name and its stable ordinal:
+// backends and saved data hold ordinals, so none may move.
+TEST(Cap, EveryCapabilityKeepsItsPositionNameAndOrdinal) {
     struct Case {
         Cap cap;
         std::string_view name;
         int ordinal;
-    } cases[] = {{Cap::SearchField, "SearchField", 80},   {Cap::DragDrop, "DragDrop", 0},
-                 {Cap::FolderDialog, "FolderDialog", 88}, {Cap::LabelSelection, "LabelSelection", 102},
-                 {Cap::HitSlop, "HitSlop", 101},          {Cap::NavLargeTitle, "NavLargeTitle", 108}};
-    for (auto &c : cases) {
+    };
+    const Case cases[] = {
+        {Cap::SearchField, "SearchField", 80},
+        {Cap::ComboBox, "ComboBox", 81},
+        {Cap::Stepper, "Stepper", 82},
+        {Cap::DateTimePicker, "DateTimePicker", 83},
+        {Cap::ColorPicker, "ColorPicker", 84},
+        {Cap::PullRefresh, "PullRefresh", 85},
+        {Cap::Pager, "Pager", 86},
+        {Cap::PullRefreshGesture, "PullRefreshGesture", 87},
+        {Cap::DragDrop, "DragDrop", 0},
+        {Cap::DragExternalImport, "DragExternalImport", 1},
+        {Cap::DragExternalExport, "DragExternalExport", 2},
+        {Cap::DragMultipleItems, "DragMultipleItems", 3},
+        {Cap::DragFileReferences, "DragFileReferences", 4},
+        {Cap::DragDeferredReceipt, "DragDeferredReceipt", 5},
+        {Cap::DragFilePromises, "DragFilePromises", 6},
+        {Cap::DragExternalMove, "DragExternalMove", 7},
+        {Cap::ListRecycling, "ListRecycling", 8},
+        {Cap::UndoBridge, "UndoBridge", 9},
+        {Cap::EditBridge, "EditBridge", 10},
+        {Cap::ListReorder, "ListReorder", 11},
+        {Cap::NavReorder, "NavReorder", 12},
+        {Cap::ListDelete, "ListDelete", 13},
+        {Cap::ListSwipeActions, "ListSwipeActions", 14},
+        {Cap::ListEditing, "ListEditing", 76},
+        {Cap::ListItem, "ListItem", 77},
+        {Cap::Tree, "Tree", 15},
+        {Cap::TreeMove, "TreeMove", 16},
+        {Cap::TreeSections, "TreeSections", 74},
+        {Cap::BaselineAlignment, "BaselineAlignment", 17},
+        {Cap::TextRuns, "TextRuns", 18},
+        {Cap::TextLinks, "TextLinks", 19},
+        {Cap::Lottie, "Lottie", 20},
+        {Cap::NativeSymbols, "NativeSymbols", 21},
+        {Cap::Snapshot, "Snapshot", 22},
+        {Cap::NavSplit, "NavSplit", 23},
+        {Cap::NavTabs, "NavTabs", 24},
+        {Cap::NavTabsAdaptive, "NavTabsAdaptive", 25},
+        {Cap::NavRepresent, "NavRepresent", 26},
+        {Cap::NavContentList, "NavContentList", 27},
+        {Cap::NavHeader, "NavHeader", 28},
+        {Cap::Appearance, "Appearance", 29},
+        {Cap::AppMenu, "AppMenu", 30},
+        {Cap::Dialogs, "Dialogs", 31},
+        {Cap::FileDialogs, "FileDialogs", 32},
+        {Cap::FolderDialog, "FolderDialog", 88},
+        {Cap::Animation, "Animation", 33},
+        {Cap::Cover, "Cover", 34},
+        {Cap::CoverSheet, "CoverSheet", 75},
+        {Cap::StatusBarHidden, "StatusBarHidden", 35},
+        {Cap::TextEditable, "TextEditable", 36},
+        {Cap::TextSelectable, "TextSelectable", 37},
+        {Cap::LabelSelection, "LabelSelection", 102},
+        {Cap::TextSpellCheck, "TextSpellCheck", 38},
+        {Cap::MultiWindow, "MultiWindow", 39},
+        {Cap::AppBadgeCount, "AppBadgeCount", 40},
+        {Cap::AppBadgeText, "AppBadgeText", 41},
+        {Cap::AppBadgeDot, "AppBadgeDot", 42},
+        {Cap::Toolbar, "Toolbar", 43},
+        {Cap::ToolbarSearch, "ToolbarSearch", 44},
+        {Cap::Inspector, "Inspector", 45},
+        {Cap::Split, "Split", 73},
+        {Cap::Cursor, "Cursor", 46},
+        {Cap::FontList, "FontList", 47},
+        {Cap::ReduceMotion, "ReduceMotion", 48},
+        {Cap::Announce, "Announce", 49},
+        {Cap::ImageDecode, "ImageDecode", 50},
+        {Cap::ImageEncode, "ImageEncode", 51},
+        {Cap::ImageProperties, "ImageProperties", 52},
+        {Cap::CanvasBitmap, "CanvasBitmap", 78},
+        {Cap::CanvasPdf, "CanvasPdf", 79},
+        {Cap::WindowStates, "WindowStates", 53},
+        {Cap::WindowFullscreen, "WindowFullscreen", 54},
+        {Cap::ContentProtection, "ContentProtection", 55},
+        {Cap::WindowTabbing, "WindowTabbing", 56},
+        {Cap::DockMenu, "DockMenu", 57},
+        {Cap::WindowGeometry, "WindowGeometry", 58},
+        {Cap::WindowPosition, "WindowPosition", 59},
+        {Cap::WindowLevel, "WindowLevel", 60},
+        {Cap::WindowAppearance, "WindowAppearance", 61},
+        {Cap::RequestAttention, "RequestAttention", 62},
+        {Cap::FramelessWindow, "FramelessWindow", 63},
+        {Cap::OverlayTitleBar, "OverlayTitleBar", 64},
+        {Cap::TransparentWindow, "TransparentWindow", 65},
+        {Cap::WindowMaterial, "WindowMaterial", 66},
+        {Cap::DragRegion, "DragRegion", 67},
+        {Cap::StatusItem, "StatusItem", 68},
+        {Cap::AppProgress, "AppProgress", 69},
+        {Cap::DockVisibility, "DockVisibility", 70},
+        {Cap::Monitors, "Monitors", 71},
+        {Cap::DynamicShortcuts, "DynamicShortcuts", 72},
+        {Cap::ListSections, "ListSections", 89},
+        {Cap::ShareActions, "ShareActions", 90},
+        {Cap::ScrollOffset, "ScrollOffset", 91},
+        {Cap::ScrollPhases, "ScrollPhases", 92},
+        {Cap::ScrollSnap, "ScrollSnap", 93},
+        {Cap::ScrollZoom, "ScrollZoom", 94},
+        {Cap::ScrollKeyboardDismiss, "ScrollKeyboardDismiss", 95},
+        {Cap::PagerProgress, "PagerProgress", 96},
+        {Cap::ListViewport, "ListViewport", 97},
+        {Cap::ListReaderScroll, "ListReaderScroll", 103},
+        {Cap::DisclosureGroup, "DisclosureGroup", 104},
+        {Cap::ListScrollAlign, "ListScrollAlign", 98},
+        {Cap::Focusable, "Focusable", 99},
+        {Cap::KeyPhases, "KeyPhases", 100},
+        {Cap::HitSlop, "HitSlop", 101},
+        {Cap::NavDrawer, "NavDrawer", 105},
+        {Cap::FormTrailing, "FormTrailing", 106},
+        {Cap::FieldLabel, "FieldLabel", 107},
+        {Cap::NavLargeTitle, "NavLargeTitle", 108},
+    };
+    ASSERT_EQ(std::size(cases), kCapCount);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(static_cast<std::size_t>(c.cap), i) << c.name;
         EXPECT_EQ(cap_name(c.cap), c.name);
-        EXPECT_EQ(cap_ordinal(c.cap), c.ordinal);
+        EXPECT_EQ(cap_ordinal(c.cap), c.ordinal) << c.name;
         std::ostringstream out;
         out << c.cap;
         EXPECT_EQ(out.str(), c.name);
     }
-    EXPECT_EQ(static_cast<int>(Cap::NavLargeTitle), 108);
 }
 
 namespace {

@@ -1,10 +1,7 @@
-#include "zox_spec/render/registry.h"
-#include "zox_spec/toolkit/platform.h"
 #include "zox_spec/toolkit/toolkit.h"
+#include "zox_spec/toolkit/toolkit_metrics.h"
 
 #include <gtest/gtest.h>
-
-#include <deque>
 
 using namespace zox_spec;
 using zox_geometry::Rect;
@@ -12,13 +9,12 @@ using zox_geometry::Size;
 
 namespace {
 
-// The smallest backend: every operation answers a neutral value. Its only job is
-// to prove the interface complete enough to implement and instantiate.
+// The smallest backend: every operation answers a neutral value. It proves the
+// interface complete enough to implement, and serves the interface's own default
+// operations below.
 class NullToolkit : public Toolkit {
 public:
-    NativeView realize(std::string_view, const std::any &, NodeId node) override {
-        return NativeView{node.value + 1};
-    }
+    NativeView realize(std::string_view, const std::any &, NodeId) override { return {}; }
     void update(NativeView, std::string_view, const std::any &, const std::optional<AnimSpec> &) override {}
     void release(NativeView) override {}
     void release_piece(std::string_view, NativeView) override {}
@@ -26,7 +22,7 @@ public:
     void insert(NativeView, NativeView, std::size_t) override {}
     void remove(NativeView, NativeView) override {}
     void move_child(NativeView, NativeView, std::size_t) override {}
-    void set_event_sink(EventSink s) override { sink = std::move(s); }
+    void set_event_sink(EventSink) override {}
 
     void set_a11y(NativeView, const A11yProps &) override {}
     void set_tooltip(NativeView, std::string_view) override {}
@@ -48,13 +44,9 @@ public:
     void enable_gesture(NativeView, NodeId, GestureKind) override {}
     Displayed read_displayed(NativeView) override { return {}; }
     NativeSnapshot read_native(NativeView) override { return {}; }
-    void request_frame(NativeView, std::function<void(FrameStamp)> callback) override {
-        callback(FrameStamp{});
-    }
+    void request_frame(NativeView, std::function<void(FrameStamp)>) override {}
     void scroll_to(NativeView, const Rect &, bool) override {}
-    void replay(NativeView, const std::vector<DrawOp> &ops, double, double) override {
-        replayed = ops.size();
-    }
+    void replay(NativeView, const std::vector<DrawOp> &, double, double) override {}
 
     void set_drag_source(NativeView, DragSource) override {}
     void set_drop_target(NativeView, const std::optional<transfer::Target> &) override {}
@@ -74,9 +66,7 @@ public:
     void set_window_title(NativeView, std::string_view) override {}
     void fit_window(NativeView, double, double) override {}
     std::optional<Rect> window_frame(NativeView) override { return std::nullopt; }
-    std::vector<Monitor> monitors() override {
-        return {Monitor{"1", "Built-in", Rect{0, 0, 1440, 900}, Rect{0, 25, 1440, 875}, 2.0, true}};
-    }
+    std::vector<Monitor> monitors() override { return {}; }
     void group_windows(const std::vector<NativeView> &) override {}
     std::vector<NodeId> window_tab_order(NativeView) override { return {}; }
     std::expected<std::vector<std::uint8_t>, std::string> snapshot_window(NativeView) override {
@@ -100,16 +90,12 @@ public:
     void set_button_menu(NativeView, NodeId, MenuBuilder) override {}
     bool edit_toolbar(NativeView, const std::vector<ToolbarOp> &) override { return false; }
     void update_toolbar(NativeView, const ToolbarPatch &) override {}
-    void present(std::uint64_t id, const PresentSpec &) override {
-        sink(NodeId::application(), Event::Presented{id, PresentResult{PresentResult::Dismissed{}}});
-    }
+    void present(std::uint64_t, const PresentSpec &) override {}
     void dismiss(std::uint64_t) override {}
     bool share(const share::ShareSpec &, std::optional<NativeView>) override { return false; }
     void open_url(std::string_view) override {}
     void open_url_with_application(std::string_view, const applications::Application &,
-                                   applications::OpenCompletion completion) override {
-        completion(applications::ApplicationError::NotFound);
-    }
+                                   applications::OpenCompletion) override {}
     std::expected<applications::ApplicationHandlers, applications::ApplicationError>
     application_handlers(const applications::ApplicationQuery &) override {
         return applications::ApplicationHandlers{};
@@ -131,9 +117,7 @@ public:
     std::vector<FontFamilyInfo> font_families() override { return {}; }
     PointerKind primary_pointer() override { return PointerKind::Mouse; }
     bool ui_idle() override { return true; }
-    TextMetrics measure_text(std::string_view text, const FontSpec &) override {
-        return TextMetrics::approximate(text, 13.0);
-    }
+    TextMetrics measure_text(std::string_view, const FontSpec &) override { return {}; }
 
     void decode_image(std::uint64_t, BitmapId, SharedBytes) override {}
     void encode_image(std::uint64_t, BitmapId, const EncodeOptions &) override {}
@@ -142,58 +126,22 @@ public:
     void release_image(BitmapId) override {}
     void render_bitmap(std::uint64_t, BitmapId, const std::vector<DrawOp> &, double, double,
                        double) override {}
-    void render_pdf(std::uint64_t request, std::vector<PdfPage> pages, const PdfInfo &) override {
-        sink(NodeId::application(),
-             Event::PdfRendered{request, std::vector<std::uint8_t>(pages.size(), std::uint8_t{'%'})});
-    }
-    std::vector<ImageFormat> encode_formats() override { return {ImageFormat::Png}; }
-
-    EventSink sink;
-    std::size_t replayed = 0;
-};
-
-// A manual run loop: posted jobs run when the test drains them.
-class QueuePlatform : public Platform {
-public:
-    void post(MainJob job) override { jobs.push_back(std::move(job)); }
-    void post_delayed(std::uint64_t, MainJob job) override { jobs.push_back(std::move(job)); }
-    void run(Toolkit &toolkit, const WindowOptions &options, ReadyCallback ready) override {
-        ready(toolkit, NativeView{1}, options.width, options.height);
-        while (!jobs.empty()) {
-            auto job = std::move(jobs.front());
-            jobs.pop_front();
-            job();
-        }
-    }
-    std::deque<MainJob> jobs;
+    void render_pdf(std::uint64_t, std::vector<PdfPage>, const PdfInfo &) override {}
+    std::vector<ImageFormat> encode_formats() override { return {}; }
 };
 
 } // namespace
 
-TEST(Toolkit, TrivialBackendInstantiatesAndServesTheCore) {
+TEST(Toolkit, ABackendWithoutItsOwnRowMetricsGetsTheDefaults) {
     NullToolkit toolkit;
     Toolkit &tk = toolkit;
-    std::vector<std::pair<NodeId, Event>> events;
-    tk.set_event_sink([&](NodeId node, Event e) { events.emplace_back(node, std::move(e)); });
-    EXPECT_EQ(tk.realize("zox.label", std::any{}, NodeId{41}), NativeView{42});
-    tk.present(5, PresentSpec{PresentSpec::ChooseFolder{"Pick"}});
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_TRUE(events[0].first.is_application());
-    EXPECT_EQ(events[0].second.position(), std::optional<std::uint8_t>(38));
-    // The default row metrics of backends without their own.
     EXPECT_EQ(tk.list_row_metrics(NativeView{3}), (ListRowMetrics{4, 8, 4, 8, 28}));
-    EXPECT_EQ(render::fill_measure(tk, NativeView{3}, {std::nullopt, std::nullopt}), (Size{0, 0}));
-    EXPECT_EQ(tk.snapshot_window(NativeView{1}).error(), "no window content");
-    // The standard metrics: default padding first, card corner radius last.
-    EXPECT_EQ(tk.metrics().padding, (zox_geometry::Insets{16, 16, 16, 16}));
-    EXPECT_EQ(tk.metrics().card_radius, 10.0);
-    std::optional<applications::ApplicationError> opened;
-    tk.open_url_with_application("https://example.org", {}, [&](auto result) { opened = result; });
-    EXPECT_EQ(opened, applications::ApplicationError::NotFound);
-    // A PDF is rendered from pages, each with its own size.
-    tk.render_pdf(9, {PdfPage{{}, 595, 842}, PdfPage{{}, 842, 595}}, PdfInfo{"Report", std::nullopt});
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[1].second.position(), std::optional<std::uint8_t>(42));
+}
+
+TEST(Toolkit, StandardMetricsStartWithPaddingAndEndWithTheCardRadius) {
+    const ToolkitMetrics metrics;
+    EXPECT_EQ(metrics.padding, (zox_geometry::Insets{16, 16, 16, 16}));
+    EXPECT_EQ(metrics.card_radius, 10.0);
 }
 
 // Backends number these values on their side: the positions must not move.
@@ -226,19 +174,6 @@ TEST(Toolkit, WindowCommandsAndApplicationValuesKeepTheirNumbers) {
     EXPECT_EQ(static_cast<int>(Support::Composed), 1);
     EXPECT_EQ(static_cast<int>(applications::ApplicationError::LaunchFailed), 3);
     EXPECT_EQ(static_cast<int>(applications::ApplicationQuery::Kind::Extension), 3);
-}
-
-TEST(Toolkit, PlatformRunsReadyThenPostedJobs) {
-    NullToolkit toolkit;
-    QueuePlatform platform;
-    std::vector<std::string> order;
-    platform.post([&] { order.push_back("posted"); });
-    platform.run(toolkit, WindowOptions{}, [&](Toolkit &, NativeView content, double w, double h) {
-        order.push_back("ready " + std::to_string(content.raw) + " " + std::to_string(int(w)) + "x" +
-                        std::to_string(int(h)));
-        platform.post_delayed(10, [&] { order.push_back("delayed"); });
-    });
-    EXPECT_EQ(order, (std::vector<std::string>{"ready 1 480x640", "posted", "delayed"}));
 }
 
 TEST(Toolkit, CursorsCompareByShapeOrByPlatformName) {

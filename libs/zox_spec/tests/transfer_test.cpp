@@ -1,6 +1,7 @@
 #include "zox_spec/transfer/drop.h"
 #include "zox_spec/transfer/mime.h"
 #include "zox_spec/transfer/offer.h"
+#include "zox_spec/transfer/representation.h"
 #include "zox_spec/transfer/target.h"
 #include "zox_spec/transfer/uri_list.h"
 
@@ -54,6 +55,20 @@ TEST(TransferPayload, WorkedBytes) {
     add_rep(expected, "text/plain", "abc");
     EXPECT_EQ(expected.size(), 37u);
     EXPECT_EQ(*encoded, expected);
+}
+
+TEST(Representation, TakesATextsBytesAndSharesThemWithCopies) {
+    const std::string text("caf\xc3\xa9\0!", 7);
+    const Representation owned("text/plain", text);
+    EXPECT_EQ(owned.mime, "text/plain");
+    EXPECT_EQ(*owned.data, bytes_of(text)); // every byte, the NUL included
+    EXPECT_EQ(*Representation("text/plain", std::string_view("ab")).data, bytes_of("ab"));
+    EXPECT_EQ(*Representation("text/plain", "lit").data, bytes_of("lit"));
+    EXPECT_EQ(*Representation("text/plain", std::string()).data, Bytes{});
+    const Representation copy = owned;
+    EXPECT_EQ(copy.data.get(), owned.data.get());
+    // A null shared buffer still reads as no bytes.
+    EXPECT_EQ(*Representation("text/plain", nullptr).data, Bytes{});
 }
 
 TEST(TransferPayload, RoundTripKeepsEveryRepresentation) {
