@@ -139,7 +139,9 @@ struct Piece {
     RunStyle style;
 };
 
-void write_piece(const Piece &piece, bool heading, std::string &out) {
+// `line_start`: nothing but spaces stands before the piece where the reader
+// looks for a list marker.
+void write_piece(const Piece &piece, bool heading, bool line_start, std::string &out) {
     const RunStyle &s = piece.style;
     std::string open;
     if (is_bold(s.font) && !heading)
@@ -150,6 +152,9 @@ void write_piece(const Piece &piece, bool heading, std::string &out) {
         open += "~~";
     if (s.font.monospace)
         open += "`";
+    // "*" and a space there would read as a bullet; "_" marks the same span.
+    if (line_start && !s.link && open == "*" && piece.text.front() == ' ')
+        open = "_";
     const std::string close(open.rbegin(), open.rend());
     if (s.link) {
         out += '[';
@@ -164,6 +169,29 @@ void write_piece(const Piece &piece, bool heading, std::string &out) {
     out += open;
     escape_text(piece.text, out);
     out += close;
+}
+
+// Plain text where a line's text begins must not read as a block marker:
+// a backslash before the marker's punctuation keeps it text ("1\. ", "\- ",
+// "\> ", "\# "). `at_line_start`: the content follows the quote markers
+// directly, where a quote marker or a heading would be read; list markers are
+// read after any spaces. A "*" there is already escaped or marks a span.
+void protect_line_start(std::string &content, bool at_line_start) {
+    if (at_line_start && content.starts_with('>')) {
+        content.insert(0, 1, '\\');
+        return;
+    }
+    const std::size_t spaces = content.find_first_not_of(' ');
+    if (spaces == std::string::npos)
+        return;
+    const std::string_view after = std::string_view(content).substr(spaces);
+    if (after.starts_with("- ")) {
+        content.insert(spaces, 1, '\\');
+    } else if (std::size_t marker = numbered_marker(after)) {
+        content.insert(spaces + marker - 2, 1, '\\'); // before the dot
+    } else if (at_line_start && heading_level(content) != 0) {
+        content.insert(0, 1, '\\');
+    }
 }
 
 } // namespace
@@ -236,6 +264,7 @@ StyledText markdown_to_styled(std::string_view markdown, const BaseFont &base) {
 std::string styled_to_markdown(const StyledText &styled, const BaseFont &base) {
     std::string out;
     std::vector<Piece> pieces;
+    std::string content;
     for_each_line(styled, base.font, [&](const Line &line, auto &&line_pieces) {
         const ParagraphStyle &p = line.style;
         pieces.clear();
@@ -264,8 +293,19 @@ std::string styled_to_markdown(const StyledText &styled, const BaseFont &base) {
             out.append(static_cast<std::size_t>(heading), '#');
             out += ' ';
         }
-        for (const Piece &piece : pieces)
-            write_piece(piece, heading != 0, out);
+        // Without a list marker or a heading, the reader looks for markers
+        // in the content itself.
+        const bool plain = p.list.kind == ListMarker::Kind::None && heading == 0;
+        content.clear();
+        bool line_start = plain;
+        for (const Piece &piece : pieces) {
+            const std::size_t from = content.size();
+            write_piece(piece, heading != 0, line_start, content);
+            line_start = line_start && content.find_first_not_of(' ', from) == std::string::npos;
+        }
+        if (plain)
+            protect_line_start(content, p.level == 0);
+        out += content;
         if (line.end < styled.text.size() || (line.end > line.start && styled.text[line.end - 1] == '\n'))
             out += '\n';
     });
