@@ -311,6 +311,57 @@ TEST(StyledMarkdownWrite, MarkersMadeOfStyledPieces) {
     }
 }
 
+// Emphasis characters in link text are read as text only while no same
+// character follows on the line; where one does, they are escaped, else a span
+// would open in the label, run past its "]" and undo the link.
+TEST(StyledMarkdownWrite, LinkTextKeepsItsEmphasisCharacters) {
+    struct Span {
+        std::uint64_t start;
+        std::uint64_t end;
+        std::string link;
+        std::string letters; // i italic, c code, s struck
+    };
+    struct Case {
+        std::string text;
+        std::vector<Span> spans;
+        std::string markdown;
+        std::vector<std::string> runs_read;
+    };
+    const std::vector<Case> cases = {
+        {"t_x", {{0, 3, "notes.html", ""}}, "[t_x](notes.html)", {"t_x|->notes.html"}},
+        {"t_x", {{0, 3, "a_b.html", ""}}, "[t\\_x](a_b.html)", {"t_x|->a_b.html"}},
+        {"a_bc_d", {{0, 3, "u", ""}, {3, 6, "v", ""}}, "[a\\_b](u)[c_d](v)", {"a_b|->u", "c_d|->v"}},
+        {"a*b c", {{0, 3, "u", ""}, {4, 5, "", "i"}}, "[a\\*b](u) *c*", {"a*b|->u", "c|i"}},
+        {"a*b*c", {{0, 5, "u", ""}}, "[a\\*b*c](u)", {"a*b*c|->u"}},
+        {"a*", {{0, 2, "u", "i"}}, "[*a\\**](u)", {"a*|i->u"}},
+        {"a`b", {{0, 3, "u", "c"}}, "[`a\\`b`](u)", {"a`b|c->u"}},
+        {"a~~b c", {{0, 4, "u", ""}, {5, 6, "", "s"}}, "[a\\~\\~b](u) ~~c~~", {"a~~b|->u", "c|s"}},
+        {"a~ b", {{0, 2, "u", "s"}}, "[~~a\\~~~](u) b", {"a~|s->u"}},
+    };
+    for (const Case &c : cases) {
+        StyledText st(c.text);
+        for (const Span &span : c.spans) {
+            TextRun run = run_over(span.start, span.end);
+            if (!span.link.empty())
+                run.link = span.link;
+            run.font.italic = span.letters.find('i') != std::string::npos;
+            run.font.monospace = span.letters.find('c') != std::string::npos;
+            if (span.letters.find('s') != std::string::npos)
+                run.strikethrough = TextLine{};
+            st.runs.push_back(run);
+        }
+        const std::string written = styled_to_markdown(st, kBase);
+        EXPECT_EQ(written, c.markdown) << c.text;
+        const StyledText back = markdown_to_styled(written, kBase);
+        EXPECT_EQ(back.text, c.text) << written;
+        std::vector<std::string> runs;
+        for (const TextRun &run : back.runs)
+            runs.push_back(describe(back, run));
+        EXPECT_EQ(runs, c.runs_read) << written;
+        EXPECT_EQ(styled_to_markdown(back, kBase), written) << written;
+    }
+}
+
 TEST(StyledMarkdown, RoundTripsOfWholeDocuments) {
     const std::vector<std::string> documents = {
         "# Title\n\nSome **bold**, *italic*, ~~gone~~ and `code`.\n",
