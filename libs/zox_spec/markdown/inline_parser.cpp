@@ -11,12 +11,15 @@
 
 // The parser makes one forward pass that records where spans open and close,
 // then a second pass that writes the text and the runs. A span opens only when
-// its closing delimiter still occurs ahead (inside the link label, if any). A
-// span whose closer was taken by a nested span is undone: its opener becomes
-// literal text and what followed it is read again. Such re-reads are few in
-// real text; past a fixed number, a span that fails keeps the content it read
-// and gives only its opener back as text, so the work stays linear. A link
-// label ends exactly at the "]" its opening test found, so no text is read twice.
+// its closing delimiter still occurs ahead, and at each position only the
+// innermost span's closer is tested. A span that fails, because the text ends
+// or a nested span took its closer, is undone: its opener becomes literal text
+// and what followed it is read again. A link label ends exactly at the "]" its
+// opening test found, so no text is read twice; a span opened in the label may
+// run past that "]", and the link then fails in the same way. Such re-reads
+// are few in real text; past a fixed number, a span that fails keeps the
+// content it read and gives only its opener back as text, so the work stays
+// linear.
 
 namespace zox_spec::markdown {
 
@@ -45,8 +48,10 @@ enum class Key : std::uint8_t {
 };
 constexpr std::size_t kKeyCount = 9;
 
-// Finds the next unescaped delimiter of each kind. Queries of one kind come
-// with non-decreasing starts, so each kind's scans cover the text once.
+// Finds the next unescaped delimiter of each kind. Queries of one kind mostly
+// come with non-decreasing starts and are answered from the last scan; one
+// that starts behind it (a re-read, or the link test's look past code spans)
+// scans only up to the next occurrence.
 class Scanner {
 public:
     explicit Scanner(std::string_view text) : text_(text), escaped_(text.size(), false) {
@@ -146,8 +151,8 @@ struct Frame {
     std::size_t span;
     std::size_t piece; // where its opening piece stands
     SpanKind kind;
-    std::string_view closer; // empty for links, which end at `limit`
-    std::size_t limit;       // the end of the innermost link label, else the text length
+    std::string_view closer; // empty for links, which end at `close`
+    std::size_t close;       // links: the label's "]"
     std::size_t resume;      // links: just after the target's ")"
 };
 
@@ -170,28 +175,30 @@ public:
         const std::size_t n = text_.size();
         std::size_t pos = 0;
         while (true) {
-            std::size_t limit = frames_.empty() ? n : frames_.back().limit;
-            if (pos >= limit) {
-                // Spans still open at a label's end or the text's end fail.
-                if (!frames_.empty() && frames_.back().kind != SpanKind::Link && undos_ < kMaxUndos) {
-                    pos = undo_top();
-                    continue;
-                }
-                while (!frames_.empty() && frames_.back().kind != SpanKind::Link)
-                    frames_.pop_back();
-                if (frames_.empty())
-                    return;
-                pos = close_top();
-                continue;
-            }
             if (!frames_.empty()) {
                 const Frame &top = frames_.back();
-                if (!top.closer.empty() && text_.substr(pos, top.closer.size()) == top.closer) {
+                if (top.kind == SpanKind::Link) {
+                    if (pos == top.close) {
+                        pos = close_top();
+                        continue;
+                    }
+                    // A nested span closed past the label's end.
+                    if (pos > top.close) {
+                        pos = fail_top(pos);
+                        continue;
+                    }
+                } else if (text_.substr(pos, top.closer.size()) == top.closer) {
                     std::size_t len = top.closer.size();
                     close_top();
                     pos += len;
                     continue;
                 }
+            }
+            if (pos >= n) {
+                if (frames_.empty())
+                    return;
+                pos = fail_top(pos);
+                continue;
             }
             char c = text_[pos];
             if (c == '\\' && pos + 1 < n && is_ascii_punct(text_[pos + 1])) {
@@ -204,7 +211,7 @@ public:
                 ++pos;
                 continue;
             }
-            pos = opener(pos, limit);
+            pos = opener(pos);
         }
     }
 
@@ -213,57 +220,69 @@ public:
 
 private:
     // Tries the openers at `pos`; gives the next position.
-    std::size_t opener(std::size_t pos, std::size_t limit) {
+    std::size_t opener(std::size_t pos) {
         const std::size_t n = text_.size();
         char c = text_[pos];
         bool room = frames_.size() < kMaxSpanDepth;
         char next = pos + 1 < n ? text_[pos + 1] : '\0';
-        auto ahead = [&](Key key, std::size_t from, std::size_t len) {
-            std::size_t at = scan_.find(key, from);
-            return at != npos && at + len <= limit;
-        };
+        auto ahead = [&](Key key, std::size_t from) { return scan_.find(key, from) != npos; };
         if (c == '*' || c == '_') {
             bool star = c == '*';
             if (next == c) {
-                if (room && ahead(star ? Key::Stars : Key::Underscores, pos + 2, 2)) {
-                    open(SpanKind::Bold, pos, 2, text_.substr(pos, 2), limit);
+                if (room && ahead(star ? Key::Stars : Key::Underscores, pos + 2)) {
+                    open(SpanKind::Bold, pos, 2, text_.substr(pos, 2));
                     return pos + 2;
                 }
                 // Only the first of the two is literal; the second is tried on its own.
-            } else if (room && ahead(star ? Key::Star : Key::Underscore, pos + 1, 1)) {
-                open(SpanKind::Italic, pos, 1, text_.substr(pos, 1), limit);
+            } else if (room && ahead(star ? Key::Star : Key::Underscore, pos + 1)) {
+                open(SpanKind::Italic, pos, 1, text_.substr(pos, 1));
                 return pos + 1;
             }
         } else if (c == '`') {
-            if (room && ahead(Key::Backtick, pos + 1, 1)) {
-                open(SpanKind::Code, pos, 1, text_.substr(pos, 1), limit);
+            if (room && ahead(Key::Backtick, pos + 1)) {
+                open(SpanKind::Code, pos, 1, text_.substr(pos, 1));
                 return pos + 1;
             }
         } else if (c == '~' && next == '~') {
-            if (room && ahead(Key::Tildes, pos + 2, 2)) {
-                open(SpanKind::Strike, pos, 2, text_.substr(pos, 2), limit);
+            if (room && ahead(Key::Tildes, pos + 2)) {
+                open(SpanKind::Strike, pos, 2, text_.substr(pos, 2));
                 return pos + 2;
             }
         } else if (c == '[' && room) {
-            if (open_link(pos, limit))
+            if (open_link(pos))
                 return pos + 1;
         }
         add_text(pos, pos + 1);
         return pos + 1;
     }
 
-    // A link needs "](target)" after the first "]", all before `limit`. With
-    // another "[" before that "]" the inner one is the link and this one stays
-    // literal: links never hold links.
-    bool open_link(std::size_t pos, std::size_t limit) {
-        std::size_t close = scan_.find(Key::CloseBracket, pos + 1);
-        if (close == npos || close >= limit || close + 1 >= text_.size() || text_[close + 1] != '(')
+    // A link needs "](target)" after the first "]" outside code spans. With
+    // another "[" before that "]", outside code spans too, the inner one is
+    // the link and this one stays literal: links never hold links. Code spans
+    // pair backticks in order from the "[", as the label's reading does.
+    bool open_link(std::size_t pos) {
+        std::size_t from = pos + 1;
+        std::size_t close = npos;
+        while (true) {
+            close = scan_.find(Key::CloseBracket, from);
+            if (close == npos)
+                return false;
+            std::size_t inner = scan_.find(Key::OpenBracket, from);
+            std::size_t tick = scan_.find(Key::Backtick, from);
+            std::size_t tick_end = tick < close ? scan_.find(Key::Backtick, tick + 1) : npos;
+            if (tick_end == npos) {
+                if (inner < close)
+                    return false;
+                break;
+            }
+            if (inner < tick)
+                return false;
+            from = tick_end + 1;
+        }
+        if (close + 1 >= text_.size() || text_[close + 1] != '(')
             return false;
         std::size_t paren = scan_.find(Key::Paren, close + 2);
-        if (paren == npos || paren >= limit)
-            return false;
-        std::size_t inner = scan_.find(Key::OpenBracket, pos + 1);
-        if (inner != npos && inner < close)
+        if (paren == npos)
             return false;
         if (!scan_.valid_utf8(close + 2, paren))
             return false;
@@ -274,10 +293,19 @@ private:
         return true;
     }
 
-    void open(SpanKind kind, std::size_t pos, std::size_t len, std::string_view closer, std::size_t limit) {
+    void open(SpanKind kind, std::size_t pos, std::size_t len, std::string_view closer) {
         spans_.push_back({kind, pos, pos + len, {}});
         pieces_.push_back({Piece::Kind::Open, spans_.size() - 1, 0});
-        frames_.push_back({spans_.size() - 1, pieces_.size() - 1, kind, closer, limit, 0});
+        frames_.push_back({spans_.size() - 1, pieces_.size() - 1, kind, closer, 0, 0});
+    }
+
+    // The innermost span fails at `pos`: it is undone and read again, or, past
+    // the bound of re-reads, keeps what it read with its opener as text.
+    std::size_t fail_top(std::size_t pos) {
+        if (undos_ < kMaxUndos)
+            return undo_top();
+        frames_.pop_back();
+        return pos;
     }
 
     // Drops the innermost span and all read since its opener, writes the

@@ -107,14 +107,49 @@ void escape_text(std::string_view text, std::string &out) {
     }
 }
 
-// Link text keeps its emphasis characters as they are, but a bracket or a
-// backslash would end or break the label, so those are escaped.
-void escape_link_text(std::string_view text, std::string &out) {
+bool is_span_delimiter(char c) {
+    return c == '*' || c == '_' || c == '`' || c == '~';
+}
+
+// A bracket or a backslash would end or break the label, so those are
+// escaped. Emphasis characters are kept as they are for now; where each one
+// stands is noted in `delimiters` for `escape_open_delimiters`.
+void escape_link_text(std::string_view text, std::string &out, std::vector<std::size_t> &delimiters) {
     for (char c : text) {
         if (c == '[' || c == ']' || c == '\\')
             out += '\\';
+        if (is_span_delimiter(c))
+            delimiters.push_back(out.size());
         out += c;
     }
+}
+
+// An emphasis character of link text opens a span when the same character
+// follows later on the line (in a marker, a link text or an address), and
+// that span would run past the label and undo the link: those are escaped.
+// Without a later one the character is read as text.
+void escape_open_delimiters(std::string &line, const std::vector<std::size_t> &delimiters) {
+    if (delimiters.empty())
+        return;
+    const auto last = [&](char c) { return line.rfind(c); };
+    const std::array<std::size_t, 4> last_of = {last('*'), last('_'), last('`'), last('~')};
+    const auto later = [&](std::size_t at) {
+        const char c = line[at];
+        const std::size_t k = c == '*' ? 0 : c == '_' ? 1 : c == '`' ? 2 : 3;
+        return last_of[k] > at;
+    };
+    std::string out;
+    out.reserve(line.size() + delimiters.size());
+    std::size_t copied = 0;
+    for (std::size_t at : delimiters) {
+        if (!later(at))
+            continue;
+        out.append(line, copied, at - copied);
+        out += '\\';
+        copied = at;
+    }
+    out.append(line, copied);
+    line = std::move(out);
 }
 
 // The target runs to the first ")" and loses white space at its ends, and a
@@ -139,7 +174,10 @@ struct Piece {
     RunStyle style;
 };
 
-void write_piece(const Piece &piece, bool heading, std::string &out) {
+// `line_start`: nothing but spaces stands before the piece where the reader
+// looks for a list marker.
+void write_piece(const Piece &piece, bool heading, bool line_start, std::string &out,
+                 std::vector<std::size_t> &delimiters) {
     const RunStyle &s = piece.style;
     std::string open;
     if (is_bold(s.font) && !heading)
@@ -150,11 +188,14 @@ void write_piece(const Piece &piece, bool heading, std::string &out) {
         open += "~~";
     if (s.font.monospace)
         open += "`";
+    // "*" and a space there would read as a bullet; "_" marks the same span.
+    if (line_start && !s.link && open == "*" && piece.text.front() == ' ')
+        open = "_";
     const std::string close(open.rbegin(), open.rend());
     if (s.link) {
         out += '[';
         out += open;
-        escape_link_text(piece.text, out);
+        escape_link_text(piece.text, out, delimiters);
         out += close;
         out += "](";
         escape_link_target(*s.link, out);
@@ -164,6 +205,29 @@ void write_piece(const Piece &piece, bool heading, std::string &out) {
     out += open;
     escape_text(piece.text, out);
     out += close;
+}
+
+// Plain text where a line's text begins must not read as a block marker:
+// a backslash before the marker's punctuation keeps it text ("1\. ", "\- ",
+// "\> ", "\# "). `at_line_start`: the content follows the quote markers
+// directly, where a quote marker or a heading would be read; list markers are
+// read after any spaces. A "*" there is already escaped or marks a span.
+void protect_line_start(std::string &content, bool at_line_start) {
+    if (at_line_start && content.starts_with('>')) {
+        content.insert(0, 1, '\\');
+        return;
+    }
+    const std::size_t spaces = content.find_first_not_of(' ');
+    if (spaces == std::string::npos)
+        return;
+    const std::string_view after = std::string_view(content).substr(spaces);
+    if (after.starts_with("- ")) {
+        content.insert(spaces, 1, '\\');
+    } else if (std::size_t marker = numbered_marker(after)) {
+        content.insert(spaces + marker - 2, 1, '\\'); // before the dot
+    } else if (at_line_start && heading_level(content) != 0) {
+        content.insert(0, 1, '\\');
+    }
 }
 
 } // namespace
@@ -236,6 +300,8 @@ StyledText markdown_to_styled(std::string_view markdown, const BaseFont &base) {
 std::string styled_to_markdown(const StyledText &styled, const BaseFont &base) {
     std::string out;
     std::vector<Piece> pieces;
+    std::string content;
+    std::vector<std::size_t> delimiters;
     for_each_line(styled, base.font, [&](const Line &line, auto &&line_pieces) {
         const ParagraphStyle &p = line.style;
         pieces.clear();
@@ -264,8 +330,21 @@ std::string styled_to_markdown(const StyledText &styled, const BaseFont &base) {
             out.append(static_cast<std::size_t>(heading), '#');
             out += ' ';
         }
-        for (const Piece &piece : pieces)
-            write_piece(piece, heading != 0, out);
+        // Without a list marker or a heading, the reader looks for markers
+        // in the content itself.
+        const bool plain = p.list.kind == ListMarker::Kind::None && heading == 0;
+        content.clear();
+        delimiters.clear();
+        bool line_start = plain;
+        for (const Piece &piece : pieces) {
+            const std::size_t from = content.size();
+            write_piece(piece, heading != 0, line_start, content, delimiters);
+            line_start = line_start && content.find_first_not_of(' ', from) == std::string::npos;
+        }
+        escape_open_delimiters(content, delimiters);
+        if (plain)
+            protect_line_start(content, p.level == 0);
+        out += content;
         if (line.end < styled.text.size() || (line.end > line.start && styled.text[line.end - 1] == '\n'))
             out += '\n';
     });

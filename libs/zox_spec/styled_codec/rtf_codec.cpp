@@ -11,8 +11,11 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
+
+#include <unicode/ucnv.h>
 
 namespace zox_spec::styled_codec {
 
@@ -69,6 +72,48 @@ bool is_monospace_name(const std::string &name) {
         if (lower.find(needle) != std::string::npos)
             return true;
     return false;
+}
+
+// The characters of the bytes 0..255 in a document's code page.
+using CodePage = std::array<char32_t, 256>;
+
+CodePage latin1_page() {
+    CodePage page;
+    for (std::size_t b = 0; b < page.size(); ++b)
+        page[b] = static_cast<char32_t>(b);
+    return page;
+}
+
+// The single-byte page ICU knows as "windows-N", or as "cpN" (some DOS pages
+// have only that name). Other pages, multi-byte ones among them, and the
+// bytes a page leaves undefined read as Latin-1.
+CodePage code_page(std::int32_t number) {
+    CodePage page = latin1_page();
+    UConverter *converter = nullptr;
+    for (const char *prefix : {"windows-", "cp"}) {
+        UErrorCode status = U_ZERO_ERROR;
+        converter = ucnv_open((prefix + std::to_string(number)).c_str(), &status);
+        if (U_SUCCESS(status))
+            break;
+        converter = nullptr;
+    }
+    if (!converter)
+        return page;
+    if (ucnv_getMaxCharSize(converter) == 1) {
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        for (std::size_t b = 0; U_SUCCESS(status) && b < page.size(); ++b) {
+            const char byte = static_cast<char>(b);
+            UChar unit[2];
+            UErrorCode one = U_ZERO_ERROR;
+            ucnv_reset(converter);
+            const std::int32_t length = ucnv_toUChars(converter, unit, 2, &byte, 1, &one);
+            if (U_SUCCESS(one) && length == 1 && !(unit[0] >= 0xD800 && unit[0] <= 0xDFFF))
+                page[b] = unit[0];
+        }
+    }
+    ucnv_close(converter);
+    return page;
 }
 
 struct RtfState {
@@ -135,7 +180,7 @@ private:
         } else if (next == '\'') {
             flush_utf16();
             if (auto byte = hex_byte_at(pos_ + 2))
-                push_char(*byte);
+                push_char(code_page_[*byte]);
             pos_ = std::min(pos_ + 4, input_.size());
         } else if (is_letter(next)) {
             ++pos_;
@@ -179,6 +224,10 @@ private:
         // not reach the document's paragraphs.
         if (top().skip)
             return;
+        if (name == "ansicpg") {
+            code_page_ = w.param ? code_page(*w.param) : latin1_page();
+            return;
+        }
         const bool off = w.param && *w.param == 0;
         static constexpr std::string_view closes_run[] = {
             "b",    "i",     "f",      "ul",     "fs",     "cf",      "uld",
@@ -478,6 +527,7 @@ private:
     std::vector<Color> colors_;
     std::unordered_set<std::int32_t> monospace_fonts_;
     std::optional<char16_t> pending_high_;
+    CodePage code_page_ = latin1_page(); // of "\'hh", as "\ansicpg" declares it
     ParagraphStyle paragraph_;
     std::uint64_t run_start_ = 0;
     std::uint64_t paragraph_start_ = 0;

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zox_spec {
@@ -86,9 +90,34 @@ TEST(MarkdownInline, Cases) {
         {"[](x)", "", {}},
         // A link inside a label: the inner one is the link, the outer "[" stays.
         {"[a [b](y) c](x)", "[a b c](x)", {"b|->y"}},
-        // Emphasis may not run past the label's "]".
-        {"[a *b](x) c*", "a *b c*", {"a *b|->x"}},
-        {"[*a](x)*", "*a*", {"*a|->x"}},
+        // A span opened in a label tests its own closer first, so the
+        // label's "]" does not end it; when it closes past the "]", the link
+        // fails and its "[" is text.
+        {"[a *b](x) c*", "[a b](x) c", {"b](x) c|i"}},
+        {"[*a](x)*", "[a](x)", {"a](x)|i"}},
+        {"[*]()*", "[]()", {"]()|i"}},
+        {"[_]()_", "[]()", {"]()|i"}},
+        {"[~~]()~~", "[]()", {"]()|s"}},
+        {"[`]()`", "[]()", {"]()|c"}},
+        {"[*](*)", "[]()", {"](|i"}},
+        {"[**a](x)**", "[a](x)", {"a](x)|b"}},
+        // Without a closer past the label the span is text and the link holds.
+        {"[*a](x)", "*a", {"*a|->x"}},
+        {"[*a*](x)", "a", {"a|i->x"}},
+        {"[a*](x) b", "a* b", {"a*|->x"}},
+        // Nor can a span that fails give the label's "]" to the link later: it
+        // is read again without its opener.
+        {"[*a `*` ](x)", "*a * ", {"*a |->x", "*|c->x", " |->x"}},
+        // Brackets inside code spans do not count for the link test.
+        {"[`[`]()", "[", {"[|c->"}},
+        {"[`]`](u)", "]", {"]|c->u"}},
+        {"[a `]` b](u)", "a ] b", {"a |->u", "]|c->u", " b|->u"}},
+        {"[`[` [b](y)](x)", "[[ b](x)", {"[|c", "b|->y"}},
+        {"[a `x`[b](y)", "[a xb", {"x|c", "b|->y"}},
+        {"[`a](x)", "`a", {"`a|->x"}},
+        {"[``](x)", "", {}},
+        {"[\\`]`](x)", "[`]`](x)", {}},
+        {"[`\\`]`](u)", "`]", {"`]|c->u"}},
         // An opener whose closer was taken by a nested span stays literal.
         {"_a *b_ c*", "_a b_ c", {"b_ c|i"}},
         // And what followed it is read again without it: a failed bold gives
@@ -102,6 +131,213 @@ TEST(MarkdownInline, Cases) {
         EXPECT_EQ(out.text, c.text) << c.input;
         EXPECT_EQ(describe_all(out), c.runs) << c.input;
         expect_well_formed(out, c.input);
+    }
+}
+
+// The inline rules read directly, without the parser's bounds: each span is
+// read recursively from its opener, tests its own closer first at every
+// position, and is undone when the text ends before it closes. A link label
+// closes only at the "]" its opening test found (the first outside code
+// spans); a label read past that "]" fails as well. Exponential at worst, so
+// for short texts only. Gives the style of each output byte, in the letters
+// of `describe`, "" for plain text.
+class InlineModel {
+public:
+    explicit InlineModel(std::string_view in) : in_(in) {}
+
+    std::pair<std::string, std::vector<std::string>> run() {
+        std::size_t pos = 0;
+        read(pos, Style{}, Closer{});
+        return {text_, styles_};
+    }
+
+private:
+    struct Style {
+        bool bold = false, italic = false, code = false, strike = false;
+        std::optional<std::string> link;
+
+        std::string letters() const {
+            std::string s = std::string(bold ? "b" : "") + (italic ? "i" : "") + (code ? "c" : "") +
+                            (strike ? "s" : "");
+            return link ? s + "->" + *link : s;
+        }
+    };
+    struct Closer {
+        std::string text;             // empty for the top level and links
+        std::size_t close = npos;     // links: the label's "]"
+        std::size_t resume = 0;       // links: after the target's ")"
+    };
+    static constexpr std::size_t npos = std::string_view::npos;
+
+    static bool punct(char c) {
+        return c > 0x20 && c < 0x7F && !std::isalnum(static_cast<unsigned char>(c));
+    }
+    bool escape_at(std::size_t i) const { return in_[i] == '\\' && i + 1 < in_.size() && punct(in_[i + 1]); }
+
+    void emit(char c, const Style &style) {
+        text_ += c;
+        styles_.push_back(style.letters());
+    }
+
+    // Reads until the closer; false when the span fails.
+    bool read(std::size_t &pos, const Style &style, const Closer &closer) {
+        const std::size_t n = in_.size();
+        const bool top = closer.text.empty() && closer.close == npos;
+        while (true) {
+            if (closer.close != npos) {
+                if (pos == closer.close) {
+                    pos = closer.resume;
+                    return true;
+                }
+                if (pos > closer.close)
+                    return false;
+            } else if (!closer.text.empty() && in_.substr(pos).starts_with(closer.text)) {
+                pos += closer.text.size();
+                return true;
+            }
+            if (pos >= n)
+                return top;
+            const char c = in_[pos];
+            const char next = pos + 1 < n ? in_[pos + 1] : '\0';
+            if (escape_at(pos)) {
+                emit(next, style);
+                pos += 2;
+            } else if (style.code) {
+                emit(c, style);
+                ++pos;
+            } else if ((c == '*' || c == '_') && next == c) {
+                Style inner = style;
+                inner.bold = true;
+                attempt(pos, 2, 1, style, inner, Closer{std::string(2, c)});
+            } else if (c == '*' || c == '_') {
+                Style inner = style;
+                inner.italic = true;
+                attempt(pos, 1, 1, style, inner, Closer{std::string(1, c)});
+            } else if (c == '`') {
+                Style inner = style;
+                inner.code = true;
+                attempt(pos, 1, 1, style, inner, Closer{"`"});
+            } else if (c == '~' && next == '~') {
+                Style inner = style;
+                inner.strike = true;
+                attempt(pos, 2, 2, style, inner, Closer{"~~"});
+            } else if (c == '[') {
+                Closer label;
+                std::string target;
+                if (link_test(pos, label, target)) {
+                    Style inner = style;
+                    if (!inner.link)
+                        inner.link = target;
+                    attempt(pos, 1, 1, style, inner, label);
+                } else {
+                    emit(c, style);
+                    ++pos;
+                }
+            } else {
+                emit(c, style);
+                ++pos;
+            }
+        }
+    }
+
+    // Reads the span that opens at `pos`, or undoes it and writes `literal`
+    // bytes of its opener as text.
+    void attempt(std::size_t &pos, std::size_t length, std::size_t literal, const Style &outer,
+                 const Style &inner, const Closer &closer) {
+        const std::size_t mark = text_.size();
+        std::size_t p = pos + length;
+        if (read(p, inner, closer)) {
+            pos = p;
+            return;
+        }
+        text_.resize(mark);
+        styles_.resize(mark);
+        for (std::size_t k = 0; k < literal; ++k)
+            emit(in_[pos + k], outer);
+        pos += literal;
+    }
+
+    // The first "]" after the "[" outside code spans (backticks paired in
+    // order), with no "[" outside code spans before it, followed by "(" and
+    // a later ")".
+    bool link_test(std::size_t open, Closer &label, std::string &target) const {
+        const std::size_t n = in_.size();
+        std::size_t i = open + 1;
+        while (i < n && in_[i] != ']') {
+            if (in_[i] == '[')
+                return false;
+            if (escape_at(i)) {
+                i += 2;
+                continue;
+            }
+            if (in_[i] == '`') {
+                std::size_t j = i + 1;
+                while (j < n && in_[j] != '`')
+                    j += escape_at(j) ? 2 : 1;
+                if (j < n) {
+                    i = j + 1;
+                    continue;
+                }
+            }
+            ++i;
+        }
+        if (i + 1 >= n || in_[i + 1] != '(')
+            return false;
+        const std::size_t paren = in_.find(')', i + 2);
+        if (paren == npos)
+            return false;
+        std::string_view t = in_.substr(i + 2, paren - i - 2);
+        while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+            t.remove_prefix(1);
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+            t.remove_suffix(1);
+        target = std::string(t);
+        label.close = i;
+        label.resume = paren + 1;
+        return true;
+    }
+
+    std::string_view in_;
+    std::string text_;
+    std::vector<std::string> styles_;
+};
+
+// The style of each output byte as the parser gives it.
+std::vector<std::string> byte_styles(const markdown::InlineText &out) {
+    std::vector<std::string> styles(out.text.size());
+    for (const TextRun &run : out.runs) {
+        const std::string d = describe(out, run);
+        const std::string letters = d.substr(d.find('|', run.end - run.start) + 1);
+        for (std::uint64_t i = run.start; i < run.end && i < styles.size(); ++i)
+            styles[i] = letters;
+    }
+    return styles;
+}
+
+TEST(MarkdownInline, AgreesWithTheRulesReadDirectly) {
+    // The cases above, and short random texts of the characters that matter.
+    const std::vector<std::string> fixed = {
+        "[*]()*",  "[_]()_",     "[~~]()~~",   "[`]()`",       "[*](*)",         "[`[`]()",
+        "[*a](x)*", "[a *b](x) c*", "**a*b**", "_a *b_ c*",  "[a [b](y) c](x)", "[*a `*` ](x)",
+        "[`]`](u)", "[a\\](x)",     "*a `*` b", "**bold *italic** text*",
+    };
+    for (const std::string &input : fixed) {
+        markdown::InlineText out = markdown::parse(input, Font());
+        auto [text, styles] = InlineModel(input).run();
+        EXPECT_EQ(out.text, text) << input;
+        EXPECT_EQ(byte_styles(out), styles) << input;
+    }
+    const std::string alphabet = "*_`~[]()\\a ";
+    std::mt19937 rng(11);
+    for (int round = 0; round < 40000; ++round) {
+        std::string input;
+        std::size_t len = rng() % 13;
+        for (std::size_t i = 0; i < len; ++i)
+            input += alphabet[rng() % alphabet.size()];
+        markdown::InlineText out = markdown::parse(input, Font());
+        auto [text, styles] = InlineModel(input).run();
+        ASSERT_EQ(out.text, text) << input;
+        ASSERT_EQ(byte_styles(out), styles) << input;
     }
 }
 
@@ -173,6 +409,19 @@ TEST(MarkdownInline, LongLinesOfOpenersStayLinear) {
         repeat("**a*"),
         repeat("*`*`"),
         repeat("**~~a*b~~**"),
+        // Spans in link labels that close past the label's "]", and code
+        // spans the link test has to step over.
+        repeat("[*](x)"),
+        repeat("[*]()*"),
+        repeat("[_a](x)"),
+        repeat("[`a`"),
+        repeat("[`[`]("),
+        repeat("[ `a` `b`"),
+        repeat("`[`"),
+        repeat("[`]`*"),
+        std::string(31, '*') + repeat("`*[`"),
+        "[" + repeat("`a` ") + "](x)",
+        "[" + repeat("`a` ") + "](x)*",
     };
     std::string nested = repeat("*_") + std::string("_*");
     nested += std::string(nested.rbegin(), nested.rend());

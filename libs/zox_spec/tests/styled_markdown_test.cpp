@@ -186,6 +186,182 @@ TEST(StyledMarkdownWrite, LinksSurviveTheRoundTrip) {
     }
 }
 
+// Plain text that begins like a block marker the reader takes is written with
+// the marker escaped, so reading it back gives the same words, and a second
+// trip writes the same Markdown.
+TEST(StyledMarkdownWrite, PlainTextKeepsItsBlockMarkers) {
+    struct Case {
+        std::string text;
+        std::string markdown;
+    };
+    const std::vector<Case> cases = {
+        {"1. not a list", "1\\. not a list"},
+        {"10. ten", "10\\. ten"},
+        {"123456789. nine digits", "123456789\\. nine digits"},
+        {"- item", "\\- item"},
+        {"* item", "\\* item"},
+        {"> quote", "\\> quote"},
+        {">> close", "\\>> close"},
+        {"# title", "\\# title"},
+        {"###### six", "\\###### six"},
+        {"  - indented", "  \\- indented"},
+        {"    12. indented", "    12\\. indented"},
+        {"a\n- b\n# c\n", "a\n\\- b\n\\# c\n"},
+        // What the reader leaves alone is written as it is.
+        {"-x", "-x"},
+        {"1.x", "1.x"},
+        {"1.", "1."},
+        {"1234567890. ten digits", "1234567890. ten digits"},
+        {"#x", "#x"},
+        {"####### seven", "####### seven"},
+        {"  # not at the start", "  # not at the start"},
+        {"  > neither", "  > neither"},
+        {"a - b", "a - b"},
+        {"-", "-"},
+    };
+    for (const Case &c : cases) {
+        const StyledText st(c.text);
+        const std::string written = styled_to_markdown(st, kBase);
+        EXPECT_EQ(written, c.markdown) << c.text;
+        const StyledText back = markdown_to_styled(written, kBase);
+        EXPECT_EQ(back, st) << written;
+        EXPECT_EQ(styled_to_markdown(back, kBase), written) << c.text;
+    }
+}
+
+// The markers are looked for after the prefixes the writer puts first: inside
+// a quote the text is read as a line of its own; after a list marker or a
+// heading it is not.
+TEST(StyledMarkdownWrite, MarkersAfterPrefixes) {
+    struct Case {
+        const char *name;
+        ParagraphStyle style;
+        std::string text;
+        std::string markdown;
+    };
+    ParagraphStyle quote;
+    quote.indent = 24;
+    ParagraphStyle bullet;
+    bullet.list = ListMarker::bullet();
+    ParagraphStyle numbered;
+    numbered.list = ListMarker::ordered(1);
+    const std::vector<Case> cases = {
+        {"quoted quote", quote, "> q", "> \\> q"},
+        {"quoted list", quote, "- q", "> \\- q"},
+        {"quoted number", quote, "2. q", "> 2\\. q"},
+        {"quoted heading", quote, "# q", "> \\# q"},
+        {"bullet", bullet, "- q", "- - q"},
+        {"bullet number", bullet, "1. q", "- 1. q"},
+        {"numbered quote", numbered, "> q", "1. > q"},
+    };
+    for (const Case &c : cases) {
+        StyledText st(c.text);
+        st.paragraphs.push_back({0, c.text.size(), c.style});
+        const std::string written = styled_to_markdown(st, kBase);
+        EXPECT_EQ(written, c.markdown) << c.name;
+        const StyledText back = markdown_to_styled(written, kBase);
+        EXPECT_EQ(back, st) << c.name;
+        EXPECT_EQ(styled_to_markdown(back, kBase), written) << c.name;
+    }
+
+    StyledText heading("- q");
+    TextRun scaled = run_over(0, 3);
+    scaled.font.scale = 2.0;
+    scaled.font.weight = FontWeight::Bold;
+    heading.runs.push_back(scaled);
+    EXPECT_EQ(styled_to_markdown(heading, kBase), "# - q");
+    EXPECT_EQ(markdown_to_styled("# - q", kBase), heading);
+}
+
+// A marker may be made of pieces of different styles, and an italic span that
+// opens with a space would put "* " where the line begins.
+TEST(StyledMarkdownWrite, MarkersMadeOfStyledPieces) {
+    TextRun underlined = run_over(0, 1);
+    underlined.underline = TextLine{};
+    StyledText split("1. x");
+    split.runs.push_back(underlined);
+    EXPECT_EQ(styled_to_markdown(split, kBase), "1\\. x");
+    EXPECT_EQ(markdown_to_styled(styled_to_markdown(split, kBase), kBase).text, "1. x");
+
+    struct Case {
+        std::string text;
+        std::uint64_t start;
+        std::uint64_t end;
+        std::string markdown;
+    };
+    const std::vector<Case> cases = {
+        {" x", 0, 2, "_ x_"},
+        {"   x", 1, 4, " _  x_"},
+        {" x", 0, 1, "_ _x"},
+        // Elsewhere, or not opening with a space, the star stays.
+        {"> x", 1, 3, "\\>* x*"},
+        {"a x", 1, 3, "a* x*"},
+        {"x ", 0, 2, "*x *"},
+    };
+    for (const Case &c : cases) {
+        StyledText st(c.text);
+        TextRun italic = run_over(c.start, c.end);
+        italic.font.italic = true;
+        st.runs.push_back(italic);
+        const std::string written = styled_to_markdown(st, kBase);
+        EXPECT_EQ(written, c.markdown) << c.text;
+        const StyledText back = markdown_to_styled(written, kBase);
+        EXPECT_EQ(back, st) << written;
+        EXPECT_EQ(styled_to_markdown(back, kBase), written) << c.text;
+    }
+}
+
+// Emphasis characters in link text are read as text only while no same
+// character follows on the line; where one does, they are escaped, else a span
+// would open in the label, run past its "]" and undo the link.
+TEST(StyledMarkdownWrite, LinkTextKeepsItsEmphasisCharacters) {
+    struct Span {
+        std::uint64_t start;
+        std::uint64_t end;
+        std::string link;
+        std::string letters; // i italic, c code, s struck
+    };
+    struct Case {
+        std::string text;
+        std::vector<Span> spans;
+        std::string markdown;
+        std::vector<std::string> runs_read;
+    };
+    const std::vector<Case> cases = {
+        {"t_x", {{0, 3, "notes.html", ""}}, "[t_x](notes.html)", {"t_x|->notes.html"}},
+        {"t_x", {{0, 3, "a_b.html", ""}}, "[t\\_x](a_b.html)", {"t_x|->a_b.html"}},
+        {"a_bc_d", {{0, 3, "u", ""}, {3, 6, "v", ""}}, "[a\\_b](u)[c_d](v)", {"a_b|->u", "c_d|->v"}},
+        {"a*b c", {{0, 3, "u", ""}, {4, 5, "", "i"}}, "[a\\*b](u) *c*", {"a*b|->u", "c|i"}},
+        {"a*b*c", {{0, 5, "u", ""}}, "[a\\*b*c](u)", {"a*b*c|->u"}},
+        {"a*", {{0, 2, "u", "i"}}, "[*a\\**](u)", {"a*|i->u"}},
+        {"a`b", {{0, 3, "u", "c"}}, "[`a\\`b`](u)", {"a`b|c->u"}},
+        {"a~~b c", {{0, 4, "u", ""}, {5, 6, "", "s"}}, "[a\\~\\~b](u) ~~c~~", {"a~~b|->u", "c|s"}},
+        {"a~ b", {{0, 2, "u", "s"}}, "[~~a\\~~~](u) b", {"a~|s->u"}},
+    };
+    for (const Case &c : cases) {
+        StyledText st(c.text);
+        for (const Span &span : c.spans) {
+            TextRun run = run_over(span.start, span.end);
+            if (!span.link.empty())
+                run.link = span.link;
+            run.font.italic = span.letters.find('i') != std::string::npos;
+            run.font.monospace = span.letters.find('c') != std::string::npos;
+            if (span.letters.find('s') != std::string::npos)
+                run.strikethrough = TextLine{};
+            st.runs.push_back(run);
+        }
+        const std::string written = styled_to_markdown(st, kBase);
+        EXPECT_EQ(written, c.markdown) << c.text;
+        const StyledText back = markdown_to_styled(written, kBase);
+        EXPECT_EQ(back.text, c.text) << written;
+        std::vector<std::string> runs;
+        for (const TextRun &run : back.runs)
+            runs.push_back(describe(back, run));
+        EXPECT_EQ(runs, c.runs_read) << written;
+        EXPECT_EQ(styled_to_markdown(back, kBase), written) << written;
+    }
+}
+
 TEST(StyledMarkdown, RoundTripsOfWholeDocuments) {
     const std::vector<std::string> documents = {
         "# Title\n\nSome **bold**, *italic*, ~~gone~~ and `code`.\n",

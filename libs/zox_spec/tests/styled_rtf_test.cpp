@@ -67,6 +67,37 @@ TEST(RtfReader, Cases) {
     }
 }
 
+// "\'hh" is a byte of the code page the header declares; without one, or with a
+// page that is not single-byte or not known, it is Latin-1.
+TEST(RtfReader, HexEscapesReadInTheDeclaredCodePage) {
+    struct Case {
+        std::string rtf;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"{\\rtf1\\ansi\\ansicpg1252\\deff0 \\'93quoted\\'94 \\'80 \\'e9}",
+         "\u201Cquoted\u201D \u20AC \u00E9"},
+        {"{\\rtf1\\ansi \\'93\\'e9}", "\u0093\u00E9"},
+        {"{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'ff}", "\u0410\u044F"},
+        {"{\\rtf1\\ansi\\ansicpg1250 \\'8a}", "\u0160"},
+        {"{\\rtf1\\ansi\\ansicpg437 \\'82}", "\u00E9"},
+        // Bytes the page leaves undefined.
+        {"{\\rtf1\\ansi\\ansicpg1253 \\'d2\\'e1}", "\u00D2\u03B1"},
+        // Unknown and multi-byte pages.
+        {"{\\rtf1\\ansi\\ansicpg99999 \\'93}", "\u0093"},
+        {"{\\rtf1\\ansi\\ansicpg-5 \\'93}", "\u0093"},
+        {"{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}", "\u0082\u00A0"},
+        {"{\\rtf1\\ansi\\ansicpg65001 \\'e9}", "\u00E9"},
+        {"{\\rtf1\\ansi\\ansicpg \\'93}", "\u0093"},
+        // A page declared in a skipped destination is not the document's.
+        {"{\\rtf1{\\*\\x\\ansicpg1252}\\'93}", "\u0093"},
+        // "\u" names a character, not a byte of the page.
+        {"{\\rtf1\\ansicpg1251 \\u233?}", "\u00E9"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rtf_to_styled(c.rtf, kBase).text, c.text) << c.rtf;
+}
+
 // The characters that follow "\uN" stand in for it in readers without Unicode;
 // "\ucN" says how many there are (one when it is not given).
 TEST(RtfReader, UnicodeFallbackCount) {
