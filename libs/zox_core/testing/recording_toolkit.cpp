@@ -170,7 +170,7 @@ std::vector<NativeView> RecordingToolkit::detached_views() const {
     std::vector<NativeView> out;
     for (const auto &[raw, record] : views_)
         if (!record.released && !record.parent && record.origin != ViewRecord::Origin::Window &&
-            record.origin != ViewRecord::Origin::Cell)
+            record.origin != ViewRecord::Origin::Cell && !(popovers_.contains(raw) && popovers_.at(raw).open))
             out.push_back(record.view);
     return out;
 }
@@ -531,7 +531,16 @@ zox_spec::Displayed RecordingToolkit::read_displayed(NativeView view) {
         return {};
     zox_spec::Displayed shown;
     shown.opacity = record->opacity;
-    shown.frame = record->frame;
+    if (record->frame) {
+        // Frames are kept relative to the native parent; what is shown is in window coordinates.
+        Rect frame = *record->frame;
+        for (auto at = record->parent; at; at = find(*at)->parent)
+            if (const auto &outer = find(*at)->frame) {
+                frame.x += outer->x;
+                frame.y += outer->y;
+            }
+        shown.frame = frame;
+    }
     shown.translation = zox_geometry::Point{record->transform.tx, record->transform.ty};
     return shown;
 }

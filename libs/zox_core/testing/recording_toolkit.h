@@ -27,6 +27,8 @@ struct Call {
     zox_spec::NativeView child; // the child of insert, remove and move_child; a replacement view
     std::size_t index = 0;      // insert and move_child
     std::string detail;         // the kind of realize, update, release_piece, measure; a text; ...
+
+    friend bool operator==(const Call &, const Call &) = default;
 };
 
 struct WindowRecord {
@@ -149,8 +151,8 @@ public:
     std::vector<zox_spec::NativeView> children(zox_spec::NativeView view) const;
     std::optional<zox_spec::NativeView> parent(zox_spec::NativeView view) const;
     // Views not released yet, and of those the ones in no native parent that
-    // are neither window contents nor list cells: views the core leaked or
-    // has not attached yet.
+    // are neither window contents, list cells nor open popover contents:
+    // views the core leaked or has not attached yet.
     std::vector<zox_spec::NativeView> live_views() const;
     std::vector<zox_spec::NativeView> detached_views() const;
     std::size_t released_count() const;
@@ -201,6 +203,7 @@ public:
     void focus(zox_spec::NativeView view, zox_spec::NodeId node, bool focused) override;
     void enable_gesture(zox_spec::NativeView view, zox_spec::NodeId node,
                         zox_spec::GestureKind kind) override;
+    // The frame in window coordinates, the opacity and the transform's translation.
     zox_spec::Displayed read_displayed(zox_spec::NativeView view) override;
     zox_spec::NativeSnapshot read_native(zox_spec::NativeView view) override;
     void request_frame(zox_spec::NativeView view,

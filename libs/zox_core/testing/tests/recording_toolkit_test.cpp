@@ -209,12 +209,25 @@ TEST(RecordingToolkit, AnswersWhatTheTestSet) {
     EXPECT_EQ(tk.primary_pointer(), zox_spec::PointerKind::Touch);
     EXPECT_EQ(RecordingToolkit::key(), "mock");
 
-    tk.set_frame(label, Rect{1, 2, 80, 20}, std::nullopt);
+    NativeView box = tk.realize("zox.container", {}, node(3));
+    tk.insert(window, box, 0);
+    tk.insert(box, label, 0);
+    tk.set_frame(box, Rect{10, 20, 200, 100}, std::nullopt);
+    tk.set_frame(label, Rect{1, 2, 80, 20}, zox_spec::AnimSpec{});
     EXPECT_EQ(tk.find(label)->frame, (Rect{1, 2, 80, 20}));
-    EXPECT_EQ(tk.read_displayed(label).frame, (Rect{1, 2, 80, 20}));
+    EXPECT_TRUE(tk.find(label)->frame_anim.has_value());
+    EXPECT_EQ(tk.read_displayed(label).frame, (Rect{11, 22, 80, 20})); // in window coordinates
+    EXPECT_EQ(tk.calls("set_frame")[1].detail, "1,2 80x20");
     tk.find(label)->native.text = "shown";
     EXPECT_EQ(tk.read_native(label).text, "shown");
     EXPECT_EQ(tk.window_frame(window), (Rect{0, 0, 400, 300}));
+    NativeView content = tk.realize("zox.container", {}, node(4));
+    EXPECT_TRUE(tk.open_popover(box, content, node(4), Size{50, 40}));
+    EXPECT_EQ(tk.detached_views(), Views{field}); // an open popover's content is shown
+    tk.close_popover(content);
+    EXPECT_EQ(tk.detached_views(), (Views{field, content}));
+    tk.answers().open_popovers = false;
+    EXPECT_FALSE(tk.open_popover(box, content, node(4), Size{50, 40}));
     tk.answers().open_windows = false;
     EXPECT_FALSE(tk.open_window(7, {}, false).has_value());
     tk.answers().open_windows = true;
@@ -317,6 +330,7 @@ TEST(RecordingToolkit, SendRunsTheSinkInsideThePanicGuard) {
 }
 
 TEST(RecordingToolkit, WithoutASinkAMisuseAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
             RecordingToolkit tk;
