@@ -223,19 +223,23 @@ void pump_events() {
     if (t.pump_active)
         return;
     t.pump_active = true;
-    ActiveGuard guard;
-    for (;;) {
-        image::flush_deferred_releases();
-        ++tls().tree.pump_gen;
-        nav::maybe_notify_route_change();
-        while (std::optional<std::pair<NodeId, Event>> next = pop_event())
-            route(next->first, std::move(next->second));
-        zox_reactive::flush_sync();
-        nav::maybe_notify_route_change();
-        nav::sync_system_back();
-        if (tls().tree.events.empty())
-            return;
+    {
+        ActiveGuard guard;
+        for (;;) {
+            image::flush_deferred_releases();
+            ++tls().tree.pump_gen;
+            nav::maybe_notify_route_change();
+            while (std::optional<std::pair<NodeId, Event>> next = pop_event())
+                route(next->first, std::move(next->second));
+            zox_reactive::flush_sync();
+            nav::maybe_notify_route_change();
+            nav::sync_system_back();
+            if (tls().tree.events.empty())
+                break;
+        }
     }
+    // Jobs deferred by the pump's own accesses run once it is done.
+    run_deferred();
 }
 
 namespace {

@@ -142,7 +142,8 @@ public:
     std::size_t pending_release_count() const { return pending_releases_.size(); }
 
 private:
-    RNode nearest_native_ancestor(RNode node) const;
+    // None for a detached layout-only chain.
+    std::optional<RNode> nearest_native_ancestor(RNode node) const;
     std::size_t native_index(RNode ancestor, RNode native) const;
     void natives_of(RNode node, std::vector<RNode> &out) const;
     bool is_window_root(RNode node) const;

@@ -23,6 +23,12 @@ namespace zox_core {
 namespace detail {
 void access_epilogue() {
     TreeGroup &t = tls().tree;
+    // Inside a running pump, its own accesses leave the queue to it and the
+    // deferred jobs to its end, so they still run after the pump.
+    if (t.pump_active) {
+        t.pump_pending = false;
+        return;
+    }
     bool pending = std::exchange(t.pump_pending, false);
     if (pending)
         pump_events();

@@ -81,12 +81,13 @@ void Tree::attach_at(RNode parent, RNode child, std::size_t index) {
     if (!disabled_.empty() && subtree_disabled(child))
         sync_enabled_controls(child);
 
-    RNode ancestor = nearest_native_ancestor(parent);
-    NativeView ancestor_view = *nodes_.get(ancestor)->view;
-    std::vector<RNode> natives;
-    natives_of(child, natives);
-    for (RNode x : natives)
-        toolkit_.insert(ancestor_view, *nodes_.get(x)->view, native_index(ancestor, x));
+    if (std::optional<RNode> ancestor = nearest_native_ancestor(parent)) {
+        NativeView ancestor_view = *nodes_.get(*ancestor)->view;
+        std::vector<RNode> natives;
+        natives_of(child, natives);
+        for (RNode x : natives)
+            toolkit_.insert(ancestor_view, *nodes_.get(x)->view, native_index(*ancestor, x));
+    }
 
     // The parent's size may depend on the new child; a cached one would hide it.
     mark_needs_measure(parent);
@@ -103,12 +104,13 @@ bool Tree::reparent(RNode node, RNode new_parent, std::size_t index) {
         return false;
 
     if (std::optional<RNode> old_parent = n->parent) {
-        RNode ancestor = nearest_native_ancestor(*old_parent);
-        NativeView ancestor_view = *nodes_.get(ancestor)->view;
-        std::vector<RNode> natives;
-        natives_of(node, natives);
-        for (RNode x : natives)
-            toolkit_.remove(ancestor_view, *nodes_.get(x)->view);
+        if (std::optional<RNode> ancestor = nearest_native_ancestor(*old_parent)) {
+            NativeView ancestor_view = *nodes_.get(*ancestor)->view;
+            std::vector<RNode> natives;
+            natives_of(node, natives);
+            for (RNode x : natives)
+                toolkit_.remove(ancestor_view, *nodes_.get(x)->view);
+        }
         NodeData &old = *nodes_.get(*old_parent);
         std::erase(old.children, node);
         nodes_.get(node)->parent.reset();
@@ -130,13 +132,14 @@ void Tree::reorder_children(RNode parent, std::vector<RNode> order) {
         panic("reorder_children needs each current child exactly once");
 
     p->children = std::move(order);
-    RNode ancestor = nearest_native_ancestor(parent);
-    const NodeData &a = *nodes_.get(ancestor);
-    std::vector<RNode> natives;
-    for (RNode child : a.children)
-        natives_of(child, natives);
-    for (std::size_t k = 0; k < natives.size(); ++k)
-        toolkit_.move_child(*a.view, *nodes_.get(natives[k])->view, k);
+    if (std::optional<RNode> ancestor = nearest_native_ancestor(parent)) {
+        const NodeData &a = *nodes_.get(*ancestor);
+        std::vector<RNode> natives;
+        for (RNode child : a.children)
+            natives_of(child, natives);
+        for (std::size_t k = 0; k < natives.size(); ++k)
+            toolkit_.move_child(*a.view, *nodes_.get(natives[k])->view, k);
+    }
     layout_dirty_ = true;
 }
 
@@ -147,15 +150,16 @@ void Tree::remove_subtree(RNode node) {
     std::optional<RNode> parent = n->parent;
     if (parent) {
         std::erase(nodes_.get(*parent)->children, node);
-        RNode ancestor = nearest_native_ancestor(*parent);
-        NativeView ancestor_view = *nodes_.get(ancestor)->view;
-        std::vector<RNode> natives;
-        natives_of(node, natives);
-        for (RNode x : natives) {
-            const NodeData *xd = nodes_.get(x);
-            if (!xd)
-                panic("node went stale while its views were removed");
-            toolkit_.remove(ancestor_view, *xd->view);
+        if (std::optional<RNode> ancestor = nearest_native_ancestor(*parent)) {
+            NativeView ancestor_view = *nodes_.get(*ancestor)->view;
+            std::vector<RNode> natives;
+            natives_of(node, natives);
+            for (RNode x : natives) {
+                const NodeData *xd = nodes_.get(x);
+                if (!xd)
+                    panic("node went stale while its views were removed");
+                toolkit_.remove(ancestor_view, *xd->view);
+            }
         }
     }
     release_subtree(node);
@@ -459,13 +463,19 @@ zox_spec::Support Tree::capability(std::uint8_t ordinal) {
     return zox_spec::Support::Unsupported;
 }
 
-RNode Tree::nearest_native_ancestor(RNode node) const {
-    for (const NodeData *n = nodes_.get(node); n; n = n->parent ? nodes_.get(*n->parent) : nullptr) {
+std::optional<RNode> Tree::nearest_native_ancestor(RNode node) const {
+    RNode current = node;
+    for (const NodeData *n = nodes_.get(current); n; n = nodes_.get(current)) {
         if (n->view)
-            return node;
-        if (!n->parent)
+            return current;
+        if (!n->parent) {
+            // A detached layout-only chain has no native home yet: its views go
+            // in when the chain is attached, not into the main window.
+            if (!is_window_root(current))
+                return std::nullopt;
             break;
-        node = *n->parent;
+        }
+        current = *n->parent;
     }
     RNode root = root_node();
     const NodeData *r = nodes_.get(root);
