@@ -11,4 +11,7 @@ struct MeasureProposal {
     friend bool operator==(const MeasureProposal &, const MeasureProposal &) = default;
 };
 
+// The name layouts and the toolkit's `measure` use for it.
+using Proposal = MeasureProposal;
+
 } // namespace zox_spec

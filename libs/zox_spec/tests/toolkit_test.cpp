@@ -24,6 +24,8 @@ public:
     void move_child(NativeView, NativeView, std::size_t) override {}
     void set_event_sink(EventSink) override {}
 
+    Size measure(NativeView, std::string_view, Proposal) override { return {}; }
+    void set_frame(NativeView, const Rect &, const std::optional<AnimSpec> &) override {}
     void set_a11y(NativeView, const A11yProps &) override {}
     void set_tooltip(NativeView, std::string_view) override {}
     void set_opacity(NativeView, const std::optional<AnimSpec> &, double) override {}

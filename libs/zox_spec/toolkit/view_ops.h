@@ -4,6 +4,7 @@
 #include "zox_spec/anim/anim_spec.h"
 #include "zox_spec/draw/draw_op.h"
 #include "zox_spec/event/gesture.h"
+#include "zox_spec/render/measure_proposal.h"
 #include "zox_spec/toolkit/frame_stamp.h"
 #include "zox_spec/toolkit/native_view.h"
 #include "zox_spec/toolkit/view_state.h"
@@ -11,6 +12,7 @@
 
 #include "zox_geometry/space/insets.h"
 #include "zox_geometry/space/rect.h"
+#include "zox_geometry/space/size.h"
 #include "zox_geometry/space/transform.h"
 
 #include <functional>
@@ -24,6 +26,11 @@ class ToolkitViews {
 public:
     virtual ~ToolkitViews() = default;
 
+    // The natural size of a node's view under the proposal.
+    virtual zox_geometry::Size measure(NativeView view, std::string_view kind, Proposal proposal) = 0;
+    // Moves and resizes the view within its native superview.
+    virtual void set_frame(NativeView view, const zox_geometry::Rect &frame,
+                           const std::optional<AnimSpec> &anim) = 0;
     // Label, value, identifier, help, role and flags; may overwrite the tooltip.
     virtual void set_a11y(NativeView view, const A11yProps &props) = 0;
     // An empty text clears it.

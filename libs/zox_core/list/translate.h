@@ -1,0 +1,15 @@
+#pragma once
+// List-row translation of native events. Until lists land no node has a
+// section map, so every event passes unchanged.
+#include "zox_spec/event/event.h"
+#include "zox_spec/value/node_id.h"
+
+#include <optional>
+
+namespace zox_core::list {
+
+// The event with its row mapped to the data row, or nothing when it names a
+// header or supplementary position.
+std::optional<zox_spec::Event> translate_native_event(zox_spec::NodeId node, zox_spec::Event event);
+
+} // namespace zox_core::list

@@ -1,0 +1,32 @@
+#include "zox_core/state/tls_root.h"
+
+#include "zox_core/piece_ops/piece_ops.h"
+#include "zox_core/tree/tree_ops.h"
+
+namespace zox_core {
+
+TreeGroup::TreeGroup() = default;
+TreeGroup::~TreeGroup() = default;
+
+TlsRoot::TlsRoot() : piece_ops(std::make_unique<piece_ops::Registry>()) {}
+TlsRoot::~TlsRoot() = default;
+
+namespace {
+using Root = zox_process::ThreadRoot<TlsRoot>;
+// alive() is false both before creation and after destruction; this tells them apart.
+thread_local bool created = false;
+} // namespace
+
+TlsRoot &tls() {
+    thread_local Root root;
+    created = true;
+    if (!Root::alive())
+        zox_process::panic(zox_process::kThreadLocalDestroyed);
+    return root.get();
+}
+
+bool tls_gone() {
+    return created && !Root::alive();
+}
+
+} // namespace zox_core

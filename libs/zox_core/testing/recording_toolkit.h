@@ -1,0 +1,339 @@
+#pragma once
+// An in-memory backend for tests. It keeps a table of the native views the
+// core realised and an ordered log of every call, answers what the test set,
+// and is strict: a call the real backend would crash on or silently get wrong
+// (inserting a view that already has a parent, removing a non-child, an index
+// past the end, any use of an unknown or released view) is reported to the
+// failure sink, naming the operation and the view, and changes nothing.
+#include "zox_core/testing/failure_sink.h"
+#include "zox_core/testing/view_record.h"
+
+#include "zox_spec/toolkit/toolkit.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zox_core::testing {
+
+// One call the toolkit received.
+struct Call {
+    std::string op;             // the operation's name: "insert", "update", "set_frame", ...
+    zox_spec::NativeView view;  // the view acted on (the parent of insert, remove and move_child)
+    zox_spec::NativeView child; // the child of insert, remove and move_child; a replacement view
+    std::size_t index = 0;      // insert and move_child
+    std::string detail;         // the kind of realize, update, release_piece, measure; a text; ...
+
+    friend bool operator==(const Call &, const Call &) = default;
+};
+
+struct WindowRecord {
+    zox_spec::NativeView content;
+    std::uint64_t root = 0; // the root node's key as open_window got it; 0 for the main window
+    zox_spec::WindowOptions options;
+    bool centred = false;
+    std::string title;
+    std::vector<zox_spec::WindowCommand> commands; // in the order applied
+    std::optional<zox_geometry::Size> fitted;      // the last fit_window
+    bool focused = false;
+    bool closed = false;
+};
+
+struct PopoverRecord {
+    zox_spec::NativeView anchor;
+    zox_spec::NativeView content;
+    zox_spec::NodeId content_node;
+    zox_geometry::Size size;
+    std::size_t resizes = 0;
+    bool open = true;
+};
+
+// What the application-level operations left behind.
+struct AppRecord {
+    std::vector<zox_spec::MenuItem> app_menu;
+    std::vector<zox_spec::MenuItem> dock_menu;
+    zox_spec::AppBadge badge;
+    zox_spec::AppProgress progress;
+    std::vector<zox_spec::StatusItemSpec> status_items;
+    zox_spec::EditState edit_state;
+    zox_spec::UndoState undo_state;
+    zox_spec::Appearance appearance = zox_spec::Appearance::System;
+    bool dock_visible = true;
+    bool keep_running = false;
+    bool quit = false;
+    std::vector<std::pair<std::string, bool>> announcements; // text, urgent
+    std::vector<std::string> opened_urls;
+    std::vector<std::pair<std::uint64_t, zox_spec::PresentSpec>> presented; // request, spec
+    std::vector<std::uint64_t> dismissed;
+    std::vector<std::pair<zox_spec::NativeView, std::string>> toasts;
+};
+
+class RecordingToolkit : public zox_spec::Toolkit {
+public:
+    // What the toolkit answers; tests change these before (or between) calls.
+    struct Answers {
+        std::map<zox_spec::Cap, zox_spec::Support> capabilities; // absent: Native
+        zox_spec::ToolkitMetrics metrics;
+        bool dark_mode = false;
+        bool reduce_motion = false;
+        std::map<zox_spec::SystemColor, zox_geometry::Color> system_colors; // absent: transparent black
+        zox_spec::PointerKind primary_pointer = zox_spec::PointerKind::Mouse;
+        zox_spec::Modifiers modifiers;
+        bool ui_idle = true;
+        // A replacement view is answered when the selectable flag, or the secure
+        // trait, changes.
+        bool replace_on_selectable = false;
+        bool replace_on_secure = false;
+        bool open_windows = true; // false: open_window refuses
+        bool open_popovers = true;
+        bool edit_toolbar = true;
+        bool share = false;
+        bool toggle_sidebar = false;
+        std::vector<zox_spec::Monitor> monitors{
+            zox_spec::Monitor{"1", "Built-in", {0, 0, 1440, 900}, {0, 25, 1440, 875}, 2.0, true}};
+        std::vector<zox_spec::FontFamilyInfo> font_families;
+        std::optional<zox_spec::applications::ApplicationError> open_with_application; // none: success
+        zox_spec::applications::ApplicationHandlers application_handlers;
+        std::map<zox_spec::BitmapId, zox_spec::BitmapInfo> image_info;
+        std::vector<zox_spec::ImageFormat> encode_formats{zox_spec::ImageFormat::Png};
+    };
+    using MeasureFn = std::function<zox_geometry::Size(zox_spec::Proposal)>;
+
+    // The key the launch sequence knows test toolkits by.
+    static constexpr std::string_view key() { return "mock"; }
+
+    // Without a sink, a misuse aborts the program (abort_on_failure).
+    explicit RecordingToolkit(FailureSink sink = {});
+    void set_failure_sink(FailureSink sink);
+
+    // --- Set-up for tests ---
+    Answers &answers() { return answers_; }
+    // How views of a kind measure; unset kinds measure (0, 0).
+    void set_measure(std::string_view kind, MeasureFn fn);
+    void set_natural_size(std::string_view kind, zox_geometry::Size size);
+    // The content view of a new main window, as the platform hands it to the
+    // ready callback (and as a tree is built over).
+    zox_spec::NativeView create_window(const zox_spec::WindowOptions &options);
+    zox_spec::NativeView create_window(double width, double height);
+    // A native list cell that `adopt` accepts.
+    zox_spec::CellHandle make_cell();
+
+    // --- Driving the core as the native side does ---
+    // Hands the event to the connected sink inside the panic guard, as a
+    // native callback does.
+    void send(zox_spec::NodeId node, zox_spec::Event event);
+    // The same for the node the view was realised for.
+    void send_to(zox_spec::NativeView view, zox_spec::Event event);
+    // Runs the frame callbacks requested before this tick (each once, inside
+    // the panic guard; those of views released since are dropped). Callbacks
+    // requested while it runs wait for the next tick. Answers how many ran.
+    std::size_t tick(zox_spec::FrameStamp stamp = {});
+    std::size_t pending_frames() const { return frame_requests_.size(); }
+
+    // --- Reading what happened ---
+    const std::vector<Call> &calls() const { return calls_; }
+    std::vector<Call> calls(std::string_view op) const;
+    std::size_t count(std::string_view op) const;
+    // The names of the calls in order, only those of the given operations when any are named.
+    std::vector<std::string> ops(std::initializer_list<std::string_view> only = {}) const;
+    void clear_calls() { calls_.clear(); }
+    const std::vector<std::string> &failures() const { return failures_; }
+
+    // Null when the toolkit never made the view.
+    const ViewRecord *find(zox_spec::NativeView view) const;
+    ViewRecord *find(zox_spec::NativeView view);
+    // The live view last realised (or swapped in) for the node.
+    std::optional<zox_spec::NativeView> view_of(zox_spec::NodeId node) const;
+    std::vector<zox_spec::NativeView> children(zox_spec::NativeView view) const;
+    std::optional<zox_spec::NativeView> parent(zox_spec::NativeView view) const;
+    // Views not released yet, and of those the ones in no native parent that
+    // are neither window contents, list cells nor open popover contents:
+    // views the core leaked or has not attached yet.
+    std::vector<zox_spec::NativeView> live_views() const;
+    std::vector<zox_spec::NativeView> detached_views() const;
+    std::size_t released_count() const;
+    bool has_event_sink() const { return static_cast<bool>(sink_); }
+
+    const std::vector<WindowRecord> &windows() const { return windows_; }
+    const WindowRecord *window(zox_spec::NativeView content) const;
+    const std::map<std::uintptr_t, PopoverRecord> &popovers() const { return popovers_; }
+    const AppRecord &app() const { return app_; }
+    // A text for messages: "view 3 (zox.label of NodeId(4294967297))".
+    std::string describe(zox_spec::NativeView view) const;
+
+    // --- ToolkitNodes ---
+    zox_spec::NativeView realize(std::string_view kind, const std::any &props,
+                                 zox_spec::NodeId node) override;
+    void update(zox_spec::NativeView view, std::string_view kind, const std::any &patch,
+                const std::optional<zox_spec::AnimSpec> &anim) override;
+    void release(zox_spec::NativeView view) override;
+    void release_piece(std::string_view kind, zox_spec::NativeView view) override;
+    zox_spec::NativeView adopt(zox_spec::CellHandle cell) override;
+    void insert(zox_spec::NativeView parent, zox_spec::NativeView child, std::size_t index) override;
+    void remove(zox_spec::NativeView parent, zox_spec::NativeView child) override;
+    void move_child(zox_spec::NativeView parent, zox_spec::NativeView child, std::size_t index) override;
+    void set_event_sink(zox_spec::EventSink sink) override;
+
+    // --- ToolkitViews ---
+    zox_geometry::Size measure(zox_spec::NativeView view, std::string_view kind,
+                               zox_spec::Proposal proposal) override;
+    void set_frame(zox_spec::NativeView view, const zox_geometry::Rect &frame,
+                   const std::optional<zox_spec::AnimSpec> &anim) override;
+    void set_a11y(zox_spec::NativeView view, const zox_spec::A11yProps &props) override;
+    void set_tooltip(zox_spec::NativeView view, std::string_view text) override;
+    void set_opacity(zox_spec::NativeView view, const std::optional<zox_spec::AnimSpec> &anim,
+                     double opacity) override;
+    void set_transform(zox_spec::NativeView view, const zox_geometry::Transform &transform,
+                       const std::optional<zox_spec::AnimSpec> &anim, double width, double height) override;
+    void set_presented(zox_spec::NativeView view, bool shown) override;
+    void set_cursor(zox_spec::NativeView view, std::optional<zox_spec::Cursor> cursor) override;
+    void set_drag_region(zox_spec::NativeView view, bool region) override;
+    void set_layout_direction(zox_spec::NativeView view, std::string_view kind, bool right_to_left) override;
+    std::optional<zox_spec::NativeView> set_selectable(zox_spec::NativeView view, bool selectable) override;
+    std::optional<zox_spec::NativeView> set_input_traits(zox_spec::NativeView view,
+                                                         const zox_spec::TextInputTraits &traits) override;
+    void set_subtree_enabled(zox_spec::NativeView view, zox_spec::NodeId node, bool enabled) override;
+    void set_hit_slop(zox_spec::NativeView view, zox_spec::NodeId node,
+                      const zox_geometry::Insets &slop) override;
+    void set_focusable(zox_spec::NativeView view, zox_spec::NodeId node, bool focusable) override;
+    void focus(zox_spec::NativeView view, zox_spec::NodeId node, bool focused) override;
+    void enable_gesture(zox_spec::NativeView view, zox_spec::NodeId node,
+                        zox_spec::GestureKind kind) override;
+    // The frame in window coordinates, the opacity and the transform's translation.
+    zox_spec::Displayed read_displayed(zox_spec::NativeView view) override;
+    zox_spec::NativeSnapshot read_native(zox_spec::NativeView view) override;
+    void request_frame(zox_spec::NativeView view,
+                       std::function<void(zox_spec::FrameStamp)> callback) override;
+    void scroll_to(zox_spec::NativeView scroll_view, const zox_geometry::Rect &rect, bool animated) override;
+    void replay(zox_spec::NativeView canvas, const std::vector<zox_spec::DrawOp> &ops, double width,
+                double height) override;
+
+    // --- ToolkitDrag ---
+    void set_drag_source(zox_spec::NativeView view, zox_spec::DragSource source) override;
+    void set_drop_target(zox_spec::NativeView view,
+                         const std::optional<zox_spec::transfer::Target> &target) override;
+
+    // --- ToolkitLists ---
+    void attach_list(zox_spec::NativeView list, const zox_spec::ListSource &source) override;
+    void attach_tree(zox_spec::NativeView outline, const zox_spec::TreeSource &source) override;
+    void attach_refresh(zox_spec::NativeView view, zox_spec::RefreshHandle refresh) override;
+    // True when a list source is attached to the view.
+    bool list_scroll(zox_spec::NativeView list, const zox_spec::ListScrollRequest &request) override;
+
+    // --- ToolkitWindows ---
+    std::expected<zox_spec::NativeView, zox_spec::OpenWindowError>
+    open_window(std::uint64_t root, const zox_spec::WindowOptions &options, bool centred) override;
+    void apply_window(zox_spec::NativeView root, const zox_spec::WindowCommand &command) override;
+    void close_window(zox_spec::NativeView root) override;
+    void focus_window(zox_spec::NativeView root) override;
+    void set_window_title(zox_spec::NativeView root, std::string_view title) override;
+    void fit_window(zox_spec::NativeView root, double width, double height) override;
+    // The window's content size at the origin (the last fit, else its options).
+    std::optional<zox_geometry::Rect> window_frame(zox_spec::NativeView root) override;
+    std::vector<zox_spec::Monitor> monitors() override;
+    void group_windows(const std::vector<zox_spec::NativeView> &roots) override;
+    std::vector<zox_spec::NodeId> window_tab_order(zox_spec::NativeView root) override;
+    std::expected<std::vector<std::uint8_t>, std::string> snapshot_window(zox_spec::NativeView root) override;
+    std::expected<std::vector<std::uint8_t>, std::string>
+    snapshot_window_chrome(zox_spec::NativeView root) override;
+    bool open_popover(zox_spec::NativeView anchor, zox_spec::NativeView content,
+                      zox_spec::NodeId content_node, const zox_geometry::Size &size) override;
+    void close_popover(zox_spec::NativeView content) override;
+    void resize_popover(zox_spec::NativeView content) override;
+    void show_toast(zox_spec::NativeView view, std::string_view text) override;
+    bool toggle_sidebar(zox_spec::NativeView view) override;
+
+    // --- ToolkitApp ---
+    zox_spec::Support capability(zox_spec::Cap cap) override;
+    zox_spec::ToolkitMetrics metrics() override;
+    void set_app_menu(const std::vector<zox_spec::MenuItem> &items) override;
+    void set_dock_menu(const std::vector<zox_spec::MenuItem> &items) override;
+    void set_context_menu(zox_spec::NativeView view, zox_spec::NodeId node,
+                          const std::vector<zox_spec::MenuItem> &items) override;
+    void set_context_menu_fn(zox_spec::NativeView view, zox_spec::NodeId node,
+                             zox_spec::MenuBuilder builder) override;
+    void set_button_menu(zox_spec::NativeView view, zox_spec::NodeId node,
+                         zox_spec::MenuBuilder builder) override;
+    bool edit_toolbar(zox_spec::NativeView root, const std::vector<zox_spec::ToolbarOp> &ops) override;
+    void update_toolbar(zox_spec::NativeView root, const zox_spec::ToolbarPatch &patch) override;
+    void present(std::uint64_t id, const zox_spec::PresentSpec &spec) override;
+    void dismiss(std::uint64_t id) override;
+    bool share(const zox_spec::share::ShareSpec &spec, std::optional<zox_spec::NativeView> anchor) override;
+    void open_url(std::string_view url) override;
+    void open_url_with_application(std::string_view url,
+                                   const zox_spec::applications::Application &application,
+                                   zox_spec::applications::OpenCompletion completion) override;
+    std::expected<zox_spec::applications::ApplicationHandlers, zox_spec::applications::ApplicationError>
+    application_handlers(const zox_spec::applications::ApplicationQuery &query) override;
+    void announce(std::string_view text, bool urgent) override;
+    bool dark_mode() override;
+    bool reduce_motion() override;
+    zox_geometry::Color system_color(zox_spec::SystemColor color) override;
+    void set_appearance(zox_spec::Appearance appearance) override;
+    void set_app_badge(const zox_spec::AppBadge &badge) override;
+    void set_status_items(const std::vector<zox_spec::StatusItemSpec> &items) override;
+    void set_app_progress(const zox_spec::AppProgress &progress) override;
+    void set_dock_visible(bool visible) override;
+    void set_keep_running(bool keep_running) override;
+    void quit_app() override;
+    zox_spec::Modifiers modifiers() override;
+    void set_edit_state(const zox_spec::EditState &state) override;
+    void set_undo_state(const zox_spec::UndoState &state) override;
+    std::vector<zox_spec::FontFamilyInfo> font_families() override;
+    zox_spec::PointerKind primary_pointer() override;
+    bool ui_idle() override;
+    // The approximate metrics at 13 points, whatever the style.
+    zox_spec::TextMetrics measure_text(std::string_view text, const zox_spec::FontSpec &style) override;
+
+    // --- ToolkitImages ---
+    // Requests are only logged; tests answer them with send().
+    void decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec::SharedBytes bytes) override;
+    void encode_image(std::uint64_t request, zox_spec::BitmapId id,
+                      const zox_spec::EncodeOptions &options) override;
+    std::optional<zox_spec::BitmapInfo> image_info(zox_spec::BitmapId id) override;
+    std::optional<zox_spec::ImageProperties> image_properties(zox_spec::BitmapId id) override;
+    void release_image(zox_spec::BitmapId id) override;
+    void render_bitmap(std::uint64_t request, zox_spec::BitmapId id, const std::vector<zox_spec::DrawOp> &ops,
+                       double width, double height, double scale) override;
+    void render_pdf(std::uint64_t request, std::vector<zox_spec::PdfPage> pages,
+                    const zox_spec::PdfInfo &info) override;
+    std::vector<zox_spec::ImageFormat> encode_formats() override;
+
+private:
+    Call &log(std::string op, zox_spec::NativeView view = {}, std::string detail = {});
+    void fail(const std::string &message);
+    // The record of a view the operation may use; reports and answers null for
+    // an unknown or released view.
+    ViewRecord *live(std::string_view op, zox_spec::NativeView view);
+    // Reports a kind that does not match the realised one.
+    bool kind_matches(std::string_view op, const ViewRecord &record, std::string_view kind);
+    ViewRecord &add_view(ViewRecord::Origin origin, std::string kind, std::optional<zox_spec::NodeId> node);
+    // Swaps in a copy of the view at its place under its native parent.
+    zox_spec::NativeView replace(ViewRecord &old);
+    WindowRecord *window_for(std::string_view op, zox_spec::NativeView content);
+    bool contains(zox_spec::NativeView ancestor, zox_spec::NativeView view) const;
+
+    struct FrameRequest {
+        zox_spec::NativeView view;
+        std::function<void(zox_spec::FrameStamp)> callback;
+    };
+
+    FailureSink failure_sink_;
+    Answers answers_;
+    std::map<std::string, MeasureFn, std::less<>> measures_;
+    std::map<std::uintptr_t, ViewRecord> views_;
+    std::uintptr_t next_view_ = 1;
+    std::vector<Call> calls_;
+    std::vector<std::string> failures_;
+    zox_spec::EventSink sink_;
+    std::vector<FrameRequest> frame_requests_;
+    std::vector<WindowRecord> windows_;
+    std::map<std::uintptr_t, PopoverRecord> popovers_; // by content view
+    AppRecord app_;
+};
+
+} // namespace zox_core::testing

@@ -1,0 +1,41 @@
+#pragma once
+// The record of one node of the element tree.
+#include "zox_core/layout/node_layout.h"
+#include "zox_core/tree/node_probe.h"
+#include "zox_core/tree/rnode.h"
+
+#include "zox_spec/a11y/a11y_props.h"
+#include "zox_spec/anim/anim_spec.h"
+#include "zox_spec/toolkit/native_view.h"
+
+#include "zox_reactive/scope.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zox_core {
+
+struct NodeData {
+    std::string_view kind;                    // a static text: what the toolkit realises
+    std::optional<zox_spec::NativeView> view; // absent for a layout-only node
+    std::optional<RNode> parent;
+    std::vector<RNode> children;
+
+    std::optional<std::string> id;
+    std::optional<std::string> stashed_id; // while a recycled cell waits
+    std::optional<std::string> alias;
+    NodeProbe probe;
+    zox_spec::A11yProps a11y;
+
+    zox_reactive::Scope owner;
+    layout::NodeLayout layout;
+
+    bool tweaked = false;
+    std::optional<zox_spec::AnimSpec> implicit_anim;
+    bool tooltip_set = false;
+    std::optional<std::string> tooltip;
+};
+
+} // namespace zox_core

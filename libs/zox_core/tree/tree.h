@@ -1,0 +1,177 @@
+#pragma once
+// The element tree of one thread over one toolkit: a generational store of
+// nodes kept in step with the toolkit's native views, with layout-only nodes
+// that have no view and are transparent in the native hierarchy.
+#include "zox_core/tree/node_data.h"
+#include "zox_core/tree/tree_ops.h"
+
+#include "zox_spec/toolkit/toolkit.h"
+
+#include "zox_process/core/slot_map.h"
+
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace zox_core {
+
+// One window's root (a popover's content root carries its anchor) and its size.
+struct WindowRoot {
+    RNode root;
+    std::optional<RNode> anchor;
+    double width = 0.0;
+    double height = 0.0;
+};
+
+class Tree final : public TreeOps {
+public:
+    // The store starts with a "zox.container" root over the given view, owned
+    // by the root scope, as the main window's root; layout starts dirty.
+    Tree(zox_spec::Toolkit &toolkit, zox_spec::NativeView root_view, double width, double height);
+    ~Tree() override;
+
+    // Node store and native attachment.
+    RNode create_node(std::string_view kind, std::any props, std::shared_ptr<const layout::Layout> layout,
+                      layout::LayoutHints hints, NodeOptions options) override;
+    void attach(RNode parent, RNode child) override;
+    void attach_at(RNode parent, RNode child, std::size_t index) override;
+    bool reparent(RNode node, RNode new_parent, std::size_t index) override;
+    void reorder_children(RNode parent, std::vector<RNode> order) override;
+    void remove_subtree(RNode node) override;
+    bool node_exists(RNode node) const override;
+    std::size_t child_count(RNode node) const override;
+    std::optional<RNode> first_child(RNode node) const override;
+    std::optional<RNode> parent_of(RNode node) const override;
+    std::vector<RNode> children_of(RNode node) const override;
+    std::optional<std::string_view> node_kind(RNode node) const override;
+    std::optional<std::string> node_id(RNode node) const override;
+    std::optional<zox_spec::NativeView> node_handle_any(RNode node) const override;
+    std::optional<zox_spec::NativeSnapshot> read_native(RNode node) override;
+    RNode root_node() const override;
+    std::optional<RNode> native_view_of(RNode node) const override;
+    std::vector<RNode> wrappers_above(RNode node) const override;
+    void set_element_outer(RNode inner, RNode outer) override;
+    void set_element_target(RNode outer, RNode target) override;
+    RNode element_target(RNode node) const override;
+    void on_event(RNode node, EventHandler handler) override;
+    std::vector<EventHandler> handlers_for(RNode node) const override;
+    void patch(RNode node, std::any patch, bool relayout) override;
+    void replay(RNode node, std::vector<zox_spec::DrawOp> ops) override;
+    void request_frame(RNode node, std::function<void(zox_spec::FrameStamp)> callback) override;
+    void note_node_tweaked(RNode node) override;
+    void mark_needs_measure(RNode node) override;
+    void invalidate_subtree(RNode node) override;
+    void mark_layout_dirty() override;
+    void invalidate_all_measurements() override;
+    void set_root_size(RNode root, double width, double height) override;
+    void layout_if_needed() override;
+    void clear_subtree_ids(RNode node) override;
+    void restore_subtree_ids(RNode node) override;
+    zox_spec::TextMetrics measure_text(std::string_view text, const zox_spec::FontSpec &style) override;
+    bool ui_idle() override;
+    zox_spec::ToolkitMetrics metrics() override;
+    double text_scale(const zox_spec::FontSpec &style) const override;
+    zox_spec::Support capability(std::uint8_t ordinal) override;
+
+    // Element ids and probes.
+    void set_id(RNode node, std::string_view id) override;
+    void set_id_alias(RNode node, std::string_view alias) override;
+    std::vector<std::string> mounted_id_families() const override;
+    std::optional<RNode> find_by_id(std::string_view id) const override;
+    std::optional<NodeProbe> node_probe(RNode node) const override;
+    void set_probe_focused(RNode node, bool focused) override;
+    void set_probe_selected(RNode node, bool selected, std::int64_t index) override;
+    void set_probe_value(RNode node, std::string text, double number) override;
+    std::optional<zox_spec::Displayed> read_displayed(RNode node) override;
+    std::optional<zox_geometry::Rect> node_frame(RNode node) const override;
+
+    // Presentation.
+    void set_a11y(RNode node, const zox_spec::A11yProps &change) override;
+    std::optional<zox_spec::A11yProps> node_a11y(RNode node) const override;
+    std::vector<A11yNode> a11y_nodes() override;
+    void announce(std::string_view text, bool urgent) override;
+    void set_node_direction(RNode node, std::optional<Direction> direction) override;
+    bool node_direction(RNode node) const override;
+    Direction direction_of(RNode node) const override;
+    void tell_direction(RNode node, Direction direction) override;
+    bool keeps_directions() const override;
+    void set_implicit_anim(RNode node, std::optional<zox_spec::AnimSpec> anim) override;
+    void set_node_opacity(RNode node, double opacity) override;
+    void set_node_transform(RNode node, const zox_geometry::Transform &transform) override;
+    std::optional<zox_spec::AnimSpec> resolve_anim(RNode node) const override;
+    void set_node_selectable(RNode node, bool selectable) override;
+    void set_node_input_traits(RNode node, const zox_spec::TextInputTraits &traits) override;
+    void set_node_cursor(RNode node, std::optional<zox_spec::Cursor> cursor) override;
+    void set_node_drag_region(RNode node, bool region) override;
+    void focus_node(RNode node, bool focused) override;
+    void set_focusable(RNode node, bool focusable) override;
+    void set_tooltip(RNode node, std::string_view text) override;
+    bool needs_touch_tooltip() const override;
+    void set_subtree_enabled(RNode node, bool enabled) override;
+    bool subtree_disabled(RNode node) const override;
+
+    // Gestures, hit areas, drag and drop, scrolling.
+    void enable_gesture(RNode node, zox_spec::GestureKind kind) override;
+    std::optional<RNode> gesture_target(RNode node, zox_spec::GestureKind kind) const override;
+    std::optional<RNode> gesture_ancestor(RNode node, zox_spec::GestureKind kind) const override;
+    zox_spec::Support gesture_support(zox_spec::GestureKind kind) const override;
+    zox_spec::PointerKind primary_pointer() override;
+    void set_drag_axis(RNode node, gesture::Axis axis) override;
+    void set_hit_slop(RNode node, const zox_geometry::Insets &insets) override;
+    zox_geometry::Insets hit_slop(RNode node) const override;
+    void set_drag_source(RNode node, zox_spec::DragSource source) override;
+    void set_drop_target(RNode node, const zox_spec::transfer::Target &target) override;
+    std::optional<zox_spec::transfer::Target> drop_target(RNode node) const override;
+    std::optional<zox_geometry::Point> offset_in(RNode node, RNode ancestor) const override;
+    std::optional<ScrollExtents> scroll_extents(RNode node) const override;
+    std::vector<ScrollAnchor> scroll_anchors(RNode scroll) const override;
+    bool scroll_reveal(RNode node, bool animated) override;
+    bool scroll_to_target(RNode node, const ScrollTarget &target, bool animated) override;
+
+    // For the layout engine and the tree's own modules.
+    zox_spec::Toolkit &toolkit() { return toolkit_; }
+    NodeData *node(RNode key) { return nodes_.get(key); }
+    const NodeData *node(RNode key) const { return nodes_.get(key); }
+    const std::vector<WindowRoot> &window_roots() const { return window_roots_; }
+    // The native view under a node and the node that owns it.
+    std::optional<std::pair<zox_spec::NativeView, RNode>> native_under(RNode node) const;
+    bool layout_dirty() const { return layout_dirty_; }
+    std::size_t pending_release_count() const { return pending_releases_.size(); }
+
+private:
+    // None for a detached layout-only chain.
+    std::optional<RNode> nearest_native_ancestor(RNode node) const;
+    std::size_t native_index(RNode ancestor, RNode native) const;
+    void natives_of(RNode node, std::vector<RNode> &out) const;
+    bool is_window_root(RNode node) const;
+    bool is_ancestor_or_self(RNode ancestor, RNode node) const;
+    void release_subtree(RNode node);
+    void refresh_probe(NodeData &data, const std::any &patch);
+    void seed_probe(NodeData &data, const std::any &props);
+    void sync_enabled_controls(RNode node);
+    void reapply_tooltip(const NodeData &data, zox_spec::NativeView view);
+    void replace_view(RNode node, zox_spec::NativeView replacement, const char *warning);
+
+    zox_spec::Toolkit &toolkit_;
+    zox_process::SlotMap<RNode, NodeData> nodes_;
+    std::vector<WindowRoot> window_roots_;
+    std::vector<std::pair<std::string_view, zox_spec::NativeView>> pending_releases_;
+
+    std::unordered_map<RNode, std::vector<EventHandler>> handlers_;
+    std::unordered_map<RNode, std::vector<zox_spec::GestureKind>> gestures_;
+    std::unordered_map<RNode, zox_geometry::Insets> hit_slops_;
+    std::unordered_map<RNode, zox_spec::transfer::Target> drop_targets_;
+    std::unordered_set<RNode> disabled_;
+    std::unordered_map<RNode, RNode> element_outer_;
+    std::unordered_map<RNode, RNode> element_target_;
+    std::unordered_map<RNode, Direction> direction_overrides_;
+    std::unordered_map<RNode, Direction> told_directions_;
+    std::set<std::string, std::less<>> mounted_families_;
+    std::size_t implicit_anims_ = 0;
+    bool layout_dirty_ = true;
+};
+
+} // namespace zox_core

@@ -1,0 +1,316 @@
+// Presentation and accessibility properties outside a kind's props.
+#include "zox_core/tree/tree.h"
+
+#include "zox_core/anim/current_anim.h"
+#include "zox_core/layout/direction.h"
+#include "zox_core/motion/reduce_motion.h"
+#include "zox_core/tree/enabled_patch.h"
+
+#include "zox_process/log/log.h"
+
+namespace zox_core {
+
+using zox_spec::NativeView;
+
+namespace {
+constexpr const char *kTreeTarget = "zox_core::tree";
+
+Direction global_direction() {
+    return layout::is_rtl() ? Direction::RightToLeft : Direction::LeftToRight;
+}
+} // namespace
+
+void Tree::set_a11y(RNode node, const zox_spec::A11yProps &change) {
+    NodeData *n = nodes_.get(node);
+    if (!n)
+        return;
+    n->a11y.merge(change);
+    if (n->kind == "zox.canvas") {
+        if (n->a11y.value)
+            n->probe.value = *n->a11y.value;
+        else if (n->a11y.label)
+            n->probe.value = *n->a11y.label;
+    }
+    if (n->view) {
+        zox_spec::A11yProps merged = n->a11y;
+        toolkit_.set_a11y(*n->view, merged);
+    }
+}
+
+std::optional<zox_spec::A11yProps> Tree::node_a11y(RNode node) const {
+    const NodeData *n = nodes_.get(node);
+    if (!n)
+        return std::nullopt;
+    return n->a11y;
+}
+
+std::vector<A11yNode> Tree::a11y_nodes() {
+    std::vector<std::pair<RNode, A11yNode>> found;
+    nodes_.for_each([&](RNode key, NodeData &n) {
+        if (n.id && n.view)
+            found.push_back({key, A11yNode{*n.id, n.kind, n.a11y, {}}});
+    });
+    std::vector<A11yNode> out;
+    out.reserve(found.size());
+    for (auto &[key, entry] : found) {
+        if (const NodeData *n = nodes_.get(key)) {
+            entry.native = toolkit_.read_native(*n->view);
+            out.push_back(std::move(entry));
+        }
+    }
+    return out;
+}
+
+void Tree::announce(std::string_view text, bool urgent) {
+    toolkit_.announce(text, urgent);
+}
+
+Direction Tree::direction_of(RNode node) const {
+    if (direction_overrides_.empty())
+        return global_direction();
+    for (std::optional<RNode> walk = node; walk; walk = parent_of(*walk)) {
+        auto found = direction_overrides_.find(*walk);
+        if (found != direction_overrides_.end())
+            return found->second;
+        // A cell without a parent continues at the list that hosts it once lists exist.
+    }
+    return global_direction();
+}
+
+bool Tree::node_direction(RNode node) const {
+    return direction_of(node) == Direction::RightToLeft;
+}
+
+bool Tree::keeps_directions() const {
+    return !direction_overrides_.empty() || !told_directions_.empty();
+}
+
+void Tree::tell_direction(RNode node, Direction direction) {
+    auto told = told_directions_.find(node);
+    if (told != told_directions_.end()) {
+        if (told->second == direction)
+            return;
+    } else if (direction == global_direction()) {
+        return; // the toolkit's default is right
+    }
+    if (direction == global_direction())
+        told_directions_.erase(node);
+    else
+        told_directions_[node] = direction;
+    if (const NodeData *n = nodes_.get(node); n && n->view)
+        toolkit_.set_layout_direction(*n->view, n->kind, direction == Direction::RightToLeft);
+}
+
+void Tree::set_node_direction(RNode node, std::optional<Direction> direction) {
+    if (!nodes_.contains(node))
+        return;
+    auto found = direction_overrides_.find(node);
+    std::optional<Direction> before =
+        found == direction_overrides_.end() ? std::nullopt : std::optional<Direction>(found->second);
+    if (before == direction)
+        return;
+    if (direction)
+        direction_overrides_[node] = *direction;
+    else
+        direction_overrides_.erase(node);
+    std::vector<RNode> stack{node};
+    while (!stack.empty()) {
+        RNode k = stack.back();
+        stack.pop_back();
+        const NodeData *n = nodes_.get(k);
+        if (!n)
+            continue;
+        tell_direction(k, direction_of(k));
+        // The live cells of a list or outline rooted here join once lists exist.
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+            stack.push_back(*it);
+    }
+    mark_needs_measure(node);
+}
+
+void Tree::set_implicit_anim(RNode node, std::optional<zox_spec::AnimSpec> anim) {
+    NodeData *n = nodes_.get(node);
+    if (!n)
+        return;
+    bool had = n->implicit_anim.has_value();
+    n->implicit_anim = std::move(anim);
+    if (!had && n->implicit_anim)
+        ++implicit_anims_;
+    else if (had && !n->implicit_anim && implicit_anims_ > 0)
+        --implicit_anims_;
+}
+
+std::optional<zox_spec::AnimSpec> Tree::resolve_anim(RNode node) const {
+    if (motion::reduce_motion_now())
+        return std::nullopt;
+    if (std::optional<zox_spec::AnimSpec> explicit_anim = anim::current_anim())
+        return explicit_anim;
+    if (implicit_anims_ == 0)
+        return std::nullopt;
+    for (std::optional<RNode> walk = node; walk; walk = parent_of(*walk))
+        if (const NodeData *n = nodes_.get(*walk); n && n->implicit_anim)
+            return n->implicit_anim;
+    return std::nullopt;
+}
+
+void Tree::set_node_opacity(RNode node, double opacity) {
+    const NodeData *n = nodes_.get(node);
+    if (!n || !n->view)
+        return;
+    toolkit_.set_opacity(*n->view, resolve_anim(node), opacity);
+}
+
+void Tree::set_node_transform(RNode node, const zox_geometry::Transform &transform) {
+    const NodeData *n = nodes_.get(node);
+    if (!n || !n->view)
+        return;
+    double width = n->layout.frame ? n->layout.frame->width : 0.0;
+    double height = n->layout.frame ? n->layout.frame->height : 0.0;
+    toolkit_.set_transform(*n->view, transform, resolve_anim(node), width, height);
+}
+
+void Tree::reapply_tooltip(const NodeData &data, NativeView view) {
+    if (data.tooltip_set)
+        toolkit_.set_tooltip(view, data.tooltip.value_or(""));
+}
+
+void Tree::replace_view(RNode node, NativeView replacement, const char *warning) {
+    NodeData *n = nodes_.get(node);
+    if (!n)
+        zox_process::panic("node removed while its view was replaced");
+    if (n->tweaked && zox_process::log::enabled(zox_process::log::Level::Warn))
+        zox_process::log::warn(kTreeTarget, warning);
+    NativeView old = *n->view;
+    n->view = replacement;
+    reapply_tooltip(*n, replacement);
+    toolkit_.release(old);
+}
+
+void Tree::set_node_selectable(RNode node, bool selectable) {
+    const NodeData *n = nodes_.get(node);
+    if (!n || !n->view)
+        return;
+    std::optional<NativeView> replacement = toolkit_.set_selectable(*n->view, selectable);
+    if (replacement)
+        replace_view(node, *replacement,
+                     "making the widget selectable rebuilt it as a different native class, discarding the "
+                     "changes of an earlier tweak; apply the selectable setting before the tweak");
+}
+
+void Tree::set_node_input_traits(RNode node, const zox_spec::TextInputTraits &traits) {
+    const NodeData *n = nodes_.get(node);
+    if (!n || !n->view)
+        return;
+    std::optional<NativeView> replacement = toolkit_.set_input_traits(*n->view, traits);
+    if (!replacement)
+        return;
+    replace_view(node, *replacement,
+                 "a text field's secure setting rebuilt the widget as a different native class, discarding "
+                 "the changes of an earlier tweak; apply the secure setting before the tweak");
+    nodes_.get(node)->layout.frame.reset();
+    mark_needs_measure(node);
+}
+
+void Tree::set_node_cursor(RNode node, std::optional<zox_spec::Cursor> cursor) {
+    if (auto under = native_under(node))
+        toolkit_.set_cursor(under->first, cursor);
+}
+
+void Tree::set_node_drag_region(RNode node, bool region) {
+    if (auto under = native_under(node)) {
+        toolkit_.set_drag_region(under->first, region);
+        return;
+    }
+    ZOX_LOG_AT(
+        zox_process::log::Level::Warn, kTreeTarget,
+        "window_drag_region found no native view under the target node; give the region a piece with a "
+        "native view (a background, a row)");
+}
+
+void Tree::focus_node(RNode node, bool focused) {
+    if (auto under = native_under(node))
+        toolkit_.focus(under->first, node.node_id(), focused);
+}
+
+void Tree::set_focusable(RNode node, bool focusable) {
+    if (!nodes_.contains(node))
+        return;
+    if (auto under = native_under(node)) {
+        toolkit_.set_focusable(under->first, node.node_id(), focusable);
+        return;
+    }
+    ZOX_LOG_AT(zox_process::log::Level::Warn, kTreeTarget,
+               "set_focusable found no native view under the target node — the piece will not join the focus "
+               "order");
+}
+
+void Tree::set_tooltip(RNode node, std::string_view text) {
+    auto under = native_under(node);
+    if (!under)
+        return;
+    toolkit_.set_tooltip(under->first, text);
+    if (NodeData *owner = nodes_.get(under->second)) {
+        owner->tooltip_set = true;
+        owner->tooltip = text.empty() ? std::nullopt : std::optional<std::string>(text);
+        owner->probe.tooltip = owner->tooltip;
+    }
+}
+
+bool Tree::needs_touch_tooltip() const {
+    return false;
+}
+
+void Tree::set_subtree_enabled(RNode node, bool enabled) {
+    if (!nodes_.contains(node))
+        return;
+    bool changed = enabled ? disabled_.erase(node) > 0 : disabled_.insert(node).second;
+    if (!changed)
+        return;
+    std::vector<RNode> stack{node};
+    while (!stack.empty()) {
+        RNode k = stack.back();
+        stack.pop_back();
+        const NodeData *n = nodes_.get(k);
+        if (!n)
+            continue;
+        if (n->view) {
+            toolkit_.set_subtree_enabled(*n->view, node.node_id(), enabled);
+            continue; // the toolkit handles the view's own descendants
+        }
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+            stack.push_back(*it);
+    }
+    sync_enabled_controls(node);
+}
+
+bool Tree::subtree_disabled(RNode node) const {
+    if (disabled_.empty())
+        return false;
+    for (std::optional<RNode> walk = node; walk; walk = parent_of(*walk))
+        if (disabled_.count(*walk))
+            return true;
+    return false;
+}
+
+void Tree::sync_enabled_controls(RNode node) {
+    std::vector<RNode> stack{node};
+    while (!stack.empty()) {
+        RNode k = stack.back();
+        stack.pop_back();
+        const NodeData *n = nodes_.get(k);
+        if (!n)
+            continue;
+        if (n->view) {
+            bool effective = n->probe.enabled && !subtree_disabled(k);
+            if (std::optional<std::any> patch = enabled_patch(n->kind, effective))
+                toolkit_.update(*n->view, n->kind, *patch, std::nullopt);
+            n = nodes_.get(k);
+            if (!n)
+                continue;
+        }
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+            stack.push_back(*it);
+    }
+}
+
+} // namespace zox_core
