@@ -217,6 +217,8 @@ void Tree::set_node_cursor(RNode node, std::optional<zox_spec::Cursor> cursor) {
 }
 
 void Tree::set_node_drag_region(RNode node, bool region) {
+    if (!nodes_.contains(node))
+        return;
     if (auto under = native_under(node)) {
         toolkit_.set_drag_region(under->first, region);
         return;

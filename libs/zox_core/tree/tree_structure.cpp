@@ -309,7 +309,9 @@ RNode Tree::element_target(RNode node) const {
 }
 
 void Tree::on_event(RNode node, EventHandler handler) {
-    handlers_[node].push_back(std::move(handler));
+    // A removed node's list would never be purged and would hear late native events.
+    if (nodes_.contains(node))
+        handlers_[node].push_back(std::move(handler));
 }
 
 std::vector<EventHandler> Tree::handlers_for(RNode node) const {
