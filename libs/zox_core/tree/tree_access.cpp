@@ -88,6 +88,8 @@ void uninstall_tree() {
     t.events.clear();
     t.pump_pending = false;
     t.event_observer.reset();
+    // Its key would name a node of the next tree, whose store starts afresh.
+    t.focused.reset();
 }
 
 void prepare_remount() {
