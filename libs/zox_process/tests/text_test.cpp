@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 using namespace zox_process;
 
-TEST(Utf8, DecodesWellFormedAndReplacesEachMalformedByte) {
+TEST(Utf8, DecodesWellFormedAndReplacesEachMaximalSubpart) {
     struct Case {
         std::string text;
         std::vector<char32_t> scalars;
@@ -20,12 +21,97 @@ TEST(Utf8, DecodesWellFormedAndReplacesEachMalformedByte) {
         {"\xC0\xAF", {0xFFFD, 0xFFFD}, false},                         // overlong
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}, false},             // surrogate
         {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}, false}, // past U+10FFFF
-        {"\xE2\x82", {0xFFFD, 0xFFFD}, false},                         // cut short at the end
+        {"\xE2\x82", {0xFFFD}, false},                                 // cut short at the end
         {"\xE2x", {0xFFFD, U'x'}, false},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(utf8::decode(c.text), c.scalars) << c.text;
         EXPECT_EQ(utf8::is_valid(c.text), c.valid) << c.text;
+    }
+}
+
+namespace {
+
+// One step of the decoder: the scalar and the bytes it took.
+struct Step {
+    char32_t scalar;
+    std::size_t length;
+    bool operator==(const Step &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Step &s) {
+    return out << "U+" << std::hex << static_cast<unsigned>(s.scalar) << std::dec << "/" << s.length;
+}
+
+} // namespace
+
+// Each row: the bytes, then every step of the decoder.
+TEST(Utf8, MalformedInputTakesOneReplacementPerMaximalSubpart) {
+    constexpr char32_t R = utf8::kReplacement;
+    struct Case {
+        const char *what;
+        std::string text;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        // cut short: the bytes that begin a sequence are one subpart, at the end or before another character
+        {"2 of 2, cut", "\xC3", {{R, 1}}},
+        {"3 of 3, cut", "\xE2\x82", {{R, 2}}},
+        {"3 of 3, cut, then A",
+         "\xE2\x82"
+         "A",
+         {{R, 2}, {U'A', 1}}},
+        {"4 of 4, cut, then A",
+         "\xF0\x9F\x98"
+         "A",
+         {{R, 3}, {U'A', 1}}},
+        {"4 of 4, cut, then a euro", "\xF0\x9F\xE2\x82\xAC", {{R, 2}, {0x20AC, 3}}},
+        {"cut by a lead byte", "\xE2\xC3\xA9", {{R, 1}, {0xE9, 2}}},
+        // overlong: C0 and C1 begin nothing; E0 and F0 refuse a low second byte
+        {"overlong 2", "\xC0\x80", {{R, 1}, {R, 1}}},
+        {"overlong 2, high", "\xC1\xBF", {{R, 1}, {R, 1}}},
+        {"overlong 3", "\xE0\x80\x80", {{R, 1}, {R, 1}, {R, 1}}},
+        {"overlong 3, high", "\xE0\x9F\xBF", {{R, 1}, {R, 1}, {R, 1}}},
+        {"overlong 4", "\xF0\x8F\xBF\xBF", {{R, 1}, {R, 1}, {R, 1}, {R, 1}}},
+        // surrogates, alone and as a pair written the CESU-8 way
+        {"high surrogate", "\xED\xA0\x80", {{R, 1}, {R, 1}, {R, 1}}},
+        {"low surrogate", "\xED\xBF\xBF", {{R, 1}, {R, 1}, {R, 1}}},
+        {"surrogate pair", "\xED\xA0\xBD\xED\xB8\x80", {{R, 1}, {R, 1}, {R, 1}, {R, 1}, {R, 1}, {R, 1}}},
+        // above U+10FFFF
+        {"U+110000", "\xF4\x90\x80\x80", {{R, 1}, {R, 1}, {R, 1}, {R, 1}}},
+        {"F5 lead", "\xF5\x80\x80\x80", {{R, 1}, {R, 1}, {R, 1}, {R, 1}}},
+        {"FF", "\xFF", {{R, 1}}},
+        // continuation bytes with nothing to continue
+        {"stray continuations", "\x80\xBF", {{R, 1}, {R, 1}}},
+        // the worked example of the Unicode standard's chapter 3
+        {"mixed",
+         "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
+         {{U'a', 1}, {R, 3}, {R, 2}, {R, 1}, {U'b', 1}, {R, 1}, {U'c', 1}, {R, 1}, {R, 1}, {U'd', 1}}},
+        // the edges of what is well formed
+        {"U+0080", "\xC2\x80", {{0x80, 2}}},
+        {"U+0800", "\xE0\xA0\x80", {{0x800, 3}}},
+        {"U+D7FF", "\xED\x9F\xBF", {{0xD7FF, 3}}},
+        {"U+E000", "\xEE\x80\x80", {{0xE000, 3}}},
+        {"U+FFFF", "\xEF\xBF\xBF", {{0xFFFF, 3}}},
+        {"U+10000", "\xF0\x90\x80\x80", {{0x10000, 4}}},
+        {"U+10FFFF", "\xF4\x8F\xBF\xBF", {{0x10FFFF, 4}}},
+    };
+    for (const auto &c : cases) {
+        std::vector<Step> steps;
+        std::vector<char32_t> scalars;
+        bool valid = true;
+        for (std::size_t i = 0; i < c.text.size();) {
+            const auto d = utf8::decode_at(c.text, i);
+            steps.push_back({d.scalar, d.length});
+            scalars.push_back(d.scalar);
+            valid = valid && d.valid;
+            EXPECT_EQ(d.valid, d.scalar != R) << c.what;
+            i += d.length;
+        }
+        EXPECT_EQ(steps, c.steps) << c.what;
+        EXPECT_EQ(utf8::decode(c.text), scalars) << c.what;
+        EXPECT_EQ(utf8::count(c.text), scalars.size()) << c.what;
+        EXPECT_EQ(utf8::is_valid(c.text), valid) << c.what;
     }
 }
 
