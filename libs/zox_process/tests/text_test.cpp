@@ -1,4 +1,5 @@
 #include "zox_process/text/debug_text.h"
+#include "zox_process/text/trim.h"
 #include "zox_process/text/utf8.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,33 @@ TEST(Utf8, AppendRoundTripsAndReplacesWhatUtf8CannotHold) {
     EXPECT_EQ(bad, "\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_TRUE(utf8::is_white_space(0x3000));
     EXPECT_FALSE(utf8::is_white_space(U'x'));
+}
+
+TEST(Trim, UnicodeWhiteSpaceAndAsciiBlanks) {
+    struct Case {
+        std::string_view in, white_space, ascii;
+    } cases[] = {
+        {"", "", ""},
+        {"  a b \t\n", "a b", "a b"},
+        {"\v\fx\r", "x", "x"},
+        {"\u3000Zo\u00eb\u00a0", "Zo\u00eb", "\u3000Zo\u00eb\u00a0"},
+        {"\u2028\u00a0 ", "", "\u2028\u00a0"},
+        {"\xC2\x85x\xC2\x85", "x", "\xC2\x85x\xC2\x85"}, // U+0085 is white space
+        {"\x85x\xA0", "\x85x\xA0", "\x85x\xA0"},         // its lone bytes are not
+        {"a\xE2\x80", "a\xE2\x80", "a\xE2\x80"},         // nor is a cut-short U+2000
+        {"\x80\x80\x80\xE2\x80\x80", "\x80\x80\x80", "\x80\x80\x80\xE2\x80\x80"},
+        {"\u200Bx", "\u200Bx", "\u200Bx"}, // zero width space is not White_Space
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(text::trim_white_space(c.in), c.white_space) << c.in;
+        EXPECT_EQ(text::trim_ascii(c.in), c.ascii) << c.in;
+    }
+    EXPECT_EQ(text::trim_white_space_start("\u00a0 a \u00a0"), "a \u00a0");
+    EXPECT_EQ(text::trim_white_space_end("\u00a0 a \u00a0"), "\u00a0 a");
+    EXPECT_EQ(text::white_space_length("\u3000a"), 3u);
+    EXPECT_EQ(text::white_space_length("a "), 0u);
+    // A format with its own blanks: HTML's leave the vertical tab.
+    EXPECT_EQ(text::trim_ascii("\v x\f", " \t\n\f\r"), "\v x");
 }
 
 TEST(DebugText, QuotesAndEscapes) {

@@ -2,6 +2,8 @@
 
 #include "zox_spec/value/utf8_text.h"
 
+#include "zox_process/text/trim.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -25,14 +27,7 @@ std::optional<double> capture_scale() {
     auto text = env_text("ZOX_CAPTURE_SCALE");
     if (!text)
         return std::nullopt;
-    std::string_view v = *text;
-    auto is_space = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-    };
-    while (!v.empty() && is_space(v.front()))
-        v.remove_prefix(1);
-    while (!v.empty() && is_space(v.back()))
-        v.remove_suffix(1);
+    std::string_view v = zox_process::text::trim_ascii(*text);
     if (v.starts_with('+'))
         v.remove_prefix(1);
     double scale = 0;

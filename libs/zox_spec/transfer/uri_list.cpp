@@ -1,7 +1,7 @@
 #include "zox_spec/transfer/uri_list.h"
 #include "zox_process/text/hex.h"
+#include "zox_process/text/trim.h"
 
-#include "zox_spec/markdown/detail/white_space.h"
 #include "zox_spec/value/utf8_text.h"
 
 #include <string_view>
@@ -51,7 +51,7 @@ std::optional<std::vector<std::string>> file_paths(std::span<const std::uint8_t>
     while (start <= text.size()) {
         std::size_t feed = text.find('\n', start);
         std::size_t end = feed == std::string_view::npos ? text.size() : feed;
-        std::string_view line = markdown::detail::trim(text.substr(start, end - start));
+        std::string_view line = zox_process::text::trim_white_space(text.substr(start, end - start));
         if (!line.empty() && line.front() != '#') {
             if (paths.size() == kMaxFilePaths)
                 return std::nullopt;
