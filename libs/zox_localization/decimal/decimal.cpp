@@ -3,10 +3,10 @@
 #include "zox_localization/detail/decimal_text.h"
 #include "zox_localization/detail/icu_number.h"
 #include "zox_localization/detail/plain_number.h"
-#include "zox_localization/detail/utf8.h"
 #include "zox_localization/locale/state.h"
 
 #include "zox_process/core/borrow_cell.h"
+#include "zox_process/text/utf8.h"
 
 #include <cctype>
 #include <cmath>
@@ -27,10 +27,10 @@ zox_process::BorrowCell<Formatters> &formatters() {
 
 bool has_arabic_indic_digit(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        auto cp = detail::next_code_point(text, i);
-        if (cp.value >= 0x0660 && cp.value <= 0x0669)
+        const auto d = zox_process::utf8::decode_at(text, i);
+        if (d.scalar >= 0x0660 && d.scalar <= 0x0669)
             return true;
-        i += cp.length;
+        i += d.length;
     }
     return false;
 }

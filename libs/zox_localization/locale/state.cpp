@@ -1,10 +1,10 @@
 #include "zox_localization/locale/state.h"
 
-#include "zox_localization/detail/utf8.h"
 #include "zox_localization/locale/bundles.h"
 #include "zox_localization/locale/tags.h"
 
 #include "zox_process/core/borrow_cell.h"
+#include "zox_process/text/utf8.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -42,7 +42,7 @@ Root &root() {
 
 std::optional<std::string> zox_locale_env() {
     const char *value = std::getenv("ZOX_LOCALE");
-    if (!value || !detail::is_valid_utf8(value))
+    if (!value || !zox_process::utf8::is_valid(value))
         return std::nullopt;
     return std::string(value);
 }
