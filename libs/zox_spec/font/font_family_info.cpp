@@ -1,6 +1,6 @@
 #include "zox_spec/font/font_family_info.h"
 
-#include "zox_spec/keys/detail/utf8.h"
+#include "zox_spec/keys/detail/key_text.h"
 
 #include "zox_process/text/trim.h"
 

@@ -1,8 +1,7 @@
 #include "zox_spec/support/environment.h"
 
-#include "zox_spec/value/utf8_text.h"
-
 #include "zox_process/text/trim.h"
+#include "zox_process/text/utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,7 +12,7 @@ namespace zox_spec {
 
 std::optional<std::string> env_text(const char *name) {
     const char *value = std::getenv(name);
-    if (value == nullptr || !detail::is_valid_utf8(value))
+    if (value == nullptr || !zox_process::utf8::is_valid(value))
         return std::nullopt;
     return std::string(value);
 }

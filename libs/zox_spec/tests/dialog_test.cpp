@@ -73,6 +73,15 @@ TEST(TextSelection, ClampAndConvert) {
     EXPECT_EQ((TextSelection{9, 0}.bytes("h\xC3\xA9llo")), (std::pair<std::size_t, std::size_t>{0, 6}));
     EXPECT_EQ((TextSelection{0, 9}.utf16(emoji_a)), (std::pair<std::size_t, std::size_t>{0, 3}));
     EXPECT_EQ((TextSelection{0, 0}.bytes("")), (std::pair<std::size_t, std::size_t>{0, 0}));
+    // A sequence cut short is one character, the U+FFFD it decodes to, as everywhere else.
+    const std::string cut = "\xE2\x82"
+                            "A";
+    EXPECT_EQ((TextSelection{0, 9}.clamped(cut)), (std::pair<std::size_t, std::size_t>{0, 2}));
+    EXPECT_EQ((TextSelection{1, 2}.bytes(cut)), (std::pair<std::size_t, std::size_t>{2, 3}));
+    EXPECT_EQ((TextSelection{0, 9}.utf16(cut)), (std::pair<std::size_t, std::size_t>{0, 2}));
+    EXPECT_EQ((TextSelection{1, 2}.utf16("\xF0\x9F\x98"
+                                         "A")),
+              (std::pair<std::size_t, std::size_t>{1, 2}));
 }
 
 TEST(Stepper, FormatsWithExactDecimals) {

@@ -1,8 +1,7 @@
 #include "zox_spec/transfer/uri_list.h"
 #include "zox_process/text/hex.h"
 #include "zox_process/text/trim.h"
-
-#include "zox_spec/value/utf8_text.h"
+#include "zox_process/text/utf8.h"
 
 #include <string_view>
 
@@ -44,7 +43,7 @@ std::optional<std::string> path_of(std::string_view line) {
 
 std::optional<std::vector<std::string>> file_paths(std::span<const std::uint8_t> uri_list) {
     std::string_view text(reinterpret_cast<const char *>(uri_list.data()), uri_list.size());
-    if (!zox_spec::detail::is_valid_utf8(text))
+    if (!zox_process::utf8::is_valid(text))
         return std::nullopt;
     std::vector<std::string> paths;
     std::size_t start = 0;
