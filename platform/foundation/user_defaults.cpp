@@ -2,6 +2,7 @@
 
 #include "platform/foundation/detail/atomic_file.h"
 #include "zox_process/log/log.h"
+#include "zox_process/text/utf8.h"
 
 #include <cmath>
 #include <limits>
@@ -16,16 +17,6 @@ namespace {
 constexpr const char *kLogTarget = "platform::foundation";
 
 using Json = nlohmann::json;
-
-bool is_utf8(std::string_view text) {
-    // The JSON writer is the judge of what it can store.
-    try {
-        (void)Json(text).dump();
-        return true;
-    } catch (const Json::type_error &) {
-        return false;
-    }
-}
 
 std::optional<DefaultsValue> to_value(const Json &json) {
     switch (json.type()) {
@@ -275,11 +266,11 @@ std::optional<double> UserDefaults::double_for_key(std::string_view key) const {
 }
 
 std::expected<void, SetObjectError> UserDefaults::set_object(std::string_view key, DefaultsValue value) {
-    if (!is_utf8(key))
+    if (!zox_process::utf8::is_valid(key))
         return std::unexpected(SetObjectError::KeyNotUtf8);
     Json json;
     if (auto *text = std::get_if<std::string>(&value)) {
-        if (!is_utf8(*text))
+        if (!zox_process::utf8::is_valid(*text))
             return std::unexpected(SetObjectError::TextNotUtf8);
         json = std::move(*text);
     } else if (auto *d = std::get_if<double>(&value)) {

@@ -12,6 +12,8 @@
 #include <yaml-cpp/mark.h>
 #include <yaml-cpp/parser.h>
 
+#include "zox_process/text/utf8.h"
+
 namespace zox_script_protocol::format {
 
 namespace {
@@ -141,19 +143,14 @@ std::string placed(std::string message, Position at) {
 // The parser writes the escapes \N and \_ as the single bytes 0x85 and 0xA0
 // rather than as UTF-8; those are mended, and any other stray byte refused.
 std::optional<std::string> mend_escapes(const std::string &text) {
-    if (is_valid_utf8(text))
+    if (zox_process::utf8::is_valid(text))
         return text;
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
-        std::size_t n = b < 0x80                   ? 1
-                        : (b >= 0xC2 && b <= 0xDF) ? 2
-                        : (b >= 0xE0 && b <= 0xEF) ? 3
-                        : (b >= 0xF0 && b <= 0xF4) ? 4
-                                                   : 0;
-        if (n > 0 && i + n <= text.size() && is_valid_utf8(std::string_view(text).substr(i, n))) {
-            out.append(text, i, n);
-            i += n;
+        if (const auto d = zox_process::utf8::decode_at(text, i); d.valid) {
+            out.append(text, i, d.length);
+            i += d.length;
         } else if (b == 0x85 || b == 0xA0) {
             out.push_back(static_cast<char>(0xC2));
             out.push_back(static_cast<char>(b));
@@ -349,16 +346,13 @@ private:
 std::optional<std::string> forbidden_character(std::string_view text) {
     std::uint32_t line = 1, column = 1;
     for (std::size_t i = 0; i < text.size();) {
-        auto b = static_cast<unsigned char>(text[i]);
-        std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        std::uint32_t cp = n == 1 ? b : b & (0xFF >> (n + 1));
-        for (std::size_t j = 1; j < n; ++j)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + j]) & 0x3F);
+        const auto d = zox_process::utf8::decode_at(text, i);
+        const char32_t cp = d.scalar;
         bool allowed = cp == 0x09 || cp == 0x0A || cp == 0x0D || (cp >= 0x20 && cp <= 0x7E) || cp == 0x85 ||
                        (cp >= 0xA0 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) || cp >= 0x10000;
         if (!allowed) {
             char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", cp);
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
             return "script contains a character that YAML does not allow (" + std::string(code) +
                    ") at line " + std::to_string(line) + " column " + std::to_string(column);
         }
@@ -368,7 +362,7 @@ std::optional<std::string> forbidden_character(std::string_view text) {
         } else {
             ++column;
         }
-        i += n;
+        i += d.length;
     }
     return std::nullopt;
 }
@@ -407,7 +401,7 @@ JsonValue type_plain_scalar(const std::string &s) {
 std::expected<JsonValue, std::string> read_yaml(std::string_view text) {
     // The parser passes stray bytes through into texts (and takes a text with
     // NUL bytes for UTF-16), so the characters YAML forbids are refused here.
-    if (!is_valid_utf8(text))
+    if (!zox_process::utf8::is_valid(text))
         return std::unexpected(std::string("script is not valid UTF-8"));
     if (auto bad = forbidden_character(text))
         return std::unexpected(*bad);

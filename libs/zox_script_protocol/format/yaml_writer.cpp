@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "zox_process/text/utf8.h"
 #include "zox_script_protocol/format/yaml_reader.h"
 #include "zox_script_protocol/json/json_value.h"
 
@@ -81,22 +82,18 @@ std::string double_quoted(const std::string &s) {
             continue;
         }
         // Multi-byte: keep valid sequences, escape the ones YAML forbids or
-        // that readers treat as breaks; mend invalid bytes.
-        std::size_t n = (c >= 0xC2 && c <= 0xDF)   ? 2
-                        : (c >= 0xE0 && c <= 0xEF) ? 3
-                        : (c >= 0xF0 && c <= 0xF4) ? 4
-                                                   : 0;
-        if (n == 0 || i + n > s.size() || !is_valid_utf8(std::string_view(s).substr(i, n))) {
+        // that readers treat as breaks; mend malformed ones.
+        const auto d = zox_process::utf8::decode_at(s, i);
+        const std::size_t n = d.length;
+        if (!d.valid) {
             out += "\\uFFFD";
-            ++i;
+            i += n;
             continue;
         }
-        std::uint32_t cp = c & (0xFF >> (n + 1));
-        for (std::size_t j = 1; j < n; ++j)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
+        const char32_t cp = d.scalar;
         if ((cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == 0xFEFF || cp == 0xFFFE ||
             cp == 0xFFFF) {
-            std::snprintf(buf, sizeof buf, "\\u%04X", cp);
+            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(cp));
             out += buf;
         } else {
             out.append(s, i, n);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "zox_process/text/utf8.h"
 #include "zox_script_protocol/ids/id_evidence.h"
 #include "zox_script_protocol/json/json_value.h"
 #include "zox_script_protocol/step/field_io.h"
@@ -138,7 +139,7 @@ std::expected<const IdDeclaration *, std::string> IdCatalog::resolve(std::string
             return std::unexpected(std::string("noncanonical element key; use percent-encoded UTF-8"));
         }
     }
-    if (!is_valid_utf8(decoded))
+    if (!zox_process::utf8::is_valid(decoded))
         return std::unexpected(std::string("element key is not UTF-8"));
     return found;
 }

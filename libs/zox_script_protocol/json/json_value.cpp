@@ -1,7 +1,6 @@
 #include "zox_script_protocol/json/json_value.h"
 
 #include "zox_process/text/debug_text.h"
-#include "zox_process/text/utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -219,10 +218,6 @@ std::string shortest_float(double value) {
         out += std::to_string(kk - 1);
     }
     return out;
-}
-
-bool is_valid_utf8(std::string_view text) {
-    return zox_process::utf8::is_valid(text);
 }
 
 std::string quote_text(std::string_view text) {

@@ -77,8 +77,6 @@ std::string shortest_float(double value);
 // A text in double quotes with backslash escapes for quotes, backslashes and
 // control characters.
 std::string quote_text(std::string_view text);
-// Well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
-bool is_valid_utf8(std::string_view text);
 // Compact JSON text, members in byte order (as the writers print them).
 std::string compact_text(const nlohmann::json &value);
 

@@ -1,5 +1,6 @@
 #include "zox_script_protocol/json/text_reader.h"
 #include "zox_process/text/hex.h"
+#include "zox_process/text/utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,24 +12,6 @@ namespace {
 
 bool is_digit(unsigned char c) {
     return c >= '0' && c <= '9';
-}
-
-void push_utf8(std::uint32_t cp, std::string &out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 } // namespace
@@ -315,7 +298,7 @@ std::expected<void, TextFault> TextReader::parse_escape(std::string &out) {
     if (*n >= 0xDC00 && *n <= 0xDFFF)
         return std::unexpected(error("lone leading surrogate in hex escape"));
     if (*n < 0xD800 || *n > 0xDBFF) {
-        push_utf8(*n, out);
+        zox_process::utf8::append(out, *n);
         return {};
     }
     for (char expected : {'\\', 'u'}) {
@@ -333,7 +316,7 @@ std::expected<void, TextFault> TextReader::parse_escape(std::string &out) {
     if (*n2 < 0xDC00 || *n2 > 0xDFFF)
         return std::unexpected(error("lone leading surrogate in hex escape"));
     std::uint32_t cp = (((static_cast<std::uint32_t>(*n) - 0xD800) << 10) | (*n2 - 0xDC00)) + 0x10000;
-    push_utf8(cp, out);
+    zox_process::utf8::append(out, cp);
     return {};
 }
 
@@ -354,7 +337,7 @@ std::expected<void, TextFault> TextReader::parse_str(std::string &out) {
         out.append(text_.substr(start, index_ - start));
         if (c == '"') {
             eat();
-            if (!is_valid_utf8(out))
+            if (!zox_process::utf8::is_valid(out))
                 return std::unexpected(error("invalid unicode code point"));
             return {};
         }

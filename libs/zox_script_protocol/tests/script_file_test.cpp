@@ -263,6 +263,23 @@ TEST(ScriptFile, WriterQuotesWhatWouldReadAsAnotherKind) {
     EXPECT_NE(text.find("- assert_value:\n    id: n\n    value: null\n"), std::string::npos) << text;
 }
 
+// A text built in code may hold malformed bytes; the writer mends them as
+// every decoder of the libraries does, one U+FFFD per malformed sequence.
+TEST(ScriptFile, WriterMendsMalformedTextAsTheDecoderDoes) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"a\xE2\x82"
+         "b",
+         R"("a\uFFFDb")"},
+        {"\xC0\xAF", R"("\uFFFD\uFFFD")"},
+        {"\xED\xA0\x80", R"("\uFFFD\uFFFD\uFFFD")"},
+        {"\xC2\x85\xE2\x80\xA8", R"("\u0085\u2028")"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(yaml_scalar(c.in), c.out) << c.out;
+}
+
 TEST(ScriptFile, EmptyFlowAndDocumentsRoundTrip) {
     EXPECT_EQ(steps_to_yaml({}), "flow: []\n");
     auto none = steps_from_yaml("flow: []");
