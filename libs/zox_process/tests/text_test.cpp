@@ -1,3 +1,4 @@
+#include "zox_process/text/civil_date.h"
 #include "zox_process/text/debug_text.h"
 #include "zox_process/text/trim.h"
 #include "zox_process/text/utf8.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 using namespace zox_process;
@@ -186,4 +188,33 @@ TEST(DebugText, NumbersInTheirShortestForms) {
         EXPECT_EQ(text::debug_number(c.in), c.debug) << c.in;
     }
     EXPECT_EQ(text::display_number(std::nan("")), "NaN");
+}
+
+TEST(CivilDate, DaysAndDatesBothWays) {
+    struct Case {
+        std::int64_t days;
+        text::CivilDate date;
+    } cases[] = {
+        {0, {1970, 1, 1}},       {-1, {1969, 12, 31}},      {11016, {2000, 2, 29}},
+        {19782, {2024, 2, 29}},  {-719468, {0, 3, 1}},      {-719469, {0, 2, 29}}, // year 0 is a leap year
+        {-719529, {-1, 12, 31}}, {2932896, {9999, 12, 31}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(text::civil_from_days(c.days), c.date) << c.days;
+        EXPECT_EQ(text::days_from_civil(c.date.year, c.date.month, c.date.day), c.days) << c.days;
+    }
+    EXPECT_EQ(text::days_from_civil(2023, 2, 29), text::days_from_civil(2023, 3, 1));
+}
+
+TEST(CivilDate, YearsBeyond32BitsAreRefused) {
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t first = text::days_from_civil(kMin, 1, 1);
+    const std::int64_t last = text::days_from_civil(kMax, 12, 31);
+    EXPECT_EQ(text::civil_from_days(first), (text::CivilDate{kMin, 1, 1}));
+    EXPECT_EQ(text::civil_from_days(last), (text::CivilDate{kMax, 12, 31}));
+    EXPECT_FALSE(text::civil_from_days(first - 1));
+    EXPECT_FALSE(text::civil_from_days(last + 1));
+    EXPECT_FALSE(text::civil_from_days(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_FALSE(text::civil_from_days(std::numeric_limits<std::int64_t>::min()));
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace zox_spec;
 
@@ -156,6 +157,13 @@ TEST(Dates, CivilDaysAndClocks) {
                  {-719468, {0, 3, 1}}};
     for (auto &c : cases)
         EXPECT_EQ(ZoxDate::from_days(c.days), c.want) << c.days;
+    // A day count whose year does not fit 32 bits has no date, and the local
+    // form of such a moment falls back to the epoch rather than to a wrapped year.
+    EXPECT_EQ(ZoxDate::from_days(std::numeric_limits<std::int64_t>::max()), std::nullopt);
+    EXPECT_EQ(ZoxDate::from_days(-784'353'015'834), std::nullopt); // the day before -2147483648-01-01
+    EXPECT_EQ(ZoxDate::from_days(-784'353'015'833),
+              (ZoxDate{std::numeric_limits<std::int32_t>::min(), 1, 1}));
+    EXPECT_EQ(local_at(std::numeric_limits<std::int64_t>::max()), LocalDateTime{});
 
     std::int64_t ms = now_epoch_millis();
     EXPECT_GT(ms, 1'600'000'000'000);
