@@ -92,7 +92,7 @@ std::expected<ScriptStep, FormatError> ScriptStep::from_value(const JsonValue &v
 std::expected<ScriptStep, FormatError> ScriptStep::from_json(const nlohmann::json &value) {
     auto converted = from_nlohmann(value);
     if (!converted)
-        return fail(converted.error());
+        return fail(converted.error().text());
     return from_value(*converted);
 }
 
@@ -113,7 +113,7 @@ std::expected<Script, FormatError> Script::from_yaml(std::string_view text) {
         text.remove_prefix(3);
     auto document = read_yaml(text);
     if (!document)
-        return fail(document.error());
+        return fail(document.error().text());
     if (!document->is_object())
         return fail("script must be a mapping");
     Script script;

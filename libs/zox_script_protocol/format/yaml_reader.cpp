@@ -134,10 +134,10 @@ Position position_of(const YAML::Mark &mark) {
     return {static_cast<std::uint32_t>(mark.line + 1), static_cast<std::uint32_t>(mark.column + 1)};
 }
 
-std::string placed(std::string message, Position at) {
+TextFault placed(std::string message, Position at) {
     if (at.line == 0)
-        return message;
-    return message + " at line " + std::to_string(at.line) + " column " + std::to_string(at.column);
+        return {std::move(message)};
+    return {std::move(message), at};
 }
 
 // The parser writes the escapes \N and \_ as the single bytes 0x85 and 0xA0
@@ -162,8 +162,9 @@ std::optional<std::string> mend_escapes(const std::string &text) {
     return out;
 }
 
+// Thrown to stop the parser from inside an event handler.
 struct ReaderFault {
-    std::string message;
+    TextFault fault;
 };
 
 std::size_t node_count(const JsonValue &v) {
@@ -189,8 +190,8 @@ int depth_of(const JsonValue &v) {
 class Builder : public YAML::EventHandler {
 public:
     std::optional<JsonValue> root;
-    std::string non_finite; // first non-finite number met, if any
-    std::string conversion; // first conversion fault, if any
+    bool non_finite = false;             // a non-finite number was met
+    std::optional<TextFault> conversion; // the first conversion fault, if any
     int documents = 0;
 
     void OnDocumentStart(const YAML::Mark &) override { ++documents; }
@@ -233,9 +234,8 @@ public:
             v = JsonValue::of_string(text);
         } else {
             JsonValue plain = type_plain_scalar(text);
-            if (plain.kind == JsonValue::Kind::Fraction && !std::isfinite(plain.fraction) &&
-                non_finite.empty())
-                non_finite = "script contains a non-finite number";
+            if (plain.kind == JsonValue::Kind::Fraction && !std::isfinite(plain.fraction))
+                non_finite = true;
             if (tag == "?") {
                 v = std::move(plain);
             } else if (tag.rfind("tag:yaml.org,2002:", 0) == 0) {
@@ -245,9 +245,8 @@ public:
                     key_text_ok = false;
                 } else {
                     v = std::move(*typed);
-                    if (v.kind == JsonValue::Kind::Fraction && !std::isfinite(v.fraction) &&
-                        non_finite.empty())
-                        non_finite = "script contains a non-finite number";
+                    if (v.kind == JsonValue::Kind::Fraction && !std::isfinite(v.fraction))
+                        non_finite = true;
                 }
             } else {
                 note_conversion(placed("unsupported YAML tag " + tag, at));
@@ -281,9 +280,9 @@ private:
         Position key_at;
     };
 
-    void note_conversion(std::string message) {
-        if (conversion.empty())
-            conversion = std::move(message);
+    void note_conversion(TextFault fault) {
+        if (!conversion)
+            conversion = std::move(fault);
     }
 
     void open(JsonValue v, const YAML::Mark &mark, const std::string &tag, YAML::anchor_t anchor,
@@ -343,7 +342,7 @@ private:
 
 // The first character outside YAML's printable set (tab, line breaks and
 // the printable ranges), named with its place.
-std::optional<std::string> forbidden_character(std::string_view text) {
+std::optional<TextFault> forbidden_character(std::string_view text) {
     std::uint32_t line = 1, column = 1;
     for (std::size_t i = 0; i < text.size();) {
         const auto d = zox_process::utf8::decode_at(text, i);
@@ -353,8 +352,9 @@ std::optional<std::string> forbidden_character(std::string_view text) {
         if (!allowed) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-            return "script contains a character that YAML does not allow (" + std::string(code) +
-                   ") at line " + std::to_string(line) + " column " + std::to_string(column);
+            return TextFault{"script contains a character that YAML does not allow (" + std::string(code) +
+                                 ")",
+                             Position{line, column}};
         }
         if (cp == 0x0A) {
             ++line;
@@ -398,11 +398,11 @@ JsonValue type_plain_scalar(const std::string &s) {
     return JsonValue::of_string(s);
 }
 
-std::expected<JsonValue, std::string> read_yaml(std::string_view text) {
+std::expected<JsonValue, TextFault> read_yaml(std::string_view text) {
     // The parser passes stray bytes through into texts (and takes a text with
     // NUL bytes for UTF-16), so the characters YAML forbids are refused here.
     if (!zox_process::utf8::is_valid(text))
-        return std::unexpected(std::string("script is not valid UTF-8"));
+        return std::unexpected(TextFault{"script is not valid UTF-8"});
     if (auto bad = forbidden_character(text))
         return std::unexpected(*bad);
     std::istringstream in{std::string(text)};
@@ -410,18 +410,18 @@ std::expected<JsonValue, std::string> read_yaml(std::string_view text) {
     try {
         YAML::Parser parser(in);
         if (parser.HandleNextDocument(builder) && parser.HandleNextDocument(builder))
-            return std::unexpected(std::string("a script holds one YAML document, not several"));
-    } catch (const ReaderFault &fault) {
-        return std::unexpected(fault.message);
+            return std::unexpected(TextFault{"a script holds one YAML document, not several"});
+    } catch (const ReaderFault &stop) {
+        return std::unexpected(stop.fault);
     } catch (const YAML::Exception &e) {
         return std::unexpected(placed(e.msg, position_of(e.mark)));
     } catch (const std::exception &e) {
-        return std::unexpected(std::string(e.what()));
+        return std::unexpected(TextFault{e.what()});
     }
-    if (!builder.non_finite.empty())
-        return std::unexpected(builder.non_finite);
-    if (!builder.conversion.empty())
-        return std::unexpected(builder.conversion);
+    if (builder.non_finite)
+        return std::unexpected(TextFault{"script contains a non-finite number"});
+    if (builder.conversion)
+        return std::unexpected(*builder.conversion);
     return builder.root ? std::move(*builder.root) : JsonValue::null();
 }
 

@@ -49,12 +49,13 @@ field_io::Fault read(const JsonValue &v, EvidenceClass &out) {
         name = &v.text;
     } else if (v.is_object()) {
         if (v.members.size() != 1)
-            return std::unexpected(std::string("invalid value: map, expected map with a single key"));
+            return std::unexpected(TextFault{"invalid value: map, expected map with a single key"});
         name = &v.members[0].key;
         auto &content = v.members[0].value;
         if (!evidence_class_named(*name))
-            return std::unexpected("unknown variant `" + *name +
-                                   "`, expected one of `interaction`, `assertion`, `observed`, `negative`");
+            return std::unexpected(
+                TextFault{"unknown variant `" + *name +
+                          "`, expected one of `interaction`, `assertion`, `observed`, `negative`"});
         if (!content.is_null() && !(content.is_object() && content.members.empty()))
             return field_io::invalid_type(content, "unit");
     } else {
@@ -62,8 +63,9 @@ field_io::Fault read(const JsonValue &v, EvidenceClass &out) {
     }
     auto c = evidence_class_named(*name);
     if (!c)
-        return std::unexpected("unknown variant `" + *name +
-                               "`, expected one of `interaction`, `assertion`, `observed`, `negative`");
+        return std::unexpected(
+            TextFault{"unknown variant `" + *name +
+                      "`, expected one of `interaction`, `assertion`, `observed`, `negative`"});
     out = *c;
     return {};
 }
@@ -90,15 +92,15 @@ field_io::Fault read(const JsonValue &v, std::vector<IdDeclaration> &out) {
 }
 
 std::expected<IdEvidence, std::string> IdEvidence::from_value(const JsonValue &value) {
-    return field_io::read_struct<IdEvidence>(value, "IdEvidence");
+    return with_text(field_io::read_struct<IdEvidence>(value, "IdEvidence"));
 }
 
 std::expected<IdDeclaration, std::string> IdDeclaration::from_value(const JsonValue &value) {
-    return field_io::read_struct<IdDeclaration>(value, "IdDeclaration");
+    return with_text(field_io::read_struct<IdDeclaration>(value, "IdDeclaration"));
 }
 
 std::expected<IdCatalog, std::string> IdCatalog::from_value(const JsonValue &value) {
-    return field_io::read_struct<IdCatalog>(value, "IdCatalog");
+    return with_text(field_io::read_struct<IdCatalog>(value, "IdCatalog"));
 }
 
 std::expected<const IdDeclaration *, std::string> IdCatalog::resolve(std::string_view reference) const {

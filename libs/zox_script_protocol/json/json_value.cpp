@@ -113,7 +113,7 @@ nlohmann::json to_nlohmann(const JsonValue &value) {
 
 namespace {
 
-std::expected<JsonValue, std::string> convert(const nlohmann::json &value, int depth) {
+std::expected<JsonValue, TextFault> convert(const nlohmann::json &value, int depth) {
     using T = nlohmann::json::value_t;
     switch (value.type()) {
     case T::null:
@@ -140,7 +140,7 @@ std::expected<JsonValue, std::string> convert(const nlohmann::json &value, int d
         break;
     }
     if (depth + 1 >= kJsonDepthLimit)
-        return std::unexpected(std::string("recursion limit exceeded"));
+        return std::unexpected(TextFault{"recursion limit exceeded"});
     if (value.is_array()) {
         auto out = JsonValue::array();
         out.items.reserve(value.size());
@@ -165,7 +165,7 @@ std::expected<JsonValue, std::string> convert(const nlohmann::json &value, int d
 
 } // namespace
 
-std::expected<JsonValue, std::string> from_nlohmann(const nlohmann::json &value) {
+std::expected<JsonValue, TextFault> from_nlohmann(const nlohmann::json &value) {
     return convert(value, 0);
 }
 

@@ -16,12 +16,6 @@ bool is_digit(unsigned char c) {
 
 } // namespace
 
-std::string TextFault::text() const {
-    if (!at)
-        return message;
-    return message + " at line " + std::to_string(at->line) + " column " + std::to_string(at->column);
-}
-
 std::optional<unsigned char> TextReader::peek() const {
     if (index_ >= text_.size())
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "zox_script_protocol/step/step_text.h"
 
+#include "zox_script_protocol/step/detail/read_fields.h"
+
 namespace zox_script_protocol {
 
 namespace {
@@ -10,7 +12,7 @@ std::expected<std::size_t, TextFault> read_tag(TextReader &reader) {
         return std::unexpected(name.error());
     auto index = operation_index(*name);
     if (!index)
-        return std::unexpected(reader.error(index.error()));
+        return std::unexpected(reader.place(index.error()));
     return *index;
 }
 
@@ -54,14 +56,13 @@ std::expected<Step, TextFault> read_step_text(TextReader &reader) {
         reader.leave();
         if (auto r = reader.end_map(); !r)
             return std::unexpected(r.error());
-        const Position closing = reader.position();
         std::vector<const JsonMember *> pointers;
         pointers.reserve(members.size());
         for (auto &m : members)
             pointers.push_back(&m);
-        auto step = read_step_fields(*index, std::span<const JsonMember *const>(pointers));
+        auto step = detail::read_fields(*index, std::span<const JsonMember *const>(pointers));
         if (!step)
-            return std::unexpected(TextFault{step.error(), closing});
+            return std::unexpected(reader.place(step.error()));
         return std::move(*step);
     }
     if (*c == '[') {
@@ -90,10 +91,9 @@ std::expected<Step, TextFault> read_step_text(TextReader &reader) {
         reader.leave();
         if (auto r = reader.end_seq(); !r)
             return std::unexpected(r.error());
-        const Position closing = reader.position();
-        auto step = read_step_fields(*index, std::span<const JsonValue>(elements));
+        auto step = detail::read_fields(*index, std::span<const JsonValue>(elements));
         if (!step)
-            return std::unexpected(TextFault{step.error(), closing});
+            return std::unexpected(reader.place(step.error()));
         return std::move(*step);
     }
     JsonValue scalar;
