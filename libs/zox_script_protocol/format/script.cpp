@@ -5,6 +5,8 @@
 #include "zox_script_protocol/format/yaml_reader.h"
 #include "zox_script_protocol/format/yaml_writer.h"
 
+#include "zox_process/core/try.h"
+
 namespace zox_script_protocol::format {
 
 namespace {
@@ -59,10 +61,7 @@ std::expected<ScriptStep, FormatError> ScriptStep::from_value(const JsonValue &v
     JsonValue normalized;
     const JsonValue *params = &value;
     if (!(value.is_object() && value.find("op"))) {
-        auto n = normalize_entry(value);
-        if (!n)
-            return std::unexpected(n.error());
-        normalized = std::move(*n);
+        normalized = ZOX_TRY(normalize_entry(value));
         params = &normalized;
     }
     auto step = Step::from_value(*params);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "zox_process/core/try.h"
 #include "zox_process/text/utf8.h"
 #include "zox_script_protocol/ids/id_evidence.h"
 #include "zox_script_protocol/json/json_value.h"
@@ -71,10 +72,7 @@ field_io::Fault read(const JsonValue &v, EvidenceClass &out) {
 }
 
 field_io::Fault read(const JsonValue &v, IdDeclaration &out) {
-    auto d = field_io::read_struct<IdDeclaration>(v, "IdDeclaration");
-    if (!d)
-        return std::unexpected(d.error());
-    out = std::move(*d);
+    out = ZOX_TRY(field_io::read_struct<IdDeclaration>(v, "IdDeclaration"));
     return {};
 }
 
@@ -84,8 +82,7 @@ field_io::Fault read(const JsonValue &v, std::vector<IdDeclaration> &out) {
     out.clear();
     for (auto &item : v.items) {
         IdDeclaration d;
-        if (auto r = read(item, d); !r)
-            return r;
+        ZOX_TRY(read(item, d));
         out.push_back(std::move(d));
     }
     return {};

@@ -97,8 +97,7 @@ Fault read(const JsonValue &v, Point &out) {
         if (i >= v.items.size())
             return std::unexpected(
                 TextFault{"invalid length " + std::to_string(i) + ", expected an array of length 2"});
-        if (auto r = read(v.items[i], out[i]); !r)
-            return r;
+        ZOX_TRY(read(v.items[i], out[i]));
     }
     if (v.items.size() > 2)
         return too_many(v.items.size(), 2);
@@ -111,8 +110,7 @@ Fault read(const JsonValue &v, std::vector<Point> &out) {
     out.clear();
     for (auto &item : v.items) {
         Point p{};
-        if (auto r = read(item, p); !r)
-            return r;
+        ZOX_TRY(read(item, p));
         out.push_back(p);
     }
     return {};
@@ -124,8 +122,7 @@ Fault read(const JsonValue &v, std::vector<std::string> &out) {
     out.clear();
     for (auto &item : v.items) {
         std::string s;
-        if (auto r = read(item, s); !r)
-            return r;
+        ZOX_TRY(read(item, s));
         out.push_back(std::move(s));
     }
     return {};

@@ -13,6 +13,8 @@
 #include "zox_script_protocol/json/text_fault.h"
 #include "zox_script_protocol/step/field.h"
 
+#include "zox_process/core/try.h"
+
 namespace zox_script_protocol::field_io {
 
 using Fault = std::expected<void, TextFault>;
@@ -58,8 +60,7 @@ template <class T> Fault read(const JsonValue &v, std::optional<T> &out) {
         return {};
     }
     T inner{};
-    if (auto r = read(v, inner); !r)
-        return r;
+    ZOX_TRY(read(v, inner));
     out = std::move(inner);
     return {};
 }
@@ -112,8 +113,7 @@ template <class Op> std::expected<Op, TextFault> read_object(std::span<const Jso
                 seen[index] = true;
                 result = read(m->value, op.*(field.member));
             });
-            if (!result)
-                return std::unexpected(result.error());
+            ZOX_TRY(std::move(result));
         }
         std::string missing;
         for_each_field(fields, [&](auto index, const auto &field) {
@@ -126,7 +126,6 @@ template <class Op> std::expected<Op, TextFault> read_object(std::span<const Jso
     return op;
 }
 
-// Sequence form: the elements after the operation name, in declared order.
 // Sequence form: the elements in declared order. `what` names the record in
 // the short-sequence message ("struct variant Step::Tap", "struct IdEvidence").
 template <class Op>

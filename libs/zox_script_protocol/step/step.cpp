@@ -7,6 +7,8 @@
 #include "zox_script_protocol/step/field_io.h"
 #include "zox_script_protocol/step/step_text.h"
 
+#include "zox_process/core/try.h"
+
 namespace zox_script_protocol {
 
 namespace {
@@ -17,17 +19,11 @@ using ObjectReader = std::expected<Step, TextFault> (*)(std::span<const JsonMemb
 using SequenceReader = std::expected<Step, TextFault> (*)(std::span<const JsonValue>);
 
 template <class Op> std::expected<Step, TextFault> object_reader(std::span<const JsonMember *const> members) {
-    auto op = field_io::read_object<Op>(members);
-    if (!op)
-        return std::unexpected(op.error());
-    return Step(std::move(*op));
+    return Step(ZOX_TRY(field_io::read_object<Op>(members)));
 }
 
 template <class Op> std::expected<Step, TextFault> sequence_reader(std::span<const JsonValue> elements) {
-    auto op = field_io::read_sequence<Op>(elements, "struct variant Step::", Op::kName);
-    if (!op)
-        return std::unexpected(op.error());
-    return Step(std::move(*op));
+    return Step(ZOX_TRY(field_io::read_sequence<Op>(elements, "struct variant Step::", Op::kName)));
 }
 
 template <std::size_t... I> constexpr auto make_names(std::index_sequence<I...>) {
@@ -79,10 +75,7 @@ std::expected<Step, TextFault> step_from_value(const JsonValue &value) {
             }
             if (index)
                 return std::unexpected(TextFault{"duplicate field `op`"});
-            auto i = tag_index(m.value);
-            if (!i)
-                return std::unexpected(i.error());
-            index = *i;
+            index = ZOX_TRY(tag_index(m.value));
         }
         if (!index)
             return std::unexpected(TextFault{"missing field `op`"});
@@ -91,10 +84,8 @@ std::expected<Step, TextFault> step_from_value(const JsonValue &value) {
     if (value.is_array()) {
         if (value.items.empty())
             return std::unexpected(TextFault{"missing field `op`"});
-        auto i = tag_index(value.items[0]);
-        if (!i)
-            return std::unexpected(i.error());
-        return detail::read_fields(*i, std::span<const JsonValue>(value.items).subspan(1));
+        const std::size_t index = ZOX_TRY(tag_index(value.items[0]));
+        return detail::read_fields(index, std::span<const JsonValue>(value.items).subspan(1));
     }
     return field_io::invalid_type(value, "internally tagged enum Step");
 }
