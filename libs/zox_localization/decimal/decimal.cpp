@@ -3,6 +3,7 @@
 #include "zox_localization/detail/decimal_text.h"
 #include "zox_localization/detail/icu_number.h"
 #include "zox_localization/detail/plain_number.h"
+#include "zox_localization/detail/thread_state.h"
 #include "zox_localization/locale/state.h"
 
 #include "zox_process/core/borrow_cell.h"
@@ -15,14 +16,10 @@
 namespace zox_localization::decimal {
 namespace {
 
-using Formatters =
-    std::map<std::pair<std::string, bool>, std::optional<icu::number::LocalizedNumberFormatter>>;
+using Formatters = detail::DecimalFormatters;
 
 zox_process::BorrowCell<Formatters> &formatters() {
-    thread_local zox_process::ThreadRoot<zox_process::BorrowCell<Formatters>> root;
-    if (!zox_process::ThreadRoot<zox_process::BorrowCell<Formatters>>::alive())
-        zox_process::panic(zox_process::kThreadLocalDestroyed);
-    return root.get();
+    return detail::thread_state().decimal_formatters;
 }
 
 bool has_arabic_indic_digit(std::string_view text) {
