@@ -7,10 +7,14 @@
 #include "zox_spec/dialog/stepper_value.h"
 #include "zox_spec/dialog/text_selection.h"
 
+#include "zox_process/core/borrow_cell.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <thread>
 
 using namespace zox_spec;
 
@@ -56,6 +60,32 @@ TEST(AppTempDir, ThreadSettingWinsOverSystemFolder) {
     EXPECT_EQ(app_temp_dir(), std::filesystem::path("/some/app/tmp"));
     set_app_temp_dir(std::nullopt);
     EXPECT_EQ(app_temp_dir(), system);
+}
+
+namespace {
+
+// Made before the folder setting on its thread, so it is torn down after it.
+struct LateTempDirUser {
+    std::string *message;
+    ~LateTempDirUser() {
+        try {
+            (void)app_temp_dir();
+        } catch (const zox_process::Panic &p) {
+            *message = p.what();
+        }
+    }
+};
+
+} // namespace
+
+TEST(AppTempDir, UseDuringThreadTeardownStops) {
+    std::string message;
+    std::thread([&] {
+        thread_local LateTempDirUser late{nullptr};
+        late.message = &message;
+        set_app_temp_dir(std::filesystem::path("/some/app/tmp"));
+    }).join();
+    EXPECT_EQ(message, zox_process::kThreadLocalDestroyed);
 }
 
 TEST(ButtonStyle, OnTintPicksTheMoreLegibleForeground) {
