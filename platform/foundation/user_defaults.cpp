@@ -15,6 +15,7 @@ namespace platform::foundation {
 namespace {
 
 constexpr const char *kLogTarget = "platform::foundation";
+constexpr auto kWarn = zox_process::log::Level::Warn;
 
 using Json = nlohmann::json;
 
@@ -92,7 +93,7 @@ public:
         if (file_.empty())
             return false;
         if (blocked_) {
-            ZOX_LOG_AT(zox_process::log::Level::Warn, kLogTarget,
+            ZOX_LOG_AT(kWarn, kLogTarget,
                        "user defaults: not writing `" + file_.string() +
                            "`: the unreadable file there could not be moved aside");
             return false;
@@ -182,7 +183,7 @@ private:
         try {
             text = values.dump(4) + "\n";
         } catch (const Json::exception &e) {
-            ZOX_LOG_AT(zox_process::log::Level::Warn, kLogTarget,
+            ZOX_LOG_AT(kWarn, kLogTarget,
                        "user defaults: cannot encode `" + file_.string() + "`: " + e.what());
             return false;
         }
@@ -193,7 +194,7 @@ private:
     }
 
     bool cannot_write(const detail::FileError &error) {
-        ZOX_LOG_AT(zox_process::log::Level::Warn, kLogTarget,
+        ZOX_LOG_AT(kWarn, kLogTarget,
                    "user defaults: cannot write `" + file_.string() + "` (" + error.describe() + ")");
         return false;
     }
@@ -204,15 +205,15 @@ private:
     bool keep_aside(const std::filesystem::path &target, const std::string &why, std::string_view then) {
         auto aside = detail::move_aside(target, "corrupt");
         if (aside) {
-            zox_process::log::warn(kLogTarget, "user defaults: `" + target.string() + "` " + why +
-                                                   "; kept it as `" + aside->string() + "` and " +
-                                                   std::string(then));
+            ZOX_LOG_AT(kWarn, kLogTarget,
+                       "user defaults: `" + target.string() + "` " + why + "; kept it as `" +
+                           aside->string() + "` and " + std::string(then));
             return true;
         }
         blocked_ = true;
-        zox_process::log::warn(kLogTarget, "user defaults: `" + target.string() + "` " + why +
-                                               " and cannot be moved aside (" + aside.error().describe() +
-                                               "); changes will not be written");
+        ZOX_LOG_AT(kWarn, kLogTarget,
+                   "user defaults: `" + target.string() + "` " + why + " and cannot be moved aside (" +
+                       aside.error().describe() + "); changes will not be written");
         return false;
     }
 
