@@ -2,6 +2,7 @@
 
 #include "platform/foundation/detail/atomic_file.h"
 #include "zox_process/log/log.h"
+#include "zox_process/text/utf8.h"
 
 #include <cmath>
 #include <limits>
@@ -14,18 +15,9 @@ namespace platform::foundation {
 namespace {
 
 constexpr const char *kLogTarget = "platform::foundation";
+constexpr auto kWarn = zox_process::log::Level::Warn;
 
 using Json = nlohmann::json;
-
-bool is_utf8(std::string_view text) {
-    // The JSON writer is the judge of what it can store.
-    try {
-        (void)Json(text).dump();
-        return true;
-    } catch (const Json::type_error &) {
-        return false;
-    }
-}
 
 std::optional<DefaultsValue> to_value(const Json &json) {
     switch (json.type()) {
@@ -101,7 +93,7 @@ public:
         if (file_.empty())
             return false;
         if (blocked_) {
-            ZOX_LOG_AT(zox_process::log::Level::Warn, kLogTarget,
+            ZOX_LOG_AT(kWarn, kLogTarget,
                        "user defaults: not writing `" + file_.string() +
                            "`: the unreadable file there could not be moved aside");
             return false;
@@ -191,7 +183,7 @@ private:
         try {
             text = values.dump(4) + "\n";
         } catch (const Json::exception &e) {
-            ZOX_LOG_AT(zox_process::log::Level::Warn, kLogTarget,
+            ZOX_LOG_AT(kWarn, kLogTarget,
                        "user defaults: cannot encode `" + file_.string() + "`: " + e.what());
             return false;
         }
@@ -202,7 +194,7 @@ private:
     }
 
     bool cannot_write(const detail::FileError &error) {
-        ZOX_LOG_AT(zox_process::log::Level::Warn, kLogTarget,
+        ZOX_LOG_AT(kWarn, kLogTarget,
                    "user defaults: cannot write `" + file_.string() + "` (" + error.describe() + ")");
         return false;
     }
@@ -213,15 +205,15 @@ private:
     bool keep_aside(const std::filesystem::path &target, const std::string &why, std::string_view then) {
         auto aside = detail::move_aside(target, "corrupt");
         if (aside) {
-            zox_process::log::warn(kLogTarget, "user defaults: `" + target.string() + "` " + why +
-                                                   "; kept it as `" + aside->string() + "` and " +
-                                                   std::string(then));
+            ZOX_LOG_AT(kWarn, kLogTarget,
+                       "user defaults: `" + target.string() + "` " + why + "; kept it as `" +
+                           aside->string() + "` and " + std::string(then));
             return true;
         }
         blocked_ = true;
-        zox_process::log::warn(kLogTarget, "user defaults: `" + target.string() + "` " + why +
-                                               " and cannot be moved aside (" + aside.error().describe() +
-                                               "); changes will not be written");
+        ZOX_LOG_AT(kWarn, kLogTarget,
+                   "user defaults: `" + target.string() + "` " + why + " and cannot be moved aside (" +
+                       aside.error().describe() + "); changes will not be written");
         return false;
     }
 
@@ -275,11 +267,11 @@ std::optional<double> UserDefaults::double_for_key(std::string_view key) const {
 }
 
 std::expected<void, SetObjectError> UserDefaults::set_object(std::string_view key, DefaultsValue value) {
-    if (!is_utf8(key))
+    if (!zox_process::utf8::is_valid(key))
         return std::unexpected(SetObjectError::KeyNotUtf8);
     Json json;
     if (auto *text = std::get_if<std::string>(&value)) {
-        if (!is_utf8(*text))
+        if (!zox_process::utf8::is_valid(*text))
             return std::unexpected(SetObjectError::TextNotUtf8);
         json = std::move(*text);
     } else if (auto *d = std::get_if<double>(&value)) {

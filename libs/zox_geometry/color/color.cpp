@@ -1,8 +1,9 @@
 #include "zox_geometry/color/color.h"
 
-#include "zox_geometry/detail/text_trim.h"
 #include "zox_process/text/debug_text.h"
 #include "zox_process/text/hex.h"
+#include "zox_process/text/trim.h"
+#include "zox_process/text/utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -90,12 +91,12 @@ std::optional<double> parse_number(std::string_view token) {
 std::optional<Color> parse_decimal(std::string_view text) {
     std::vector<double> channels;
     while (true) {
-        while (std::size_t space = detail::space_at(text, 0))
+        while (std::size_t space = zox_process::text::white_space_length(text))
             text.remove_prefix(space);
         if (text.empty())
             break;
         std::size_t n = 0;
-        while (n < text.size() && !detail::space_at(text, n))
+        while (n < text.size() && !zox_process::text::white_space_length(text.substr(n)))
             n += zox_process::utf8::decode_at(text, n).length;
         if (channels.size() == 4)
             return std::nullopt;
@@ -158,7 +159,7 @@ bool in_gamut(Oklab lab) {
 } // namespace
 
 std::optional<Color> Color::parse(std::string_view text) {
-    std::string_view trimmed = detail::trim(text);
+    std::string_view trimmed = zox_process::text::trim_white_space(text);
     std::string_view digits = trimmed;
     if (!digits.empty() && digits.front() == '#')
         digits.remove_prefix(1);

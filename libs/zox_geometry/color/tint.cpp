@@ -1,6 +1,6 @@
 #include "zox_geometry/color/tint.h"
 
-#include "zox_geometry/detail/text_trim.h"
+#include "zox_process/text/trim.h"
 
 #include <ostream>
 
@@ -14,7 +14,7 @@ Color opaque(Color color) {
 
 // Tint texts always carry the "#", so a bare number list is never read as a tint.
 std::optional<Color> parse_marked(std::string_view text) {
-    text = detail::trim(text);
+    text = zox_process::text::trim_white_space(text);
     if (text.empty() || text.front() != '#')
         return std::nullopt;
     return Color::parse(text);

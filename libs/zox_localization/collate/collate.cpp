@@ -1,6 +1,7 @@
 #include "zox_localization/collate/collate.h"
 
 #include "zox_localization/detail/icu_locale.h"
+#include "zox_localization/detail/thread_state.h"
 #include "zox_localization/locale/state.h"
 
 #include "zox_process/core/borrow_cell.h"
@@ -14,14 +15,10 @@
 namespace zox_localization::collate {
 namespace {
 
-using Collators =
-    std::unordered_map<std::string, std::unique_ptr<icu::Collator>>; // null: none for that locale
+using detail::Collators;
 
 zox_process::BorrowCell<Collators> &collators() {
-    thread_local zox_process::ThreadRoot<zox_process::BorrowCell<Collators>> root;
-    if (!zox_process::ThreadRoot<zox_process::BorrowCell<Collators>>::alive())
-        zox_process::panic(zox_process::kThreadLocalDestroyed);
-    return root.get();
+    return detail::thread_state().collators;
 }
 
 std::unique_ptr<icu::Collator> build(std::string_view locale) {

@@ -2,6 +2,7 @@
 
 #include "zox_localization/detail/icu_date.h"
 #include "zox_localization/detail/plain_number.h"
+#include "zox_localization/detail/thread_state.h"
 #include "zox_localization/locale/state.h"
 
 #include "zox_process/core/borrow_cell.h"
@@ -12,13 +13,10 @@
 namespace zox_localization::datetime {
 namespace {
 
-using Formatters = std::map<std::pair<std::string, DateFields>, std::shared_ptr<const icu::DateFormat>>;
+using Formatters = detail::DateFormatters;
 
 zox_process::BorrowCell<Formatters> &formatters() {
-    thread_local zox_process::ThreadRoot<zox_process::BorrowCell<Formatters>> root;
-    if (!zox_process::ThreadRoot<zox_process::BorrowCell<Formatters>>::alive())
-        zox_process::panic(zox_process::kThreadLocalDestroyed);
-    return root.get();
+    return detail::thread_state().date_formatters;
 }
 
 const char *skeleton(DateFields fields) {

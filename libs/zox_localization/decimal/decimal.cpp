@@ -3,10 +3,11 @@
 #include "zox_localization/detail/decimal_text.h"
 #include "zox_localization/detail/icu_number.h"
 #include "zox_localization/detail/plain_number.h"
-#include "zox_localization/detail/utf8.h"
+#include "zox_localization/detail/thread_state.h"
 #include "zox_localization/locale/state.h"
 
 #include "zox_process/core/borrow_cell.h"
+#include "zox_process/text/utf8.h"
 
 #include <cctype>
 #include <cmath>
@@ -15,22 +16,18 @@
 namespace zox_localization::decimal {
 namespace {
 
-using Formatters =
-    std::map<std::pair<std::string, bool>, std::optional<icu::number::LocalizedNumberFormatter>>;
+using Formatters = detail::DecimalFormatters;
 
 zox_process::BorrowCell<Formatters> &formatters() {
-    thread_local zox_process::ThreadRoot<zox_process::BorrowCell<Formatters>> root;
-    if (!zox_process::ThreadRoot<zox_process::BorrowCell<Formatters>>::alive())
-        zox_process::panic(zox_process::kThreadLocalDestroyed);
-    return root.get();
+    return detail::thread_state().decimal_formatters;
 }
 
 bool has_arabic_indic_digit(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        auto cp = detail::next_code_point(text, i);
-        if (cp.value >= 0x0660 && cp.value <= 0x0669)
+        const auto d = zox_process::utf8::decode_at(text, i);
+        if (d.scalar >= 0x0660 && d.scalar <= 0x0669)
             return true;
-        i += cp.length;
+        i += d.length;
     }
     return false;
 }

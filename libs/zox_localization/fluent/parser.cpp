@@ -28,10 +28,6 @@ bool is_callee(const std::string &id) {
                        [](char c) { return (c >= 'A' && c <= 'Z') || is_digit(c) || c == '_' || c == '-'; });
 }
 
-void append_utf8(std::string &out, char32_t cp) {
-    zox_process::utf8::append(out, cp);
-}
-
 // One pattern piece before indentation is settled.
 struct RawElement {
     enum class Kind { Text, LineBreaks, Placeable } kind = Kind::Text;
@@ -510,7 +506,7 @@ private:
                     cp = cp * 16 + static_cast<char32_t>(d);
                     ++p_;
                 }
-                append_utf8(value, cp);
+                zox_process::utf8::append(value, cp);
             } else {
                 fail("unknown escape sequence");
                 return std::nullopt;

@@ -1,6 +1,6 @@
 #include "zox_localization/intl/civil.h"
 
-#include <limits>
+#include "zox_process/text/civil_date.h"
 
 namespace zox_localization::intl {
 
@@ -11,37 +11,17 @@ std::optional<std::pair<Date, Time>> from_epoch_seconds(std::int64_t seconds) {
         rest += 86400;
         --days;
     }
-    // Civil from days over 400-year eras of 146097 days, counted from 0000-03-01.
-    std::int64_t z = days + 719468;
-    std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    std::int64_t doe = z - era * 146097;
-    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    std::int64_t y = yoe + era * 400;
-    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    std::int64_t mp = (5 * doy + 2) / 153;
-    std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    if (m <= 2)
-        ++y;
-    if (y < std::numeric_limits<std::int32_t>::min() || y > std::numeric_limits<std::int32_t>::max())
+    const auto civil = zox_process::text::civil_from_days(days);
+    if (!civil)
         return std::nullopt;
-    Date date{static_cast<std::int32_t>(y), static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(d)};
+    Date date{civil->year, civil->month, civil->day};
     Time time{static_cast<std::uint8_t>(rest / 3600), static_cast<std::uint8_t>((rest / 60) % 60),
               static_cast<std::uint8_t>(rest % 60)};
     return std::make_pair(date, time);
 }
 
 std::int64_t days_from_civil(const Date &date) {
-    std::int64_t y = date.year;
-    std::int64_t m = date.month;
-    std::int64_t d = date.day;
-    if (m <= 2)
-        --y;
-    std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    std::int64_t yoe = y - era * 400;
-    std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+    return zox_process::text::days_from_civil(date.year, date.month, date.day);
 }
 
 bool is_valid_gregorian(const Date &date) {

@@ -3,6 +3,8 @@
 #include "zox_localization/detail/icu_date.h"
 #include "zox_localization/fluent/memoizer.h"
 
+#include "zox_process/text/trim.h"
+
 #include <cmath>
 #include <limits>
 
@@ -59,17 +61,6 @@ int number(std::string_view s) {
     for (char c : s)
         n = n * 10 + (c - '0');
     return n;
-}
-
-std::string_view trim(std::string_view s) {
-    auto space = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-    };
-    while (!s.empty() && space(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && space(s.back()))
-        s.remove_suffix(1);
-    return s;
 }
 
 // Styles: "full" and "long" are Long; "none" hides the part.
@@ -177,7 +168,7 @@ fluent::Value datetime_fn(std::span<const fluent::Value> positional, const fluen
     const fluent::Value &arg = positional[0];
     FluentDateTime value;
     if (const std::string *text = arg.string()) {
-        std::string_view s = trim(*text);
+        std::string_view s = zox_process::text::trim_ascii(*text);
         auto split = s.find_first_of("T ");
         if (split != std::string_view::npos) {
             value.date = parse_date(s.substr(0, split));

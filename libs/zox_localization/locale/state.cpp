@@ -1,10 +1,11 @@
 #include "zox_localization/locale/state.h"
 
-#include "zox_localization/detail/utf8.h"
+#include "zox_localization/detail/thread_state.h"
 #include "zox_localization/locale/bundles.h"
 #include "zox_localization/locale/tags.h"
 
 #include "zox_process/core/borrow_cell.h"
+#include "zox_process/text/utf8.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,41 +15,18 @@
 namespace zox_localization {
 namespace {
 
-struct ScopedBundles {
-    const Catalog *catalog;
-    BundleMap bundles;
-};
-
-struct State {
-    std::string app_source_locale = "en";
-    std::unordered_map<const Catalog *, ScopedBundles> named;
-    std::vector<const Catalog *> registration_order; // the name::key form scans in this order
-    BundleMap app;
-    BundleMap framework;
-    zox_reactive::Signal<std::string> current;
-};
-
-struct Root {
-    zox_process::BorrowCell<std::optional<State>> state;
-    zox_process::BorrowCell<std::vector<std::string>> launch_locales;
-};
-
-Root &root() {
-    thread_local zox_process::ThreadRoot<Root> r;
-    if (!zox_process::ThreadRoot<Root>::alive())
-        zox_process::panic(zox_process::kThreadLocalDestroyed);
-    return r.get();
-}
+using detail::ScopedBundles;
+using State = detail::LocaleState;
 
 std::optional<std::string> zox_locale_env() {
     const char *value = std::getenv("ZOX_LOCALE");
-    if (!value || !detail::is_valid_utf8(value))
+    if (!value || !zox_process::utf8::is_valid(value))
         return std::nullopt;
     return std::string(value);
 }
 
 void ensure_state() {
-    auto &cell = root().state;
+    auto &cell = detail::thread_state().locale;
     if (cell.with([](const std::optional<State> &s) { return s.has_value(); }))
         return;
     State state;
@@ -63,12 +41,14 @@ void ensure_state() {
 
 template <class F> decltype(auto) read_state(F &&f) {
     ensure_state();
-    return root().state.with([&](const std::optional<State> &s) -> decltype(auto) { return f(*s); });
+    return detail::thread_state().locale.with(
+        [&](const std::optional<State> &s) -> decltype(auto) { return f(*s); });
 }
 
 template <class F> decltype(auto) change_state(F &&f) {
     ensure_state();
-    return root().state.with_mut([&](std::optional<State> &s) -> decltype(auto) { return f(*s); });
+    return detail::thread_state().locale.with_mut(
+        [&](std::optional<State> &s) -> decltype(auto) { return f(*s); });
 }
 
 std::string missing_marker(std::string_view key) {
@@ -162,7 +142,8 @@ void install(std::string_view source_locale, std::span<const CatalogSource> cata
     if (auto env = zox_locale_env())
         candidates.push_back(*env);
     else
-        candidates = root().launch_locales.with([](const std::vector<std::string> &l) { return l; });
+        candidates =
+            detail::thread_state().launch_locales.with([](const std::vector<std::string> &l) { return l; });
     std::string picked = change_state([&](State &s) {
         s.app = std::move(app);
         s.app_source_locale = std::string(source_locale);
@@ -181,7 +162,7 @@ void install(std::string_view source_locale, std::span<const CatalogSource> cata
 }
 
 std::vector<std::string> launch_locales() {
-    return root().launch_locales.with([](const std::vector<std::string> &l) {
+    return detail::thread_state().launch_locales.with([](const std::vector<std::string> &l) {
         std::vector<std::string> out;
         for (const auto &tag : l)
             out.push_back(normalize(tag));
@@ -190,15 +171,17 @@ std::vector<std::string> launch_locales() {
 }
 
 void set_launch_locale(std::string_view tag) {
-    root().launch_locales.with_mut([&](std::vector<std::string> &l) { l = {std::string(tag)}; });
+    detail::thread_state().launch_locales.with_mut(
+        [&](std::vector<std::string> &l) { l = {std::string(tag)}; });
 }
 
 void set_launch_locales(std::span<const std::string> tags) {
-    root().launch_locales.with_mut([&](std::vector<std::string> &l) { l.assign(tags.begin(), tags.end()); });
+    detail::thread_state().launch_locales.with_mut(
+        [&](std::vector<std::string> &l) { l.assign(tags.begin(), tags.end()); });
 }
 
 void add_launch_locales(std::span<const std::string> tags) {
-    root().launch_locales.with_mut([&](std::vector<std::string> &l) {
+    detail::thread_state().launch_locales.with_mut([&](std::vector<std::string> &l) {
         for (const auto &tag : tags)
             if (std::find(l.begin(), l.end(), tag) == l.end())
                 l.push_back(tag);

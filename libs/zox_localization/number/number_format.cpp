@@ -2,8 +2,9 @@
 
 #include "zox_localization/decimal/decimal.h"
 #include "zox_localization/detail/icu_number.h"
-#include "zox_localization/detail/utf8.h"
 #include "zox_localization/locale/state.h"
+
+#include "zox_process/text/utf8.h"
 
 #include <unicode/uchar.h>
 
@@ -15,19 +16,9 @@
 namespace zox_localization::number {
 namespace {
 
-std::vector<char32_t> code_points(std::string_view text) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        auto cp = detail::next_code_point(text, i);
-        out.push_back(cp.value);
-        i += cp.length;
-    }
-    return out;
-}
-
 std::vector<char32_t> without_marks(std::string_view text) {
     std::vector<char32_t> out;
-    for (char32_t c : code_points(text))
+    for (char32_t c : zox_process::utf8::decode(text))
         if (!detail::is_bidi_mark(c))
             out.push_back(c);
     return out;

@@ -1,10 +1,10 @@
 #include "zox_localization/search/search.h"
 
-#include "zox_localization/detail/utf8.h"
 #include "zox_localization/locale/state.h"
 
+#include "zox_process/text/trim.h"
+
 #include <unicode/brkiter.h>
-#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 
@@ -16,29 +16,6 @@ namespace {
 bool turkic(std::string_view locale) {
     std::string_view language = locale.substr(0, locale.find_first_of("-_"));
     return language == "tr" || language == "az";
-}
-
-std::string_view trim(std::string_view s) {
-    auto first_kept = [&] {
-        std::size_t i = 0;
-        while (i < s.size()) {
-            auto cp = detail::next_code_point(s, i);
-            if (!u_isUWhiteSpace(static_cast<UChar32>(cp.value)))
-                break;
-            i += cp.length;
-        }
-        return i;
-    };
-    s.remove_prefix(first_kept());
-    // Trailing white space: walk forward remembering the end of the last other character.
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        auto cp = detail::next_code_point(s, i);
-        i += cp.length;
-        if (!u_isUWhiteSpace(static_cast<UChar32>(cp.value)))
-            end = i;
-    }
-    return s.substr(0, end);
 }
 
 } // namespace
@@ -81,7 +58,7 @@ bool matches_search(std::string_view text, std::string_view query) {
 }
 
 bool matches_search_in(std::string_view locale, std::string_view text, std::string_view query) {
-    std::string folded_query = fold(locale, trim(query));
+    std::string folded_query = fold(locale, zox_process::text::trim_white_space(query));
     if (folded_query.empty())
         return true;
     for (std::size_t start : word_starts(text))

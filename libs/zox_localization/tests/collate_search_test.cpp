@@ -5,9 +5,13 @@
 #include "zox_localization/number/number_format.h"
 #include "zox_localization/search/search.h"
 
+#include "zox_process/core/borrow_cell.h"
+#include "zox_process/core/panic.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -89,4 +93,32 @@ TEST(CurrentLocaleForms, FollowSetLocale) {
         EXPECT_EQ(collate::compare("\u00E4", "b"), std::strong_ordering::less);
         EXPECT_FALSE(search::matches_search("istanbul", "\u0130stanbul"));
     }).join();
+}
+
+namespace {
+
+std::atomic<bool> g_late_use_stopped{false};
+
+// Made before the library's state on its thread, so it is torn down after it.
+struct LateLocaleUser {
+    ~LateLocaleUser() {
+        try {
+            (void)launch_locales();
+        } catch (const zox_process::Panic &p) {
+            g_late_use_stopped = std::string(p.what()) == zox_process::kThreadLocalDestroyed;
+        }
+    }
+};
+
+} // namespace
+
+// One root holds all the thread's state: once the collators are gone, so is
+// the launch-locale list, though this thread never touched it.
+TEST(ThreadState, UseDuringThreadTeardownStops) {
+    std::thread([] {
+        thread_local LateLocaleUser late;
+        (void)&late;
+        (void)collate::compare_in("en", "a", "b");
+    }).join();
+    EXPECT_TRUE(g_late_use_stopped.load());
 }

@@ -1,5 +1,6 @@
 #include "zox_process/storage/folders.h"
 
+#include "zox_process/text/trim.h"
 #include "zox_process/text/utf8.h"
 
 #include <cstdlib>
@@ -52,31 +53,19 @@ std::optional<std::filesystem::path> absolute_env(const char *name) {
 std::string folder_name(std::string_view name) {
     // Trim first: a blank at either end (a tab too) goes, while a control
     // character inside the name is kept visible as "_".
-    std::size_t begin = 0, end = name.size();
-    for (std::size_t i = 0; i < name.size();) {
-        std::size_t at = i;
-        if (!utf8::is_white_space(next_code_point(name, i))) {
-            begin = at;
-            break;
-        }
-        begin = i;
-    }
-    for (std::size_t i = begin; i < name.size();) {
-        if (!utf8::is_white_space(next_code_point(name, i)))
-            end = i;
-    }
-    if (begin >= name.size() || end <= begin)
+    const std::string_view trimmed = text::trim_white_space(name);
+    if (trimmed.empty())
         return std::string(kFallbackFolderName);
 
     std::string out;
-    out.reserve(end - begin);
-    for (std::size_t i = begin; i < end;) {
+    out.reserve(trimmed.size());
+    for (std::size_t i = 0; i < trimmed.size();) {
         std::size_t at = i;
-        char32_t c = next_code_point(name, i);
+        char32_t c = next_code_point(trimmed, i);
         if (c != kInvalid && is_unsafe(c))
             out += '_';
         else
-            out.append(name.substr(at, i - at));
+            out.append(trimmed.substr(at, i - at));
     }
     if (out == "." || out == "..")
         return std::string(kFallbackFolderName);

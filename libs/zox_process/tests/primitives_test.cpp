@@ -1,9 +1,13 @@
 #include "zox_process/core/borrow_cell.h"
 #include "zox_process/core/slot_map.h"
+#include "zox_process/core/try.h"
 #include "zox_process/log/log.h"
 #include "zox_process/testing/log_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 using namespace zox_process;
 
@@ -58,6 +62,47 @@ TEST(BorrowCell, NestedBorrowsPanicWithFixedMessages) {
     // A throw inside the borrow releases it.
     EXPECT_THROW(cell.with_mut([](int &) { throw Panic("x"); }), Panic);
     EXPECT_FALSE(cell.is_borrowed());
+}
+
+namespace {
+
+struct Fault {
+    std::string message;
+};
+
+std::expected<std::unique_ptr<int>, Fault> boxed(int value, int &calls) {
+    ++calls;
+    if (value < 0)
+        return std::unexpected(Fault{"negative"});
+    return std::make_unique<int>(value);
+}
+
+std::expected<void, Fault> check(bool ok) {
+    if (!ok)
+        return std::unexpected(Fault{"refused"});
+    return {};
+}
+
+// Each operand is evaluated once; the first error ends the function with that error.
+std::expected<int, Fault> sum(int a, int b, bool ok, int &calls) {
+    ZOX_TRY(check(ok));
+    std::unique_ptr<int> x = ZOX_TRY(boxed(a, calls));
+    return *x + *ZOX_TRY(boxed(b, calls));
+}
+
+} // namespace
+
+TEST(Try, GivesTheValueOrReturnsTheError) {
+    int calls = 0;
+    EXPECT_EQ(sum(2, 3, true, calls), 5);
+    EXPECT_EQ(calls, 2);
+    calls = 0;
+    EXPECT_EQ(sum(-1, 3, true, calls).error().message, "negative");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(sum(2, -3, true, calls).error().message, "negative");
+    calls = 0;
+    EXPECT_EQ(sum(2, 3, false, calls).error().message, "refused");
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(Log, MaximumLevelFiltersRecords) {

@@ -1,5 +1,6 @@
 #include "zox_process/text/debug_text.h"
 
+#include "zox_process/text/escape.h"
 #include "zox_process/text/utf8.h"
 
 #include <algorithm>
@@ -24,32 +25,15 @@ std::string debug_quoted(std::string_view text) {
             continue;
         }
         const char32_t c = d.scalar;
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case 0:
+        if (const std::string_view escape = short_escape(c); !escape.empty()) {
+            out += escape;
+        } else if (c == 0) {
             out += "\\0";
-            break;
-        default:
-            if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) {
-                std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
-                out += hex;
-            } else {
-                out.append(text.substr(i, d.length));
-            }
+        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) {
+            std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
+            out += hex;
+        } else {
+            out.append(text.substr(i, d.length));
         }
         i += d.length;
     }

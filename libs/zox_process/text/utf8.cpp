@@ -6,29 +6,40 @@ Decoded decode_at(std::string_view text, std::size_t pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80)
         return {lead, 1, true};
+    // The lead fixes how many continuation bytes follow and, for E0, ED, F0
+    // and F4, a narrower range for the first of them: that range is what
+    // rules out overlong forms, surrogates and values past U+10FFFF.
     std::size_t extra;
-    char32_t min;
     char32_t c;
-    if (lead >= 0xC2 && lead < 0xE0) {
-        extra = 1, min = 0x80, c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        extra = 2, min = 0x800, c = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-        extra = 3, min = 0x10000, c = lead & 0x07;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1, c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2, c = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3, c = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
     } else {
         return {kReplacement, 1, false};
     }
-    if (extra >= text.size() - pos)
-        return {kReplacement, 1, false};
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto next = static_cast<unsigned char>(text[pos + k]);
-        if ((next & 0xC0) != 0x80)
-            return {kReplacement, 1, false};
+    std::size_t length = 1;
+    for (std::size_t k = 0; k < extra; ++k, ++length) {
+        if (pos + length >= text.size())
+            return {kReplacement, length, false};
+        const auto next = static_cast<unsigned char>(text[pos + length]);
+        if (next < low || next > high)
+            return {kReplacement, length, false};
         c = (c << 6) | (next & 0x3F);
+        low = 0x80, high = 0xBF;
     }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return {kReplacement, 1, false};
-    return {c, extra + 1, true};
+    return {c, length, true};
 }
 
 std::vector<char32_t> decode(std::string_view text) {
@@ -40,6 +51,13 @@ std::vector<char32_t> decode(std::string_view text) {
         i += d.length;
     }
     return out;
+}
+
+std::size_t count(std::string_view text) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size(); ++n)
+        i += decode_at(text, i).length;
+    return n;
 }
 
 bool is_valid(std::string_view text) {

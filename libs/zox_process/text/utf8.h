@@ -1,6 +1,7 @@
 #pragma once
-// The few UTF-8 steps that text readers across the libraries share. Full
-// Unicode work (segmentation, folding, normalisation) belongs to ICU.
+// The one UTF-8 decoder of the libraries, and the few steps beside it that
+// text readers share. Full Unicode work (segmentation, folding,
+// normalisation) belongs to ICU.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,16 +14,22 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 
 struct Decoded {
     char32_t scalar;    // kReplacement for a malformed sequence
-    std::size_t length; // bytes consumed: 1 for a malformed sequence
+    std::size_t length; // bytes consumed, at least 1
     bool valid;
 };
 
 // Decodes the scalar at `pos` (pos < text.size()). Overlong forms, surrogates
-// and values past U+10FFFF are malformed; each such byte stands for one U+FFFD.
+// and values past U+10FFFF are malformed. A malformed sequence is replaced the
+// way ICU and the web's encoding standard replace it: one U+FFFD for each
+// maximal subpart, the longest run of bytes that begins some well-formed
+// sequence ("\xE2\x82" cut short is one; "\xC0\xAF" is two, as C0 begins none).
 Decoded decode_at(std::string_view text, std::size_t pos);
 
-// Every scalar of the text, malformed bytes as U+FFFD.
+// Every scalar of the text, malformed sequences as U+FFFD.
 std::vector<char32_t> decode(std::string_view text);
+
+// The number of scalars decode() gives, without building them.
+std::size_t count(std::string_view text);
 
 bool is_valid(std::string_view text);
 

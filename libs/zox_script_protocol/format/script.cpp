@@ -5,6 +5,8 @@
 #include "zox_script_protocol/format/yaml_reader.h"
 #include "zox_script_protocol/format/yaml_writer.h"
 
+#include "zox_process/core/try.h"
+
 namespace zox_script_protocol::format {
 
 namespace {
@@ -59,10 +61,7 @@ std::expected<ScriptStep, FormatError> ScriptStep::from_value(const JsonValue &v
     JsonValue normalized;
     const JsonValue *params = &value;
     if (!(value.is_object() && value.find("op"))) {
-        auto n = normalize_entry(value);
-        if (!n)
-            return std::unexpected(n.error());
-        normalized = std::move(*n);
+        normalized = ZOX_TRY(normalize_entry(value));
         params = &normalized;
     }
     auto step = Step::from_value(*params);
@@ -92,7 +91,7 @@ std::expected<ScriptStep, FormatError> ScriptStep::from_value(const JsonValue &v
 std::expected<ScriptStep, FormatError> ScriptStep::from_json(const nlohmann::json &value) {
     auto converted = from_nlohmann(value);
     if (!converted)
-        return fail(converted.error());
+        return fail(converted.error().text());
     return from_value(*converted);
 }
 
@@ -113,7 +112,7 @@ std::expected<Script, FormatError> Script::from_yaml(std::string_view text) {
         text.remove_prefix(3);
     auto document = read_yaml(text);
     if (!document)
-        return fail(document.error());
+        return fail(document.error().text());
     if (!document->is_object())
         return fail("script must be a mapping");
     Script script;

@@ -12,6 +12,8 @@
 #include <yaml-cpp/mark.h>
 #include <yaml-cpp/parser.h>
 
+#include "zox_process/text/utf8.h"
+
 namespace zox_script_protocol::format {
 
 namespace {
@@ -132,28 +134,23 @@ Position position_of(const YAML::Mark &mark) {
     return {static_cast<std::uint32_t>(mark.line + 1), static_cast<std::uint32_t>(mark.column + 1)};
 }
 
-std::string placed(std::string message, Position at) {
+TextFault placed(std::string message, Position at) {
     if (at.line == 0)
-        return message;
-    return message + " at line " + std::to_string(at.line) + " column " + std::to_string(at.column);
+        return {std::move(message)};
+    return {std::move(message), at};
 }
 
 // The parser writes the escapes \N and \_ as the single bytes 0x85 and 0xA0
 // rather than as UTF-8; those are mended, and any other stray byte refused.
 std::optional<std::string> mend_escapes(const std::string &text) {
-    if (is_valid_utf8(text))
+    if (zox_process::utf8::is_valid(text))
         return text;
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
-        std::size_t n = b < 0x80                   ? 1
-                        : (b >= 0xC2 && b <= 0xDF) ? 2
-                        : (b >= 0xE0 && b <= 0xEF) ? 3
-                        : (b >= 0xF0 && b <= 0xF4) ? 4
-                                                   : 0;
-        if (n > 0 && i + n <= text.size() && is_valid_utf8(std::string_view(text).substr(i, n))) {
-            out.append(text, i, n);
-            i += n;
+        if (const auto d = zox_process::utf8::decode_at(text, i); d.valid) {
+            out.append(text, i, d.length);
+            i += d.length;
         } else if (b == 0x85 || b == 0xA0) {
             out.push_back(static_cast<char>(0xC2));
             out.push_back(static_cast<char>(b));
@@ -165,8 +162,9 @@ std::optional<std::string> mend_escapes(const std::string &text) {
     return out;
 }
 
+// Thrown to stop the parser from inside an event handler.
 struct ReaderFault {
-    std::string message;
+    TextFault fault;
 };
 
 std::size_t node_count(const JsonValue &v) {
@@ -192,8 +190,8 @@ int depth_of(const JsonValue &v) {
 class Builder : public YAML::EventHandler {
 public:
     std::optional<JsonValue> root;
-    std::string non_finite; // first non-finite number met, if any
-    std::string conversion; // first conversion fault, if any
+    bool non_finite = false;             // a non-finite number was met
+    std::optional<TextFault> conversion; // the first conversion fault, if any
     int documents = 0;
 
     void OnDocumentStart(const YAML::Mark &) override { ++documents; }
@@ -236,9 +234,8 @@ public:
             v = JsonValue::of_string(text);
         } else {
             JsonValue plain = type_plain_scalar(text);
-            if (plain.kind == JsonValue::Kind::Fraction && !std::isfinite(plain.fraction) &&
-                non_finite.empty())
-                non_finite = "script contains a non-finite number";
+            if (plain.kind == JsonValue::Kind::Fraction && !std::isfinite(plain.fraction))
+                non_finite = true;
             if (tag == "?") {
                 v = std::move(plain);
             } else if (tag.rfind("tag:yaml.org,2002:", 0) == 0) {
@@ -248,9 +245,8 @@ public:
                     key_text_ok = false;
                 } else {
                     v = std::move(*typed);
-                    if (v.kind == JsonValue::Kind::Fraction && !std::isfinite(v.fraction) &&
-                        non_finite.empty())
-                        non_finite = "script contains a non-finite number";
+                    if (v.kind == JsonValue::Kind::Fraction && !std::isfinite(v.fraction))
+                        non_finite = true;
                 }
             } else {
                 note_conversion(placed("unsupported YAML tag " + tag, at));
@@ -284,9 +280,9 @@ private:
         Position key_at;
     };
 
-    void note_conversion(std::string message) {
-        if (conversion.empty())
-            conversion = std::move(message);
+    void note_conversion(TextFault fault) {
+        if (!conversion)
+            conversion = std::move(fault);
     }
 
     void open(JsonValue v, const YAML::Mark &mark, const std::string &tag, YAML::anchor_t anchor,
@@ -346,21 +342,19 @@ private:
 
 // The first character outside YAML's printable set (tab, line breaks and
 // the printable ranges), named with its place.
-std::optional<std::string> forbidden_character(std::string_view text) {
+std::optional<TextFault> forbidden_character(std::string_view text) {
     std::uint32_t line = 1, column = 1;
     for (std::size_t i = 0; i < text.size();) {
-        auto b = static_cast<unsigned char>(text[i]);
-        std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        std::uint32_t cp = n == 1 ? b : b & (0xFF >> (n + 1));
-        for (std::size_t j = 1; j < n; ++j)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + j]) & 0x3F);
+        const auto d = zox_process::utf8::decode_at(text, i);
+        const char32_t cp = d.scalar;
         bool allowed = cp == 0x09 || cp == 0x0A || cp == 0x0D || (cp >= 0x20 && cp <= 0x7E) || cp == 0x85 ||
                        (cp >= 0xA0 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) || cp >= 0x10000;
         if (!allowed) {
             char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", cp);
-            return "script contains a character that YAML does not allow (" + std::string(code) +
-                   ") at line " + std::to_string(line) + " column " + std::to_string(column);
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+            return TextFault{"script contains a character that YAML does not allow (" + std::string(code) +
+                                 ")",
+                             Position{line, column}};
         }
         if (cp == 0x0A) {
             ++line;
@@ -368,7 +362,7 @@ std::optional<std::string> forbidden_character(std::string_view text) {
         } else {
             ++column;
         }
-        i += n;
+        i += d.length;
     }
     return std::nullopt;
 }
@@ -404,11 +398,11 @@ JsonValue type_plain_scalar(const std::string &s) {
     return JsonValue::of_string(s);
 }
 
-std::expected<JsonValue, std::string> read_yaml(std::string_view text) {
+std::expected<JsonValue, TextFault> read_yaml(std::string_view text) {
     // The parser passes stray bytes through into texts (and takes a text with
     // NUL bytes for UTF-16), so the characters YAML forbids are refused here.
-    if (!is_valid_utf8(text))
-        return std::unexpected(std::string("script is not valid UTF-8"));
+    if (!zox_process::utf8::is_valid(text))
+        return std::unexpected(TextFault{"script is not valid UTF-8"});
     if (auto bad = forbidden_character(text))
         return std::unexpected(*bad);
     std::istringstream in{std::string(text)};
@@ -416,18 +410,18 @@ std::expected<JsonValue, std::string> read_yaml(std::string_view text) {
     try {
         YAML::Parser parser(in);
         if (parser.HandleNextDocument(builder) && parser.HandleNextDocument(builder))
-            return std::unexpected(std::string("a script holds one YAML document, not several"));
-    } catch (const ReaderFault &fault) {
-        return std::unexpected(fault.message);
+            return std::unexpected(TextFault{"a script holds one YAML document, not several"});
+    } catch (const ReaderFault &stop) {
+        return std::unexpected(stop.fault);
     } catch (const YAML::Exception &e) {
         return std::unexpected(placed(e.msg, position_of(e.mark)));
     } catch (const std::exception &e) {
-        return std::unexpected(std::string(e.what()));
+        return std::unexpected(TextFault{e.what()});
     }
-    if (!builder.non_finite.empty())
-        return std::unexpected(builder.non_finite);
-    if (!builder.conversion.empty())
-        return std::unexpected(builder.conversion);
+    if (builder.non_finite)
+        return std::unexpected(TextFault{"script contains a non-finite number"});
+    if (builder.conversion)
+        return std::unexpected(*builder.conversion);
     return builder.root ? std::move(*builder.root) : JsonValue::null();
 }
 

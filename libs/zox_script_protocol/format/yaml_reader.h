@@ -14,7 +14,7 @@ namespace zox_script_protocol::format {
 // number" for an infinite or not-a-number float anywhere, keys included, then
 // faults of the conversion (keys that are not texts, repeated keys, tags).
 // An empty document reads as null.
-std::expected<JsonValue, std::string> read_yaml(std::string_view text);
+std::expected<JsonValue, TextFault> read_yaml(std::string_view text);
 
 // How the reader types a plain scalar: the value, or a text when no core
 // schema form matches.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "zox_process/text/escape.h"
+#include "zox_process/text/utf8.h"
 #include "zox_script_protocol/format/yaml_reader.h"
 #include "zox_script_protocol/json/json_value.h"
 
@@ -51,57 +53,24 @@ std::string double_quoted(const std::string &s) {
     std::string out = "\"";
     char buf[16];
     for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    std::snprintf(buf, sizeof buf, "\\x%02X", c);
-                    out += buf;
-                } else {
-                    out.push_back(static_cast<char>(c));
-                }
-            }
-            ++i;
-            continue;
-        }
-        // Multi-byte: keep valid sequences, escape the ones YAML forbids or
-        // that readers treat as breaks; mend invalid bytes.
-        std::size_t n = (c >= 0xC2 && c <= 0xDF)   ? 2
-                        : (c >= 0xE0 && c <= 0xEF) ? 3
-                        : (c >= 0xF0 && c <= 0xF4) ? 4
-                                                   : 0;
-        if (n == 0 || i + n > s.size() || !is_valid_utf8(std::string_view(s).substr(i, n))) {
-            out += "\\uFFFD";
-            ++i;
-            continue;
-        }
-        std::uint32_t cp = c & (0xFF >> (n + 1));
-        for (std::size_t j = 1; j < n; ++j)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
-        if ((cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == 0xFEFF || cp == 0xFFFE ||
-            cp == 0xFFFF) {
-            std::snprintf(buf, sizeof buf, "\\u%04X", cp);
+        const auto d = zox_process::utf8::decode_at(s, i);
+        const char32_t c = d.scalar;
+        if (!d.valid) {
+            out += "\\uFFFD"; // mended
+        } else if (const std::string_view escape = zox_process::text::short_escape(c); !escape.empty()) {
+            out += escape;
+        } else if (c < 0x20 || c == 0x7F) {
+            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
+            out += buf;
+        } else if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0xFEFF || c == 0xFFFE ||
+                   c == 0xFFFF) {
+            // Characters YAML forbids or that readers take for line breaks.
+            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
             out += buf;
         } else {
-            out.append(s, i, n);
+            out.append(s, i, d.length);
         }
-        i += n;
+        i += d.length;
     }
     out.push_back('"');
     return out;

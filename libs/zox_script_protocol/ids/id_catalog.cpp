@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "zox_process/core/try.h"
+#include "zox_process/text/utf8.h"
 #include "zox_script_protocol/ids/id_evidence.h"
 #include "zox_script_protocol/json/json_value.h"
 #include "zox_script_protocol/step/field_io.h"
@@ -48,12 +50,13 @@ field_io::Fault read(const JsonValue &v, EvidenceClass &out) {
         name = &v.text;
     } else if (v.is_object()) {
         if (v.members.size() != 1)
-            return std::unexpected(std::string("invalid value: map, expected map with a single key"));
+            return std::unexpected(TextFault{"invalid value: map, expected map with a single key"});
         name = &v.members[0].key;
         auto &content = v.members[0].value;
         if (!evidence_class_named(*name))
-            return std::unexpected("unknown variant `" + *name +
-                                   "`, expected one of `interaction`, `assertion`, `observed`, `negative`");
+            return std::unexpected(
+                TextFault{"unknown variant `" + *name +
+                          "`, expected one of `interaction`, `assertion`, `observed`, `negative`"});
         if (!content.is_null() && !(content.is_object() && content.members.empty()))
             return field_io::invalid_type(content, "unit");
     } else {
@@ -61,17 +64,15 @@ field_io::Fault read(const JsonValue &v, EvidenceClass &out) {
     }
     auto c = evidence_class_named(*name);
     if (!c)
-        return std::unexpected("unknown variant `" + *name +
-                               "`, expected one of `interaction`, `assertion`, `observed`, `negative`");
+        return std::unexpected(
+            TextFault{"unknown variant `" + *name +
+                      "`, expected one of `interaction`, `assertion`, `observed`, `negative`"});
     out = *c;
     return {};
 }
 
 field_io::Fault read(const JsonValue &v, IdDeclaration &out) {
-    auto d = field_io::read_struct<IdDeclaration>(v, "IdDeclaration");
-    if (!d)
-        return std::unexpected(d.error());
-    out = std::move(*d);
+    out = ZOX_TRY(field_io::read_struct<IdDeclaration>(v, "IdDeclaration"));
     return {};
 }
 
@@ -81,23 +82,22 @@ field_io::Fault read(const JsonValue &v, std::vector<IdDeclaration> &out) {
     out.clear();
     for (auto &item : v.items) {
         IdDeclaration d;
-        if (auto r = read(item, d); !r)
-            return r;
+        ZOX_TRY(read(item, d));
         out.push_back(std::move(d));
     }
     return {};
 }
 
 std::expected<IdEvidence, std::string> IdEvidence::from_value(const JsonValue &value) {
-    return field_io::read_struct<IdEvidence>(value, "IdEvidence");
+    return with_text(field_io::read_struct<IdEvidence>(value, "IdEvidence"));
 }
 
 std::expected<IdDeclaration, std::string> IdDeclaration::from_value(const JsonValue &value) {
-    return field_io::read_struct<IdDeclaration>(value, "IdDeclaration");
+    return with_text(field_io::read_struct<IdDeclaration>(value, "IdDeclaration"));
 }
 
 std::expected<IdCatalog, std::string> IdCatalog::from_value(const JsonValue &value) {
-    return field_io::read_struct<IdCatalog>(value, "IdCatalog");
+    return with_text(field_io::read_struct<IdCatalog>(value, "IdCatalog"));
 }
 
 std::expected<const IdDeclaration *, std::string> IdCatalog::resolve(std::string_view reference) const {
@@ -138,7 +138,7 @@ std::expected<const IdDeclaration *, std::string> IdCatalog::resolve(std::string
             return std::unexpected(std::string("noncanonical element key; use percent-encoded UTF-8"));
         }
     }
-    if (!is_valid_utf8(decoded))
+    if (!zox_process::utf8::is_valid(decoded))
         return std::unexpected(std::string("element key is not UTF-8"));
     return found;
 }

@@ -1,7 +1,6 @@
 #include "zox_script_protocol/json/json_value.h"
 
 #include "zox_process/text/debug_text.h"
-#include "zox_process/text/utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -114,7 +113,7 @@ nlohmann::json to_nlohmann(const JsonValue &value) {
 
 namespace {
 
-std::expected<JsonValue, std::string> convert(const nlohmann::json &value, int depth) {
+std::expected<JsonValue, TextFault> convert(const nlohmann::json &value, int depth) {
     using T = nlohmann::json::value_t;
     switch (value.type()) {
     case T::null:
@@ -141,7 +140,7 @@ std::expected<JsonValue, std::string> convert(const nlohmann::json &value, int d
         break;
     }
     if (depth + 1 >= kJsonDepthLimit)
-        return std::unexpected(std::string("recursion limit exceeded"));
+        return std::unexpected(TextFault{"recursion limit exceeded"});
     if (value.is_array()) {
         auto out = JsonValue::array();
         out.items.reserve(value.size());
@@ -166,7 +165,7 @@ std::expected<JsonValue, std::string> convert(const nlohmann::json &value, int d
 
 } // namespace
 
-std::expected<JsonValue, std::string> from_nlohmann(const nlohmann::json &value) {
+std::expected<JsonValue, TextFault> from_nlohmann(const nlohmann::json &value) {
     return convert(value, 0);
 }
 
@@ -219,10 +218,6 @@ std::string shortest_float(double value) {
         out += std::to_string(kk - 1);
     }
     return out;
-}
-
-bool is_valid_utf8(std::string_view text) {
-    return zox_process::utf8::is_valid(text);
 }
 
 std::string quote_text(std::string_view text) {

@@ -10,13 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace zox_script_protocol {
+#include "zox_script_protocol/json/text_fault.h"
 
-// Line and column (both from 1) where a value began; 0 when unknown.
-struct Position {
-    std::uint32_t line = 0;
-    std::uint32_t column = 0;
-};
+namespace zox_script_protocol {
 
 struct JsonMember;
 
@@ -67,7 +63,7 @@ inline constexpr int kJsonDepthLimit = 128;
 // A repeated member keeps its last value, as in any map.
 nlohmann::json to_nlohmann(const JsonValue &value);
 // Fails with "recursion limit exceeded" past the depth limit.
-std::expected<JsonValue, std::string> from_nlohmann(const nlohmann::json &value);
+std::expected<JsonValue, TextFault> from_nlohmann(const nlohmann::json &value);
 
 // How a refused value is named in "invalid type: {}, expected {}".
 std::string describe_found(const JsonValue &value);
@@ -77,8 +73,6 @@ std::string shortest_float(double value);
 // A text in double quotes with backslash escapes for quotes, backslashes and
 // control characters.
 std::string quote_text(std::string_view text);
-// Well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
-bool is_valid_utf8(std::string_view text);
 // Compact JSON text, members in byte order (as the writers print them).
 std::string compact_text(const nlohmann::json &value);
 

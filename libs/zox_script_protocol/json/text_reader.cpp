@@ -1,5 +1,7 @@
 #include "zox_script_protocol/json/text_reader.h"
+#include "zox_process/core/try.h"
 #include "zox_process/text/hex.h"
+#include "zox_process/text/utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,31 +15,7 @@ bool is_digit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
 
-void push_utf8(std::uint32_t cp, std::string &out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 } // namespace
-
-std::string TextFault::text() const {
-    if (!at)
-        return message;
-    return message + " at line " + std::to_string(at->line) + " column " + std::to_string(at->column);
-}
 
 std::optional<unsigned char> TextReader::peek() const {
     if (index_ >= text_.size())
@@ -309,13 +287,11 @@ std::expected<void, TextFault> TextReader::parse_escape(std::string &out) {
     default:
         return std::unexpected(error("invalid escape"));
     }
-    auto n = hex_escape();
-    if (!n)
-        return std::unexpected(n.error());
-    if (*n >= 0xDC00 && *n <= 0xDFFF)
+    const std::uint16_t n = ZOX_TRY(hex_escape());
+    if (n >= 0xDC00 && n <= 0xDFFF)
         return std::unexpected(error("lone leading surrogate in hex escape"));
-    if (*n < 0xD800 || *n > 0xDBFF) {
-        push_utf8(*n, out);
+    if (n < 0xD800 || n > 0xDBFF) {
+        zox_process::utf8::append(out, n);
         return {};
     }
     for (char expected : {'\\', 'u'}) {
@@ -327,13 +303,11 @@ std::expected<void, TextFault> TextReader::parse_escape(std::string &out) {
         if (*p != static_cast<unsigned char>(expected))
             return std::unexpected(error("unexpected end of hex escape"));
     }
-    auto n2 = hex_escape();
-    if (!n2)
-        return std::unexpected(n2.error());
-    if (*n2 < 0xDC00 || *n2 > 0xDFFF)
+    const std::uint16_t n2 = ZOX_TRY(hex_escape());
+    if (n2 < 0xDC00 || n2 > 0xDFFF)
         return std::unexpected(error("lone leading surrogate in hex escape"));
-    std::uint32_t cp = (((static_cast<std::uint32_t>(*n) - 0xD800) << 10) | (*n2 - 0xDC00)) + 0x10000;
-    push_utf8(cp, out);
+    std::uint32_t cp = (((static_cast<std::uint32_t>(n) - 0xD800) << 10) | (n2 - 0xDC00)) + 0x10000;
+    zox_process::utf8::append(out, cp);
     return {};
 }
 
@@ -354,14 +328,13 @@ std::expected<void, TextFault> TextReader::parse_str(std::string &out) {
         out.append(text_.substr(start, index_ - start));
         if (c == '"') {
             eat();
-            if (!is_valid_utf8(out))
+            if (!zox_process::utf8::is_valid(out))
                 return std::unexpected(error("invalid unicode code point"));
             return {};
         }
         if (c == '\\') {
             eat();
-            if (auto r = parse_escape(out); !r)
-                return r;
+            ZOX_TRY(parse_escape(out));
             start = index_;
             continue;
         }
@@ -380,45 +353,39 @@ std::expected<void, TextFault> TextReader::scalar(unsigned char c, JsonValue *ou
     switch (c) {
     case 'n':
         eat();
-        if (auto r = parse_ident("ull"); !r)
-            return r;
+        ZOX_TRY(parse_ident("ull"));
         if (out)
             *out = JsonValue::null();
         break;
     case 't':
         eat();
-        if (auto r = parse_ident("rue"); !r)
-            return r;
+        ZOX_TRY(parse_ident("rue"));
         if (out)
             *out = JsonValue::of_bool(true);
         break;
     case 'f':
         eat();
-        if (auto r = parse_ident("alse"); !r)
-            return r;
+        ZOX_TRY(parse_ident("alse"));
         if (out)
             *out = JsonValue::of_bool(false);
         break;
     case '-':
         eat();
-        if (auto r = parse_number(false, out); !r)
-            return r;
+        ZOX_TRY(parse_number(false, out));
         break;
     case '"': {
         eat();
         if (out) {
             out->kind = JsonValue::Kind::String;
-            if (auto r = parse_str(out->text); !r)
-                return r;
-        } else if (auto r = skip_str(); !r) {
-            return r;
+            ZOX_TRY(parse_str(out->text));
+        } else {
+            ZOX_TRY(skip_str());
         }
         break;
     }
     default:
         if (is_digit(c)) {
-            if (auto r = parse_number(true, out); !r)
-                return r;
+            ZOX_TRY(parse_number(true, out));
             break;
         }
         return std::unexpected(peek_error("expected value"));
@@ -475,8 +442,7 @@ std::expected<std::optional<std::string>, TextFault> TextReader::next_key(bool &
     if (*c == '"') {
         eat();
         std::string key;
-        if (auto r = parse_str(key); !r)
-            return std::unexpected(r.error());
+        ZOX_TRY(parse_str(key));
         return std::optional<std::string>(std::move(key));
     }
     if (*c == '}')
@@ -537,41 +503,25 @@ std::expected<void, TextFault> TextReader::parse_value(JsonValue &out) {
     if (*c != '[' && *c != '{')
         return scalar(*c, &out);
     const Position at = peek_position();
-    if (auto r = enter(); !r)
-        return r;
+    ZOX_TRY(enter());
     bool first = true;
     if (*c == '[') {
         out = JsonValue::array();
-        for (;;) {
-            auto more = next_element(first);
-            if (!more)
-                return std::unexpected(more.error());
-            if (!*more)
-                break;
+        while (ZOX_TRY(next_element(first))) {
             out.items.emplace_back();
-            if (auto r = parse_value(out.items.back()); !r)
-                return r;
+            ZOX_TRY(parse_value(out.items.back()));
         }
         leave();
-        if (auto r = end_seq(); !r)
-            return r;
+        ZOX_TRY(end_seq());
     } else {
         out = JsonValue::object();
-        for (;;) {
-            auto key = next_key(first);
-            if (!key)
-                return std::unexpected(key.error());
-            if (!*key)
-                break;
-            if (auto r = object_colon(); !r)
-                return r;
-            out.members.push_back({std::move(**key), JsonValue()});
-            if (auto r = parse_value(out.members.back().value); !r)
-                return r;
+        while (auto key = ZOX_TRY(next_key(first))) {
+            ZOX_TRY(object_colon());
+            out.members.push_back({std::move(*key), JsonValue()});
+            ZOX_TRY(parse_value(out.members.back().value));
         }
         leave();
-        if (auto r = end_map(); !r)
-            return r;
+        ZOX_TRY(end_map());
     }
     out.position = at;
     return {};
@@ -588,8 +538,8 @@ std::expected<void, TextFault> TextReader::skip_value() {
         if (*c == '[' || *c == '{') {
             frame = static_cast<char>(*c);
             eat();
-        } else if (auto r = scalar(*c, nullptr); !r) {
-            return r;
+        } else {
+            ZOX_TRY(scalar(*c, nullptr));
         }
         bool accept_comma;
         if (frame) {
@@ -632,10 +582,8 @@ std::expected<void, TextFault> TextReader::skip_value() {
             if (*d != '"')
                 return std::unexpected(peek_error("key must be a string"));
             eat();
-            if (auto r = skip_str(); !r)
-                return r;
-            if (auto r = object_colon(); !r)
-                return r;
+            ZOX_TRY(skip_str());
+            ZOX_TRY(object_colon());
         }
         enclosing.push_back(frame);
     }
@@ -649,8 +597,7 @@ std::expected<std::string, TextFault> TextReader::read_string(std::string_view e
         return std::unexpected(invalid_type_here(expected));
     eat();
     std::string out;
-    if (auto r = parse_str(out); !r)
-        return std::unexpected(r.error());
+    ZOX_TRY(parse_str(out));
     return out;
 }
 

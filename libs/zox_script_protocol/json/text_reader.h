@@ -10,16 +10,9 @@
 #include <string_view>
 
 #include "zox_script_protocol/json/json_value.h"
+#include "zox_script_protocol/json/text_fault.h"
 
 namespace zox_script_protocol {
-
-struct TextFault {
-    std::string message;
-    std::optional<Position> at; // none: not yet placed (placed by the caller)
-
-    // "message at line L column C", or the bare message without a position.
-    std::string text() const;
-};
 
 class TextReader {
 public:

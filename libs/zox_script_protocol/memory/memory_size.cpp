@@ -2,32 +2,11 @@
 
 #include <string>
 
-#include "zox_process/text/utf8.h"
+#include "zox_process/text/trim.h"
 
 namespace zox_script_protocol::memory {
 
 namespace {
-
-// White space in the Unicode sense, so that "500\u00A0MB" pasted from a
-// document reads like "500 MB".
-std::string_view trim(std::string_view s) {
-    while (!s.empty()) {
-        auto d = zox_process::utf8::decode_at(s, 0);
-        if (!d.valid || !zox_process::utf8::is_white_space(d.scalar))
-            break;
-        s.remove_prefix(d.length);
-    }
-    while (!s.empty()) {
-        std::size_t start = s.size() - 1;
-        while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80)
-            --start;
-        auto d = zox_process::utf8::decode_at(s, start);
-        if (!d.valid || start + d.length != s.size() || !zox_process::utf8::is_white_space(d.scalar))
-            break;
-        s.remove_suffix(d.length);
-    }
-    return s;
-}
 
 std::optional<unsigned __int128> unit_factor(std::string_view unit) {
     std::string lower;
@@ -58,12 +37,14 @@ std::optional<unsigned __int128> unit_factor(std::string_view unit) {
 } // namespace
 
 std::optional<std::uint64_t> parse(std::string_view text) {
-    text = trim(text);
+    // White space in the Unicode sense, so that "500\u00A0MB" pasted from a
+    // document reads like "500 MB".
+    text = zox_process::text::trim_white_space(text);
     std::size_t n = 0;
     while (n < text.size() && ((text[n] >= '0' && text[n] <= '9') || text[n] == '.'))
         ++n;
     auto number = text.substr(0, n);
-    auto factor = unit_factor(trim(text.substr(n)));
+    auto factor = unit_factor(zox_process::text::trim_white_space(text.substr(n)));
     if (!factor)
         return std::nullopt;
     auto dot = number.find('.');

@@ -27,7 +27,7 @@ Fault read_enum(const JsonValue &v, E &out, std::optional<E> (*named)(std::strin
         name = &v.text;
     } else if (v.is_object()) {
         if (v.members.size() != 1)
-            return std::unexpected(std::string("invalid value: map, expected map with a single key"));
+            return std::unexpected(TextFault{"invalid value: map, expected map with a single key"});
         name = &v.members[0].key;
         content = &v.members[0].value;
     } else {
@@ -35,7 +35,8 @@ Fault read_enum(const JsonValue &v, E &out, std::optional<E> (*named)(std::strin
     }
     auto e = named(*name);
     if (!e)
-        return std::unexpected("unknown variant `" + *name + "`, expected " + std::string(choices));
+        return std::unexpected(
+            TextFault{"unknown variant `" + *name + "`, expected " + std::string(choices)});
     if (content && !content->is_null() && !(content->is_object() && content->members.empty()))
         return invalid_type(*content, "unit");
     out = *e;
@@ -94,9 +95,9 @@ Fault read(const JsonValue &v, Point &out) {
         return invalid_type(v, "an array of length 2");
     for (std::size_t i = 0; i < 2; ++i) {
         if (i >= v.items.size())
-            return std::unexpected("invalid length " + std::to_string(i) + ", expected an array of length 2");
-        if (auto r = read(v.items[i], out[i]); !r)
-            return r;
+            return std::unexpected(
+                TextFault{"invalid length " + std::to_string(i) + ", expected an array of length 2"});
+        ZOX_TRY(read(v.items[i], out[i]));
     }
     if (v.items.size() > 2)
         return too_many(v.items.size(), 2);
@@ -109,8 +110,7 @@ Fault read(const JsonValue &v, std::vector<Point> &out) {
     out.clear();
     for (auto &item : v.items) {
         Point p{};
-        if (auto r = read(item, p); !r)
-            return r;
+        ZOX_TRY(read(item, p));
         out.push_back(p);
     }
     return {};
@@ -122,8 +122,7 @@ Fault read(const JsonValue &v, std::vector<std::string> &out) {
     out.clear();
     for (auto &item : v.items) {
         std::string s;
-        if (auto r = read(item, s); !r)
-            return r;
+        ZOX_TRY(read(item, s));
         out.push_back(std::move(s));
     }
     return {};
@@ -151,12 +150,12 @@ Fault read(const JsonValue &v, memory::MemorySize &out) {
     if (v.is_string()) {
         auto bytes = memory::parse(v.text);
         if (!bytes)
-            return std::unexpected(std::string(
-                "memory size must be a non-negative whole byte count within u64, e.g. 500MB, 1G, or 512MiB"));
+            return std::unexpected(TextFault{
+                "memory size must be a non-negative whole byte count within u64, e.g. 500MB, 1G, or 512MiB"});
         out.bytes = *bytes;
         return {};
     }
-    return std::unexpected(std::string("data did not match any variant of untagged enum Input"));
+    return std::unexpected(TextFault{"data did not match any variant of untagged enum Input"});
 }
 
 Fault read(const JsonValue &v, ShotPolicy &out) {

@@ -10,27 +10,32 @@
 #include <utility>
 
 #include "zox_script_protocol/json/json_value.h"
+#include "zox_script_protocol/json/text_fault.h"
 #include "zox_script_protocol/step/field.h"
+
+#include "zox_process/core/try.h"
 
 namespace zox_script_protocol::field_io {
 
-using Fault = std::expected<void, std::string>;
+using Fault = std::expected<void, TextFault>;
 
-inline std::unexpected<std::string> invalid_type(const JsonValue &v, std::string_view expected) {
-    return std::unexpected("invalid type: " + describe_found(v) + ", expected " + std::string(expected));
+inline std::unexpected<TextFault> invalid_type(const JsonValue &v, std::string_view expected) {
+    return std::unexpected(
+        TextFault{"invalid type: " + describe_found(v) + ", expected " + std::string(expected)});
 }
 
-inline std::unexpected<std::string> invalid_value(const JsonValue &v, std::string_view expected) {
-    return std::unexpected("invalid value: " + describe_found(v) + ", expected " + std::string(expected));
+inline std::unexpected<TextFault> invalid_value(const JsonValue &v, std::string_view expected) {
+    return std::unexpected(
+        TextFault{"invalid value: " + describe_found(v) + ", expected " + std::string(expected)});
 }
 
 inline std::string element_count(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " element" : " elements");
 }
 
-inline std::unexpected<std::string> too_many(std::size_t given, std::size_t expected) {
-    return std::unexpected("invalid length " + std::to_string(given) + ", expected " +
-                           element_count(expected) + " in sequence");
+inline std::unexpected<TextFault> too_many(std::size_t given, std::size_t expected) {
+    return std::unexpected(TextFault{"invalid length " + std::to_string(given) + ", expected " +
+                                     element_count(expected) + " in sequence"});
 }
 
 Fault read(const JsonValue &v, std::string &out);
@@ -55,8 +60,7 @@ template <class T> Fault read(const JsonValue &v, std::optional<T> &out) {
         return {};
     }
     T inner{};
-    if (auto r = read(v, inner); !r)
-        return r;
+    ZOX_TRY(read(v, inner));
     out = std::move(inner);
     return {};
 }
@@ -89,7 +93,7 @@ template <class Tuple, class F> constexpr void for_each_field(const Tuple &field
 }
 
 // Object form: members other than "op", in input order.
-template <class Op> std::expected<Op, std::string> read_object(std::span<const JsonMember *const> members) {
+template <class Op> std::expected<Op, TextFault> read_object(std::span<const JsonMember *const> members) {
     Op op{};
     constexpr auto fields = Op::fields();
     constexpr std::size_t n = std::tuple_size_v<std::remove_cv_t<decltype(fields)>>;
@@ -103,14 +107,13 @@ template <class Op> std::expected<Op, std::string> read_object(std::span<const J
                     return;
                 matched = true;
                 if (seen[index]) {
-                    result = std::unexpected("duplicate field `" + std::string(field.name) + "`");
+                    result = std::unexpected(TextFault{"duplicate field `" + std::string(field.name) + "`"});
                     return;
                 }
                 seen[index] = true;
                 result = read(m->value, op.*(field.member));
             });
-            if (!result)
-                return std::unexpected(result.error());
+            ZOX_TRY(std::move(result));
         }
         std::string missing;
         for_each_field(fields, [&](auto index, const auto &field) {
@@ -118,37 +121,37 @@ template <class Op> std::expected<Op, std::string> read_object(std::span<const J
                 missing = "missing field `" + std::string(field.name) + "`";
         });
         if (!missing.empty())
-            return std::unexpected(missing);
+            return std::unexpected(TextFault{std::move(missing)});
     }
     return op;
 }
 
-// Sequence form: the elements after the operation name, in declared order.
 // Sequence form: the elements in declared order. `what` names the record in
 // the short-sequence message ("struct variant Step::Tap", "struct IdEvidence").
 template <class Op>
-std::expected<Op, std::string> read_sequence(std::span<const JsonValue> elements,
-                                             std::string_view what_prefix, std::string_view what_name) {
+std::expected<Op, TextFault> read_sequence(std::span<const JsonValue> elements, std::string_view what_prefix,
+                                           std::string_view what_name) {
     Op op{};
     constexpr auto fields = Op::fields();
     constexpr std::size_t n = std::tuple_size_v<std::remove_cv_t<decltype(fields)>>;
-    std::string fault;
+    std::optional<TextFault> fault;
     bool ended = false;
     for_each_field(fields, [&](auto index, const auto &field) {
-        if (!fault.empty() || ended)
+        if (fault || ended)
             return;
         if (index < elements.size()) {
             if (auto r = read(elements[index], op.*(field.member)); !r)
-                fault = r.error();
+                fault = std::move(r.error());
         } else if (field.presence == Presence::Required) {
-            fault = "invalid length " + std::to_string(index.value) + ", expected " +
-                    std::string(what_prefix) + std::string(what_name) + " with " + element_count(n);
+            fault =
+                TextFault{"invalid length " + std::to_string(index.value) + ", expected " +
+                          std::string(what_prefix) + std::string(what_name) + " with " + element_count(n)};
         } else {
             ended = true;
         }
     });
-    if (!fault.empty())
-        return std::unexpected(fault);
+    if (fault)
+        return std::unexpected(std::move(*fault));
     if (elements.size() > n)
         return too_many(elements.size(), n);
     return op;
@@ -167,7 +170,7 @@ template <class Op> nlohmann::json write_op(const Op &op) {
 }
 
 // A plain record: an object, or an array in declared order.
-template <class T> std::expected<T, std::string> read_struct(const JsonValue &v, std::string_view name) {
+template <class T> std::expected<T, TextFault> read_struct(const JsonValue &v, std::string_view name) {
     if (v.is_object()) {
         std::vector<const JsonMember *> members;
         for (auto &m : v.members)

@@ -3,8 +3,11 @@
 #include <array>
 
 #include "zox_script_protocol/json/text_reader.h"
+#include "zox_script_protocol/step/detail/read_fields.h"
 #include "zox_script_protocol/step/field_io.h"
 #include "zox_script_protocol/step/step_text.h"
+
+#include "zox_process/core/try.h"
 
 namespace zox_script_protocol {
 
@@ -12,22 +15,15 @@ namespace {
 
 template <std::size_t I> using Alternative = std::variant_alternative_t<I, Step::Variant>;
 
-using ObjectReader = std::expected<Step, std::string> (*)(std::span<const JsonMember *const>);
-using SequenceReader = std::expected<Step, std::string> (*)(std::span<const JsonValue>);
+using ObjectReader = std::expected<Step, TextFault> (*)(std::span<const JsonMember *const>);
+using SequenceReader = std::expected<Step, TextFault> (*)(std::span<const JsonValue>);
 
-template <class Op>
-std::expected<Step, std::string> object_reader(std::span<const JsonMember *const> members) {
-    auto op = field_io::read_object<Op>(members);
-    if (!op)
-        return std::unexpected(op.error());
-    return Step(std::move(*op));
+template <class Op> std::expected<Step, TextFault> object_reader(std::span<const JsonMember *const> members) {
+    return Step(ZOX_TRY(field_io::read_object<Op>(members)));
 }
 
-template <class Op> std::expected<Step, std::string> sequence_reader(std::span<const JsonValue> elements) {
-    auto op = field_io::read_sequence<Op>(elements, "struct variant Step::", Op::kName);
-    if (!op)
-        return std::unexpected(op.error());
-    return Step(std::move(*op));
+template <class Op> std::expected<Step, TextFault> sequence_reader(std::span<const JsonValue> elements) {
+    return Step(ZOX_TRY(field_io::read_sequence<Op>(elements, "struct variant Step::", Op::kName)));
 }
 
 template <std::size_t... I> constexpr auto make_names(std::index_sequence<I...>) {
@@ -60,13 +56,50 @@ const std::string &unknown_variant_list() {
     return list;
 }
 
-std::expected<std::size_t, std::string> tag_index(const JsonValue &tag) {
+std::expected<std::size_t, TextFault> tag_index(const JsonValue &tag) {
     if (!tag.is_string())
         return field_io::invalid_type(tag, "variant identifier");
     return operation_index(tag.text);
 }
 
+// Reads a step from an already parsed value.
+std::expected<Step, TextFault> step_from_value(const JsonValue &value) {
+    if (value.is_object()) {
+        std::optional<std::size_t> index;
+        std::vector<const JsonMember *> rest;
+        rest.reserve(value.members.size());
+        for (auto &m : value.members) {
+            if (m.key != "op") {
+                rest.push_back(&m);
+                continue;
+            }
+            if (index)
+                return std::unexpected(TextFault{"duplicate field `op`"});
+            index = ZOX_TRY(tag_index(m.value));
+        }
+        if (!index)
+            return std::unexpected(TextFault{"missing field `op`"});
+        return detail::read_fields(*index, std::span<const JsonMember *const>(rest));
+    }
+    if (value.is_array()) {
+        if (value.items.empty())
+            return std::unexpected(TextFault{"missing field `op`"});
+        const std::size_t index = ZOX_TRY(tag_index(value.items[0]));
+        return detail::read_fields(index, std::span<const JsonValue>(value.items).subspan(1));
+    }
+    return field_io::invalid_type(value, "internally tagged enum Step");
+}
+
 } // namespace
+
+std::expected<Step, TextFault> detail::read_fields(std::size_t index,
+                                                   std::span<const JsonMember *const> members) {
+    return kObjectReaders[index](members);
+}
+
+std::expected<Step, TextFault> detail::read_fields(std::size_t index, std::span<const JsonValue> elements) {
+    return kSequenceReaders[index](elements);
+}
 
 std::span<const std::string_view> operation_names() {
     return kNames;
@@ -86,59 +119,32 @@ bool is_required_field(const Step &step, std::string_view name) {
         step.value);
 }
 
-std::expected<std::size_t, std::string> operation_index(std::string_view name) {
+std::expected<std::size_t, TextFault> operation_index(std::string_view name) {
     for (std::size_t i = 0; i < kNames.size(); ++i)
         if (kNames[i] == name)
             return i;
-    return std::unexpected("unknown variant `" + std::string(name) + "`, expected " + unknown_variant_list());
+    return std::unexpected(
+        TextFault{"unknown variant `" + std::string(name) + "`, expected " + unknown_variant_list()});
 }
 
 std::expected<Step, std::string> read_step_fields(std::size_t index,
                                                   std::span<const JsonMember *const> members) {
-    return kObjectReaders[index](members);
+    return with_text(detail::read_fields(index, members));
 }
 
 std::expected<Step, std::string> read_step_fields(std::size_t index, std::span<const JsonValue> elements) {
-    return kSequenceReaders[index](elements);
+    return with_text(detail::read_fields(index, elements));
 }
 
 std::expected<Step, std::string> Step::from_value(const JsonValue &value) {
-    if (value.is_object()) {
-        std::optional<std::size_t> index;
-        std::vector<const JsonMember *> rest;
-        rest.reserve(value.members.size());
-        for (auto &m : value.members) {
-            if (m.key != "op") {
-                rest.push_back(&m);
-                continue;
-            }
-            if (index)
-                return std::unexpected(std::string("duplicate field `op`"));
-            auto i = tag_index(m.value);
-            if (!i)
-                return std::unexpected(i.error());
-            index = *i;
-        }
-        if (!index)
-            return std::unexpected(std::string("missing field `op`"));
-        return read_step_fields(*index, std::span<const JsonMember *const>(rest));
-    }
-    if (value.is_array()) {
-        if (value.items.empty())
-            return std::unexpected(std::string("missing field `op`"));
-        auto i = tag_index(value.items[0]);
-        if (!i)
-            return std::unexpected(i.error());
-        return read_step_fields(*i, std::span<const JsonValue>(value.items).subspan(1));
-    }
-    return field_io::invalid_type(value, "internally tagged enum Step");
+    return with_text(step_from_value(value));
 }
 
 std::expected<Step, std::string> Step::from_json(const nlohmann::json &value) {
     auto converted = from_nlohmann(value);
     if (!converted)
-        return std::unexpected(converted.error());
-    return from_value(*converted);
+        return std::unexpected(converted.error().text());
+    return with_text(step_from_value(*converted));
 }
 
 std::expected<Step, std::string> Step::from_text(std::string_view text) {

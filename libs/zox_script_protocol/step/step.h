@@ -82,6 +82,6 @@ std::expected<Step, std::string> read_step_fields(std::size_t index,
                                                   std::span<const JsonMember *const> members);
 std::expected<Step, std::string> read_step_fields(std::size_t index, std::span<const JsonValue> elements);
 // The index of an operation name, or the "unknown variant" message.
-std::expected<std::size_t, std::string> operation_index(std::string_view name);
+std::expected<std::size_t, TextFault> operation_index(std::string_view name);
 
 } // namespace zox_script_protocol

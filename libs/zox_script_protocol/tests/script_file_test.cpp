@@ -263,6 +263,24 @@ TEST(ScriptFile, WriterQuotesWhatWouldReadAsAnotherKind) {
     EXPECT_NE(text.find("- assert_value:\n    id: n\n    value: null\n"), std::string::npos) << text;
 }
 
+// The writer's escapes; a text built in code may also hold malformed bytes,
+// mended as every decoder of the libraries reads them, one U+FFFD per sequence.
+TEST(ScriptFile, WriterEscapesAndMendsText) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"a\xE2\x82"
+         "b",
+         R"("a\uFFFDb")"},
+        {"\xC0\xAF", R"("\uFFFD\uFFFD")"},
+        {"\xED\xA0\x80", R"("\uFFFD\uFFFD\uFFFD")"},
+        {"\xC2\x85\xE2\x80\xA8", R"("\u0085\u2028")"},
+        {"q\"b\\n\nt\tr\r\x01\x7F", R"("q\"b\\n\nt\tr\r\x01\x7F")"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(yaml_scalar(c.in), c.out) << c.out;
+}
+
 TEST(ScriptFile, EmptyFlowAndDocumentsRoundTrip) {
     EXPECT_EQ(steps_to_yaml({}), "flow: []\n");
     auto none = steps_from_yaml("flow: []");

@@ -1,5 +1,6 @@
 #include "zox_spec/dialog/app_temp_dir.h"
 
+#include "zox_spec/detail/thread_state.h"
 #include "zox_spec/resources/temp_folder.h"
 
 namespace zox_spec {
@@ -7,8 +8,7 @@ namespace zox_spec {
 namespace {
 
 std::optional<std::filesystem::path> &app_temp_slot() {
-    thread_local std::optional<std::filesystem::path> folder;
-    return folder;
+    return detail::thread_state().app_temp_dir;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "zox_spec/dialog/date_time.h"
 
+#include "zox_process/text/civil_date.h"
+
 #include <chrono>
 #include <ctime>
 #include <ostream>
@@ -76,24 +78,16 @@ std::optional<ZoxDate> ZoxDate::parse_iso(std::string_view text) {
     return make(static_cast<std::int32_t>(*y), *m, *d);
 }
 
-ZoxDate ZoxDate::from_days(std::int64_t days) {
-    // Eras of 400 years starting on 0000-03-01, years starting in March.
-    std::int64_t z = days + 719468;
-    std::int64_t era = floor_div(z, 146097);
-    std::int64_t doe = z - era * 146097;
-    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    std::int64_t y = yoe + era * 400;
-    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    std::int64_t mp = (5 * doy + 2) / 153;
-    std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    if (m <= 2)
-        ++y;
-    return ZoxDate{static_cast<std::int32_t>(y), static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(d)};
+std::optional<ZoxDate> ZoxDate::from_days(std::int64_t days) {
+    const auto civil = zox_process::text::civil_from_days(days);
+    if (!civil)
+        return std::nullopt;
+    return ZoxDate{civil->year, civil->month, civil->day};
 }
 
 ZoxDate ZoxDate::today_utc() {
-    return from_days(floor_div(now_epoch_secs(), 86400));
+    // The clock's own range ends long before a 32-bit year does.
+    return from_days(floor_div(now_epoch_secs(), 86400)).value_or(ZoxDate{});
 }
 
 ZoxDate ZoxDate::today_local() {
@@ -154,9 +148,13 @@ std::int64_t now_epoch_secs() {
 LocalDateTime local_at(std::int64_t epoch_seconds) {
     std::time_t t = static_cast<std::time_t>(epoch_seconds);
     std::tm tm{};
-    if (localtime_r(&t, &tm) == nullptr)
-        return {ZoxDate::from_days(floor_div(epoch_seconds, 86400)),
-                ZoxTime::from_seconds_of_day(epoch_seconds)};
+    if (localtime_r(&t, &tm) == nullptr) {
+        // Past what a 32-bit year holds, UTC fails too: the epoch stands in, as for a bad clock.
+        auto date = ZoxDate::from_days(floor_div(epoch_seconds, 86400));
+        if (!date)
+            return {};
+        return {*date, ZoxTime::from_seconds_of_day(epoch_seconds)};
+    }
     return {ZoxDate{tm.tm_year + 1900, static_cast<std::uint8_t>(tm.tm_mon + 1),
                     static_cast<std::uint8_t>(tm.tm_mday)},
             ZoxTime{static_cast<std::uint8_t>(tm.tm_hour), static_cast<std::uint8_t>(tm.tm_min),

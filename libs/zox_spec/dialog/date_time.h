@@ -21,8 +21,9 @@ struct ZoxDate {
     static std::optional<ZoxDate> parse_iso(std::string_view text);
     static ZoxDate today_local();
     static ZoxDate today_utc();
-    // The civil date of a day count since 1970-01-01.
-    static ZoxDate from_days(std::int64_t days);
+    // The civil date of a day count since 1970-01-01; nothing when its year
+    // does not fit 32 bits.
+    static std::optional<ZoxDate> from_days(std::int64_t days);
 
     // "2024-02-29"; the year has at least four characters ("0005", "-005").
     std::string to_string() const;

@@ -1,6 +1,6 @@
 #include "zox_spec/dialog/text_selection.h"
 
-#include "zox_spec/value/utf8_text.h"
+#include "zox_process/text/utf8.h"
 
 #include <algorithm>
 
@@ -8,11 +8,11 @@ namespace zox_spec {
 
 namespace {
 
-// Calls f(byte offset, sequence length) for each character.
+// Calls f(byte offset, sequence length) for each character; a malformed
+// sequence counts as the one U+FFFD it decodes to.
 template <class F> void each_char(std::string_view text, F &&f) {
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t n =
-            std::min(detail::utf8_sequence_length(static_cast<unsigned char>(text[i])), text.size() - i);
+        const std::size_t n = zox_process::utf8::decode_at(text, i).length;
         f(i, n);
         i += n;
     }

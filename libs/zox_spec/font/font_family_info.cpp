@@ -1,6 +1,8 @@
 #include "zox_spec/font/font_family_info.h"
 
-#include "zox_spec/keys/detail/utf8.h"
+#include "zox_spec/keys/detail/key_text.h"
+
+#include "zox_process/text/trim.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,16 +11,7 @@
 namespace zox_spec {
 namespace {
 
-std::string_view trim(std::string_view s) {
-    auto is_space = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-    };
-    while (!s.empty() && is_space(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && is_space(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
+using zox_process::text::trim_ascii;
 
 std::vector<std::string_view> split(std::string_view s, char sep) {
     std::vector<std::string_view> parts;
@@ -67,16 +60,16 @@ std::vector<FontFamilyInfo> parse_font_list(std::string_view text) {
     for (std::string_view record : split(text, '\x1e')) {
         std::vector<std::string_view> fields = split(record, '\x1f');
         FontFamilyInfo family;
-        family.name = std::string(trim(fields[0]));
+        family.name = std::string(trim_ascii(fields[0]));
         if (family.name.empty())
             continue;
         for (std::size_t i = 1; i + 3 <= fields.size(); i += 3) {
-            const std::string_view face_name = trim(fields[i]);
-            const auto css = detail::parse_unsigned(trim(fields[i + 1]), 65535);
+            const std::string_view face_name = trim_ascii(fields[i]);
+            const auto css = detail::parse_unsigned(trim_ascii(fields[i + 1]), 65535);
             if (!css)
                 continue;
             const FontWeight weight = font_weight_from_css(static_cast<std::uint16_t>(*css));
-            const std::string_view flag = trim(fields[i + 2]);
+            const std::string_view flag = trim_ascii(fields[i + 2]);
             const bool italic = flag == "true" || flag == "1";
             const bool taken = std::any_of(family.faces.begin(), family.faces.end(), [&](const FontFace &f) {
                 return f.weight == weight && f.italic == italic;

@@ -1,6 +1,6 @@
 #include "zox_spec/ink/palette.h"
 
-#include "zox_process/core/borrow_cell.h"
+#include "zox_spec/detail/thread_state.h"
 
 #include <cstdlib>
 #include <optional>
@@ -55,15 +55,8 @@ constexpr Palette kDark{{
                         },
                         true};
 
-struct PaletteState {
-    std::optional<Palette> installed;
-};
-
-PaletteState &state() {
-    thread_local zox_process::ThreadRoot<PaletteState> root;
-    if (!zox_process::ThreadRoot<PaletteState>::alive())
-        zox_process::panic(zox_process::kThreadLocalDestroyed);
-    return root.get();
+std::optional<Palette> &installed() {
+    return zox_spec::detail::thread_state().installed_palette;
 }
 
 } // namespace
@@ -76,15 +69,15 @@ const Palette &Palette::dark_palette() {
 }
 
 Palette Palette::current() {
-    if (const auto &installed = state().installed)
-        return *installed;
+    if (const auto &palette = installed())
+        return *palette;
     // Read on every call: tests and the theme switch change it at run time.
     const char *theme = std::getenv("ZOX_THEME");
     return (theme && std::string_view(theme) == "dark") ? kDark : kLight;
 }
 
 void Palette::set_current(Palette palette) {
-    state().installed = std::move(palette);
+    installed() = std::move(palette);
 }
 
 std::pair<Palette, Palette> Palette::both() {

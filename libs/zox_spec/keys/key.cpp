@@ -1,7 +1,7 @@
 #include "zox_spec/keys/key.h"
 
-#include "zox_spec/keys/detail/utf8.h"
 #include "zox_process/text/utf8.h"
+#include "zox_spec/keys/detail/key_text.h"
 
 #include <array>
 #include <ostream>

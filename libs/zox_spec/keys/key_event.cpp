@@ -1,6 +1,6 @@
 #include "zox_spec/keys/key_event.h"
 
-#include "zox_spec/keys/detail/utf8.h"
+#include "zox_spec/keys/detail/key_text.h"
 
 namespace zox_spec {
 

@@ -1,23 +1,11 @@
 #include "zox_spec/keys/markers.h"
 
-#include "zox_process/core/borrow_cell.h"
+#include "zox_spec/detail/thread_state.h"
 
 #include <unordered_set>
 
 namespace zox_spec::keys {
 namespace {
-
-struct MarkerSets {
-    zox_process::BorrowCell<std::unordered_set<NodeId>> handled;
-    zox_process::BorrowCell<std::unordered_set<NodeId>> text;
-};
-
-MarkerSets &sets() {
-    thread_local zox_process::ThreadRoot<MarkerSets> root;
-    if (!zox_process::ThreadRoot<MarkerSets>::alive())
-        zox_process::panic(zox_process::kThreadLocalDestroyed);
-    return root.get();
-}
 
 bool contains(const zox_process::BorrowCell<std::unordered_set<NodeId>> &set, NodeId node) {
     return set.with([&](const auto &s) { return s.contains(node); });
@@ -26,26 +14,26 @@ bool contains(const zox_process::BorrowCell<std::unordered_set<NodeId>> &set, No
 } // namespace
 
 void mark(NodeId node) {
-    sets().handled.with_mut([&](auto &s) { s.insert(node); });
+    detail::thread_state().handled_keys.with_mut([&](auto &s) { s.insert(node); });
 }
 
 void mark_text(NodeId node) {
-    sets().text.with_mut([&](auto &s) { s.insert(node); });
+    detail::thread_state().text_keys.with_mut([&](auto &s) { s.insert(node); });
 }
 
 bool handled(NodeId node) {
-    return contains(sets().handled, node);
+    return contains(detail::thread_state().handled_keys, node);
 }
 
 bool text(NodeId node) {
-    MarkerSets &s = sets();
-    return contains(s.text, node) && contains(s.handled, node);
+    auto &s = detail::thread_state();
+    return contains(s.text_keys, node) && contains(s.handled_keys, node);
 }
 
 void forget(NodeId node) {
-    MarkerSets &s = sets();
-    s.handled.with_mut([&](auto &set) { set.erase(node); });
-    s.text.with_mut([&](auto &set) { set.erase(node); });
+    auto &s = detail::thread_state();
+    s.handled_keys.with_mut([&](auto &set) { set.erase(node); });
+    s.text_keys.with_mut([&](auto &set) { set.erase(node); });
 }
 
 bool field_claims(NodeId node, std::string_view key_name, std::uint8_t modifiers) {

@@ -1,6 +1,5 @@
 #include "zox_spec/keys/shortcut.h"
 
-#include "zox_spec/keys/detail/utf8.h"
 #include "zox_process/text/utf8.h"
 
 namespace zox_spec {

@@ -1,7 +1,7 @@
 #include "zox_spec/markdown/inline_parser.h"
 
+#include "zox_process/text/utf8.h"
 #include "zox_spec/markdown/detail/white_space.h"
-#include "zox_spec/value/utf8_text.h"
 
 #include <array>
 #include <cstdint>
@@ -81,12 +81,9 @@ public:
             std::size_t i = 0;
             std::uint32_t bad = 0;
             while (i < text_.size()) {
-                auto lead = static_cast<unsigned char>(text_[i]);
-                std::size_t n = lead < 0x80 ? 1 : zox_spec::detail::utf8_sequence_length(lead);
-                bool ok = lead < 0x80 || (n > 1 && i + n <= text_.size() &&
-                                          zox_spec::detail::is_valid_utf8(text_.substr(i, n)));
-                if (!ok)
-                    n = 1;
+                const auto d = zox_process::utf8::decode_at(text_, i);
+                const bool ok = d.valid;
+                const std::size_t n = ok ? d.length : 1;
                 for (std::size_t k = 0; k < n; ++k) {
                     bad_prefix_[i + k] = bad;
                     if (!ok)

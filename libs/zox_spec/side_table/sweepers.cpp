@@ -1,7 +1,8 @@
 #include "zox_spec/side_table/sweepers.h"
 
-#include "zox_process/core/borrow_cell.h"
+#include "zox_spec/detail/thread_state.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace zox_spec::sidetable {
@@ -10,21 +11,12 @@ namespace {
 
 using SweeperList = std::vector<std::shared_ptr<const Sweeper>>;
 
-// The per-thread sweeper list. Its flag outlives it (trivially destructible), so
-// a use from a late thread-exit destructor stops cleanly instead of touching freed memory.
-struct SweeperRoot {
-    zox_process::BorrowCell<SweeperList> list;
-    static thread_local bool destroyed;
-    ~SweeperRoot() { destroyed = true; }
-};
-
-thread_local bool SweeperRoot::destroyed = false;
+// The library's state root spells the list in plain types.
+static_assert(
+    std::is_same_v<decltype(zox_spec::detail::ThreadState::sweepers), zox_process::BorrowCell<SweeperList>>);
 
 zox_process::BorrowCell<SweeperList> &sweepers() {
-    if (SweeperRoot::destroyed)
-        zox_process::panic(zox_process::kThreadLocalDestroyed);
-    thread_local SweeperRoot root;
-    return root.list;
+    return zox_spec::detail::thread_state().sweepers;
 }
 
 } // namespace

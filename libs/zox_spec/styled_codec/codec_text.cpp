@@ -1,5 +1,7 @@
 #include "zox_spec/styled_codec/codec_text.h"
 
+#include "zox_process/text/trim.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -14,11 +16,7 @@ bool is_ascii_digit(char c) {
 }
 
 std::string_view trim_ascii(std::string_view text) {
-    while (!text.empty() && is_ascii_space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_ascii_space(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return zox_process::text::trim_ascii(text, " \t\n\r\f");
 }
 
 namespace {

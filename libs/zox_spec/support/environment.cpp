@@ -1,6 +1,7 @@
 #include "zox_spec/support/environment.h"
 
-#include "zox_spec/value/utf8_text.h"
+#include "zox_process/text/trim.h"
+#include "zox_process/text/utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,7 +12,7 @@ namespace zox_spec {
 
 std::optional<std::string> env_text(const char *name) {
     const char *value = std::getenv(name);
-    if (value == nullptr || !detail::is_valid_utf8(value))
+    if (value == nullptr || !zox_process::utf8::is_valid(value))
         return std::nullopt;
     return std::string(value);
 }
@@ -25,14 +26,7 @@ std::optional<double> capture_scale() {
     auto text = env_text("ZOX_CAPTURE_SCALE");
     if (!text)
         return std::nullopt;
-    std::string_view v = *text;
-    auto is_space = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-    };
-    while (!v.empty() && is_space(v.front()))
-        v.remove_prefix(1);
-    while (!v.empty() && is_space(v.back()))
-        v.remove_suffix(1);
+    std::string_view v = zox_process::text::trim_ascii(*text);
     if (v.starts_with('+'))
         v.remove_prefix(1);
     double scale = 0;

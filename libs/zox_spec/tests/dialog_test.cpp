@@ -7,9 +7,14 @@
 #include "zox_spec/dialog/stepper_value.h"
 #include "zox_spec/dialog/text_selection.h"
 
+#include "zox_process/core/borrow_cell.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
+#include <thread>
 
 using namespace zox_spec;
 
@@ -57,6 +62,32 @@ TEST(AppTempDir, ThreadSettingWinsOverSystemFolder) {
     EXPECT_EQ(app_temp_dir(), system);
 }
 
+namespace {
+
+// Made before the folder setting on its thread, so it is torn down after it.
+struct LateTempDirUser {
+    std::string *message;
+    ~LateTempDirUser() {
+        try {
+            (void)app_temp_dir();
+        } catch (const zox_process::Panic &p) {
+            *message = p.what();
+        }
+    }
+};
+
+} // namespace
+
+TEST(AppTempDir, UseDuringThreadTeardownStops) {
+    std::string message;
+    std::thread([&] {
+        thread_local LateTempDirUser late{nullptr};
+        late.message = &message;
+        set_app_temp_dir(std::filesystem::path("/some/app/tmp"));
+    }).join();
+    EXPECT_EQ(message, zox_process::kThreadLocalDestroyed);
+}
+
 TEST(ButtonStyle, OnTintPicksTheMoreLegibleForeground) {
     zox_geometry::Color yellow{1.0, 0.9, 0.1, 1.0};
     zox_geometry::Color navy{0.05, 0.1, 0.4, 1.0};
@@ -73,6 +104,15 @@ TEST(TextSelection, ClampAndConvert) {
     EXPECT_EQ((TextSelection{9, 0}.bytes("h\xC3\xA9llo")), (std::pair<std::size_t, std::size_t>{0, 6}));
     EXPECT_EQ((TextSelection{0, 9}.utf16(emoji_a)), (std::pair<std::size_t, std::size_t>{0, 3}));
     EXPECT_EQ((TextSelection{0, 0}.bytes("")), (std::pair<std::size_t, std::size_t>{0, 0}));
+    // A sequence cut short is one character, the U+FFFD it decodes to, as everywhere else.
+    const std::string cut = "\xE2\x82"
+                            "A";
+    EXPECT_EQ((TextSelection{0, 9}.clamped(cut)), (std::pair<std::size_t, std::size_t>{0, 2}));
+    EXPECT_EQ((TextSelection{1, 2}.bytes(cut)), (std::pair<std::size_t, std::size_t>{2, 3}));
+    EXPECT_EQ((TextSelection{0, 9}.utf16(cut)), (std::pair<std::size_t, std::size_t>{0, 2}));
+    EXPECT_EQ((TextSelection{1, 2}.utf16("\xF0\x9F\x98"
+                                         "A")),
+              (std::pair<std::size_t, std::size_t>{1, 2}));
 }
 
 TEST(Stepper, FormatsWithExactDecimals) {
@@ -147,6 +187,13 @@ TEST(Dates, CivilDaysAndClocks) {
                  {-719468, {0, 3, 1}}};
     for (auto &c : cases)
         EXPECT_EQ(ZoxDate::from_days(c.days), c.want) << c.days;
+    // A day count whose year does not fit 32 bits has no date, and the local
+    // form of such a moment falls back to the epoch rather than to a wrapped year.
+    EXPECT_EQ(ZoxDate::from_days(std::numeric_limits<std::int64_t>::max()), std::nullopt);
+    EXPECT_EQ(ZoxDate::from_days(-784'353'015'834), std::nullopt); // the day before -2147483648-01-01
+    EXPECT_EQ(ZoxDate::from_days(-784'353'015'833),
+              (ZoxDate{std::numeric_limits<std::int32_t>::min(), 1, 1}));
+    EXPECT_EQ(local_at(std::numeric_limits<std::int64_t>::max()), LocalDateTime{});
 
     std::int64_t ms = now_epoch_millis();
     EXPECT_GT(ms, 1'600'000'000'000);

@@ -1,7 +1,8 @@
 #include "zox_spec/transfer/offer.h"
 
 #include "zox_spec/transfer/mime.h"
-#include "zox_spec/value/utf8_text.h"
+
+#include "zox_process/text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -122,7 +123,7 @@ std::optional<Offer> Offer::decode(std::span<const std::uint8_t> bytes) {
                 return std::nullopt;
             auto type_bytes = in.take(*mime_length);
             std::string_view type(reinterpret_cast<const char *>(type_bytes.data()), type_bytes.size());
-            if (!zox_spec::detail::is_valid_utf8(type) || !acceptable_type(type))
+            if (!zox_process::utf8::is_valid(type) || !acceptable_type(type))
                 return std::nullopt;
             for (const Representation &earlier : item.representations)
                 if (earlier.mime == type)

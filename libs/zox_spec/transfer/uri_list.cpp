@@ -1,8 +1,7 @@
 #include "zox_spec/transfer/uri_list.h"
 #include "zox_process/text/hex.h"
-
-#include "zox_spec/markdown/detail/white_space.h"
-#include "zox_spec/value/utf8_text.h"
+#include "zox_process/text/trim.h"
+#include "zox_process/text/utf8.h"
 
 #include <string_view>
 
@@ -44,14 +43,14 @@ std::optional<std::string> path_of(std::string_view line) {
 
 std::optional<std::vector<std::string>> file_paths(std::span<const std::uint8_t> uri_list) {
     std::string_view text(reinterpret_cast<const char *>(uri_list.data()), uri_list.size());
-    if (!zox_spec::detail::is_valid_utf8(text))
+    if (!zox_process::utf8::is_valid(text))
         return std::nullopt;
     std::vector<std::string> paths;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t feed = text.find('\n', start);
         std::size_t end = feed == std::string_view::npos ? text.size() : feed;
-        std::string_view line = markdown::detail::trim(text.substr(start, end - start));
+        std::string_view line = zox_process::text::trim_white_space(text.substr(start, end - start));
         if (!line.empty() && line.front() != '#') {
             if (paths.size() == kMaxFilePaths)
                 return std::nullopt;

@@ -146,6 +146,9 @@ TEST_F(UserDefaultsTest, RefusesWhatTheFileCannotHoldAndKeepsTheOldValue) {
     const std::vector<Case> cases = {
         {"k", std::string("bad \xFF byte"), SetObjectError::TextNotUtf8},
         {"k", std::string("cut \xC3"), SetObjectError::TextNotUtf8},
+        {"k", std::string("overlong \xC0\xAF"), SetObjectError::TextNotUtf8},
+        {"k", std::string("surrogate \xED\xA0\x80"), SetObjectError::TextNotUtf8},
+        {"k", std::string("past U+10FFFF \xF4\x90\x80\x80"), SetObjectError::TextNotUtf8},
         {"k", std::numeric_limits<double>::quiet_NaN(), SetObjectError::NotFinite},
         {"k", -std::numeric_limits<double>::infinity(), SetObjectError::NotFinite},
         {"bad\xFFkey", "v", SetObjectError::KeyNotUtf8},
