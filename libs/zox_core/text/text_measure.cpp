@@ -129,11 +129,11 @@ TextMetricsCacheStats text_metrics_cache_stats() {
 
 FontFamilies font_families() {
     TextGroup &g = group();
-    if (g.families)
-        return g.families;
     zox_spec::Toolkit *toolkit = installed_toolkit();
     if (!toolkit)
         return std::make_shared<const std::vector<zox_spec::FontFamilyInfo>>();
+    if (g.families)
+        return g.families;
     if (g.building_families)
         zox_process::panic("reentrant init");
     g.building_families = true;
