@@ -81,7 +81,9 @@ struct LayoutFixture {
     Screen screen;
     LayoutFixture() {
         auto &tk = harness.toolkit();
-        tk.set_measure("zox.label", [](Proposal p) { return Size{std::min(p.width.value_or(60.0), 60.0), 17}; });
+        tk.set_measure("zox.label", [](Proposal p) {
+            return Size{std::min(p.width.value_or(60.0), 60.0), 17};
+        });
         tk.set_baseline("zox.label", [](Size) { return 13.0; });
         tk.set_label_spacing("zox.label", zox_spec::LabelSpacing{5, 6, 3});
         screen = with_tree([&](TreeOps &t) { return build_screen(t, harness.root()); });

@@ -50,7 +50,8 @@ void FillThrough::place(LayoutOps &ops, std::span<const RNode> children, Rect re
         ops.place_child(children.front(), Rect{0.0, 0.0, rect.width, rect.height});
 }
 
-std::optional<double> FillThrough::baseline(LayoutOps &ops, std::span<const RNode> children, Size size) const {
+std::optional<double> FillThrough::baseline(LayoutOps &ops, std::span<const RNode> children,
+                                            Size size) const {
     if (children.empty())
         return std::nullopt;
     return ops.baseline_of(children.front(), size);

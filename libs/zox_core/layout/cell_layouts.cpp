@@ -31,8 +31,8 @@ Size CellMetrics::measure(LayoutOps &ops, std::span<const RNode> children, Propo
     if (children.empty())
         return Size{leading + trailing, std::max(top + bottom, min_height)};
     CellMetrics m = for_child(ops, children.front());
-    Size s = ops.measure_child(children.front(),
-                               Proposal{less(p.width, m.leading + m.trailing), less(p.height, m.top + m.bottom)});
+    Size s = ops.measure_child(
+        children.front(), Proposal{less(p.width, m.leading + m.trailing), less(p.height, m.top + m.bottom)});
     return Size{s.width + m.leading + m.trailing, std::max(s.height + m.top + m.bottom, m.min_height)};
 }
 
@@ -52,7 +52,8 @@ void CellMetrics::place(LayoutOps &ops, std::span<const RNode> children, Rect re
     ops.place_child(children.front(), Rect{m.leading, y, width, height});
 }
 
-std::optional<double> CellMetrics::baseline(LayoutOps &ops, std::span<const RNode> children, Size size) const {
+std::optional<double> CellMetrics::baseline(LayoutOps &ops, std::span<const RNode> children,
+                                            Size size) const {
     if (children.empty())
         return std::nullopt;
     Size s = ops.measure_child(children.front(), Proposal{size.width, size.height});

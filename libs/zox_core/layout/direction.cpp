@@ -13,7 +13,7 @@ namespace {
 
 // Two-letter codes, plus Sorani Kurdish ("ckb"), which is written right to left too.
 constexpr std::array<std::string_view, 12> kRightToLeft{"ar", "he", "iw", "fa", "ur", "ps",
-                                                         "sd", "ug", "yi", "dv", "ku", "ckb"};
+                                                        "sd", "ug", "yi", "dv", "ku", "ckb"};
 
 bool valid_utf8(std::string_view s) {
     std::size_t i = 0;
@@ -36,8 +36,8 @@ LayoutDirection layout_direction() {
     std::optional<bool> &slot = tls().root.direction_rtl;
     if (!slot) {
         const char *locale = std::getenv("ZOX_LOCALE");
-        bool rtl = locale && valid_utf8(locale) &&
-                   direction_of_locale(locale) == LayoutDirection::RightToLeft;
+        bool rtl =
+            locale && valid_utf8(locale) && direction_of_locale(locale) == LayoutDirection::RightToLeft;
         slot = rtl;
     }
     return *slot ? LayoutDirection::RightToLeft : LayoutDirection::LeftToRight;

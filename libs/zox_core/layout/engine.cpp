@@ -57,7 +57,9 @@ public:
     zox_spec::ListRowMetrics grouped_row_metrics() override { return {6.0, 16.0, 6.0, 16.0, 44.0}; }
     void set_section_separators(const std::vector<double> &, double) override {}
 
-    Size measure_child(RNode child, Proposal proposal) override { return measure_node(tree_, child, proposal); }
+    Size measure_child(RNode child, Proposal proposal) override {
+        return measure_node(tree_, child, proposal);
+    }
 
     void place_child(RNode child, Rect rect) override {
         if (rtl_)
@@ -90,7 +92,8 @@ public:
         CacheKey key = cache_key(Proposal{size.width, size.height});
         const BaselineCache &cached = n->layout.baseline_cache;
         if (!n->layout.needs_measure && cached.state != BaselineCache::State::Empty && cached.key == key)
-            return cached.state == BaselineCache::State::Baseline ? std::optional(cached.value) : std::nullopt;
+            return cached.state == BaselineCache::State::Baseline ? std::optional(cached.value)
+                                                                  : std::nullopt;
         std::optional<double> answer;
         if (n->view && n->children.empty()) {
             zox_spec::NativeView view = *n->view;
@@ -122,7 +125,8 @@ public:
             double viewport = n->layout.frame->width;
             // Only the step from fitting to overflowing shows the trailing end.
             if (content.width > viewport + kRevealTolerance)
-                reveal = !n->layout.scroll_content || n->layout.scroll_content->width <= viewport + kRevealTolerance;
+                reveal = !n->layout.scroll_content ||
+                         n->layout.scroll_content->width <= viewport + kRevealTolerance;
         }
         n->layout.scroll_content = content;
         if (!n->view)

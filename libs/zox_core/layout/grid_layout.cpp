@@ -235,7 +235,8 @@ void GridLayout::place(LayoutOps &ops, std::span<const RNode> children, Rect rec
             } else if (row.row_alignment <= 3) {
                 vf = row.row_alignment == 0 ? 0.0 : row.row_alignment == 2 ? 1.0 : 0.5;
             }
-            ops.place_child(cell.node, Rect{slot_x + (slot_w - w) * hf, g.row_y[r] + (row_height - h) * vf, w, h});
+            ops.place_child(cell.node,
+                            Rect{slot_x + (slot_w - w) * hf, g.row_y[r] + (row_height - h) * vf, w, h});
         }
     }
 }

@@ -16,9 +16,10 @@ struct LanesPlan {
 
 class LanesLayout final : public Layout {
 public:
-    LanesLayout(double min_lane_width, std::size_t max_lanes, double spacing, double row_spacing, bool masonry)
-        : min_lane_width_(min_lane_width), max_lanes_(max_lanes), spacing_(spacing), row_spacing_(row_spacing),
-          masonry_(masonry) {}
+    LanesLayout(double min_lane_width, std::size_t max_lanes, double spacing, double row_spacing,
+                bool masonry)
+        : min_lane_width_(min_lane_width), max_lanes_(max_lanes), spacing_(spacing),
+          row_spacing_(row_spacing), masonry_(masonry) {}
 
     Size measure(LayoutOps &ops, std::span<const RNode> children, Proposal proposal) const override;
     void place(LayoutOps &ops, std::span<const RNode> children, Rect rect) const override;

@@ -14,9 +14,10 @@ void AlignmentLayout::place(LayoutOps &ops, std::span<const RNode> children, Rec
     if (children.empty())
         return;
     Size s = ops.measure_child(children.front(), Proposal{rect.width, rect.height});
-    ops.place_child(children.front(), Rect{std::max(rect.width - s.width, 0.0) * horizontal_factor(alignment_),
-                                           std::max(rect.height - s.height, 0.0) * vertical_factor(alignment_),
-                                           s.width, s.height});
+    ops.place_child(children.front(),
+                    Rect{std::max(rect.width - s.width, 0.0) * horizontal_factor(alignment_),
+                         std::max(rect.height - s.height, 0.0) * vertical_factor(alignment_), s.width,
+                         s.height});
 }
 
 std::optional<double> AlignmentLayout::baseline(LayoutOps &ops, std::span<const RNode> children,
@@ -54,8 +55,9 @@ void OverlayLayout::place(LayoutOps &ops, std::span<const RNode> children, Rect 
     flatten(ops, children, flat);
     for (RNode child : flat) {
         Size s = ops.measure_child(child, Proposal{rect.width, rect.height});
-        ops.place_child(child, Rect{(rect.width - s.width) * horizontal_factor(alignment_),
-                                    (rect.height - s.height) * vertical_factor(alignment_), s.width, s.height});
+        ops.place_child(child,
+                        Rect{(rect.width - s.width) * horizontal_factor(alignment_),
+                             (rect.height - s.height) * vertical_factor(alignment_), s.width, s.height});
     }
 }
 

@@ -23,7 +23,8 @@ private:
 
 class OverlayLayout final : public Layout {
 public:
-    OverlayLayout(bool sized_by_first, Alignment alignment) : sized_by_first_(sized_by_first), alignment_(alignment) {}
+    OverlayLayout(bool sized_by_first, Alignment alignment)
+        : sized_by_first_(sized_by_first), alignment_(alignment) {}
     Size measure(LayoutOps &ops, std::span<const RNode> children, Proposal proposal) const override;
     // Offsets are not clamped: a larger child overhangs evenly.
     void place(LayoutOps &ops, std::span<const RNode> children, Rect rect) const override;

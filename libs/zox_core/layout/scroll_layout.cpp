@@ -10,8 +10,10 @@ Size ScrollLayout::measure(LayoutOps &ops, std::span<const RNode> children, Prop
     Size content{0.0, 0.0};
     if (!children.empty()) {
         Proposal q = horizontal_
-                         ? Proposal{std::nullopt, p.height ? std::optional(std::max(*p.height - vins, 0.0)) : std::nullopt}
-                         : Proposal{p.width ? std::optional(std::max(*p.width - hins, 0.0)) : std::nullopt, std::nullopt};
+                         ? Proposal{std::nullopt,
+                                    p.height ? std::optional(std::max(*p.height - vins, 0.0)) : std::nullopt}
+                         : Proposal{p.width ? std::optional(std::max(*p.width - hins, 0.0)) : std::nullopt,
+                                    std::nullopt};
         content = ops.measure_child(children.front(), q);
     }
     return Size{p.width.value_or(content.width + hins), p.height.value_or(content.height + vins)};

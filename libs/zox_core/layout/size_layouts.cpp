@@ -38,7 +38,8 @@ void PaddingLayout::place(LayoutOps &ops, std::span<const RNode> children, Rect 
     ops.place_child(children.front(), Rect{insets_.leading, insets_.top, s.width, s.height});
 }
 
-std::optional<double> PaddingLayout::baseline(LayoutOps &ops, std::span<const RNode> children, Size size) const {
+std::optional<double> PaddingLayout::baseline(LayoutOps &ops, std::span<const RNode> children,
+                                              Size size) const {
     if (children.empty())
         return std::nullopt;
     Size inner{std::max(size.width - insets_.leading - insets_.trailing, 0.0),
@@ -62,7 +63,8 @@ void FrameLayout::place(LayoutOps &ops, std::span<const RNode> children, Rect re
         ops.place_child(children.front(), Rect{0.0, 0.0, rect.width, rect.height});
 }
 
-std::optional<double> FrameLayout::baseline(LayoutOps &ops, std::span<const RNode> children, Size size) const {
+std::optional<double> FrameLayout::baseline(LayoutOps &ops, std::span<const RNode> children,
+                                            Size size) const {
     if (children.empty())
         return std::nullopt;
     return ops.baseline_of(children.front(), size);
@@ -84,7 +86,8 @@ void MinWidthLayout::place(LayoutOps &ops, std::span<const RNode> children, Rect
     ops.place_child(children.front(), Rect{0.0, 0.0, w, s.height});
 }
 
-std::optional<double> MinWidthLayout::baseline(LayoutOps &ops, std::span<const RNode> children, Size size) const {
+std::optional<double> MinWidthLayout::baseline(LayoutOps &ops, std::span<const RNode> children,
+                                               Size size) const {
     if (children.empty())
         return std::nullopt;
     return baseline_at_measured(ops, children.front(), size);
@@ -131,7 +134,8 @@ void MaxWidthLayout::place(LayoutOps &ops, std::span<const RNode> children, Rect
     ops.place_child(children.front(), Rect{0.0, 0.0, std::min(s.width, w), s.height});
 }
 
-std::optional<double> MaxWidthLayout::baseline(LayoutOps &ops, std::span<const RNode> children, Size size) const {
+std::optional<double> MaxWidthLayout::baseline(LayoutOps &ops, std::span<const RNode> children,
+                                               Size size) const {
     if (children.empty())
         return std::nullopt;
     return baseline_at_measured(ops, children.front(), size);
@@ -227,7 +231,8 @@ void ReserveLayout::place(LayoutOps &ops, std::span<const RNode> children, Rect 
         ops.place_child(children[1], Rect{0.0, 0.0, 0.0, 0.0});
 }
 
-std::optional<double> ReserveLayout::baseline(LayoutOps &ops, std::span<const RNode> children, Size size) const {
+std::optional<double> ReserveLayout::baseline(LayoutOps &ops, std::span<const RNode> children,
+                                              Size size) const {
     if (children.empty())
         return std::nullopt;
     return ops.baseline_of(children.front(), size);

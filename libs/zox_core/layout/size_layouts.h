@@ -99,7 +99,8 @@ class GrowLayout final : public Layout {
 public:
     GrowLayout(bool horizontal, bool vertical) : horizontal_(horizontal), vertical_(vertical) {}
     explicit GrowLayout(Dimension d)
-        : GrowLayout(d == Dimension::Width || d == Dimension::Both, d == Dimension::Height || d == Dimension::Both) {}
+        : GrowLayout(d == Dimension::Width || d == Dimension::Both,
+                     d == Dimension::Height || d == Dimension::Both) {}
     Size measure(LayoutOps &ops, std::span<const RNode> children, Proposal proposal) const override;
     void place(LayoutOps &ops, std::span<const RNode> children, Rect rect) const override;
     bool forwards_label_spacing() const override { return !vertical_; }

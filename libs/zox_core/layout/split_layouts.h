@@ -17,7 +17,8 @@ using PaneSizes = SharedCell<std::map<RNode, Size>>;
 class SplitLayout final : public Layout {
 public:
     SplitLayout(PaneSizes pane_sizes, SharedCell<bool> vertical, SharedCell<double> fraction)
-        : pane_sizes_(std::move(pane_sizes)), vertical_(std::move(vertical)), fraction_(std::move(fraction)) {}
+        : pane_sizes_(std::move(pane_sizes)), vertical_(std::move(vertical)), fraction_(std::move(fraction)) {
+    }
 
     // The proposal; open axes are 480 wide and 640 high.
     Size measure(LayoutOps &ops, std::span<const RNode> children, Proposal proposal) const override;

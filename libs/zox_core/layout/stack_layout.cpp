@@ -224,7 +224,8 @@ void StackLayout::place(LayoutOps &ops, std::span<const RNode> children, Rect re
     }
 }
 
-std::optional<double> StackLayout::baseline(LayoutOps &ops, std::span<const RNode> children, Size node) const {
+std::optional<double> StackLayout::baseline(LayoutOps &ops, std::span<const RNode> children,
+                                            Size node) const {
     std::vector<RNode> flat;
     flatten(ops, children, flat);
     if (flat.empty())

@@ -51,7 +51,9 @@ private:
     }
     Size size(double main, double cross) const { return horizontal_ ? Size{main, cross} : Size{cross, main}; }
     bool grows_along(const LayoutHints &h) const { return horizontal_ ? h.grow_horizontal : h.grow_vertical; }
-    bool grows_across(const LayoutHints &h) const { return horizontal_ ? h.grow_vertical : h.grow_horizontal; }
+    bool grows_across(const LayoutHints &h) const {
+        return horizontal_ ? h.grow_vertical : h.grow_horizontal;
+    }
 
     std::optional<double> spacing_;
     bool horizontal_;

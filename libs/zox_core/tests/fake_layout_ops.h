@@ -42,11 +42,11 @@ public:
     }
     // A leaf as wide as offered up to its natural width, always the same height.
     RNode squeezable(Size natural, LayoutHints hints = {}) {
-        return add(FakeNode{[natural](Proposal p) {
-                                return Size{p.width ? std::min(*p.width, natural.width) : natural.width,
-                                            natural.height};
-                            },
-                            hints});
+        return add(FakeNode{
+            [natural](Proposal p) {
+                return Size{p.width ? std::min(*p.width, natural.width) : natural.width, natural.height};
+            },
+            hints});
     }
     RNode group(std::vector<RNode> children, LayoutHints hints) {
         FakeNode n;

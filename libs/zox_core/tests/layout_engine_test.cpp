@@ -78,9 +78,10 @@ TEST(CacheKey, TenthsOfAPointSaturatingAndNaNAsZero) {
         std::optional<double> length;
         std::uint64_t key;
     };
-    for (Case c : {Case{100.04, 1000}, Case{100.0, 1000}, Case{100.06, 1001}, Case{100.05, 1001},
-                   Case{-3.0, 0}, Case{std::nan(""), 0}, Case{std::numeric_limits<double>::infinity(), open},
-                   Case{-std::numeric_limits<double>::infinity(), 0}, Case{1e300, open}, Case{std::nullopt, open}})
+    for (Case c :
+         {Case{100.04, 1000}, Case{100.0, 1000}, Case{100.06, 1001}, Case{100.05, 1001}, Case{-3.0, 0},
+          Case{std::nan(""), 0}, Case{std::numeric_limits<double>::infinity(), open},
+          Case{-std::numeric_limits<double>::infinity(), 0}, Case{1e300, open}, Case{std::nullopt, open}})
         EXPECT_EQ(cache_key(Proposal{c.length, std::nullopt}).width, c.key) << c.length.value_or(-1);
 }
 
@@ -134,7 +135,8 @@ TEST_F(LayoutEngine, CoversAreNeverFramedButTheirChildrenStartAtZero) {
     RNode outer = box(root(), std::make_shared<PlaceAt>(), false);
     std::static_pointer_cast<const PlaceAt>(
         with_tree([&](TreeOps &t) { return tree_of(t).node(outer)->layout.layout; }))
-        ->rect->operator=(Rect{100, 100, 400, 300});
+        ->rect->
+        operator=(Rect{100, 100, 400, 300});
     RNode cover = BuildCx(outer).native("zox.cover", std::any(), place, {}, false);
     RNode page = label(cover);
     relayout();
@@ -243,8 +245,9 @@ TEST_F(LayoutEngine, LabelSpacingIsSeenThroughFlatWrappersAndAskedOnce) {
     label(padded);
     label(holder);
     relayout();
-    EXPECT_EQ(*asker->spacings, (std::vector<std::optional<layout::LabelSpacing>>{
-                                    layout::LabelSpacing{3, 5, 2}, std::nullopt, layout::LabelSpacing{3, 5, 2}}));
+    EXPECT_EQ(*asker->spacings,
+              (std::vector<std::optional<layout::LabelSpacing>>{layout::LabelSpacing{3, 5, 2}, std::nullopt,
+                                                                layout::LabelSpacing{3, 5, 2}}));
     with_tree([&](TreeOps &t) { t.mark_needs_measure(holder); });
     relayout();
     EXPECT_EQ(toolkit().count("label_spacing"), 2u);
@@ -283,9 +286,7 @@ TEST_F(LayoutEngine, AStackOfLabelsOverTheToolkit) {
     auto stack = std::make_shared<layout::StackLayout>(std::nullopt, true, layout::CrossAlign::Start);
     RNode row = box(root(), stack, false);
     RNode a = label(row), b = label(row), c = label(row);
-    with_tree([&](TreeOps &t) {
-        EXPECT_EQ(layout::measure_node(tree_of(t), row, {}), (Size{136, 10}));
-    });
+    with_tree([&](TreeOps &t) { EXPECT_EQ(layout::measure_node(tree_of(t), row, {}), (Size{136, 10})); });
     relayout();
     EXPECT_EQ(toolkit().find(view(a))->frame, (Rect{0, 0, 40, 10}));
     EXPECT_EQ(toolkit().find(view(b))->frame, (Rect{48, 0, 40, 10}));
@@ -299,12 +300,13 @@ TEST(LayoutDirection, LanguageSubtagsDecide) {
         const char *tag;
         LayoutDirection direction;
     };
-    for (Case c : {Case{"ar-EG", LayoutDirection::RightToLeft}, Case{"AR_eg", LayoutDirection::RightToLeft},
-                   Case{"he", LayoutDirection::RightToLeft}, Case{"ckb", LayoutDirection::RightToLeft},
-                   Case{"ckb-IQ", LayoutDirection::RightToLeft}, Case{"CKB_Arab", LayoutDirection::RightToLeft},
-                   Case{"en-US", LayoutDirection::LeftToRight}, Case{"ara", LayoutDirection::LeftToRight},
-                   Case{"", LayoutDirection::LeftToRight}, Case{"arab-EG", LayoutDirection::LeftToRight},
-                   Case{"ku", LayoutDirection::RightToLeft}, Case{"yi", LayoutDirection::RightToLeft}})
+    for (Case c :
+         {Case{"ar-EG", LayoutDirection::RightToLeft}, Case{"AR_eg", LayoutDirection::RightToLeft},
+          Case{"he", LayoutDirection::RightToLeft}, Case{"ckb", LayoutDirection::RightToLeft},
+          Case{"ckb-IQ", LayoutDirection::RightToLeft}, Case{"CKB_Arab", LayoutDirection::RightToLeft},
+          Case{"en-US", LayoutDirection::LeftToRight}, Case{"ara", LayoutDirection::LeftToRight},
+          Case{"", LayoutDirection::LeftToRight}, Case{"arab-EG", LayoutDirection::LeftToRight},
+          Case{"ku", LayoutDirection::RightToLeft}, Case{"yi", LayoutDirection::RightToLeft}})
         EXPECT_EQ(direction_of_locale(c.tag), c.direction) << c.tag;
 }
 

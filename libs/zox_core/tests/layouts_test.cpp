@@ -209,16 +209,18 @@ TEST(GridLayout, SpanningCellsSpreadTheirDeficit) {
         RNode r2 = ops.group({a, b}, grid_row());
         std::vector<RNode> kids{r1, r2};
         GridGeom g = GridLayout(0, 10, Alignment::TopLeading).geometry(ops, kids, {});
-        std::vector<double> expected = flexible_second ? std::vector<double>{50, 140} : std::vector<double>{90, 100};
+        std::vector<double> expected =
+            flexible_second ? std::vector<double>{50, 140} : std::vector<double>{90, 100};
         EXPECT_EQ(g.widths, expected);
     }
 }
 
 TEST(GridLayout, FlexibleColumnsShareTheProposedWidth) {
     FakeOps ops;
-    RNode r = ops.group({ops.fixed({100, 10}), ops.fixed({120, 10}), ops.squeezable({30, 10}, test::grows_h()),
-                         ops.squeezable({40, 10}, test::grows_h())},
-                        grid_row());
+    RNode r =
+        ops.group({ops.fixed({100, 10}), ops.fixed({120, 10}), ops.squeezable({30, 10}, test::grows_h()),
+                   ops.squeezable({40, 10}, test::grows_h())},
+                  grid_row());
     std::vector<RNode> kids{r};
     GridLayout grid(0, 10, Alignment::TopLeading);
     GridGeom g = grid.geometry(ops, kids, Proposal{500, std::nullopt});
@@ -476,7 +478,8 @@ TEST(SplitLayouts, PanesGetTheirShares) {
     sizes->with_mut([&](auto &m) { m[b] = Size{123, 45}; });
     split.place(ops, kids, Rect{0, 0, 500, 300});
     EXPECT_EQ(ops.native[b], (Rect{0, 0, 123, 45}));
-    SplitLayout(sizes, make_shared_cell(false), make_shared_cell(std::nan(""))).place(ops, kids, {0, 0, 500, 300});
+    SplitLayout(sizes, make_shared_cell(false), make_shared_cell(std::nan("")))
+        .place(ops, kids, {0, 0, 500, 300});
     EXPECT_EQ(ops.native[a].width, 0);
 }
 
@@ -485,8 +488,8 @@ TEST(SplitLayouts, NavigationColumnsAndInspector) {
     RNode side = ops.fixed({}), main = ops.fixed({}), inspect = ops.fixed({});
     std::vector<RNode> kids{side, main, inspect};
     NavLayout nav(std::nullopt, make_shared_cell<std::map<RNode, Size>>(), make_shared_cell<std::uint8_t>(0),
-                  make_shared_cell<std::optional<RNode>>(side), make_shared_cell<std::optional<RNode>>(inspect),
-                  make_shared_cell(true), 300);
+                  make_shared_cell<std::optional<RNode>>(side),
+                  make_shared_cell<std::optional<RNode>>(inspect), make_shared_cell(true), 300);
     nav.place(ops, kids, Rect{0, 0, 1000, 700});
     EXPECT_EQ(ops.native[side].width, 240);
     EXPECT_EQ(ops.native[inspect].width, 300);

@@ -114,10 +114,9 @@ TEST_F(TextMeasure, MeasuringInsideATreeAccessAsksTheToolkit) {
 }
 
 TEST_F(TextMeasure, FontFamiliesFromInsideATreeAccessDoNotStop) {
-    toolkit().answers().font_families = {zox_spec::FontFamilyInfo{"Zeta", {}},
-                                         zox_spec::FontFamilyInfo{"alpha", {}},
-                                         zox_spec::FontFamilyInfo{"Ärger", {}},
-                                         zox_spec::FontFamilyInfo{"ALPHA", {}}};
+    toolkit().answers().font_families = {
+        zox_spec::FontFamilyInfo{"Zeta", {}}, zox_spec::FontFamilyInfo{"alpha", {}},
+        zox_spec::FontFamilyInfo{"Ärger", {}}, zox_spec::FontFamilyInfo{"ALPHA", {}}};
     text::FontFamilies inside = with_tree([](TreeOps &) { return text::font_families(); });
     ASSERT_TRUE(inside);
     std::vector<std::string> names;

@@ -88,7 +88,8 @@ std::vector<zox_spec::FontFamilyInfo> build_families(zox_spec::Toolkit &toolkit)
         std::string key = sort_key(f.name);
         keyed.emplace_back(std::move(key), std::move(f));
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<zox_spec::FontFamilyInfo> out;
     out.reserve(keyed.size());
     for (auto &[key, family] : keyed)
