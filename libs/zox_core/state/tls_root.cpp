@@ -1,6 +1,8 @@
 #include "zox_core/state/tls_root.h"
 
+#include "zox_core/layout/layout_group.h"
 #include "zox_core/piece_ops/piece_ops.h"
+#include "zox_core/text/text_group.h"
 #include "zox_core/tree/tree_ops.h"
 
 namespace zox_core {
@@ -8,7 +10,9 @@ namespace zox_core {
 TreeGroup::TreeGroup() = default;
 TreeGroup::~TreeGroup() = default;
 
-TlsRoot::TlsRoot() : piece_ops(std::make_unique<piece_ops::Registry>()) {}
+TlsRoot::TlsRoot()
+    : piece_ops(std::make_unique<piece_ops::Registry>()), layout(std::make_unique<layout::LayoutGroup>()),
+      text(std::make_unique<text::TextGroup>()) {}
 TlsRoot::~TlsRoot() = default;
 
 namespace {

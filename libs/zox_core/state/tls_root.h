@@ -23,6 +23,10 @@
 #include <utility>
 #include <vector>
 
+namespace zox_spec {
+class Toolkit;
+}
+
 namespace zox_core {
 
 class TreeOps;
@@ -32,6 +36,12 @@ using EventObserver = std::function<void(zox_spec::NodeId, const zox_spec::Event
 
 namespace piece_ops {
 struct Registry;
+}
+namespace layout {
+struct LayoutGroup;
+}
+namespace text {
+struct TextGroup;
 }
 
 // The tree module's slots.
@@ -49,6 +59,8 @@ struct TreeGroup {
     bool pump_pending = false;
     bool pump_active = false;
     std::vector<std::uint64_t> share_action_ids;
+    // The installed tree's toolkit, held beside it so that measuring text needs no tree access.
+    zox_spec::Toolkit *toolkit = nullptr;
 };
 
 // The library root's slots: the thread-wide signals and switches.
@@ -78,6 +90,8 @@ struct TlsRoot {
     GestureGroup gesture;
     AnimGroup anim;
     std::unique_ptr<piece_ops::Registry> piece_ops;
+    std::unique_ptr<layout::LayoutGroup> layout;
+    std::unique_ptr<text::TextGroup> text;
 };
 
 // The thread's root, created on first use; stops once the thread's storage is gone.

@@ -102,6 +102,8 @@ public:
         std::vector<zox_spec::ImageFormat> encode_formats{zox_spec::ImageFormat::Png};
     };
     using MeasureFn = std::function<zox_geometry::Size(zox_spec::Proposal)>;
+    using BaselineFn = std::function<std::optional<double>(zox_geometry::Size)>;
+    using MeasureTextFn = std::function<zox_spec::TextMetrics(std::string_view, const zox_spec::FontSpec &)>;
 
     // The key the launch sequence knows test toolkits by.
     static constexpr std::string_view key() { return "mock"; }
@@ -115,6 +117,12 @@ public:
     // How views of a kind measure; unset kinds measure (0, 0).
     void set_measure(std::string_view kind, MeasureFn fn);
     void set_natural_size(std::string_view kind, zox_geometry::Size size);
+    // The first baseline of views of a kind at a size; unset kinds have none.
+    void set_baseline(std::string_view kind, BaselineFn fn);
+    // The label spacing of views of a kind; unset kinds have none.
+    void set_label_spacing(std::string_view kind, zox_spec::LabelSpacing spacing);
+    // How texts measure; unset: the approximate metrics at 13 points, whatever the style.
+    void set_measure_text(MeasureTextFn fn);
     // The content view of a new main window, as the platform hands it to the
     // ready callback (and as a tree is built over).
     zox_spec::NativeView create_window(const zox_spec::WindowOptions &options);
@@ -183,6 +191,10 @@ public:
                                zox_spec::Proposal proposal) override;
     void set_frame(zox_spec::NativeView view, const zox_geometry::Rect &frame,
                    const std::optional<zox_spec::AnimSpec> &anim) override;
+    std::optional<double> first_baseline(zox_spec::NativeView view, std::string_view kind,
+                                         zox_geometry::Size size) override;
+    std::optional<zox_spec::LabelSpacing> label_spacing(zox_spec::NativeView view) override;
+    void set_scroll_content(zox_spec::NativeView scroll_view, double width, double height) override;
     void set_a11y(zox_spec::NativeView view, const zox_spec::A11yProps &props) override;
     void set_tooltip(zox_spec::NativeView view, std::string_view text) override;
     void set_opacity(zox_spec::NativeView view, const std::optional<zox_spec::AnimSpec> &anim,
@@ -286,7 +298,6 @@ public:
     std::vector<zox_spec::FontFamilyInfo> font_families() override;
     zox_spec::PointerKind primary_pointer() override;
     bool ui_idle() override;
-    // The approximate metrics at 13 points, whatever the style.
     zox_spec::TextMetrics measure_text(std::string_view text, const zox_spec::FontSpec &style) override;
 
     // --- ToolkitImages ---
@@ -325,6 +336,9 @@ private:
     FailureSink failure_sink_;
     Answers answers_;
     std::map<std::string, MeasureFn, std::less<>> measures_;
+    std::map<std::string, BaselineFn, std::less<>> baselines_;
+    std::map<std::string, zox_spec::LabelSpacing, std::less<>> label_spacings_;
+    MeasureTextFn measure_text_;
     std::map<std::uintptr_t, ViewRecord> views_;
     std::uintptr_t next_view_ = 1;
     std::vector<Call> calls_;

@@ -70,6 +70,7 @@ public:
     void layout_if_needed() override;
     void clear_subtree_ids(RNode node) override;
     void restore_subtree_ids(RNode node) override;
+    zox_spec::Toolkit &backend() override { return toolkit_; }
     zox_spec::TextMetrics measure_text(std::string_view text, const zox_spec::FontSpec &style) override;
     bool ui_idle() override;
     zox_spec::ToolkitMetrics metrics() override;

@@ -344,9 +344,10 @@ void Tree::mark_needs_measure(RNode node) {
     for (NodeData *n = nodes_.get(node); n; n = n->parent ? nodes_.get(*n->parent) : nullptr) {
         n->layout.unplaced = true;
         if (invalidating) {
-            bool had_cached = n->layout.has_cached_measurement();
+            // A boundary's size does not follow its content, but a baseline its parent asked for does.
+            bool had_baseline = n->layout.baseline_cache.state != layout::BaselineCache::State::Empty;
             n->layout.drop_measurement();
-            if (n->layout.measure_boundary && !had_cached)
+            if (n->layout.measure_boundary && !had_baseline)
                 invalidating = false;
         }
     }
