@@ -1,5 +1,7 @@
 // Costs of the reactive hot paths: a write reaching its bindings, fan-out,
-// deep chains of derived values, and the life of a scope.
+// deep chains of derived values, the life of a scope, diamonds, many sources,
+// switching branches and broad batches. The workloads match those of the
+// JavaScript signal libraries we compare against, under the same names.
 #include "zox_reactive/reactive.h"
 
 #include <benchmark/benchmark.h>
@@ -87,5 +89,106 @@ void scope_create_dispose(benchmark::State &state) {
     }
 }
 BENCHMARK(scope_create_dispose);
+
+// One signal, 1,000 derived values of it, one binding reading them all: each
+// write runs that binding once.
+void diamond_1000(benchmark::State &state) {
+    Scope scope = Scope::child();
+    scope.enter([&] {
+        Signal<int> s(0);
+        std::vector<Memo<int>> memos;
+        for (int k = 0; k < 1000; ++k)
+            memos.emplace_back([s, k] { return s.get() + k; });
+        long long sink = 0;
+        bind(
+            [&memos] {
+                long long t = 0;
+                for (const Memo<int> &m : memos)
+                    t += m.get();
+                return t;
+            },
+            [&](const long long &v) { sink += v; });
+        int n = 0;
+        for (auto _ : state) {
+            s.set(++n);
+            flush_sync();
+        }
+        benchmark::DoNotOptimize(sink);
+    });
+    scope.dispose();
+}
+BENCHMARK(diamond_1000);
+
+// One binding reading 1,000 signals; each write changes one of them.
+void many_sources_1000(benchmark::State &state) {
+    Scope scope = Scope::child();
+    scope.enter([&] {
+        std::vector<Signal<int>> signals;
+        for (int k = 0; k < 1000; ++k)
+            signals.emplace_back(k);
+        long long sink = 0;
+        bind(
+            [&signals] {
+                long long t = 0;
+                for (const Signal<int> &x : signals)
+                    t += x.get();
+                return t;
+            },
+            [&](const long long &v) { sink += v; });
+        int n = 0;
+        for (auto _ : state) {
+            signals[n % 1000].set(n + 1);
+            ++n;
+            flush_sync();
+        }
+        benchmark::DoNotOptimize(sink);
+    });
+    scope.dispose();
+}
+BENCHMARK(many_sources_1000);
+
+// Each write switches the branch the binding reads, so its sources change every run.
+void dynamic_switch(benchmark::State &state) {
+    Scope scope = Scope::child();
+    scope.enter([&] {
+        Signal<int> c(0), a(1), b(2);
+        long long sink = 0;
+        bind([c, a, b] { return (c.get() & 1) ? a.get() : b.get(); }, [&](const int &v) { sink += v; });
+        int n = 0;
+        for (auto _ : state) {
+            c.set(++n);
+            flush_sync();
+        }
+        benchmark::DoNotOptimize(sink);
+    });
+    scope.dispose();
+}
+BENCHMARK(dynamic_switch);
+
+// 10,000 signals with a binding each; one batch writes 100 of them.
+void broad_batch_100_of_10000(benchmark::State &state) {
+    Scope scope = Scope::child();
+    scope.enter([&] {
+        std::vector<Signal<int>> signals;
+        long long sink = 0;
+        for (int k = 0; k < 10000; ++k) {
+            Signal<int> x(k);
+            signals.push_back(x);
+            bind([x] { return x.get(); }, [&](const int &v) { sink += v; });
+        }
+        int n = 0;
+        for (auto _ : state) {
+            batch([&] {
+                for (int k = 0; k < 100; ++k) {
+                    signals[(n * 100 + k) % 10000].set(n + 1);
+                    ++n;
+                }
+            });
+        }
+        benchmark::DoNotOptimize(sink);
+    });
+    scope.dispose();
+}
+BENCHMARK(broad_batch_100_of_10000);
 
 } // namespace
