@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 using namespace zox_reactive;
@@ -176,11 +177,11 @@ void broad_batch_100_of_10000(benchmark::State &state) {
             signals.push_back(x);
             bind([x] { return x.get(); }, [&](const int &v) { sink += v; });
         }
-        int n = 0;
+        std::uint64_t n = 0;
         for (auto _ : state) {
             batch([&] {
                 for (int k = 0; k < 100; ++k) {
-                    signals[(n * 100 + k) % 10000].set(n + 1);
+                    signals[(n * 100 + k) % 10000].set(int(n + 1));
                     ++n;
                 }
             });
