@@ -1,6 +1,7 @@
 #include "zox_reactive/kernel/flush.h"
 
 #include "zox_reactive/kernel/payload.h"
+#include "zox_reactive/kernel/run.h"
 #include "zox_reactive/kernel/runtime.h"
 
 #include "zox_process/log/log.h"
@@ -33,9 +34,9 @@ struct Step {
 
 // Bindings first, then shallower scopes, then older nodes; gone nodes last.
 // Live nodes have distinct sequence numbers, so any sort is the stable one.
-void Runtime::sort_draining() {
+void Runtime::sort_draining(bool in_order) {
     std::vector<NodeKey> &draining = flush_.draining;
-    if (draining.size() < 2)
+    if (draining.size() < 2 || in_order)
         return;
     std::vector<DrainOrder> &order = flush_.order_scratch;
     order.clear();
@@ -59,55 +60,66 @@ void Runtime::sort_draining() {
         draining[i] = order[i].key;
 }
 
-// Runs one drain of the pending list; false when there was nothing to drain.
-bool Runtime::drain() {
-    bool any = locked([&] {
-        if (flush_.pending.empty())
-            return false;
-        flush_.draining.clear();
-        std::swap(flush_.pending, flush_.draining);
-        flush_.drain_next = 0;
-        sort_draining();
-        return true;
-    });
-    if (!any)
+bool Runtime::take_pending() {
+    if (flush_.pending.empty())
         return false;
+    flush_.draining.clear();
+    std::swap(flush_.pending.keys, flush_.draining);
+    bool in_order = flush_.pending.in_order;
+    flush_.pending.clear();
+    flush_.drain_next = 0;
+    sort_draining(in_order);
+    return true;
+}
+
+// Runs the round's drains: each takes the whole pending list, sorted, and
+// what its runs queue joins the next one, until nothing is pending.
+void Runtime::drain_round() {
     for (;;) {
+        Started run;
+        Cleanups cleanups;
+        bool ready = true;
         Step step = locked([&]() -> Step {
-            if (flush_.drain_next >= flush_.draining.size()) {
-                flush_.draining.clear();
-                flush_.drain_next = 0;
-                return {};
+            for (;;) {
+                if (flush_.drain_next >= flush_.draining.size()) {
+                    flush_.draining.clear();
+                    flush_.drain_next = 0;
+                    if (!take_pending())
+                        return {};
+                }
+                NodeKey key = flush_.draining[flush_.drain_next++];
+                Node *node = graph_.get(key);
+                if (!node)
+                    continue;
+                if (node->run_round != flush_.round) {
+                    node->run_round = flush_.round;
+                    node->run_count = 0;
+                }
+                node->run_count += 1;
+                if (node->run_count > kRunCap) {
+                    bool first = node->run_count == kRunCap + 1;
+                    std::source_location site = node->site;
+                    disarm(key);
+                    if (first)
+                        return {Action::Warn, key, site};
+                    continue;
+                }
+                node->flags &= ~flag::kQueued;
+                switch (node->state()) {
+                case NodeState::Clean:
+                    continue;
+                case NodeState::Check:
+                    return {Action::Check, key, {}};
+                case NodeState::Dirty:
+                    break;
+                }
+                ready = start_reaction(key, true, run, cleanups); // in the same access
+                return {Action::Run, key, {}};
             }
-            NodeKey key = flush_.draining[flush_.drain_next++];
-            Node *node = graph_.get(key);
-            if (!node)
-                return {Action::Skip, key, {}};
-            if (node->run_round != flush_.round) {
-                node->run_round = flush_.round;
-                node->run_count = 0;
-            }
-            node->run_count += 1;
-            if (node->run_count > kRunCap) {
-                bool first = node->run_count == kRunCap + 1;
-                std::source_location site = node->site;
-                disarm(key);
-                return {first ? Action::Warn : Action::Skip, key, site};
-            }
-            node->flags &= ~flag::kQueued;
-            switch (node->state()) {
-            case NodeState::Clean:
-                return {Action::Skip, key, {}};
-            case NodeState::Check:
-                return {Action::Check, key, {}};
-            case NodeState::Dirty:
-                break;
-            }
-            return {Action::Run, key, {}};
         });
         switch (step.action) {
         case Action::Done:
-            return true;
+            return;
         case Action::Skip:
             break;
         case Action::Warn:
@@ -128,25 +140,46 @@ bool Runtime::drain() {
             }
             break;
         case Action::Run:
-            run_reaction(step.key, true);
+            if (!ready) {
+                for (auto &c : cleanups)
+                    c();
+                cleanups.clear();
+                locked([&] { enter_reaction(step.key, true, run); });
+            }
+            complete_reaction(step.key, run);
             break;
         }
     }
 }
 
-// Clears the flags and runs the round's callbacks, then the hooks, outside the runtime.
-void Runtime::turn_end() {
+// Clears the flags and runs the round's callbacks, then the hooks, outside the
+// runtime; then tells whether another round follows.
+Runtime::Next Runtime::turn_end(int round) {
+    auto next = [&] {
+        if (flush_.pending.empty())
+            return Next::Done;
+        if (round == kMaxRounds - 1)
+            return Next::Capped; // flushing stays clear; the rest waits for the next flush
+        flush_.flushing = true;
+        flush_.round += 1;
+        return Next::Again;
+    };
     Cleanups callbacks;
     std::size_t hooks = 0;
-    locked([&] {
+    std::optional<Next> quiet = locked([&]() -> std::optional<Next> {
         flush_.flushing = false;
         flush_.flush_scheduled = false;
         hooks = flush_.turn_end_hooks.size();
         if (!flush_.turn_end_callbacks.empty()) {
             callbacks = std::exchange(flush_.callback_scratch, {});
             std::swap(callbacks, flush_.turn_end_callbacks);
+        } else if (hooks == 0) {
+            return next(); // nothing runs in between
         }
+        return std::nullopt;
     });
+    if (quiet)
+        return *quiet;
     if (!callbacks.empty()) {
         for (auto &callback : callbacks)
             callback();
@@ -162,6 +195,7 @@ void Runtime::turn_end() {
         Hook *hook = locked([&] { return flush_.turn_end_hooks[i].get(); });
         (*hook)();
     }
+    return locked(next);
 }
 
 void Runtime::flush_sync(Pass) {
@@ -169,24 +203,14 @@ void Runtime::flush_sync(Pass) {
         if (flush_.flushing)
             return false;
         flush_.flushing = true;
+        flush_.round += 1;
         return true;
     });
     if (!started)
         return;
     for (int round = 0; round < kMaxRounds; ++round) {
-        locked([&] { flush_.round += 1; });
-        while (drain()) {
-        }
-        turn_end();
-        enum class Next { Done, Again, Capped };
-        Next next = locked([&] {
-            if (flush_.pending.empty())
-                return Next::Done;
-            if (round == kMaxRounds - 1)
-                return Next::Capped; // flushing stays clear; the rest waits for the next flush
-            flush_.flushing = true;
-            return Next::Again;
-        });
+        drain_round();
+        Next next = turn_end(round);
         if (next == Next::Done)
             return;
         if (next == Next::Capped) {

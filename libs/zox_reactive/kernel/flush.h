@@ -4,6 +4,7 @@
 // round's turn end. The algorithm itself drives the graph, so it is the
 // runtime's (flush.cpp); this is what it keeps.
 #include "zox_reactive/key.h"
+#include "zox_reactive/kernel/graph.h"
 #include "zox_reactive/kernel/node.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ struct DrainOrder {
 using Hook = std::function<void()>;
 
 struct Flush {
-    std::vector<NodeKey> pending;
+    Queue pending;
     std::vector<NodeKey> draining; // the list taken by the drain under way
     std::size_t drain_next = 0;    // its first untaken entry
     std::uint32_t round = 0;       // names the flush round for the run counters

@@ -26,14 +26,7 @@ NodeKey Graph::insert(std::uint32_t flags, ScopeKey owner, std::uint32_t depth, 
     return {index, version};
 }
 
-void Graph::begin_run(std::uint32_t index, std::uint64_t stamp) {
-    Node &node = nodes_[index];
-    node.run_stamp = stamp;
-    node.cursor = kNoLink;
-    node.flags |= flag::kRunning;
-}
-
-void Graph::record_read(std::uint32_t o, std::uint32_t s) {
+void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
     Node &observer = nodes_[o];
     Node &source = nodes_[s];
     std::uint64_t run = observer.run_stamp;
@@ -85,7 +78,7 @@ void Graph::record_read(std::uint32_t o, std::uint32_t s) {
     source.observers.tail = i;
 }
 
-void Graph::end_run(std::uint32_t index) {
+void Graph::trim_sources(std::uint32_t index) {
     Node &node = nodes_[index];
     std::uint32_t i = node.cursor == kNoLink ? node.sources.head : links[node.cursor].next_source;
     while (i != kNoLink) {
@@ -93,7 +86,6 @@ void Graph::end_run(std::uint32_t index) {
         unlink(i);
         i = next;
     }
-    node.flags &= ~flag::kRunning;
 }
 
 bool Graph::joins(std::uint32_t i, NodeKey observer, NodeKey source) const {
@@ -133,8 +125,8 @@ void Graph::clear_sources(std::uint32_t index) {
         unlink(nodes_[index].sources.head);
 }
 
-void Graph::mark_observers(std::uint32_t origin, NodeState level, std::vector<NodeKey> &queue) {
-    auto reach = [&](std::uint32_t i, NodeState at) {
+void Graph::mark_observers(std::uint32_t origin, NodeState level, Queue &queue) {
+    auto reach = [&](std::uint32_t i, NodeState at) __attribute__((always_inline)) {
         const Link &link = links[i];
         Node &node = nodes_[link.observer];
         // A node that is running reads its sources afresh: a link it has not
@@ -149,7 +141,7 @@ void Graph::mark_observers(std::uint32_t origin, NodeState level, std::vector<No
                 mark_work_.emplace_back(j, NodeState::Check);
         if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
             node.flags |= flag::kQueued;
-            queue.push_back({link.observer, node.version});
+            queue.push({link.observer, node.version}, node);
         }
     };
     for (std::uint32_t i = nodes_[origin].observers.head; i != kNoLink; i = links[i].next_observer)

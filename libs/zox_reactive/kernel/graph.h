@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <source_location>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -14,6 +15,35 @@
 namespace zox_reactive::kernel {
 
 class Payload;
+
+// Reactions queued for the flush, noting whether they arrived in flush order
+// (priority, depth, sequence), as marking usually queues them: then the drain
+// need not sort.
+struct Queue {
+    std::vector<NodeKey> keys;
+    bool in_order = true;
+
+    bool empty() const { return keys.empty(); }
+    std::size_t size() const { return keys.size(); }
+    void push(NodeKey key, const Node &node) {
+        if (!keys.empty() && !(std::tie(last_priority_, last_depth_, last_sequence_) <
+                               std::tie(node.priority, node.depth, node.sequence)))
+            in_order = false;
+        last_priority_ = node.priority;
+        last_depth_ = node.depth;
+        last_sequence_ = node.sequence;
+        keys.push_back(key);
+    }
+    void clear() {
+        keys.clear();
+        in_order = true;
+    }
+
+private:
+    std::uint8_t last_priority_ = 0;
+    std::uint32_t last_depth_ = 0;
+    std::uint64_t last_sequence_ = 0;
+};
 
 class Graph {
 public:
@@ -29,16 +59,40 @@ public:
 
     // A run: reads confirm the node's links in order or add new ones; the end
     // drops the links the run did not read again.
-    void begin_run(std::uint32_t node, std::uint64_t stamp);
-    void record_read(std::uint32_t observer, std::uint32_t source);
-    void end_run(std::uint32_t node);
+    void begin_run(std::uint32_t node, std::uint64_t stamp) {
+        Node &n = nodes_[node];
+        n.run_stamp = stamp;
+        n.cursor = kNoLink;
+        n.flags |= flag::kRunning;
+    }
+    void record_read(std::uint32_t observer, std::uint32_t source) {
+        Node &o = nodes_[observer];
+        Node &s = nodes_[source];
+        if (s.read_stamp == o.run_stamp)
+            return; // read already in this run
+        // The common case: the same sources in the same order as the last run.
+        std::uint32_t next = o.cursor == kNoLink ? o.sources.head : links[o.cursor].next_source;
+        if (next != kNoLink && links[next].source == source && s.read_stamp < o.run_stamp) {
+            s.read_stamp = o.run_stamp;
+            links[next].stamp = o.run_stamp;
+            o.cursor = next;
+            return;
+        }
+        record_new_read(observer, source);
+    }
+    void end_run(std::uint32_t node) {
+        Node &n = nodes_[node];
+        if ((n.cursor == kNoLink ? n.sources.head : links[n.cursor].next_source) != kNoLink)
+            trim_sources(node);
+        n.flags &= ~flag::kRunning;
+    }
     // Whether the link still joins these two nodes (after user code ran).
     bool joins(std::uint32_t link, NodeKey observer, NodeKey source) const;
     void clear_sources(std::uint32_t node);
 
     // Raises the state of every node the change reaches; scheduled nodes that
     // were not queued yet join `queue`.
-    void mark_observers(std::uint32_t origin, NodeState level, std::vector<NodeKey> &queue);
+    void mark_observers(std::uint32_t origin, NodeState level, Queue &queue);
 
     void add_cleanup(std::uint32_t node, std::move_only_function<void()> f);
     Cleanups take_cleanups(std::uint32_t node);
@@ -56,6 +110,9 @@ public:
     LinkPool links;
 
 private:
+    void record_new_read(std::uint32_t observer, std::uint32_t source);
+    // Drops the links after the cursor: sources the run did not read again.
+    void trim_sources(std::uint32_t node);
     void unlink(std::uint32_t link);
 
     std::vector<Node> nodes_;

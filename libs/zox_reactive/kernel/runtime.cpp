@@ -1,6 +1,7 @@
 #include "zox_reactive/kernel/runtime.h"
 
 #include "zox_reactive/kernel/payload.h"
+#include "zox_reactive/kernel/run.h"
 
 #include "zox_process/core/borrow_cell.h"
 #include "zox_process/core/panic.h"
@@ -29,21 +30,6 @@ void run_all(Cleanups &cleanups) {
     cleanups.clear();
 }
 
-// Unpins a body on every way out of a run, so that one disposed meanwhile dies.
-struct Pinned {
-    Payload *payload;
-    explicit Pinned(Payload *p) : payload(p) {
-        if (payload)
-            payload->pin();
-    }
-    ~Pinned() {
-        if (payload)
-            payload->unpin();
-    }
-    Pinned(const Pinned &) = delete;
-    Pinned &operator=(const Pinned &) = delete;
-};
-
 } // namespace
 
 bool SiteLess::operator()(const std::source_location &a, const std::source_location &b) const {
@@ -53,10 +39,8 @@ bool SiteLess::operator()(const std::source_location &a, const std::source_locat
     return std::tuple(a.line(), a.column()) < std::tuple(b.line(), b.column());
 }
 
-Runtime::Borrow::Borrow(Runtime &rt) : rt_(rt) {
-    if (rt.borrowed_) [[unlikely]]
-        zox_process::panic(zox_process::kAlreadyBorrowed);
-    rt.borrowed_ = true;
+void Runtime::already_borrowed() {
+    zox_process::panic(zox_process::kAlreadyBorrowed);
 }
 
 Runtime::Runtime() = default;
@@ -144,17 +128,6 @@ std::vector<NodeKey> Runtime::owned_nodes(ScopeKey key) const {
 
 // ---- reads and writes
 
-void Runtime::record_read(NodeKey key) {
-    if (observers_.empty())
-        return;
-    NodeKey observer = observers_.back();
-    if (observer == key || observer.is_null())
-        return;
-    if (!graph_.get(observer) || !graph_.get(key))
-        return;
-    graph_.record_read(observer.index, key.index);
-}
-
 NodeKey Runtime::innermost_run() const {
     for (auto it = observers_.rbegin(); it != observers_.rend(); ++it)
         if (!it->is_null())
@@ -162,7 +135,7 @@ NodeKey Runtime::innermost_run() const {
     return NodeKey::null();
 }
 
-ValueCell *Runtime::read(Pass, NodeKey key, bool track) {
+ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
     bool needs_refresh = false;
     ValueCell *cell = locked([&]() -> ValueCell * {
         Node *node = graph_.get(key);
@@ -188,10 +161,6 @@ ValueCell *Runtime::read(Pass, NodeKey key, bool track) {
         Node *node = graph_.get(key);
         return node ? node->value : nullptr;
     });
-}
-
-void Runtime::track(Pass, NodeKey key) {
-    locked([&] { record_read(key); });
 }
 
 ValueCell *Runtime::cell_for_write(Pass, NodeKey key, const void *type, std::source_location call_site) {
@@ -251,86 +220,17 @@ std::optional<NodeKey> Runtime::active_run(Pass) {
     });
 }
 
-void Runtime::push_untracked(Pass) {
-    locked([&] { observers_.push_back(NodeKey::null()); });
-}
-
-void Runtime::pop_observer(Pass) {
-    locked([&] {
-        if (!observers_.empty())
-            observers_.pop_back();
-    });
-}
-
 // ---- runs
 
-bool Runtime::enter_run(NodeKey key, ScopeKey &saved_owner) {
-    Node *node = graph_.get(key);
-    if (!node || !owners_.contains(node->owner))
-        return false;
-    saved_owner = owners_.current;
-    owners_.current = node->owner;
-    observers_.push_back(key);
-    graph_.begin_run(key.index, ++next_run_stamp_);
-    return true;
-}
-
-void Runtime::leave_run(NodeKey key, ScopeKey saved_owner) {
-    if (!observers_.empty())
-        observers_.pop_back();
-    owners_.current = saved_owner;
-    if (graph_.get(key))
-        graph_.end_run(key.index);
-}
-
 void Runtime::run_reaction(NodeKey key, bool rerun) {
-    ReactionBody *body = nullptr;
-    ScopeKey saved;
-    bool entered = false;
+    Started run;
     Cleanups cleanups;
-    auto enter = [&] {
-        Node *node = graph_.get(key);
-        if (!node)
-            return;
-        entered = enter_run(key, saved);
-        if (entered)
-            body = static_cast<ReactionBody *>(node->body);
-        else if (rerun)
-            graph_.clear_sources(key.index); // no run: it read nothing
-    };
-    // One access for the common re-run without clean-ups; clean-ups run between.
-    bool pending_cleanups = locked([&] {
-        if (rerun) {
-            if (Node *node = graph_.get(key)) {
-                node->set_state(NodeState::Clean);
-                if (node->flags & flag::kHasCleanups) {
-                    // Detached first, as a run that starts afresh: a clean-up
-                    // writing a source must not queue the node again.
-                    graph_.clear_sources(key.index);
-                    cleanups = graph_.take_cleanups(key.index);
-                    if (!cleanups.empty())
-                        return true;
-                }
-            }
-        }
-        enter();
-        return false;
-    });
-    if (pending_cleanups) {
-        run_all(cleanups);
-        locked(enter);
+    bool ready = locked([&] { return start_reaction(key, rerun, run, cleanups); });
+    if (!ready) {
+        run_all(cleanups); // outside the runtime, before the run
+        locked([&] { enter_reaction(key, rerun, run); });
     }
-    {
-        Pinned pin(body);
-        if (body)
-            body->run();
-        locked([&] {
-            if (entered)
-                leave_run(key, saved);
-            if (Node *node = graph_.get(key))
-                node->ran_at = clock_++;
-        });
-    }
+    complete_reaction(key, run);
 }
 
 void Runtime::recompute(NodeKey key) {
@@ -539,7 +439,7 @@ void Runtime::recover_from_panic(Pass) {
         dropped = std::exchange(flush_.turn_end_callbacks, {});
         // Everything that was waiting to run must run again on the next write of a
         // source; the reaction that was running when the panic struck is included.
-        for (NodeKey key : flush_.pending)
+        for (NodeKey key : flush_.pending.keys)
             disarm(key);
         std::size_t from = flush_.drain_next > 0 ? flush_.drain_next - 1 : 0;
         for (std::size_t i = from; i < flush_.draining.size(); ++i)

@@ -44,8 +44,24 @@ public:
 
     // Reading: brings a derived value up to date, records the read when `track`,
     // and gives the value cell (null when the node is gone).
-    ValueCell *read(Pass, NodeKey key, bool track);
-    void track(Pass, NodeKey key);
+    ValueCell *read(Pass pass, NodeKey key, bool track) {
+        {
+            Borrow borrow(*this);
+            Node *node = graph_.get(key);
+            if (!node)
+                return nullptr;
+            if (!(node->flags & flag::kDerived)) [[likely]] {
+                if (track)
+                    record_read(key);
+                return node->value;
+            }
+        }
+        return read_derived(pass, key, track);
+    }
+    void track(Pass, NodeKey key) {
+        Borrow borrow(*this);
+        record_read(key);
+    }
     // Writing: the node's cell when it is alive and holds `type`; otherwise null,
     // and the call site joins the disposed-write sites.
     ValueCell *cell_for_write(Pass, NodeKey key, const void *type, std::source_location call_site);
@@ -55,8 +71,15 @@ public:
 
     // Tracking.
     std::optional<NodeKey> active_run(Pass);
-    void push_untracked(Pass);
-    void pop_observer(Pass);
+    void push_untracked(Pass) {
+        Borrow borrow(*this);
+        observers_.push_back(NodeKey::null());
+    }
+    void pop_observer(Pass) {
+        Borrow borrow(*this);
+        if (!observers_.empty())
+            observers_.pop_back();
+    }
 
     // Owners.
     ScopeKey current_owner(Pass);
@@ -99,7 +122,11 @@ private:
     // Exclusive use of the runtime; a nested use stops with "already borrowed".
     class Borrow {
     public:
-        explicit Borrow(Runtime &rt);
+        explicit Borrow(Runtime &rt) : rt_(rt) {
+            if (rt.borrowed_) [[unlikely]]
+                already_borrowed();
+            rt.borrowed_ = true;
+        }
         ~Borrow() { rt_.borrowed_ = false; }
         Borrow(const Borrow &) = delete;
         Borrow &operator=(const Borrow &) = delete;
@@ -112,13 +139,34 @@ private:
         return std::forward<F>(f)();
     }
 
+    [[noreturn]] static void already_borrowed();
     NodeKey create_node(std::uint32_t flags, ScopeKey owner, std::source_location site);
-    void record_read(NodeKey key);
+    ValueCell *read_derived(Pass, NodeKey key, bool track);
+    void record_read(NodeKey key) {
+        if (observers_.empty())
+            return;
+        NodeKey observer = observers_.back();
+        if (observer == key || observer.is_null())
+            return;
+        if (!graph_.get(observer) || !graph_.get(key))
+            return;
+        graph_.record_read(observer.index, key.index);
+    }
     NodeKey innermost_run() const;
     // Runs. enter_run makes the node's owner current and pushes it as observer,
     // false when it or its owner is gone.
     bool enter_run(NodeKey key, ScopeKey &saved_owner);
     void leave_run(NodeKey key, ScopeKey saved_owner);
+    struct Started {
+        ReactionBody *body = nullptr; // null when it did not enter (gone, or its owner is)
+        ScopeKey saved_owner;
+        bool entered = false;
+    };
+    // A reaction's run in three steps: start (in the runtime; false when the
+    // clean-ups it hands out must run first), then enter, then run and leave.
+    bool start_reaction(NodeKey key, bool rerun, Started &run, Cleanups &cleanups);
+    void enter_reaction(NodeKey key, bool rerun, Started &run);
+    void complete_reaction(NodeKey key, Started &run);
     void run_reaction(NodeKey key, bool rerun);
     void recompute(NodeKey key);
     // Brings the derived values under `key` up to date, innermost first, without
@@ -127,9 +175,11 @@ private:
     bool settle(NodeKey key, bool reaction);
     void disarm(NodeKey key);
     // Flush steps.
-    bool drain();
-    void sort_draining();
-    void turn_end();
+    enum class Next { Done, Again, Capped };
+    bool take_pending();
+    void sort_draining(bool in_order);
+    void drain_round();
+    Next turn_end(int round);
     // Disposal of one scope whose children are gone.
     void finish_scope(ScopeKey key);
     // Deletes what disposal took out, outside the runtime.
