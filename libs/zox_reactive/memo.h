@@ -18,7 +18,7 @@ namespace detail {
 
 template <class T, class Compute> class MemoBodyOf final : public kernel::MemoBody {
 public:
-    explicit MemoBodyOf(Compute compute) : compute_(std::move(compute)) {}
+    explicit MemoBodyOf(Compute compute) : compute_(std::move(compute)) { plain_commit = std::is_scalar_v<T>; }
 
     bool compute() override {
         staged_.emplace(compute_());

@@ -36,26 +36,28 @@ inline constexpr std::uint32_t kDerived = 1u << 9;   // recomputed when read; pa
 inline constexpr std::uint32_t kScheduled = 1u << 10; // queued for the flush when marked
 } // namespace flag
 
-struct Node {
+// Two cache lines; what marking, reading and runs touch sits in the first.
+struct alignas(64) Node {
     std::uint32_t version = 0; // odd while the slot holds a node
     std::uint32_t flags = 0;
     LinkList sources; // read during the last run, each once, in read order
     LinkList observers;
     std::uint32_t cursor = kNoLink; // the last source link the run under way read again
     std::uint32_t depth = 0;
-    std::uint32_t next_owned = kNoNode; // the owner's next node in creation order; the free list when free
-    std::uint32_t run_round = 0;        // the flush round run_count belongs to
-    std::uint32_t run_count = 0;
-    std::uint8_t priority = 1;
-    std::uint64_t sequence = 0;
     std::uint64_t changed_at = 0;
     std::uint64_t ran_at = 0;
     std::uint64_t run_stamp = 0;  // names the node's run under way (or its last one)
     std::uint64_t read_stamp = 0; // the run that read this node last
-    ValueCell *value = nullptr;   // signals and derived values
-    Body *body = nullptr;         // reactions and derived values
+
+    ValueCell *value = nullptr; // signals and derived values
+    Body *body = nullptr;       // reactions and derived values
     ScopeKey owner;
+    std::uint64_t sequence = 0;
     std::source_location site;
+    std::uint32_t next_owned = kNoNode; // the owner's next node in creation order; the free list when free
+    std::uint32_t run_round = 0;        // the flush round run_count belongs to
+    std::uint32_t run_count = 0;
+    std::uint8_t priority = 1;
 
     NodeState state() const { return NodeState(flags & flag::kState); }
     void set_state(NodeState s) { flags = (flags & ~flag::kState) | std::uint32_t(s); }

@@ -75,6 +75,10 @@ public:
     };
     // Compares the staged value with the current one and stores it when it differs.
     virtual Commit commit(ValueCell *current) = 0;
+
+    // Set when commit runs no user code (built-in comparison and assignment), so
+    // the kernel may call it while it holds the runtime.
+    bool plain_commit = false;
 };
 
 } // namespace zox_reactive::kernel

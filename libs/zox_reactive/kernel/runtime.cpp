@@ -233,68 +233,144 @@ void Runtime::run_reaction(NodeKey key, bool rerun) {
     complete_reaction(key, run);
 }
 
-void Runtime::recompute(NodeKey key) {
-    Cleanups cleanups = locked([&] {
-        Node *node = graph_.get(key);
-        if (!node || !(node->flags & flag::kHasCleanups))
-            return Cleanups{};
-        graph_.clear_sources(key.index);
-        return graph_.take_cleanups(key.index);
-    });
-    run_all(cleanups);
+void Runtime::store_commit(NodeKey key, const MemoBody::Commit &result, std::vector<Payload *> &dead) {
+    Node *node = graph_.get(key);
+    if (!node) {
+        if (result.replacement)
+            dead.push_back(result.replacement);
+        return;
+    }
+    std::uint64_t now = clock_;
+    if (result.changed) {
+        if (result.replacement) {
+            if (node->value && node->value->release_by_node())
+                dead.push_back(node->value); // a reader still holds it otherwise
+            node->value = result.replacement;
+        }
+        node->changed_at = now;
+        clock_ += 1;
+    }
+    node->ran_at = now;
+    node->set_state(NodeState::Clean);
+    node->flags &= ~flag::kStale;
+}
 
+void Runtime::recompute(NodeKey key) {
     MemoBody *body = nullptr;
     ScopeKey saved;
-    bool entered = locked([&] {
+    bool entered = false;
+    Cleanups cleanups;
+    auto enter = [&] {
         Node *node = graph_.get(key);
         if (!node || !node->body)
-            return false;
+            return;
         body = static_cast<MemoBody *>(node->body);
-        bool in = enter_run(key, saved);
-        if (!in)
+        entered = enter_run(key, saved);
+        if (!entered)
             graph_.clear_sources(key.index); // no computation: it read nothing
-        return in;
+    };
+    bool ready = locked([&] {
+        Node *node = graph_.get(key);
+        if (node && (node->flags & flag::kHasCleanups)) {
+            graph_.clear_sources(key.index);
+            cleanups = graph_.take_cleanups(key.index);
+            if (!cleanups.empty())
+                return false;
+        }
+        enter();
+        return true;
     });
+    if (!ready) {
+        run_all(cleanups); // outside the runtime, before the computation
+        locked(enter);
+    }
     if (!body)
         return; // gone: nothing to bring up to date
     Pinned pin_body(body);
-    bool produced = false;
-    if (entered) {
-        produced = body->compute();
-        locked([&] { leave_run(key, saved); });
-    }
-    ValueCell *cell = locked([&]() -> ValueCell * {
-        Node *node = graph_.get(key);
-        return node ? node->value : nullptr;
-    });
+    bool produced = entered && body->compute();
     MemoBody::Commit result;
-    if (produced) {
-        Pinned pin_cell(cell);
-        result = body->commit(cell);
-    }
     std::vector<Payload *> dead;
-    locked([&] {
-        Node *node = graph_.get(key);
-        if (!node) {
-            if (result.replacement)
-                dead.push_back(result.replacement);
-            return;
+    auto store = [&] { store_commit(key, result, dead); };
+    if (body->plain_commit) {
+        // Comparing and storing runs no user code: all in one access.
+        locked([&] {
+            if (entered)
+                leave_run(key, saved);
+            Node *node = graph_.get(key);
+            if (produced && node)
+                result = body->commit(node->value);
+            store();
+        });
+    } else {
+        ValueCell *cell = locked([&]() -> ValueCell * {
+            if (entered)
+                leave_run(key, saved);
+            Node *node = graph_.get(key);
+            return node ? node->value : nullptr;
+        });
+        if (produced) {
+            Pinned pin_cell(cell);
+            result = body->commit(cell);
         }
-        std::uint64_t now = clock_;
-        if (result.changed) {
-            if (result.replacement) {
-                if (node->value && node->value->release_by_node())
-                    dead.push_back(node->value); // a reader still holds it otherwise
-                node->value = result.replacement;
+        locked(store);
+    }
+    if (!dead.empty())
+        bury(dead);
+}
+
+Runtime::Outcome Runtime::visit(std::size_t at, bool reaction, std::source_location *cycle) {
+    SettleFrame &f = settle_frames_[at];
+    if (f.link == kStart) {
+        Node *node = graph_.get(f.key);
+        if (!node)
+            return Outcome::Done;
+        if (!reaction) {
+            if (!(node->flags & flag::kDerived))
+                return Outcome::Done;
+            bool compute = (node->flags & flag::kStale) || node->state() == NodeState::Dirty;
+            bool check = node->state() == NodeState::Check;
+            if (!compute && !check)
+                return Outcome::Done;
+            // Still computing further down the stack: refreshing it now would
+            // start the same computation again, without end.
+            if (node->flags & flag::kRunning) {
+                *cycle = node->site;
+                return Outcome::Cycle;
             }
-            node->changed_at = now;
-            clock_ += 1;
+            if (compute)
+                return Outcome::Recompute;
         }
-        node->ran_at = now;
-        node->set_state(NodeState::Clean);
-        node->flags &= ~flag::kStale;
-    });
-    bury(dead);
+        f.link = node->sources.head;
+        f.waiting = false;
+    }
+    for (;;) {
+        Node *node = graph_.get(f.key);
+        if (f.waiting) {
+            // Back from refreshing f.source: user code ran, the links may have moved.
+            f.waiting = false;
+            if (!node || !graph_.joins(f.link, f.key, f.source))
+                return node ? Outcome::Changed : Outcome::Unchanged; // re-linked meanwhile: run
+            bool changed = graph_.get(f.source)->changed_at > node->ran_at;
+            f.link = graph_.links[f.link].next_source;
+            if (changed)
+                return Outcome::Changed;
+        }
+        if (!node || f.link == kNoLink)
+            return Outcome::Unchanged;
+        if (graph_.links[f.link].observer != f.key.index)
+            return Outcome::Changed;
+        f.source = graph_.key_of(graph_.links[f.link].source);
+        const Node *source = graph_.get(f.source);
+        if ((source->flags & flag::kDerived) &&
+            (source->state() != NodeState::Clean || (source->flags & flag::kStale))) {
+            f.waiting = true;
+            return Outcome::Descend;
+        }
+        bool changed = source->changed_at > node->ran_at;
+        f.link = graph_.links[f.link].next_source;
+        if (changed)
+            return Outcome::Changed;
+    }
 }
 
 bool Runtime::settle(NodeKey root, bool reaction) {
@@ -304,104 +380,103 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         std::size_t base;
         ~Truncate() { frames.resize(base); } // also when a computation panics
     } truncate{settle_frames_, base};
-    settle_frames_.push_back({root, kStart, NodeKey::null(), false});
+    settle_frames_.push_back({root, NodeKey::null(), kStart, 0});
     bool answer = false;
-    enum class Outcome { Descend, Changed, Unchanged, Recompute, Done };
-    while (settle_frames_.size() > base) {
-        std::size_t at = settle_frames_.size() - 1;
-        bool is_root = at == base;
-        std::source_location cycle_site;
-        bool cycle = false;
-        Outcome outcome = locked([&] {
-            SettleFrame &f = settle_frames_[at];
-            if (f.link == kStart) {
-                Node *node = graph_.get(f.key);
-                if (!node)
-                    return Outcome::Done;
-                if (!(is_root && reaction)) {
-                    if (!(node->flags & flag::kDerived))
-                        return Outcome::Done;
-                    bool compute = (node->flags & flag::kStale) || node->state() == NodeState::Dirty;
-                    bool check = node->state() == NodeState::Check;
-                    if (!compute && !check)
-                        return Outcome::Done;
-                    // Still computing further down the stack: refreshing it now
-                    // would start the same computation again, without end.
-                    if (node->flags & flag::kRunning) {
-                        cycle = true;
-                        cycle_site = node->site;
-                        return Outcome::Done;
-                    }
-                    if (compute)
-                        return Outcome::Recompute;
-                }
-                f.link = node->sources.head;
-                f.waiting = false;
-            }
-            for (;;) {
-                Node *node = graph_.get(f.key);
-                if (f.waiting) {
-                    // Back from refreshing f.source: user code ran, the links may have moved.
-                    f.waiting = false;
-                    if (!node || !graph_.joins(f.link, f.key, f.source))
-                        return node ? Outcome::Changed : Outcome::Unchanged; // re-linked meanwhile: run
-                    const Node *source = graph_.get(f.source);
-                    bool changed = source->changed_at > node->ran_at;
-                    f.link = graph_.links[f.link].next_source;
-                    if (changed)
-                        return Outcome::Changed;
-                }
-                if (!node)
-                    return Outcome::Unchanged;
-                if (f.link == kNoLink)
-                    return Outcome::Unchanged;
-                if (graph_.links[f.link].observer != f.key.index)
-                    return Outcome::Changed;
-                f.source = graph_.key_of(graph_.links[f.link].source);
-                Node *source = graph_.get(f.source);
-                if ((source->flags & flag::kDerived) &&
-                    (source->state() != NodeState::Clean || (source->flags & flag::kStale))) {
-                    f.waiting = true;
-                    return Outcome::Descend;
-                }
-                bool changed = source->changed_at > node->ran_at;
-                f.link = graph_.links[f.link].next_source;
-                if (changed)
-                    return Outcome::Changed;
-            }
-        });
-        if (cycle)
-            zox_process::panic("zox-reactive: derived value created at " + format_site(cycle_site) +
-                               " depends on itself through another reactive node (a dependency cycle)");
-        NodeKey key = settle_frames_[at].key;
-        switch (outcome) {
-        case Outcome::Descend:
-            settle_frames_.push_back({settle_frames_[at].source, kStart, NodeKey::null(), false});
-            continue;
-        case Outcome::Done:
-            settle_frames_.pop_back();
-            continue;
-        case Outcome::Recompute:
-            settle_frames_.pop_back();
-            recompute(key);
-            continue;
-        case Outcome::Changed:
-            settle_frames_.pop_back();
-            if (is_root && reaction)
-                answer = true;
-            else
-                recompute(key);
-            continue;
-        case Outcome::Unchanged:
-            settle_frames_.pop_back();
-            locked([&] {
-                if (Node *node = graph_.get(key))
-                    node->set_state(NodeState::Clean);
-            });
-            continue;
+    // A computation whose value compares and stores without user code starts in
+    // one access and finishes in the next, which goes on walking.
+    struct Computing {
+        MemoBody *body = nullptr; // pinned while set
+        NodeKey key;
+        ScopeKey saved;
+        bool entered = false;
+        bool produced = false;
+    } computing;
+    struct Unpin {
+        MemoBody *&body;
+        ~Unpin() {
+            if (body)
+                body->unpin(); // a computation that panicked
         }
+    } unpin{computing.body};
+    std::vector<Payload *> dead;
+    for (;;) {
+        NodeKey to_compute = NodeKey::null();
+        MemoBody *finished = nullptr;
+        std::optional<std::source_location> cycle;
+        // Walks down and back up in one access, until a derived value must be
+        // recomputed (user code) or everything is settled.
+        bool more = locked([&] {
+            if (computing.body) {
+                if (computing.entered)
+                    leave_run(computing.key, computing.saved);
+                MemoBody::Commit result;
+                if (Node *node = graph_.get(computing.key); node && computing.produced)
+                    result = computing.body->commit(node->value);
+                store_commit(computing.key, result, dead);
+                finished = std::exchange(computing.body, nullptr);
+            }
+            while (settle_frames_.size() > base) {
+                std::size_t at = settle_frames_.size() - 1;
+                bool is_root_reaction = reaction && at == base;
+                std::source_location site;
+                Outcome outcome = visit(at, is_root_reaction, &site);
+                NodeKey key = settle_frames_[at].key;
+                switch (outcome) {
+                case Outcome::Descend:
+                    settle_frames_.push_back({settle_frames_[at].source, NodeKey::null(), kStart, 0});
+                    continue;
+                case Outcome::Done:
+                    settle_frames_.pop_back();
+                    continue;
+                case Outcome::Cycle:
+                    cycle = site;
+                    return false;
+                case Outcome::Unchanged:
+                    settle_frames_.pop_back();
+                    if (Node *node = graph_.get(key))
+                        node->set_state(NodeState::Clean);
+                    continue;
+                case Outcome::Changed:
+                    settle_frames_.pop_back();
+                    if (is_root_reaction) {
+                        answer = true;
+                        continue;
+                    }
+                    break;
+                case Outcome::Recompute:
+                    settle_frames_.pop_back();
+                    break;
+                }
+                Node *node = graph_.get(key);
+                if (node->body && !(node->flags & flag::kHasCleanups) &&
+                    static_cast<MemoBody *>(node->body)->plain_commit) {
+                    computing.key = key;
+                    computing.body = static_cast<MemoBody *>(node->body);
+                    computing.body->pin();
+                    computing.entered = enter_run(key, computing.saved);
+                    if (!computing.entered)
+                        graph_.clear_sources(key.index); // no computation: it read nothing
+                    return true;
+                }
+                to_compute = key;
+                return true;
+            }
+            return false;
+        });
+        if (finished)
+            finished->unpin(); // outside: one disposed meanwhile dies here
+        if (!dead.empty())
+            bury(dead);
+        if (cycle)
+            zox_process::panic("zox-reactive: derived value created at " + format_site(*cycle) +
+                               " depends on itself through another reactive node (a dependency cycle)");
+        if (!more)
+            return answer;
+        if (computing.body)
+            computing.produced = computing.entered && computing.body->compute();
+        else
+            recompute(to_compute);
     }
-    return answer;
 }
 
 void Runtime::disarm(NodeKey key) {

@@ -8,6 +8,7 @@
 #include "zox_reactive/kernel/flush.h"
 #include "zox_reactive/kernel/graph.h"
 #include "zox_reactive/kernel/owners.h"
+#include "zox_reactive/kernel/payload.h"
 #include "zox_reactive/key.h"
 
 #include <cstdint>
@@ -50,7 +51,9 @@ public:
             Node *node = graph_.get(key);
             if (!node)
                 return nullptr;
-            if (!(node->flags & flag::kDerived)) [[likely]] {
+            // A derived value that is up to date reads like a signal.
+            if (!(node->flags & flag::kDerived) ||
+                (node->state() == NodeState::Clean && !(node->flags & flag::kStale))) [[likely]] {
                 if (track)
                     record_read(key);
                 return node->value;
@@ -169,10 +172,16 @@ private:
     void complete_reaction(NodeKey key, Started &run);
     void run_reaction(NodeKey key, bool rerun);
     void recompute(NodeKey key);
+    // Stores a computation's result in the node and sets it clean; what it
+    // replaces joins `dead`.
+    void store_commit(NodeKey key, const MemoBody::Commit &result, std::vector<Payload *> &dead);
     // Brings the derived values under `key` up to date, innermost first, without
     // using the call stack for depth. For a derived value, refreshes it; for a
     // reaction in the check state, tells whether a source changed since it ran.
     bool settle(NodeKey key, bool reaction);
+    enum class Outcome { Descend, Changed, Unchanged, Recompute, Done, Cycle };
+    // One step of settle on the frame at `at`; a reaction frame only scans.
+    Outcome visit(std::size_t at, bool reaction, std::source_location *cycle);
     void disarm(NodeKey key);
     // Flush steps.
     enum class Next { Done, Again, Capped };
@@ -197,9 +206,9 @@ private:
 
     struct SettleFrame {
         NodeKey key;
-        std::uint32_t link;
         NodeKey source;
-        bool waiting; // for the refresh of `source`, at `link`
+        std::uint32_t link;
+        std::uint32_t waiting; // for the refresh of `source`, at `link`
     };
     std::vector<SettleFrame> settle_frames_; // shared by nested settles, each above its own base
     std::vector<NodeKey> walk_scratch_;
