@@ -21,8 +21,6 @@ namespace zox_reactive {
 
 namespace detail {
 [[noreturn]] void panic_disposed_read(const std::source_location &site);
-// A write while a read closure of the same signal runs: the write would be lost.
-[[noreturn]] void panic_read_in_flight();
 
 // A tracked read that gives nothing when the node is gone: true/false for a
 // void f, otherwise an optional of f's result.
@@ -76,7 +74,14 @@ public:
         return untrack([&]() -> decltype(auto) { return with_cell(true, std::forward<F>(f)); });
     }
     T get() const {
-        return with([](const T &v) { return v; });
+        if constexpr (std::is_trivially_copy_constructible_v<T>) {
+            detail::TypedCell<T> *typed = detail::cell_as<T>(detail::Api::read(key_, true));
+            if (!typed)
+                detail::panic_disposed_read(site_);
+            return typed->copy_plain();
+        } else {
+            return with([](const T &v) { return v; });
+        }
     }
     T get_untracked() const {
         return with_untracked([](const T &v) { return v; });
@@ -86,6 +91,10 @@ public:
 
     // Replaces the value; always a change.
     void set(T value, std::source_location loc = std::source_location::current()) const {
+        if constexpr (std::is_trivially_copy_assignable_v<T>) {
+            detail::Api::write_plain(key_, &detail::kTypeTag<T>, loc, &detail::TypedCell<T>::store_plain, &value);
+            return;
+        }
         write_with(loc, [&](T &v) {
             v = std::move(value);
             return true;

@@ -10,6 +10,9 @@
 
 namespace zox_reactive::detail {
 
+// A write while a read closure of the same signal runs: the write would be lost.
+[[noreturn]] void panic_read_in_flight();
+
 // One address per type; compared to check a cell's stored type without RTTI.
 template <class T> inline constexpr char kTypeTag = 0;
 
@@ -30,6 +33,23 @@ public:
         uses_ = -1;
         Release release{this, 0};
         return std::forward<F>(f)(value_);
+    }
+
+    // For a T whose copy runs no user code: the read needs no borrow of its own.
+    T copy_plain() const {
+        if (uses_ < 0)
+            zox_process::panic(zox_process::kAlreadyMutablyBorrowed);
+        return value_;
+    }
+    // The store of a plain write, made by the kernel: the same checks as a
+    // write through with_mut.
+    static void store_plain(kernel::ValueCell *cell, const void *value) {
+        auto *typed = static_cast<TypedCell *>(cell);
+        if (typed->uses_ > 0)
+            panic_read_in_flight();
+        if (typed->uses_ != 0)
+            zox_process::panic(zox_process::kAlreadyBorrowed);
+        typed->value_ = *static_cast<const T *>(value);
     }
 
 private:

@@ -34,13 +34,14 @@ struct Step {
 
 // Bindings first, then shallower scopes, then older nodes; gone nodes last.
 // Live nodes have distinct sequence numbers, so any sort is the stable one.
-void Runtime::sort_draining(bool in_order) {
-    std::vector<NodeKey> &draining = flush_.draining;
-    if (draining.size() < 2 || in_order)
+void Runtime::sort_drain() {
+    Queue &q = flush_.pending;
+    if (q.drain_end - q.drain_begin < 2 || q.in_order_of_drain)
         return;
     std::vector<DrainOrder> &order = flush_.order_scratch;
     order.clear();
-    for (NodeKey key : draining) {
+    for (std::uint32_t i = q.drain_begin; i < q.drain_end; ++i) {
+        NodeKey key = q.keys[i];
         if (const Node *node = graph_.get(key))
             order.push_back({node->priority, node->depth, node->sequence, key});
         else
@@ -50,26 +51,14 @@ void Runtime::sort_draining(bool in_order) {
         return std::tie(a.priority, a.depth, a.sequence) < std::tie(b.priority, b.depth, b.sequence);
     };
     if (std::is_sorted(order.begin(), order.end(), before))
-        return; // marking queues readers in the order they first read: usually creation order
+        return;
     auto after = [&](const DrainOrder &a, const DrainOrder &b) { return before(b, a); };
     if (std::is_sorted(order.begin(), order.end(), after))
         std::reverse(order.begin(), order.end());
     else
         std::sort(order.begin(), order.end(), before);
     for (std::size_t i = 0; i < order.size(); ++i)
-        draining[i] = order[i].key;
-}
-
-bool Runtime::take_pending() {
-    if (flush_.pending.empty())
-        return false;
-    flush_.draining.clear();
-    std::swap(flush_.pending.keys, flush_.draining);
-    bool in_order = flush_.pending.in_order;
-    flush_.pending.clear();
-    flush_.drain_next = 0;
-    sort_draining(in_order);
-    return true;
+        q.keys[q.drain_begin + i] = order[i].key;
 }
 
 // Runs the round's drains: each takes the whole pending list, sorted, and
@@ -81,13 +70,13 @@ void Runtime::drain_round() {
         bool ready = true;
         Step step = locked([&]() -> Step {
             for (;;) {
-                if (flush_.drain_next >= flush_.draining.size()) {
-                    flush_.draining.clear();
-                    flush_.drain_next = 0;
-                    if (!take_pending())
+                Queue &q = flush_.pending;
+                if (q.drain_next == q.drain_end) {
+                    if (!q.start_drain())
                         return {};
+                    sort_drain();
                 }
-                NodeKey key = flush_.draining[flush_.drain_next++];
+                NodeKey key = q.keys[q.drain_next++];
                 Node *node = graph_.get(key);
                 if (!node)
                     continue;

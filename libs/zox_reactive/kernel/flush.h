@@ -28,9 +28,7 @@ struct DrainOrder {
 using Hook = std::function<void()>;
 
 struct Flush {
-    Queue pending;
-    std::vector<NodeKey> draining; // the list taken by the drain under way
-    std::size_t drain_next = 0;    // its first untaken entry
+    Queue pending; // also holds the drain under way
     std::uint32_t round = 0;       // names the flush round for the run counters
     std::uint32_t batch_depth = 0;
     bool flushing = false;

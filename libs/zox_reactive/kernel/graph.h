@@ -16,30 +16,64 @@ namespace zox_reactive::kernel {
 
 class Payload;
 
-// Reactions queued for the flush, noting whether they arrived in flush order
-// (priority, depth, sequence), as marking usually queues them: then the drain
-// need not sort.
-struct Queue {
-    std::vector<NodeKey> keys;
-    bool in_order = true;
+// The reactions queued for the flush, in one list. The drain under way takes
+// [drain_begin, drain_end) in order; what its runs queue lands after drain_end
+// and makes the next drain. Entries usually arrive in flush order (priority,
+// depth, sequence), as marking queues readers in the order they first read;
+// then the drain need not sort.
+class Queue {
+public:
+    // Nothing waits for a drain.
+    bool empty() const { return size_ == drain_end; }
+    // Entries waiting for a drain.
+    std::size_t size() const { return size_ - drain_end; }
 
-    bool empty() const { return keys.empty(); }
-    std::size_t size() const { return keys.size(); }
     void push(NodeKey key, const Node &node) {
-        if (!keys.empty() && !(std::tie(last_priority_, last_depth_, last_sequence_) <
-                               std::tie(node.priority, node.depth, node.sequence)))
+        if (has_last_ && !(std::tie(last_priority_, last_depth_, last_sequence_) <
+                           std::tie(node.priority, node.depth, node.sequence)))
             in_order = false;
+        has_last_ = true;
         last_priority_ = node.priority;
         last_depth_ = node.depth;
         last_sequence_ = node.sequence;
-        keys.push_back(key);
+        if (size_ == keys.size())
+            keys.push_back(key);
+        else
+            keys[size_] = key;
+        ++size_;
+    }
+    // Starts the next drain with what waits; false when nothing does (and the
+    // list is emptied).
+    bool start_drain() {
+        if (size_ == drain_end) {
+            clear();
+            return false;
+        }
+        drain_begin = drain_end;
+        drain_next = drain_end;
+        drain_end = size_;
+        in_order_of_drain = in_order;
+        in_order = true;
+        has_last_ = false;
+        return true;
     }
     void clear() {
-        keys.clear();
+        size_ = drain_begin = drain_next = drain_end = 0;
         in_order = true;
+        has_last_ = false;
     }
+    std::uint32_t end() const { return size_; }
+
+    std::vector<NodeKey> keys; // [0, end()) in use
+    std::uint32_t drain_begin = 0;
+    std::uint32_t drain_next = 0; // the drain's first untaken entry
+    std::uint32_t drain_end = 0;
+    bool in_order = true;          // what waits arrived in flush order
+    bool in_order_of_drain = true; // the drain under way did
 
 private:
+    std::uint32_t size_ = 0;
+    bool has_last_ = false;
     std::uint8_t last_priority_ = 0;
     std::uint32_t last_depth_ = 0;
     std::uint64_t last_sequence_ = 0;

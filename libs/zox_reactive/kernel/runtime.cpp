@@ -174,23 +174,19 @@ ValueCell *Runtime::cell_for_write(Pass, NodeKey key, const void *type, std::sou
     });
 }
 
-void Runtime::value_changed(Pass, NodeKey key) {
-    Hook *hook = locked([&]() -> Hook * {
-        Node *node = graph_.get(key);
-        if (!node)
-            return nullptr;
-        node->changed_at = clock_++;
-        graph_.mark_observers(key.index, NodeState::Dirty, flush_.pending);
-        if (flush_.batch_depth != 0 || flush_.flushing || flush_.flush_scheduled)
-            return nullptr;
-        flush_.flush_scheduled = true;
-        if (!flush_.scheduler || !*flush_.scheduler)
-            return nullptr;
-        flush_.scheduler_calls += 1;
-        return flush_.scheduler.get();
-    });
-    if (!hook)
-        return;
+Hook *Runtime::changed(Node &node, NodeKey key) {
+    node.changed_at = clock_++;
+    graph_.mark_observers(key.index, NodeState::Dirty, flush_.pending);
+    if (flush_.batch_depth != 0 || flush_.flushing || flush_.flush_scheduled)
+        return nullptr;
+    flush_.flush_scheduled = true;
+    if (!flush_.scheduler || !*flush_.scheduler)
+        return nullptr;
+    flush_.scheduler_calls += 1;
+    return flush_.scheduler.get();
+}
+
+void Runtime::call_scheduler(Hook *hook) {
     struct Done {
         Runtime &rt;
         ~Done() {
@@ -202,6 +198,30 @@ void Runtime::value_changed(Pass, NodeKey key) {
         } // replaced schedulers die here, outside the runtime
     } done{*this};
     (*hook)();
+}
+
+void Runtime::value_changed(Pass, NodeKey key) {
+    Hook *hook = locked([&]() -> Hook * {
+        Node *node = graph_.get(key);
+        return node ? changed(*node, key) : nullptr;
+    });
+    if (hook)
+        call_scheduler(hook);
+}
+
+void Runtime::write_plain(Pass, NodeKey key, const void *type, std::source_location call_site,
+                          void (*store)(ValueCell *, const void *), const void *value) {
+    Hook *hook = locked([&]() -> Hook * {
+        Node *node = graph_.get(key);
+        if (!node || !node->value || node->value->type() != type) {
+            disposed_write_sites_.insert(call_site);
+            return nullptr;
+        }
+        store(node->value, value);
+        return changed(*node, key);
+    });
+    if (hook)
+        call_scheduler(hook);
 }
 
 std::vector<std::source_location> Runtime::disposed_write_sites(Pass) {
@@ -514,14 +534,10 @@ void Runtime::recover_from_panic(Pass) {
         dropped = std::exchange(flush_.turn_end_callbacks, {});
         // Everything that was waiting to run must run again on the next write of a
         // source; the reaction that was running when the panic struck is included.
-        for (NodeKey key : flush_.pending.keys)
-            disarm(key);
-        std::size_t from = flush_.drain_next > 0 ? flush_.drain_next - 1 : 0;
-        for (std::size_t i = from; i < flush_.draining.size(); ++i)
-            disarm(flush_.draining[i]);
-        flush_.pending.clear();
-        flush_.draining.clear();
-        flush_.drain_next = 0;
+        Queue &q = flush_.pending;
+        for (std::uint32_t i = q.drain_next > q.drain_begin ? q.drain_next - 1 : q.drain_begin; i < q.end(); ++i)
+            disarm(q.keys[i]);
+        q.clear();
         // Runs cut short keep what they read before the panic, as if they had ended there.
         for (NodeKey key : observers_)
             if (Node *node = graph_.get(key); node && (node->flags & flag::kRunning))

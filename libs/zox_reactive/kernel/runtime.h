@@ -70,6 +70,10 @@ public:
     ValueCell *cell_for_write(Pass, NodeKey key, const void *type, std::source_location call_site);
     // After a changing write: stamps the node, marks its readers, asks for a flush.
     void value_changed(Pass, NodeKey key);
+    // A whole write (look-up, store, marking) in one access, for a store that
+    // runs no user code; it stops as the typed write does when a read is in flight.
+    void write_plain(Pass, NodeKey key, const void *type, std::source_location call_site,
+                     void (*store)(ValueCell *, const void *), const void *value);
     std::vector<std::source_location> disposed_write_sites(Pass);
 
     // Tracking.
@@ -143,6 +147,10 @@ private:
     }
 
     [[noreturn]] static void already_borrowed();
+    // After a changing write, in the runtime: stamps, marks, and gives the
+    // scheduler to call when a flush must be asked for.
+    Hook *changed(Node &node, NodeKey key);
+    void call_scheduler(Hook *hook);
     NodeKey create_node(std::uint32_t flags, ScopeKey owner, std::source_location site);
     ValueCell *read_derived(Pass, NodeKey key, bool track);
     void record_read(NodeKey key) {
@@ -185,8 +193,7 @@ private:
     void disarm(NodeKey key);
     // Flush steps.
     enum class Next { Done, Again, Capped };
-    bool take_pending();
-    void sort_draining(bool in_order);
+    void sort_drain();
     void drain_round();
     Next turn_end(int round);
     // Disposal of one scope whose children are gone.
