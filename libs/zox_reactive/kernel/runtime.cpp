@@ -137,6 +137,11 @@ NodeKey Runtime::innermost_run() const {
 
 ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
     bool needs_refresh = false;
+    // A derived value that must compute and compares without user code computes
+    // between two accesses, with no walk.
+    MemoBody *computing = nullptr;
+    ScopeKey saved;
+    bool entered = false;
     ValueCell *cell = locked([&]() -> ValueCell * {
         Node *node = graph_.get(key);
         if (!node)
@@ -146,6 +151,15 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
         if ((node->flags & flag::kDerived) &&
             (node->state() != NodeState::Clean || (node->flags & flag::kStale)) && innermost_run() != key) {
             needs_refresh = true;
+            bool compute = (node->flags & flag::kStale) || node->state() == NodeState::Dirty;
+            if (compute && node->body && !(node->flags & (flag::kHasCleanups | flag::kRunning)) &&
+                static_cast<MemoBody *>(node->body)->plain_commit) {
+                computing = static_cast<MemoBody *>(node->body);
+                computing->pin();
+                entered = enter_run(key, saved);
+                if (!entered)
+                    graph_.clear_sources(key.index); // no computation: it read nothing
+            }
             return nullptr;
         }
         if (track)
@@ -154,13 +168,35 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
     });
     if (!needs_refresh)
         return cell;
-    settle(key, false);
-    return locked([&]() -> ValueCell * {
+    if (!computing) {
+        settle(key, false);
+        return locked([&]() -> ValueCell * {
+            if (track)
+                record_read(key);
+            Node *node = graph_.get(key);
+            return node ? node->value : nullptr;
+        });
+    }
+    Pinned pin(computing);
+    computing->unpin(); // the guard holds it now
+    bool produced = entered && computing->compute();
+    std::vector<Payload *> dead;
+    cell = locked([&]() -> ValueCell * {
+        if (entered)
+            leave_run(key, saved);
+        MemoBody::Commit result;
+        Node *node = graph_.get(key);
+        if (node && produced)
+            result = computing->commit(node->value);
+        store_commit(key, result, dead);
         if (track)
             record_read(key);
-        Node *node = graph_.get(key);
+        node = graph_.get(key);
         return node ? node->value : nullptr;
     });
+    if (!dead.empty())
+        bury(dead);
+    return cell;
 }
 
 ValueCell *Runtime::cell_for_write(Pass, NodeKey key, const void *type, std::source_location call_site) {
