@@ -6,6 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <thread>
+
 #include <cstdint>
 #include <vector>
 
@@ -191,5 +195,59 @@ void broad_batch_100_of_10000(benchmark::State &state) {
     scope.dispose();
 }
 BENCHMARK(broad_batch_100_of_10000);
+
+// Bytes the allocator holds for the process, from its own counters.
+long long bytes_in_use() {
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+// Memory per signal and per binding, on a thread of its own so that the
+// runtime starts empty: the bytes allocated for 10,000 of them, divided.
+// Reported as counters; the time is of no interest.
+template <class Make> double bytes_each(Make make) {
+    constexpr int kCount = 10000;
+    double bytes = 0;
+    std::thread([&] {
+        Scope scope = Scope::child();
+        scope.enter([&] { make(kCount, bytes); });
+        scope.dispose();
+    }).join();
+    return bytes / kCount;
+}
+
+void memory_per_signal(benchmark::State &state) {
+    double bytes = 0;
+    for (auto _ : state) {
+        bytes = bytes_each([](int count, double &out) {
+            std::vector<Signal<int>> signals;
+            signals.reserve(count);
+            long long before = bytes_in_use();
+            for (int k = 0; k < count; ++k)
+                signals.emplace_back(k);
+            out = double(bytes_in_use() - before);
+        });
+    }
+    state.counters["bytes_per_signal"] = bytes;
+}
+BENCHMARK(memory_per_signal)->Iterations(3);
+
+void memory_per_binding(benchmark::State &state) {
+    double bytes = 0;
+    for (auto _ : state) {
+        bytes = bytes_each([](int count, double &out) {
+            std::vector<Signal<int>> signals;
+            for (int k = 0; k < count; ++k)
+                signals.emplace_back(k);
+            long long sink = 0;
+            long long before = bytes_in_use();
+            for (const Signal<int> &x : signals)
+                bind([x] { return x.get(); }, [&sink](const int &v) { sink += v; });
+            out = double(bytes_in_use() - before);
+        });
+    }
+    state.counters["bytes_per_binding"] = bytes;
+}
+BENCHMARK(memory_per_binding)->Iterations(3);
 
 } // namespace

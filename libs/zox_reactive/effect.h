@@ -116,8 +116,8 @@ template <class T, class Compute, class Apply>
 Effect bind_seeded(T seed, Compute compute, Apply apply,
                    std::source_location loc = std::source_location::current()) {
     using V = std::decay_t<std::invoke_result_t<Compute &>>;
-    auto *body = new detail::BindBody<V, Compute, Apply>(std::optional<V>(std::move(seed)), std::move(compute),
-                                                          std::move(apply));
+    auto *body = new detail::BindBody<V, Compute, Apply>(std::optional<V>(std::move(seed)),
+                                                         std::move(compute), std::move(apply));
     return Effect(detail::Api::create_reaction(body, kBindingPriority, loc));
 }
 

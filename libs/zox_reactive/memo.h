@@ -18,7 +18,9 @@ namespace detail {
 
 template <class T, class Compute> class MemoBodyOf final : public kernel::MemoBody {
 public:
-    explicit MemoBodyOf(Compute compute) : compute_(std::move(compute)) { plain_commit = std::is_scalar_v<T>; }
+    explicit MemoBodyOf(Compute compute) : compute_(std::move(compute)) {
+        plain_commit = std::is_scalar_v<T>;
+    }
 
     bool compute() override {
         staged_.emplace(compute_());
@@ -52,8 +54,7 @@ public:
     template <class F>
     requires std::invocable<F &>
     explicit Memo(F compute, std::source_location loc = std::source_location::current())
-        : key_(detail::Api::create_memo(new detail::MemoBodyOf<T, F>(std::move(compute)), loc)),
-          site_(loc) {}
+        : key_(detail::Api::create_memo(new detail::MemoBodyOf<T, F>(std::move(compute)), loc)), site_(loc) {}
 
     // Tracked read, after bringing the value up to date. Stops when disposed.
     template <class F> decltype(auto) with(F &&f) const {

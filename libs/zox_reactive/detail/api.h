@@ -15,7 +15,8 @@ public:
     static NodeKey create_memo(kernel::MemoBody *body, std::source_location site) {
         return runtime().create_memo(pass(), body, site);
     }
-    static NodeKey create_reaction(kernel::ReactionBody *body, std::uint8_t priority, std::source_location site) {
+    static NodeKey create_reaction(kernel::ReactionBody *body, std::uint8_t priority,
+                                   std::source_location site) {
         return runtime().create_reaction(pass(), body, priority, site);
     }
     static bool node_alive(NodeKey key) { return runtime().node_alive(pass(), key); }
@@ -64,9 +65,13 @@ public:
     // The flush.
     static void flush_sync() { runtime().flush_sync(pass()); }
     static void flush_now() { runtime().flush_now(pass()); }
-    static void at_turn_end(std::move_only_function<void()> f) { runtime().at_turn_end(pass(), std::move(f)); }
+    static void at_turn_end(std::move_only_function<void()> f) {
+        runtime().at_turn_end(pass(), std::move(f));
+    }
     static void on_turn_end(std::function<void()> f) { runtime().on_turn_end(pass(), std::move(f)); }
-    static void install_scheduler(std::function<void()> f) { runtime().install_scheduler(pass(), std::move(f)); }
+    static void install_scheduler(std::function<void()> f) {
+        runtime().install_scheduler(pass(), std::move(f));
+    }
     static void enter_batch() { runtime().enter_batch(pass()); }
     static void lower_batch() { runtime().lower_batch(pass()); }
     static void flush_after_batch() { runtime().flush_after_batch(pass()); }

@@ -3,9 +3,9 @@
 // rounds and their caps, the batch depth and flags, and what runs at each
 // round's turn end. The algorithm itself drives the graph, so it is the
 // runtime's (flush.cpp); this is what it keeps.
-#include "zox_reactive/key.h"
 #include "zox_reactive/kernel/graph.h"
 #include "zox_reactive/kernel/node.h"
+#include "zox_reactive/key.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,8 +28,8 @@ struct DrainOrder {
 using Hook = std::function<void()>;
 
 struct Flush {
-    Queue pending; // also holds the drain under way
-    std::uint32_t round = 0;       // names the flush round for the run counters
+    Queue pending;           // also holds the drain under way
+    std::uint32_t round = 0; // names the flush round for the run counters
     std::uint32_t batch_depth = 0;
     bool flushing = false;
     bool flush_scheduled = false;

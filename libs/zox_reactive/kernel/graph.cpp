@@ -36,7 +36,8 @@ void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
     // have read it too, before that.
     bool maybe_read = source.read_stamp > run;
     source.read_stamp = run;
-    std::uint32_t next = observer.cursor == kNoLink ? observer.sources.head : links[observer.cursor].next_source;
+    std::uint32_t next =
+        observer.cursor == kNoLink ? observer.sources.head : links[observer.cursor].next_source;
     if (next != kNoLink && links[next].source == s) {
         // The common case: the same sources in the same order as the last run.
         links[next].stamp = run;

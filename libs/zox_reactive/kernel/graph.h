@@ -85,7 +85,7 @@ public:
                    std::source_location site);
     Node *get(NodeKey key) {
         return key.index < nodes_.size() && nodes_[key.index].version == key.version ? &nodes_[key.index]
-                                                                                      : nullptr;
+                                                                                     : nullptr;
     }
     const Node *get(NodeKey key) const { return const_cast<Graph *>(this)->get(key); }
     Node &at(std::uint32_t index) { return nodes_[index]; }

@@ -32,7 +32,7 @@ inline constexpr std::uint32_t kStale = 1u << 4;
 inline constexpr std::uint32_t kHasCleanups = 1u << 5;
 // Capabilities.
 inline constexpr std::uint32_t kHoldsValue = 1u << 8;
-inline constexpr std::uint32_t kDerived = 1u << 9;   // recomputed when read; passes "check" on to its readers
+inline constexpr std::uint32_t kDerived = 1u << 9; // recomputed when read; passes "check" on to its readers
 inline constexpr std::uint32_t kScheduled = 1u << 10; // queued for the flush when marked
 } // namespace flag
 

@@ -31,7 +31,7 @@ public:
 
     ScopeRecord *get(ScopeKey key) {
         return key.index < scopes_.size() && scopes_[key.index].version == key.version ? &scopes_[key.index]
-                                                                                        : nullptr;
+                                                                                       : nullptr;
     }
     const ScopeRecord *get(ScopeKey key) const { return const_cast<Owners *>(this)->get(key); }
     bool contains(ScopeKey key) const { return get(key) != nullptr; }

@@ -21,7 +21,6 @@ struct Pinned {
     Pinned &operator=(const Pinned &) = delete;
 };
 
-
 inline bool Runtime::enter_run(NodeKey key, ScopeKey &saved_owner) {
     Node *node = graph_.get(key);
     if (!node || !owners_.contains(node->owner))

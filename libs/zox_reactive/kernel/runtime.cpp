@@ -121,7 +121,8 @@ void Runtime::add_node_cleanup(Pass, NodeKey key, std::move_only_function<void()
 std::vector<NodeKey> Runtime::owned_nodes(ScopeKey key) const {
     std::vector<NodeKey> out;
     if (const ScopeRecord *scope = owners_.get(key))
-        for (std::uint32_t i = scope->first_node; i != kNoNode; i = const_cast<Graph &>(graph_).at(i).next_owned)
+        for (std::uint32_t i = scope->first_node; i != kNoNode;
+             i = const_cast<Graph &>(graph_).at(i).next_owned)
             out.push_back(graph_.key_of(i));
     return out;
 }
@@ -571,7 +572,8 @@ void Runtime::recover_from_panic(Pass) {
         // Everything that was waiting to run must run again on the next write of a
         // source; the reaction that was running when the panic struck is included.
         Queue &q = flush_.pending;
-        for (std::uint32_t i = q.drain_next > q.drain_begin ? q.drain_next - 1 : q.drain_begin; i < q.end(); ++i)
+        for (std::uint32_t i = q.drain_next > q.drain_begin ? q.drain_next - 1 : q.drain_begin; i < q.end();
+             ++i)
             disarm(q.keys[i]);
         q.clear();
         // Runs cut short keep what they read before the panic, as if they had ended there.
