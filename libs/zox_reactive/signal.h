@@ -55,7 +55,8 @@ public:
     Signal() = default;
     // Creates the signal under the current owner scope.
     explicit Signal(T value, std::source_location loc = std::source_location::current())
-        : Signal(Scope::current(), std::move(value), loc) {}
+        : key_(detail::Api::create_signal_here(new detail::TypedCell<T>(std::move(value)), loc)), site_(loc) {
+    }
     static Signal new_in(Scope scope, T value, std::source_location loc = std::source_location::current()) {
         return Signal(scope, std::move(value), loc);
     }

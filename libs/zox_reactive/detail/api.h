@@ -12,6 +12,10 @@ public:
     static NodeKey create_signal(kernel::ValueCell *cell, ScopeKey owner, std::source_location site) {
         return runtime().create_signal(pass(), cell, owner, site);
     }
+    // Under the current owner.
+    static NodeKey create_signal_here(kernel::ValueCell *cell, std::source_location site) {
+        return runtime().create_signal_here(pass(), cell, site);
+    }
     static NodeKey create_memo(kernel::MemoBody *body, std::source_location site) {
         return runtime().create_memo(pass(), body, site);
     }

@@ -81,6 +81,14 @@ NodeKey Runtime::create_signal(Pass, ValueCell *cell, ScopeKey owner, std::sourc
     });
 }
 
+NodeKey Runtime::create_signal_here(Pass, ValueCell *cell, std::source_location site) {
+    return locked([&] {
+        NodeKey key = create_node(kSignalFlags, owners_.current, site);
+        graph_.at(key.index).value = cell;
+        return key;
+    });
+}
+
 NodeKey Runtime::create_memo(Pass, MemoBody *body, std::source_location site) {
     return locked([&] {
         NodeKey key = create_node(kMemoFlags, owners_.current, site);

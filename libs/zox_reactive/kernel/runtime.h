@@ -37,6 +37,7 @@ public:
 
     // Nodes. The runtime takes ownership of the cells and bodies it is given.
     NodeKey create_signal(Pass, ValueCell *cell, ScopeKey owner, std::source_location site);
+    NodeKey create_signal_here(Pass, ValueCell *cell, std::source_location site); // under the current owner
     NodeKey create_memo(Pass, MemoBody *body, std::source_location site);
     // Creates the reaction under the current owner and runs it once at once.
     NodeKey create_reaction(Pass, ReactionBody *body, std::uint8_t priority, std::source_location site);
