@@ -7,8 +7,7 @@ namespace zox_reactive {
 using detail::Api;
 
 std::string format_site(const std::source_location &site) {
-    return std::string(site.file_name()) + ":" + std::to_string(site.line()) + ":" +
-           std::to_string(site.column());
+    return kernel::format_site(site);
 }
 
 std::optional<NodeKey> active_run() {

@@ -17,11 +17,6 @@ namespace {
 
 constexpr const char *kTarget = "zox_reactive";
 
-std::string format_site(const std::source_location &site) {
-    return std::string(site.file_name()) + ":" + std::to_string(site.line()) + ":" +
-           std::to_string(site.column());
-}
-
 enum class Action { Done, Skip, Check, Run, Warn };
 
 struct Step {

@@ -19,11 +19,6 @@ constexpr std::uint32_t kMemoFlags = flag::kHoldsValue | flag::kDerived;
 constexpr std::uint32_t kReactionFlags = flag::kScheduled;
 constexpr std::uint32_t kStart = kNoLink - 1; // a settle frame that has not looked at its node yet
 
-std::string format_site(const std::source_location &site) {
-    return std::string(site.file_name()) + ":" + std::to_string(site.line()) + ":" +
-           std::to_string(site.column());
-}
-
 void run_all(Cleanups &cleanups) {
     for (auto &c : cleanups)
         c();
@@ -31,6 +26,11 @@ void run_all(Cleanups &cleanups) {
 }
 
 } // namespace
+
+std::string format_site(const std::source_location &site) {
+    return std::string(site.file_name()) + ":" + std::to_string(site.line()) + ":" +
+           std::to_string(site.column());
+}
 
 bool SiteLess::operator()(const std::source_location &a, const std::source_location &b) const {
     int files = std::strcmp(a.file_name(), b.file_name());

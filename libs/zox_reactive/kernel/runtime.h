@@ -17,10 +17,14 @@
 #include <optional>
 #include <set>
 #include <source_location>
+#include <string>
 #include <typeindex>
 #include <vector>
 
 namespace zox_reactive::kernel {
+
+// "file:line:column", as the messages print a creation site.
+std::string format_site(const std::source_location &site);
 
 struct SiteLess {
     bool operator()(const std::source_location &a, const std::source_location &b) const;
