@@ -1,5 +1,9 @@
 #include "zox_core/state/tls_root.h"
 
+#include "zox_core/ambient/ambient_state.h"
+#include "zox_core/frame/frame_state.h"
+#include "zox_core/lifecycle/lifecycle_state.h"
+#include "zox_core/menu/menu_state.h"
 #include "zox_core/piece_ops/piece_ops.h"
 #include "zox_core/tree/tree_ops.h"
 
@@ -8,7 +12,10 @@ namespace zox_core {
 TreeGroup::TreeGroup() = default;
 TreeGroup::~TreeGroup() = default;
 
-TlsRoot::TlsRoot() : piece_ops(std::make_unique<piece_ops::Registry>()) {}
+TlsRoot::TlsRoot()
+    : piece_ops(std::make_unique<piece_ops::Registry>()), ambient(std::make_unique<ambient::State>()),
+      frame(std::make_unique<frame::State>()), lifecycle(std::make_unique<lifecycle::State>()),
+      menu(std::make_unique<menu::State>()) {}
 TlsRoot::~TlsRoot() = default;
 
 namespace {

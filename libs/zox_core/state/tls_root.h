@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -32,6 +33,18 @@ using EventObserver = std::function<void(zox_spec::NodeId, const zox_spec::Event
 
 namespace piece_ops {
 struct Registry;
+}
+namespace ambient {
+struct State;
+}
+namespace frame {
+struct State;
+}
+namespace lifecycle {
+struct State;
+}
+namespace menu {
+struct State;
 }
 
 // The tree module's slots.
@@ -49,6 +62,8 @@ struct TreeGroup {
     bool pump_pending = false;
     bool pump_active = false;
     std::vector<std::uint64_t> share_action_ids;
+    // The window root whose content is being built, while one is.
+    std::optional<RNode> building_window;
 };
 
 // The library root's slots: the thread-wide signals and switches.
@@ -69,6 +84,11 @@ struct AnimGroup {
     std::optional<zox_spec::AnimSpec> current_anim;
 };
 
+// Present while a conformance case captures the URLs the application opens.
+struct ConformanceGroup {
+    std::optional<std::vector<std::string>> opened;
+};
+
 struct TlsRoot {
     TlsRoot();
     ~TlsRoot();
@@ -78,6 +98,11 @@ struct TlsRoot {
     GestureGroup gesture;
     AnimGroup anim;
     std::unique_ptr<piece_ops::Registry> piece_ops;
+    ConformanceGroup conformance;
+    std::unique_ptr<ambient::State> ambient;
+    std::unique_ptr<frame::State> frame;
+    std::unique_ptr<lifecycle::State> lifecycle;
+    std::unique_ptr<menu::State> menu;
 };
 
 // The thread's root, created on first use; stops once the thread's storage is gone.
