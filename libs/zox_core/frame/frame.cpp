@@ -1,6 +1,7 @@
 #include "zox_core/frame/frame.h"
 
 #include "zox_core/state/tls_root.h"
+#include "zox_core/tree/tree_access.h"
 #include "zox_core/tree/window_functions.h"
 
 #include "zox_spec/anim/frame_timestamp.h"
@@ -355,6 +356,24 @@ void forget_window(RNode window) {
 
 void install_frame_requester(Requester requester) {
     with_driver([&](Driver &d) { d.requester = std::move(requester); });
+}
+
+Requester tree_frame_requester() {
+    return std::make_shared<const std::function<Cancel(RNode, StampFn)>>(
+        [](RNode window, StampFn frame) -> Cancel {
+            std::uint64_t id = native::register_(std::move(frame));
+            auto ask = [window, id] {
+                with_tree([&](TreeOps &tree) {
+                    tree.request_frame(window, [id](FrameStamp stamp) { native::deliver(id, stamp); });
+                });
+            };
+            // Asked from inside a tree operation, the request waits until it ends.
+            if (tls().tree.tree.is_borrowed())
+                run_posted_or_defer(ask);
+            else
+                ask();
+            return [id] { native::cancel(id); };
+        });
 }
 
 std::size_t frame_consumer_count() {

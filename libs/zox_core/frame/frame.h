@@ -68,6 +68,9 @@ void lifecycle(zox_spec::Lifecycle phase);
 // Drops every consumer of a closed window and cancels its request.
 void forget_window(RNode window);
 void install_frame_requester(Requester requester);
+// The requester over the thread's tree: the window root's view asks the toolkit
+// for the frame, which comes back through the native callbacks.
+Requester tree_frame_requester();
 
 std::size_t frame_consumer_count();
 // Whole seconds between the first and the latest frame seen on this thread.
