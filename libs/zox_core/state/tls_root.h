@@ -74,6 +74,7 @@ struct RootGroup {
     std::optional<zox_reactive::Signal<std::uint64_t>> text_scale_epoch;
     bool reduce_motion = false;
     std::optional<bool> direction_rtl; // the thread's direction override
+    bool shutting_down = false;         // the task executor's flag
 };
 
 struct GestureGroup {
