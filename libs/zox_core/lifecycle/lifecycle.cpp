@@ -34,6 +34,7 @@ struct LaunchRecord {
 
 struct Process {
     std::atomic<bool> exited{false};
+    std::atomic<bool> hooked{false};
     std::mutex launch_mutex;
     std::optional<LaunchRecord> launch;
 };
@@ -199,7 +200,12 @@ std::optional<std::uint64_t> resident_memory() {
 }
 
 void deliver_exit_at_process_exit() {
+    process().hooked.store(true);
     std::atexit(exit_at_process_exit);
+}
+
+bool exit_hook_registered() {
+    return process().hooked.load();
 }
 
 bool exited() {

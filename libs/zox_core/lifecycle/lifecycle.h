@@ -32,6 +32,7 @@ void reset_handlers();
 std::optional<std::uint64_t> resident_memory();
 // Delivers DidExit when the process exits, if the run loop never returned.
 void deliver_exit_at_process_exit();
+bool exit_hook_registered();
 // Whether DidExit was delivered in this process.
 bool exited();
 
