@@ -139,12 +139,14 @@ public:
     bool share(const zox_spec::share::ShareSpec &spec, std::optional<RNode> anchor) override;
     zox_spec::Support share_support() const override;
     void open_url(std::string_view url) override;
-    void open_url_with_application(std::string_view url, const zox_spec::applications::Application &application,
+    void open_url_with_application(std::string_view url,
+                                   const zox_spec::applications::Application &application,
                                    zox_spec::applications::OpenCompletion completion) override;
     std::expected<zox_spec::applications::ApplicationHandlers, zox_spec::applications::ApplicationError>
     application_handlers(const zox_spec::applications::ApplicationQuery &query) override;
     void decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec::SharedBytes bytes) override;
-    void encode_image(std::uint64_t request, zox_spec::BitmapId id, const zox_spec::EncodeOptions &options) override;
+    void encode_image(std::uint64_t request, zox_spec::BitmapId id,
+                      const zox_spec::EncodeOptions &options) override;
     std::optional<zox_spec::BitmapInfo> image_info(zox_spec::BitmapId id) override;
     std::optional<zox_spec::ImageProperties> image_properties(zox_spec::BitmapId id) override;
     void release_image(zox_spec::BitmapId id) override;
