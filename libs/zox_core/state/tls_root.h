@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -43,6 +44,18 @@ struct LayoutGroup;
 namespace text {
 struct TextGroup;
 }
+namespace ambient {
+struct State;
+}
+namespace frame {
+struct State;
+}
+namespace lifecycle {
+struct State;
+}
+namespace menu {
+struct State;
+}
 
 // The tree module's slots.
 struct TreeGroup {
@@ -61,6 +74,8 @@ struct TreeGroup {
     std::vector<std::uint64_t> share_action_ids;
     // The installed tree's toolkit, held beside it so that measuring text needs no tree access.
     zox_spec::Toolkit *toolkit = nullptr;
+    // The window root whose content is being built, while one is.
+    std::optional<RNode> building_window;
 };
 
 // The library root's slots: the thread-wide signals and switches.
@@ -71,6 +86,7 @@ struct RootGroup {
     std::optional<zox_reactive::Signal<std::uint64_t>> text_scale_epoch;
     bool reduce_motion = false;
     std::optional<bool> direction_rtl; // the thread's direction override
+    bool shutting_down = false;         // the task executor's flag
 };
 
 struct GestureGroup {
@@ -79,6 +95,11 @@ struct GestureGroup {
 
 struct AnimGroup {
     std::optional<zox_spec::AnimSpec> current_anim;
+};
+
+// Present while a conformance case captures the URLs the application opens.
+struct ConformanceGroup {
+    std::optional<std::vector<std::string>> opened;
 };
 
 struct TlsRoot {
@@ -92,6 +113,11 @@ struct TlsRoot {
     std::unique_ptr<piece_ops::Registry> piece_ops;
     std::unique_ptr<layout::LayoutGroup> layout;
     std::unique_ptr<text::TextGroup> text;
+    ConformanceGroup conformance;
+    std::unique_ptr<ambient::State> ambient;
+    std::unique_ptr<frame::State> frame;
+    std::unique_ptr<lifecycle::State> lifecycle;
+    std::unique_ptr<menu::State> menu;
 };
 
 // The thread's root, created on first use; stops once the thread's storage is gone.

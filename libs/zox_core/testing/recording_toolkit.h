@@ -260,6 +260,8 @@ public:
     bool toggle_sidebar(zox_spec::NativeView view) override;
 
     // --- ToolkitApp ---
+    std::string_view backend_name() override { return "recording"; }
+    std::string_view toolkit_key() override { return key(); }
     zox_spec::Support capability(zox_spec::Cap cap) override;
     zox_spec::ToolkitMetrics metrics() override;
     void set_app_menu(const std::vector<zox_spec::MenuItem> &items) override;

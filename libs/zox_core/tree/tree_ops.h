@@ -6,10 +6,12 @@
 #include "zox_core/tree/ops/id_ops.h"
 #include "zox_core/tree/ops/node_ops.h"
 #include "zox_core/tree/ops/presentation_ops.h"
+#include "zox_core/tree/ops/window_ops.h"
 
 namespace zox_core {
 
-class TreeOps : public TreeNodeOps, public TreeIdOps, public TreePresentationOps, public TreeGestureOps {
+class TreeOps : public TreeNodeOps, public TreeIdOps, public TreePresentationOps, public TreeGestureOps,
+                public TreeWindowOps {
 public:
     ~TreeOps() override = default;
 };

@@ -175,6 +175,8 @@ void Tree::release_subtree(RNode node) {
         stack.pop_back();
         // Popovers, context and button menus, list and outline states are kept
         // by their own tables; they purge here once those tables exist.
+        if (std::optional<RNode> content = forget_window_tables(k))
+            stack.push_back(*content);
         std::optional<NodeData> taken = nodes_.remove(k);
         if (!taken)
             continue;
@@ -393,9 +395,10 @@ void Tree::layout_if_needed() {
     if (!layout_dirty_)
         return;
     layout_dirty_ = false;
-    // Popover content is measured here before its root once popovers exist.
     std::vector<WindowRoot> roots = window_roots_;
-    for (const WindowRoot &entry : roots) {
+    for (WindowRoot entry : roots) {
+        if (entry.anchor)
+            refit_popover(entry);
         layout::measure_node(*this, entry.root, layout::Proposal{entry.width, entry.height});
         layout::place_node(*this, entry.root, zox_geometry::Rect{0.0, 0.0, entry.width, entry.height}, true,
                            0.0, 0.0);

@@ -133,6 +133,8 @@ public:
                        double) override {}
     void render_pdf(std::uint64_t, std::vector<PdfPage>, const PdfInfo &) override {}
     std::vector<ImageFormat> encode_formats() override { return {}; }
+    std::string_view backend_name() override { return "null"; }
+    std::string_view toolkit_key() override { return "null"; }
 };
 
 } // namespace

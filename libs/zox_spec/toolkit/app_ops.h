@@ -32,6 +32,9 @@ class ToolkitApp {
 public:
     virtual ~ToolkitApp() = default;
 
+    // Diagnostic names of the backend ("macos-appkit") and its toolkit key ("appkit").
+    virtual std::string_view backend_name() = 0;
+    virtual std::string_view toolkit_key() = 0;
     virtual Support capability(Cap cap) = 0;
     // The same record for the life of the process.
     virtual ToolkitMetrics metrics() = 0;
