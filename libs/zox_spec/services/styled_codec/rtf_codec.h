@@ -3,7 +3,7 @@
 // and groups that keeps character and paragraph formatting, the font and colour
 // tables and Unicode escapes, and skips every other destination; it never fails.
 #include "zox_spec/styled/styled_text.h"
-#include "zox_spec/styled_codec/base_font.h"
+#include "zox_spec/services/styled_codec/base_font.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "zox_spec/markdown/inline_parser.h"
+#include "zox_spec/services/markdown/inline_parser.h"
 
 #include "zox_process/text/utf8.h"
-#include "zox_spec/markdown/detail/white_space.h"
+#include "zox_spec/services/markdown/detail/white_space.h"
 
 #include <array>
 #include <cstdint>

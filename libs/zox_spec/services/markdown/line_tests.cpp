@@ -1,6 +1,6 @@
-#include "zox_spec/markdown/line_tests.h"
+#include "zox_spec/services/markdown/line_tests.h"
 
-#include "zox_spec/markdown/detail/white_space.h"
+#include "zox_spec/services/markdown/detail/white_space.h"
 
 namespace zox_spec::markdown {
 

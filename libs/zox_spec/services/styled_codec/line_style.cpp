@@ -1,4 +1,4 @@
-#include "zox_spec/styled_codec/line_style.h"
+#include "zox_spec/services/styled_codec/line_style.h"
 
 namespace zox_spec::styled_codec {
 

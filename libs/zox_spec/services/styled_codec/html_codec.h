@@ -3,7 +3,7 @@
 // that knows a fixed set of block and inline tags and CSS declarations; it never
 // fails, whatever it is given.
 #include "zox_spec/styled/styled_text.h"
-#include "zox_spec/styled_codec/base_font.h"
+#include "zox_spec/services/styled_codec/base_font.h"
 
 #include "zox_geometry/color/color.h"
 

@@ -1,6 +1,6 @@
-#include "zox_spec/markdown/markdown_document.h"
+#include "zox_spec/services/markdown/markdown_document.h"
 
-#include "zox_spec/markdown/block_parser.h"
+#include "zox_spec/services/markdown/block_parser.h"
 
 #include <algorithm>
 #include <cstring>

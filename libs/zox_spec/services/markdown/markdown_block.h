@@ -1,7 +1,7 @@
 #pragma once
 // One block of a Markdown document; its text keeps the inline markup.
-#include "zox_spec/markdown/block_kind.h"
-#include "zox_spec/markdown/list_marker.h"
+#include "zox_spec/services/markdown/block_kind.h"
+#include "zox_spec/services/markdown/list_marker.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "zox_spec/styled/number_text.h"
+#include "zox_spec/services/styled_codec/number_text.h"
 
 #include <charconv>
 

@@ -1,8 +1,8 @@
 // The StyledText entry points of the three codecs: each reads or writes with
 // the given font as the base at the entry-point size.
-#include "zox_spec/styled_codec/html_codec.h"
-#include "zox_spec/styled_codec/markdown_codec.h"
-#include "zox_spec/styled_codec/rtf_codec.h"
+#include "zox_spec/services/styled_codec/html_codec.h"
+#include "zox_spec/services/styled_codec/markdown_codec.h"
+#include "zox_spec/services/styled_codec/rtf_codec.h"
 
 namespace zox_spec::styled {
 

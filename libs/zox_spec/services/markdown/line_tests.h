@@ -1,6 +1,6 @@
 #pragma once
 // The line tests of the Markdown block parser.
-#include "zox_spec/markdown/list_marker.h"
+#include "zox_spec/services/markdown/list_marker.h"
 
 #include <cstddef>
 #include <cstdint>

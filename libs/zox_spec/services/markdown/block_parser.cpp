@@ -1,7 +1,7 @@
-#include "zox_spec/markdown/block_parser.h"
+#include "zox_spec/services/markdown/block_parser.h"
 
-#include "zox_spec/markdown/detail/white_space.h"
-#include "zox_spec/markdown/line_tests.h"
+#include "zox_spec/services/markdown/detail/white_space.h"
+#include "zox_spec/services/markdown/line_tests.h"
 
 #include <algorithm>
 #include <limits>

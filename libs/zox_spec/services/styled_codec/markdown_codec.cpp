@@ -1,8 +1,8 @@
-#include "zox_spec/styled_codec/markdown_codec.h"
+#include "zox_spec/services/styled_codec/markdown_codec.h"
 
-#include "zox_spec/markdown/inline_parser.h"
-#include "zox_spec/styled_codec/codec_text.h"
-#include "zox_spec/styled_codec/line_style.h"
+#include "zox_spec/services/markdown/inline_parser.h"
+#include "zox_spec/services/styled_codec/codec_text.h"
+#include "zox_spec/services/styled_codec/line_style.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 // The line-by-line working state of the Markdown block parser. It starts
 // empty or from a checkpoint and appends blocks and checkpoints.
-#include "zox_spec/markdown/checkpoint.h"
-#include "zox_spec/markdown/list_marker.h"
-#include "zox_spec/markdown/markdown_block.h"
+#include "zox_spec/services/markdown/checkpoint.h"
+#include "zox_spec/services/markdown/list_marker.h"
+#include "zox_spec/services/markdown/markdown_block.h"
 
 #include <cstddef>
 #include <cstdint>

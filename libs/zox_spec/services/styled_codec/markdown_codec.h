@@ -3,7 +3,7 @@
 // with its quote, list or heading prefix, and its inline markup is that of
 // the inline Markdown parser. Neither direction fails.
 #include "zox_spec/styled/styled_text.h"
-#include "zox_spec/styled_codec/base_font.h"
+#include "zox_spec/services/styled_codec/base_font.h"
 
 #include <string>
 #include <string_view>

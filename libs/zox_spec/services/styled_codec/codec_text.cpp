@@ -1,4 +1,4 @@
-#include "zox_spec/styled_codec/codec_text.h"
+#include "zox_spec/services/styled_codec/codec_text.h"
 
 #include "zox_process/text/trim.h"
 

@@ -2,7 +2,7 @@
 // The inline Markdown parser of labels and the styled-text codec: emphasis,
 // strong text, code spans, strikethrough and links of one text.
 #include "zox_spec/font/font.h"
-#include "zox_spec/markdown/inline_text.h"
+#include "zox_spec/services/markdown/inline_text.h"
 
 #include <cstddef>
 #include <string_view>

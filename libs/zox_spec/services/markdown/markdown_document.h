@@ -1,7 +1,7 @@
 #pragma once
 // A parsed Markdown document that re-parses only what an edit can change.
-#include "zox_spec/markdown/checkpoint.h"
-#include "zox_spec/markdown/markdown_block.h"
+#include "zox_spec/services/markdown/checkpoint.h"
+#include "zox_spec/services/markdown/markdown_block.h"
 
 #include <cstddef>
 #include <string>
