@@ -1,4 +1,4 @@
-#include "zox_spec/font/font_family.h"
+#include "zox_spec/resource/font_family.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
-#include "zox_spec/resources/lookup.h"
+#include "zox_spec/services/resource/lookup.h"
 
-#include "zox_spec/resources/symbol_staging.h"
+#include "zox_spec/services/resource/symbol_staging.h"
 #include "zox_spec/support/environment.h"
 
 #include <atomic>

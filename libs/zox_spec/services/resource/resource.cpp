@@ -1,4 +1,4 @@
-#include "zox_spec/resources/resource.h"
+#include "zox_spec/services/resource/resource.h"
 
 #include <algorithm>
 #include <cstring>

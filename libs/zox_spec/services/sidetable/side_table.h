@@ -3,7 +3,7 @@
 // joins its thread's sweeper list when built, so `sweep(key)` forgets an object
 // in all tables at once and no entry outlives an address the system may reuse.
 #include "zox_process/core/borrow_cell.h"
-#include "zox_spec/side_table/sweepers.h"
+#include "zox_spec/services/sidetable/sweepers.h"
 
 #include <functional>
 #include <memory>

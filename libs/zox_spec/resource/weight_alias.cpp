@@ -1,4 +1,4 @@
-#include "zox_spec/font/weight_alias.h"
+#include "zox_spec/resource/weight_alias.h"
 
 namespace zox_spec::resource {
 

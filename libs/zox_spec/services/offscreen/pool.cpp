@@ -1,4 +1,4 @@
-#include "zox_spec/offscreen/pool.h"
+#include "zox_spec/services/offscreen/pool.h"
 
 #include "zox_process/ffi_guard/contain.h"
 #include "zox_process/log/log.h"

@@ -1,4 +1,4 @@
-#include "zox_spec/side_table/sweepers.h"
+#include "zox_spec/services/sidetable/sweepers.h"
 
 #include "zox_spec/detail/thread_state.h"
 

@@ -1,4 +1,4 @@
-#include "zox_spec/resources/roots.h"
+#include "zox_spec/services/resource/roots.h"
 
 #include "zox_process/storage/resource_folder.h"
 

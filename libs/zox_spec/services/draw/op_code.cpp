@@ -1,4 +1,4 @@
-#include "zox_spec/draw/op_code.h"
+#include "zox_spec/services/draw/op_code.h"
 
 namespace zox_spec {
 

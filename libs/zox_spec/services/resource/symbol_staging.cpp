@@ -1,6 +1,6 @@
-#include "zox_spec/resources/symbol_staging.h"
+#include "zox_spec/services/resource/symbol_staging.h"
 
-#include "zox_spec/resources/temp_folder.h"
+#include "zox_spec/services/resource/temp_folder.h"
 
 #include <atomic>
 #include <cerrno>

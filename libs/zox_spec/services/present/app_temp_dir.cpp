@@ -1,7 +1,7 @@
-#include "zox_spec/dialog/app_temp_dir.h"
+#include "zox_spec/services/present/app_temp_dir.h"
 
 #include "zox_spec/detail/thread_state.h"
-#include "zox_spec/resources/temp_folder.h"
+#include "zox_spec/services/resource/temp_folder.h"
 
 namespace zox_spec {
 

@@ -1,4 +1,4 @@
-#include "zox_spec/resources/temp_folder.h"
+#include "zox_spec/services/resource/temp_folder.h"
 
 #include "zox_spec/support/environment.h"
 

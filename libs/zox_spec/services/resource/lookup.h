@@ -2,8 +2,8 @@
 // Finds the data files an application ships beside its executable, by name:
 // environment overrides first, then the resource folder, then folders beside
 // the executable. A miss is nothing, never an error; lookups keep no state.
-#include "zox_spec/resources/resource.h"
-#include "zox_spec/resources/roots.h"
+#include "zox_spec/services/resource/resource.h"
+#include "zox_spec/services/resource/roots.h"
 
 #include <filesystem>
 #include <optional>
