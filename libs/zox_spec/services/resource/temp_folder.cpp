@@ -1,6 +1,6 @@
 #include "zox_spec/services/resource/temp_folder.h"
 
-#include "zox_spec/support/environment.h"
+#include "zox_spec/services/environment/environment.h"
 
 #include <cerrno>
 #include <string>

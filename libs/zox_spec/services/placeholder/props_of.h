@@ -2,7 +2,7 @@
 // Recovery of a node's typed properties from the type-erased value the core
 // passes with `realize`. A mismatch between kind and props type is reported
 // once per kind and the backend falls back to a placeholder view.
-#include "zox_spec/support/placeholder.h"
+#include "zox_spec/services/placeholder/placeholder.h"
 
 #include <any>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "zox_spec/support/placeholder.h"
+#include "zox_spec/services/placeholder/placeholder.h"
 
 #include "zox_process/log/log.h"
 

@@ -1,4 +1,4 @@
-#include "zox_spec/support/capture.h"
+#include "zox_spec/services/capture/capture.h"
 
 #include <mutex>
 #include <vector>

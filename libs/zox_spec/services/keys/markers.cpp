@@ -1,4 +1,4 @@
-#include "zox_spec/keys/markers.h"
+#include "zox_spec/services/keys/markers.h"
 
 #include "zox_spec/detail/thread_state.h"
 

@@ -1,4 +1,4 @@
-#include "zox_spec/support/environment.h"
+#include "zox_spec/services/environment/environment.h"
 
 #include "zox_process/text/trim.h"
 #include "zox_process/text/utf8.h"
