@@ -4,7 +4,7 @@
 #include "zox_core/tree/tree_access.h"
 #include "zox_core/tree/window_functions.h"
 
-#include "zox_spec/support/environment.h"
+#include "zox_spec/services/environment/environment.h"
 
 #include <algorithm>
 #include <charconv>

@@ -17,7 +17,7 @@
 #include "zox_core/urls/urls.h"
 #include "zox_core/windows/windows.h"
 
-#include "zox_spec/support/environment.h"
+#include "zox_spec/services/environment/environment.h"
 
 #include "zox_reactive/batch.h"
 #include "zox_reactive/post/posters.h"

@@ -6,7 +6,7 @@
 #include "zox_core/tree/tree_access.h"
 #include "zox_core/windows/windows.h"
 
-#include "zox_spec/support/environment.h"
+#include "zox_spec/services/environment/environment.h"
 
 #include "zox_reactive/batch.h"
 

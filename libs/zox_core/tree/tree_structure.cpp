@@ -5,7 +5,7 @@
 #include "zox_core/layout/engine.h"
 #include "zox_core/layout/pass_through.h"
 
-#include "zox_spec/keys/markers.h"
+#include "zox_spec/services/keys/markers.h"
 
 #include "zox_process/core/panic.h"
 

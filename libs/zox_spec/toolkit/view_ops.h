@@ -1,15 +1,11 @@
 #pragma once
 // Toolkit operations on how one native view looks and takes input.
-#include "zox_spec/a11y/a11y_props.h"
-#include "zox_spec/anim/anim_spec.h"
-#include "zox_spec/draw/draw_op.h"
-#include "zox_spec/event/gesture.h"
+#include "zox_spec/forward.h"
 #include "zox_spec/render/label_spacing.h"
 #include "zox_spec/render/measure_proposal.h"
 #include "zox_spec/toolkit/frame_stamp.h"
 #include "zox_spec/toolkit/native_view.h"
 #include "zox_spec/toolkit/view_state.h"
-#include "zox_spec/value/node_id.h"
 
 #include "zox_geometry/space/insets.h"
 #include "zox_geometry/space/rect.h"
