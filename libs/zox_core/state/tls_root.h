@@ -33,6 +33,9 @@ using EventObserver = std::function<void(zox_spec::NodeId, const zox_spec::Event
 namespace piece_ops {
 struct Registry;
 }
+namespace list {
+class SectionMap;
+}
 
 // The tree module's slots.
 struct TreeGroup {
@@ -69,6 +72,11 @@ struct AnimGroup {
     std::optional<zox_spec::AnimSpec> current_anim;
 };
 
+// The list module's slots: the section maps of the thread's lists, by node.
+struct ListGroup {
+    std::unordered_map<std::uint64_t, std::weak_ptr<list::SectionMap>> section_maps;
+};
+
 struct TlsRoot {
     TlsRoot();
     ~TlsRoot();
@@ -77,6 +85,7 @@ struct TlsRoot {
     RootGroup root;
     GestureGroup gesture;
     AnimGroup anim;
+    ListGroup list;
     std::unique_ptr<piece_ops::Registry> piece_ops;
 };
 
