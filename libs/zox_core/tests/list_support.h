@@ -92,6 +92,29 @@ protected:
     }
     zox_spec::ListSource source(RNode list) { return *toolkit().find(view_of(list))->list; }
     zox_spec::NativeView cell() { return zox_spec::NativeView{toolkit().make_cell().raw}; }
+    // Every event the node hears from now on.
+    std::shared_ptr<std::vector<zox_spec::Event>> hear(RNode node) {
+        auto heard = std::make_shared<std::vector<zox_spec::Event>>();
+        with_tree([&](TreeOps &t) {
+            t.on_event(node, std::make_shared<const std::function<void(const zox_spec::Event &)>>(
+                                 [heard](const zox_spec::Event &e) { heard->push_back(e); }));
+        });
+        return heard;
+    }
+    // The list patches the toolkit got for the view, in order.
+    std::vector<zox_spec::ListPatch> patches(zox_spec::NativeView view) {
+        std::vector<zox_spec::ListPatch> out;
+        for (const auto &applied : toolkit().find(view)->patches)
+            if (const auto *p = std::any_cast<zox_spec::ListPatch>(&applied.patch))
+                out.push_back(*p);
+        return out;
+    }
+    template <class T> std::size_t count_patches(zox_spec::NativeView view) {
+        std::size_t n = 0;
+        for (const auto &p : patches(view))
+            n += std::holds_alternative<T>(p.change) ? 1 : 0;
+        return n;
+    }
 };
 
 } // namespace zox_core::test
