@@ -1,8 +1,7 @@
 #include "zox_core/list/row_diff.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 namespace zox_core::list {
 
@@ -53,6 +52,48 @@ private:
     std::vector<long> tree_;
 };
 
+// Identities seen on either side: open addressing over one flat array, so the
+// hundred thousand rows of a long list cost no allocation each.
+class IdentityTable {
+public:
+    struct Entry {
+        std::uint64_t id = 0;
+        std::size_t new_position = SIZE_MAX;
+        bool used = false;
+        bool old = false;
+    };
+
+    explicit IdentityTable(std::size_t expected) {
+        std::size_t capacity = 16;
+        while (capacity < expected * 2)
+            capacity *= 2;
+        entries_.resize(capacity);
+        mask_ = capacity - 1;
+    }
+    // The entry for the identity, and whether it was new.
+    std::pair<Entry *, bool> find_or_add(std::uint64_t id) {
+        std::size_t at = mix(id) & mask_;
+        while (entries_[at].used) {
+            if (entries_[at].id == id)
+                return {&entries_[at], false};
+            at = (at + 1) & mask_;
+        }
+        entries_[at].used = true;
+        entries_[at].id = id;
+        return {&entries_[at], true};
+    }
+
+private:
+    static std::size_t mix(std::uint64_t x) {
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdull;
+        x ^= x >> 33;
+        return std::size_t(x);
+    }
+    std::vector<Entry> entries_;
+    std::size_t mask_ = 0;
+};
+
 } // namespace
 
 std::optional<std::vector<RowDelta>> diff_rows(std::span<const std::uint64_t> old_rows,
@@ -67,30 +108,33 @@ std::optional<std::vector<RowDelta>> diff_rows(std::span<const std::uint64_t> ol
     if (n < m && std::equal(old_rows.begin(), old_rows.end(), new_rows.begin())) {
         if (m - n > kMaxRowOps)
             return std::nullopt;
-        std::unordered_set<std::uint64_t> seen;
-        seen.reserve(m);
+        IdentityTable seen(m);
         for (std::uint64_t id : new_rows)
-            if (!seen.insert(id).second)
+            if (!seen.find_or_add(id).second)
                 return std::nullopt;
         return std::vector<RowDelta>(m - n, RowDelta{RowDelta::Kind::Insert, n, 0});
     }
 
-    std::unordered_map<std::uint64_t, std::size_t> new_position;
-    new_position.reserve(m);
-    for (std::size_t p = 0; p < m; ++p)
-        if (!new_position.emplace(new_rows[p], p).second)
+    // One table for both sides: an identity's new position, and whether an old
+    // row already had it (a second one is a duplicate).
+    IdentityTable seen(n + m);
+    for (std::size_t p = 0; p < m; ++p) {
+        auto [entry, added] = seen.find_or_add(new_rows[p]);
+        if (!added)
             return std::nullopt;
+        entry->new_position = p;
+    }
 
     std::vector<RowDelta> ops;
     std::vector<std::size_t> survivors; // new positions, in reverse old order while collected
-    std::unordered_set<std::uint64_t> seen_old;
-    seen_old.reserve(n);
+    survivors.reserve(std::min(n, m));
     for (std::size_t i = n; i-- > 0;) {
-        if (!seen_old.insert(old_rows[i]).second)
+        auto [entry, added] = seen.find_or_add(old_rows[i]);
+        if (!added && entry->old)
             return std::nullopt;
-        auto found = new_position.find(old_rows[i]);
-        if (found != new_position.end())
-            survivors.push_back(found->second);
+        entry->old = true;
+        if (entry->new_position != SIZE_MAX)
+            survivors.push_back(entry->new_position);
         else
             ops.push_back(RowDelta{RowDelta::Kind::Remove, i, 0});
     }
