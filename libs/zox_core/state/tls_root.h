@@ -56,6 +56,9 @@ struct State;
 namespace menu {
 struct State;
 }
+namespace list {
+class SectionMap;
+}
 
 // The tree module's slots.
 struct TreeGroup {
@@ -102,6 +105,11 @@ struct ConformanceGroup {
     std::optional<std::vector<std::string>> opened;
 };
 
+// The list module's slots: the section maps of the thread's lists, by node.
+struct ListGroup {
+    std::unordered_map<std::uint64_t, std::weak_ptr<list::SectionMap>> section_maps;
+};
+
 struct TlsRoot {
     TlsRoot();
     ~TlsRoot();
@@ -110,6 +118,7 @@ struct TlsRoot {
     RootGroup root;
     GestureGroup gesture;
     AnimGroup anim;
+    ListGroup list;
     std::unique_ptr<piece_ops::Registry> piece_ops;
     std::unique_ptr<layout::LayoutGroup> layout;
     std::unique_ptr<text::TextGroup> text;

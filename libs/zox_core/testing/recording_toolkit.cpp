@@ -294,6 +294,8 @@ void RecordingToolkit::update(NativeView view, std::string_view kind, const std:
     if (!record || !kind_matches("update", *record, kind))
         return;
     record->patches.push_back(AppliedPatch{patch, anim});
+    if (kind == "zox.list")
+        list_patched(view, patch);
 }
 
 void RecordingToolkit::release(NativeView view) {
@@ -632,8 +634,10 @@ void RecordingToolkit::set_drop_target(NativeView view,
 
 void RecordingToolkit::attach_list(NativeView list, const zox_spec::ListSource &source) {
     log("attach_list", list);
-    if (ViewRecord *record = live("attach_list", list))
+    if (ViewRecord *record = live("attach_list", list)) {
         record->list = source;
+        list_reloaded(list);
+    }
 }
 
 void RecordingToolkit::attach_tree(NativeView outline, const zox_spec::TreeSource &source) {

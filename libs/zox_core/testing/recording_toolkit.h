@@ -100,6 +100,9 @@ public:
         zox_spec::applications::ApplicationHandlers application_handlers;
         std::map<zox_spec::BitmapId, zox_spec::BitmapInfo> image_info;
         std::vector<zox_spec::ImageFormat> encode_formats{zox_spec::ImageFormat::Png};
+        // As a native list may: bind every shown row (one cell per position)
+        // inside attach_list and the reload and splice patches.
+        bool lists_bind_synchronously = false;
     };
     using MeasureFn = std::function<zox_geometry::Size(zox_spec::Proposal)>;
     using BaselineFn = std::function<std::optional<double>(zox_geometry::Size)>;
@@ -165,6 +168,12 @@ public:
     std::vector<zox_spec::NativeView> detached_views() const;
     std::size_t released_count() const;
     bool has_event_sink() const { return static_cast<bool>(sink_); }
+
+    // The identities a list shows, as its reloads and splices left them.
+    std::vector<std::uint64_t> shown_rows(zox_spec::NativeView list) const;
+    // The cell of each shown position; bind_shown_rows binds each through the source.
+    std::vector<zox_spec::NativeView> list_cells(zox_spec::NativeView list) const;
+    void bind_shown_rows(zox_spec::NativeView list);
 
     const std::vector<WindowRecord> &windows() const { return windows_; }
     const WindowRecord *window(zox_spec::NativeView content) const;
@@ -330,6 +339,15 @@ private:
     WindowRecord *window_for(std::string_view op, zox_spec::NativeView content);
     bool contains(zox_spec::NativeView ancestor, zox_spec::NativeView view) const;
 
+    // The rows a native list shows: applies reloads and splices as a native list does.
+    struct ListModel {
+        std::vector<std::uint64_t> rows;
+        std::vector<zox_spec::NativeView> cells;
+    };
+    void list_reloaded(zox_spec::NativeView list);
+    void list_spliced(zox_spec::NativeView list, const std::vector<zox_spec::RowDelta> &deltas);
+    void list_patched(zox_spec::NativeView list, const std::any &patch);
+
     struct FrameRequest {
         zox_spec::NativeView view;
         std::function<void(zox_spec::FrameStamp)> callback;
@@ -350,6 +368,7 @@ private:
     std::vector<WindowRecord> windows_;
     std::map<std::uintptr_t, PopoverRecord> popovers_; // by content view
     AppRecord app_;
+    std::map<std::uintptr_t, ListModel> list_models_; // by list view
 };
 
 } // namespace zox_core::testing

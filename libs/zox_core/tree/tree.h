@@ -2,6 +2,7 @@
 // The element tree of one thread over one toolkit: a generational store of
 // nodes kept in step with the toolkit's native views, with layout-only nodes
 // that have no view and are transparent in the native hierarchy.
+#include "zox_core/tree/list_state.h"
 #include "zox_core/tree/node_data.h"
 #include "zox_core/tree/tree_ops.h"
 
@@ -214,6 +215,49 @@ public:
     bool scroll_reveal(RNode node, bool animated) override;
     bool scroll_to_target(RNode node, const ScrollTarget &target, bool animated) override;
 
+    // Lists and their cells.
+    void install_list(RNode list, list::SharedDriver driver) override;
+    list::SharedDriver list_driver(RNode node) const override;
+    std::optional<CellStep> list_prepare_cell(RNode list, zox_spec::NativeView cell, list::CellKind kind,
+                                              std::uint64_t row) override;
+    void list_store_cell(RNode list, zox_spec::NativeView cell, RNode host, list::BuiltRow content,
+                         list::CellKind kind, std::uint64_t row) override;
+    void list_layout_cell(RNode list, zox_spec::NativeView cell) override;
+    void list_layout_cell_width(RNode list, zox_spec::NativeView cell, double width) override;
+    std::optional<double> list_cell_height(RNode list, zox_spec::NativeView cell) const override;
+    void list_report_cell_height(RNode list, zox_spec::NativeView cell) override;
+    std::vector<zox_spec::NativeView> list_cell_keys(RNode list) const override;
+    std::vector<LiveCell> list_live_cells(RNode list) const override;
+    void list_recycle_cell(RNode list, zox_spec::NativeView cell) override;
+    void list_pin_cell(RNode list, zox_spec::NativeView cell) override;
+    void list_release_cell(RNode list, zox_spec::NativeView cell) override;
+    void list_reload(RNode list) override;
+    void list_splice(RNode list, std::vector<zox_spec::RowDelta> deltas) override;
+    void list_splice_rows(RNode list, std::vector<zox_spec::RowDelta> deltas) override;
+    void list_set_selected(RNode list, const std::vector<std::size_t> &rows) override;
+    void list_set_editing(RNode list, bool editing) override;
+    void list_scroll(RNode list, std::optional<std::size_t> row, std::uint8_t position, bool animated) override;
+    void attach_refresh(RNode node, zox_spec::RefreshHandle refresh) override;
+    void separator_anchor(RNode node) override;
+
+    // Outlines and their cells.
+    void install_tree(RNode outline, SharedTreeDriver driver) override;
+    SharedTreeDriver tree_driver(RNode node) const override;
+    std::optional<TreeCellStep> tree_prepare_cell(RNode outline, zox_spec::NativeView cell) override;
+    void tree_store_cell(RNode outline, zox_spec::NativeView cell, RNode host, OutlineContent content) override;
+    void tree_layout_cell(RNode outline, zox_spec::NativeView cell) override;
+    void tree_layout_cell_width(RNode outline, zox_spec::NativeView cell, double width) override;
+    void tree_layout_cell_size(RNode outline, zox_spec::NativeView cell, double width, double height) override;
+    std::optional<double> tree_cell_height(RNode outline, zox_spec::NativeView cell) const override;
+    void tree_recycle_cell(RNode outline, zox_spec::NativeView cell) override;
+    void tree_reload(RNode outline) override;
+    void tree_reveal(RNode outline, std::uint64_t row) override;
+    void tree_set_expanded(RNode outline, std::uint64_t row, bool expanded) override;
+    void tree_set_selected(RNode outline, const std::vector<std::uint64_t> &rows) override;
+
+    // The list (else the outline) one of whose bound cells the node hosts.
+    std::optional<RNode> cell_host(RNode host) const;
+
     // For the layout engine and the tree's own modules.
     zox_spec::Toolkit &toolkit() { return toolkit_; }
     NodeData *node(RNode key) { return nodes_.get(key); }
@@ -223,6 +267,7 @@ public:
     std::optional<std::pair<zox_spec::NativeView, RNode>> native_under(RNode node) const;
     bool layout_dirty() const { return layout_dirty_; }
     std::size_t pending_release_count() const { return pending_releases_.size(); }
+    std::size_t node_count() const { return nodes_.size(); }
 
 private:
     // None for a detached layout-only chain.
@@ -245,6 +290,18 @@ private:
     // Closes a popover anchored at the node and purges its menus; answers the content to release.
     std::optional<RNode> forget_window_tables(RNode node);
     void set_menu_model(RNode node, MenuModel model, const char *warning);
+    // Purge steps of a removed list or outline: cell scopes disposed, hosts queued.
+    void purge_cells(RNode node, std::vector<RNode> &stack);
+    void dispose_bound_cell(BoundCell &cell);
+    void lay_out_list_cell(RNode list, std::uintptr_t key, double width);
+    void lay_out_outline_cell(RNode outline, std::uintptr_t key, double width);
+    std::optional<double> list_layout_width(RNode list, const BoundCell &cell) const;
+    void reveal_empty_state(RNode list);
+    void scroll_list_to(RNode list, bool to_row, std::size_t row, std::uint8_t position, bool animated);
+    // Data-row position of a cell's row inside its list, for revealing it.
+    std::optional<std::size_t> display_row_of_cell(const ListState &state, const BoundCell &cell) const;
+    void lay_out_bound_cells();
+    void recompute_cell_metrics();
 
     zox_spec::Toolkit &toolkit_;
     zox_process::SlotMap<RNode, NodeData> nodes_;
@@ -264,6 +321,9 @@ private:
     std::unordered_map<RNode, RNode> popovers_; // anchor → content root
     std::unordered_map<RNode, MenuModel> context_menus_;
     std::unordered_map<RNode, zox_spec::MenuBuilder> button_menus_;
+    std::unordered_map<RNode, ListState> lists_;
+    std::unordered_map<RNode, OutlineState> outlines_;
+    std::unordered_map<RNode, RNode> separator_anchors_; // cell host to the node its separator aligns with
     std::size_t implicit_anims_ = 0;
     bool layout_dirty_ = true;
 };

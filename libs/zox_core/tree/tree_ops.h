@@ -4,14 +4,21 @@
 // (list and outline cells, windows and application operations) join here.
 #include "zox_core/tree/ops/gesture_ops.h"
 #include "zox_core/tree/ops/id_ops.h"
+#include "zox_core/tree/ops/list_ops.h"
 #include "zox_core/tree/ops/node_ops.h"
+#include "zox_core/tree/ops/outline_ops.h"
 #include "zox_core/tree/ops/presentation_ops.h"
 #include "zox_core/tree/ops/window_ops.h"
 
 namespace zox_core {
 
-class TreeOps : public TreeNodeOps, public TreeIdOps, public TreePresentationOps, public TreeGestureOps,
-                public TreeWindowOps {
+class TreeOps : public TreeNodeOps,
+                public TreeIdOps,
+                public TreePresentationOps,
+                public TreeGestureOps,
+                public TreeWindowOps,
+                public TreeListOps,
+                public TreeOutlineOps {
 public:
     ~TreeOps() override = default;
 };

@@ -173,10 +173,10 @@ void Tree::release_subtree(RNode node) {
     while (!stack.empty()) {
         RNode k = stack.back();
         stack.pop_back();
-        // Popovers, context and button menus, list and outline states are kept
-        // by their own tables; they purge here once those tables exist.
+        // Popovers and menus anchored here, then list and outline cells.
         if (std::optional<RNode> content = forget_window_tables(k))
             stack.push_back(*content);
+        purge_cells(k, stack);
         std::optional<NodeData> taken = nodes_.remove(k);
         if (!taken)
             continue;
@@ -188,6 +188,7 @@ void Tree::release_subtree(RNode node) {
         gesture::forget(k);
         element_outer_.erase(k);
         element_target_.erase(k);
+        separator_anchors_.erase(k);
         direction_overrides_.erase(k);
         told_directions_.erase(k);
         zox_spec::keys::forget(k.node_id());
@@ -374,7 +375,7 @@ void Tree::mark_layout_dirty() {
 
 void Tree::invalidate_all_measurements() {
     nodes_.for_each([](RNode, NodeData &n) { n.layout.drop_measurement(); });
-    // Bound list cells recompute their row metrics here once lists exist.
+    recompute_cell_metrics();
     layout_dirty_ = true;
 }
 
@@ -403,7 +404,7 @@ void Tree::layout_if_needed() {
         layout::place_node(*this, entry.root, zox_geometry::Rect{0.0, 0.0, entry.width, entry.height}, true,
                            0.0, 0.0);
     }
-    // Bound outline and list cells are laid out again here once they exist.
+    lay_out_bound_cells();
     std::vector<std::pair<std::string_view, NativeView>> releases = std::move(pending_releases_);
     pending_releases_.clear();
     for (auto &[kind, view] : releases) {
