@@ -229,11 +229,16 @@ void place_node(Tree &tree, RNode node, Rect rect, bool is_root, double origin_x
     double child_x = native ? 0.0 : absolute.x;
     double child_y = native ? 0.0 : absolute.y;
 
+    // A told view keeps the frame the toolkit has while it moves by no more than
+    // the tolerance, so small steps add up instead of each being forgotten.
+    bool keeps_told_frame = false;
     if (native && !is_root && n->kind != "zox.cover") {
         if (!n->layout.frame || !within_tolerance(*n->layout.frame, absolute)) {
             if (!tell_frame(tree, node, absolute))
                 return;
             n = tree.node(node);
+        } else {
+            keeps_told_frame = true;
         }
     }
 
@@ -249,7 +254,8 @@ void place_node(Tree &tree, RNode node, Rect rect, bool is_root, double origin_x
             return;
     }
 
-    n->layout.frame = absolute;
+    if (!keeps_told_frame)
+        n->layout.frame = absolute;
     n->layout.unplaced = false;
 
     if (relay_cells) {

@@ -88,7 +88,10 @@ public:
         scroll_content = content;
         width = content.width;
     }
-    double scroll_bar_inset(bool) override { return bar_inset; }
+    double scroll_bar_inset(bool vertical) override {
+        bar_asked.push_back(vertical);
+        return bar_inset;
+    }
     void report_overflow() override { ++overflows; }
     std::optional<zox_geometry::Point> origin_in_window() override { return std::nullopt; }
 
@@ -108,6 +111,7 @@ public:
     std::function<Size(Proposal)> leaf = [](Proposal) { return Size{}; };
     int overflows = 0;
     double bar_inset = 0.0;
+    std::vector<bool> bar_asked; // the axis of each scroll-bar question
     bool rtl = false;
     double width = 0.0; // the mirroring width
 
