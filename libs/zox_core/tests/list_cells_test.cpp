@@ -92,6 +92,23 @@ TEST_F(ListCells, ContentOfACellBelongsToTheListsWindowAndDirection) {
     EXPECT_EQ(toolkit().find(view_of(inner))->right_to_left, std::optional<bool>(true));
 }
 
+// A cell host has no parent: a popover anchored in a cell is measured against the
+// window of the cell's list, here a 300 x 200 layout root beside the main window.
+TEST_F(ListCells, APopoverInACellMeasuresAgainstTheListsWindow) {
+    toolkit().set_natural_size("zox.popover_content", {400, 900});
+    rows->keys = {1};
+    RNode window = test::detached("zox.container", true);
+    with_tree([&](TreeOps &t) { t.add_extra_layout_root(window, 300, 200); });
+    RNode list = BuildCx(window).native("zox.list", std::any(), layout::LeafLayout::shared(), {}, false);
+    list::install_list(list, std::make_shared<const list::ListDriver>(driver()));
+    (*source(list).bind)(0, cell());
+    RNode anchor = with_tree([&](TreeOps &t) { return *t.first_child(built->rows[0].second); });
+    RNode content = test::detached("zox.popover_content", true);
+    // Against the main window (800 x 600) it would be 320 x 576.
+    EXPECT_EQ(with_tree([&](TreeOps &t) { return t.measure_popover(anchor, content); }),
+              zox_geometry::Size(276, 176));
+}
+
 TEST_F(ListCells, RevealingContentScrollsTheListToItsRow) {
     rows->keys = {1, 2, 3};
     list::ListDriver d = driver();
