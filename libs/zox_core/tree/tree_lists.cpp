@@ -577,10 +577,24 @@ void Tree::lay_out_bound_cells() {
         for (const auto &[key, cell] : state.cells)
             if (const NodeData *h = nodes_.get(cell.host); cell.live && h && h->layout.unplaced)
                 list_cells.emplace_back(list, key);
+    // A cell laid out meanwhile (an empty-state supplement follows the other
+    // supplements' heights) is not laid out again.
+    auto still_unplaced = [&](const auto &states, RNode owner, std::uintptr_t key) {
+        auto state = states.find(owner);
+        if (state == states.end())
+            return false;
+        auto cell = state->second.cells.find(key);
+        if (cell == state->second.cells.end())
+            return false;
+        const NodeData *h = nodes_.get(cell->second.host);
+        return h && h->layout.unplaced;
+    };
     for (auto [outline, key] : outline_cells)
-        tree_layout_cell(outline, NativeView{key});
+        if (still_unplaced(outlines_, outline, key))
+            tree_layout_cell(outline, NativeView{key});
     for (auto [list, key] : list_cells)
-        list_layout_cell(list, NativeView{key});
+        if (still_unplaced(lists_, list, key))
+            list_layout_cell(list, NativeView{key});
 }
 
 } // namespace zox_core
