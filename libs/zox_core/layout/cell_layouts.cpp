@@ -60,6 +60,11 @@ std::optional<double> CellMetrics::baseline(LayoutOps &ops, std::span<const RNod
     return ops.baseline_of(children.front(), s);
 }
 
+std::shared_ptr<const Layout> CellCenter::shared() {
+    static const std::shared_ptr<const Layout> instance = std::make_shared<const CellCenter>();
+    return instance;
+}
+
 Size CellCenter::measure(LayoutOps &ops, std::span<const RNode> children, Proposal p) const {
     return children.empty() ? Size{0.0, 0.0} : ops.measure_child(children.front(), p);
 }

@@ -3,6 +3,8 @@
 // content centred vertically in its row.
 #include "zox_core/layout/layout.h"
 
+#include <memory>
+
 namespace zox_core::layout {
 
 class CellMetrics final : public Layout {
@@ -30,6 +32,8 @@ public:
 
 class CellCenter final : public Layout {
 public:
+    static std::shared_ptr<const Layout> shared();
+
     Size measure(LayoutOps &ops, std::span<const RNode> children, Proposal proposal) const override;
     void place(LayoutOps &ops, std::span<const RNode> children, Rect rect) const override;
     std::optional<double> baseline(LayoutOps &ops, std::span<const RNode> children, Size size) const override;

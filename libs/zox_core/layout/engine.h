@@ -24,8 +24,8 @@ void place_node(Tree &tree, RNode node, Rect rect, bool is_root, double origin_x
 
 // Lays a subtree out on its own, as a root: measured with the proposal, then
 // placed at (0, 0) with the proposed lengths (the measured ones where open).
-// List and outline cells lay out their host subtrees through it. Answers the
-// size placed.
+// Answers the size placed. Cell hosts do not use it: a cell is measured with an
+// open height but placed at the height its row kind settles.
 Size layout_subtree(Tree &tree, RNode node, Proposal proposal);
 
 // Called with a node's new size when its frame changes; a patch it answers is

@@ -92,6 +92,23 @@ TEST_F(ListCells, ContentOfACellBelongsToTheListsWindowAndDirection) {
     EXPECT_EQ(toolkit().find(view_of(inner))->right_to_left, std::optional<bool>(true));
 }
 
+// A cell host has no parent: a popover anchored in a cell is measured against the
+// window of the cell's list, here a 300 x 200 layout root beside the main window.
+TEST_F(ListCells, APopoverInACellMeasuresAgainstTheListsWindow) {
+    toolkit().set_natural_size("zox.popover_content", {400, 900});
+    rows->keys = {1};
+    RNode window = test::detached("zox.container", true);
+    with_tree([&](TreeOps &t) { t.add_extra_layout_root(window, 300, 200); });
+    RNode list = BuildCx(window).native("zox.list", std::any(), layout::LeafLayout::shared(), {}, false);
+    list::install_list(list, std::make_shared<const list::ListDriver>(driver()));
+    (*source(list).bind)(0, cell());
+    RNode anchor = with_tree([&](TreeOps &t) { return *t.first_child(built->rows[0].second); });
+    RNode content = test::detached("zox.popover_content", true);
+    // Against the main window (800 x 600) it would be 320 x 576.
+    EXPECT_EQ(with_tree([&](TreeOps &t) { return t.measure_popover(anchor, content); }),
+              zox_geometry::Size(276, 176));
+}
+
 TEST_F(ListCells, RevealingContentScrollsTheListToItsRow) {
     rows->keys = {1, 2, 3};
     list::ListDriver d = driver();
@@ -192,6 +209,78 @@ TEST_F(ListCells, SupplementHeightChangesBelowAQuarterPointStayQuiet) {
         EXPECT_EQ(count_patches<ListPatch::RowResized>(view_of(list)) - resized, step.told ? 2u : 0u)
             << step.height;
         EXPECT_EQ((*s.height)(empty), step.empty_after) << step.height;
+    }
+}
+
+// A list's bound cells follow its width; with an empty-state supplement, which
+// fills the height the list leaves, they follow its height too.
+TEST_F(ListCells, ResizingAListLaysItsBoundCellsOutAgain) {
+    // Content as tall as a tenth of its width; the row insets add 8 and 16.
+    toolkit().set_measure("zox.wrap_box", [](zox_spec::Proposal p) {
+        return zox_geometry::Size{p.width.value_or(0), p.width.value_or(0) / 10};
+    });
+    toolkit().set_natural_size("zox.empty_box", {100, 20});
+    rows->keys = {1};
+    list::ListDriver d = driver();
+    d.row_height = list::RowHeight{list::RowHeight::Rule::Measured, 0.0};
+    d.build = [](std::size_t, RNode host) {
+        test::leaf(host, "zox.wrap_box");
+        return list::BuiltRow::empty();
+    };
+    list::ListDriver empty = driver();
+    empty.supplements.insets = {8, 0, 8, 0};
+    empty.supplements.empty = [](RNode host) {
+        test::leaf(host, "zox.empty_box");
+        return list::BuiltRow::empty();
+    };
+    struct Step {
+        double width, height;
+        double cell_height;
+    };
+    struct Case {
+        const char *name;
+        list::ListDriver driver;
+        std::size_t position;
+        std::vector<Step> steps;
+    };
+    std::vector<Case> cases = {
+        {"rows",
+         d,
+         0,
+         {{816, 600, 88},
+          {416, 600, 48},
+          {416.2, 600, 48}, // moved by a quarter point or less: left as laid
+          {416.2, 500, 48}, // the height alone: rows do not depend on it
+          {316, 500, 38}}},
+        {"empty state", empty, 1, {{800, 400, 384}, {800, 300, 284}, {800, 300.2, 284}, {600, 300.2, 284.2}}},
+    };
+    for (Case &c : cases) {
+        rows->keys = c.position == 0 ? std::vector<std::uint64_t>{1} : std::vector<std::uint64_t>{};
+        RNode list = install(c.driver);
+        NativeView v = view_of(list);
+        zox_spec::ListSource s = source(list);
+        NativeView shown = cell();
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step &step = c.steps[i];
+            with_tree([&](TreeOps &t) {
+                t.set_root_size(root(), step.width, step.height);
+                t.layout_if_needed();
+            });
+            if (i == 0)
+                (*s.bind)(c.position, shown);
+            EXPECT_NEAR((*s.height)(shown).value_or(-1), step.cell_height, 1e-9)
+                << c.name << " " << step.width << "x" << step.height;
+        }
+        // The native list heard each height that moved by more than a quarter point.
+        std::size_t told = 0;
+        for (const ListPatch &p : patches(v))
+            if (const auto *r = std::get_if<ListPatch::RowResized>(&p.change); r && r->cell == shown)
+                ++told;
+        std::size_t moves = 0;
+        for (std::size_t i = 1; i < c.steps.size(); ++i)
+            moves += std::abs(c.steps[i].cell_height - c.steps[i - 1].cell_height) > 0.25 ? 1 : 0;
+        EXPECT_EQ(told, moves) << c.name;
+        with_tree([&](TreeOps &t) { t.remove_subtree(list); });
     }
 }
 

@@ -52,6 +52,28 @@ protected:
     NativeView cell() { return NativeView{toolkit().make_cell().raw}; }
 };
 
+// As for lists: a popover anchored in an outline cell is measured against the
+// outline's window, here a 300 x 200 layout root beside the main window.
+TEST_F(Outlines, APopoverInACellMeasuresAgainstTheOutlinesWindow) {
+    toolkit().set_natural_size("zox.popover_content", {400, 900});
+    RNode window = test::detached("zox.container", true);
+    with_tree([&](TreeOps &t) { t.add_extra_layout_root(window, 300, 200); });
+    RNode node = BuildCx(window).native("zox.tree", std::any(), layout::LeafLayout::shared(), {}, false);
+    TreeDriver d = driver();
+    RNode host;
+    d.build_cell = [&host, build = d.build_cell](std::uint64_t row, RNode h) {
+        host = h;
+        return build(row, h);
+    };
+    outline::install_tree(node, std::make_shared<const TreeDriver>(std::move(d)));
+    (*source(node).cell_provider)(1, cell());
+    RNode anchor = with_tree([&](TreeOps &t) { return *t.first_child(host); });
+    RNode content = test::detached("zox.popover_content", true);
+    // Against the main window (800 x 600) it would be 320 x 576.
+    EXPECT_EQ(with_tree([&](TreeOps &t) { return t.measure_popover(anchor, content); }),
+              zox_geometry::Size(276, 176));
+}
+
 TEST_F(Outlines, ACellIsBuiltOnceAndReboundToItsNextRow) {
     RNode node = install(driver());
     zox_spec::TreeSource s = source(node);

@@ -2,10 +2,10 @@
 // and the row changes, selection, editing and scrolling sent to the native list.
 #include "zox_core/tree/tree.h"
 
+#include "zox_core/layout/cell_layouts.h"
 #include "zox_core/layout/engine.h"
 #include "zox_core/list/list_source.h"
 #include "zox_core/motion/reduce_motion.h"
-#include "zox_core/tree/detail/cell_layouts.h"
 
 #include "zox_process/core/panic.h"
 
@@ -32,16 +32,17 @@ bool moved_more_than_quarter(std::optional<double> before, double after) {
     return before && std::abs(*before - after) > 0.25;
 }
 
-detail::CellInsets list_cell_insets(zox_spec::Toolkit &toolkit, const NodeData *list_node,
-                                    const list::ListDriver &driver, CellKind kind) {
+layout::CellMetrics list_cell_metrics(zox_spec::Toolkit &toolkit, const NodeData *list_node,
+                                      const list::ListDriver &driver, CellKind kind) {
     const zox_geometry::Insets &extra = driver.supplements.insets;
     if (list_node && list_node->view && (kind == CellKind::Row || kind == CellKind::SectionHeader)) {
         zox_spec::ListRowMetrics m = toolkit.list_row_metrics(*list_node->view);
         if (kind == CellKind::Row)
-            return {m.top, m.leading + extra.leading, m.bottom, m.trailing + extra.trailing, m.min_height};
-        return {0.0, m.leading + extra.leading, 0.0, m.trailing + extra.trailing, 0.0};
+            return layout::CellMetrics(m.top, m.leading + extra.leading, m.bottom,
+                                       m.trailing + extra.trailing, m.min_height);
+        return layout::CellMetrics(0.0, m.leading + extra.leading, 0.0, m.trailing + extra.trailing, 0.0);
     }
-    return {0.0, extra.leading, 0.0, extra.trailing, 0.0};
+    return layout::CellMetrics(0.0, extra.leading, 0.0, extra.trailing, 0.0);
 }
 
 } // namespace
@@ -50,8 +51,8 @@ void Tree::recompute_cell_metrics() {
     for (const auto &[list, state] : lists_)
         for (const auto &[key, cell] : state.cells)
             if (NodeData *host = nodes_.get(cell.host))
-                host->layout.layout = detail::CellMetricsLayout::make(
-                    list_cell_insets(toolkit_, nodes_.get(list), *state.driver, cell.kind));
+                host->layout.layout = std::make_shared<const layout::CellMetrics>(
+                    list_cell_metrics(toolkit_, nodes_.get(list), *state.driver, cell.kind));
 }
 
 void Tree::install_list(RNode node, list::SharedDriver driver) {
@@ -153,13 +154,13 @@ std::optional<CellStep> Tree::list_prepare_cell(RNode list, NativeView cell, Cel
         return CellStep{b.rebind, b.host, host ? host->owner : zox_reactive::Scope()};
     }
     list::SharedDriver driver = state->second.driver;
-    detail::CellInsets insets = list_cell_insets(toolkit_, nodes_.get(list), *driver, kind);
+    layout::CellMetrics metrics = list_cell_metrics(toolkit_, nodes_.get(list), *driver, kind);
     NativeView adopted = toolkit_.adopt(zox_spec::CellHandle{cell.raw});
     NodeData host;
     host.kind = kCellKind;
     host.view = adopted;
     host.owner = zox_reactive::Scope::child();
-    host.layout.layout = detail::CellMetricsLayout::make(insets);
+    host.layout.layout = std::make_shared<const layout::CellMetrics>(metrics);
     zox_reactive::Scope owner = host.owner;
     RNode key = nodes_.insert(std::move(host));
     return CellStep{nullptr, key, owner};
@@ -576,10 +577,24 @@ void Tree::lay_out_bound_cells() {
         for (const auto &[key, cell] : state.cells)
             if (const NodeData *h = nodes_.get(cell.host); cell.live && h && h->layout.unplaced)
                 list_cells.emplace_back(list, key);
+    // A cell laid out meanwhile (an empty-state supplement follows the other
+    // supplements' heights) is not laid out again.
+    auto still_unplaced = [&](const auto &states, RNode owner, std::uintptr_t key) {
+        auto state = states.find(owner);
+        if (state == states.end())
+            return false;
+        auto cell = state->second.cells.find(key);
+        if (cell == state->second.cells.end())
+            return false;
+        const NodeData *h = nodes_.get(cell->second.host);
+        return h && h->layout.unplaced;
+    };
     for (auto [outline, key] : outline_cells)
-        tree_layout_cell(outline, NativeView{key});
+        if (still_unplaced(outlines_, outline, key))
+            tree_layout_cell(outline, NativeView{key});
     for (auto [list, key] : list_cells)
-        list_layout_cell(list, NativeView{key});
+        if (still_unplaced(lists_, list, key))
+            list_layout_cell(list, NativeView{key});
 }
 
 } // namespace zox_core

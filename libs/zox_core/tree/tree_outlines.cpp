@@ -2,8 +2,8 @@
 // their layout, and the patches sent to the native outline.
 #include "zox_core/tree/tree.h"
 
+#include "zox_core/layout/cell_layouts.h"
 #include "zox_core/layout/engine.h"
-#include "zox_core/tree/detail/cell_layouts.h"
 #include "zox_core/tree/outline.h"
 
 #include "zox_process/core/panic.h"
@@ -59,7 +59,7 @@ std::optional<TreeCellStep> Tree::tree_prepare_cell(RNode outline, NativeView ce
     host.kind = "zox.list_cell";
     host.view = adopted;
     host.owner = zox_reactive::Scope::child();
-    host.layout.layout = detail::CellCenterLayout::shared();
+    host.layout.layout = layout::CellCenter::shared();
     zox_reactive::Scope owner = host.owner;
     RNode key = nodes_.insert(std::move(host));
     return TreeCellStep{nullptr, key, owner};

@@ -132,8 +132,10 @@ void Tree::drop_extra_layout_root(RNode root) {
 
 const WindowRoot *Tree::host_window(RNode node) const {
     RNode current = node;
-    // Each hop out of a popover leaves one entry behind, so hops are bounded.
+    // Each hop out of a popover leaves one entry behind, and a walk out of cells
+    // meets no more lists than the tree has nodes, so hops are bounded.
     std::size_t hops = 0;
+    std::size_t cell_hops = 0;
     for (;;) {
         auto entry = std::find_if(window_roots_.begin(), window_roots_.end(),
                                   [&](const WindowRoot &w) { return w.root == current; });
@@ -146,9 +148,17 @@ const WindowRoot *Tree::host_window(RNode node) const {
             continue;
         }
         const NodeData *n = nodes_.get(current);
-        if (!n || !n->parent)
+        if (!n)
             return nullptr;
-        current = *n->parent;
+        if (n->parent) {
+            current = *n->parent;
+            continue;
+        }
+        // A cell host has no parent: its window is its list's.
+        std::optional<RNode> list = cell_host(current);
+        if (!list || ++cell_hops > nodes_.size())
+            return nullptr;
+        current = *list;
     }
 }
 
