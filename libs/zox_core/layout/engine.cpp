@@ -169,7 +169,8 @@ bool reports_frames(RNode node) {
 
 // Tells the toolkit a moved frame; answers false when the node went away meanwhile.
 bool tell_frame(Tree &tree, RNode node, const Rect &absolute) {
-    const NodeData *n = tree.node(node);
+    NodeData *n = tree.node(node);
+    n->layout.told_frame = absolute;
     zox_spec::NativeView view = *n->view;
     std::optional<zox_spec::AnimSpec> anim = tree.resolve_anim(node);
     tree.toolkit().set_frame(view, absolute, anim);
@@ -229,16 +230,13 @@ void place_node(Tree &tree, RNode node, Rect rect, bool is_root, double origin_x
     double child_x = native ? 0.0 : absolute.x;
     double child_y = native ? 0.0 : absolute.y;
 
-    // A told view keeps the frame the toolkit has while it moves by no more than
-    // the tolerance, so small steps add up instead of each being forgotten.
-    bool keeps_told_frame = false;
+    // Measured from where the toolkit has the view, not from the last placement:
+    // small steps in a row would otherwise carry the layout away from the view.
     if (native && !is_root && n->kind != "zox.cover") {
-        if (!n->layout.frame || !within_tolerance(*n->layout.frame, absolute)) {
+        if (!n->layout.told_frame || !within_tolerance(*n->layout.told_frame, absolute)) {
             if (!tell_frame(tree, node, absolute))
                 return;
             n = tree.node(node);
-        } else {
-            keeps_told_frame = true;
         }
     }
 
@@ -254,8 +252,7 @@ void place_node(Tree &tree, RNode node, Rect rect, bool is_root, double origin_x
             return;
     }
 
-    if (!keeps_told_frame)
-        n->layout.frame = absolute;
+    n->layout.frame = absolute;
     n->layout.unplaced = false;
 
     if (relay_cells) {

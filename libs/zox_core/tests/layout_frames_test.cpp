@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace zox_core {
 namespace {
@@ -51,7 +54,11 @@ TEST_F(LayoutFrames, EachEdgeMovesTheViewOnlyPastAQuarterPoint) {
     for (Case c : {Case{"x", {10.2, 10, 50, 20}, false}, Case{"x", {10.3, 10, 50, 20}, true},
                    Case{"y", {10, 9.8, 50, 20}, false}, Case{"y", {10, 9.7, 50, 20}, true},
                    Case{"width", {10, 10, 50.2, 20}, false}, Case{"width", {10, 10, 50.3, 20}, true},
-                   Case{"height", {10, 10, 50, 19.8}, false}, Case{"height", {10, 10, 50, 20.3}, true}}) {
+                   Case{"height", {10, 10, 50, 19.8}, false}, Case{"height", {10, 10, 50, 20.3}, true},
+                   Case{"x", {10.25, 10, 50, 20}, false}, Case{"x", {10.2501, 10, 50, 20}, true},
+                   Case{"y", {10, 9.75, 50, 20}, false}, Case{"y", {10, 9.7499, 50, 20}, true},
+                   Case{"width", {10, 10, 50.25, 20}, false}, Case{"width", {10, 10, 50.2501, 20}, true},
+                   Case{"height", {10, 10, 50, 19.75}, false}, Case{"height", {10, 10, 50, 19.7499}, true}}) {
         auto place = std::make_shared<PlaceAt>();
         RNode holder = BuildCx(root()).layout_only(place, {}, false);
         RNode text = label(holder);
@@ -84,6 +91,64 @@ TEST_F(LayoutFrames, SmallStepsThatAddUpMoveTheView) {
         EXPECT_DOUBLE_EQ(shown.x, s.shown) << s.x;
         EXPECT_LE(std::abs(shown.x - s.x), 0.25) << s.x;
     }
+}
+
+// A move is measured from the rectangle the toolkit was last told, while the
+// tree keeps what the layout placed.
+TEST_F(LayoutFrames, MovesAreMeasuredFromWhereTheToolkitHasTheView) {
+    auto place = std::make_shared<PlaceAt>();
+    RNode holder = BuildCx(root()).layout_only(place, {}, false);
+    RNode text = label(holder);
+    struct Step {
+        double x;
+        bool told;
+    };
+    double shown = 0.0;
+    for (Step s : {Step{10.5, true}, Step{10.7, false}, Step{10.9, true}, Step{11.1, false},
+                   // From a view told 11.5: a quarter point exactly stays, past it moves,
+                   // however far the layout had gone the other way meanwhile.
+                   Step{11.5, true}, Step{11.3, false}, Step{11.75, false}, Step{11.7501, true}}) {
+        toolkit().clear_calls();
+        *place->rect = Rect{s.x, 0, 50, 20};
+        relayout();
+        EXPECT_EQ(toolkit().count("set_frame"), s.told ? 1u : 0u) << s.x;
+        if (s.told)
+            shown = s.x;
+        EXPECT_DOUBLE_EQ(toolkit().find(view(text))->frame->x, shown) << s.x;
+        EXPECT_LE(std::abs(shown - s.x), 0.25) << s.x;
+        std::optional<Rect> stored = with_tree([&](TreeOps &t) { return t.node_frame(text); });
+        EXPECT_EQ(stored, (Rect{s.x, 0, 50, 20})) << s.x;
+    }
+}
+
+// Patches and size reports come with the frames the toolkit is told, so a
+// skipped change repeats neither and a told one is never lost.
+TEST_F(LayoutFrames, PatchesAndReportsFollowTheToldFrame) {
+    auto place = std::make_shared<PlaceAt>();
+    RNode holder = BuildCx(root()).layout_only(place, {}, false);
+    RNode canvas = leaf(holder, "zox.canvas");
+    std::vector<Size> patched;
+    layout::patch_on_frame(canvas, std::make_shared<const std::function<std::optional<std::any>(Size)>>(
+                                       [&](Size s) -> std::optional<std::any> {
+                                           patched.push_back(s);
+                                           return std::nullopt;
+                                       }));
+    std::vector<Size> resized;
+    with_tree([&](TreeOps &t) {
+        t.on_event(canvas, std::make_shared<const std::function<void(const zox_spec::Event &)>>(
+                               [&](const zox_spec::Event &e) {
+                                   if (const auto *r = e.get_if<zox_spec::Event::Resized>())
+                                       resized.push_back(r->size);
+                               }));
+    });
+    for (double width : {50.5, 50.7, 50.9, 51.1}) {
+        *place->rect = Rect{0, 0, width, 20};
+        relayout();
+    }
+    layout::stop_frame_patches(canvas);
+    const std::vector<Size> told{{50.5, 20}, {50.9, 20}};
+    EXPECT_EQ(patched, told);
+    EXPECT_EQ(resized, told);
 }
 
 // Asks every per-child operation about a node removed before the pass.

@@ -218,7 +218,10 @@ void Tree::set_node_input_traits(RNode node, const zox_spec::TextInputTraits &tr
     replace_view(node, *replacement,
                  "a text field's secure setting rebuilt the widget as a different native class, discarding "
                  "the changes of an earlier tweak; apply the secure setting before the tweak");
-    nodes_.get(node)->layout.frame.reset();
+    // The new view has never been given a frame.
+    NodeData &replaced = *nodes_.get(node);
+    replaced.layout.frame.reset();
+    replaced.layout.told_frame.reset();
     mark_needs_measure(node);
 }
 
