@@ -100,14 +100,17 @@ NodeKey Runtime::create_memo(Pass, MemoBody *body, std::source_location site) {
 }
 
 NodeKey Runtime::create_reaction(Pass, ReactionBody *body, std::uint8_t priority, std::source_location site) {
+    // Its first run starts in the access that creates it.
+    Started run;
     NodeKey key = locked([&] {
         NodeKey k = create_node(kReactionFlags, owners_.current, site);
         Node &node = graph_.at(k.index);
         node.body = body;
         node.priority = priority;
+        enter_reaction(k, false, run);
         return k;
     });
-    run_reaction(key, false);
+    complete_reaction(key, run);
     return key;
 }
 
