@@ -97,7 +97,7 @@ void Runtime::drain_round() {
                 case NodeState::Dirty:
                     break;
                 }
-                if (!(node->flags & flag::kHasCleanups) && owners_.contains(node->owner)) [[likely]] {
+                if (!(node->flags & (flag::kHasCleanups | flag::kOwnerGone))) [[likely]] {
                     // The usual run: nothing to clean up, the owner alive.
                     node->set_state(NodeState::Clean);
                     run.saved_owner = owners_.current;

@@ -23,7 +23,7 @@ struct Pinned {
 
 inline bool Runtime::enter_run(NodeKey key, ScopeKey &saved_owner) {
     Node *node = graph_.get(key);
-    if (!node || !owners_.contains(node->owner))
+    if (!node || (node->flags & flag::kOwnerGone))
         return false;
     saved_owner = owners_.current;
     owners_.current = node->owner;

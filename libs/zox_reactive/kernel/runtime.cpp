@@ -62,7 +62,8 @@ void Runtime::bury(std::vector<Payload *> &dead) {
 
 NodeKey Runtime::create_node(std::uint32_t flags, ScopeKey owner, std::source_location site) {
     ScopeRecord *scope = owners_.get(owner);
-    NodeKey key = graph_.insert(flags, owner, scope ? scope->depth : 0, next_sequence_++, site);
+    NodeKey key = graph_.insert(scope ? flags : flags | flag::kOwnerGone, owner, scope ? scope->depth : 0,
+                                next_sequence_++, site);
     if (scope) {
         if (scope->last_node != kNoNode)
             graph_.at(scope->last_node).next_owned = key.index;
