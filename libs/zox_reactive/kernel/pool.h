@@ -7,8 +7,11 @@
 
 namespace zox_reactive::kernel::pool {
 
+// Class sizes follow the allocator's own (24, 40, 56, ... usable bytes), so a
+// pooled block costs what the allocator would have given anyway.
 inline constexpr std::size_t kGrain = 16;
-inline constexpr std::size_t kClasses = 16;   // blocks up to 256 bytes; larger ones go to the allocator
+inline constexpr std::size_t kSmallest = 24;
+inline constexpr std::size_t kClasses = 16; // blocks up to 264 bytes; larger ones go to the allocator
 inline constexpr std::uint32_t kKeep = 4096; // blocks kept per class; the rest go back
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -32,7 +35,10 @@ extern thread_local constinit Lists lists;
 void arm();
 
 inline std::size_t class_of(std::size_t size) {
-    return (size + kGrain - 1) / kGrain - 1;
+    return size <= kSmallest ? 0 : (size - kSmallest + kGrain - 1) / kGrain;
+}
+inline std::size_t block_size(std::size_t c) {
+    return kSmallest + c * kGrain;
 }
 
 inline void *allocate(std::size_t size) {
@@ -43,7 +49,7 @@ inline void *allocate(std::size_t size) {
             lists.count[c] -= 1;
             return b;
         }
-        return ::operator new((c + 1) * kGrain);
+        return ::operator new(block_size(c));
     }
     return ::operator new(size);
 }
