@@ -67,7 +67,14 @@ public:
         return detail::try_with_value<T>(key_, std::forward<F>(f));
     }
     T get() const {
-        return with([](const T &v) { return v; });
+        if constexpr (std::is_trivially_copy_constructible_v<T>) {
+            detail::TypedCell<T> *typed = detail::cell_as<T>(detail::Api::read(key_, true));
+            if (!typed)
+                detail::panic_disposed_read(site_);
+            return typed->copy_plain();
+        } else {
+            return with([](const T &v) { return v; });
+        }
     }
     template <class F> decltype(auto) with_untracked(F &&f) const {
         return untrack([&]() -> decltype(auto) { return with(std::forward<F>(f)); });

@@ -97,6 +97,17 @@ void Runtime::drain_round() {
                 case NodeState::Dirty:
                     break;
                 }
+                if (!(node->flags & (flag::kHasCleanups | flag::kOwnerGone))) [[likely]] {
+                    // The usual run: nothing to clean up, the owner alive.
+                    node->set_state(NodeState::Clean);
+                    run.saved_owner = owners_.current;
+                    owners_.current = node->owner;
+                    observers_.push_back(key);
+                    graph_.begin_run(*node, ++next_run_stamp_);
+                    run.body = static_cast<ReactionBody *>(node->body);
+                    run.entered = true;
+                    return {Action::Run, key, {}};
+                }
                 ready = start_reaction(key, true, run, cleanups); // in the same access
                 return {Action::Run, key, {}};
             }

@@ -79,8 +79,7 @@ void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
     source.observers.tail = i;
 }
 
-void Graph::trim_sources(std::uint32_t index) {
-    Node &node = nodes_[index];
+void Graph::trim_sources(Node &node) {
     std::uint32_t i = node.cursor == kNoLink ? node.sources.head : links[node.cursor].next_source;
     while (i != kNoLink) {
         std::uint32_t next = links[i].next_source;

@@ -93,15 +93,16 @@ public:
 
     // A run: reads confirm the node's links in order or add new ones; the end
     // drops the links the run did not read again.
-    void begin_run(std::uint32_t node, std::uint64_t stamp) {
-        Node &n = nodes_[node];
+    void begin_run(std::uint32_t node, std::uint64_t stamp) { begin_run(nodes_[node], stamp); }
+    void begin_run(Node &n, std::uint64_t stamp) {
         n.run_stamp = stamp;
         n.cursor = kNoLink;
         n.flags |= flag::kRunning;
     }
     void record_read(std::uint32_t observer, std::uint32_t source) {
-        Node &o = nodes_[observer];
-        Node &s = nodes_[source];
+        record_read(nodes_[observer], observer, nodes_[source], source);
+    }
+    void record_read(Node &o, std::uint32_t observer, Node &s, std::uint32_t source) {
         if (s.read_stamp == o.run_stamp)
             return; // read already in this run
         // The common case: the same sources in the same order as the last run.
@@ -114,10 +115,10 @@ public:
         }
         record_new_read(observer, source);
     }
-    void end_run(std::uint32_t node) {
-        Node &n = nodes_[node];
+    void end_run(std::uint32_t node) { end_run(nodes_[node]); }
+    void end_run(Node &n) {
         if ((n.cursor == kNoLink ? n.sources.head : links[n.cursor].next_source) != kNoLink)
-            trim_sources(node);
+            trim_sources(n);
         n.flags &= ~flag::kRunning;
     }
     // Whether the link still joins these two nodes (after user code ran).
@@ -146,7 +147,7 @@ public:
 private:
     void record_new_read(std::uint32_t observer, std::uint32_t source);
     // Drops the links after the cursor: sources the run did not read again.
-    void trim_sources(std::uint32_t node);
+    void trim_sources(Node &node);
     void unlink(std::uint32_t link);
 
     std::vector<Node> nodes_;

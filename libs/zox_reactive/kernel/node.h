@@ -30,6 +30,9 @@ inline constexpr std::uint32_t kRunning = 1u << 3;
 // marking treats it as clean, reading as dirty.
 inline constexpr std::uint32_t kStale = 1u << 4;
 inline constexpr std::uint32_t kHasCleanups = 1u << 5;
+// Made under an owner that was already gone. Every other node goes with its
+// owner, in the same access, so for them "alive" means "owner alive".
+inline constexpr std::uint32_t kOwnerGone = 1u << 6;
 // Capabilities.
 inline constexpr std::uint32_t kHoldsValue = 1u << 8;
 inline constexpr std::uint32_t kDerived = 1u << 9; // recomputed when read; passes "check" on to its readers

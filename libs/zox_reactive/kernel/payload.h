@@ -3,6 +3,9 @@
 // signal or derived value, the body of a reaction or derived value. User code
 // can be inside one when its node goes (a read closure, a run); the node then
 // leaves it to the last user, which deletes it on the way out.
+#include "zox_reactive/kernel/pool.h"
+
+#include <cstddef>
 #include <cstdint>
 
 namespace zox_reactive::kernel {
@@ -13,6 +16,9 @@ public:
     virtual ~Payload() = default;
     Payload(const Payload &) = delete;
     Payload &operator=(const Payload &) = delete;
+
+    static void *operator new(std::size_t size) { return pool::allocate(size); }
+    static void operator delete(void *p, std::size_t size) noexcept { pool::deallocate(p, size); }
 
     bool in_use() const { return uses_ != 0 || pins_ != 0; }
     // Holds it alive across user code that may dispose its node.

@@ -23,7 +23,7 @@ struct Pinned {
 
 inline bool Runtime::enter_run(NodeKey key, ScopeKey &saved_owner) {
     Node *node = graph_.get(key);
-    if (!node || !owners_.contains(node->owner))
+    if (!node || (node->flags & flag::kOwnerGone))
         return false;
     saved_owner = owners_.current;
     owners_.current = node->owner;
@@ -75,10 +75,16 @@ inline void Runtime::complete_reaction(NodeKey key, Started &run) {
     if (run.body)
         run.body->run();
     Borrow borrow(*this);
-    if (run.entered)
-        leave_run(key, run.saved_owner);
-    if (Node *node = graph_.get(key))
+    if (run.entered) {
+        if (!observers_.empty())
+            observers_.pop_back();
+        owners_.current = run.saved_owner;
+    }
+    if (Node *node = graph_.get(key)) {
+        if (run.entered)
+            graph_.end_run(*node);
         node->ran_at = clock_++;
+    }
 }
 
 } // namespace zox_reactive::kernel

@@ -62,7 +62,8 @@ void Runtime::bury(std::vector<Payload *> &dead) {
 
 NodeKey Runtime::create_node(std::uint32_t flags, ScopeKey owner, std::source_location site) {
     ScopeRecord *scope = owners_.get(owner);
-    NodeKey key = graph_.insert(flags, owner, scope ? scope->depth : 0, next_sequence_++, site);
+    NodeKey key = graph_.insert(scope ? flags : flags | flag::kOwnerGone, owner, scope ? scope->depth : 0,
+                                next_sequence_++, site);
     if (scope) {
         if (scope->last_node != kNoNode)
             graph_.at(scope->last_node).next_owned = key.index;
@@ -100,14 +101,17 @@ NodeKey Runtime::create_memo(Pass, MemoBody *body, std::source_location site) {
 }
 
 NodeKey Runtime::create_reaction(Pass, ReactionBody *body, std::uint8_t priority, std::source_location site) {
+    // Its first run starts in the access that creates it.
+    Started run;
     NodeKey key = locked([&] {
         NodeKey k = create_node(kReactionFlags, owners_.current, site);
         Node &node = graph_.at(k.index);
         node.body = body;
         node.priority = priority;
+        enter_reaction(k, false, run);
         return k;
     });
-    run_reaction(key, false);
+    complete_reaction(key, run);
     return key;
 }
 

@@ -60,7 +60,7 @@ public:
             if (!(node->flags & flag::kDerived) ||
                 (node->state() == NodeState::Clean && !(node->flags & flag::kStale))) [[likely]] {
                 if (track)
-                    record_read(key);
+                    record_read_of(key, *node);
                 return node->value;
             }
         }
@@ -167,6 +167,16 @@ private:
         if (!graph_.get(observer) || !graph_.get(key))
             return;
         graph_.record_read(observer.index, key.index);
+    }
+    // The same, for a source the caller has looked up.
+    void record_read_of(NodeKey key, Node &source) {
+        if (observers_.empty())
+            return;
+        NodeKey observer = observers_.back();
+        if (observer == key || observer.is_null())
+            return;
+        if (Node *o = graph_.get(observer))
+            graph_.record_read(*o, observer.index, source, key.index);
     }
     NodeKey innermost_run() const;
     // Runs. enter_run makes the node's owner current and pushes it as observer,
