@@ -64,6 +64,16 @@ std::pair<CellKind, std::size_t> classify(const SourceCx &cx, std::size_t p) {
     return {CellKind(row->value), 0};
 }
 
+// The data row shown at display row p; nothing for a header or a supplement.
+std::optional<std::size_t> data_row_at(const SourceCx &cx, std::size_t p) {
+    if (!cx.map)
+        return p;
+    std::optional<DisplayRow> row = cx.map->row(p);
+    if (!row || row->kind != DisplayRow::Kind::Row)
+        return std::nullopt;
+    return row->value;
+}
+
 // Binds the cell to the display row. A native list may ask while the tree is
 // busy (a list that binds inside a reload): the bind then runs right after that
 // access, unless the cell was bound again, recycled or released meanwhile, and
@@ -270,21 +280,13 @@ zox_spec::ListSource make_source(RNode node, SharedDriver driver, SharedSectionM
     }
 
     if (driver->delete_ && !driver->sections) {
-        auto data_index = [cx](std::size_t p) -> std::optional<std::size_t> {
-            if (!cx.map)
-                return p;
-            std::optional<DisplayRow> row = cx.map->row(p);
-            if (!row || row->kind != DisplayRow::Kind::Row)
-                return std::nullopt;
-            return row->value;
-        };
         zox_spec::ListDelete del;
-        del.guard = shared<bool(std::size_t)>([cx, data_index](std::size_t p) {
-            std::optional<std::size_t> i = data_index(p);
+        del.guard = shared<bool(std::size_t)>([cx](std::size_t p) {
+            std::optional<std::size_t> i = data_row_at(cx, p);
             return i && cx.driver->delete_->guard && cx.driver->delete_->guard(*i);
         });
-        del.apply = shared<void(std::size_t)>([cx, data_index](std::size_t p) {
-            std::optional<std::size_t> i = data_index(p);
+        del.apply = shared<void(std::size_t)>([cx](std::size_t p) {
+            std::optional<std::size_t> i = data_row_at(cx, p);
             if (i && cx.driver->delete_->apply)
                 cx.driver->delete_->apply(*i);
         });
@@ -292,25 +294,17 @@ zox_spec::ListSource make_source(RNode node, SharedDriver driver, SharedSectionM
     }
 
     if (driver->swipe) {
-        auto data_index = [cx](std::size_t p) -> std::optional<std::size_t> {
-            if (!cx.map)
-                return p;
-            std::optional<DisplayRow> row = cx.map->row(p);
-            if (!row || row->kind != DisplayRow::Kind::Row)
-                return std::nullopt;
-            return row->value;
-        };
         zox_spec::ListSwipe swipe;
         swipe.actions = shared<std::vector<zox_spec::ListSwipeAction>(std::size_t, zox_spec::SwipeEdge)>(
-            [cx, data_index](std::size_t p, zox_spec::SwipeEdge edge) {
-                std::optional<std::size_t> i = data_index(p);
+            [cx](std::size_t p, zox_spec::SwipeEdge edge) {
+                std::optional<std::size_t> i = data_row_at(cx, p);
                 if (!i || !cx.driver->swipe->actions)
                     return std::vector<zox_spec::ListSwipeAction>{};
                 return cx.driver->swipe->actions(*i, edge);
             });
         swipe.perform = shared<void(std::size_t, zox_spec::SwipeEdge, std::size_t)>(
-            [cx, data_index](std::size_t p, zox_spec::SwipeEdge edge, std::size_t action) {
-                std::optional<std::size_t> i = data_index(p);
+            [cx](std::size_t p, zox_spec::SwipeEdge edge, std::size_t action) {
+                std::optional<std::size_t> i = data_row_at(cx, p);
                 if (i && cx.driver->swipe->perform)
                     cx.driver->swipe->perform(*i, edge, action);
             });
