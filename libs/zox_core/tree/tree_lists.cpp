@@ -1,6 +1,6 @@
 // The lists of the tree: list state, the hosts of bound cells, their layout,
 // and the row changes, selection, editing and scrolling sent to the native list.
-#include "zox_core/tree/tree.h"
+#include "zox_core/tree/cell_hosts.h"
 
 #include "zox_core/layout/cell_layouts.h"
 #include "zox_core/layout/engine.h"
@@ -21,7 +21,6 @@ using zox_spec::NativeView;
 namespace {
 
 constexpr std::string_view kListKind = "zox.list";
-constexpr std::string_view kCellKind = "zox.list_cell";
 
 bool needs_section_map(const list::ListDriver &d) {
     const list::ListSupplements &s = d.supplements;
@@ -109,24 +108,20 @@ void Tree::purge_cells(RNode node, std::vector<RNode> &stack) {
         host->owner.dispose();
         stack.push_back(host_key);
     };
-    if (auto found = lists_.find(node); found != lists_.end()) {
-        ListState state = std::move(found->second);
-        lists_.erase(found);
+    auto take_cells = [&](auto &states) {
+        auto found = states.find(node);
+        if (found == states.end())
+            return;
+        auto state = std::move(found->second);
+        states.erase(found);
         for (auto &[key, cell] : state.cells) {
             cell.rebind.reset();
             cell.scope.dispose();
             take_host(cell.host, cell.cell);
         }
-    }
-    if (auto found = outlines_.find(node); found != outlines_.end()) {
-        OutlineState state = std::move(found->second);
-        outlines_.erase(found);
-        for (auto &[key, cell] : state.cells) {
-            cell.rebind.reset();
-            cell.scope.dispose();
-            take_host(cell.host, cell.cell);
-        }
-    }
+    };
+    take_cells(lists_);
+    take_cells(outlines_);
 }
 
 std::optional<CellStep> Tree::list_prepare_cell(RNode list, NativeView cell, CellKind kind,
@@ -157,7 +152,7 @@ std::optional<CellStep> Tree::list_prepare_cell(RNode list, NativeView cell, Cel
     layout::CellMetrics metrics = list_cell_metrics(toolkit_, nodes_.get(list), *driver, kind);
     NativeView adopted = toolkit_.adopt(zox_spec::CellHandle{cell.raw});
     NodeData host;
-    host.kind = kCellKind;
+    host.kind = kCellHostKind;
     host.view = adopted;
     host.owner = zox_reactive::Scope::child();
     host.layout.layout = std::make_shared<const layout::CellMetrics>(metrics);
@@ -182,46 +177,28 @@ void Tree::list_store_cell(RNode list, NativeView cell, RNode host, list::BuiltR
 }
 
 std::optional<double> Tree::list_layout_width(RNode list, const BoundCell &cell) const {
-    if (cell.given_width)
-        return cell.given_width;
-    if (const NodeData *n = nodes_.get(list); n && n->layout.frame)
-        return n->layout.frame->width;
-    if (!window_roots_.empty())
-        return window_roots_.front().width;
-    return std::nullopt;
+    return cell_layout_width(*this, list, cell.given_width);
 }
 
 void Tree::list_layout_cell(RNode list, NativeView cell) {
-    auto state = lists_.find(list);
-    if (state == lists_.end())
+    const BoundCell *bound = find_bound_cell(lists_, list, cell.raw);
+    if (!bound)
         return;
-    auto bound = state->second.cells.find(cell.raw);
-    if (bound == state->second.cells.end())
-        return;
-    if (std::optional<double> width = list_layout_width(list, bound->second))
+    if (std::optional<double> width = list_layout_width(list, *bound))
         lay_out_list_cell(list, cell.raw, *width);
 }
 
 void Tree::list_layout_cell_width(RNode list, NativeView cell, double width) {
-    auto state = lists_.find(list);
-    if (state == lists_.end())
+    BoundCell *bound = find_bound_cell(lists_, list, cell.raw);
+    if (!bound)
         return;
-    auto bound = state->second.cells.find(cell.raw);
-    if (bound == state->second.cells.end())
-        return;
-    bound->second.given_width = width;
+    bound->given_width = width;
     lay_out_list_cell(list, cell.raw, width);
 }
 
 void Tree::lay_out_list_cell(RNode list, std::uintptr_t key, double width) {
     // Every step below may reach the toolkit or the engine; the cell is looked up again after each.
-    auto find = [&]() -> BoundCell * {
-        auto state = lists_.find(list);
-        if (state == lists_.end())
-            return nullptr;
-        auto bound = state->second.cells.find(key);
-        return bound == state->second.cells.end() ? nullptr : &bound->second;
-    };
+    auto find = [&] { return find_bound_cell(lists_, list, key); };
     BoundCell *cell = find();
     if (!cell || !cell->live)
         return;
@@ -286,9 +263,7 @@ void Tree::lay_out_list_cell(RNode list, std::uintptr_t key, double width) {
     cell->height = height;
     NativeView cell_view = cell->cell;
     if (moved_more_than_quarter(before, height))
-        if (const NodeData *n = nodes_.get(list); n && n->view)
-            toolkit_.update(*n->view, kListKind,
-                            std::any(ListPatch{ListPatch::RowResized{cell_view, height}}), std::nullopt);
+        send_patch(toolkit_, nodes_.get(list), kListKind, ListPatch{ListPatch::RowResized{cell_view, height}});
     layout::place_node(*this, host, layout::Rect{0.0, 0.0, width, height}, true, 0.0, 0.0);
     if (const NodeData *h = nodes_.get(host); h && h->view) {
         auto anchor = separator_anchors_.find(host);
@@ -315,22 +290,15 @@ void Tree::lay_out_list_cell(RNode list, std::uintptr_t key, double width) {
 }
 
 std::optional<double> Tree::list_cell_height(RNode list, NativeView cell) const {
-    auto state = lists_.find(list);
-    if (state == lists_.end())
+    const BoundCell *bound = find_bound_cell(lists_, list, cell.raw);
+    if (!bound || !bound->live)
         return std::nullopt;
-    auto bound = state->second.cells.find(cell.raw);
-    if (bound == state->second.cells.end() || !bound->second.live)
-        return std::nullopt;
-    return bound->second.height;
+    return bound->height;
 }
 
 void Tree::list_report_cell_height(RNode list, NativeView cell) {
-    std::optional<double> height = list_cell_height(list, cell);
-    const NodeData *n = nodes_.get(list);
-    if (!height || !n || !n->view)
-        return;
-    toolkit_.update(*n->view, kListKind, std::any(ListPatch{ListPatch::RowResized{cell, *height}}),
-                    std::nullopt);
+    if (std::optional<double> height = list_cell_height(list, cell))
+        send_patch(toolkit_, nodes_.get(list), kListKind, ListPatch{ListPatch::RowResized{cell, *height}});
 }
 
 std::vector<NativeView> Tree::list_cell_keys(RNode list) const {
@@ -352,26 +320,20 @@ std::vector<LiveCell> Tree::list_live_cells(RNode list) const {
 }
 
 void Tree::list_recycle_cell(RNode list, NativeView cell) {
-    auto state = lists_.find(list);
-    if (state == lists_.end())
+    BoundCell *bound = find_bound_cell(lists_, list, cell.raw);
+    if (!bound)
         return;
-    auto bound = state->second.cells.find(cell.raw);
-    if (bound == state->second.cells.end())
-        return;
-    bound->second.live = false;
-    bound->second.height.reset();
-    clear_subtree_ids(bound->second.host);
+    bound->live = false;
+    bound->height.reset();
+    clear_subtree_ids(bound->host);
 }
 
 void Tree::list_pin_cell(RNode list, NativeView cell) {
-    auto state = lists_.find(list);
-    if (state == lists_.end())
+    BoundCell *bound = find_bound_cell(lists_, list, cell.raw);
+    if (!bound)
         return;
-    auto bound = state->second.cells.find(cell.raw);
-    if (bound == state->second.cells.end())
-        return;
-    bound->second.pinned = true;
-    clear_subtree_ids(bound->second.host);
+    bound->pinned = true;
+    clear_subtree_ids(bound->host);
 }
 
 void Tree::list_release_cell(RNode list, NativeView cell) {
@@ -413,8 +375,7 @@ void Tree::list_reload(RNode list) {
         return;
     if (state->second.sections)
         state->second.sections->mark_stale();
-    if (const NodeData *n = nodes_.get(list); n && n->view)
-        toolkit_.update(*n->view, kListKind, std::any(ListPatch{ListPatch::Reload{}}), std::nullopt);
+    send_patch(toolkit_, nodes_.get(list), kListKind, ListPatch{ListPatch::Reload{}});
     reveal_empty_state(list);
 }
 
@@ -445,9 +406,7 @@ void Tree::list_splice_rows(RNode list, std::vector<zox_spec::RowDelta> deltas) 
         return;
     if (state->second.sections)
         state->second.sections->mark_stale();
-    if (const NodeData *n = nodes_.get(list); n && n->view)
-        toolkit_.update(*n->view, kListKind, std::any(ListPatch{ListPatch::Splice{std::move(deltas)}}),
-                        std::nullopt);
+    send_patch(toolkit_, nodes_.get(list), kListKind, ListPatch{ListPatch::Splice{std::move(deltas)}});
     reveal_empty_state(list);
 }
 
@@ -463,17 +422,13 @@ void Tree::list_set_selected(RNode list, const std::vector<std::size_t> &rows) {
     } else {
         shown = rows;
     }
-    if (const NodeData *n = nodes_.get(list); n && n->view)
-        toolkit_.update(*n->view, kListKind, std::any(ListPatch{ListPatch::Select{std::move(shown)}}),
-                        std::nullopt);
+    send_patch(toolkit_, nodes_.get(list), kListKind, ListPatch{ListPatch::Select{std::move(shown)}});
 }
 
 void Tree::list_set_editing(RNode list, bool editing) {
     if (!lists_.contains(list))
         return;
-    if (const NodeData *n = nodes_.get(list); n && n->view)
-        toolkit_.update(*n->view, kListKind, std::any(ListPatch{ListPatch::SetEditing{editing}}),
-                        std::nullopt);
+    send_patch(toolkit_, nodes_.get(list), kListKind, ListPatch{ListPatch::SetEditing{editing}});
 }
 
 void Tree::list_scroll(RNode list, std::optional<std::size_t> row, std::uint8_t position, bool animated) {
@@ -524,7 +479,7 @@ void Tree::separator_anchor(RNode node) {
         const NodeData *n = nodes_.get(*walk);
         if (!n)
             return;
-        if (n->kind == kCellKind) {
+        if (n->kind == kCellHostKind) {
             separator_anchors_[*walk] = node;
             return;
         }
@@ -580,13 +535,8 @@ void Tree::lay_out_bound_cells() {
     // A cell laid out meanwhile (an empty-state supplement follows the other
     // supplements' heights) is not laid out again.
     auto still_unplaced = [&](const auto &states, RNode owner, std::uintptr_t key) {
-        auto state = states.find(owner);
-        if (state == states.end())
-            return false;
-        auto cell = state->second.cells.find(key);
-        if (cell == state->second.cells.end())
-            return false;
-        const NodeData *h = nodes_.get(cell->second.host);
+        const auto *cell = find_bound_cell(states, owner, key);
+        const NodeData *h = cell ? nodes_.get(cell->host) : nullptr;
         return h && h->layout.unplaced;
     };
     for (auto [outline, key] : outline_cells)

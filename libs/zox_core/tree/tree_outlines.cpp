@@ -1,6 +1,6 @@
 // The outlines of the tree: outline state, the hosts of bound outline cells and
 // their layout, and the patches sent to the native outline.
-#include "zox_core/tree/tree.h"
+#include "zox_core/tree/cell_hosts.h"
 
 #include "zox_core/layout/cell_layouts.h"
 #include "zox_core/layout/engine.h"
@@ -56,7 +56,7 @@ std::optional<TreeCellStep> Tree::tree_prepare_cell(RNode outline, NativeView ce
     }
     NativeView adopted = toolkit_.adopt(zox_spec::CellHandle{cell.raw});
     NodeData host;
-    host.kind = "zox.list_cell";
+    host.kind = kCellHostKind;
     host.view = adopted;
     host.owner = zox_reactive::Scope::child();
     host.layout.layout = layout::CellCenter::shared();
@@ -78,112 +78,81 @@ void Tree::tree_store_cell(RNode outline, NativeView cell, RNode host, OutlineCo
 }
 
 void Tree::lay_out_outline_cell(RNode outline, std::uintptr_t key, double width) {
-    auto state = outlines_.find(outline);
-    if (state == outlines_.end())
+    TreeBoundCell *bound = find_bound_cell(outlines_, outline, key);
+    if (!bound)
         return;
-    auto bound = state->second.cells.find(key);
-    if (bound == state->second.cells.end())
-        return;
-    SharedTreeDriver driver = state->second.driver;
-    RNode host = bound->second.host;
+    SharedTreeDriver driver = outlines_.at(outline).driver;
+    RNode host = bound->host;
     if (!nodes_.contains(host))
         zox_process::panic("invalid SlotMap key used");
-    if (!bound->second.laid_width || *bound->second.laid_width != width) {
+    if (!bound->laid_width || *bound->laid_width != width) {
         invalidate_subtree(host);
-        bound->second.laid_width = width;
+        bound->laid_width = width;
     }
     double height = driver->row_height;
-    if (bound->second.given_height)
-        height = *bound->second.given_height;
+    if (bound->given_height)
+        height = *bound->given_height;
     else if (driver->measure_rows)
         height = layout::measure_node(*this, host, layout::Proposal{width, std::nullopt}).height;
-    if (auto s = outlines_.find(outline); s != outlines_.end())
-        if (auto b = s->second.cells.find(key); b != s->second.cells.end())
-            b->second.height = height;
+    // Measuring may have reached the toolkit: the cell is looked up again.
+    if (TreeBoundCell *again = find_bound_cell(outlines_, outline, key))
+        again->height = height;
     layout::place_node(*this, host, layout::Rect{0.0, 0.0, width, height}, true, 0.0, 0.0);
     if (NodeData *h = nodes_.get(host))
         h->layout.needs_measure = false;
 }
 
 void Tree::tree_layout_cell(RNode outline, NativeView cell) {
-    auto state = outlines_.find(outline);
-    if (state == outlines_.end())
+    const TreeBoundCell *bound = find_bound_cell(outlines_, outline, cell.raw);
+    if (!bound)
         return;
-    auto bound = state->second.cells.find(cell.raw);
-    if (bound == state->second.cells.end())
-        return;
-    std::optional<double> width = bound->second.given_width;
-    if (!width)
-        if (const NodeData *n = nodes_.get(outline); n && n->layout.frame)
-            width = n->layout.frame->width;
-    if (!width && !window_roots_.empty())
-        width = window_roots_.front().width;
-    if (width)
+    if (std::optional<double> width = cell_layout_width(*this, outline, bound->given_width))
         lay_out_outline_cell(outline, cell.raw, *width);
 }
 
 void Tree::tree_layout_cell_width(RNode outline, NativeView cell, double width) {
-    auto state = outlines_.find(outline);
-    if (state == outlines_.end())
+    TreeBoundCell *bound = find_bound_cell(outlines_, outline, cell.raw);
+    if (!bound)
         return;
-    auto bound = state->second.cells.find(cell.raw);
-    if (bound == state->second.cells.end())
-        return;
-    bound->second.given_width = width;
+    bound->given_width = width;
     lay_out_outline_cell(outline, cell.raw, width);
 }
 
 void Tree::tree_layout_cell_size(RNode outline, NativeView cell, double width, double height) {
-    auto state = outlines_.find(outline);
-    if (state == outlines_.end())
+    TreeBoundCell *bound = find_bound_cell(outlines_, outline, cell.raw);
+    if (!bound)
         return;
-    auto bound = state->second.cells.find(cell.raw);
-    if (bound == state->second.cells.end())
-        return;
-    if (bound->second.given_height != height)
-        invalidate_subtree(bound->second.host);
-    bound->second.given_height = height;
-    bound->second.given_width = width;
+    if (bound->given_height != height)
+        invalidate_subtree(bound->host);
+    bound->given_height = height;
+    bound->given_width = width;
     lay_out_outline_cell(outline, cell.raw, width);
 }
 
 std::optional<double> Tree::tree_cell_height(RNode outline, NativeView cell) const {
-    auto state = outlines_.find(outline);
-    if (state == outlines_.end())
-        return std::nullopt;
-    auto bound = state->second.cells.find(cell.raw);
-    return bound == state->second.cells.end() ? std::nullopt : bound->second.height;
+    const TreeBoundCell *bound = find_bound_cell(outlines_, outline, cell.raw);
+    return bound ? bound->height : std::nullopt;
 }
 
 void Tree::tree_recycle_cell(RNode outline, NativeView cell) {
-    auto state = outlines_.find(outline);
-    if (state == outlines_.end())
-        return;
-    if (auto bound = state->second.cells.find(cell.raw); bound != state->second.cells.end())
-        clear_subtree_ids(bound->second.host);
+    if (const TreeBoundCell *bound = find_bound_cell(outlines_, outline, cell.raw))
+        clear_subtree_ids(bound->host);
 }
-
-namespace {
-void send_tree_patch(zox_spec::Toolkit &toolkit, const NodeData *n, TreePatch patch) {
-    if (n && n->view)
-        toolkit.update(*n->view, kOutlineKind, std::any(std::move(patch)), std::nullopt);
-}
-} // namespace
 
 void Tree::tree_reload(RNode outline) {
-    send_tree_patch(toolkit_, nodes_.get(outline), TreePatch{TreePatch::Reload{}});
+    send_patch(toolkit_, nodes_.get(outline), kOutlineKind, TreePatch{TreePatch::Reload{}});
 }
 
 void Tree::tree_reveal(RNode outline, std::uint64_t row) {
-    send_tree_patch(toolkit_, nodes_.get(outline), TreePatch{TreePatch::Reveal{row}});
+    send_patch(toolkit_, nodes_.get(outline), kOutlineKind, TreePatch{TreePatch::Reveal{row}});
 }
 
 void Tree::tree_set_expanded(RNode outline, std::uint64_t row, bool expanded) {
-    send_tree_patch(toolkit_, nodes_.get(outline), TreePatch{TreePatch::SetExpanded{row, expanded}});
+    send_patch(toolkit_, nodes_.get(outline), kOutlineKind, TreePatch{TreePatch::SetExpanded{row, expanded}});
 }
 
 void Tree::tree_set_selected(RNode outline, const std::vector<std::uint64_t> &rows) {
-    send_tree_patch(toolkit_, nodes_.get(outline), TreePatch{TreePatch::Select{rows}});
+    send_patch(toolkit_, nodes_.get(outline), kOutlineKind, TreePatch{TreePatch::Select{rows}});
 }
 
 } // namespace zox_core
