@@ -90,10 +90,6 @@ std::optional<double> css_number(std::string_view text) {
     return parse_decimal(trim_ascii(text));
 }
 
-bool ends_with(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && iequals_ascii(text.substr(0, prefix.size()), prefix);
 }
@@ -130,7 +126,7 @@ void apply_block_declaration(ParagraphStyle &p, std::string_view property, std::
         field = &p.indent;
     if (!field)
         return;
-    while (ends_with(value, "px"))
+    while (value.ends_with("px"))
         value.remove_suffix(2);
     if (auto number = css_number(value))
         *field = *number;
@@ -140,18 +136,18 @@ void apply_font_size(RunStyle &s, std::string_view value) {
     const auto number_before = [&](std::size_t unit) {
         return css_number(value.substr(0, value.size() - unit));
     };
-    if (ends_with(value, "em")) {
+    if (value.ends_with("em")) {
         if (auto n = number_before(2))
             s.font.scale = *n;
-    } else if (ends_with(value, "px")) {
+    } else if (value.ends_with("px")) {
         if (auto n = number_before(2)) {
             s.font.font = Font::system(*n);
             s.font.scale = 1.0;
         }
-    } else if (ends_with(value, "%")) {
+    } else if (value.ends_with("%")) {
         if (auto n = number_before(1))
             s.font.scale = *n / 100.0;
-    } else if (ends_with(value, "pt")) {
+    } else if (value.ends_with("pt")) {
         if (auto n = number_before(2)) {
             s.font.font = Font::system(*n * 96.0 / 72.0);
             s.font.scale = 1.0;
@@ -547,7 +543,7 @@ std::string styled_to_html(const StyledText &styled, const BaseFont &base) {
 
 std::optional<zox_geometry::Color> parse_css_color(std::string_view text) {
     text = trim_ascii(text);
-    if (starts_with_ignoring_case(text, "rgb(") && ends_with(text, ")")) {
+    if (starts_with_ignoring_case(text, "rgb(") && text.ends_with(")")) {
         std::string_view inside = text.substr(4, text.size() - 5);
         double channels[3];
         for (double &channel : channels) {
