@@ -9,6 +9,7 @@
 #include "zox_process/text/hex.h"
 #include "zox_process/text/utf8.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,9 @@ std::string hex_color_rounded(const zox_geometry::Color &c);
 std::string hex_color_truncated(const zox_geometry::Color &c);
 // A channel as a byte, rounded as above; a channel that is not a number gives 0.
 int channel_byte_rounded(double channel);
+
+// The font scale of headings one to six, as the markup readers set it and the Markdown writer reads it back.
+inline constexpr std::array<double, 6> kHeadingScale = {2.0, 1.5, 1.17, 1.0, 0.83, 0.67};
 
 // Step 5 (CSS 600) and above is written as bold.
 bool is_bold(const FontSpec &font);

@@ -191,23 +191,6 @@ void apply_inline_declaration(RunStyle &s, std::string_view property, std::strin
     }
 }
 
-double heading_scale(char level) {
-    switch (level) {
-    case '1':
-        return 2.0;
-    case '2':
-        return 1.5;
-    case '3':
-        return 1.17;
-    case '4':
-        return 1.0;
-    case '5':
-        return 0.83;
-    default:
-        return 0.67;
-    }
-}
-
 bool is_heading(std::string_view name) {
     return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
 }
@@ -336,7 +319,7 @@ private:
         end_paragraph();
         if (is_heading(name)) {
             StackStyle heading{plain_, nullptr};
-            heading.style.font.scale = heading_scale(name[1]);
+            heading.style.font.scale = kHeadingScale[static_cast<std::size_t>(name[1] - '1')];
             heading.style.font.weight = FontWeight::Bold;
             styles_.push(std::move(heading));
             paragraphs_.push(ParagraphStyle{});

@@ -21,7 +21,6 @@ namespace {
 
 constexpr double kQuoteIndent = 24.0;
 constexpr double kMaxQuoteMarkers = 255;
-constexpr std::array<double, 6> kHeadingScale = {2.0, 1.5, 1.17, 1.0, 0.83, 0.67};
 
 // "#" to "######" and a space at the very start: the level and where the text begins.
 int heading_level(std::string_view line) {
@@ -77,14 +76,13 @@ bool near(double a, double b) {
     return std::fabs(a - b) <= 1e-6;
 }
 
+// The plain scale is no heading, though level four has it too.
 int heading_of_scale(double scale) {
     if (near(scale, 1.0))
         return 0;
-    static constexpr std::array<std::pair<double, int>, 5> kLevels = {
-        {{2.0, 1}, {1.5, 2}, {1.17, 3}, {0.83, 5}, {0.67, 6}}};
-    for (const auto &[s, level] : kLevels)
-        if (near(scale, s))
-            return level;
+    for (std::size_t i = 0; i < kHeadingScale.size(); ++i)
+        if (near(scale, kHeadingScale[i]))
+            return static_cast<int>(i) + 1;
     return 0;
 }
 
