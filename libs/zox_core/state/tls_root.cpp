@@ -1,6 +1,14 @@
 #include "zox_core/state/tls_root.h"
 
+#include "zox_core/app/app_group.h"
+#include "zox_core/documents/documents_group.h"
+#include "zox_core/image/image_group.h"
+#include "zox_core/menu/menu_group.h"
+#include "zox_core/nav/nav_group.h"
 #include "zox_core/piece_ops/piece_ops.h"
+#include "zox_core/present/present_group.h"
+#include "zox_core/shortcuts/shortcuts_group.h"
+#include "zox_core/urls/urls_group.h"
 #include "zox_core/tree/tree_ops.h"
 
 namespace zox_core {

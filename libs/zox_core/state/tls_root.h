@@ -33,6 +33,32 @@ using EventObserver = std::function<void(zox_spec::NodeId, const zox_spec::Event
 namespace piece_ops {
 struct Registry;
 }
+// Slot groups of the task, dialog, image and registry modules; each module
+// makes its own on first use through its group() accessor.
+namespace present {
+struct Group;
+}
+namespace image {
+struct Group;
+}
+namespace nav {
+struct Group;
+}
+namespace menu {
+struct Group;
+}
+namespace shortcuts {
+struct Group;
+}
+namespace urls {
+struct Group;
+}
+namespace documents {
+struct Group;
+}
+namespace app {
+struct Group;
+}
 
 // The tree module's slots.
 struct TreeGroup {
@@ -78,6 +104,14 @@ struct TlsRoot {
     GestureGroup gesture;
     AnimGroup anim;
     std::unique_ptr<piece_ops::Registry> piece_ops;
+    std::unique_ptr<present::Group> present;
+    std::unique_ptr<image::Group> image;
+    std::unique_ptr<nav::Group> nav;
+    std::unique_ptr<menu::Group> menu;
+    std::unique_ptr<shortcuts::Group> shortcuts;
+    std::unique_ptr<urls::Group> urls;
+    std::unique_ptr<documents::Group> documents;
+    std::unique_ptr<app::Group> app;
 };
 
 // The thread's root, created on first use; stops once the thread's storage is gone.

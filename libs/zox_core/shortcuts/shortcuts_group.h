@@ -1,0 +1,12 @@
+#pragma once
+// The shortcuts module's per-thread slots.
+#include "zox_core/state/tls_root.h"
+
+namespace zox_core::shortcuts {
+
+struct Group {};
+
+// The thread's group, made on first use.
+Group &group();
+
+} // namespace zox_core::shortcuts
