@@ -131,6 +131,29 @@ public:
     bool scroll_reveal(RNode node, bool animated) override;
     bool scroll_to_target(RNode node, const ScrollTarget &target, bool animated) override;
 
+    // Application: dialogs, images, menus, system settings.
+    void present(std::uint64_t id, const zox_spec::PresentSpec &spec) override;
+    void dismiss(std::uint64_t id) override;
+    void decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec::SharedBytes bytes) override;
+    void encode_image(std::uint64_t request, zox_spec::BitmapId id, const zox_spec::EncodeOptions &options) override;
+    std::optional<zox_spec::ImageProperties> image_properties(zox_spec::BitmapId id) override;
+    void release_image(zox_spec::BitmapId id) override;
+    void render_bitmap(std::uint64_t request, zox_spec::BitmapId id, const std::vector<zox_spec::DrawOp> &ops,
+                       double width, double height, double scale) override;
+    void render_pdf(std::uint64_t request, std::vector<zox_spec::PdfPage> pages,
+                    const zox_spec::PdfInfo &info) override;
+    std::vector<zox_spec::ImageFormat> image_encode_formats() override;
+    void set_app_menu(const std::vector<zox_spec::MenuItem> &items) override;
+    void set_dock_menu(const std::vector<zox_spec::MenuItem> &items) override;
+    void set_launcher_shortcuts(const std::vector<zox_spec::LauncherShortcut> &shortcuts) override;
+    void set_system_back(bool intercept) override;
+    bool dark_mode() override;
+    zox_geometry::Color system_color(zox_spec::SystemColor color) override;
+    void set_appearance(zox_spec::Appearance appearance) override;
+    void set_app_badge(const zox_spec::AppBadge &badge) override;
+    zox_spec::Modifiers modifiers() override;
+    std::expected<std::vector<std::uint8_t>, std::string> snapshot() override;
+
     // For the layout engine and the tree's own modules.
     zox_spec::Toolkit &toolkit() { return toolkit_; }
     NodeData *node(RNode key) { return nodes_.get(key); }

@@ -2,6 +2,7 @@
 // The element tree's interface, the only way the rest of the core reaches a
 // tree. Its operations are declared in groups, one header each; later groups
 // (list and outline cells, windows and application operations) join here.
+#include "zox_core/tree/ops/app_ops.h"
 #include "zox_core/tree/ops/gesture_ops.h"
 #include "zox_core/tree/ops/id_ops.h"
 #include "zox_core/tree/ops/node_ops.h"
@@ -9,7 +10,11 @@
 
 namespace zox_core {
 
-class TreeOps : public TreeNodeOps, public TreeIdOps, public TreePresentationOps, public TreeGestureOps {
+class TreeOps : public TreeNodeOps,
+                public TreeIdOps,
+                public TreePresentationOps,
+                public TreeGestureOps,
+                public TreeAppOps {
 public:
     ~TreeOps() override = default;
 };
