@@ -1,6 +1,7 @@
 #include "zox_core/app/app.h"
 
 #include "zox_core/appearance/appearance.h"
+#include "zox_core/events/event_pump.h"
 #include "zox_core/menu/actions.h"
 #include "zox_core/state/tls_root.h"
 #include "zox_core/toolbar/toolbar.h"
@@ -179,6 +180,32 @@ void set_appearance(zox_spec::Appearance appearance) {
 
 void set_app_badge(const zox_spec::AppBadge &badge) {
     with_tree([&](TreeOps &tree) { tree.set_app_badge(badge); });
+}
+
+void synthesize_text(RNode node, std::string_view text) {
+    with_tree([&](TreeOps &tree) {
+        std::optional<std::string_view> kind = tree.node_kind(node);
+        if (kind == "zox.text_area")
+            tree.patch(node, zox_spec::TextAreaPatch{zox_spec::TextAreaPatch::Text{std::string(text)}}, false);
+        else if (kind == "zox.text_field")
+            tree.patch(node, zox_spec::TextFieldPatch{zox_spec::TextFieldPatch::Text{std::string(text)}}, false);
+        else
+            enqueue_event(node.node_id(), zox_spec::Event::Custom{"zox:synthesized-text", std::string(text), 0});
+    });
+    enqueue_event(node.node_id(), zox_spec::Event::Input{std::string(text)});
+}
+
+std::optional<RNode> node_for_id(std::string_view arguments) {
+    std::string_view id = arguments.substr(0, arguments.find(':'));
+    return with_tree([&](TreeOps &tree) { return tree.find_by_id(id); });
+}
+
+std::optional<zox_geometry::Rect> frame_of(RNode node) {
+    return with_tree([&](TreeOps &tree) { return tree.node_frame(node); });
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> snapshot() {
+    return with_tree([](TreeOps &tree) { return tree.snapshot(); });
 }
 
 } // namespace zox_core::app

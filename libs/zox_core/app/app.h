@@ -6,7 +6,12 @@
 #include "zox_spec/ink/palette.h"
 #include "zox_spec/toolkit/app_services.h"
 
+#include "zox_geometry/space/rect.h"
+
+#include <expected>
 #include <optional>
+#include <string>
+#include <vector>
 #include <string_view>
 
 namespace zox_core::app {
@@ -45,5 +50,16 @@ zox_spec::Palette read_system_palette();
 void note_appearance_changed();
 void set_appearance(zox_spec::Appearance appearance);
 void set_app_badge(const zox_spec::AppBadge &badge);
+
+// Automation types text into an element: a text field or area takes it as
+// its text; any other node hears a "zox:synthesized-text" event. Either way
+// an Input event with the text follows, as if typed.
+void synthesize_text(RNode node, std::string_view text);
+
+// Tree reads of automation scripts: the node of an element id (the first
+// colon-separated piece of the arguments), a node's frame, a window snapshot.
+std::optional<RNode> node_for_id(std::string_view arguments);
+std::optional<zox_geometry::Rect> frame_of(RNode node);
+std::expected<std::vector<std::uint8_t>, std::string> snapshot();
 
 } // namespace zox_core::app

@@ -2,6 +2,7 @@
 #include "tree_support.h"
 
 #include "zox_core/app/app.h"
+#include "zox_core/appearance/appearance.h"
 #include "zox_core/documents/documents.h"
 #include "zox_core/nav/nav.h"
 #include "zox_core/urls/urls.h"
@@ -284,6 +285,47 @@ TEST_F(SearchHosts, TheModifierOverrideWinsOverTheToolkit) {
     EXPECT_FALSE(app::modifiers().shift());
     app::set_modifier_override(std::nullopt);
     EXPECT_TRUE(app::modifiers().shift());
+}
+
+} // namespace
+} // namespace zox_core
+
+namespace zox_core {
+namespace {
+
+class AppValues : public testing::TreeTest {};
+
+TEST_F(AppValues, SynthesizedTextReachesFieldsAndOtherNodes) {
+    using zox_spec::Event;
+    struct Case {
+        const char *kind;
+        std::size_t updates;
+        std::vector<zox_spec::EventKind> heard;
+    };
+    for (const Case &c : {Case{"zox.text_field", 1, {zox_spec::EventKind::Input}},
+                          Case{"zox.label", 0, {zox_spec::EventKind::Custom, zox_spec::EventKind::Input}}}) {
+        RNode node = test::leaf(root(), c.kind);
+        std::vector<zox_spec::EventKind> heard;
+        BuildCx(node).on(node, [&](const Event &e) { heard.push_back(e.kind()); });
+        toolkit().clear_calls();
+        app::synthesize_text(node, "typed");
+        EXPECT_EQ(toolkit().count("update"), c.updates) << c.kind;
+        EXPECT_EQ(heard, c.heard) << c.kind;
+    }
+}
+
+TEST_F(AppValues, AppearanceChangesAreReadOnlyFromAFreeTree) {
+    toolkit().answers().dark_mode = true;
+    with_tree([&](TreeOps &) { app::note_appearance_changed(); });
+    EXPECT_FALSE(appearance::dark_mode_signal().get_untracked());
+    app::note_appearance_changed();
+    EXPECT_TRUE(appearance::dark_mode_signal().get_untracked());
+    EXPECT_TRUE(zox_spec::Palette::current().dark);
+    toolkit().answers().dark_mode = false;
+    app::set_appearance(zox_spec::Appearance::Light);
+    EXPECT_EQ(toolkit().app().appearance, zox_spec::Appearance::Light);
+    EXPECT_FALSE(appearance::dark_mode_signal().get_untracked());
+    zox_spec::Palette::set_current(zox_spec::Palette::light());
 }
 
 } // namespace
