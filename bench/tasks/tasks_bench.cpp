@@ -145,8 +145,9 @@ struct World {
     BenchToolkit toolkit;
     World() {
         auto view = toolkit.create_window(800, 600);
-        toolkit.set_event_sink(
-            [](zox_spec::NodeId node, zox_spec::Event event) { enqueue_native_event(node, std::move(event)); });
+        toolkit.set_event_sink([](zox_spec::NodeId node, zox_spec::Event event) {
+            enqueue_native_event(node, std::move(event));
+        });
         install_tree(std::make_unique<Tree>(toolkit, view, 800, 600));
     }
     // Runs posted jobs until `done`, waiting for pool threads between rounds.
@@ -215,8 +216,8 @@ std::vector<zox_spec::MenuItem> menu_500(int variant, std::vector<std::uint64_t>
             ids.push_back(id);
             items.push_back(zox_spec::MenuItem::item("Item " + std::to_string(i), id));
         }
-        menu.push_back(zox_spec::MenuItem::submenu("Menu " + std::to_string(s) + "." + std::to_string(variant),
-                                                   std::move(items)));
+        menu.push_back(zox_spec::MenuItem::submenu(
+            "Menu " + std::to_string(s) + "." + std::to_string(variant), std::move(items)));
     }
     return menu;
 }

@@ -28,8 +28,10 @@ template <class T> class Async;
 namespace detail {
 
 template <class F>
-concept AnyFuture = requires { typename std::remove_cvref_t<F>::Output; } &&
-                    std::derived_from<std::remove_cvref_t<F>, Future<typename std::remove_cvref_t<F>::Output>>;
+concept AnyFuture = requires {
+    typename std::remove_cvref_t<F>::Output;
+}
+&&std::derived_from<std::remove_cvref_t<F>, Future<typename std::remove_cvref_t<F>::Output>>;
 
 // The awaiter the body is suspended on; the poll of the Async re-polls it.
 struct Suspended {

@@ -21,7 +21,8 @@ Waker::Waker(const Waker &other) : target_(other.target_) {
         raw_ = other.raw_.table->clone(other.raw_.data);
 }
 
-Waker::Waker(Waker &&other) noexcept : target_(std::move(other.target_)), raw_(std::exchange(other.raw_, {})) {}
+Waker::Waker(Waker &&other) noexcept
+    : target_(std::move(other.target_)), raw_(std::exchange(other.raw_, {})) {}
 
 Waker &Waker::operator=(const Waker &other) {
     if (this != &other) {

@@ -15,7 +15,7 @@ namespace {
 
 // Pending until opened; records its drop so tests can see frames destroyed.
 struct Gate final : Future<int> {
-    std::shared_ptr<int> opened;  // 0 closed, else the value
+    std::shared_ptr<int> opened; // 0 closed, else the value
     std::shared_ptr<int> drops;
     std::shared_ptr<int> polls = std::make_shared<int>(0);
     std::optional<Waker> *waker = nullptr;
@@ -97,9 +97,7 @@ TEST(Async, FuturesReadyAtOnceCompleteInTheFirstPoll) {
 
 TEST(Async, NothingRunsBeforeTheFirstPoll) {
     auto opened = std::make_shared<int>(0), drops = std::make_shared<int>(0);
-    {
-        auto f = wait_gate(opened, drops);
-    }
+    { auto f = wait_gate(opened, drops); }
     EXPECT_EQ(*drops, 0); // the gate was never made
 }
 

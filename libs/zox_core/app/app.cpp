@@ -116,14 +116,16 @@ void rebind_edit_actions() {
 }
 
 void set_edit_invoke(std::function<void(zox_spec::EditOp)> invoke) {
-    EditInvoke next = invoke ? std::make_shared<const std::function<void(zox_spec::EditOp)>>(std::move(invoke))
-                             : EditInvoke();
+    EditInvoke next = invoke
+                          ? std::make_shared<const std::function<void(zox_spec::EditOp)>>(std::move(invoke))
+                          : EditInvoke();
     EditInvoke previous;
     group().edit_invoke.with_mut([&](EditInvoke &slot) { previous = std::exchange(slot, std::move(next)); });
 }
 
 void set_undo_invoke(std::function<void(bool)> invoke) {
-    UndoInvoke next = invoke ? std::make_shared<const std::function<void(bool)>>(std::move(invoke)) : UndoInvoke();
+    UndoInvoke next =
+        invoke ? std::make_shared<const std::function<void(bool)>>(std::move(invoke)) : UndoInvoke();
     UndoInvoke previous;
     group().undo_invoke.with_mut([&](UndoInvoke &slot) { previous = std::exchange(slot, std::move(next)); });
 }
@@ -186,11 +188,14 @@ void synthesize_text(RNode node, std::string_view text) {
     with_tree([&](TreeOps &tree) {
         std::optional<std::string_view> kind = tree.node_kind(node);
         if (kind == "zox.text_area")
-            tree.patch(node, zox_spec::TextAreaPatch{zox_spec::TextAreaPatch::Text{std::string(text)}}, false);
+            tree.patch(node, zox_spec::TextAreaPatch{zox_spec::TextAreaPatch::Text{std::string(text)}},
+                       false);
         else if (kind == "zox.text_field")
-            tree.patch(node, zox_spec::TextFieldPatch{zox_spec::TextFieldPatch::Text{std::string(text)}}, false);
+            tree.patch(node, zox_spec::TextFieldPatch{zox_spec::TextFieldPatch::Text{std::string(text)}},
+                       false);
         else
-            enqueue_event(node.node_id(), zox_spec::Event::Custom{"zox:synthesized-text", std::string(text), 0});
+            enqueue_event(node.node_id(),
+                          zox_spec::Event::Custom{"zox:synthesized-text", std::string(text), 0});
     });
     enqueue_event(node.node_id(), zox_spec::Event::Input{std::string(text)});
 }

@@ -11,8 +11,8 @@
 #include <expected>
 #include <optional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 namespace zox_core::app {
 

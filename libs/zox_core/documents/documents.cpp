@@ -31,8 +31,8 @@ BatchQueue &queue() {
 }
 
 bool scheme_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
-           c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '-' || c == '.';
 }
 
 } // namespace
@@ -69,7 +69,8 @@ void request_open_files(std::vector<std::string> paths) {
 }
 
 void on_open_files(std::function<void(const std::vector<std::string> &)> handler) {
-    auto shared = std::make_shared<const std::function<void(const std::vector<std::string> &)>>(std::move(handler));
+    auto shared =
+        std::make_shared<const std::function<void(const std::vector<std::string> &)>>(std::move(handler));
     OpenFilesHandler previous;
     group().handler.with_mut([&](OpenFilesHandler &slot) { previous = std::exchange(slot, shared); });
     previous.reset();

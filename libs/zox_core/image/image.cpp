@@ -119,7 +119,8 @@ std::uint64_t start_decode(const zox_spec::SharedBytes &bytes, std::shared_ptr<S
     Group &g = group();
     std::uint64_t request = g.next_req++;
     BitmapId id = g.next_bitmap++;
-    Waiting<Decoded> waiting{shared ? std::move(shared) : std::make_shared<Shared<Decoded>>(), std::move(callback)};
+    Waiting<Decoded> waiting{shared ? std::move(shared) : std::make_shared<Shared<Decoded>>(),
+                             std::move(callback)};
     std::optional<std::pair<BitmapId, Waiting<Decoded>>> replaced;
     g.pending_decode.with_mut([&](auto &map) {
         auto &slot = map[request];
@@ -129,11 +130,13 @@ std::uint64_t start_decode(const zox_spec::SharedBytes &bytes, std::shared_ptr<S
     return request;
 }
 
-std::uint64_t start_encode(BitmapId id, const zox_spec::EncodeOptions &options, std::shared_ptr<Shared<Bytes>> shared,
+std::uint64_t start_encode(BitmapId id, const zox_spec::EncodeOptions &options,
+                           std::shared_ptr<Shared<Bytes>> shared,
                            std::move_only_function<void(std::expected<Bytes, ImageError>)> callback) {
     Group &g = group();
     std::uint64_t request = g.next_req++;
-    Waiting<Bytes> waiting{shared ? std::move(shared) : std::make_shared<Shared<Bytes>>(), std::move(callback)};
+    Waiting<Bytes> waiting{shared ? std::move(shared) : std::make_shared<Shared<Bytes>>(),
+                           std::move(callback)};
     g.pending_encode.with_mut([&](auto &map) { map[request] = std::move(waiting); });
     with_tree([&](TreeOps &tree) { tree.encode_image(request, id, options); });
     return request;
@@ -218,8 +221,9 @@ void resolve_image_decode(const zox_spec::Event::ImageDecoded &event) {
     }
     auto &[id, waiting] = *entry;
     if (waiting.callback || !waiting.shared->abandoned) {
-        std::expected<Decoded, ImageError> result = event.result ? std::expected<Decoded, ImageError>(Decoded(id, *event.result))
-                                                                 : std::unexpected(event.result.error());
+        std::expected<Decoded, ImageError> result =
+            event.result ? std::expected<Decoded, ImageError>(Decoded(id, *event.result))
+                         : std::unexpected(event.result.error());
         deliver(std::move(waiting), std::move(result));
     } else if (event.result) {
         release_bitmap(id);
@@ -253,15 +257,17 @@ void reset() {
             map[request] = entry.first;
     });
     for (auto &[request, entry] : decodes)
-        deliver(std::move(entry.second), std::expected<Decoded, ImageError>(std::unexpected(ImageError::Unavailable)));
+        deliver(std::move(entry.second),
+                std::expected<Decoded, ImageError>(std::unexpected(ImageError::Unavailable)));
     for (auto &[request, waiting] : encodes)
-        deliver(std::move(waiting), std::expected<Bytes, ImageError>(std::unexpected(ImageError::Unavailable)));
+        deliver(std::move(waiting),
+                std::expected<Bytes, ImageError>(std::unexpected(ImageError::Unavailable)));
     for (auto &[request, entry] : bitmaps)
         deliver(std::move(entry.second), std::expected<Decoded, zox_spec::ExportError>(
                                              std::unexpected(zox_spec::ExportError::unavailable())));
     for (auto &[request, waiting] : pdfs)
-        deliver(std::move(waiting),
-                std::expected<Bytes, zox_spec::ExportError>(std::unexpected(zox_spec::ExportError::unavailable())));
+        deliver(std::move(waiting), std::expected<Bytes, zox_spec::ExportError>(
+                                        std::unexpected(zox_spec::ExportError::unavailable())));
     // The toolkit survives a remount: hand it the queued releases while it is still reachable.
     std::vector<BitmapId> queued;
     g.deferred_release.with_mut([&](auto &list) { queued.swap(list); });

@@ -77,11 +77,13 @@ DecodeFuture decode(zox_spec::SharedBytes bytes);
 // Completes the request: through its callback, or into its shared cell, waking the awaiting task.
 template <class T, class E> void deliver(Waiting<T, E> waiting, std::expected<T, E> result);
 
-std::uint64_t start_decode(const zox_spec::SharedBytes &bytes, std::shared_ptr<Shared<Decoded>> shared,
-                           std::move_only_function<void(std::expected<Decoded, zox_spec::ImageError>)> callback);
-std::uint64_t start_encode(zox_spec::BitmapId id, const zox_spec::EncodeOptions &options,
-                           std::shared_ptr<Shared<Bytes>> shared,
-                           std::move_only_function<void(std::expected<Bytes, zox_spec::ImageError>)> callback);
+std::uint64_t
+start_decode(const zox_spec::SharedBytes &bytes, std::shared_ptr<Shared<Decoded>> shared,
+             std::move_only_function<void(std::expected<Decoded, zox_spec::ImageError>)> callback);
+std::uint64_t
+start_encode(zox_spec::BitmapId id, const zox_spec::EncodeOptions &options,
+             std::shared_ptr<Shared<Bytes>> shared,
+             std::move_only_function<void(std::expected<Bytes, zox_spec::ImageError>)> callback);
 
 // Fails and forgets every pending request; queued releases are handed over
 // first while the tree can still take them.

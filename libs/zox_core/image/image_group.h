@@ -48,7 +48,8 @@ using Decoded = std::pair<zox_spec::BitmapId, zox_spec::BitmapInfo>;
 using Bytes = std::vector<std::uint8_t>;
 
 struct Group {
-    zox_process::BorrowCell<std::map<std::uint64_t, std::pair<zox_spec::BitmapId, Waiting<Decoded>>>> pending_decode;
+    zox_process::BorrowCell<std::map<std::uint64_t, std::pair<zox_spec::BitmapId, Waiting<Decoded>>>>
+        pending_decode;
     zox_process::BorrowCell<std::map<std::uint64_t, Waiting<Bytes>>> pending_encode;
     zox_process::BorrowCell<
         std::map<std::uint64_t, std::pair<zox_spec::BitmapId, Waiting<Decoded, zox_spec::ExportError>>>>

@@ -53,14 +53,15 @@ std::expected<void, ExportError> admit_pdf(const std::vector<zox_spec::PdfPage> 
     return {};
 }
 
-void start_bitmap(const std::vector<zox_spec::DrawOp> &ops, std::shared_ptr<Shared<Decoded, ExportError>> shared,
+void start_bitmap(const std::vector<zox_spec::DrawOp> &ops,
+                  std::shared_ptr<Shared<Decoded, ExportError>> shared,
                   std::move_only_function<void(std::expected<Decoded, ExportError>)> callback, double width,
                   double height, double scale) {
     Group &g = group();
     std::uint64_t request = g.next_req++;
     zox_spec::BitmapId id = g.next_bitmap++;
-    Waiting<Decoded, ExportError> waiting{shared ? std::move(shared) : std::make_shared<Shared<Decoded, ExportError>>(),
-                                          std::move(callback)};
+    Waiting<Decoded, ExportError> waiting{
+        shared ? std::move(shared) : std::make_shared<Shared<Decoded, ExportError>>(), std::move(callback)};
     g.pending_bitmap.with_mut([&](auto &map) { map[request] = std::pair(id, std::move(waiting)); });
     with_tree([&](TreeOps &tree) { tree.render_bitmap(request, id, ops, width, height, scale); });
 }
@@ -70,8 +71,8 @@ void start_pdf(const std::vector<zox_spec::PdfPage> &pages, const zox_spec::PdfI
                std::move_only_function<void(std::expected<Bytes, ExportError>)> callback) {
     Group &g = group();
     std::uint64_t request = g.next_req++;
-    Waiting<Bytes, ExportError> waiting{shared ? std::move(shared) : std::make_shared<Shared<Bytes, ExportError>>(),
-                                        std::move(callback)};
+    Waiting<Bytes, ExportError> waiting{
+        shared ? std::move(shared) : std::make_shared<Shared<Bytes, ExportError>>(), std::move(callback)};
     g.pending_pdf.with_mut([&](auto &map) { map[request] = std::move(waiting); });
     with_tree([&](TreeOps &tree) { tree.render_pdf(request, pages, info); });
 }
@@ -110,7 +111,8 @@ zox_async::Poll<BitmapResult> RenderBitmap::poll(zox_async::Context &cx) {
 }
 
 RenderPdf::RenderPdf(std::vector<zox_spec::PdfPage> pages, zox_spec::PdfInfo info)
-    : pages_(std::move(pages)), info_(std::move(info)), shared_(std::make_shared<Shared<Bytes, ExportError>>()) {}
+    : pages_(std::move(pages)), info_(std::move(info)),
+      shared_(std::make_shared<Shared<Bytes, ExportError>>()) {}
 
 zox_async::Poll<PdfResult> RenderPdf::poll(zox_async::Context &cx) {
     using P = zox_async::Poll<PdfResult>;

@@ -45,9 +45,10 @@ private:
 RenderBitmap render_bitmap(std::vector<zox_spec::DrawOp> ops, double width, double height, double scale);
 RenderPdf render_pdf(std::vector<zox_spec::PdfPage> pages, zox_spec::PdfInfo info);
 
-void start_bitmap(const std::vector<zox_spec::DrawOp> &ops, std::shared_ptr<Shared<Decoded, zox_spec::ExportError>> shared,
-                  std::move_only_function<void(std::expected<Decoded, zox_spec::ExportError>)> callback, double width,
-                  double height, double scale);
+void start_bitmap(const std::vector<zox_spec::DrawOp> &ops,
+                  std::shared_ptr<Shared<Decoded, zox_spec::ExportError>> shared,
+                  std::move_only_function<void(std::expected<Decoded, zox_spec::ExportError>)> callback,
+                  double width, double height, double scale);
 void start_pdf(const std::vector<zox_spec::PdfPage> &pages, const zox_spec::PdfInfo &info,
                std::shared_ptr<Shared<Bytes, zox_spec::ExportError>> shared,
                std::move_only_function<void(std::expected<Bytes, zox_spec::ExportError>)> callback);

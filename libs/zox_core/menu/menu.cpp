@@ -44,8 +44,8 @@ std::vector<MenuItem> app_menu_model() {
 }
 
 std::vector<std::uint64_t> builtin_action_ids() {
-    std::vector<std::uint64_t> ids{windows::prefs_action(), windows::about_action(), windows::updates_action(),
-                                   windows::new_window_action()};
+    std::vector<std::uint64_t> ids{windows::prefs_action(), windows::about_action(),
+                                   windows::updates_action(), windows::new_window_action()};
     for (bool redo : {false, true})
         ids.push_back(app::registered_undo_action_id(redo));
     for (std::uint8_t op = 0; op < 4; ++op)

@@ -41,8 +41,9 @@ Controllers registration_order() {
 }
 
 std::optional<std::string> front_pending() {
-    return group().pending.with(
-        [](const auto &list) { return list.empty() ? std::nullopt : std::optional<std::string>(list.front()); });
+    return group().pending.with([](const auto &list) {
+        return list.empty() ? std::nullopt : std::optional<std::string>(list.front());
+    });
 }
 
 void pop_pending() {
@@ -63,7 +64,8 @@ void feed_pending(NavController &c) {
 
 // By nesting: depth ascending, ties in registration order.
 Controllers by_depth(Controllers list) {
-    std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a->depth < b->depth; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto &a, const auto &b) { return a->depth < b->depth; });
     return list;
 }
 
@@ -470,7 +472,8 @@ bool navigate(std::string_view route) {
     group().pending.with_mut([](auto &list) { list.clear(); });
     auto [segments, pairs] = parse_route(route);
     replace_params(std::move(pairs));
-    bool taken = segments.size() >= 2 ? navigate_absolute(segments) : offer(segments.empty() ? "" : segments[0]);
+    bool taken =
+        segments.size() >= 2 ? navigate_absolute(segments) : offer(segments.empty() ? "" : segments[0]);
     maybe_notify_route_change();
     return taken;
 }

@@ -46,8 +46,8 @@ public:
     virtual void save(const std::string &key, const std::string &value) = 0;
 };
 
-using NavObserver = std::shared_ptr<const std::function<void(const std::string &route,
-                                                             const std::optional<std::string> &detail)>>;
+using NavObserver = std::shared_ptr<
+    const std::function<void(const std::string &route, const std::optional<std::string> &detail)>>;
 
 struct Group {
     zox_process::BorrowCell<std::vector<std::pair<NavToken, std::shared_ptr<NavController>>>> nav_stack;

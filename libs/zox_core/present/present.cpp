@@ -119,19 +119,21 @@ bool respond_presentation(std::uint64_t request, PresentResult result) {
 }
 
 std::optional<std::pair<std::uint64_t, zox_spec::PresentSpec>> pending_presentation() {
-    return group().pending.with([](const auto &map) -> std::optional<std::pair<std::uint64_t, zox_spec::PresentSpec>> {
-        if (map.empty())
-            return std::nullopt;
-        auto last = std::prev(map.end());
-        return std::pair(last->first, last->second.spec);
-    });
+    return group().pending.with(
+        [](const auto &map) -> std::optional<std::pair<std::uint64_t, zox_spec::PresentSpec>> {
+            if (map.empty())
+                return std::nullopt;
+            auto last = std::prev(map.end());
+            return std::pair(last->first, last->second.spec);
+        });
 }
 
 PresentationMode presentation_mode() {
     Group &g = group();
     if (!g.mode) {
         const char *value = std::getenv("ZOX_TEST_DIALOGS");
-        g.mode = value && std::strcmp(value, "scripted") == 0 ? PresentationMode::Scripted : PresentationMode::Native;
+        g.mode = value && std::strcmp(value, "scripted") == 0 ? PresentationMode::Scripted
+                                                              : PresentationMode::Native;
     }
     return *g.mode;
 }

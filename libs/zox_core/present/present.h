@@ -54,7 +54,8 @@ std::optional<std::pair<std::uint64_t, zox_spec::PresentSpec>> pending_presentat
 
 // Decided on first use from ZOX_TEST_DIALOGS: exactly "scripted" gives Scripted.
 PresentationMode presentation_mode();
-inline constexpr const char *kModeChangeRefused = "answer pending dialogs with respond before changing dialog_mode";
+inline constexpr const char *kModeChangeRefused =
+    "answer pending dialogs with respond before changing dialog_mode";
 std::expected<void, std::string> set_presentation_mode(PresentationMode mode);
 // Only while the mode is undecided.
 void init_presentation_mode(PresentationMode mode);

@@ -31,7 +31,9 @@ void wake_task(std::uint64_t id) {
 
 extern const RawWakerTable kTaskWaker;
 const RawWakerTable kTaskWaker{
-    [](std::uint64_t id) { return RawWaker{id, &kTaskWaker}; },
+    [](std::uint64_t id) {
+        return RawWaker{id, &kTaskWaker};
+    },
     [](std::uint64_t id) { wake_task(id); },
     [](std::uint64_t id) { wake_task(id); },
     [](std::uint64_t) {},

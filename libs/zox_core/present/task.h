@@ -32,8 +32,7 @@ private:
 // Spawns the future and runs its first poll before returning.
 TaskHandle task(zox_async::LocalFuture future);
 template <class F>
-requires std::derived_from<std::remove_cvref_t<F>, zox_async::Future<void>>
-TaskHandle task(F &&future) {
+requires std::derived_from<std::remove_cvref_t<F>, zox_async::Future<void>> TaskHandle task(F &&future) {
     return task(zox_async::LocalFuture(std::make_unique<std::remove_cvref_t<F>>(std::forward<F>(future))));
 }
 

@@ -18,7 +18,8 @@ Group &group() {
 
 namespace {
 menu::ActionHandler open_handler(std::string url) {
-    return std::make_shared<const std::function<void()>>([url = std::move(url)] { urls::request_open_url(url); });
+    return std::make_shared<const std::function<void()>>(
+        [url = std::move(url)] { urls::request_open_url(url); });
 }
 zox_spec::MenuItem entry(std::string title, const std::string &url) {
     zox_spec::MenuItem m = zox_spec::MenuItem::item(std::move(title), action_for(url));

@@ -8,8 +8,8 @@
 #include "zox_core/piece_ops/piece_ops.h"
 #include "zox_core/present/present_group.h"
 #include "zox_core/shortcuts/shortcuts_group.h"
-#include "zox_core/urls/urls_group.h"
 #include "zox_core/tree/tree_ops.h"
+#include "zox_core/urls/urls_group.h"
 
 namespace zox_core {
 

@@ -369,7 +369,8 @@ void RecordingToolkit::render_bitmap(std::uint64_t request, zox_spec::BitmapId i
                                      const std::vector<zox_spec::DrawOp> &, double, double, double) {
     log("render_bitmap", {}, std::to_string(request) + " " + std::to_string(id));
     if (answers_.render_bitmap)
-        send(zox_spec::NodeId::application(), zox_spec::Event::BitmapRendered{request, *answers_.render_bitmap});
+        send(zox_spec::NodeId::application(),
+             zox_spec::Event::BitmapRendered{request, *answers_.render_bitmap});
 }
 
 void RecordingToolkit::render_pdf(std::uint64_t request, std::vector<zox_spec::PdfPage> pages,

@@ -92,10 +92,9 @@ TEST_F(Images, AnAbandonedDecodeReleasesItsBitmap) {
     // Dropped before the answer: released when it arrives.
     {
         auto f = std::make_unique<image::DecodeFuture>(image::decode(png_bytes()));
-        present::task(std::make_unique<test::Scripted>(std::make_shared<test::Script>(),
-                                                       [&](zox_async::Context &cx, int) {
-                                                           return f->poll(cx).is_ready();
-                                                       }))
+        present::task(std::make_unique<test::Scripted>(
+                          std::make_shared<test::Script>(),
+                          [&](zox_async::Context &cx, int) { return f->poll(cx).is_ready(); }))
             .abort();
         f.reset();
     }

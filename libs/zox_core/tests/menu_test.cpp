@@ -65,11 +65,12 @@ TEST_F(Menus, DispatchOfAnUnknownIdLogsTheWarningAndAHandlerIsBatched) {
     menu::dispatch_menu_action(gone);
     ASSERT_EQ(logs.records().size(), 1u);
     EXPECT_EQ(logs.records()[0].target, "zox_core::menu");
-    EXPECT_EQ(logs.records()[0].message,
-              "menu action " + std::to_string(gone) +
-                  " has no handler — the build that registered it was disposed and whatever is still wired to "
-                  "it (an app menu, a context menu, a nav-bar action) was not updated. The native side needs "
-                  "the NEW id.");
+    EXPECT_EQ(
+        logs.records()[0].message,
+        "menu action " + std::to_string(gone) +
+            " has no handler — the build that registered it was disposed and whatever is still wired to "
+            "it (an app menu, a context menu, a nav-bar action) was not updated. The native side needs "
+            "the NEW id.");
     EXPECT_TRUE(ran.empty());
 
     auto signal = zox_reactive::Signal<int>::global(0);
@@ -92,7 +93,8 @@ TEST_F(Menus, AScopedActionGoesWithItsScope) {
     std::uint64_t id = scope.enter([&] {
         return menu::register_scoped_menu_action(std::make_shared<const std::function<void()>>([] {}));
     });
-    std::uint64_t loose = menu::register_scoped_menu_action(std::make_shared<const std::function<void()>>([] {}));
+    std::uint64_t loose =
+        menu::register_scoped_menu_action(std::make_shared<const std::function<void()>>([] {}));
     EXPECT_TRUE(menu::action_handler(id));
     scope.dispose();
     EXPECT_FALSE(menu::action_handler(id));
@@ -112,8 +114,9 @@ TEST(MenuShape, CollectBlankAndShape) {
 
 TEST(MenuShape, SameShapeCases) {
     auto base = [] {
-        return std::vector<MenuItem>{MenuItem::item("Save", 1),
-                                     MenuItem::submenu("Edit", {MenuItem::item("Cut", 2), MenuItem::separator()})};
+        return std::vector<MenuItem>{
+            MenuItem::item("Save", 1),
+            MenuItem::submenu("Edit", {MenuItem::item("Cut", 2), MenuItem::separator()})};
     };
     struct Case {
         const char *name;
@@ -172,8 +175,9 @@ TEST_F(Menus, ADifferentShapeForgetsTheIdsThatDisappearedButNotTheBuiltInOnes) {
     std::uint64_t undo = app::undo_action_id(false);
     std::uint64_t open = action("open");
     std::uint64_t quit = action("quit");
-    menu::set_app_menu({MenuItem::submenu("File", {MenuItem::item("Open", open), MenuItem::item("Quit", quit)}),
-                        MenuItem::submenu("Edit", {MenuItem::item("Cut", cut), MenuItem::item("Undo", undo)})});
+    menu::set_app_menu(
+        {MenuItem::submenu("File", {MenuItem::item("Open", open), MenuItem::item("Quit", quit)}),
+         MenuItem::submenu("Edit", {MenuItem::item("Cut", cut), MenuItem::item("Undo", undo)})});
     menu::set_app_menu({MenuItem::submenu("File", {MenuItem::item("Quit", quit)})});
     EXPECT_FALSE(menu::action_handler(open));
     EXPECT_TRUE(menu::action_handler(quit));

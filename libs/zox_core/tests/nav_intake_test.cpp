@@ -29,8 +29,8 @@ protected:
         testing::TreeTest::SetUp();
         nav::clear_controllers();
     }
-    std::shared_ptr<BackHandler> handler(RNode node, std::uint64_t priority, std::string name, bool active = true,
-                                         bool enabled = true) {
+    std::shared_ptr<BackHandler> handler(RNode node, std::uint64_t priority, std::string name,
+                                         bool active = true, bool enabled = true) {
         auto h = std::make_shared<BackHandler>();
         h->node = node;
         h->priority = [priority] { return priority; };
@@ -60,7 +60,9 @@ protected:
         c.open_pending = c.open;
         c.back = [](bool) { return false; };
         c.segment = [shown] { return *shown; };
-        c.path = [shown] { return shown->empty() ? std::vector<std::string>{} : std::vector<std::string>{*shown}; };
+        c.path = [shown] {
+            return shown->empty() ? std::vector<std::string>{} : std::vector<std::string>{*shown};
+        };
         c.layer = [] { return 0; };
         c.active = [] { return true; };
         c.depth = depth;
@@ -83,14 +85,19 @@ TEST_F(Nav, BackHandlerWinners) {
     RNode deep = label(parent);
     struct Case {
         const char *name;
-        std::vector<std::tuple<RNode, std::uint64_t, const char *, bool>> handlers; // node, priority, name, active
+        std::vector<std::tuple<RNode, std::uint64_t, const char *, bool>>
+            handlers; // node, priority, name, active
         const char *winner;
     };
     std::vector<Case> cases{
         {"equal: the later wins", {{shallow, 0, "first", true}, {shallow, 0, "second", true}}, "second"},
-        {"the deeper wins whatever the order", {{deep, 0, "deep", true}, {shallow, 0, "shallow", true}}, "deep"},
+        {"the deeper wins whatever the order",
+         {{deep, 0, "deep", true}, {shallow, 0, "shallow", true}},
+         "deep"},
         {"priority beats depth", {{deep, 0, "deep", true}, {shallow, 5, "high", true}}, "high"},
-        {"an inactive page is skipped", {{shallow, 0, "active", true}, {shallow, 9, "hidden", false}}, "active"},
+        {"an inactive page is skipped",
+         {{shallow, 0, "active", true}, {shallow, 9, "hidden", false}},
+         "active"},
     };
     for (const Case &c : cases) {
         nav::clear_controllers();
@@ -169,9 +176,9 @@ TEST_F(Nav, TheObserverHearsOnlyChanges) {
     nav::register_nav(container("top", {"a", "b"}));
     nav::navigate("a");
     std::vector<std::string> heard;
-    nav::set_nav_observer(std::make_shared<const std::function<void(const std::string &,
-                                                                     const std::optional<std::string> &)>>(
-        [&](const std::string &route, const std::optional<std::string> &) { heard.push_back(route); }));
+    nav::set_nav_observer(
+        std::make_shared<const std::function<void(const std::string &, const std::optional<std::string> &)>>(
+            [&](const std::string &route, const std::optional<std::string> &) { heard.push_back(route); }));
     nav::maybe_notify_route_change();
     nav::note_navigation("b", std::nullopt);
     nav::note_navigation("b", std::nullopt);
@@ -191,8 +198,8 @@ TEST_F(Intake, TheMixedPathBatch) {
         return true;
     });
     urls::register_url_handler(taker);
-    documents::request_open_files({"/tmp/a.md", "https://example.com/x", "", "file:///tmp/b.md", "C:notes.md",
-                                   "rel/c.md", "a b:c"});
+    documents::request_open_files(
+        {"/tmp/a.md", "https://example.com/x", "", "file:///tmp/b.md", "C:notes.md", "rel/c.md", "a b:c"});
     platform().run_due();
     EXPECT_TRUE(batches.empty()); // no handler yet: the batch waits
     EXPECT_EQ(urls_seen, (std::vector<std::string>{"https://example.com/x"}));
@@ -200,8 +207,8 @@ TEST_F(Intake, TheMixedPathBatch) {
     scope.enter([&] { documents::on_open_files([&](const auto &paths) { batches.push_back(paths); }); });
     platform().run_due();
     ASSERT_EQ(batches.size(), 1u);
-    EXPECT_EQ(batches[0], (std::vector<std::string>{"/tmp/a.md", "file:///tmp/b.md", "C:notes.md", "rel/c.md",
-                                                    "a b:c"}));
+    EXPECT_EQ(batches[0],
+              (std::vector<std::string>{"/tmp/a.md", "file:///tmp/b.md", "C:notes.md", "rel/c.md", "a b:c"}));
     // A replacement survives the first handler's scope.
     std::vector<std::vector<std::string>> second;
     documents::on_open_files([&](const auto &paths) { second.push_back(paths); });
@@ -216,10 +223,11 @@ TEST_F(Intake, TheMixedPathBatch) {
 
 TEST_F(Intake, TheNewestTakerGetsAURLAndARefusedOneBecomesARoute) {
     std::vector<std::string> seen;
-    auto refuses = std::make_shared<const std::function<bool(const std::string &)>>([&](const std::string &u) {
-        seen.push_back("refuses " + u);
-        return false;
-    });
+    auto refuses =
+        std::make_shared<const std::function<bool(const std::string &)>>([&](const std::string &u) {
+            seen.push_back("refuses " + u);
+            return false;
+        });
     auto first = std::make_shared<const std::function<bool(const std::string &)>>([&](const std::string &u) {
         seen.push_back("first " + u);
         return u == "zox://take";

@@ -115,9 +115,7 @@ TEST_F(Dialogs, AnAnswerGivenInsidePresentCompletesTheFirstPoll) {
 }
 
 TEST_F(Dialogs, AFutureDroppedUnpolledRegistersNothing) {
-    {
-        auto f = present::present(alert("never"));
-    }
+    { auto f = present::present(alert("never")); }
     EXPECT_FALSE(present::pending_presentation());
     EXPECT_EQ(toolkit().count("present"), 0u);
 }

@@ -22,7 +22,8 @@ struct Script {
 class Scripted final : public zox_async::Future<void> {
 public:
     using Step = std::function<bool(zox_async::Context &, int poll)>; // true: ready
-    Scripted(std::shared_ptr<Script> script, Step step) : script_(std::move(script)), step_(std::move(step)) {}
+    Scripted(std::shared_ptr<Script> script, Step step)
+        : script_(std::move(script)), step_(std::move(step)) {}
     ~Scripted() override { ++script_->drops; }
     zox_async::Poll<void> poll(zox_async::Context &cx) override {
         int n = ++script_->polls;

@@ -168,9 +168,8 @@ TEST_F(Executor, SleepFollowsTheVirtualClock) {
         SCOPED_TRACE(c.ms);
         auto s = std::make_shared<Script>();
         auto timer = std::make_shared<present::Sleep>(present::sleep(c.ms));
-        TaskHandle h = present::task(scripted(s, [timer](zox_async::Context &cx, int) {
-            return timer->poll(cx).is_ready();
-        }));
+        TaskHandle h = present::task(
+            scripted(s, [timer](zox_async::Context &cx, int) { return timer->poll(cx).is_ready(); }));
         EXPECT_FALSE(h.is_finished()); // even sleep(0) is pending on its first poll
         if (c.ms > 0) {
             platform().advance(c.ms - 1);

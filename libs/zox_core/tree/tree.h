@@ -135,7 +135,8 @@ public:
     void present(std::uint64_t id, const zox_spec::PresentSpec &spec) override;
     void dismiss(std::uint64_t id) override;
     void decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec::SharedBytes bytes) override;
-    void encode_image(std::uint64_t request, zox_spec::BitmapId id, const zox_spec::EncodeOptions &options) override;
+    void encode_image(std::uint64_t request, zox_spec::BitmapId id,
+                      const zox_spec::EncodeOptions &options) override;
     std::optional<zox_spec::ImageProperties> image_properties(zox_spec::BitmapId id) override;
     void release_image(zox_spec::BitmapId id) override;
     void render_bitmap(std::uint64_t request, zox_spec::BitmapId id, const std::vector<zox_spec::DrawOp> &ops,

@@ -6,7 +6,8 @@
 namespace zox_core {
 
 namespace {
-void collect_menu_families(const std::vector<zox_spec::MenuItem> &items, std::set<std::string, std::less<>> &out) {
+void collect_menu_families(const std::vector<zox_spec::MenuItem> &items,
+                           std::set<std::string, std::less<>> &out) {
     for (const auto &item : items) {
         if (item.kind == zox_spec::MenuItem::Kind::Submenu)
             collect_menu_families(item.children, out);
@@ -25,7 +26,8 @@ void Tree::dismiss(std::uint64_t id) {
 void Tree::decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec::SharedBytes bytes) {
     toolkit_.decode_image(request, id, std::move(bytes));
 }
-void Tree::encode_image(std::uint64_t request, zox_spec::BitmapId id, const zox_spec::EncodeOptions &options) {
+void Tree::encode_image(std::uint64_t request, zox_spec::BitmapId id,
+                        const zox_spec::EncodeOptions &options) {
     toolkit_.encode_image(request, id, options);
 }
 std::optional<zox_spec::ImageProperties> Tree::image_properties(zox_spec::BitmapId id) {
@@ -34,11 +36,13 @@ std::optional<zox_spec::ImageProperties> Tree::image_properties(zox_spec::Bitmap
 void Tree::release_image(zox_spec::BitmapId id) {
     toolkit_.release_image(id);
 }
-void Tree::render_bitmap(std::uint64_t request, zox_spec::BitmapId id, const std::vector<zox_spec::DrawOp> &ops,
-                         double width, double height, double scale) {
+void Tree::render_bitmap(std::uint64_t request, zox_spec::BitmapId id,
+                         const std::vector<zox_spec::DrawOp> &ops, double width, double height,
+                         double scale) {
     toolkit_.render_bitmap(request, id, ops, width, height, scale);
 }
-void Tree::render_pdf(std::uint64_t request, std::vector<zox_spec::PdfPage> pages, const zox_spec::PdfInfo &info) {
+void Tree::render_pdf(std::uint64_t request, std::vector<zox_spec::PdfPage> pages,
+                      const zox_spec::PdfInfo &info) {
     toolkit_.render_pdf(request, std::move(pages), info);
 }
 std::vector<zox_spec::ImageFormat> Tree::image_encode_formats() {
