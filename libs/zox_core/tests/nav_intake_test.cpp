@@ -8,6 +8,7 @@
 #include "zox_core/urls/urls.h"
 
 #include "zox_spec/props/node_patches.h"
+#include "zox_spec/support/environment.h"
 
 #include "zox_reactive/scope.h"
 
@@ -240,9 +241,14 @@ TEST_F(Intake, TheNewestTakerGetsAURLAndARefusedOneBecomesARoute) {
     EXPECT_EQ(seen, (std::vector<std::string>{"refuses zox://take", "first zox://take"}));
     seen.clear();
     (void)zox_process::routes::take();
+    zox_process::testing::LogCapture logs;
     urls::request_open_url("zox://editor/settings");
-    platform().run_due();
+    platform().run_due(); // the drain, then the route request it posted
     EXPECT_EQ(seen.size(), 2u);
+    // With no controller mounted the route reaches navigation and matches nothing.
+    std::string route = zox_spec::route_of_url("zox://editor/settings");
+    ASSERT_FALSE(route.empty());
+    EXPECT_EQ(logs.count("requested route \"" + route + "\" did not match"), 1u);
     urls::unregister_url_handler(first);
     urls::unregister_url_handler(refuses);
 }
