@@ -58,7 +58,7 @@ void set_app_menu(std::vector<MenuItem> items) {
     // registry's ids; with none issued the composed menu is the given one.
     Group &g = group();
     std::vector<MenuItem> installed = app_menu_model();
-    if (!installed.empty() && same_shape(installed, items)) {
+    if (same_shape(installed, items)) {
         rebind_menu(items, installed);
         g.app_menu_model.with_mut([&](auto &m) { m = std::move(items); });
         return;

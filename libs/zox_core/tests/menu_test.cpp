@@ -155,6 +155,20 @@ TEST_F(Menus, TheSameShapeKeepsTheNativeMenuAndMovesHandlersOntoItsIds) {
     EXPECT_EQ(ran, (std::vector<std::string>{"save2"}));
 }
 
+TEST_F(Menus, ReinstallingRunsTheInstalledModelAgain) {
+    menu::set_app_menu({}); // the same shape as nothing installed: nothing to hand over
+    EXPECT_EQ(toolkit().count("set_app_menu"), 0u);
+    menu::reinstall_app_menu();
+    EXPECT_EQ(toolkit().count("set_app_menu"), 0u);
+    std::uint64_t a = action("a");
+    menu::set_app_menu({MenuItem::item("A", a)});
+    EXPECT_TRUE(menu::app_menu_installed());
+    menu::reinstall_app_menu(); // the same shape: the native menu stays
+    EXPECT_EQ(toolkit().count("set_app_menu"), 1u);
+    menu::dispatch_menu_action(a);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a"}));
+}
+
 TEST_F(Menus, AnItemThatGainsOrLosesAnActionReinstallsTheMenu) {
     // Gains: the new id must reach the toolkit, with its handler.
     menu::set_app_menu({MenuItem::item("Save", 0)});
