@@ -2,8 +2,8 @@
 // up to date after a one-character edit near its end (the checkpoints should
 // make that far cheaper than a full parse), and the inline parser on text
 // dense with markup.
-#include "zox_spec/markdown/inline_parser.h"
-#include "zox_spec/markdown/markdown_document.h"
+#include "zox_spec/services/markdown/inline_parser.h"
+#include "zox_spec/services/markdown/markdown_document.h"
 
 #include <benchmark/benchmark.h>
 

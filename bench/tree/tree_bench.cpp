@@ -1,6 +1,7 @@
 // The element tree over the recording toolkit: building, patching and removing
 // ten thousand nodes, with the layout passes that follow.
 #include "zox_core/build/piece.h"
+#include "zox_core/frame/frame.h"
 #include "zox_core/layout/pass_through.h"
 #include "zox_core/testing/tree_harness.h"
 #include "zox_core/tree/tree_access.h"
@@ -146,5 +147,59 @@ void remove_10k(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(remove_10k)->Unit(benchmark::kMillisecond);
+
+// One display frame reaching 1,000 consumers of one window: one batch, one
+// flush_now and the next request. A 60 Hz frame has 16.7 ms in all.
+void frame_tick(benchmark::State &state) {
+    testing::TreeHarness harness(1200, 800);
+    frame::install_frame_requester(frame::tree_frame_requester());
+    std::uint64_t frames = 0;
+    std::vector<frame::FrameHandle> handles;
+    for (int i = 0; i < 1000; ++i)
+        handles.push_back(frame::FrameClock(harness.root()).subscribe([&frames](const frame::Frame &) {
+            ++frames;
+            return frame::Control::Continue;
+        }));
+    double t = 1.0;
+    for (auto _ : state) {
+        harness.toolkit().tick(zox_spec::FrameStamp{std::nullopt, t});
+        t += 1.0 / 60.0;
+        state.PauseTiming();
+        harness.toolkit().clear_calls();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(frames);
+    handles.clear();
+    harness.end();
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(frame_tick)->Unit(benchmark::kMicrosecond);
+
+// Opening a window root, building 1,000 nodes in it and removing it again.
+void window_churn(benchmark::State &state) {
+    testing::TreeHarness harness(1200, 800);
+    harness.toolkit().set_natural_size("zox.label", {80, 20});
+    zox_spec::WindowOptions options;
+    options.width = 600;
+    options.height = 400;
+    for (auto _ : state) {
+        RNode window = *with_tree([&](TreeOps &tree) { return tree.open_window_root(options, false); }).root;
+        std::vector<AnyPiece> rows;
+        for (int i = 0; i < 499; ++i)
+            rows.emplace_back(Wrapped{AnyPiece(Label{"row"})});
+        Container{std::move(rows)}.build(BuildCx(window)); // 1 + 499 × 2 = 999 nodes and the root
+        with_tree([&](TreeOps &tree) {
+            tree.layout_if_needed();
+            tree.remove_window_root(window);
+            tree.layout_if_needed();
+        });
+        state.PauseTiming();
+        harness.toolkit().clear_calls();
+        state.ResumeTiming();
+    }
+    harness.end();
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(window_churn)->Unit(benchmark::kMicrosecond);
 
 } // namespace

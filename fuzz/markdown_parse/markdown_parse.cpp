@@ -2,9 +2,9 @@
 // and gives ordered runs, a document brought up to date after an edit holds
 // exactly the blocks and checkpoints of a full parse, and the styled-text
 // codec reads and writes well-formed styled text.
-#include "zox_spec/markdown/inline_parser.h"
-#include "zox_spec/markdown/markdown_document.h"
-#include "zox_spec/styled_codec/markdown_codec.h"
+#include "zox_spec/services/markdown/inline_parser.h"
+#include "zox_spec/services/markdown/markdown_document.h"
+#include "zox_spec/services/styled_codec/markdown_codec.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Pasted RTF: reading must give well-formed styled text, and writing that and
 // reading it back must too. The writer and the editing operations must also
 // survive runs and offsets that do not fit the text.
-#include "zox_spec/styled_codec/rtf_codec.h"
+#include "zox_spec/services/styled_codec/rtf_codec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,9 @@
 #pragma once
 // The flush and what shapes it: batches, turn-end callbacks and hooks, and the
 // scheduler hook that asks for a later flush after a write outside a batch.
+#include "zox_reactive/detail/api.h"
+#include "zox_reactive/detail/scope_guard.h"
+
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -23,35 +26,16 @@ void on_turn_end(std::function<void()> f);
 // Replaces the hook that must cause flush_sync to run soon, outside the caller.
 void install_scheduler(std::function<void()> f);
 
-namespace detail {
-void enter_batch();
-// Lowers the depth and flushes when the outermost batch ended with work left.
-void leave_batch();
-// Lowers the depth without flushing (the batch's closure panicked).
-void abandon_batch();
-} // namespace detail
-
 template <class F> decltype(auto) batch(F &&f) {
-    detail::enter_batch();
-    using R = std::invoke_result_t<F &&>;
-    if constexpr (std::is_void_v<R>) {
-        try {
-            std::forward<F>(f)();
-        } catch (...) {
-            detail::abandon_batch();
-            throw;
-        }
-        detail::leave_batch();
+    detail::Api::enter_batch();
+    // The depth comes down however f ends; only a batch that ended normally flushes.
+    auto lower = [] { detail::Api::lower_batch(); };
+    if constexpr (std::is_void_v<std::invoke_result_t<F &&>>) {
+        detail::restoring(lower, std::forward<F>(f));
+        detail::Api::flush_after_batch();
     } else {
-        R result = [&]() -> R {
-            try {
-                return std::forward<F>(f)();
-            } catch (...) {
-                detail::abandon_batch();
-                throw;
-            }
-        }();
-        detail::leave_batch();
+        std::invoke_result_t<F &&> result = detail::restoring(lower, std::forward<F>(f));
+        detail::Api::flush_after_batch();
         return result;
     }
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Reactions: effects, bindings and watches. Each runs once when created and
 // again in the flush after a source it read changed.
-#include "zox_reactive/kernel/graph.h"
-#include "zox_reactive/kernel/node.h"
+#include "zox_reactive/detail/api.h"
 #include "zox_reactive/signal.h"
 #include "zox_reactive/untrack.h"
 
@@ -17,6 +16,9 @@
 
 namespace zox_reactive {
 
+inline constexpr std::uint8_t kBindingPriority = 0;
+inline constexpr std::uint8_t kDefaultPriority = 1;
+
 // The handle of a reaction's node.
 class Effect {
 public:
@@ -27,7 +29,7 @@ public:
     explicit Effect(NodeKey key) : key_(key) {}
 
     NodeKey key() const { return key_; }
-    bool is_alive() const { return node_alive(key_); }
+    bool is_alive() const { return detail::Api::node_alive(key_); }
     friend bool operator==(const Effect &, const Effect &) = default;
 
 private:
@@ -40,7 +42,7 @@ NodeKey create_reaction(std::function<void()> f, std::uint8_t priority = kDefaul
 
 namespace detail {
 
-template <class F> class EffectBody final : public ReactionBody {
+template <class F> class EffectBody final : public kernel::ReactionBody {
 public:
     explicit EffectBody(F f) : f_(std::move(f)) {}
     void run() override { f_(); }
@@ -49,7 +51,7 @@ private:
     F f_;
 };
 
-template <class T, class Compute, class Apply> class BindBody final : public ReactionBody {
+template <class T, class Compute, class Apply> class BindBody final : public kernel::ReactionBody {
 public:
     BindBody(std::optional<T> seed, Compute compute, Apply apply)
         : compute_(std::move(compute)), apply_(std::move(apply)), last_(std::move(seed)) {}
@@ -70,7 +72,7 @@ private:
     zox_process::BorrowCell<std::optional<T>> last_;
 };
 
-template <class T, class Source, class Callback> class WatchBody final : public ReactionBody {
+template <class T, class Source, class Callback> class WatchBody final : public kernel::ReactionBody {
 public:
     WatchBody(Source source, Callback callback)
         : source_(std::move(source)), callback_(std::move(callback)) {}
@@ -97,17 +99,15 @@ private:
 
 template <class F>
 requires std::invocable<F &> Effect::Effect(F f, std::source_location loc)
-    : key_(zox_reactive::create_reaction(std::make_shared<detail::EffectBody<F>>(std::move(f)),
-                                         kDefaultPriority, loc)) {}
+    : key_(detail::Api::create_reaction(new detail::EffectBody<F>(std::move(f)), kDefaultPriority, loc)) {}
 
 // A binding (priority 0): computes a value with tracking on and, when it
 // differs from the last applied one, applies it untracked. The first run applies.
 template <class Compute, class Apply>
 Effect bind(Compute compute, Apply apply, std::source_location loc = std::source_location::current()) {
     using T = std::decay_t<std::invoke_result_t<Compute &>>;
-    auto body = std::make_shared<detail::BindBody<T, Compute, Apply>>(std::nullopt, std::move(compute),
-                                                                      std::move(apply));
-    return Effect(create_reaction(std::move(body), kBindingPriority, loc));
+    auto *body = new detail::BindBody<T, Compute, Apply>(std::nullopt, std::move(compute), std::move(apply));
+    return Effect(detail::Api::create_reaction(body, kBindingPriority, loc));
 }
 
 // The same, with the last applied value starting as the seed the caller already
@@ -116,9 +116,9 @@ template <class T, class Compute, class Apply>
 Effect bind_seeded(T seed, Compute compute, Apply apply,
                    std::source_location loc = std::source_location::current()) {
     using V = std::decay_t<std::invoke_result_t<Compute &>>;
-    auto body = std::make_shared<detail::BindBody<V, Compute, Apply>>(std::optional<V>(std::move(seed)),
-                                                                      std::move(compute), std::move(apply));
-    return Effect(create_reaction(std::move(body), kBindingPriority, loc));
+    auto *body = new detail::BindBody<V, Compute, Apply>(std::optional<V>(std::move(seed)),
+                                                         std::move(compute), std::move(apply));
+    return Effect(detail::Api::create_reaction(body, kBindingPriority, loc));
 }
 
 // A watch (priority 1): reads the source with tracking on; from the second run
@@ -126,9 +126,8 @@ Effect bind_seeded(T seed, Compute compute, Apply apply,
 template <class Source, class Callback>
 Effect watch(Source source, Callback callback, std::source_location loc = std::source_location::current()) {
     using T = std::decay_t<std::invoke_result_t<Source &>>;
-    auto body =
-        std::make_shared<detail::WatchBody<T, Source, Callback>>(std::move(source), std::move(callback));
-    return Effect(create_reaction(std::move(body), kDefaultPriority, loc));
+    auto *body = new detail::WatchBody<T, Source, Callback>(std::move(source), std::move(callback));
+    return Effect(detail::Api::create_reaction(body, kDefaultPriority, loc));
 }
 
 } // namespace zox_reactive

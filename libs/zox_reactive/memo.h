@@ -1,8 +1,8 @@
 #pragma once
 // Memo<T>: a derived value, computed on first read and recomputed on demand
 // when a source changed; readers re-run only when the recomputed value differs.
-#include "zox_reactive/kernel/graph.h"
-#include "zox_reactive/kernel/value_cell.h"
+#include "zox_reactive/detail/api.h"
+#include "zox_reactive/detail/typed_cell.h"
 #include "zox_reactive/signal.h"
 #include "zox_reactive/untrack.h"
 
@@ -16,26 +16,27 @@ namespace zox_reactive {
 
 namespace detail {
 
-template <class T, class Compute> class MemoBodyOf final : public MemoBody {
+template <class T, class Compute> class MemoBodyOf final : public kernel::MemoBody {
 public:
-    explicit MemoBodyOf(Compute compute) : compute_(std::move(compute)) {}
+    explicit MemoBodyOf(Compute compute) : compute_(std::move(compute)) {
+        plain_commit = std::is_scalar_v<T>;
+    }
 
     bool compute() override {
         staged_.emplace(compute_());
         return true;
     }
-    Commit commit(ValueCell *current) override {
+    Commit commit(kernel::ValueCell *current) override {
         TypedCell<T> *cell = cell_as<T>(current);
-        if (cell && cell->value.with([&](const T &old) { return same_value(old, *staged_); })) {
+        if (cell && cell->with([&](const T &old) { return same_value(old, *staged_); })) {
             staged_.reset();
             return {};
         }
         Commit result{true, nullptr};
         if (cell && !cell->is_borrowed())
-            cell->value.with_mut([&](T &v) { v = std::move(*staged_); }); // reuse the cell: no allocation
+            cell->with_mut([&](T &v) { v = std::move(*staged_); }); // reuse the cell: no allocation
         else
-            result.replacement =
-                std::make_shared<TypedCell<T>>(std::move(*staged_)); // a reader holds the old one
+            result.replacement = new TypedCell<T>(std::move(*staged_)); // a reader holds the old one
         staged_.reset();
         return result;
     }
@@ -53,22 +54,27 @@ public:
     template <class F>
     requires std::invocable<F &>
     explicit Memo(F compute, std::source_location loc = std::source_location::current())
-        : key_(create_memo_node(std::make_shared<detail::MemoBodyOf<T, F>>(std::move(compute)), loc)),
-          site_(loc) {}
+        : key_(detail::Api::create_memo(new detail::MemoBodyOf<T, F>(std::move(compute)), loc)), site_(loc) {}
 
     // Tracked read, after bringing the value up to date. Stops when disposed.
     template <class F> decltype(auto) with(F &&f) const {
-        std::shared_ptr<ValueCell> cell = cell_for_read(key_, true);
-        TypedCell<T> *typed = cell_as<T>(cell.get());
+        detail::TypedCell<T> *typed = detail::cell_as<T>(detail::Api::read(key_, true));
         if (!typed)
             detail::panic_disposed_read(site_);
-        return typed->value.with(std::forward<F>(f));
+        return typed->with(std::forward<F>(f));
     }
     template <class F> auto try_with(F &&f) const {
         return detail::try_with_value<T>(key_, std::forward<F>(f));
     }
     T get() const {
-        return with([](const T &v) { return v; });
+        if constexpr (std::is_trivially_copy_constructible_v<T>) {
+            detail::TypedCell<T> *typed = detail::cell_as<T>(detail::Api::read(key_, true));
+            if (!typed)
+                detail::panic_disposed_read(site_);
+            return typed->copy_plain();
+        } else {
+            return with([](const T &v) { return v; });
+        }
     }
     template <class F> decltype(auto) with_untracked(F &&f) const {
         return untrack([&]() -> decltype(auto) { return with(std::forward<F>(f)); });
@@ -79,11 +85,11 @@ public:
     // Records the read without touching the value. The value is brought up to
     // date first: a derived value left waiting for a refresh passes no later
     // change on, so the reader would never run again.
-    void track() const { cell_for_read(key_, true); }
+    void track() const { detail::Api::read(key_, true); }
 
     NodeKey key() const { return key_; }
     std::source_location site() const { return site_; }
-    bool is_alive() const { return node_alive(key_); }
+    bool is_alive() const { return detail::Api::node_alive(key_); }
 
 private:
     NodeKey key_;

@@ -1,8 +1,10 @@
 #pragma once
 // An owner scope: it owns reactive nodes, child scopes, context values and
 // clean-up callbacks, and disposing it tears all of them down.
-#include "zox_reactive/kernel/graph.h"
-#include "zox_reactive/kernel/scope_key.h"
+#include "zox_reactive/detail/api.h"
+#include "zox_reactive/detail/scope_guard.h"
+#include "zox_reactive/key.h"
+#include "zox_reactive/runtime.h"
 
 #include <functional>
 #include <memory>
@@ -57,42 +59,17 @@ template <class T> std::optional<T> use_context() {
     return Scope::current().use_context<T>();
 }
 
-namespace detail {
-void provide_context(ScopeKey scope, std::type_index type, std::shared_ptr<void> value);
-std::shared_ptr<void> find_context(ScopeKey scope, std::type_index type);
-} // namespace detail
-
 template <class F> decltype(auto) Scope::enter(F &&f) const {
-    ScopeKey previous = swap_owner(key_);
-    using R = std::invoke_result_t<F &&>;
-    if constexpr (std::is_void_v<R>) {
-        try {
-            std::forward<F>(f)();
-        } catch (...) {
-            swap_owner(previous);
-            throw;
-        }
-        swap_owner(previous);
-    } else {
-        R result = [&]() -> R {
-            try {
-                return std::forward<F>(f)();
-            } catch (...) {
-                swap_owner(previous);
-                throw;
-            }
-        }();
-        swap_owner(previous);
-        return result;
-    }
+    ScopeKey previous = detail::Api::swap_owner(key_);
+    return detail::restoring([previous] { detail::Api::swap_owner(previous); }, std::forward<F>(f));
 }
 
 template <class T> void Scope::provide(T value) const {
-    detail::provide_context(key_, std::type_index(typeid(T)), std::make_shared<T>(std::move(value)));
+    detail::Api::provide(key_, std::type_index(typeid(T)), std::make_shared<T>(std::move(value)));
 }
 
 template <class T> std::optional<T> Scope::use_context() const {
-    std::shared_ptr<void> found = detail::find_context(key_, std::type_index(typeid(T)));
+    std::shared_ptr<void> found = detail::Api::find_context(key_, std::type_index(typeid(T)));
     if (!found)
         return std::nullopt;
     return *static_cast<const T *>(found.get());

@@ -1,8 +1,9 @@
 #pragma once
 // Signal<T>: the writable reactive value. A tracked read inside a reaction
 // records a dependency; a changing write marks the readers and asks for a flush.
-#include "zox_reactive/kernel/graph.h"
-#include "zox_reactive/kernel/value_cell.h"
+#include "zox_reactive/detail/api.h"
+#include "zox_reactive/detail/typed_cell.h"
+#include "zox_reactive/runtime.h"
 #include "zox_reactive/scope.h"
 #include "zox_reactive/untrack.h"
 
@@ -24,18 +25,17 @@ namespace detail {
 // A tracked read that gives nothing when the node is gone: true/false for a
 // void f, otherwise an optional of f's result.
 template <class T, class F> auto try_with_value(NodeKey key, F &&f) {
-    std::shared_ptr<ValueCell> cell = cell_for_read(key, true);
-    TypedCell<T> *typed = cell_as<T>(cell.get());
+    TypedCell<T> *typed = cell_as<T>(Api::read(key, true));
     using R = std::invoke_result_t<F &&, const T &>;
     if constexpr (std::is_void_v<R>) {
         if (!typed)
             return false;
-        typed->value.with(std::forward<F>(f));
+        typed->with(std::forward<F>(f));
         return true;
     } else {
         if (!typed)
             return std::optional<R>();
-        return std::optional<R>(typed->value.with(std::forward<F>(f)));
+        return std::optional<R>(typed->with(std::forward<F>(f)));
     }
 }
 } // namespace detail
@@ -55,7 +55,8 @@ public:
     Signal() = default;
     // Creates the signal under the current owner scope.
     explicit Signal(T value, std::source_location loc = std::source_location::current())
-        : Signal(Scope::current(), std::move(value), loc) {}
+        : key_(detail::Api::create_signal_here(new detail::TypedCell<T>(std::move(value)), loc)), site_(loc) {
+    }
     static Signal new_in(Scope scope, T value, std::source_location loc = std::source_location::current()) {
         return Signal(scope, std::move(value), loc);
     }
@@ -74,16 +75,28 @@ public:
         return untrack([&]() -> decltype(auto) { return with_cell(true, std::forward<F>(f)); });
     }
     T get() const {
-        return with([](const T &v) { return v; });
+        if constexpr (std::is_trivially_copy_constructible_v<T>) {
+            detail::TypedCell<T> *typed = detail::cell_as<T>(detail::Api::read(key_, true));
+            if (!typed)
+                detail::panic_disposed_read(site_);
+            return typed->copy_plain();
+        } else {
+            return with([](const T &v) { return v; });
+        }
     }
     T get_untracked() const {
         return with_untracked([](const T &v) { return v; });
     }
     // Records the read without touching the value.
-    void track() const { track_read(key_); }
+    void track() const { detail::Api::track(key_); }
 
     // Replaces the value; always a change.
     void set(T value, std::source_location loc = std::source_location::current()) const {
+        if constexpr (std::is_trivially_copy_assignable_v<T>) {
+            detail::Api::write_plain(key_, &detail::kTypeTag<T>, loc, &detail::TypedCell<T>::store_plain,
+                                     &value);
+            return;
+        }
         write_with(loc, [&](T &v) {
             v = std::move(value);
             return true;
@@ -114,31 +127,31 @@ public:
 
     NodeKey key() const { return key_; }
     std::source_location site() const { return site_; }
-    bool is_alive() const { return node_alive(key_); }
+    bool is_alive() const { return detail::Api::node_alive(key_); }
     friend bool operator==(const Signal &a, const Signal &b) { return a.key_ == b.key_; }
 
 private:
     Signal(Scope scope, T value, std::source_location loc)
-        : key_(create_signal_node(std::make_shared<TypedCell<T>>(std::move(value)), scope.key(), loc)),
+        : key_(detail::Api::create_signal(new detail::TypedCell<T>(std::move(value)), scope.key(), loc)),
           site_(loc) {}
 
     template <class F> decltype(auto) with_cell(bool track, F &&f) const {
-        std::shared_ptr<ValueCell> cell = cell_for_read(key_, track);
-        TypedCell<T> *typed = cell_as<T>(cell.get());
+        detail::TypedCell<T> *typed = detail::cell_as<T>(detail::Api::read(key_, track));
         if (!typed)
             detail::panic_disposed_read(site_);
-        return typed->value.with(std::forward<F>(f));
+        return typed->with(std::forward<F>(f));
     }
 
     // The shared write path: apply returns whether the value counts as changed.
     template <class Apply> void write_with(std::source_location loc, Apply &&apply) const {
-        std::shared_ptr<ValueCell> cell = cell_for_write(key_, &kTypeTag<T>, loc);
+        kernel::ValueCell *cell = detail::Api::cell_for_write(key_, &detail::kTypeTag<T>, loc);
         if (!cell)
             return;
-        check_no_read_in_flight(*cell);
-        bool changed = static_cast<TypedCell<T> *>(cell.get())->value.with_mut(std::forward<Apply>(apply));
+        if (cell->is_borrowed() && !cell->is_mutably_borrowed())
+            detail::panic_read_in_flight();
+        bool changed = static_cast<detail::TypedCell<T> *>(cell)->with_mut(std::forward<Apply>(apply));
         if (changed)
-            value_changed(key_);
+            detail::Api::value_changed(key_);
     }
 
     NodeKey key_;

@@ -113,4 +113,9 @@ std::size_t queued_batches() {
     return queue().batches.size();
 }
 
+std::vector<std::string> take_launch_files() {
+    // Nothing is read from the command line yet.
+    return {};
+}
+
 } // namespace zox_core::documents

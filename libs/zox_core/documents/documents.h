@@ -20,4 +20,7 @@ void drain_open_files();
 bool is_url(const std::string &entry);
 std::size_t queued_batches();
 
+// The files and links named on the command line at launch.
+std::vector<std::string> take_launch_files();
+
 } // namespace zox_core::documents

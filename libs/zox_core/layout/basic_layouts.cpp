@@ -28,8 +28,33 @@ Size PassThrough::measure(LayoutOps &ops, std::span<const RNode> children, Propo
 }
 
 void PassThrough::place(LayoutOps &ops, std::span<const RNode> children, Rect rect) const {
+    if (children.empty())
+        return;
+    Size s = ops.measure_child(children.front(), Proposal{rect.width, rect.height});
+    ops.place_child(children.front(), Rect{0.0, 0.0, s.width, s.height});
+}
+
+std::shared_ptr<const Layout> FillThrough::shared() {
+    static const std::shared_ptr<const Layout> one = std::make_shared<FillThrough>();
+    return one;
+}
+
+Size FillThrough::measure(LayoutOps &ops, std::span<const RNode> children, Proposal proposal) const {
+    if (children.empty())
+        return Size{0.0, 0.0};
+    return ops.measure_child(children.front(), proposal);
+}
+
+void FillThrough::place(LayoutOps &ops, std::span<const RNode> children, Rect rect) const {
     if (!children.empty())
-        ops.place_child(children.front(), rect);
+        ops.place_child(children.front(), Rect{0.0, 0.0, rect.width, rect.height});
+}
+
+std::optional<double> FillThrough::baseline(LayoutOps &ops, std::span<const RNode> children,
+                                            Size size) const {
+    if (children.empty())
+        return std::nullopt;
+    return ops.baseline_of(children.front(), size);
 }
 
 std::shared_ptr<const Layout> FillLayout::shared() {

@@ -4,6 +4,7 @@
 #include "zox_core/layout/layout_hints.h"
 #include "zox_core/tree/rnode.h"
 
+#include "zox_spec/render/label_spacing.h"
 #include "zox_spec/render/measure_proposal.h"
 #include "zox_spec/toolkit/list_source.h"
 
@@ -22,22 +23,17 @@ using zox_geometry::Point;
 using zox_geometry::Rect;
 using zox_geometry::Size;
 
-// The spacing a label asks for: above it after another element, below it before
-// one, and between two consecutive labels (taken from the lower one).
-struct LabelSpacing {
-    double above = 0.0;
-    double below = 0.0;
-    double between = 0.0;
-    friend bool operator==(const LabelSpacing &, const LabelSpacing &) = default;
-};
+using zox_spec::LabelSpacing;
 
 // What a layout may ask of the tree while it runs.
 class LayoutOps {
 public:
     virtual ~LayoutOps() = default;
 
+    // The default gap between stack children.
     virtual double stack_spacing() = 0;
     virtual std::optional<LabelSpacing> label_spacing(RNode child) = 0;
+    // Top 6, leading 16, bottom 6, trailing 16, minimum height 44.
     virtual zox_spec::ListRowMetrics grouped_row_metrics() = 0;
     virtual void set_section_separators(const std::vector<double> &positions, double length) = 0;
     virtual Size measure_child(RNode child, Proposal proposal) = 0;
@@ -48,7 +44,9 @@ public:
     virtual std::vector<RNode> children_of(RNode child) = 0;
     // The toolkit's measurement of the node's own view; (0, 0) without one.
     virtual Size measure_leaf(Proposal proposal) = 0;
+    // Cached for one size per node.
     virtual std::optional<double> baseline_of(RNode child, Size size) = 0;
+    // A scroll node's whole scrollable size; later place_child calls mirror within it.
     virtual void set_scroll_content(Size content) = 0;
     virtual double scroll_bar_inset(bool vertical) = 0;
     virtual void report_overflow() = 0;

@@ -47,6 +47,9 @@ struct NodeLayout {
     std::shared_ptr<const Layout> layout;
     LayoutHints hints;
     std::optional<Rect> frame; // in the space of the nearest ancestor with a native view
+    // The rectangle last given to the toolkit for the native view, if any. Moves
+    // are measured from it, so steps below the tolerance cannot add up unseen.
+    std::optional<Rect> told_frame;
     std::optional<Size> scroll_content;
     MeasureCache measure_cache;
     BaselineCache baseline_cache;

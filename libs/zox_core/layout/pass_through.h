@@ -1,6 +1,6 @@
 #pragma once
-// Measurement and placement pass straight to the single child; with no child
-// the node takes no space.
+// Single-child wrappers that add nothing: the child at its own size, or the
+// child over the whole node. With no child the node takes no space.
 #include "zox_core/layout/layout.h"
 
 #include <memory>
@@ -12,8 +12,18 @@ public:
     static std::shared_ptr<const Layout> shared();
 
     Size measure(LayoutOps &ops, std::span<const RNode> children, Proposal proposal) const override;
+    // The child at the size it measures for the node's size.
+    void place(LayoutOps &ops, std::span<const RNode> children, Rect rect) const override;
+};
+
+class FillThrough final : public Layout {
+public:
+    static std::shared_ptr<const Layout> shared();
+
+    Size measure(LayoutOps &ops, std::span<const RNode> children, Proposal proposal) const override;
     void place(LayoutOps &ops, std::span<const RNode> children, Rect rect) const override;
     bool forwards_label_spacing() const override { return true; }
+    std::optional<double> baseline(LayoutOps &ops, std::span<const RNode> children, Size size) const override;
 };
 
 // Every child is offered the whole proposal and placed over the whole node;

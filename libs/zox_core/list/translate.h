@@ -1,6 +1,6 @@
 #pragma once
-// List-row translation of native events. Until lists land no node has a
-// section map, so every event passes unchanged.
+// List-row translation of native events: the native list reports display
+// positions, the list node hears data indices.
 #include "zox_spec/event/event.h"
 #include "zox_spec/value/node_id.h"
 

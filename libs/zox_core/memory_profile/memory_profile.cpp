@@ -15,27 +15,6 @@ namespace zox_core::memory_profile {
 
 namespace {
 
-struct Stats {
-    std::optional<std::uint64_t> min;
-    std::optional<std::uint64_t> max;
-    std::optional<std::uint64_t> last; // none when the latest reading failed
-    unsigned __int128 sum = 0;
-    std::uint64_t count = 0;
-    bool stopped = false;
-
-    void record(std::optional<std::uint64_t> sample) {
-        last = sample;
-        if (!sample)
-            return;
-        sum += *sample;
-        ++count;
-        if (!min || *sample < *min)
-            min = sample;
-        if (!max || *sample > *max)
-            max = sample;
-    }
-};
-
 bool start_detached(std::function<void()> body) {
     try {
         std::thread(std::move(body)).detach();
@@ -73,7 +52,7 @@ void Profiler::start() {
         for (;;) {
             std::this_thread::sleep_for(shared->interval);
             std::lock_guard lock(shared->mutex);
-            if (!shared->stats || shared->stats->stopped)
+            if (!shared->stats || shared->stats->finished)
                 return;
             shared->stats->record(shared->reader());
         }
@@ -82,15 +61,34 @@ void Profiler::start() {
         zox_process::panic("failed to spawn thread");
 }
 
-std::optional<std::string> Profiler::finish(std::optional<std::uint64_t> final_reading) {
+std::optional<Stats> Profiler::finish(std::optional<std::uint64_t> reading) {
     std::lock_guard lock(state_->mutex);
     if (!state_->stats)
         return std::nullopt;
-    Stats &s = *state_->stats;
-    if (!s.stopped) {
-        s.record(final_reading);
-        s.stopped = true;
-    }
+    record_final(*state_->stats, reading);
+    return state_->stats;
+}
+
+void Stats::record(std::optional<std::uint64_t> sample) {
+    last = sample;
+    if (!sample)
+        return;
+    sum += *sample;
+    ++count;
+    if (!min || *sample < *min)
+        min = sample;
+    if (!max || *sample > *max)
+        max = sample;
+}
+
+void record_final(Stats &stats, std::optional<std::uint64_t> reading) {
+    if (stats.finished)
+        return;
+    stats.record(reading);
+    stats.finished = true;
+}
+
+std::string report(const Stats &s) {
     std::optional<std::uint64_t> avg;
     if (s.count > 0)
         avg = static_cast<std::uint64_t>(s.sum / s.count);
@@ -107,7 +105,7 @@ std::string megabytes(std::optional<std::uint64_t> bytes) {
     return text;
 }
 
-std::optional<std::uint64_t> read_footprint() {
+std::optional<std::uint64_t> footprint() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
@@ -132,7 +130,7 @@ std::optional<std::uint64_t> read_footprint() {
 
 namespace {
 Profiler &process_profiler() {
-    static Profiler *profiler = new Profiler(read_footprint); // the sampler may outlive static teardown
+    static Profiler *profiler = new Profiler(footprint); // the sampler may outlive static teardown
     return *profiler;
 }
 } // namespace
@@ -144,8 +142,8 @@ void start() {
     process_profiler().start();
 }
 
-std::optional<std::string> finish(std::optional<std::uint64_t> final_reading) {
-    return process_profiler().finish(final_reading);
+std::optional<Stats> finish(std::optional<std::uint64_t> reading) {
+    return process_profiler().finish(reading);
 }
 
 } // namespace zox_core::memory_profile

@@ -12,14 +12,36 @@
 
 namespace zox_core::memory_profile {
 
-// The resident size from /proc/self/status (VmRSS, in KiB) in bytes; none when it cannot be read.
-std::optional<std::uint64_t> read_footprint();
+struct Stats {
+    std::optional<std::uint64_t> min;
+    std::optional<std::uint64_t> max;
+    std::optional<std::uint64_t> last; // none when the latest reading failed
+    unsigned __int128 sum = 0;
+    std::uint64_t count = 0;
+    bool finished = false;
+
+    // One reading; a failed one (none) only clears the last sample.
+    void record(std::optional<std::uint64_t> sample);
+};
+
+// Records the reading as the final sample and marks the statistics finished;
+// finished statistics take nothing more.
+void record_final(Stats &stats, std::optional<std::uint64_t> reading);
+
+// The resident size from /proc/self/status (VmRSS, in KiB) in bytes (Linux has
+// no physical-footprint figure); none when it cannot be read.
+std::optional<std::uint64_t> footprint();
 
 // Starts the process's profiler when ZOX_MEMORY_PROFILE is "1"; at most once per process.
 void start();
-// Records the exit summary's own reading, stops the sampler and returns the
-// report; none when the profiler never started.
-std::optional<std::string> finish(std::optional<std::uint64_t> final_reading);
+// Records the exit summary's own reading, stops the sampler and answers the
+// statistics; none when the profiler never started.
+std::optional<Stats> finish(std::optional<std::uint64_t> reading);
+
+// "Memory profile: min … MB, max … MB, avg … MB, end … MB (n samples; 1s interval)".
+std::string report(const Stats &stats);
+// "123.46" for 123,456,789 bytes; "unknown" for none.
+std::string megabytes(std::optional<std::uint64_t> bytes);
 
 // The profiler itself, with its reader, interval and thread starter given.
 class Profiler {
@@ -34,14 +56,11 @@ public:
     // Takes the first sample and starts the sampler; later calls do nothing.
     // Stops with "failed to spawn thread" when no thread can start.
     void start();
-    std::optional<std::string> finish(std::optional<std::uint64_t> final_reading);
+    std::optional<Stats> finish(std::optional<std::uint64_t> reading);
 
 private:
     struct State;
     std::shared_ptr<State> state_; // the sampler thread holds it too
 };
-
-// "123.46" for 123,456,789 bytes; "unknown" for none.
-std::string megabytes(std::optional<std::uint64_t> bytes);
 
 } // namespace zox_core::memory_profile

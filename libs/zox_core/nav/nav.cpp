@@ -513,4 +513,14 @@ std::vector<std::string> pending_segments() {
     return group().pending.with([](const auto &list) { return list; });
 }
 
+std::optional<std::string> take_requested_route() {
+    return zox_process::routes::take();
+}
+
 } // namespace zox_core::nav
+
+namespace zox_core {
+void handle_route_request(std::string_view route) {
+    nav::apply_route_request(route);
+}
+} // namespace zox_core

@@ -62,7 +62,11 @@ std::string encode_route(const std::vector<std::string> &segments, const RoutePa
 // Whether a controller took the route.
 bool navigate(std::string_view route);
 bool nav_back();
+// Navigates to the route unless it is already current; a route no controller
+// takes is logged.
 void apply_route_request(std::string_view route);
+// Takes and clears the route requested from outside the process.
+std::optional<std::string> take_requested_route();
 // Has the process route service post each new request to the main thread.
 void install_route_notifier();
 
@@ -70,3 +74,8 @@ void install_route_notifier();
 std::vector<std::string> pending_segments();
 
 } // namespace zox_core::nav
+
+namespace zox_core {
+// Navigates to the route unless it is already current.
+void handle_route_request(std::string_view route);
+} // namespace zox_core

@@ -160,6 +160,10 @@ void shutdown_tasks() {
     taken.clear(); // with no table borrowed
 }
 
+bool shutting_down() {
+    return !tls_gone() && group().shutting_down;
+}
+
 void resume_tasks_after_remount() {
     if (tls_gone())
         return;

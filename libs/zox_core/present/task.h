@@ -42,6 +42,7 @@ zox_async::RawWaker raw_waker(std::uint64_t id);
 
 // Drops every task and refuses new ones; runs once.
 void shutdown_tasks();
+bool shutting_down();
 void resume_tasks_after_remount();
 
 struct SleepShared {

@@ -18,10 +18,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+namespace zox_spec {
+class Toolkit;
+}
 
 namespace zox_core {
 
@@ -59,6 +64,24 @@ struct Group;
 namespace app {
 struct Group;
 }
+namespace layout {
+struct LayoutGroup;
+}
+namespace text {
+struct TextGroup;
+}
+namespace ambient {
+struct State;
+}
+namespace frame {
+struct State;
+}
+namespace lifecycle {
+struct State;
+}
+namespace list {
+class SectionMap;
+}
 
 // The tree module's slots.
 struct TreeGroup {
@@ -75,6 +98,10 @@ struct TreeGroup {
     bool pump_pending = false;
     bool pump_active = false;
     std::vector<std::uint64_t> share_action_ids;
+    // The installed tree's toolkit, held beside it so that measuring text needs no tree access.
+    zox_spec::Toolkit *toolkit = nullptr;
+    // The window root whose content is being built, while one is.
+    std::optional<RNode> building_window;
 };
 
 // The library root's slots: the thread-wide signals and switches.
@@ -95,6 +122,16 @@ struct AnimGroup {
     std::optional<zox_spec::AnimSpec> current_anim;
 };
 
+// Present while a conformance case captures the URLs the application opens.
+struct ConformanceGroup {
+    std::optional<std::vector<std::string>> opened;
+};
+
+// The list module's slots: the section maps of the thread's lists, by node.
+struct ListGroup {
+    std::unordered_map<std::uint64_t, std::weak_ptr<list::SectionMap>> section_maps;
+};
+
 struct TlsRoot {
     TlsRoot();
     ~TlsRoot();
@@ -103,7 +140,14 @@ struct TlsRoot {
     RootGroup root;
     GestureGroup gesture;
     AnimGroup anim;
+    ListGroup list;
     std::unique_ptr<piece_ops::Registry> piece_ops;
+    std::unique_ptr<layout::LayoutGroup> layout;
+    std::unique_ptr<text::TextGroup> text;
+    ConformanceGroup conformance;
+    std::unique_ptr<ambient::State> ambient;
+    std::unique_ptr<frame::State> frame;
+    std::unique_ptr<lifecycle::State> lifecycle;
     std::unique_ptr<present::Group> present;
     std::unique_ptr<image::Group> image;
     std::unique_ptr<nav::Group> nav;

@@ -3,5 +3,6 @@
 namespace zox_core::status {
 
 void reset_status() {}
+void boot_sync() {}
 
 } // namespace zox_core::status

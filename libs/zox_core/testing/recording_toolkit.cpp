@@ -44,6 +44,18 @@ void RecordingToolkit::set_measure(std::string_view kind, MeasureFn fn) {
     measures_.insert_or_assign(std::string(kind), std::move(fn));
 }
 
+void RecordingToolkit::set_baseline(std::string_view kind, BaselineFn fn) {
+    baselines_.insert_or_assign(std::string(kind), std::move(fn));
+}
+
+void RecordingToolkit::set_label_spacing(std::string_view kind, zox_spec::LabelSpacing spacing) {
+    label_spacings_.insert_or_assign(std::string(kind), spacing);
+}
+
+void RecordingToolkit::set_measure_text(MeasureTextFn fn) {
+    measure_text_ = std::move(fn);
+}
+
 void RecordingToolkit::set_natural_size(std::string_view kind, Size size) {
     set_measure(kind, [size](zox_spec::Proposal) { return size; });
 }
@@ -282,6 +294,8 @@ void RecordingToolkit::update(NativeView view, std::string_view kind, const std:
     if (!record || !kind_matches("update", *record, kind))
         return;
     record->patches.push_back(AppliedPatch{patch, anim});
+    if (kind == "zox.list")
+        list_patched(view, patch);
 }
 
 void RecordingToolkit::release(NativeView view) {
@@ -409,6 +423,35 @@ void RecordingToolkit::set_frame(NativeView view, const Rect &frame, const std::
         record->frame = frame;
         record->frame_anim = anim;
     }
+}
+
+std::optional<double> RecordingToolkit::first_baseline(NativeView view, std::string_view kind, Size size) {
+    log("first_baseline", view, std::string(kind));
+    ViewRecord *record = live("first_baseline", view);
+    if (!record || !kind_matches("first_baseline", *record, kind))
+        return std::nullopt;
+    auto it = baselines_.find(kind);
+    if (it == baselines_.end())
+        return std::nullopt;
+    std::optional<double> baseline = it->second(size);
+    if (baseline && (*baseline < 0.0 || *baseline > size.height))
+        return std::nullopt;
+    return baseline;
+}
+
+std::optional<zox_spec::LabelSpacing> RecordingToolkit::label_spacing(NativeView view) {
+    log("label_spacing", view);
+    ViewRecord *record = live("label_spacing", view);
+    if (!record)
+        return std::nullopt;
+    auto it = label_spacings_.find(record->kind);
+    return it == label_spacings_.end() ? std::nullopt : std::optional(it->second);
+}
+
+void RecordingToolkit::set_scroll_content(NativeView scroll_view, double width, double height) {
+    log("set_scroll_content", scroll_view, number(width) + "x" + number(height));
+    if (ViewRecord *record = live("set_scroll_content", scroll_view))
+        record->scroll_content = Size{width, height};
 }
 
 void RecordingToolkit::set_a11y(NativeView view, const zox_spec::A11yProps &props) {
@@ -591,8 +634,10 @@ void RecordingToolkit::set_drop_target(NativeView view,
 
 void RecordingToolkit::attach_list(NativeView list, const zox_spec::ListSource &source) {
     log("attach_list", list);
-    if (ViewRecord *record = live("attach_list", list))
+    if (ViewRecord *record = live("attach_list", list)) {
         record->list = source;
+        list_reloaded(list);
+    }
 }
 
 void RecordingToolkit::attach_tree(NativeView outline, const zox_spec::TreeSource &source) {

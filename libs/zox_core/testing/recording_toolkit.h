@@ -107,8 +107,13 @@ public:
         std::optional<std::expected<std::vector<std::uint8_t>, zox_spec::ImageError>> encode;
         std::optional<std::expected<zox_spec::BitmapInfo, zox_spec::ExportError>> render_bitmap;
         std::optional<std::expected<std::vector<std::uint8_t>, zox_spec::ExportError>> render_pdf;
+        // As a native list may: bind every shown row (one cell per position)
+        // inside attach_list and the reload and splice patches.
+        bool lists_bind_synchronously = false;
     };
     using MeasureFn = std::function<zox_geometry::Size(zox_spec::Proposal)>;
+    using BaselineFn = std::function<std::optional<double>(zox_geometry::Size)>;
+    using MeasureTextFn = std::function<zox_spec::TextMetrics(std::string_view, const zox_spec::FontSpec &)>;
 
     // The key the launch sequence knows test toolkits by.
     static constexpr std::string_view key() { return "mock"; }
@@ -122,6 +127,12 @@ public:
     // How views of a kind measure; unset kinds measure (0, 0).
     void set_measure(std::string_view kind, MeasureFn fn);
     void set_natural_size(std::string_view kind, zox_geometry::Size size);
+    // The first baseline of views of a kind at a size; unset kinds have none.
+    void set_baseline(std::string_view kind, BaselineFn fn);
+    // The label spacing of views of a kind; unset kinds have none.
+    void set_label_spacing(std::string_view kind, zox_spec::LabelSpacing spacing);
+    // How texts measure; unset: the approximate metrics at 13 points, whatever the style.
+    void set_measure_text(MeasureTextFn fn);
     // The content view of a new main window, as the platform hands it to the
     // ready callback (and as a tree is built over).
     zox_spec::NativeView create_window(const zox_spec::WindowOptions &options);
@@ -165,6 +176,12 @@ public:
     std::size_t released_count() const;
     bool has_event_sink() const { return static_cast<bool>(sink_); }
 
+    // The identities a list shows, as its reloads and splices left them.
+    std::vector<std::uint64_t> shown_rows(zox_spec::NativeView list) const;
+    // The cell of each shown position; bind_shown_rows binds each through the source.
+    std::vector<zox_spec::NativeView> list_cells(zox_spec::NativeView list) const;
+    void bind_shown_rows(zox_spec::NativeView list);
+
     const std::vector<WindowRecord> &windows() const { return windows_; }
     const WindowRecord *window(zox_spec::NativeView content) const;
     const std::map<std::uintptr_t, PopoverRecord> &popovers() const { return popovers_; }
@@ -190,6 +207,10 @@ public:
                                zox_spec::Proposal proposal) override;
     void set_frame(zox_spec::NativeView view, const zox_geometry::Rect &frame,
                    const std::optional<zox_spec::AnimSpec> &anim) override;
+    std::optional<double> first_baseline(zox_spec::NativeView view, std::string_view kind,
+                                         zox_geometry::Size size) override;
+    std::optional<zox_spec::LabelSpacing> label_spacing(zox_spec::NativeView view) override;
+    void set_scroll_content(zox_spec::NativeView scroll_view, double width, double height) override;
     void set_a11y(zox_spec::NativeView view, const zox_spec::A11yProps &props) override;
     void set_tooltip(zox_spec::NativeView view, std::string_view text) override;
     void set_opacity(zox_spec::NativeView view, const std::optional<zox_spec::AnimSpec> &anim,
@@ -255,6 +276,8 @@ public:
     bool toggle_sidebar(zox_spec::NativeView view) override;
 
     // --- ToolkitApp ---
+    std::string_view backend_name() override { return "recording"; }
+    std::string_view toolkit_key() override { return key(); }
     zox_spec::Support capability(zox_spec::Cap cap) override;
     zox_spec::ToolkitMetrics metrics() override;
     void set_app_menu(const std::vector<zox_spec::MenuItem> &items) override;
@@ -293,7 +316,6 @@ public:
     std::vector<zox_spec::FontFamilyInfo> font_families() override;
     zox_spec::PointerKind primary_pointer() override;
     bool ui_idle() override;
-    // The approximate metrics at 13 points, whatever the style.
     zox_spec::TextMetrics measure_text(std::string_view text, const zox_spec::FontSpec &style) override;
 
     // --- ToolkitImages ---
@@ -324,6 +346,15 @@ private:
     WindowRecord *window_for(std::string_view op, zox_spec::NativeView content);
     bool contains(zox_spec::NativeView ancestor, zox_spec::NativeView view) const;
 
+    // The rows a native list shows: applies reloads and splices as a native list does.
+    struct ListModel {
+        std::vector<std::uint64_t> rows;
+        std::vector<zox_spec::NativeView> cells;
+    };
+    void list_reloaded(zox_spec::NativeView list);
+    void list_spliced(zox_spec::NativeView list, const std::vector<zox_spec::RowDelta> &deltas);
+    void list_patched(zox_spec::NativeView list, const std::any &patch);
+
     struct FrameRequest {
         zox_spec::NativeView view;
         std::function<void(zox_spec::FrameStamp)> callback;
@@ -332,6 +363,9 @@ private:
     FailureSink failure_sink_;
     Answers answers_;
     std::map<std::string, MeasureFn, std::less<>> measures_;
+    std::map<std::string, BaselineFn, std::less<>> baselines_;
+    std::map<std::string, zox_spec::LabelSpacing, std::less<>> label_spacings_;
+    MeasureTextFn measure_text_;
     std::map<std::uintptr_t, ViewRecord> views_;
     std::uintptr_t next_view_ = 1;
     std::vector<Call> calls_;
@@ -341,6 +375,7 @@ private:
     std::vector<WindowRecord> windows_;
     std::map<std::uintptr_t, PopoverRecord> popovers_; // by content view
     AppRecord app_;
+    std::map<std::uintptr_t, ListModel> list_models_; // by list view
 };
 
 } // namespace zox_core::testing

@@ -330,8 +330,10 @@ bool RecordingToolkit::ui_idle() {
     return answers_.ui_idle;
 }
 
-zox_spec::TextMetrics RecordingToolkit::measure_text(std::string_view text, const zox_spec::FontSpec &) {
+zox_spec::TextMetrics RecordingToolkit::measure_text(std::string_view text, const zox_spec::FontSpec &style) {
     log("measure_text", {}, std::string(text));
+    if (measure_text_)
+        return measure_text_(text, style);
     return zox_spec::TextMetrics::approximate(text, 13.0);
 }
 

@@ -67,6 +67,7 @@ struct ViewRecord {
     std::vector<zox_spec::DrawOp> replayed;      // the last list replayed
     zox_geometry::Size replay_size;
     std::optional<zox_geometry::Rect> scrolled_to;
+    std::optional<zox_geometry::Size> scroll_content; // the last set_scroll_content
 
     std::optional<std::vector<zox_spec::MenuItem>> context_menu;
     zox_spec::MenuBuilder context_menu_fn;

@@ -22,6 +22,11 @@ Profiler::Reader readings(std::deque<std::optional<std::uint64_t>> queue) {
     };
 }
 
+// The report of what finish answered; none when it answered nothing.
+std::optional<std::string> text(std::optional<Stats> stats) {
+    return stats ? std::optional<std::string>(report(*stats)) : std::nullopt;
+}
+
 // Never runs the sampler, so a test sees only the start and finish samples.
 bool no_thread(std::function<void()>) {
     return true;
@@ -41,31 +46,34 @@ TEST(MemoryProfile, ExitWithinTheFirstSecondReportsTheStartAndFinishSamples) {
     Profiler p(readings({100'000'000}), std::chrono::seconds(1), no_thread);
     p.start();
     p.start(); // at most once
-    EXPECT_EQ(p.finish(123'456'789),
+    EXPECT_EQ(text(p.finish(123'456'789)),
               "Memory profile: min 100.00 MB, max 123.46 MB, avg 111.73 MB, end 123.46 MB (2 samples; 1s "
               "interval)");
     // Stopped: a second finish reports the same and records nothing more.
-    EXPECT_EQ(p.finish(1), "Memory profile: min 100.00 MB, max 123.46 MB, avg 111.73 MB, end 123.46 MB (2 "
-                           "samples; 1s interval)");
+    EXPECT_EQ(text(p.finish(1)),
+              "Memory profile: min 100.00 MB, max 123.46 MB, avg 111.73 MB, end 123.46 MB (2 "
+              "samples; 1s interval)");
 }
 
 TEST(MemoryProfile, EveryReadingFailingReadsUnknown) {
     Profiler p(readings({}), std::chrono::seconds(1), no_thread);
     p.start();
-    EXPECT_EQ(p.finish(std::nullopt), "Memory profile: min unknown MB, max unknown MB, avg unknown MB, end "
-                                      "unknown MB (0 samples; 1s interval)");
+    EXPECT_EQ(text(p.finish(std::nullopt)),
+              "Memory profile: min unknown MB, max unknown MB, avg unknown MB, end "
+              "unknown MB (0 samples; 1s interval)");
 }
 
 TEST(MemoryProfile, NeverStartedReportsNothing) {
     Profiler p(readings({1}), std::chrono::seconds(1), no_thread);
-    EXPECT_EQ(p.finish(1), std::nullopt);
+    EXPECT_EQ(text(p.finish(1)), std::nullopt);
 }
 
 TEST(MemoryProfile, AFailedLastReadingLeavesTheEndUnknownAndTheRestKept) {
     Profiler p(readings({2'000'000}), std::chrono::seconds(1), no_thread);
     p.start();
-    EXPECT_EQ(p.finish(std::nullopt), "Memory profile: min 2.00 MB, max 2.00 MB, avg 2.00 MB, end unknown MB "
-                                      "(1 samples; 1s interval)");
+    EXPECT_EQ(text(p.finish(std::nullopt)),
+              "Memory profile: min 2.00 MB, max 2.00 MB, avg 2.00 MB, end unknown MB "
+              "(1 samples; 1s interval)");
 }
 
 TEST(MemoryProfile, TheSamplerThreadSamplesUntilFinish) {
@@ -74,7 +82,7 @@ TEST(MemoryProfile, TheSamplerThreadSamplesUntilFinish) {
     Profiler p(readings(many), std::chrono::milliseconds(1));
     p.start();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    auto report = p.finish(9'000'000);
+    auto report = text(p.finish(9'000'000));
     ASSERT_TRUE(report);
     EXPECT_NE(report->find("min 1.00 MB, max 9.00 MB"), std::string::npos) << *report;
     EXPECT_EQ(report->find("(2 samples"), std::string::npos) << *report; // the sampler added some
@@ -100,7 +108,7 @@ TEST(MemoryProfile, OnlyExactlyOneTurnsTheProcessProfilerOn) {
 }
 
 TEST(MemoryProfile, TheFootprintReaderGivesBytes) {
-    auto bytes = read_footprint();
+    auto bytes = footprint();
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes % 1024, 0u);
     EXPECT_GT(*bytes, 1024u * 1024u);

@@ -8,7 +8,7 @@
 #include "zox_core/urls/urls.h"
 
 #include "zox_spec/props/node_patches.h"
-#include "zox_spec/support/environment.h"
+#include "zox_spec/services/environment/environment.h"
 
 #include "zox_reactive/scope.h"
 

@@ -128,6 +128,10 @@ TEST_F(Presentation, AReplacedViewKeepsItsTooltipAndWarnsAfterATweak) {
     });
     NativeView after = view(field);
     EXPECT_NE(before, after);
+    // The next pass tells the new view its frame, though it lands where the old one was.
+    toolkit().clear_calls();
+    with_tree([&](TreeOps &t) { t.layout_if_needed(); });
+    EXPECT_EQ(toolkit().count("set_frame"), 1u);
     EXPECT_TRUE(toolkit().find(before)->released);
     EXPECT_EQ(toolkit().find(after)->tooltip, "secret");
     EXPECT_EQ(logs.count("secure setting rebuilt the widget"), 1u);

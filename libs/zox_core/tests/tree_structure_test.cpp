@@ -215,7 +215,7 @@ TEST_F(TreeStructure, AButtonPatchPutsTheStoredTooltipBack) {
     EXPECT_EQ(toolkit().find(view(button))->tooltip, "tip");
 }
 
-TEST_F(TreeStructure, MeasureInvalidationStopsAtAnInvalidBoundary) {
+TEST_F(TreeStructure, MeasureInvalidationStopsAtABoundaryWithoutACachedBaseline) {
     RNode boundary =
         BuildCx(root()).native("zox.container", std::any(), layout::FillLayout::shared(), {}, true);
     RNode text = label(boundary);
@@ -225,15 +225,18 @@ TEST_F(TreeStructure, MeasureInvalidationStopsAtAnInvalidBoundary) {
         return with_tree([&](TreeOps &t) { return tree_of(t).node(n)->layout.has_cached_measurement(); });
     };
     ASSERT_TRUE(cached(root()) && cached(boundary) && cached(text));
-    // A valid boundary passes the invalidation on.
+    // No baseline of the boundary was asked: its parent keeps its measurement.
     with_tree([&](TreeOps &t) { t.mark_needs_measure(text); });
-    EXPECT_FALSE(cached(text) || cached(boundary) || cached(root()));
-    with_tree([](TreeOps &t) { t.layout_if_needed(); });
-    // An already invalid boundary stops it; above it only the placement flag is set.
-    with_tree([&](TreeOps &t) { tree_of(t).node(boundary)->layout.drop_measurement(); });
-    with_tree([&](TreeOps &t) { t.mark_needs_measure(text); });
+    EXPECT_FALSE(cached(text) || cached(boundary));
     EXPECT_TRUE(cached(root()));
     EXPECT_TRUE(with_tree([&](TreeOps &t) { return tree_of(t).node(root())->layout.unplaced; }));
+    // A cached baseline depends on the content, so the invalidation passes on.
+    with_tree([](TreeOps &t) { t.layout_if_needed(); });
+    with_tree([&](TreeOps &t) {
+        tree_of(t).node(boundary)->layout.baseline_cache.state = layout::BaselineCache::State::NoBaseline;
+    });
+    with_tree([&](TreeOps &t) { t.mark_needs_measure(text); });
+    EXPECT_FALSE(cached(text) || cached(boundary) || cached(root()));
 }
 
 TEST_F(TreeStructure, AppendingUnderAMeasuredParentMeasuresItAgain) {

@@ -2,6 +2,7 @@
 // The element tree of one thread over one toolkit: a generational store of
 // nodes kept in step with the toolkit's native views, with layout-only nodes
 // that have no view and are transparent in the native hierarchy.
+#include "zox_core/tree/list_state.h"
 #include "zox_core/tree/node_data.h"
 #include "zox_core/tree/tree_ops.h"
 
@@ -14,6 +15,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace zox_core {
@@ -70,6 +72,7 @@ public:
     void layout_if_needed() override;
     void clear_subtree_ids(RNode node) override;
     void restore_subtree_ids(RNode node) override;
+    zox_spec::Toolkit &backend() override { return toolkit_; }
     zox_spec::TextMetrics measure_text(std::string_view text, const zox_spec::FontSpec &style) override;
     bool ui_idle() override;
     zox_spec::ToolkitMetrics metrics() override;
@@ -113,6 +116,87 @@ public:
     void set_subtree_enabled(RNode node, bool enabled) override;
     bool subtree_disabled(RNode node) const override;
 
+    // Windows, popovers, menus and the application.
+    WindowRootReply open_window_root(const zox_spec::WindowOptions &options, bool centred) override;
+    bool adopt_window_root(RNode root, zox_spec::NativeView content, double width, double height) override;
+    void remove_window_root(RNode root) override;
+    void set_window_size(double width, double height) override;
+    zox_geometry::Size fit_window(RNode root, double width, double height) override;
+    void add_extra_layout_root(RNode root, double width, double height) override;
+    void drop_extra_layout_root(RNode root) override;
+    bool open_popover(RNode anchor, RNode content) override;
+    void close_popover(RNode anchor, RNode content) override;
+    zox_geometry::Size measure_popover(RNode anchor, RNode content) override;
+    void show_toast(RNode node, std::string_view text) override;
+    void set_app_menu(const std::vector<zox_spec::MenuItem> &items) override;
+    void set_context_menu(RNode node, const std::vector<zox_spec::MenuItem> &items) override;
+    void set_context_menu_fn(RNode node, zox_spec::MenuBuilder builder) override;
+    void set_button_menu(RNode node, zox_spec::MenuBuilder builder) override;
+    std::optional<zox_spec::MenuBuilder> context_menu_of(RNode node) const override;
+    bool edit_window_toolbar(RNode root, const std::vector<zox_spec::ToolbarOp> &ops) override;
+    bool patch_window_toolbar(RNode root, const zox_spec::ToolbarPatch &patch) override;
+    void set_presented(RNode node, bool shown) override;
+    void present(std::uint64_t id, const zox_spec::PresentSpec &spec) override;
+    void dismiss(std::uint64_t id) override;
+    bool share(const zox_spec::share::ShareSpec &spec, std::optional<RNode> anchor) override;
+    zox_spec::Support share_support() const override;
+    void open_url(std::string_view url) override;
+    void open_url_with_application(std::string_view url,
+                                   const zox_spec::applications::Application &application,
+                                   zox_spec::applications::OpenCompletion completion) override;
+    std::expected<zox_spec::applications::ApplicationHandlers, zox_spec::applications::ApplicationError>
+    application_handlers(const zox_spec::applications::ApplicationQuery &query) override;
+    void decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec::SharedBytes bytes) override;
+    void encode_image(std::uint64_t request, zox_spec::BitmapId id,
+                      const zox_spec::EncodeOptions &options) override;
+    std::optional<zox_spec::BitmapInfo> image_info(zox_spec::BitmapId id) override;
+    std::optional<zox_spec::ImageProperties> image_properties(zox_spec::BitmapId id) override;
+    void release_image(zox_spec::BitmapId id) override;
+    void render_bitmap(std::uint64_t request, zox_spec::BitmapId id, const std::vector<zox_spec::DrawOp> &ops,
+                       double width, double height, double scale) override;
+    void render_pdf(std::uint64_t request, std::vector<zox_spec::PdfPage> pages,
+                    const zox_spec::PdfInfo &info) override;
+    std::vector<zox_spec::ImageFormat> image_encode_formats() override;
+    zox_spec::Support window_image_support() const override;
+    SnapshotResult snapshot() override;
+    SnapshotResult snapshot_chrome() override;
+    SnapshotResult snapshot_of(RNode root) override;
+    std::expected<void, std::string> prepare_snapshot(std::optional<RNode> root) override;
+    std::optional<zox_geometry::Point> snapshot_origin() const override;
+    void apply_window(RNode root, const zox_spec::WindowCommand &command) override;
+    void close_native_window(RNode root) override;
+    void focus_native_window(RNode root) override;
+    std::optional<zox_geometry::Rect> native_window_frame(RNode root) override;
+    void set_native_window_title(RNode root, std::string_view title) override;
+    void group_windows(const std::vector<RNode> &roots) override;
+    std::vector<zox_spec::NodeId> window_tab_order(RNode root) override;
+    bool native_window_tabs() const override;
+    bool native_document_tabs() const override;
+    bool toggle_sidebar(RNode node) override;
+    bool dark_mode() override;
+    bool reduce_motion() override;
+    zox_geometry::Color system_color(zox_spec::SystemColor color) override;
+    void set_appearance(zox_spec::Appearance appearance) override;
+    void set_app_badge(const zox_spec::AppBadge &badge) override;
+    void set_dock_menu(const std::vector<zox_spec::MenuItem> &items) override;
+    void set_status_items(const std::vector<zox_spec::StatusItemSpec> &items) override;
+    void set_app_progress(const zox_spec::AppProgress &progress) override;
+    void set_dock_visible(bool visible) override;
+    void set_keep_running(bool keep_running) override;
+    void quit_app() override;
+    std::vector<zox_spec::Monitor> monitors() override;
+    zox_spec::Modifiers modifiers() override;
+    void set_edit_state(const zox_spec::EditState &state) override;
+    void set_undo_state(const zox_spec::UndoState &state) override;
+    std::vector<zox_spec::FontFamilyInfo> font_families() override;
+    bool supports_lifecycle(zox_spec::Lifecycle phase) const override;
+    bool native_back() const override;
+    void set_system_back(bool intercept) override;
+    void set_status_bar_hidden(bool hidden) override;
+    void set_route(std::string_view route) override;
+    void set_launcher_shortcuts(const std::vector<zox_spec::LauncherShortcut> &shortcuts) override;
+    void defer_system_gestures(SystemEdges edges) override;
+
     // Gestures, hit areas, drag and drop, scrolling.
     void enable_gesture(RNode node, zox_spec::GestureKind kind) override;
     std::optional<RNode> gesture_target(RNode node, zox_spec::GestureKind kind) const override;
@@ -131,29 +215,51 @@ public:
     bool scroll_reveal(RNode node, bool animated) override;
     bool scroll_to_target(RNode node, const ScrollTarget &target, bool animated) override;
 
-    // Application: dialogs, images, menus, system settings.
-    void present(std::uint64_t id, const zox_spec::PresentSpec &spec) override;
-    void dismiss(std::uint64_t id) override;
-    void decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec::SharedBytes bytes) override;
-    void encode_image(std::uint64_t request, zox_spec::BitmapId id,
-                      const zox_spec::EncodeOptions &options) override;
-    std::optional<zox_spec::ImageProperties> image_properties(zox_spec::BitmapId id) override;
-    void release_image(zox_spec::BitmapId id) override;
-    void render_bitmap(std::uint64_t request, zox_spec::BitmapId id, const std::vector<zox_spec::DrawOp> &ops,
-                       double width, double height, double scale) override;
-    void render_pdf(std::uint64_t request, std::vector<zox_spec::PdfPage> pages,
-                    const zox_spec::PdfInfo &info) override;
-    std::vector<zox_spec::ImageFormat> image_encode_formats() override;
-    void set_app_menu(const std::vector<zox_spec::MenuItem> &items) override;
-    void set_dock_menu(const std::vector<zox_spec::MenuItem> &items) override;
-    void set_launcher_shortcuts(const std::vector<zox_spec::LauncherShortcut> &shortcuts) override;
-    void set_system_back(bool intercept) override;
-    bool dark_mode() override;
-    zox_geometry::Color system_color(zox_spec::SystemColor color) override;
-    void set_appearance(zox_spec::Appearance appearance) override;
-    void set_app_badge(const zox_spec::AppBadge &badge) override;
-    zox_spec::Modifiers modifiers() override;
-    std::expected<std::vector<std::uint8_t>, std::string> snapshot() override;
+    // Lists and their cells.
+    void install_list(RNode list, list::SharedDriver driver) override;
+    list::SharedDriver list_driver(RNode node) const override;
+    std::optional<CellStep> list_prepare_cell(RNode list, zox_spec::NativeView cell, list::CellKind kind,
+                                              std::uint64_t row) override;
+    void list_store_cell(RNode list, zox_spec::NativeView cell, RNode host, list::BuiltRow content,
+                         list::CellKind kind, std::uint64_t row) override;
+    void list_layout_cell(RNode list, zox_spec::NativeView cell) override;
+    void list_layout_cell_width(RNode list, zox_spec::NativeView cell, double width) override;
+    std::optional<double> list_cell_height(RNode list, zox_spec::NativeView cell) const override;
+    void list_report_cell_height(RNode list, zox_spec::NativeView cell) override;
+    std::vector<zox_spec::NativeView> list_cell_keys(RNode list) const override;
+    std::vector<LiveCell> list_live_cells(RNode list) const override;
+    void list_recycle_cell(RNode list, zox_spec::NativeView cell) override;
+    void list_pin_cell(RNode list, zox_spec::NativeView cell) override;
+    void list_release_cell(RNode list, zox_spec::NativeView cell) override;
+    void list_reload(RNode list) override;
+    void list_splice(RNode list, std::vector<zox_spec::RowDelta> deltas) override;
+    void list_splice_rows(RNode list, std::vector<zox_spec::RowDelta> deltas) override;
+    void list_set_selected(RNode list, const std::vector<std::size_t> &rows) override;
+    void list_set_editing(RNode list, bool editing) override;
+    void list_scroll(RNode list, std::optional<std::size_t> row, std::uint8_t position,
+                     bool animated) override;
+    void attach_refresh(RNode node, zox_spec::RefreshHandle refresh) override;
+    void separator_anchor(RNode node) override;
+
+    // Outlines and their cells.
+    void install_tree(RNode outline, SharedTreeDriver driver) override;
+    SharedTreeDriver tree_driver(RNode node) const override;
+    std::optional<TreeCellStep> tree_prepare_cell(RNode outline, zox_spec::NativeView cell) override;
+    void tree_store_cell(RNode outline, zox_spec::NativeView cell, RNode host,
+                         OutlineContent content) override;
+    void tree_layout_cell(RNode outline, zox_spec::NativeView cell) override;
+    void tree_layout_cell_width(RNode outline, zox_spec::NativeView cell, double width) override;
+    void tree_layout_cell_size(RNode outline, zox_spec::NativeView cell, double width,
+                               double height) override;
+    std::optional<double> tree_cell_height(RNode outline, zox_spec::NativeView cell) const override;
+    void tree_recycle_cell(RNode outline, zox_spec::NativeView cell) override;
+    void tree_reload(RNode outline) override;
+    void tree_reveal(RNode outline, std::uint64_t row) override;
+    void tree_set_expanded(RNode outline, std::uint64_t row, bool expanded) override;
+    void tree_set_selected(RNode outline, const std::vector<std::uint64_t> &rows) override;
+
+    // The list (else the outline) one of whose bound cells the node hosts.
+    std::optional<RNode> cell_host(RNode host) const;
 
     // For the layout engine and the tree's own modules.
     zox_spec::Toolkit &toolkit() { return toolkit_; }
@@ -164,6 +270,7 @@ public:
     std::optional<std::pair<zox_spec::NativeView, RNode>> native_under(RNode node) const;
     bool layout_dirty() const { return layout_dirty_; }
     std::size_t pending_release_count() const { return pending_releases_.size(); }
+    std::size_t node_count() const { return nodes_.size(); }
 
 private:
     // None for a detached layout-only chain.
@@ -178,6 +285,26 @@ private:
     void sync_enabled_controls(RNode node);
     void reapply_tooltip(const NodeData &data, zox_spec::NativeView view);
     void replace_view(RNode node, zox_spec::NativeView replacement, const char *warning);
+    // Window roots and popovers.
+    using MenuModel = std::variant<std::vector<zox_spec::MenuItem>, zox_spec::MenuBuilder>;
+    std::optional<zox_spec::NativeView> own_view(RNode node) const;
+    const WindowRoot *host_window(RNode node) const;
+    void refit_popover(WindowRoot &entry);
+    // Closes a popover anchored at the node and purges its menus; answers the content to release.
+    std::optional<RNode> forget_window_tables(RNode node);
+    void set_menu_model(RNode node, MenuModel model, const char *warning);
+    // Purge steps of a removed list or outline: cell scopes disposed, hosts queued.
+    void purge_cells(RNode node, std::vector<RNode> &stack);
+    void dispose_bound_cell(BoundCell &cell);
+    void lay_out_list_cell(RNode list, std::uintptr_t key, double width);
+    void lay_out_outline_cell(RNode outline, std::uintptr_t key, double width);
+    std::optional<double> list_layout_width(RNode list, const BoundCell &cell) const;
+    void reveal_empty_state(RNode list);
+    void scroll_list_to(RNode list, bool to_row, std::size_t row, std::uint8_t position, bool animated);
+    // Data-row position of a cell's row inside its list, for revealing it.
+    std::optional<std::size_t> display_row_of_cell(const ListState &state, const BoundCell &cell) const;
+    void lay_out_bound_cells();
+    void recompute_cell_metrics();
 
     zox_spec::Toolkit &toolkit_;
     zox_process::SlotMap<RNode, NodeData> nodes_;
@@ -194,6 +321,12 @@ private:
     std::unordered_map<RNode, Direction> direction_overrides_;
     std::unordered_map<RNode, Direction> told_directions_;
     std::set<std::string, std::less<>> mounted_families_;
+    std::unordered_map<RNode, RNode> popovers_; // anchor → content root
+    std::unordered_map<RNode, MenuModel> context_menus_;
+    std::unordered_map<RNode, zox_spec::MenuBuilder> button_menus_;
+    std::unordered_map<RNode, ListState> lists_;
+    std::unordered_map<RNode, OutlineState> outlines_;
+    std::unordered_map<RNode, RNode> separator_anchors_; // cell host to the node its separator aligns with
     std::size_t implicit_anims_ = 0;
     bool layout_dirty_ = true;
 };

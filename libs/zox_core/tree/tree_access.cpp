@@ -65,10 +65,12 @@ zox_spec::Support capability(std::uint8_t ordinal) {
 void install_tree(std::unique_ptr<TreeOps> tree) {
     nav::clear_controllers();
     std::unique_ptr<TreeOps> previous;
+    zox_spec::Toolkit *toolkit = tree ? &tree->backend() : nullptr;
     tls().tree.tree.with_mut([&](std::unique_ptr<TreeOps> &slot) {
         previous = std::move(slot);
         slot = std::move(tree);
     });
+    tls().tree.toolkit = toolkit;
     previous.reset(); // the earlier tree goes, outside the borrow
     appearance::note_appearance_changed();
     (void)appearance::palette_signal().get_untracked();
@@ -83,6 +85,7 @@ void uninstall_tree() {
     ambient::clear_windows();
     std::unique_ptr<TreeOps> taken;
     tls().tree.tree.with_mut([&](std::unique_ptr<TreeOps> &slot) { taken = std::move(slot); });
+    tls().tree.toolkit = nullptr;
     taken.reset();
     TreeGroup &t = tls().tree;
     t.events.clear();

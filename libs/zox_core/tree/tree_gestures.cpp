@@ -229,7 +229,20 @@ bool Tree::scroll_reveal(RNode node, bool animated) {
             rect.y += a->layout.frame->y;
         }
     }
-    // A node inside a list cell scrolls its list once lists exist.
+    // A node inside a list cell scrolls its list to the cell's row.
+    RNode top = node;
+    while (std::optional<RNode> up = parent_of(top))
+        top = *up;
+    for (const auto &[list, state] : lists_)
+        for (const auto &[key, cell] : state.cells) {
+            if (cell.host != top)
+                continue;
+            std::optional<std::size_t> row = display_row_of_cell(state, cell);
+            if (!row)
+                return false;
+            scroll_list_to(list, true, *row, 0, animated);
+            return true;
+        }
     return false;
 }
 
@@ -242,9 +255,17 @@ bool Tree::scroll_to_target(RNode node, const ScrollTarget &target, bool animate
     if (!n)
         return false;
     if (n->kind == "zox.list") {
-        // Without a list driver the list shows no rows: top and bottom are already in view.
-        return std::holds_alternative<ScrollTarget::Top>(target.target) ||
-               std::holds_alternative<ScrollTarget::Bottom>(target.target);
+        bool top = std::holds_alternative<ScrollTarget::Top>(target.target);
+        bool bottom = std::holds_alternative<ScrollTarget::Bottom>(target.target);
+        auto state = lists_.find(node);
+        std::size_t rows = 0;
+        if (state != lists_.end())
+            rows = state->second.sections ? state->second.sections->len() : state->second.driver->row_count();
+        // With no rows, top and bottom are already in view.
+        if (rows == 0 || (!top && !bottom))
+            return top || bottom;
+        scroll_list_to(node, top, 0, top ? 1 : 0, animated);
+        return true;
     }
     if (n->kind != "zox.scroll" || !n->view)
         return false;

@@ -49,14 +49,17 @@ std::optional<RNode> Tree::find_by_id(std::string_view id) const {
             return;
         if (!first)
             first = key;
-        // Cells held outside the parent chain continue at their list once lists exist.
         for (std::optional<RNode> walk = key; walk;) {
             if (is_window_root(*walk)) {
                 if (*walk == target)
                     found = key;
                 return;
             }
-            walk = parent_of(*walk);
+            std::optional<RNode> up = parent_of(*walk);
+            // A cell is held by its list or outline, outside the parent chain.
+            if (!up && node_kind(*walk) == std::optional<std::string_view>("zox.list_cell"))
+                up = cell_host(*walk);
+            walk = up;
         }
     });
     return found ? found : first;

@@ -2,11 +2,13 @@
 // The element tree's interface, the only way the rest of the core reaches a
 // tree. Its operations are declared in groups, one header each; later groups
 // (list and outline cells, windows and application operations) join here.
-#include "zox_core/tree/ops/app_ops.h"
 #include "zox_core/tree/ops/gesture_ops.h"
 #include "zox_core/tree/ops/id_ops.h"
+#include "zox_core/tree/ops/list_ops.h"
 #include "zox_core/tree/ops/node_ops.h"
+#include "zox_core/tree/ops/outline_ops.h"
 #include "zox_core/tree/ops/presentation_ops.h"
+#include "zox_core/tree/ops/window_ops.h"
 
 namespace zox_core {
 
@@ -14,7 +16,9 @@ class TreeOps : public TreeNodeOps,
                 public TreeIdOps,
                 public TreePresentationOps,
                 public TreeGestureOps,
-                public TreeAppOps {
+                public TreeWindowOps,
+                public TreeListOps,
+                public TreeOutlineOps {
 public:
     ~TreeOps() override = default;
 };

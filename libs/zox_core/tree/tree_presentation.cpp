@@ -68,11 +68,15 @@ void Tree::announce(std::string_view text, bool urgent) {
 Direction Tree::direction_of(RNode node) const {
     if (direction_overrides_.empty())
         return global_direction();
-    for (std::optional<RNode> walk = node; walk; walk = parent_of(*walk)) {
+    for (std::optional<RNode> walk = node; walk;) {
         auto found = direction_overrides_.find(*walk);
         if (found != direction_overrides_.end())
             return found->second;
-        // A cell without a parent continues at the list that hosts it once lists exist.
+        std::optional<RNode> up = parent_of(*walk);
+        // A cell without a parent continues at the list that hosts it.
+        if (!up)
+            up = cell_host(*walk);
+        walk = up;
     }
     return global_direction();
 }
@@ -121,9 +125,16 @@ void Tree::set_node_direction(RNode node, std::optional<Direction> direction) {
         if (!n)
             continue;
         tell_direction(k, direction_of(k));
-        // The live cells of a list or outline rooted here join once lists exist.
         for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
             stack.push_back(*it);
+        // The live cells of a list or outline rooted here are not its children.
+        if (auto list = lists_.find(k); list != lists_.end())
+            for (const auto &[key, cell] : list->second.cells)
+                if (cell.live)
+                    stack.push_back(cell.host);
+        if (auto outline = outlines_.find(k); outline != outlines_.end())
+            for (const auto &[key, cell] : outline->second.cells)
+                stack.push_back(cell.host);
     }
     mark_needs_measure(node);
 }
@@ -207,7 +218,10 @@ void Tree::set_node_input_traits(RNode node, const zox_spec::TextInputTraits &tr
     replace_view(node, *replacement,
                  "a text field's secure setting rebuilt the widget as a different native class, discarding "
                  "the changes of an earlier tweak; apply the secure setting before the tweak");
-    nodes_.get(node)->layout.frame.reset();
+    // The new view has never been given a frame.
+    NodeData &replaced = *nodes_.get(node);
+    replaced.layout.frame.reset();
+    replaced.layout.told_frame.reset();
     mark_needs_measure(node);
 }
 

@@ -5,7 +5,7 @@
 #include "zox_core/layout/engine.h"
 #include "zox_core/layout/pass_through.h"
 
-#include "zox_spec/keys/markers.h"
+#include "zox_spec/services/keys/markers.h"
 
 #include "zox_process/core/panic.h"
 
@@ -173,8 +173,10 @@ void Tree::release_subtree(RNode node) {
     while (!stack.empty()) {
         RNode k = stack.back();
         stack.pop_back();
-        // Popovers, context and button menus, list and outline states are kept
-        // by their own tables; they purge here once those tables exist.
+        // Popovers and menus anchored here, then list and outline cells.
+        if (std::optional<RNode> content = forget_window_tables(k))
+            stack.push_back(*content);
+        purge_cells(k, stack);
         std::optional<NodeData> taken = nodes_.remove(k);
         if (!taken)
             continue;
@@ -186,6 +188,7 @@ void Tree::release_subtree(RNode node) {
         gesture::forget(k);
         element_outer_.erase(k);
         element_target_.erase(k);
+        separator_anchors_.erase(k);
         direction_overrides_.erase(k);
         told_directions_.erase(k);
         zox_spec::keys::forget(k.node_id());
@@ -344,9 +347,10 @@ void Tree::mark_needs_measure(RNode node) {
     for (NodeData *n = nodes_.get(node); n; n = n->parent ? nodes_.get(*n->parent) : nullptr) {
         n->layout.unplaced = true;
         if (invalidating) {
-            bool had_cached = n->layout.has_cached_measurement();
+            // A boundary's size does not follow its content, but a baseline its parent asked for does.
+            bool had_baseline = n->layout.baseline_cache.state != layout::BaselineCache::State::Empty;
             n->layout.drop_measurement();
-            if (n->layout.measure_boundary && !had_cached)
+            if (n->layout.measure_boundary && !had_baseline)
                 invalidating = false;
         }
     }
@@ -371,7 +375,7 @@ void Tree::mark_layout_dirty() {
 
 void Tree::invalidate_all_measurements() {
     nodes_.for_each([](RNode, NodeData &n) { n.layout.drop_measurement(); });
-    // Bound list cells recompute their row metrics here once lists exist.
+    recompute_cell_metrics();
     layout_dirty_ = true;
 }
 
@@ -392,14 +396,15 @@ void Tree::layout_if_needed() {
     if (!layout_dirty_)
         return;
     layout_dirty_ = false;
-    // Popover content is measured here before its root once popovers exist.
     std::vector<WindowRoot> roots = window_roots_;
-    for (const WindowRoot &entry : roots) {
+    for (WindowRoot entry : roots) {
+        if (entry.anchor)
+            refit_popover(entry);
         layout::measure_node(*this, entry.root, layout::Proposal{entry.width, entry.height});
         layout::place_node(*this, entry.root, zox_geometry::Rect{0.0, 0.0, entry.width, entry.height}, true,
                            0.0, 0.0);
     }
-    // Bound outline and list cells are laid out again here once they exist.
+    lay_out_bound_cells();
     std::vector<std::pair<std::string_view, NativeView>> releases = std::move(pending_releases_);
     pending_releases_.clear();
     for (auto &[kind, view] : releases) {

@@ -2,7 +2,7 @@
 
 #include "zox_core/nav/nav.h"
 
-#include "zox_spec/support/environment.h"
+#include "zox_spec/services/environment/environment.h"
 
 #include "zox_reactive/post/posters.h"
 

@@ -1,46 +1,21 @@
-#include "zox_reactive/batch.h"
+#include "zox_reactive/kernel/flush.h"
 
-#include "zox_reactive/kernel/graph.h"
+#include "zox_reactive/kernel/payload.h"
+#include "zox_reactive/kernel/run.h"
 #include "zox_reactive/kernel/runtime.h"
 
 #include "zox_process/log/log.h"
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <tuple>
 
-namespace zox_reactive {
+namespace zox_reactive::kernel {
 
 namespace {
 
-constexpr int kMaxRounds = 8;
-constexpr std::uint32_t kRunCap = 100;
 constexpr const char *kTarget = "zox_reactive";
-
-// Bindings first, then shallower scopes, then older nodes; gone nodes last.
-// Live nodes have distinct sequence numbers, so any sort is the stable one.
-void sort_draining(Runtime &rt) {
-    std::vector<DrainOrder> &order = rt.order_scratch;
-    order.clear();
-    for (NodeKey key : rt.draining) {
-        if (const Node *node = rt.nodes.get(key))
-            order.push_back({node->priority, node->depth, node->sequence, key});
-        else
-            order.push_back({UINT8_MAX, UINT32_MAX, UINT64_MAX, key});
-    }
-    auto before = [](const DrainOrder &a, const DrainOrder &b) {
-        return std::tie(a.priority, a.depth, a.sequence) < std::tie(b.priority, b.depth, b.sequence);
-    };
-    // Writes usually queue readers in creation order, or (marking works last in,
-    // first out) in its reverse.
-    auto after = [&](const DrainOrder &a, const DrainOrder &b) { return before(b, a); };
-    if (std::is_sorted(order.begin(), order.end(), after))
-        std::reverse(order.begin(), order.end());
-    else if (!std::is_sorted(order.begin(), order.end(), before))
-        std::sort(order.begin(), order.end(), before);
-    for (std::size_t i = 0; i < order.size(); ++i)
-        rt.draining[i] = order[i].key;
-}
 
 enum class Action { Done, Skip, Check, Run, Warn };
 
@@ -50,58 +25,96 @@ struct Step {
     std::source_location site;
 };
 
-Step next_step(Runtime &rt) {
-    if (rt.drain_next >= rt.draining.size())
-        return {};
-    NodeKey key = rt.draining[rt.drain_next++];
-    Node *node = rt.nodes.get(key);
-    if (!node)
-        return {Action::Skip, key, {}};
-    if (node->run_round != rt.round) {
-        node->run_round = rt.round;
-        node->run_count = 0;
+} // namespace
+
+// Bindings first, then shallower scopes, then older nodes; gone nodes last.
+// Live nodes have distinct sequence numbers, so any sort is the stable one.
+void Runtime::sort_drain() {
+    Queue &q = flush_.pending;
+    if (q.drain_end - q.drain_begin < 2 || q.in_order_of_drain)
+        return;
+    std::vector<DrainOrder> &order = flush_.order_scratch;
+    order.clear();
+    for (std::uint32_t i = q.drain_begin; i < q.drain_end; ++i) {
+        NodeKey key = q.keys[i];
+        if (const Node *node = graph_.get(key))
+            order.push_back({node->priority, node->depth, node->sequence, key});
+        else
+            order.push_back({UINT8_MAX, UINT32_MAX, UINT64_MAX, key});
     }
-    node->run_count += 1;
-    if (node->run_count > kRunCap) {
-        bool first = node->run_count == kRunCap + 1;
-        std::source_location site = node->site;
-        rt.disarm(key);
-        return {first ? Action::Warn : Action::Skip, key, site};
-    }
-    node->queued = false;
-    switch (node->state) {
-    case NodeState::Clean:
-        return {Action::Skip, key, {}};
-    case NodeState::Check:
-        return {Action::Check, key, {}};
-    case NodeState::Dirty:
-        break;
-    }
-    return {Action::Run, key, {}};
+    auto before = [](const DrainOrder &a, const DrainOrder &b) {
+        return std::tie(a.priority, a.depth, a.sequence) < std::tie(b.priority, b.depth, b.sequence);
+    };
+    if (std::is_sorted(order.begin(), order.end(), before))
+        return;
+    auto after = [&](const DrainOrder &a, const DrainOrder &b) { return before(b, a); };
+    if (std::is_sorted(order.begin(), order.end(), after))
+        std::reverse(order.begin(), order.end());
+    else
+        std::sort(order.begin(), order.end(), before);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        q.keys[q.drain_begin + i] = order[i].key;
 }
 
-// Runs one drain of the pending list; false when there was nothing to drain.
-bool drain() {
-    bool any = with_rt([](Runtime &rt) {
-        if (rt.pending.empty())
-            return false;
-        rt.draining.clear();
-        std::swap(rt.pending, rt.draining);
-        rt.drain_next = 0;
-        sort_draining(rt);
-        return true;
-    });
-    if (!any)
-        return false;
+// Runs the round's drains: each takes the whole pending list, sorted, and
+// what its runs queue joins the next one, until nothing is pending.
+void Runtime::drain_round() {
     for (;;) {
-        Step step = with_rt(next_step);
+        Started run;
+        Cleanups cleanups;
+        bool ready = true;
+        Step step = locked([&]() -> Step {
+            for (;;) {
+                Queue &q = flush_.pending;
+                if (q.drain_next == q.drain_end) {
+                    if (!q.start_drain())
+                        return {};
+                    sort_drain();
+                }
+                NodeKey key = q.keys[q.drain_next++];
+                Node *node = graph_.get(key);
+                if (!node)
+                    continue;
+                if (node->run_round != flush_.round) {
+                    node->run_round = flush_.round;
+                    node->run_count = 0;
+                }
+                node->run_count += 1;
+                if (node->run_count > kRunCap) {
+                    bool first = node->run_count == kRunCap + 1;
+                    std::source_location site = node->site;
+                    disarm(key);
+                    if (first)
+                        return {Action::Warn, key, site};
+                    continue;
+                }
+                node->flags &= ~flag::kQueued;
+                switch (node->state()) {
+                case NodeState::Clean:
+                    continue;
+                case NodeState::Check:
+                    return {Action::Check, key, {}};
+                case NodeState::Dirty:
+                    break;
+                }
+                if (!(node->flags & (flag::kHasCleanups | flag::kOwnerGone))) [[likely]] {
+                    // The usual run: nothing to clean up, the owner alive.
+                    node->set_state(NodeState::Clean);
+                    run.saved_owner = owners_.current;
+                    owners_.current = node->owner;
+                    observers_.push_back(key);
+                    graph_.begin_run(*node, ++next_run_stamp_);
+                    run.body = static_cast<ReactionBody *>(node->body);
+                    run.entered = true;
+                    return {Action::Run, key, {}};
+                }
+                ready = start_reaction(key, true, run, cleanups); // in the same access
+                return {Action::Run, key, {}};
+            }
+        });
         switch (step.action) {
         case Action::Done:
-            with_rt([](Runtime &rt) {
-                rt.draining.clear();
-                rt.drain_next = 0;
-            });
-            return true;
+            return;
         case Action::Skip:
             break;
         case Action::Warn:
@@ -112,74 +125,87 @@ bool drain() {
                     "write re-arms it)");
             break;
         case Action::Check:
-            if (sources_changed(step.key)) {
+            if (settle(step.key, true)) {
                 run_reaction(step.key, true);
             } else {
-                with_rt([&](Runtime &rt) {
-                    if (Node *node = rt.nodes.get(step.key))
-                        node->state = NodeState::Clean;
+                locked([&] {
+                    if (Node *node = graph_.get(step.key))
+                        node->set_state(NodeState::Clean);
                 });
             }
             break;
         case Action::Run:
-            run_reaction(step.key, true);
+            if (!ready) {
+                for (auto &c : cleanups)
+                    c();
+                cleanups.clear();
+                locked([&] { enter_reaction(step.key, true, run); });
+            }
+            complete_reaction(step.key, run);
             break;
         }
     }
 }
 
-// Clears the flags and runs the round's callbacks, then the hooks, outside the runtime.
-void turn_end() {
+// Clears the flags and runs the round's callbacks, then the hooks, outside the
+// runtime; then tells whether another round follows.
+Runtime::Next Runtime::turn_end(int round) {
+    auto next = [&] {
+        if (flush_.pending.empty())
+            return Next::Done;
+        if (round == kMaxRounds - 1)
+            return Next::Capped; // flushing stays clear; the rest waits for the next flush
+        flush_.flushing = true;
+        flush_.round += 1;
+        return Next::Again;
+    };
     Cleanups callbacks;
-    std::vector<Hook> hooks;
-    with_rt([&](Runtime &rt) {
-        rt.flushing = false;
-        rt.flush_scheduled = false;
-        callbacks = std::exchange(rt.callback_scratch, {});
-        std::swap(callbacks, rt.turn_end_callbacks);
-        hooks = std::exchange(rt.hook_scratch, {});
-        hooks.assign(rt.turn_end_hooks.begin(), rt.turn_end_hooks.end());
+    std::size_t hooks = 0;
+    std::optional<Next> quiet = locked([&]() -> std::optional<Next> {
+        flush_.flushing = false;
+        flush_.flush_scheduled = false;
+        hooks = flush_.turn_end_hooks.size();
+        if (!flush_.turn_end_callbacks.empty()) {
+            callbacks = std::exchange(flush_.callback_scratch, {});
+            std::swap(callbacks, flush_.turn_end_callbacks);
+        } else if (hooks == 0) {
+            return next(); // nothing runs in between
+        }
+        return std::nullopt;
     });
-    for (auto &callback : callbacks)
-        callback();
-    for (auto &hook : hooks)
+    if (quiet)
+        return *quiet;
+    if (!callbacks.empty()) {
+        for (auto &callback : callbacks)
+            callback();
+        callbacks.clear();
+        // Hand the buffer back so that the next round reuses it.
+        locked([&] {
+            if (flush_.callback_scratch.capacity() < callbacks.capacity())
+                std::swap(flush_.callback_scratch, callbacks);
+        });
+    }
+    // The hooks present at the turn end; one added meanwhile waits for the next.
+    for (std::size_t i = 0; i < hooks; ++i) {
+        Hook *hook = locked([&] { return flush_.turn_end_hooks[i].get(); });
         (*hook)();
-    callbacks.clear();
-    hooks.clear();
-    // Hand the buffers back so that the next round reuses them.
-    with_rt([&](Runtime &rt) {
-        if (rt.callback_scratch.capacity() < callbacks.capacity())
-            std::swap(rt.callback_scratch, callbacks);
-        if (rt.hook_scratch.capacity() < hooks.capacity())
-            std::swap(rt.hook_scratch, hooks);
-    });
+    }
+    return locked(next);
 }
 
-} // namespace
-
-void flush_sync() {
-    bool started = with_rt([](Runtime &rt) {
-        if (rt.flushing)
+void Runtime::flush_sync(Pass) {
+    bool started = locked([&] {
+        if (flush_.flushing)
             return false;
-        rt.flushing = true;
+        flush_.flushing = true;
+        flush_.round += 1;
         return true;
     });
     if (!started)
         return;
     for (int round = 0; round < kMaxRounds; ++round) {
-        with_rt([](Runtime &rt) { rt.round += 1; });
-        while (drain()) {
-        }
-        turn_end();
-        enum class Next { Done, Again, Capped };
-        Next next = with_rt([&](Runtime &rt) {
-            if (rt.pending.empty())
-                return Next::Done;
-            if (round == kMaxRounds - 1)
-                return Next::Capped; // flushing stays clear; the rest waits for the next flush
-            rt.flushing = true;
-            return Next::Again;
-        });
+        drain_round();
+        Next next = turn_end(round);
         if (next == Next::Done)
             return;
         if (next == Next::Capped) {
@@ -191,62 +217,62 @@ void flush_sync() {
     }
 }
 
-void flush_now() {
-    std::uint32_t saved = with_rt([](Runtime &rt) { return std::exchange(rt.batch_depth, 0); });
-    try {
-        flush_sync();
-    } catch (...) {
-        with_rt([&](Runtime &rt) { rt.batch_depth = saved; });
-        throw;
-    }
-    with_rt([&](Runtime &rt) { rt.batch_depth = saved; });
+void Runtime::flush_now(Pass pass) {
+    std::uint32_t saved = locked([&] { return std::exchange(flush_.batch_depth, 0); });
+    struct Restore {
+        Runtime &rt;
+        std::uint32_t saved;
+        ~Restore() {
+            rt.locked([&] { rt.flush_.batch_depth = saved; });
+        } // also when the flush panics
+    } restore{*this, saved};
+    flush_sync(pass);
 }
 
-void at_turn_end(std::move_only_function<void()> f) {
-    bool deferred = with_rt([&](Runtime &rt) {
-        if (rt.batch_depth == 0 && !rt.flushing)
+void Runtime::at_turn_end(Pass, std::move_only_function<void()> f) {
+    bool deferred = locked([&] {
+        if (flush_.batch_depth == 0 && !flush_.flushing)
             return false;
-        rt.turn_end_callbacks.push_back(std::move(f));
+        flush_.turn_end_callbacks.push_back(std::move(f));
         return true;
     });
     if (!deferred)
         f();
 }
 
-void on_turn_end(std::function<void()> f) {
-    auto hook = std::make_shared<std::function<void()>>(std::move(f));
-    with_rt([&](Runtime &rt) { rt.turn_end_hooks.push_back(std::move(hook)); });
+void Runtime::on_turn_end(Pass, std::function<void()> f) {
+    auto hook = std::make_unique<Hook>(std::move(f));
+    locked([&] { flush_.turn_end_hooks.push_back(std::move(hook)); });
 }
 
-void install_scheduler(std::function<void()> f) {
-    auto hook = std::make_shared<std::function<void()>>(std::move(f));
-    with_rt([&](Runtime &rt) { std::swap(rt.scheduler, hook); });
+void Runtime::install_scheduler(Pass, std::function<void()> f) {
+    auto hook = std::make_unique<Hook>(std::move(f));
+    locked([&] {
+        std::swap(flush_.scheduler, hook);
+        if (flush_.scheduler_calls > 0 && hook)
+            flush_.retired_schedulers.push_back(std::move(hook)); // still running: it dies when it returns
+    });
     // the replaced hook dies here, outside the runtime
 }
 
-namespace detail {
-
-void enter_batch() {
-    with_rt([](Runtime &rt) { rt.batch_depth += 1; });
+void Runtime::enter_batch(Pass) {
+    locked([&] { flush_.batch_depth += 1; });
 }
 
-void leave_batch() {
-    bool flush = with_rt([](Runtime &rt) {
-        if (rt.batch_depth > 0)
-            rt.batch_depth -= 1;
-        return rt.batch_depth == 0 && !rt.flushing && (!rt.pending.empty() || !rt.turn_end_callbacks.empty());
+void Runtime::lower_batch(Pass) {
+    locked([&] {
+        if (flush_.batch_depth > 0)
+            flush_.batch_depth -= 1;
+    });
+}
+
+void Runtime::flush_after_batch(Pass pass) {
+    bool flush = locked([&] {
+        return flush_.batch_depth == 0 && !flush_.flushing &&
+               (!flush_.pending.empty() || !flush_.turn_end_callbacks.empty());
     });
     if (flush)
-        flush_sync();
+        flush_sync(pass);
 }
 
-void abandon_batch() {
-    with_rt([](Runtime &rt) {
-        if (rt.batch_depth > 0)
-            rt.batch_depth -= 1;
-    });
-}
-
-} // namespace detail
-
-} // namespace zox_reactive
+} // namespace zox_reactive::kernel

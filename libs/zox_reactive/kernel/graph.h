@@ -1,71 +1,159 @@
 #pragma once
-// The kernel operations the typed API is built on. They know nodes, cells and
-// bodies, never value types; each takes the runtime for one short access.
+// The graph: nodes stored densely by slot, the links between them, reads
+// recorded against the run under way, and marking. It knows no value types and
+// runs no user code.
+#include "zox_reactive/kernel/link.h"
 #include "zox_reactive/kernel/node.h"
-#include "zox_reactive/kernel/node_body.h"
-#include "zox_reactive/kernel/node_key.h"
-#include "zox_reactive/kernel/scope_key.h"
-#include "zox_reactive/kernel/value_cell.h"
 
-#include <memory>
-#include <optional>
+#include <cstdint>
 #include <source_location>
-#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
-namespace zox_reactive {
+namespace zox_reactive::kernel {
 
-// "file:line:column", as the messages print a creation site.
-std::string format_site(const std::source_location &site);
+class Payload;
 
-// Creation.
-NodeKey create_signal_node(std::shared_ptr<ValueCell> cell, ScopeKey owner, std::source_location site);
-NodeKey create_memo_node(std::shared_ptr<MemoBody> body, std::source_location site);
-// Creates a reaction under the current owner and runs it once at once.
-NodeKey create_reaction(std::shared_ptr<ReactionBody> body, std::uint8_t priority, std::source_location site);
+// The reactions queued for the flush, in one list. The drain under way takes
+// [drain_begin, drain_end) in order; what its runs queue lands after drain_end
+// and makes the next drain. Entries usually arrive in flush order (priority,
+// depth, sequence), as marking queues readers in the order they first read;
+// then the drain need not sort.
+class Queue {
+public:
+    // Nothing waits for a drain.
+    bool empty() const { return size_ == drain_end; }
+    // Entries waiting for a drain.
+    std::size_t size() const { return size_ - drain_end; }
 
-// Reading: brings a derived value up to date, records the read when `track`,
-// and returns the value cell (null when the node is gone).
-std::shared_ptr<ValueCell> cell_for_read(NodeKey key, bool track);
-// Records a read without touching the value.
-void track_read(NodeKey key);
+    void push(NodeKey key, const Node &node) {
+        if (has_last_ && !(std::tie(last_priority_, last_depth_, last_sequence_) <
+                           std::tie(node.priority, node.depth, node.sequence)))
+            in_order = false;
+        has_last_ = true;
+        last_priority_ = node.priority;
+        last_depth_ = node.depth;
+        last_sequence_ = node.sequence;
+        if (size_ == keys.size())
+            keys.push_back(key);
+        else
+            keys[size_] = key;
+        ++size_;
+    }
+    // Starts the next drain with what waits; false when nothing does (and the
+    // list is emptied).
+    bool start_drain() {
+        if (size_ == drain_end) {
+            clear();
+            return false;
+        }
+        drain_begin = drain_end;
+        drain_next = drain_end;
+        drain_end = size_;
+        in_order_of_drain = in_order;
+        in_order = true;
+        has_last_ = false;
+        return true;
+    }
+    void clear() {
+        size_ = drain_begin = drain_next = drain_end = 0;
+        in_order = true;
+        has_last_ = false;
+    }
+    std::uint32_t end() const { return size_; }
 
-// Writing: the node's cell when it is alive and holds `type`; otherwise null,
-// and the call site joins the disposed-write sites.
-std::shared_ptr<ValueCell> cell_for_write(NodeKey key, const void *type, std::source_location call_site);
-// Stops when a read of the cell is in flight (the write would be lost).
-void check_no_read_in_flight(const ValueCell &cell);
-// After a changing write: stamps the node, marks its readers and asks for a flush.
-void value_changed(NodeKey key);
+    std::vector<NodeKey> keys; // [0, end()) in use
+    std::uint32_t drain_begin = 0;
+    std::uint32_t drain_next = 0; // the drain's first untaken entry
+    std::uint32_t drain_end = 0;
+    bool in_order = true;          // what waits arrived in flush order
+    bool in_order_of_drain = true; // the drain under way did
 
-// Tracking.
-std::optional<NodeKey> active_run();
-void push_untracked();
-void pop_observer();
+private:
+    std::uint32_t size_ = 0;
+    bool has_last_ = false;
+    std::uint8_t last_priority_ = 0;
+    std::uint32_t last_depth_ = 0;
+    std::uint64_t last_sequence_ = 0;
+};
 
-// Owners.
-ScopeKey current_owner();
-// Makes `owner` current and returns the previous owner.
-ScopeKey swap_owner(ScopeKey owner);
-ScopeKey root_scope();
+class Graph {
+public:
+    NodeKey insert(std::uint32_t flags, ScopeKey owner, std::uint32_t depth, std::uint64_t sequence,
+                   std::source_location site);
+    Node *get(NodeKey key) {
+        return key.index < nodes_.size() && nodes_[key.index].version == key.version ? &nodes_[key.index]
+                                                                                     : nullptr;
+    }
+    const Node *get(NodeKey key) const { return const_cast<Graph *>(this)->get(key); }
+    Node &at(std::uint32_t index) { return nodes_[index]; }
+    NodeKey key_of(std::uint32_t index) const { return {index, nodes_[index].version}; }
 
-// Derived values and reactions.
-void refresh_memo(NodeKey key);
-Cleanups clear_sources(NodeKey key);
-void mark_observers(NodeKey key, NodeState level);
-// A clean-up run before the node's next run, or when it is disposed.
-void add_node_cleanup(NodeKey key, std::move_only_function<void()> f);
-bool node_alive(NodeKey key);
+    // A run: reads confirm the node's links in order or add new ones; the end
+    // drops the links the run did not read again.
+    void begin_run(std::uint32_t node, std::uint64_t stamp) { begin_run(nodes_[node], stamp); }
+    void begin_run(Node &n, std::uint64_t stamp) {
+        n.run_stamp = stamp;
+        n.cursor = kNoLink;
+        n.flags |= flag::kRunning;
+    }
+    void record_read(std::uint32_t observer, std::uint32_t source) {
+        record_read(nodes_[observer], observer, nodes_[source], source);
+    }
+    void record_read(Node &o, std::uint32_t observer, Node &s, std::uint32_t source) {
+        if (s.read_stamp == o.run_stamp)
+            return; // read already in this run
+        // The common case: the same sources in the same order as the last run.
+        std::uint32_t next = o.cursor == kNoLink ? o.sources.head : links[o.cursor].next_source;
+        if (next != kNoLink && links[next].source == source && s.read_stamp < o.run_stamp) {
+            s.read_stamp = o.run_stamp;
+            links[next].stamp = o.run_stamp;
+            o.cursor = next;
+            return;
+        }
+        record_new_read(observer, source);
+    }
+    void end_run(std::uint32_t node) { end_run(nodes_[node]); }
+    void end_run(Node &n) {
+        if ((n.cursor == kNoLink ? n.sources.head : links[n.cursor].next_source) != kNoLink)
+            trim_sources(n);
+        n.flags &= ~flag::kRunning;
+    }
+    // Whether the link still joins these two nodes (after user code ran).
+    bool joins(std::uint32_t link, NodeKey observer, NodeKey source) const;
+    void clear_sources(std::uint32_t node);
 
-// Used by the flush: runs a reaction (all steps on a re-run), and tells whether
-// any source of a node in the check state changed since it last ran.
-void run_reaction(NodeKey key, bool rerun);
-bool sources_changed(NodeKey key);
+    // Raises the state of every node the change reaches; scheduled nodes that
+    // were not queued yet join `queue`.
+    void mark_observers(std::uint32_t origin, NodeState level, Queue &queue);
 
-// Resets the runtime after a panic was contained.
-void recover_from_panic();
+    void add_cleanup(std::uint32_t node, std::move_only_function<void()> f);
+    Cleanups take_cleanups(std::uint32_t node);
+    // Unlinks the node on both sides and frees its slot. Its clean-ups join
+    // `cleanups`; its value and body join `dead` unless user code is still inside them.
+    void remove(std::uint32_t node, Cleanups &cleanups, std::vector<Payload *> &dead);
 
-// Call sites of writes that found their signal disposed, each once.
-std::vector<std::source_location> disposed_write_sites();
+    // Hands over every node's value and body (the thread's runtime ends).
+    void release_all(std::vector<Payload *> &dead);
 
-} // namespace zox_reactive
+    // For the kernel's own tests.
+    std::vector<NodeKey> sources_of(NodeKey key) const;
+    std::size_t observer_count(NodeKey key) const;
+
+    LinkPool links;
+
+private:
+    void record_new_read(std::uint32_t observer, std::uint32_t source);
+    // Drops the links after the cursor: sources the run did not read again.
+    void trim_sources(Node &node);
+    void unlink(std::uint32_t link);
+
+    std::vector<Node> nodes_;
+    std::uint32_t free_ = kNoNode;
+    std::vector<std::pair<std::uint32_t, NodeState>> mark_work_; // (link, level)
+    std::unordered_map<std::uint32_t, Cleanups> cleanups_;       // by node index; few nodes have any
+};
+
+} // namespace zox_reactive::kernel

@@ -1,23 +1,23 @@
 #pragma once
 // A dependency edge "observer read source", threaded on two intrusive lists:
-// the observer's sources and the source's observers. Links live in a pool and
-// are recycled, so re-recording dependencies on every run allocates nothing.
-#include "zox_reactive/kernel/node_key.h"
-
+// the observer's sources (in read order) and the source's observers. A run keeps
+// the links it reads again and stamps them; only the ones it stopped reading go.
+// Links live in a pool and are recycled, so a run allocates nothing.
 #include <cstdint>
 #include <vector>
 
-namespace zox_reactive {
+namespace zox_reactive::kernel {
 
 inline constexpr std::uint32_t kNoLink = UINT32_MAX;
 
 struct Link {
-    NodeKey source;
-    NodeKey observer;
+    std::uint32_t source = 0; // node indices: a link dies with either end
+    std::uint32_t observer = 0;
     std::uint32_t prev_source = kNoLink; // neighbours in the observer's source list
     std::uint32_t next_source = kNoLink;
     std::uint32_t prev_observer = kNoLink; // neighbours in the source's observer list
     std::uint32_t next_observer = kNoLink;
+    std::uint64_t stamp = 0; // the observer's run that last read it
 };
 
 // Head and tail of one intrusive list of links.
@@ -29,20 +29,16 @@ struct LinkList {
 
 class LinkPool {
 public:
-    std::uint32_t allocate(NodeKey source, NodeKey observer) {
-        std::uint32_t i;
+    std::uint32_t allocate() {
         if (free_ != kNoLink) {
-            i = free_;
+            std::uint32_t i = free_;
             free_ = links_[i].next_source;
-            links_[i] = Link{source, observer};
-        } else {
-            i = std::uint32_t(links_.size());
-            links_.push_back(Link{source, observer});
+            return i;
         }
-        return i;
+        links_.emplace_back();
+        return std::uint32_t(links_.size() - 1);
     }
     void release(std::uint32_t i) {
-        links_[i] = Link{};
         links_[i].next_source = free_;
         free_ = i;
     }
@@ -54,4 +50,4 @@ private:
     std::uint32_t free_ = kNoLink;
 };
 
-} // namespace zox_reactive
+} // namespace zox_reactive::kernel

@@ -1,9 +1,36 @@
 #include "zox_reactive/kernel/runtime.h"
 
+#include "zox_reactive/kernel/payload.h"
+#include "zox_reactive/kernel/run.h"
+
+#include "zox_process/core/borrow_cell.h"
+#include "zox_process/core/panic.h"
+
 #include <cstring>
+#include <string>
 #include <tuple>
 
-namespace zox_reactive {
+namespace zox_reactive::kernel {
+
+namespace {
+
+constexpr std::uint32_t kSignalFlags = flag::kHoldsValue;
+constexpr std::uint32_t kMemoFlags = flag::kHoldsValue | flag::kDerived;
+constexpr std::uint32_t kReactionFlags = flag::kScheduled;
+constexpr std::uint32_t kStart = kNoLink - 1; // a settle frame that has not looked at its node yet
+
+void run_all(Cleanups &cleanups) {
+    for (auto &c : cleanups)
+        c();
+    cleanups.clear();
+}
+
+} // namespace
+
+std::string format_site(const std::source_location &site) {
+    return std::string(site.file_name()) + ":" + std::to_string(site.line()) + ":" +
+           std::to_string(site.column());
+}
 
 bool SiteLess::operator()(const std::source_location &a, const std::source_location &b) const {
     int files = std::strcmp(a.file_name(), b.file_name());
@@ -12,200 +39,563 @@ bool SiteLess::operator()(const std::source_location &a, const std::source_locat
     return std::tuple(a.line(), a.column()) < std::tuple(b.line(), b.column());
 }
 
-Runtime::Runtime() {
-    root = scopes.insert(ScopeData{});
-    owner = root;
+void Runtime::already_borrowed() {
+    zox_process::panic(zox_process::kAlreadyBorrowed);
 }
 
-namespace {
-using Root = zox_process::ThreadRoot<zox_process::BorrowCell<Runtime>>;
-// alive() is false both before creation and after destruction; this tells them apart.
-thread_local bool created = false;
+Runtime::Runtime() = default;
 
-struct RuntimeRoot {
-    Root root;
-    ~RuntimeRoot() { detail::current_runtime = nullptr; }
-};
-} // namespace
-
-namespace detail {
-
-thread_local constinit zox_process::BorrowCell<Runtime> *current_runtime = nullptr;
-
-zox_process::BorrowCell<Runtime> &create_runtime() {
-    if (created)
-        zox_process::panic(zox_process::kThreadLocalDestroyed);
-    static thread_local RuntimeRoot holder;
-    created = true;
-    current_runtime = &holder.root.get();
-    return holder.root.get();
+Runtime::~Runtime() {
+    std::vector<Payload *> dead;
+    graph_.release_all(dead);
+    for (Payload *p : dead)
+        delete p;
 }
 
-} // namespace detail
-
-bool runtime_usable() {
-    return !created || Root::alive();
+void Runtime::bury(std::vector<Payload *> &dead) {
+    for (Payload *p : dead)
+        delete p;
+    dead.clear();
 }
 
-NodeKey Runtime::create_node(NodeKind kind, ScopeKey owner_key, std::source_location site) {
-    ScopeData *scope = scopes.get(owner_key);
-    Node node;
-    node.kind = kind;
-    node.owner = owner_key;
-    node.site = site;
-    node.depth = scope ? scope->depth : 0;
-    node.sequence = next_sequence++;
-    NodeKey key = nodes.insert(std::move(node));
-    if (scope)
-        scope->nodes.push_back(key);
+// ---- nodes
+
+NodeKey Runtime::create_node(std::uint32_t flags, ScopeKey owner, std::source_location site) {
+    ScopeRecord *scope = owners_.get(owner);
+    NodeKey key = graph_.insert(scope ? flags : flags | flag::kOwnerGone, owner, scope ? scope->depth : 0,
+                                next_sequence_++, site);
+    if (scope) {
+        if (scope->last_node != kNoNode)
+            graph_.at(scope->last_node).next_owned = key.index;
+        else
+            scope->first_node = key.index;
+        scope->last_node = key.index;
+    }
     return key;
 }
 
-void Runtime::track_read(NodeKey key) {
-    if (observer_stack.empty() || observer_stack.back().is_null())
-        return;
-    NodeKey observer_key = observer_stack.back();
-    if (observer_key == key)
-        return;
-    Node *observer = nodes.get(observer_key);
-    Node *source = nodes.get(key);
-    if (!observer || !source)
-        return;
-    // Most repeated reads are of the source read last.
-    if (observer->sources.tail != kNoLink && links[observer->sources.tail].source == key)
-        return;
-    for (std::uint32_t i = observer->sources.head; i != kNoLink; i = links[i].next_source)
-        if (links[i].source == key)
-            return;
-    std::uint32_t i = links.allocate(key, observer_key);
-    Link &link = links[i];
-    link.prev_source = observer->sources.tail;
-    if (observer->sources.tail != kNoLink)
-        links[observer->sources.tail].next_source = i;
-    else
-        observer->sources.head = i;
-    observer->sources.tail = i;
-    link.prev_observer = source->observers.tail;
-    if (source->observers.tail != kNoLink)
-        links[source->observers.tail].next_observer = i;
-    else
-        source->observers.head = i;
-    source->observers.tail = i;
+NodeKey Runtime::create_signal(Pass, ValueCell *cell, ScopeKey owner, std::source_location site) {
+    return locked([&] {
+        NodeKey key = create_node(kSignalFlags, owner, site);
+        graph_.at(key.index).value = cell;
+        return key;
+    });
 }
 
-std::optional<NodeKey> Runtime::active_run() const {
-    if (observer_stack.empty() || observer_stack.back().is_null())
-        return std::nullopt;
-    return observer_stack.back();
+NodeKey Runtime::create_signal_here(Pass, ValueCell *cell, std::source_location site) {
+    return locked([&] {
+        NodeKey key = create_node(kSignalFlags, owners_.current, site);
+        graph_.at(key.index).value = cell;
+        return key;
+    });
 }
 
-void Runtime::unlink(std::uint32_t i) {
-    Link &link = links[i];
-    if (Node *observer = nodes.get(link.observer)) {
-        if (link.prev_source != kNoLink)
-            links[link.prev_source].next_source = link.next_source;
-        else
-            observer->sources.head = link.next_source;
-        if (link.next_source != kNoLink)
-            links[link.next_source].prev_source = link.prev_source;
-        else
-            observer->sources.tail = link.prev_source;
-    }
-    if (Node *source = nodes.get(link.source)) {
-        if (link.prev_observer != kNoLink)
-            links[link.prev_observer].next_observer = link.next_observer;
-        else
-            source->observers.head = link.next_observer;
-        if (link.next_observer != kNoLink)
-            links[link.next_observer].prev_observer = link.prev_observer;
-        else
-            source->observers.tail = link.prev_observer;
-    }
-    links.release(i);
+NodeKey Runtime::create_memo(Pass, MemoBody *body, std::source_location site) {
+    return locked([&] {
+        NodeKey key = create_node(kMemoFlags, owners_.current, site);
+        Node &node = graph_.at(key.index);
+        node.body = body;
+        node.set_state(NodeState::Dirty); // computed on first read
+        return key;
+    });
 }
 
-Cleanups Runtime::clear_sources(NodeKey key) {
-    Node *node = nodes.get(key);
-    if (!node)
-        return {};
-    while (node->sources.head != kNoLink)
-        unlink(node->sources.head);
-    return std::exchange(node->cleanups, {});
+NodeKey Runtime::create_reaction(Pass, ReactionBody *body, std::uint8_t priority, std::source_location site) {
+    // Its first run starts in the access that creates it.
+    Started run;
+    NodeKey key = locked([&] {
+        NodeKey k = create_node(kReactionFlags, owners_.current, site);
+        Node &node = graph_.at(k.index);
+        node.body = body;
+        node.priority = priority;
+        enter_reaction(k, false, run);
+        return k;
+    });
+    complete_reaction(key, run);
+    return key;
 }
 
-void Runtime::mark_observers(NodeKey key, NodeState level) {
-    Node *origin = nodes.get(key);
-    if (!origin)
-        return;
-    mark_work.clear();
-    for (std::uint32_t i = origin->observers.head; i != kNoLink; i = links[i].next_observer)
-        mark_work.emplace_back(links[i].observer, level);
-    while (!mark_work.empty()) {
-        auto [observer_key, entry_level] = mark_work.back();
-        mark_work.pop_back();
-        Node *node = nodes.get(observer_key);
-        if (!node || node->state >= entry_level)
-            continue;
-        node->state = entry_level;
-        switch (node->kind) {
-        case NodeKind::Signal:
-            break;
-        case NodeKind::Memo:
-            for (std::uint32_t i = node->observers.head; i != kNoLink; i = links[i].next_observer)
-                mark_work.emplace_back(links[i].observer, NodeState::Check);
-            break;
-        case NodeKind::Reaction:
-            if (!node->queued) {
-                node->queued = true;
-                pending.push_back(observer_key);
+bool Runtime::node_alive(Pass, NodeKey key) {
+    return locked([&] { return graph_.get(key) != nullptr; });
+}
+
+void Runtime::add_node_cleanup(Pass, NodeKey key, std::move_only_function<void()> f) {
+    bool kept = locked([&] {
+        if (!graph_.get(key))
+            return false;
+        graph_.add_cleanup(key.index, std::move(f));
+        return true;
+    });
+    if (!kept)
+        f = nullptr; // dropped unrun, outside the runtime
+}
+
+std::vector<NodeKey> Runtime::owned_nodes(ScopeKey key) const {
+    std::vector<NodeKey> out;
+    if (const ScopeRecord *scope = owners_.get(key))
+        for (std::uint32_t i = scope->first_node; i != kNoNode;
+             i = const_cast<Graph &>(graph_).at(i).next_owned)
+            out.push_back(graph_.key_of(i));
+    return out;
+}
+
+// ---- reads and writes
+
+NodeKey Runtime::innermost_run() const {
+    for (auto it = observers_.rbegin(); it != observers_.rend(); ++it)
+        if (!it->is_null())
+            return *it;
+    return NodeKey::null();
+}
+
+ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
+    bool needs_refresh = false;
+    // A derived value that must compute and compares without user code computes
+    // between two accesses, with no walk.
+    MemoBody *computing = nullptr;
+    ScopeKey saved;
+    bool entered = false;
+    ValueCell *cell = locked([&]() -> ValueCell * {
+        Node *node = graph_.get(key);
+        if (!node)
+            return nullptr;
+        // A derived value reading itself while it computes (tracked or not) gets
+        // its previous value.
+        if ((node->flags & flag::kDerived) &&
+            (node->state() != NodeState::Clean || (node->flags & flag::kStale)) && innermost_run() != key) {
+            needs_refresh = true;
+            bool compute = (node->flags & flag::kStale) || node->state() == NodeState::Dirty;
+            if (compute && node->body && !(node->flags & (flag::kHasCleanups | flag::kRunning)) &&
+                static_cast<MemoBody *>(node->body)->plain_commit) {
+                computing = static_cast<MemoBody *>(node->body);
+                computing->pin();
+                entered = enter_run(key, saved);
+                if (!entered)
+                    graph_.clear_sources(key.index); // no computation: it read nothing
             }
-            break;
+            return nullptr;
         }
+        if (track)
+            record_read(key);
+        return node->value;
+    });
+    if (!needs_refresh)
+        return cell;
+    if (!computing) {
+        settle(key, false);
+        return locked([&]() -> ValueCell * {
+            if (track)
+                record_read(key);
+            Node *node = graph_.get(key);
+            return node ? node->value : nullptr;
+        });
+    }
+    Pinned pin(computing);
+    computing->unpin(); // the guard holds it now
+    bool produced = entered && computing->compute();
+    std::vector<Payload *> dead;
+    cell = locked([&]() -> ValueCell * {
+        if (entered)
+            leave_run(key, saved);
+        MemoBody::Commit result;
+        Node *node = graph_.get(key);
+        if (node && produced)
+            result = computing->commit(node->value);
+        store_commit(key, result, dead);
+        if (track)
+            record_read(key);
+        node = graph_.get(key);
+        return node ? node->value : nullptr;
+    });
+    if (!dead.empty())
+        bury(dead);
+    return cell;
+}
+
+ValueCell *Runtime::cell_for_write(Pass, NodeKey key, const void *type, std::source_location call_site) {
+    return locked([&]() -> ValueCell * {
+        Node *node = graph_.get(key);
+        if (!node || !node->value || node->value->type() != type) {
+            disposed_write_sites_.insert(call_site);
+            return nullptr;
+        }
+        return node->value;
+    });
+}
+
+Hook *Runtime::changed(Node &node, NodeKey key) {
+    node.changed_at = clock_++;
+    graph_.mark_observers(key.index, NodeState::Dirty, flush_.pending);
+    if (flush_.batch_depth != 0 || flush_.flushing || flush_.flush_scheduled)
+        return nullptr;
+    flush_.flush_scheduled = true;
+    if (!flush_.scheduler || !*flush_.scheduler)
+        return nullptr;
+    flush_.scheduler_calls += 1;
+    return flush_.scheduler.get();
+}
+
+void Runtime::call_scheduler(Hook *hook) {
+    struct Done {
+        Runtime &rt;
+        ~Done() {
+            std::vector<std::unique_ptr<Hook>> retired;
+            rt.locked([&] {
+                if (--rt.flush_.scheduler_calls == 0)
+                    std::swap(retired, rt.flush_.retired_schedulers);
+            });
+        } // replaced schedulers die here, outside the runtime
+    } done{*this};
+    (*hook)();
+}
+
+void Runtime::value_changed(Pass, NodeKey key) {
+    Hook *hook = locked([&]() -> Hook * {
+        Node *node = graph_.get(key);
+        return node ? changed(*node, key) : nullptr;
+    });
+    if (hook)
+        call_scheduler(hook);
+}
+
+void Runtime::write_plain(Pass, NodeKey key, const void *type, std::source_location call_site,
+                          void (*store)(ValueCell *, const void *), const void *value) {
+    Hook *hook = locked([&]() -> Hook * {
+        Node *node = graph_.get(key);
+        if (!node || !node->value || node->value->type() != type) {
+            disposed_write_sites_.insert(call_site);
+            return nullptr;
+        }
+        store(node->value, value);
+        return changed(*node, key);
+    });
+    if (hook)
+        call_scheduler(hook);
+}
+
+std::vector<std::source_location> Runtime::disposed_write_sites(Pass) {
+    return locked([&] {
+        return std::vector<std::source_location>(disposed_write_sites_.begin(), disposed_write_sites_.end());
+    });
+}
+
+// ---- tracking
+
+std::optional<NodeKey> Runtime::active_run(Pass) {
+    return locked([&]() -> std::optional<NodeKey> {
+        if (observers_.empty() || observers_.back().is_null())
+            return std::nullopt;
+        return observers_.back();
+    });
+}
+
+// ---- runs
+
+void Runtime::run_reaction(NodeKey key, bool rerun) {
+    Started run;
+    Cleanups cleanups;
+    bool ready = locked([&] { return start_reaction(key, rerun, run, cleanups); });
+    if (!ready) {
+        run_all(cleanups); // outside the runtime, before the run
+        locked([&] { enter_reaction(key, rerun, run); });
+    }
+    complete_reaction(key, run);
+}
+
+void Runtime::store_commit(NodeKey key, const MemoBody::Commit &result, std::vector<Payload *> &dead) {
+    Node *node = graph_.get(key);
+    if (!node) {
+        if (result.replacement)
+            dead.push_back(result.replacement);
+        return;
+    }
+    std::uint64_t now = clock_;
+    if (result.changed) {
+        if (result.replacement) {
+            if (node->value && node->value->release_by_node())
+                dead.push_back(node->value); // a reader still holds it otherwise
+            node->value = result.replacement;
+        }
+        node->changed_at = now;
+        clock_ += 1;
+    }
+    node->ran_at = now;
+    node->set_state(NodeState::Clean);
+    node->flags &= ~flag::kStale;
+}
+
+void Runtime::recompute(NodeKey key) {
+    MemoBody *body = nullptr;
+    ScopeKey saved;
+    bool entered = false;
+    Cleanups cleanups;
+    auto enter = [&] {
+        Node *node = graph_.get(key);
+        if (!node || !node->body)
+            return;
+        body = static_cast<MemoBody *>(node->body);
+        entered = enter_run(key, saved);
+        if (!entered)
+            graph_.clear_sources(key.index); // no computation: it read nothing
+    };
+    bool ready = locked([&] {
+        Node *node = graph_.get(key);
+        if (node && (node->flags & flag::kHasCleanups)) {
+            graph_.clear_sources(key.index);
+            cleanups = graph_.take_cleanups(key.index);
+            if (!cleanups.empty())
+                return false;
+        }
+        enter();
+        return true;
+    });
+    if (!ready) {
+        run_all(cleanups); // outside the runtime, before the computation
+        locked(enter);
+    }
+    if (!body)
+        return; // gone: nothing to bring up to date
+    Pinned pin_body(body);
+    bool produced = entered && body->compute();
+    MemoBody::Commit result;
+    std::vector<Payload *> dead;
+    auto store = [&] { store_commit(key, result, dead); };
+    if (body->plain_commit) {
+        // Comparing and storing runs no user code: all in one access.
+        locked([&] {
+            if (entered)
+                leave_run(key, saved);
+            Node *node = graph_.get(key);
+            if (produced && node)
+                result = body->commit(node->value);
+            store();
+        });
+    } else {
+        ValueCell *cell = locked([&]() -> ValueCell * {
+            if (entered)
+                leave_run(key, saved);
+            Node *node = graph_.get(key);
+            return node ? node->value : nullptr;
+        });
+        if (produced) {
+            Pinned pin_cell(cell);
+            result = body->commit(cell);
+        }
+        locked(store);
+    }
+    if (!dead.empty())
+        bury(dead);
+}
+
+Runtime::Outcome Runtime::visit(std::size_t at, bool reaction, std::source_location *cycle) {
+    SettleFrame &f = settle_frames_[at];
+    if (f.link == kStart) {
+        Node *node = graph_.get(f.key);
+        if (!node)
+            return Outcome::Done;
+        if (!reaction) {
+            if (!(node->flags & flag::kDerived))
+                return Outcome::Done;
+            bool compute = (node->flags & flag::kStale) || node->state() == NodeState::Dirty;
+            bool check = node->state() == NodeState::Check;
+            if (!compute && !check)
+                return Outcome::Done;
+            // Still computing further down the stack: refreshing it now would
+            // start the same computation again, without end.
+            if (node->flags & flag::kRunning) {
+                *cycle = node->site;
+                return Outcome::Cycle;
+            }
+            if (compute)
+                return Outcome::Recompute;
+        }
+        f.link = node->sources.head;
+        f.waiting = false;
+    }
+    for (;;) {
+        Node *node = graph_.get(f.key);
+        if (f.waiting) {
+            // Back from refreshing f.source: user code ran, the links may have moved.
+            f.waiting = false;
+            if (!node || !graph_.joins(f.link, f.key, f.source))
+                return node ? Outcome::Changed : Outcome::Unchanged; // re-linked meanwhile: run
+            bool changed = graph_.get(f.source)->changed_at > node->ran_at;
+            f.link = graph_.links[f.link].next_source;
+            if (changed)
+                return Outcome::Changed;
+        }
+        if (!node || f.link == kNoLink)
+            return Outcome::Unchanged;
+        if (graph_.links[f.link].observer != f.key.index)
+            return Outcome::Changed;
+        f.source = graph_.key_of(graph_.links[f.link].source);
+        const Node *source = graph_.get(f.source);
+        if ((source->flags & flag::kDerived) &&
+            (source->state() != NodeState::Clean || (source->flags & flag::kStale))) {
+            f.waiting = true;
+            return Outcome::Descend;
+        }
+        bool changed = source->changed_at > node->ran_at;
+        f.link = graph_.links[f.link].next_source;
+        if (changed)
+            return Outcome::Changed;
+    }
+}
+
+bool Runtime::settle(NodeKey root, bool reaction) {
+    std::size_t base = settle_frames_.size();
+    struct Truncate {
+        std::vector<SettleFrame> &frames;
+        std::size_t base;
+        ~Truncate() { frames.resize(base); } // also when a computation panics
+    } truncate{settle_frames_, base};
+    settle_frames_.push_back({root, NodeKey::null(), kStart, 0});
+    bool answer = false;
+    // A computation whose value compares and stores without user code starts in
+    // one access and finishes in the next, which goes on walking.
+    struct Computing {
+        MemoBody *body = nullptr; // pinned while set
+        NodeKey key;
+        ScopeKey saved;
+        bool entered = false;
+        bool produced = false;
+    } computing;
+    struct Unpin {
+        MemoBody *&body;
+        ~Unpin() {
+            if (body)
+                body->unpin(); // a computation that panicked
+        }
+    } unpin{computing.body};
+    std::vector<Payload *> dead;
+    for (;;) {
+        NodeKey to_compute = NodeKey::null();
+        MemoBody *finished = nullptr;
+        std::optional<std::source_location> cycle;
+        // Walks down and back up in one access, until a derived value must be
+        // recomputed (user code) or everything is settled.
+        bool more = locked([&] {
+            if (computing.body) {
+                if (computing.entered)
+                    leave_run(computing.key, computing.saved);
+                MemoBody::Commit result;
+                if (Node *node = graph_.get(computing.key); node && computing.produced)
+                    result = computing.body->commit(node->value);
+                store_commit(computing.key, result, dead);
+                finished = std::exchange(computing.body, nullptr);
+            }
+            while (settle_frames_.size() > base) {
+                std::size_t at = settle_frames_.size() - 1;
+                bool is_root_reaction = reaction && at == base;
+                std::source_location site;
+                Outcome outcome = visit(at, is_root_reaction, &site);
+                NodeKey key = settle_frames_[at].key;
+                switch (outcome) {
+                case Outcome::Descend:
+                    settle_frames_.push_back({settle_frames_[at].source, NodeKey::null(), kStart, 0});
+                    continue;
+                case Outcome::Done:
+                    settle_frames_.pop_back();
+                    continue;
+                case Outcome::Cycle:
+                    cycle = site;
+                    return false;
+                case Outcome::Unchanged:
+                    settle_frames_.pop_back();
+                    if (Node *node = graph_.get(key))
+                        node->set_state(NodeState::Clean);
+                    continue;
+                case Outcome::Changed:
+                    settle_frames_.pop_back();
+                    if (is_root_reaction) {
+                        answer = true;
+                        continue;
+                    }
+                    break;
+                case Outcome::Recompute:
+                    settle_frames_.pop_back();
+                    break;
+                }
+                Node *node = graph_.get(key);
+                if (node->body && !(node->flags & flag::kHasCleanups) &&
+                    static_cast<MemoBody *>(node->body)->plain_commit) {
+                    computing.key = key;
+                    computing.body = static_cast<MemoBody *>(node->body);
+                    computing.body->pin();
+                    computing.entered = enter_run(key, computing.saved);
+                    if (!computing.entered)
+                        graph_.clear_sources(key.index); // no computation: it read nothing
+                    return true;
+                }
+                to_compute = key;
+                return true;
+            }
+            return false;
+        });
+        if (finished)
+            finished->unpin(); // outside: one disposed meanwhile dies here
+        if (!dead.empty())
+            bury(dead);
+        if (cycle)
+            zox_process::panic("zox-reactive: derived value created at " + format_site(*cycle) +
+                               " depends on itself through another reactive node (a dependency cycle)");
+        if (!more)
+            return answer;
+        if (computing.body)
+            computing.produced = computing.entered && computing.body->compute();
+        else
+            recompute(to_compute);
     }
 }
 
 void Runtime::disarm(NodeKey key) {
-    Node *node = nodes.get(key);
+    Node *node = graph_.get(key);
     if (!node)
         return;
-    node->queued = false;
-    node->state = NodeState::Clean;
+    node->flags &= ~flag::kQueued;
+    node->set_state(NodeState::Clean);
     // Derived values above it that still wait for a refresh would stop the next
     // write's marking before it reaches this node; make them clean but stale.
-    walk.clear();
-    walk.push_back(key);
-    while (!walk.empty()) {
-        Node *below = nodes.get(walk.back());
-        walk.pop_back();
+    walk_scratch_.clear();
+    walk_scratch_.push_back(key);
+    while (!walk_scratch_.empty()) {
+        Node *below = graph_.get(walk_scratch_.back());
+        walk_scratch_.pop_back();
         if (!below)
             continue;
-        for (std::uint32_t i = below->sources.head; i != kNoLink; i = links[i].next_source) {
-            Node *source = nodes.get(links[i].source);
-            if (!source || source->kind != NodeKind::Memo || source->state == NodeState::Clean)
+        for (std::uint32_t i = below->sources.head; i != kNoLink; i = graph_.links[i].next_source) {
+            Node &source = graph_.at(graph_.links[i].source);
+            if (!(source.flags & flag::kDerived) || source.state() == NodeState::Clean)
                 continue;
-            source->state = NodeState::Clean;
-            source->stale = true;
-            walk.push_back(links[i].source);
+            source.set_state(NodeState::Clean);
+            source.flags |= flag::kStale;
+            walk_scratch_.push_back(graph_.key_of(graph_.links[i].source));
         }
     }
 }
 
-void Runtime::remove_node(NodeKey key, Cleanups &cleanups, Graveyard &dropped) {
-    Cleanups own = clear_sources(key);
-    for (auto &c : own)
-        cleanups.push_back(std::move(c));
-    Node *node = nodes.get(key);
-    if (!node)
-        return;
-    while (node->observers.head != kNoLink)
-        unlink(node->observers.head);
-    std::optional<Node> removed = nodes.remove(key);
-    if (removed->value)
-        dropped.values.push_back(std::move(removed->value));
-    if (removed->memo)
-        dropped.values.push_back(std::move(removed->memo));
-    if (removed->reaction)
-        dropped.values.push_back(std::move(removed->reaction));
+void Runtime::recover_from_panic(Pass) {
+    Cleanups dropped;
+    locked([&] {
+        flush_.flushing = false;
+        flush_.flush_scheduled = false;
+        flush_.batch_depth = 0;
+        dropped = std::exchange(flush_.turn_end_callbacks, {});
+        // Everything that was waiting to run must run again on the next write of a
+        // source; the reaction that was running when the panic struck is included.
+        Queue &q = flush_.pending;
+        for (std::uint32_t i = q.drain_next > q.drain_begin ? q.drain_next - 1 : q.drain_begin; i < q.end();
+             ++i)
+            disarm(q.keys[i]);
+        q.clear();
+        // Runs cut short keep what they read before the panic, as if they had ended there.
+        for (NodeKey key : observers_)
+            if (Node *node = graph_.get(key); node && (node->flags & flag::kRunning))
+                graph_.end_run(key.index);
+        observers_.clear();
+        owners_.current = owners_.root;
+    });
+    dropped.clear();
 }
 
-} // namespace zox_reactive
+} // namespace zox_reactive::kernel

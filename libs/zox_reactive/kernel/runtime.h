@@ -1,107 +1,240 @@
 #pragma once
-// The per-thread reactive runtime: the node and scope maps, the observer stack,
-// the pending list and the flags of the flush. Reached only through with_rt,
-// held as briefly as possible and never while user code runs.
-#include "zox_reactive/kernel/node.h"
-#include "zox_reactive/kernel/scope_data.h"
+// The per-thread reactive kernel: the graph, the flush and the owners, and the
+// observer stack that joins reads to the run under way. Its operations are
+// reached by the typed API only (they take its pass key); each borrows the
+// runtime for one short access and never while user code runs.
+#include "zox_reactive/forward.h"
+#include "zox_reactive/kernel/badge.h"
+#include "zox_reactive/kernel/flush.h"
+#include "zox_reactive/kernel/graph.h"
+#include "zox_reactive/kernel/owners.h"
+#include "zox_reactive/kernel/payload.h"
+#include "zox_reactive/key.h"
 
-#include "zox_process/core/borrow_cell.h"
-#include "zox_process/core/slot_map.h"
-#include "zox_reactive/post/spawner.h"
-
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <source_location>
+#include <string>
+#include <typeindex>
 #include <vector>
 
-namespace zox_reactive {
+namespace zox_reactive::kernel {
 
-using Hook = std::shared_ptr<std::function<void()>>;
+// "file:line:column", as the messages print a creation site.
+std::string format_site(const std::source_location &site);
 
 struct SiteLess {
     bool operator()(const std::source_location &a, const std::source_location &b) const;
 };
 
-// Values taken out of the runtime so that their destructors (user code) run
-// after it is released.
-struct Graveyard {
-    std::vector<std::shared_ptr<void>> values;
-    Cleanups callables;
-};
-
-// A pending reaction with its flush order (priority, depth, sequence).
-struct DrainOrder {
-    std::uint8_t priority;
-    std::uint32_t depth;
-    std::uint64_t sequence;
-    NodeKey key;
-};
-
-struct Runtime {
-    zox_process::SlotMap<NodeKey, Node> nodes;
-    zox_process::SlotMap<ScopeKey, ScopeData> scopes;
-    std::vector<NodeKey> observer_stack; // a null key records nothing
-    std::vector<NodeKey> pending;
-    std::vector<Hook> turn_end_hooks;
-    Cleanups turn_end_callbacks;
-    ScopeKey root;
-    ScopeKey owner;
-    std::set<std::source_location, SiteLess> disposed_write_sites;
-    std::uint64_t clock = 1;
-    std::uint64_t next_sequence = 0;
-    Hook scheduler;
-    std::shared_ptr<Spawner> spawner;
-    std::uint32_t batch_depth = 0;
-    bool flushing = false;
-    bool flush_scheduled = false;
-
-    // Kernel bookkeeping, kept here so that the flush reuses its buffers.
-    LinkPool links;
-    std::vector<NodeKey> draining; // the list taken by the drain under way
-    std::size_t drain_next = 0;    // its first untaken entry
-    std::uint64_t round = 0;       // names the flush round for the run counters
-    std::vector<std::pair<NodeKey, NodeState>> mark_work;
-    std::vector<NodeKey> walk;
-    std::vector<DrainOrder> order_scratch;
-    Cleanups callback_scratch;
-    std::vector<Hook> hook_scratch;
+class Runtime {
+public:
+    using Pass = Badge<detail::Api>;
 
     Runtime();
+    ~Runtime();
+    Runtime(const Runtime &) = delete;
+    Runtime &operator=(const Runtime &) = delete;
 
-    NodeKey create_node(NodeKind kind, ScopeKey owner, std::source_location site);
-    void track_read(NodeKey key);
-    std::optional<NodeKey> active_run() const;
-    // Unlinks the node from all its sources and hands back its clean-ups.
-    Cleanups clear_sources(NodeKey key);
-    void mark_observers(NodeKey key, NodeState level);
-    // Drops a reaction's queued mark and sets it clean so that the next write
-    // of a source queues it again (after recovery or the re-run cap).
-    void disarm(NodeKey key);
-    void remove_node(NodeKey key, Cleanups &cleanups, Graveyard &dropped);
+    // Nodes. The runtime takes ownership of the cells and bodies it is given.
+    NodeKey create_signal(Pass, ValueCell *cell, ScopeKey owner, std::source_location site);
+    NodeKey create_signal_here(Pass, ValueCell *cell, std::source_location site); // under the current owner
+    NodeKey create_memo(Pass, MemoBody *body, std::source_location site);
+    // Creates the reaction under the current owner and runs it once at once.
+    NodeKey create_reaction(Pass, ReactionBody *body, std::uint8_t priority, std::source_location site);
+    bool node_alive(Pass, NodeKey key);
+    void add_node_cleanup(Pass, NodeKey key, std::move_only_function<void()> f);
+
+    // Reading: brings a derived value up to date, records the read when `track`,
+    // and gives the value cell (null when the node is gone).
+    ValueCell *read(Pass pass, NodeKey key, bool track) {
+        {
+            Borrow borrow(*this);
+            Node *node = graph_.get(key);
+            if (!node)
+                return nullptr;
+            // A derived value that is up to date reads like a signal.
+            if (!(node->flags & flag::kDerived) ||
+                (node->state() == NodeState::Clean && !(node->flags & flag::kStale))) [[likely]] {
+                if (track)
+                    record_read_of(key, *node);
+                return node->value;
+            }
+        }
+        return read_derived(pass, key, track);
+    }
+    void track(Pass, NodeKey key) {
+        Borrow borrow(*this);
+        record_read(key);
+    }
+    // Writing: the node's cell when it is alive and holds `type`; otherwise null,
+    // and the call site joins the disposed-write sites.
+    ValueCell *cell_for_write(Pass, NodeKey key, const void *type, std::source_location call_site);
+    // After a changing write: stamps the node, marks its readers, asks for a flush.
+    void value_changed(Pass, NodeKey key);
+    // A whole write (look-up, store, marking) in one access, for a store that
+    // runs no user code; it stops as the typed write does when a read is in flight.
+    void write_plain(Pass, NodeKey key, const void *type, std::source_location call_site,
+                     void (*store)(ValueCell *, const void *), const void *value);
+    std::vector<std::source_location> disposed_write_sites(Pass);
+
+    // Tracking.
+    std::optional<NodeKey> active_run(Pass);
+    void push_untracked(Pass) {
+        Borrow borrow(*this);
+        observers_.push_back(NodeKey::null());
+    }
+    void pop_observer(Pass) {
+        Borrow borrow(*this);
+        if (!observers_.empty())
+            observers_.pop_back();
+    }
+
+    // Owners.
+    ScopeKey current_owner(Pass);
+    ScopeKey swap_owner(Pass, ScopeKey owner);
+    ScopeKey root_scope(Pass);
+    ScopeKey create_scope(Pass, ScopeKey parent);
+    ScopeKey create_detached(Pass);
+    bool scope_alive(Pass, ScopeKey key);
+    void on_cleanup(Pass, ScopeKey key, std::move_only_function<void()> f);
+    void dispose(Pass, ScopeKey key);
+    void provide(Pass, ScopeKey key, std::type_index type, std::shared_ptr<void> value);
+    std::shared_ptr<void> find_context(Pass, ScopeKey key, std::type_index type);
+
+    // The flush.
+    void flush_sync(Pass);
+    void flush_now(Pass);
+    void at_turn_end(Pass, std::move_only_function<void()> f);
+    void on_turn_end(Pass, std::function<void()> f);
+    void install_scheduler(Pass, std::function<void()> f);
+    void enter_batch(Pass);
+    // Lowers the depth (not below 0); also when the batch's closure panicked.
+    void lower_batch(Pass);
+    // Flushes when the outermost batch ended with work left.
+    void flush_after_batch(Pass);
+
+    // Resets the runtime after a panic was contained.
+    void recover_from_panic(Pass);
+
+    // For the kernel's own tests: f gets the runtime, borrowed.
+    template <class F> decltype(auto) examine(F &&f) {
+        Borrow borrow(*this);
+        return std::forward<F>(f)(static_cast<const Runtime &>(*this));
+    }
+    const Graph &graph() const { return graph_; }
+    const Flush &flush() const { return flush_; }
+    const Owners &owners() const { return owners_; }
+    std::vector<NodeKey> owned_nodes(ScopeKey key) const;
 
 private:
-    void unlink(std::uint32_t link);
+    // Exclusive use of the runtime; a nested use stops with "already borrowed".
+    class Borrow {
+    public:
+        explicit Borrow(Runtime &rt) : rt_(rt) {
+            if (rt.borrowed_) [[unlikely]]
+                already_borrowed();
+            rt.borrowed_ = true;
+        }
+        ~Borrow() { rt_.borrowed_ = false; }
+        Borrow(const Borrow &) = delete;
+        Borrow &operator=(const Borrow &) = delete;
+
+    private:
+        Runtime &rt_;
+    };
+    template <class F> decltype(auto) locked(F &&f) {
+        Borrow borrow(*this);
+        return std::forward<F>(f)();
+    }
+
+    [[noreturn]] static void already_borrowed();
+    // After a changing write, in the runtime: stamps, marks, and gives the
+    // scheduler to call when a flush must be asked for.
+    Hook *changed(Node &node, NodeKey key);
+    void call_scheduler(Hook *hook);
+    NodeKey create_node(std::uint32_t flags, ScopeKey owner, std::source_location site);
+    ValueCell *read_derived(Pass, NodeKey key, bool track);
+    void record_read(NodeKey key) {
+        if (observers_.empty())
+            return;
+        NodeKey observer = observers_.back();
+        if (observer == key || observer.is_null())
+            return;
+        if (!graph_.get(observer) || !graph_.get(key))
+            return;
+        graph_.record_read(observer.index, key.index);
+    }
+    // The same, for a source the caller has looked up.
+    void record_read_of(NodeKey key, Node &source) {
+        if (observers_.empty())
+            return;
+        NodeKey observer = observers_.back();
+        if (observer == key || observer.is_null())
+            return;
+        if (Node *o = graph_.get(observer))
+            graph_.record_read(*o, observer.index, source, key.index);
+    }
+    NodeKey innermost_run() const;
+    // Runs. enter_run makes the node's owner current and pushes it as observer,
+    // false when it or its owner is gone.
+    bool enter_run(NodeKey key, ScopeKey &saved_owner);
+    void leave_run(NodeKey key, ScopeKey saved_owner);
+    struct Started {
+        ReactionBody *body = nullptr; // null when it did not enter (gone, or its owner is)
+        ScopeKey saved_owner;
+        bool entered = false;
+    };
+    // A reaction's run in three steps: start (in the runtime; false when the
+    // clean-ups it hands out must run first), then enter, then run and leave.
+    bool start_reaction(NodeKey key, bool rerun, Started &run, Cleanups &cleanups);
+    void enter_reaction(NodeKey key, bool rerun, Started &run);
+    void complete_reaction(NodeKey key, Started &run);
+    void run_reaction(NodeKey key, bool rerun);
+    void recompute(NodeKey key);
+    // Stores a computation's result in the node and sets it clean; what it
+    // replaces joins `dead`.
+    void store_commit(NodeKey key, const MemoBody::Commit &result, std::vector<Payload *> &dead);
+    // Brings the derived values under `key` up to date, innermost first, without
+    // using the call stack for depth. For a derived value, refreshes it; for a
+    // reaction in the check state, tells whether a source changed since it ran.
+    bool settle(NodeKey key, bool reaction);
+    enum class Outcome { Descend, Changed, Unchanged, Recompute, Done, Cycle };
+    // One step of settle on the frame at `at`; a reaction frame only scans.
+    Outcome visit(std::size_t at, bool reaction, std::source_location *cycle);
+    void disarm(NodeKey key);
+    // Flush steps.
+    enum class Next { Done, Again, Capped };
+    void sort_drain();
+    void drain_round();
+    Next turn_end(int round);
+    // Disposal of one scope whose children are gone.
+    void finish_scope(ScopeKey key);
+    // Deletes what disposal took out, outside the runtime.
+    void bury(std::vector<Payload *> &dead);
+
+    Graph graph_;
+    Flush flush_;
+    Owners owners_;
+    std::vector<NodeKey> observers_; // the top records reads; a null key records nothing
+    std::set<std::source_location, SiteLess> disposed_write_sites_;
+    std::uint64_t clock_ = 1;
+    std::uint64_t next_sequence_ = 0;
+    std::uint64_t next_run_stamp_ = 0;
+    bool borrowed_ = false;
+
+    struct SettleFrame {
+        NodeKey key;
+        NodeKey source;
+        std::uint32_t link;
+        std::uint32_t waiting; // for the refresh of `source`, at `link`
+    };
+    std::vector<SettleFrame> settle_frames_; // shared by nested settles, each above its own base
+    std::vector<NodeKey> walk_scratch_;
+    std::vector<Payload *> dead_scratch_;
 };
 
-namespace detail {
-// Set while this thread's runtime exists: the fast path of every access.
-extern thread_local constinit zox_process::BorrowCell<Runtime> *current_runtime;
-zox_process::BorrowCell<Runtime> &create_runtime();
-} // namespace detail
-
-inline zox_process::BorrowCell<Runtime> &runtime_cell() {
-    if (zox_process::BorrowCell<Runtime> *rt = detail::current_runtime) [[likely]]
-        return *rt;
-    return detail::create_runtime();
-}
-// False once the thread's runtime was destroyed (at thread exit).
-bool runtime_usable();
-
-// Runs f with this thread's runtime borrowed exclusively.
-template <class F> decltype(auto) with_rt(F &&f) {
-    return runtime_cell().with_mut(std::forward<F>(f));
-}
-
-} // namespace zox_reactive
+} // namespace zox_reactive::kernel

@@ -3,6 +3,7 @@
 #include "zox_async/future/future.h"
 
 #include <functional>
+#include <memory>
 
 namespace zox_reactive {
 
@@ -14,5 +15,12 @@ using Spawner = std::function<CancelFn(zox_async::LocalFuture)>;
 void install_spawner(Spawner f);
 // Hands the future to the thread's spawner. Stops when none is installed.
 CancelFn spawn_local(zox_async::LocalFuture future);
+
+namespace detail {
+// What the backend installs per thread, kept beside the kernel in the thread's state.
+struct Hooks {
+    std::shared_ptr<Spawner> spawner;
+};
+} // namespace detail
 
 } // namespace zox_reactive

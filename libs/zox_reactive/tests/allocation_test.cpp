@@ -61,6 +61,43 @@ TEST_F(AllocationTest, AWarmWriteAndFlushAllocatesNothing) {
              bind([m] { return m.get(); }, [](const int &) {});
              return [s](int v) { s.set(v); };
          }},
+        {"binding switching the branch it reads",
+         [] {
+             Signal<int> c(0), a(1), b(2);
+             bind([c, a, b] { return (c.get() & 1) ? a.get() : b.get(); }, [](const int &) {});
+             return [c](int v) { c.set(v); };
+         }},
+        {"diamond of derived values read by one binding",
+         [] {
+             Signal<int> s(0);
+             std::vector<Memo<int>> memos;
+             for (int k = 0; k < 20; ++k)
+                 memos.emplace_back([s, k] { return s.get() + k; });
+             bind(
+                 [memos] {
+                     int t = 0;
+                     for (const Memo<int> &m : memos)
+                         t += m.get();
+                     return t;
+                 },
+                 [](const int &) {});
+             return [s](int v) { s.set(v); };
+         }},
+        {"batch writing many signals with a binding each",
+         [] {
+             std::vector<Signal<int>> signals;
+             for (int k = 0; k < 50; ++k) {
+                 Signal<int> x(k);
+                 signals.push_back(x);
+                 bind([x] { return x.get(); }, [](const int &) {});
+             }
+             return [signals](int v) {
+                 batch([&] {
+                     for (const Signal<int> &x : signals)
+                         x.set(v);
+                 });
+             };
+         }},
         {"trigger in a batch",
          [] {
              Trigger t;

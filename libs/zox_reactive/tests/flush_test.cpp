@@ -1,5 +1,6 @@
 #include "tests/fixture.h"
 
+#include "zox_reactive/detail/thread_state.h"
 #include "zox_reactive/kernel/runtime.h"
 
 #include "zox_process/testing/log_capture.h"
@@ -77,7 +78,8 @@ TEST_F(FlushTest, FlushNowKeepsTheBatchDepthWhenTheFlushPanics) {
         explode = true;
         s.set(1);
         EXPECT_EQ(panic_message([] { flush_now(); }), "effect failed");
-        EXPECT_EQ(with_rt([](Runtime &rt) { return rt.batch_depth; }), 1u);
+        EXPECT_EQ(detail::runtime().examine([](const kernel::Runtime &rt) { return rt.flush().batch_depth; }),
+                  1u);
         recover_from_panic();
     });
 }

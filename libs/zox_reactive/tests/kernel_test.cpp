@@ -1,6 +1,7 @@
 // The kernel's own bookkeeping: edges, depths, and the runtime's borrow.
 #include "tests/fixture.h"
 
+#include "zox_reactive/detail/thread_state.h"
 #include "zox_reactive/kernel/runtime.h"
 
 #include <algorithm>
@@ -11,22 +12,18 @@ namespace {
 
 using KernelTest = ReactiveTest;
 
+// Runs f with this thread's kernel borrowed, as every operation does.
+template <class F> decltype(auto) with_rt(F &&f) {
+    return detail::runtime().examine(std::forward<F>(f));
+}
+using Runtime = const kernel::Runtime;
+
 std::vector<NodeKey> sources_of(NodeKey key) {
-    return with_rt([&](Runtime &rt) {
-        std::vector<NodeKey> out;
-        for (std::uint32_t i = rt.nodes[key].sources.head; i != kNoLink; i = rt.links[i].next_source)
-            out.push_back(rt.links[i].source);
-        return out;
-    });
+    return with_rt([&](Runtime &rt) { return rt.graph().sources_of(key); });
 }
 
 std::size_t observer_count(NodeKey key) {
-    return with_rt([&](Runtime &rt) {
-        std::size_t n = 0;
-        for (std::uint32_t i = rt.nodes[key].observers.head; i != kNoLink; i = rt.links[i].next_observer)
-            ++n;
-        return n;
-    });
+    return with_rt([&](Runtime &rt) { return rt.graph().observer_count(key); });
 }
 
 TEST_F(KernelTest, EachSourceIsRecordedOnceAndSelfReadsRecordNothing) {
@@ -63,10 +60,10 @@ TEST_F(KernelTest, DepthFollowsTheOwnerScope) {
     Scope grandchild = Scope::create_child(child);
     Scope gone = Scope::child();
     gone.dispose();
-    auto depth = [](NodeKey key) { return with_rt([&](Runtime &rt) { return rt.nodes[key].depth; }); };
+    auto depth = [](NodeKey key) { return with_rt([&](Runtime &rt) { return rt.graph().get(key)->depth; }); };
     auto owned_by = [](Scope s, NodeKey key) {
         return with_rt([&](Runtime &rt) {
-            const auto &nodes = rt.scopes[s.key()].nodes;
+            std::vector<NodeKey> nodes = rt.owned_nodes(s.key());
             return std::find(nodes.begin(), nodes.end(), key) != nodes.end();
         });
     };
@@ -94,10 +91,10 @@ TEST_F(KernelTest, EachThreadHasItsOwnRuntime) {
         Effect theirs([&] { seen.push_back(there.get()); });
         there.set(11);
         flush_sync(); // flushes that thread's runtime, not ours
-        seen.push_back(with_rt([](Runtime &rt) { return int(rt.pending.size()); }));
+        seen.push_back(with_rt([](Runtime &rt) { return int(rt.flush().pending.size()); }));
     }).join();
     EXPECT_EQ(seen, (std::vector<int>{10, 11, 0}));
-    EXPECT_EQ(with_rt([](Runtime &rt) { return rt.pending.size(); }), 1u);
+    EXPECT_EQ(with_rt([](Runtime &rt) { return rt.flush().pending.size(); }), 1u);
 }
 
 TEST_F(KernelTest, UseAfterTheThreadsRuntimeWasDestroyedStops) {

@@ -1,5 +1,9 @@
 #include "tests/fixture.h"
 
+#include <pthread.h>
+
+#include <functional>
+
 namespace zox_reactive::test {
 namespace {
 
@@ -104,6 +108,63 @@ TEST_F(ScopeTest, EnterRestoresTheOwnerAfterAPanic) {
     Scope inner = Scope::child();
     EXPECT_EQ(panic_message([&] { inner.enter([] { zox_process::panic("boom"); }); }), "boom");
     EXPECT_EQ(Scope::current(), scope);
+}
+
+// Runs f on a thread of its own with the given stack size and waits for it.
+void run_with_stack(std::size_t bytes, std::function<void()> f) {
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, bytes), 0);
+    pthread_t thread;
+    auto body = [](void *arg) -> void * {
+        (*static_cast<std::function<void()> *>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, body, &f), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+TEST_F(ScopeTest, DeeplyNestedScopesDisposeWithoutRunningOutOfStack) {
+    // Owner chains as deep as the trees above them (nested lists of nested rows);
+    // disposal must not spend stack per level.
+    constexpr int kDepth = 100'000;
+    std::vector<int> order;
+    bool alive_after = true;
+    run_with_stack(1 << 20, [&] {
+        Scope outer = Scope::child();
+        Scope at = outer;
+        for (int depth = 0; depth < kDepth; ++depth) {
+            at.on_cleanup([&order, depth] { order.push_back(depth); });
+            Signal<int>::new_in(at, depth);
+            at = Scope::create_child(at);
+        }
+        outer.dispose();
+        alive_after = at.is_alive();
+    });
+    EXPECT_FALSE(alive_after);
+    ASSERT_EQ(order.size(), std::size_t(kDepth));
+    // Children first: the deepest scope's clean-up runs first, the outermost last.
+    for (int i = 0; i < kDepth; ++i)
+        if (order[i] != kDepth - 1 - i) {
+            ADD_FAILURE() << "clean-up " << i << " was of depth " << order[i];
+            break;
+        }
+}
+
+TEST_F(ScopeTest, DisposalOrderAcrossSiblingsAndLevels) {
+    // Each child completes (its clean-ups run) before the next sibling starts.
+    std::vector<std::string> log;
+    Scope parent = Scope::child();
+    for (const char *name : {"a", "b"}) {
+        Scope child = Scope::create_child(parent);
+        Scope leaf = Scope::create_child(child);
+        leaf.on_cleanup([&log, name] { log.push_back(std::string(name) + " leaf"); });
+        child.on_cleanup([&log, name] { log.push_back(name); });
+    }
+    parent.on_cleanup([&] { log.push_back("parent"); });
+    parent.dispose();
+    EXPECT_EQ(log, (std::vector<std::string>{"a leaf", "a", "b leaf", "b", "parent"}));
 }
 
 } // namespace

@@ -30,7 +30,7 @@ struct StyledText {
     StyledText(std::string_view t) : text(t) {}
     StyledText(const char *t) : text(t) {}
 
-    // The codecs, each with a base size of 16 points (styled_codec/entry_points.cpp).
+    // The codecs, each with a base size of 16 points (services/styled_codec/entry_points.cpp).
     static StyledText html(std::string_view html, const Font &base);
     std::string to_html(const Font &base) const;
     static StyledText rtf(std::string_view rtf, const Font &base);

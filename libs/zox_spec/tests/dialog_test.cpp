@@ -1,4 +1,4 @@
-#include "zox_spec/dialog/app_temp_dir.h"
+#include "zox_spec/services/present/app_temp_dir.h"
 #include "zox_spec/dialog/button_style.h"
 #include "zox_spec/dialog/date_time.h"
 #include "zox_spec/dialog/pager_state.h"

@@ -1,6 +1,6 @@
-#include "zox_spec/draw/draw_encoding.h"
+#include "zox_spec/services/draw/draw_encoding.h"
 #include "zox_spec/draw/draw_op.h"
-#include "zox_spec/draw/op_code.h"
+#include "zox_spec/services/draw/op_code.h"
 
 #include <gtest/gtest.h>
 

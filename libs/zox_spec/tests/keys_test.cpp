@@ -164,7 +164,7 @@ TEST(Shortcut, EqualityIsCaseSensitive) {
 } // namespace
 } // namespace zox_spec
 
-#include "zox_spec/keys/markers.h"
+#include "zox_spec/services/keys/markers.h"
 
 #include <thread>
 

@@ -1,5 +1,5 @@
-#include "zox_spec/markdown/line_tests.h"
-#include "zox_spec/markdown/markdown_document.h"
+#include "zox_spec/services/markdown/line_tests.h"
+#include "zox_spec/services/markdown/markdown_document.h"
 
 #include <gtest/gtest.h>
 

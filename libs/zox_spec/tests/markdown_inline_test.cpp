@@ -1,4 +1,4 @@
-#include "zox_spec/markdown/inline_parser.h"
+#include "zox_spec/services/markdown/inline_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zox_spec/offscreen/pool.h"
+#include "zox_spec/services/offscreen/pool.h"
 
 #include "zox_process/core/panic.h"
 #include "zox_process/testing/log_capture.h"

@@ -1,5 +1,5 @@
 #include "zox_spec/props/node_patches.h"
-#include "zox_spec/props/props_of.h"
+#include "zox_spec/services/placeholder/props_of.h"
 
 #include "zox_process/testing/log_capture.h"
 

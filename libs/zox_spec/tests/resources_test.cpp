@@ -1,7 +1,7 @@
-#include "zox_spec/resources/asset_dir.h"
-#include "zox_spec/resources/lookup.h"
-#include "zox_spec/resources/symbol_staging.h"
-#include "zox_spec/resources/temp_folder.h"
+#include "zox_spec/resource/asset_dir.h"
+#include "zox_spec/services/resource/lookup.h"
+#include "zox_spec/services/resource/symbol_staging.h"
+#include "zox_spec/services/resource/temp_folder.h"
 
 #include "zox_process/storage/resource_folder.h"
 #include "zox_process/testing/installed_copy.h"

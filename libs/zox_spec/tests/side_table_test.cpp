@@ -1,4 +1,4 @@
-#include "zox_spec/side_table/side_table.h"
+#include "zox_spec/services/sidetable/side_table.h"
 
 #include "zox_process/core/panic.h"
 

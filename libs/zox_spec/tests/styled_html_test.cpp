@@ -1,6 +1,6 @@
 #include "styled_summary_test.h"
 
-#include "zox_spec/styled_codec/html_codec.h"
+#include "zox_spec/services/styled_codec/html_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zox_spec/styled_codec/markdown_codec.h"
+#include "zox_spec/services/styled_codec/markdown_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zox_spec/styled/span_markup.h"
+#include "zox_spec/services/styled_codec/span_markup.h"
 #include "zox_spec/styled/styled_text.h"
 
 #include <gtest/gtest.h>

@@ -26,6 +26,9 @@ public:
 
     Size measure(NativeView, std::string_view, Proposal) override { return {}; }
     void set_frame(NativeView, const Rect &, const std::optional<AnimSpec> &) override {}
+    std::optional<double> first_baseline(NativeView, std::string_view, Size) override { return std::nullopt; }
+    std::optional<LabelSpacing> label_spacing(NativeView) override { return std::nullopt; }
+    void set_scroll_content(NativeView, double, double) override {}
     void set_a11y(NativeView, const A11yProps &) override {}
     void set_tooltip(NativeView, std::string_view) override {}
     void set_opacity(NativeView, const std::optional<AnimSpec> &, double) override {}
@@ -130,6 +133,8 @@ public:
                        double) override {}
     void render_pdf(std::uint64_t, std::vector<PdfPage>, const PdfInfo &) override {}
     std::vector<ImageFormat> encode_formats() override { return {}; }
+    std::string_view backend_name() override { return "null"; }
+    std::string_view toolkit_key() override { return "null"; }
 };
 
 } // namespace

@@ -1,21 +1,11 @@
 #pragma once
 // Toolkit operations of the application: menus, toolbars, dialogs, system
 // settings and services.
-#include "zox_spec/a11y/a11y_props.h"
-#include "zox_spec/dialog/present_spec.h"
-#include "zox_spec/event/gesture.h"
-#include "zox_spec/font/font_family_info.h"
-#include "zox_spec/font/font_spec.h"
-#include "zox_spec/font/text_metrics.h"
-#include "zox_spec/ink/system_color.h"
-#include "zox_spec/keys/modifiers.h"
-#include "zox_spec/support/cap.h"
+#include "zox_spec/forward.h"
 #include "zox_spec/toolbar/menu_item.h"
-#include "zox_spec/toolbar/toolbar_edit.h"
 #include "zox_spec/toolkit/app_services.h"
 #include "zox_spec/toolkit/native_view.h"
 #include "zox_spec/toolkit/toolkit_metrics.h"
-#include "zox_spec/value/node_id.h"
 
 #include "zox_geometry/color/color.h"
 
@@ -32,6 +22,9 @@ class ToolkitApp {
 public:
     virtual ~ToolkitApp() = default;
 
+    // Diagnostic names of the backend ("macos-appkit") and its toolkit key ("appkit").
+    virtual std::string_view backend_name() = 0;
+    virtual std::string_view toolkit_key() = 0;
     virtual Support capability(Cap cap) = 0;
     // The same record for the life of the process.
     virtual ToolkitMetrics metrics() = 0;

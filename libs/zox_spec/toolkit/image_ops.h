@@ -2,7 +2,7 @@
 // Toolkit image services. Decoding, encoding and rendering answer later with
 // the ImageDecoded, ImageEncoded, BitmapRendered and PdfRendered events.
 #include "zox_spec/draw/draw_op.h"
-#include "zox_spec/event/bitmap_info.h"
+#include "zox_spec/forward.h"
 #include "zox_spec/symbol/bitmap_id.h"
 #include "zox_spec/toolkit/app_services.h"
 

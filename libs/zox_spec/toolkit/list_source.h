@@ -5,6 +5,7 @@
 
 #include "zox_geometry/space/size.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,34 +18,80 @@ namespace zox_spec {
 
 template <class F> using SharedFn = std::shared_ptr<const std::function<F>>;
 
-// Rows of a native list in display positions.
+// The row edge on which swipe actions are offered; passed through unchanged.
+enum class SwipeEdge : std::uint8_t { Leading = 0, Trailing = 1 };
+
+// One action a swipe offers on a row.
+struct ListSwipeAction {
+    std::string label;
+    friend bool operator==(const ListSwipeAction &, const ListSwipeAction &) = default;
+};
+
+// What the native list reports of its visible rows, in display positions.
+struct ListViewport {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    double remaining = 0.0; // points of content below the visible area
+    friend bool operator==(const ListViewport &, const ListViewport &) = default;
+};
+
+// Native row moves: the guard answers where the row ends, negative to refuse.
+struct ListReorder {
+    SharedFn<std::ptrdiff_t(std::size_t from, std::size_t to)> guard;
+    SharedFn<void(std::size_t from, std::size_t to)> apply;
+};
+
+struct ListDelete {
+    SharedFn<bool(std::size_t row)> guard;
+    SharedFn<void(std::size_t row)> apply;
+};
+
+struct ListSwipe {
+    SharedFn<std::vector<ListSwipeAction>(std::size_t row, SwipeEdge edge)> actions;
+    SharedFn<void(std::size_t row, SwipeEdge edge, std::size_t action)> perform;
+};
+
+// Rows of a native list in display positions. The optional entries are null
+// (or absent) when the list does not offer them.
 struct ListSource {
     SharedFn<std::size_t()> count;
     SharedFn<std::uint64_t(std::size_t row)> key;
     SharedFn<void(std::size_t row, NativeView cell)> bind;
+    // Binds and keeps the cell bound while it is outside the visible range.
+    SharedFn<void(std::size_t row, NativeView cell)> bind_pinned;
     SharedFn<void(NativeView cell)> recycle;
     SharedFn<void(NativeView cell)> release;
     SharedFn<void(NativeView cell, double width)> relayout;
-    SharedFn<double(NativeView cell)> height;
+    SharedFn<std::optional<double>(NativeView cell)> height;
+    SharedFn<void(std::size_t row)> first_shown;
+    SharedFn<void(const ListViewport &viewport)> viewport;
+    SharedFn<void()> end_left;
+    SharedFn<bool(std::size_t row)> is_supplement;
+    SharedFn<bool(std::size_t row)> is_header;
+    std::optional<ListReorder> reorder;
+    std::optional<ListDelete> delete_;
+    std::optional<ListSwipe> swipe;
 };
 
-// Items of a native outline, addressed by 64-bit keys; none is the root.
+// Items of a native outline, addressed by 64-bit keys; none is the root. The
+// outline hands the core its cells; the core builds their content.
 struct TreeSource {
     SharedFn<std::size_t(std::optional<std::uint64_t> parent)> child_count;
     SharedFn<std::uint64_t(std::optional<std::uint64_t> parent, std::size_t index)> child_at;
     SharedFn<bool(std::uint64_t item)> expandable;
     SharedFn<bool(std::uint64_t item)> group_row;
     SharedFn<bool(std::uint64_t item)> expanded;
-    SharedFn<NativeView(std::uint64_t item)> cell_provider;
+    SharedFn<void(std::uint64_t item, NativeView cell)> cell_provider;
     SharedFn<void(NativeView cell)> cell_recycler;
-    SharedFn<double(std::uint64_t item)> cell_width;
-    SharedFn<zox_geometry::Size(std::uint64_t item, double width)> cell_size;
-    SharedFn<double(std::uint64_t item)> cell_height;
-    SharedFn<std::string(std::uint64_t item)> type_select_text;
+    SharedFn<void(NativeView cell, double width)> cell_width;
+    SharedFn<void(NativeView cell, zox_geometry::Size size)> cell_size;
+    SharedFn<std::optional<double>(NativeView cell)> cell_height;
+    SharedFn<std::optional<std::string>(std::uint64_t item)> type_select_text;
     SharedFn<std::optional<std::uint64_t>(std::uint64_t item)> row_query; // optional
-    SharedFn<bool(std::uint64_t item, std::optional<std::uint64_t> parent)>
-        move_guard; // optional; true refuses
-    SharedFn<void(std::uint64_t item, std::optional<std::uint64_t> parent, std::size_t index)>
+    // Optional; true refuses.
+    SharedFn<bool(std::uint64_t item, std::optional<std::uint64_t> parent, std::optional<std::size_t> index)>
+        move_guard;
+    SharedFn<void(std::uint64_t item, std::optional<std::uint64_t> parent, std::optional<std::size_t> index)>
         mover; // optional
 };
 

@@ -1,10 +1,8 @@
 #pragma once
 // Toolkit operations on the native views of nodes: creating, patching, placing
 // in the native hierarchy and releasing them, and the event sink.
-#include "zox_spec/anim/anim_spec.h"
-#include "zox_spec/event/event.h"
+#include "zox_spec/forward.h"
 #include "zox_spec/toolkit/native_view.h"
-#include "zox_spec/value/node_id.h"
 
 #include <any>
 #include <functional>

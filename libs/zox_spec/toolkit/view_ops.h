@@ -1,14 +1,11 @@
 #pragma once
 // Toolkit operations on how one native view looks and takes input.
-#include "zox_spec/a11y/a11y_props.h"
-#include "zox_spec/anim/anim_spec.h"
-#include "zox_spec/draw/draw_op.h"
-#include "zox_spec/event/gesture.h"
+#include "zox_spec/forward.h"
+#include "zox_spec/render/label_spacing.h"
 #include "zox_spec/render/measure_proposal.h"
 #include "zox_spec/toolkit/frame_stamp.h"
 #include "zox_spec/toolkit/native_view.h"
 #include "zox_spec/toolkit/view_state.h"
-#include "zox_spec/value/node_id.h"
 
 #include "zox_geometry/space/insets.h"
 #include "zox_geometry/space/rect.h"
@@ -31,6 +28,15 @@ public:
     // Moves and resizes the view within its native superview.
     virtual void set_frame(NativeView view, const zox_geometry::Rect &frame,
                            const std::optional<AnimSpec> &anim) = 0;
+    // The first baseline's offset from the view's top at that size, for kinds
+    // that have one; none when it falls outside 0..height.
+    virtual std::optional<double> first_baseline(NativeView view, std::string_view kind,
+                                                 zox_geometry::Size size) = 0;
+    // For a text view: (round(0.375 s), round(0.625 s), round(max(leading, 0))) of its
+    // font's point size s; none for other views.
+    virtual std::optional<LabelSpacing> label_spacing(NativeView view) = 0;
+    // The size of the scrollable document of a scroll view.
+    virtual void set_scroll_content(NativeView scroll_view, double width, double height) = 0;
     // Label, value, identifier, help, role and flags; may overwrite the tooltip.
     virtual void set_a11y(NativeView view, const A11yProps &props) = 0;
     // An empty text clears it.

@@ -1,11 +1,10 @@
 #pragma once
 // Toolkit operations of windows, popovers and toasts.
-#include "zox_spec/support/window_options.h"
+#include "zox_spec/forward.h"
 #include "zox_spec/toolkit/app_services.h"
 #include "zox_spec/toolkit/monitor.h"
 #include "zox_spec/toolkit/native_view.h"
 #include "zox_spec/toolkit/window_command.h"
-#include "zox_spec/value/node_id.h"
 
 #include "zox_geometry/space/rect.h"
 #include "zox_geometry/space/size.h"

@@ -26,6 +26,10 @@
 #include <string_view>
 #include <vector>
 
+namespace zox_spec {
+class Toolkit;
+}
+
 namespace zox_core {
 
 // How a node is created: with or without a native view, whether it limits the
@@ -98,6 +102,8 @@ public:
     virtual void restore_subtree_ids(RNode node) = 0;
 
     // Backend forwards.
+    // The toolkit itself, for what is held beside the tree rather than behind its borrow.
+    virtual zox_spec::Toolkit &backend() = 0;
     virtual zox_spec::TextMetrics measure_text(std::string_view text, const zox_spec::FontSpec &style) = 0;
     virtual bool ui_idle() = 0;
     virtual zox_spec::ToolkitMetrics metrics() = 0;

@@ -1,7 +1,7 @@
 // Prints the running program's resource roots and the lookups named on the
 // command line ("asset:NAME", "image:NAME", "svg:NAME"), for the tests that run
 // it from an installed layout.
-#include "zox_spec/resources/lookup.h"
+#include "zox_spec/services/resource/lookup.h"
 
 #include <iostream>
 #include <string_view>

@@ -1,0 +1,75 @@
+#pragma once
+// The typed side of a value cell: the value and its borrow check (any number of
+// reads at once, or one write).
+#include "zox_reactive/kernel/payload.h"
+
+#include "zox_process/core/borrow_cell.h"
+#include "zox_process/core/panic.h"
+
+#include <utility>
+
+namespace zox_reactive::detail {
+
+// A write while a read closure of the same signal runs: the write would be lost.
+[[noreturn]] void panic_read_in_flight();
+
+// One address per type; compared to check a cell's stored type without RTTI.
+template <class T> inline constexpr char kTypeTag = 0;
+
+template <class T> class TypedCell final : public kernel::ValueCell {
+public:
+    explicit TypedCell(T value) : ValueCell(&kTypeTag<T>), value_(std::move(value)) {}
+
+    template <class F> decltype(auto) with(F &&f) {
+        if (uses_ < 0)
+            zox_process::panic(zox_process::kAlreadyMutablyBorrowed);
+        ++uses_;
+        Release release{this, uses_ - 1};
+        return std::forward<F>(f)(static_cast<const T &>(value_));
+    }
+    template <class F> decltype(auto) with_mut(F &&f) {
+        if (uses_ != 0)
+            zox_process::panic(zox_process::kAlreadyBorrowed);
+        uses_ = -1;
+        Release release{this, 0};
+        return std::forward<F>(f)(value_);
+    }
+
+    // For a T whose copy runs no user code: the read needs no borrow of its own.
+    T copy_plain() const {
+        if (uses_ < 0)
+            zox_process::panic(zox_process::kAlreadyMutablyBorrowed);
+        return value_;
+    }
+    // The store of a plain write, made by the kernel: the same checks as a
+    // write through with_mut.
+    static void store_plain(kernel::ValueCell *cell, const void *value) {
+        auto *typed = static_cast<TypedCell *>(cell);
+        if (typed->uses_ > 0)
+            panic_read_in_flight();
+        if (typed->uses_ != 0)
+            zox_process::panic(zox_process::kAlreadyBorrowed);
+        typed->value_ = *static_cast<const T *>(value);
+    }
+
+private:
+    struct Release {
+        TypedCell *cell;
+        std::int32_t restore;
+        ~Release() {
+            cell->uses_ = restore;
+            cell->end_use(); // the node went while we were inside
+        }
+    };
+
+    T value_;
+};
+
+// The typed view of a cell, or null when the cell is absent or holds another type.
+template <class T> TypedCell<T> *cell_as(kernel::ValueCell *cell) {
+    if (!cell || cell->type() != &kTypeTag<T>)
+        return nullptr;
+    return static_cast<TypedCell<T> *>(cell);
+}
+
+} // namespace zox_reactive::detail

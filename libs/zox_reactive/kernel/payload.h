@@ -1,0 +1,90 @@
+#pragma once
+// What the graph holds for a node without knowing its type: the value cell of a
+// signal or derived value, the body of a reaction or derived value. User code
+// can be inside one when its node goes (a read closure, a run); the node then
+// leaves it to the last user, which deletes it on the way out.
+#include "zox_reactive/kernel/pool.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zox_reactive::kernel {
+
+class Payload {
+public:
+    Payload() = default;
+    virtual ~Payload() = default;
+    Payload(const Payload &) = delete;
+    Payload &operator=(const Payload &) = delete;
+
+    static void *operator new(std::size_t size) { return pool::allocate(size); }
+    static void operator delete(void *p, std::size_t size) noexcept { pool::deallocate(p, size); }
+
+    bool in_use() const { return uses_ != 0 || pins_ != 0; }
+    // Holds it alive across user code that may dispose its node.
+    void pin() { ++pins_; }
+    void unpin() {
+        --pins_;
+        end_use();
+    }
+    // The node lets go: true when the caller deletes it now, false when the user
+    // still inside will.
+    bool release_by_node() {
+        if (!in_use())
+            return true;
+        orphaned_ = true;
+        return false;
+    }
+
+protected:
+    void end_use() {
+        if (orphaned_ && !in_use())
+            delete this;
+    }
+
+    std::int32_t uses_ = 0; // cells: shared borrows (> 0) or one exclusive borrow (-1)
+    std::int32_t pins_ = 0;
+    bool orphaned_ = false;
+};
+
+// A borrow-checked value; the typed API knows what it holds.
+class ValueCell : public Payload {
+public:
+    explicit ValueCell(const void *type) : type_(type) {}
+
+    const void *type() const { return type_; }
+    bool is_borrowed() const { return uses_ != 0; }
+    bool is_mutably_borrowed() const { return uses_ < 0; }
+
+private:
+    const void *type_;
+};
+
+// The callables the typed API hands the kernel for a node. A run pins the body,
+// so that disposing the node from inside the run leaves it alive until the end.
+class Body : public Payload {};
+
+class ReactionBody : public Body {
+public:
+    virtual void run() = 0;
+};
+
+class MemoBody : public Body {
+public:
+    // Runs the user's compute (tracked) and stages the result; false when it gave nothing.
+    virtual bool compute() = 0;
+
+    struct Commit {
+        bool changed = false;
+        // A new cell when the current one could not be written in place (absent or borrowed).
+        ValueCell *replacement = nullptr;
+    };
+    // Compares the staged value with the current one and stores it when it differs.
+    virtual Commit commit(ValueCell *current) = 0;
+
+    // Set when commit runs no user code (built-in comparison and assignment), so
+    // the kernel may call it while it holds the runtime.
+    bool plain_commit = false;
+};
+
+} // namespace zox_reactive::kernel

@@ -1,0 +1,90 @@
+#pragma once
+// The steps of a run, shared by the flush and the runtime's own calls; inline,
+// as they sit on every write's path. Only the kernel's sources include this.
+#include "zox_reactive/kernel/payload.h"
+#include "zox_reactive/kernel/runtime.h"
+
+namespace zox_reactive::kernel {
+
+// Unpins a body on every way out of a run, so that one disposed meanwhile dies.
+struct Pinned {
+    Payload *payload;
+    explicit Pinned(Payload *p) : payload(p) {
+        if (payload)
+            payload->pin();
+    }
+    ~Pinned() {
+        if (payload)
+            payload->unpin();
+    }
+    Pinned(const Pinned &) = delete;
+    Pinned &operator=(const Pinned &) = delete;
+};
+
+inline bool Runtime::enter_run(NodeKey key, ScopeKey &saved_owner) {
+    Node *node = graph_.get(key);
+    if (!node || (node->flags & flag::kOwnerGone))
+        return false;
+    saved_owner = owners_.current;
+    owners_.current = node->owner;
+    observers_.push_back(key);
+    graph_.begin_run(key.index, ++next_run_stamp_);
+    return true;
+}
+
+inline void Runtime::leave_run(NodeKey key, ScopeKey saved_owner) {
+    if (!observers_.empty())
+        observers_.pop_back();
+    owners_.current = saved_owner;
+    if (graph_.get(key))
+        graph_.end_run(key.index);
+}
+
+inline bool Runtime::start_reaction(NodeKey key, bool rerun, Started &run, Cleanups &cleanups) {
+    Node *node = graph_.get(key);
+    if (!node)
+        return true;
+    if (rerun) {
+        node->set_state(NodeState::Clean);
+        if (node->flags & flag::kHasCleanups) {
+            // Detached first, as a run that starts afresh: a clean-up writing a
+            // source must not queue the node again.
+            graph_.clear_sources(key.index);
+            cleanups = graph_.take_cleanups(key.index);
+            if (!cleanups.empty())
+                return false;
+        }
+    }
+    enter_reaction(key, rerun, run);
+    return true;
+}
+
+inline void Runtime::enter_reaction(NodeKey key, bool rerun, Started &run) {
+    Node *node = graph_.get(key);
+    if (!node)
+        return;
+    run.entered = enter_run(key, run.saved_owner);
+    if (run.entered)
+        run.body = static_cast<ReactionBody *>(node->body);
+    else if (rerun)
+        graph_.clear_sources(key.index); // no run: it read nothing
+}
+
+inline void Runtime::complete_reaction(NodeKey key, Started &run) {
+    Pinned pin(run.body);
+    if (run.body)
+        run.body->run();
+    Borrow borrow(*this);
+    if (run.entered) {
+        if (!observers_.empty())
+            observers_.pop_back();
+        owners_.current = run.saved_owner;
+    }
+    if (Node *node = graph_.get(key)) {
+        if (run.entered)
+            graph_.end_run(*node);
+        node->ran_at = clock_++;
+    }
+}
+
+} // namespace zox_reactive::kernel
