@@ -219,7 +219,10 @@ TEST_F(Intake, TheMixedPathBatch) {
     EXPECT_EQ(second, (std::vector<std::vector<std::string>>{{"/x"}}));
     EXPECT_EQ(batches.size(), 1u);
     urls::unregister_url_handler(taker);
-    documents::on_open_files([](const auto &) {});
+    // Leaves no handler for later tests: one registered in a scope goes with it.
+    auto last = zox_reactive::Scope::create_child(zox_reactive::Scope::root());
+    last.enter([] { documents::on_open_files([](const auto &) {}); });
+    last.dispose();
 }
 
 TEST_F(Intake, TheNewestTakerGetsAURLAndARefusedOneBecomesARoute) {
