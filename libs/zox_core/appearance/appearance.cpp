@@ -1,5 +1,6 @@
 #include "zox_core/appearance/appearance.h"
 
+#include "zox_core/app/app.h"
 #include "zox_core/motion/reduce_motion.h"
 #include "zox_core/state/tls_root.h"
 
@@ -53,9 +54,7 @@ void bump_text_scale_epoch() {
 }
 
 void note_appearance_changed() {
-    zox_spec::Palette current = zox_spec::Palette::current();
-    palette_signal().set_if_changed(current);
-    dark_mode_signal().set_if_changed(current.dark);
+    app::note_appearance_changed();
 }
 
 } // namespace zox_core::appearance

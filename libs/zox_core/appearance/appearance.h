@@ -23,8 +23,8 @@ std::uint64_t text_scale_epoch();
 // Moves the text-scale epoch on, so text measured at the old scale is redone.
 void bump_text_scale_epoch();
 
-// Re-reads the palette and dark mode. Until appearance tracking lands the
-// toolkit is not asked: the thread's current palette is taken as it is.
+// Re-reads dark mode and the palette from the toolkit; nothing while the tree
+// is absent or busy.
 void note_appearance_changed();
 
 } // namespace zox_core::appearance

@@ -1,8 +1,8 @@
 #include "zox_core/launch/launch.h"
 
 #include "zox_core/ambient/ambient.h"
+#include "zox_core/app/app.h"
 #include "zox_core/documents/documents.h"
-#include "zox_core/edit/edit.h"
 #include "zox_core/events/event_pump.h"
 #include "zox_core/frame/frame.h"
 #include "zox_core/launch/services.h"
@@ -10,7 +10,7 @@
 #include "zox_core/menu/menu.h"
 #include "zox_core/motion/reduce_motion.h"
 #include "zox_core/nav/nav.h"
-#include "zox_core/present/present.h"
+#include "zox_core/present/task.h"
 #include "zox_core/status/status.h"
 #include "zox_core/tree/tree.h"
 #include "zox_core/tree/tree_access.h"
@@ -115,9 +115,9 @@ void layout_pass() {
 
 void handle_app_event(const Event &event) {
     if (const auto *undo = event.get_if<Event::UndoRedo>()) {
-        dispatch_undo_invoke(undo->redo);
+        app::dispatch_undo_invoke(undo->redo);
     } else if (const auto *edit = event.get_if<Event::Edit>()) {
-        dispatch_edit_invoke(edit->op);
+        app::dispatch_edit_invoke(edit->op);
     } else if (const auto *resized = event.get_if<Event::WindowResized>()) {
         RNode root = with_tree([&](TreeOps &tree) {
             tree.set_window_size(resized->size.width, resized->size.height);
@@ -216,12 +216,13 @@ void launch_with(zox_spec::Toolkit &toolkit, zox_spec::Platform &platform, zox_s
     windows::set_launch_options(options);
 
     zox_process::ffi_guard::set_recovery(&zox_reactive::recover_from_panic);
-    current_platform().store(&platform, std::memory_order_release);
-    install_posters();
+    use_platform(platform);
     // A flush never runs inside a tree access: the posted job goes through run_posted_or_defer.
     zox_reactive::install_scheduler([] { zox_reactive::on_main([] { zox_reactive::flush_sync(); }); });
-    zox_reactive::install_spawner(
-        [](zox_async::LocalFuture future) { return present::task(std::move(future)); });
+    zox_reactive::install_spawner([](zox_async::LocalFuture future) -> zox_reactive::CancelFn {
+        present::TaskHandle handle = present::task(std::move(future));
+        return [handle] { handle.abort(); };
+    });
     frame::install_frame_requester(frame::tree_frame_requester());
     if (toolkit.toolkit_key() != "mock")
         register_exit_hook_once();
@@ -242,6 +243,11 @@ std::optional<std::string> backend_name() {
 std::optional<std::string> toolkit_key() {
     std::lock_guard lock(names().mutex);
     return names().key;
+}
+
+void use_platform(zox_spec::Platform &platform) {
+    current_platform().store(&platform, std::memory_order_release);
+    install_posters();
 }
 
 void forget_platform(const zox_spec::Platform &platform) {

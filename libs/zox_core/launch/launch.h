@@ -29,6 +29,9 @@ std::optional<std::string> toolkit_key();
 
 // The content size a ZOX_WINDOW value asks for ("1024x768", spaces allowed around the parts).
 std::optional<zox_geometry::Size> parse_window_size(std::string_view text);
+// Main-thread and delayed jobs go to this platform from now on (launch_with
+// does this first); the process's posters are installed on the first call.
+void use_platform(zox_spec::Platform &platform);
 // Main-thread jobs go to this platform from now on; posts made after its end are dropped.
 void forget_platform(const zox_spec::Platform &platform);
 

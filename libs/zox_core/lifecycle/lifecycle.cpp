@@ -1,7 +1,7 @@
 #include "zox_core/lifecycle/lifecycle.h"
 
 #include "zox_core/frame/frame.h"
-#include "zox_core/present/present.h"
+#include "zox_core/present/task.h"
 #include "zox_core/state/tls_root.h"
 #include "zox_core/tree/tree_access.h"
 #include "zox_core/windows/windows.h"
@@ -192,7 +192,7 @@ void reset_handlers() {
     state().handlers.with_mut([&](auto &handlers) { dropped.swap(handlers); });
     state().warned.with_mut([](auto &warned) { warned.clear(); });
     process().exited.store(false);
-    present::clear_shutting_down();
+    present::resume_tasks_after_remount();
 }
 
 std::optional<std::uint64_t> resident_memory() {
@@ -222,11 +222,7 @@ std::string format_uptime(std::optional<std::uint64_t> seconds) {
 }
 
 std::string format_megabytes(std::optional<std::uint64_t> bytes) {
-    if (!bytes)
-        return "unknown";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", double(*bytes) / 1e6);
-    return buffer;
+    return memory_profile::megabytes(bytes);
 }
 
 std::string exit_summary(const ExitFacts &facts) {
@@ -235,34 +231,13 @@ std::string exit_summary(const ExitFacts &facts) {
     std::string memory = facts.memory ? format_megabytes(facts.memory) + " MB" : "unknown";
     std::string line = "Clean exit for " + name + version + " (release) after " +
                        format_uptime(facts.uptime_secs) + ". Memory usage: " + memory;
-    if (const auto &stats = facts.profile) {
-        std::string avg = "unknown";
-        if (stats->count > 0) {
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "%.2f", double(stats->sum) / double(stats->count) / 1e6);
-            avg = buffer;
-        }
-        line += ". Memory profile: min " + format_megabytes(stats->min) + " MB, max " +
-                format_megabytes(stats->max) + " MB, avg " + avg + " MB, end " +
-                format_megabytes(stats->last) + " MB (" + std::to_string(stats->count) +
-                " samples; 1s interval)";
-    }
+    if (facts.profile)
+        line += ". " + memory_profile::report(*facts.profile);
     return line;
 }
 
 void record_final_sample(memory_profile::Stats &stats, std::optional<std::uint64_t> reading) {
-    if (stats.finished)
-        return;
-    stats.last = reading;
-    if (reading) {
-        stats.sum += *reading;
-        ++stats.count;
-        if (!stats.min || *reading < *stats.min)
-            stats.min = reading;
-        if (!stats.max || *reading > *stats.max)
-            stats.max = reading;
-    }
-    stats.finished = true;
+    memory_profile::record_final(stats, reading);
 }
 
 } // namespace zox_core::lifecycle

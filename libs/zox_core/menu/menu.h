@@ -1,21 +1,33 @@
 #pragma once
-// Menu actions: callbacks registered under ids the native menus report back.
-// The application and dock menu models come with the menus themselves; until
-// then installing the dock menu hands nothing to the toolkit.
-#include "zox_core/menu/menu_state.h"
+// The installed application and dock menus and the dispatch of a chosen
+// entry to its handler.
+#include "zox_spec/toolbar/menu_item.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace zox_core::menu {
 
-// A new action id, never 0; the callback runs when the backend reports it.
-std::uint64_t register_menu_action(MenuAction action);
-void forget_action(std::uint64_t action);
 // Runs the registered action inside a reactive batch; an unknown id is logged.
 void dispatch_menu_action(std::uint64_t action);
-// Hands the dock menu items and launcher shortcuts to the toolkit.
+
+bool has_app_menu();
+bool app_menu_installed();
+std::vector<zox_spec::MenuItem> app_menu_model();
+// Installs the menu; one of the installed shape keeps the native menu and
+// only moves the new handlers onto its ids.
+void set_app_menu(std::vector<zox_spec::MenuItem> items);
+void reinstall_app_menu();
+void set_dock_menu(std::vector<zox_spec::MenuItem> items);
+// The launcher shortcuts, a separator, the application's dock items.
 void install_dock_menu();
-// Forgets all action handlers and the installed menu models.
+
+// The ten ids the application menu always keeps: the window registry's four
+// and the undo, redo and four edit ids.
+std::vector<std::uint64_t> builtin_action_ids();
+
+// Forgets all action handlers and the installed application menu, then gives
+// the core's own ids (edit, undo, launcher shortcuts) their handlers again.
 void reset_menus();
 
 } // namespace zox_core::menu

@@ -1,13 +1,20 @@
 #include "zox_core/state/tls_root.h"
 
 #include "zox_core/ambient/ambient_state.h"
+#include "zox_core/app/app_group.h"
+#include "zox_core/documents/documents_group.h"
 #include "zox_core/frame/frame_state.h"
+#include "zox_core/image/image_group.h"
 #include "zox_core/layout/layout_group.h"
 #include "zox_core/lifecycle/lifecycle_state.h"
-#include "zox_core/menu/menu_state.h"
+#include "zox_core/menu/menu_group.h"
+#include "zox_core/nav/nav_group.h"
 #include "zox_core/piece_ops/piece_ops.h"
+#include "zox_core/present/present_group.h"
+#include "zox_core/shortcuts/shortcuts_group.h"
 #include "zox_core/text/text_group.h"
 #include "zox_core/tree/tree_ops.h"
+#include "zox_core/urls/urls_group.h"
 
 namespace zox_core {
 
@@ -17,8 +24,7 @@ TreeGroup::~TreeGroup() = default;
 TlsRoot::TlsRoot()
     : piece_ops(std::make_unique<piece_ops::Registry>()), layout(std::make_unique<layout::LayoutGroup>()),
       text(std::make_unique<text::TextGroup>()), ambient(std::make_unique<ambient::State>()),
-      frame(std::make_unique<frame::State>()), lifecycle(std::make_unique<lifecycle::State>()),
-      menu(std::make_unique<menu::State>()) {}
+      frame(std::make_unique<frame::State>()), lifecycle(std::make_unique<lifecycle::State>()) {}
 TlsRoot::~TlsRoot() = default;
 
 namespace {

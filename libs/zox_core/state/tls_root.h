@@ -38,6 +38,32 @@ using EventObserver = std::function<void(zox_spec::NodeId, const zox_spec::Event
 namespace piece_ops {
 struct Registry;
 }
+// Slot groups of the task, dialog, image and registry modules; each module
+// makes its own on first use through its group() accessor.
+namespace present {
+struct Group;
+}
+namespace image {
+struct Group;
+}
+namespace nav {
+struct Group;
+}
+namespace menu {
+struct Group;
+}
+namespace shortcuts {
+struct Group;
+}
+namespace urls {
+struct Group;
+}
+namespace documents {
+struct Group;
+}
+namespace app {
+struct Group;
+}
 namespace layout {
 struct LayoutGroup;
 }
@@ -51,9 +77,6 @@ namespace frame {
 struct State;
 }
 namespace lifecycle {
-struct State;
-}
-namespace menu {
 struct State;
 }
 namespace list {
@@ -89,7 +112,6 @@ struct RootGroup {
     std::optional<zox_reactive::Signal<std::uint64_t>> text_scale_epoch;
     bool reduce_motion = false;
     std::optional<bool> direction_rtl; // the thread's direction override
-    bool shutting_down = false;         // the task executor's flag
 };
 
 struct GestureGroup {
@@ -126,7 +148,14 @@ struct TlsRoot {
     std::unique_ptr<ambient::State> ambient;
     std::unique_ptr<frame::State> frame;
     std::unique_ptr<lifecycle::State> lifecycle;
-    std::unique_ptr<menu::State> menu;
+    std::unique_ptr<present::Group> present;
+    std::unique_ptr<image::Group> image;
+    std::unique_ptr<nav::Group> nav;
+    std::unique_ptr<menu::Group> menu;
+    std::unique_ptr<shortcuts::Group> shortcuts;
+    std::unique_ptr<urls::Group> urls;
+    std::unique_ptr<documents::Group> documents;
+    std::unique_ptr<app::Group> app;
 };
 
 // The thread's root, created on first use; stops once the thread's storage is gone.

@@ -100,6 +100,13 @@ public:
         zox_spec::applications::ApplicationHandlers application_handlers;
         std::map<zox_spec::BitmapId, zox_spec::BitmapInfo> image_info;
         std::vector<zox_spec::ImageFormat> encode_formats{zox_spec::ImageFormat::Png};
+        // Answers given inside the call when set, as a toolkit with nothing to
+        // wait for does; unset, the request waits for the test to send() one.
+        std::optional<zox_spec::PresentResult> present;
+        std::optional<std::expected<zox_spec::BitmapInfo, zox_spec::ImageError>> decode;
+        std::optional<std::expected<std::vector<std::uint8_t>, zox_spec::ImageError>> encode;
+        std::optional<std::expected<zox_spec::BitmapInfo, zox_spec::ExportError>> render_bitmap;
+        std::optional<std::expected<std::vector<std::uint8_t>, zox_spec::ExportError>> render_pdf;
         // As a native list may: bind every shown row (one cell per position)
         // inside attach_list and the reload and splice patches.
         bool lists_bind_synchronously = false;
@@ -312,7 +319,7 @@ public:
     zox_spec::TextMetrics measure_text(std::string_view text, const zox_spec::FontSpec &style) override;
 
     // --- ToolkitImages ---
-    // Requests are only logged; tests answer them with send().
+    // Requests are logged and answered by the rules in Answers.
     void decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec::SharedBytes bytes) override;
     void encode_image(std::uint64_t request, zox_spec::BitmapId id,
                       const zox_spec::EncodeOptions &options) override;

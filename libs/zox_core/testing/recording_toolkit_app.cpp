@@ -207,6 +207,8 @@ void RecordingToolkit::update_toolbar(NativeView root, const zox_spec::ToolbarPa
 void RecordingToolkit::present(std::uint64_t id, const zox_spec::PresentSpec &spec) {
     log("present", {}, std::to_string(id));
     app_.presented.emplace_back(id, spec);
+    if (answers_.present)
+        send(zox_spec::NodeId::application(), zox_spec::Event::Presented{id, *answers_.present});
 }
 
 void RecordingToolkit::dismiss(std::uint64_t id) {
@@ -339,11 +341,15 @@ zox_spec::TextMetrics RecordingToolkit::measure_text(std::string_view text, cons
 
 void RecordingToolkit::decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec::SharedBytes) {
     log("decode_image", {}, std::to_string(request) + " " + std::to_string(id));
+    if (answers_.decode)
+        send(zox_spec::NodeId::application(), zox_spec::Event::ImageDecoded{request, *answers_.decode});
 }
 
 void RecordingToolkit::encode_image(std::uint64_t request, zox_spec::BitmapId id,
                                     const zox_spec::EncodeOptions &) {
     log("encode_image", {}, std::to_string(request) + " " + std::to_string(id));
+    if (answers_.encode)
+        send(zox_spec::NodeId::application(), zox_spec::Event::ImageEncoded{request, *answers_.encode});
 }
 
 std::optional<zox_spec::BitmapInfo> RecordingToolkit::image_info(zox_spec::BitmapId id) {
@@ -364,11 +370,16 @@ void RecordingToolkit::release_image(zox_spec::BitmapId id) {
 void RecordingToolkit::render_bitmap(std::uint64_t request, zox_spec::BitmapId id,
                                      const std::vector<zox_spec::DrawOp> &, double, double, double) {
     log("render_bitmap", {}, std::to_string(request) + " " + std::to_string(id));
+    if (answers_.render_bitmap)
+        send(zox_spec::NodeId::application(),
+             zox_spec::Event::BitmapRendered{request, *answers_.render_bitmap});
 }
 
 void RecordingToolkit::render_pdf(std::uint64_t request, std::vector<zox_spec::PdfPage> pages,
                                   const zox_spec::PdfInfo &) {
     log("render_pdf", {}, std::to_string(request) + " " + std::to_string(pages.size()) + " pages");
+    if (answers_.render_pdf)
+        send(zox_spec::NodeId::application(), zox_spec::Event::PdfRendered{request, *answers_.render_pdf});
 }
 
 std::vector<zox_spec::ImageFormat> RecordingToolkit::encode_formats() {

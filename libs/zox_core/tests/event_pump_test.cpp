@@ -63,6 +63,7 @@ TEST_F(EventPump, PumpGenerationCountsPasses) {
     // The pointer kind is written outside any handler's batch, so its reaction
     // runs in the pass's closing flush; the event it queues makes a second pass.
     auto pointer = gesture::pointer_signal();
+    pointer.set(zox_spec::PointerKind::Mouse); // the kind is thread-wide: an earlier test may have left touch
     zox_reactive::Scope scope = zox_reactive::Scope::child();
     scope.enter([&] {
         zox_reactive::Effect effect([pointer, a] {

@@ -3,7 +3,7 @@
 
 #include "zox_core/frame/frame.h"
 #include "zox_core/lifecycle/lifecycle.h"
-#include "zox_core/present/present.h"
+#include "zox_core/present/task.h"
 
 #include "zox_process/testing/log_capture.h"
 

@@ -3,6 +3,7 @@
 
 #include "zox_core/appearance/appearance.h"
 #include "zox_core/layout/engine.h"
+#include "zox_core/text/text_group.h"
 #include "zox_core/text/text_measure.h"
 
 #include "zox_spec/toolkit/toolkit.h"
@@ -117,6 +118,7 @@ TEST_F(TextMeasure, FontFamiliesFromInsideATreeAccessDoNotStop) {
     toolkit().answers().font_families = {
         zox_spec::FontFamilyInfo{"Zeta", {}}, zox_spec::FontFamilyInfo{"alpha", {}},
         zox_spec::FontFamilyInfo{"Ärger", {}}, zox_spec::FontFamilyInfo{"ALPHA", {}}};
+    tls().text->families = nullptr; // an earlier run of this test on the thread built them
     text::FontFamilies inside = with_tree([](TreeOps &) { return text::font_families(); });
     ASSERT_TRUE(inside);
     std::vector<std::string> names;

@@ -194,7 +194,7 @@ public:
     void set_system_back(bool intercept) override;
     void set_status_bar_hidden(bool hidden) override;
     void set_route(std::string_view route) override;
-    void set_launcher_shortcuts(const std::vector<zox_spec::MenuItem> &shortcuts) override;
+    void set_launcher_shortcuts(const std::vector<zox_spec::LauncherShortcut> &shortcuts) override;
     void defer_system_gestures(SystemEdges edges) override;
 
     // Gestures, hit areas, drag and drop, scrolling.
@@ -236,7 +236,8 @@ public:
     void list_splice_rows(RNode list, std::vector<zox_spec::RowDelta> deltas) override;
     void list_set_selected(RNode list, const std::vector<std::size_t> &rows) override;
     void list_set_editing(RNode list, bool editing) override;
-    void list_scroll(RNode list, std::optional<std::size_t> row, std::uint8_t position, bool animated) override;
+    void list_scroll(RNode list, std::optional<std::size_t> row, std::uint8_t position,
+                     bool animated) override;
     void attach_refresh(RNode node, zox_spec::RefreshHandle refresh) override;
     void separator_anchor(RNode node) override;
 
@@ -244,10 +245,12 @@ public:
     void install_tree(RNode outline, SharedTreeDriver driver) override;
     SharedTreeDriver tree_driver(RNode node) const override;
     std::optional<TreeCellStep> tree_prepare_cell(RNode outline, zox_spec::NativeView cell) override;
-    void tree_store_cell(RNode outline, zox_spec::NativeView cell, RNode host, OutlineContent content) override;
+    void tree_store_cell(RNode outline, zox_spec::NativeView cell, RNode host,
+                         OutlineContent content) override;
     void tree_layout_cell(RNode outline, zox_spec::NativeView cell) override;
     void tree_layout_cell_width(RNode outline, zox_spec::NativeView cell, double width) override;
-    void tree_layout_cell_size(RNode outline, zox_spec::NativeView cell, double width, double height) override;
+    void tree_layout_cell_size(RNode outline, zox_spec::NativeView cell, double width,
+                               double height) override;
     std::optional<double> tree_cell_height(RNode outline, zox_spec::NativeView cell) const override;
     void tree_recycle_cell(RNode outline, zox_spec::NativeView cell) override;
     void tree_reload(RNode outline) override;

@@ -561,7 +561,7 @@ bool Tree::native_back() const {
 void Tree::set_system_back(bool) {}
 void Tree::set_status_bar_hidden(bool) {}
 void Tree::set_route(std::string_view) {}
-void Tree::set_launcher_shortcuts(const std::vector<zox_spec::MenuItem> &) {}
+void Tree::set_launcher_shortcuts(const std::vector<zox_spec::LauncherShortcut> &) {}
 void Tree::defer_system_gestures(SystemEdges) {}
 
 } // namespace zox_core

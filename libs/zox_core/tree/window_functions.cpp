@@ -1,7 +1,7 @@
 #include "zox_core/tree/window_functions.h"
 
 #include "zox_core/conformance/conformance.h"
-#include "zox_core/menu/menu.h"
+#include "zox_core/menu/actions.h"
 #include "zox_core/tree/tree_access.h"
 
 namespace zox_core {

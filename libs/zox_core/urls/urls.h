@@ -1,13 +1,31 @@
 #pragma once
-// URLs handed to the application. Until the URL services land no URL handler
-// is registered, so queued URLs drain into nothing.
+// URLs and shared texts handed to the application. They may arrive on any
+// thread and wait in process-wide queues until the main thread drains them
+// into the handlers registered here.
+#include "zox_core/urls/urls_group.h"
+
+#include <string>
 #include <string_view>
 
 namespace zox_core::urls {
 
-// Queues the URL (empty is ignored).
+// Any thread: queues the URL (an empty one is ignored) and posts `drain`
+// when the main poster is installed.
 void request_open_url(std::string_view url);
-// Main thread: hands the queued URLs to the URL handlers.
+void request_shared_text(std::string_view text);
+
+// The newest handler that takes a URL wins; a URL nobody takes becomes a
+// route request. Handlers stay until removed by their scope (or by hand).
+void register_url_handler(UrlHandler handler);
+void unregister_url_handler(const UrlHandler &handler);
+void register_shared_text_handler(SharedTextHandler handler);
+void unregister_shared_text_handler(const SharedTextHandler &handler);
+
 void drain();
+void drain_shared();
+
+// Queue lengths, for tests.
+std::size_t queued_urls();
+std::size_t queued_shared_texts();
 
 } // namespace zox_core::urls

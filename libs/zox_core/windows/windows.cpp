@@ -1,6 +1,7 @@
 #include "zox_core/windows/windows.h"
 
 #include "zox_core/frame/frame.h"
+#include "zox_core/tree/tree_access.h"
 
 namespace zox_core::windows {
 
@@ -13,6 +14,23 @@ void adopt_initial_window(RNode, zox_reactive::Scope) {}
 void save_remembered_frames() {}
 void teardown(RNode root) {
     frame::forget_window(root);
+}
+
+std::optional<RNode> focused_root() {
+    return with_tree_if_free([](TreeOps &tree) { return tree.root_node(); });
+}
+
+std::uint64_t prefs_action() {
+    return 0;
+}
+std::uint64_t about_action() {
+    return 0;
+}
+std::uint64_t updates_action() {
+    return 0;
+}
+std::uint64_t new_window_action() {
+    return 0;
 }
 
 } // namespace zox_core::windows

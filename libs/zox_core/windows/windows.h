@@ -8,6 +8,7 @@
 
 #include "zox_reactive/scope.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace zox_core::windows {
@@ -24,5 +25,16 @@ void adopt_initial_window(RNode root, zox_reactive::Scope scope);
 void save_remembered_frames();
 // Forgets a closed window's frame consumers and saves its frame.
 void teardown(RNode root);
+
+// The focused window's root; the main root while there are no other windows
+// (none while the tree is absent or busy).
+std::optional<RNode> focused_root();
+
+// The reserved action ids of the standard Settings, About, Check for Updates
+// and New Window entries; 0 while the registry has issued none.
+std::uint64_t prefs_action();
+std::uint64_t about_action();
+std::uint64_t updates_action();
+std::uint64_t new_window_action();
 
 } // namespace zox_core::windows

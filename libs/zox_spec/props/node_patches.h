@@ -152,7 +152,11 @@ struct SearchPatch {
         std::vector<std::string> suggestions;
         ZOX_PATCH_EQ(Suggestions);
     };
-    std::variant<Text, SelectedIndex, Suggestions> change;
+    // Asks the field to take keyboard focus (the search command).
+    struct Focus {
+        ZOX_PATCH_EQ(Focus);
+    };
+    std::variant<Text, SelectedIndex, Suggestions, Focus> change;
     ZOX_PATCH_EQ(SearchPatch);
 };
 

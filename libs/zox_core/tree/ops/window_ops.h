@@ -11,6 +11,7 @@
 #include "zox_spec/keys/modifiers.h"
 #include "zox_spec/support/cap.h"
 #include "zox_spec/support/window_options.h"
+#include "zox_spec/toolbar/launcher_shortcut.h"
 #include "zox_spec/toolbar/menu_item.h"
 #include "zox_spec/toolbar/toolbar_edit.h"
 #include "zox_spec/toolkit/app_services.h"
@@ -165,7 +166,7 @@ public:
     virtual void set_system_back(bool intercept) = 0;
     virtual void set_status_bar_hidden(bool hidden) = 0;
     virtual void set_route(std::string_view route) = 0;
-    virtual void set_launcher_shortcuts(const std::vector<zox_spec::MenuItem> &shortcuts) = 0;
+    virtual void set_launcher_shortcuts(const std::vector<zox_spec::LauncherShortcut> &shortcuts) = 0;
     virtual void defer_system_gestures(SystemEdges edges) = 0;
 };
 
