@@ -126,30 +126,38 @@ void Graph::clear_sources(std::uint32_t index) {
 }
 
 void Graph::mark_observers(std::uint32_t origin, NodeState level, Queue &queue) {
-    auto reach = [&](std::uint32_t i, NodeState at) __attribute__((always_inline)) {
+    // Depth first from a stack of links. Off the stack, the last observer a
+    // derived value passes "check" on to would be popped next anyway: it is
+    // taken at once, so a chain is walked without touching the stack.
+    auto reach = [&](std::uint32_t i, NodeState at, bool from_stack) __attribute__((always_inline))
+                     ->std::uint32_t {
         const Link &link = links[i];
         Node &node = nodes_[link.observer];
         // A node that is running reads its sources afresh: a link it has not
         // read again yet is not a dependency of this run.
         if ((node.flags & flag::kRunning) && link.stamp != node.run_stamp)
-            return;
+            return kNoLink;
         if (node.state() >= at)
-            return;
+            return kNoLink;
         node.set_state(at);
-        if (node.flags & flag::kDerived)
-            for (std::uint32_t j = node.observers.head; j != kNoLink; j = links[j].next_observer)
-                mark_work_.emplace_back(j, NodeState::Check);
         if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
             node.flags |= flag::kQueued;
             queue.push({link.observer, node.version}, node);
         }
+        if (!(node.flags & flag::kDerived))
+            return kNoLink;
+        std::uint32_t last = from_stack ? node.observers.tail : kNoLink;
+        for (std::uint32_t j = node.observers.head; j != last; j = links[j].next_observer)
+            mark_work_.emplace_back(j, NodeState::Check);
+        return last;
     };
     for (std::uint32_t i = nodes_[origin].observers.head; i != kNoLink; i = links[i].next_observer)
-        reach(i, level);
+        reach(i, level, false);
     while (!mark_work_.empty()) {
         auto [i, at] = mark_work_.back();
         mark_work_.pop_back();
-        reach(i, at);
+        for (std::uint32_t j = reach(i, at, true); j != kNoLink;)
+            j = reach(j, NodeState::Check, true);
     }
 }
 

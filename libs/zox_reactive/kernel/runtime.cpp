@@ -60,7 +60,8 @@ void Runtime::bury(std::vector<Payload *> &dead) {
 
 // ---- nodes
 
-NodeKey Runtime::create_node(std::uint32_t flags, ScopeKey owner, std::source_location site) {
+[[gnu::always_inline]] inline NodeKey Runtime::create_node(std::uint32_t flags, ScopeKey owner,
+                                                           std::source_location site) {
     ScopeRecord *scope = owners_.get(owner);
     NodeKey key = graph_.insert(scope ? flags : flags | flag::kOwnerGone, owner, scope ? scope->depth : 0,
                                 next_sequence_++, site);
@@ -141,7 +142,7 @@ std::vector<NodeKey> Runtime::owned_nodes(ScopeKey key) const {
 
 // ---- reads and writes
 
-NodeKey Runtime::innermost_run() const {
+NodeKey Runtime::innermost_run_below() const {
     for (auto it = observers_.rbegin(); it != observers_.rend(); ++it)
         if (!it->is_null())
             return *it;
@@ -302,7 +303,8 @@ void Runtime::run_reaction(NodeKey key, bool rerun) {
     complete_reaction(key, run);
 }
 
-void Runtime::store_commit(NodeKey key, const MemoBody::Commit &result, std::vector<Payload *> &dead) {
+[[gnu::always_inline]] inline void Runtime::store_commit(NodeKey key, const MemoBody::Commit &result,
+                                                         std::vector<Payload *> &dead) {
     Node *node = graph_.get(key);
     if (!node) {
         if (result.replacement)
@@ -387,7 +389,8 @@ void Runtime::recompute(NodeKey key) {
         bury(dead);
 }
 
-Runtime::Outcome Runtime::visit(std::size_t at, bool reaction, std::source_location *cycle) {
+[[gnu::always_inline]] inline Runtime::Outcome Runtime::visit(std::size_t at, bool reaction,
+                                                              std::source_location *cycle) {
     SettleFrame &f = settle_frames_[at];
     if (f.link == kStart) {
         Node *node = graph_.get(f.key);
@@ -417,9 +420,13 @@ Runtime::Outcome Runtime::visit(std::size_t at, bool reaction, std::source_locat
         if (f.waiting) {
             // Back from refreshing f.source: user code ran, the links may have moved.
             f.waiting = false;
-            if (!node || !graph_.joins(f.link, f.key, f.source))
-                return node ? Outcome::Changed : Outcome::Unchanged; // re-linked meanwhile: run
-            bool changed = graph_.get(f.source)->changed_at > node->ran_at;
+            if (!node)
+                return Outcome::Unchanged;
+            const Link &link = graph_.links[f.link];
+            const Node *refreshed = graph_.get(f.source);
+            if (!refreshed || link.observer != f.key.index || link.source != f.source.index)
+                return Outcome::Changed; // re-linked meanwhile: run
+            bool changed = refreshed->changed_at > node->ran_at;
             f.link = graph_.links[f.link].next_source;
             if (changed)
                 return Outcome::Changed;

@@ -178,7 +178,12 @@ private:
         if (Node *o = graph_.get(observer))
             graph_.record_read(*o, observer.index, source, key.index);
     }
-    NodeKey innermost_run() const;
+    NodeKey innermost_run() const {
+        if (!observers_.empty() && !observers_.back().is_null()) [[likely]]
+            return observers_.back();
+        return innermost_run_below();
+    }
+    NodeKey innermost_run_below() const; // under an untracked top
     // Runs. enter_run makes the node's owner current and pushes it as observer,
     // false when it or its owner is gone.
     bool enter_run(NodeKey key, ScopeKey &saved_owner);
