@@ -26,6 +26,33 @@ NodeKey Graph::insert(std::uint32_t flags, ScopeKey owner, std::uint32_t depth, 
     return {index, version};
 }
 
+[[gnu::always_inline]] inline void Graph::unlink(std::uint32_t i) {
+    Link &link = links[i];
+    Node &observer = nodes_[link.observer];
+    Node &source = nodes_[link.source];
+    if (observer.cursor == i)
+        observer.cursor = link.prev_source;
+    if (link.prev_source != kNoLink)
+        links[link.prev_source].next_source = link.next_source;
+    else
+        observer.sources.head = link.next_source;
+    if (link.next_source != kNoLink)
+        links[link.next_source].prev_source = link.prev_source;
+    else
+        observer.sources.tail = link.prev_source;
+    if (link.prev_observer != kNoLink)
+        links[link.prev_observer].next_observer = link.next_observer;
+    else
+        source.observers.head = link.next_observer;
+    if (link.next_observer != kNoLink)
+        links[link.next_observer].prev_observer = link.prev_observer;
+    else
+        source.observers.tail = link.prev_observer;
+    link.observer = kNoNode; // a released link joins nothing
+    link.source = kNoNode;
+    links.release(i);
+}
+
 void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
     Node &observer = nodes_[o];
     Node &source = nodes_[s];
@@ -93,33 +120,6 @@ bool Graph::joins(std::uint32_t i, NodeKey observer, NodeKey source) const {
     return get(observer) && get(source) && link.observer == observer.index && link.source == source.index;
 }
 
-void Graph::unlink(std::uint32_t i) {
-    Link &link = links[i];
-    Node &observer = nodes_[link.observer];
-    Node &source = nodes_[link.source];
-    if (observer.cursor == i)
-        observer.cursor = link.prev_source;
-    if (link.prev_source != kNoLink)
-        links[link.prev_source].next_source = link.next_source;
-    else
-        observer.sources.head = link.next_source;
-    if (link.next_source != kNoLink)
-        links[link.next_source].prev_source = link.prev_source;
-    else
-        observer.sources.tail = link.prev_source;
-    if (link.prev_observer != kNoLink)
-        links[link.prev_observer].next_observer = link.next_observer;
-    else
-        source.observers.head = link.next_observer;
-    if (link.next_observer != kNoLink)
-        links[link.next_observer].prev_observer = link.prev_observer;
-    else
-        source.observers.tail = link.prev_observer;
-    link.observer = kNoNode; // a released link joins nothing
-    link.source = kNoNode;
-    links.release(i);
-}
-
 void Graph::clear_sources(std::uint32_t index) {
     while (nodes_[index].sources.head != kNoLink)
         unlink(nodes_[index].sources.head);
@@ -179,8 +179,9 @@ Cleanups Graph::take_cleanups(std::uint32_t index) {
 
 void Graph::remove(std::uint32_t index, Cleanups &cleanups, std::vector<Payload *> &dead) {
     clear_sources(index);
-    for (auto &c : take_cleanups(index))
-        cleanups.push_back(std::move(c));
+    if (nodes_[index].flags & flag::kHasCleanups)
+        for (auto &c : take_cleanups(index))
+            cleanups.push_back(std::move(c));
     while (nodes_[index].observers.head != kNoLink)
         unlink(nodes_[index].observers.head);
     Node &node = nodes_[index];
