@@ -170,7 +170,7 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
                 static_cast<MemoBody *>(node->body)->plain_commit) {
                 computing = static_cast<MemoBody *>(node->body);
                 computing->pin();
-                entered = enter_run(key, saved);
+                entered = enter_run(*node, key, saved);
                 if (!entered)
                     graph_.clear_sources(key.index); // no computation: it read nothing
             }
@@ -199,14 +199,16 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
         if (entered)
             leave_run(key, saved);
         MemoBody::Commit result;
+        // The commit runs no user code: the node found stays valid.
         Node *node = graph_.get(key);
         if (node && produced)
             result = computing->commit(node->value);
-        store_commit(key, result, dead);
+        store_commit(node, result, dead);
+        if (!node)
+            return nullptr;
         if (track)
-            record_read(key);
-        node = graph_.get(key);
-        return node ? node->value : nullptr;
+            record_read_of(key, *node);
+        return node->value;
     });
     if (!dead.empty())
         bury(dead);
@@ -305,7 +307,11 @@ void Runtime::run_reaction(NodeKey key, bool rerun) {
 
 [[gnu::always_inline]] inline void Runtime::store_commit(NodeKey key, const MemoBody::Commit &result,
                                                          std::vector<Payload *> &dead) {
-    Node *node = graph_.get(key);
+    store_commit(graph_.get(key), result, dead);
+}
+
+[[gnu::always_inline]] inline void Runtime::store_commit(Node *node, const MemoBody::Commit &result,
+                                                         std::vector<Payload *> &dead) {
     if (!node) {
         if (result.replacement)
             dead.push_back(result.replacement);
@@ -486,9 +492,11 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                 if (computing.entered)
                     leave_run(computing.key, computing.saved);
                 MemoBody::Commit result;
-                if (Node *node = graph_.get(computing.key); node && computing.produced)
+                // The commit runs no user code: the node found stays valid.
+                Node *node = graph_.get(computing.key);
+                if (node && computing.produced)
                     result = computing.body->commit(node->value);
-                store_commit(computing.key, result, dead);
+                store_commit(node, result, dead);
                 finished = std::exchange(computing.body, nullptr);
             }
             while (settle_frames_.size() > base) {
@@ -529,7 +537,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                     computing.key = key;
                     computing.body = static_cast<MemoBody *>(node->body);
                     computing.body->pin();
-                    computing.entered = enter_run(key, computing.saved);
+                    computing.entered = enter_run(*node, key, computing.saved);
                     if (!computing.entered)
                         graph_.clear_sources(key.index); // no computation: it read nothing
                     return true;
