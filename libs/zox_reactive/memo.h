@@ -28,6 +28,16 @@ public:
     }
     Commit commit(kernel::ValueCell *current) override {
         TypedCell<T> *cell = cell_as<T>(current);
+        if constexpr (std::is_scalar_v<T>) {
+            // Comparing and assigning a scalar runs no user code: no borrow needed.
+            if (T *value = cell ? cell->unborrowed() : nullptr) {
+                bool same = same_value(*value, *staged_);
+                if (!same)
+                    *value = *staged_;
+                staged_.reset();
+                return {!same, nullptr};
+            }
+        }
         if (cell && cell->with([&](const T &old) { return same_value(old, *staged_); })) {
             staged_.reset();
             return {};

@@ -41,6 +41,9 @@ public:
             zox_process::panic(zox_process::kAlreadyMutablyBorrowed);
         return value_;
     }
+    // The value itself when nobody borrows it, for the kernel's stores that run
+    // no user code; null otherwise.
+    T *unborrowed() { return uses_ == 0 ? &value_ : nullptr; }
     // The store of a plain write, made by the kernel: the same checks as a
     // write through with_mut.
     static void store_plain(kernel::ValueCell *cell, const void *value) {

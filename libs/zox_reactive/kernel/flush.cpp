@@ -69,7 +69,8 @@ void Runtime::drain_round() {
                 if (q.drain_next == q.drain_end) {
                     if (!q.start_drain())
                         return {};
-                    sort_drain();
+                    if (!q.in_order_of_drain && q.drain_end - q.drain_begin > 1)
+                        sort_drain();
                 }
                 NodeKey key = q.keys[q.drain_next++];
                 Node *node = graph_.get(key);

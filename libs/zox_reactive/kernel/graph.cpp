@@ -26,6 +26,33 @@ NodeKey Graph::insert(std::uint32_t flags, ScopeKey owner, std::uint32_t depth, 
     return {index, version};
 }
 
+[[gnu::always_inline]] inline void Graph::unlink(std::uint32_t i) {
+    Link &link = links[i];
+    Node &observer = nodes_[link.observer];
+    Node &source = nodes_[link.source];
+    if (observer.cursor == i)
+        observer.cursor = link.prev_source;
+    if (link.prev_source != kNoLink)
+        links[link.prev_source].next_source = link.next_source;
+    else
+        observer.sources.head = link.next_source;
+    if (link.next_source != kNoLink)
+        links[link.next_source].prev_source = link.prev_source;
+    else
+        observer.sources.tail = link.prev_source;
+    if (link.prev_observer != kNoLink)
+        links[link.prev_observer].next_observer = link.next_observer;
+    else
+        source.observers.head = link.next_observer;
+    if (link.next_observer != kNoLink)
+        links[link.next_observer].prev_observer = link.prev_observer;
+    else
+        source.observers.tail = link.prev_observer;
+    link.observer = kNoNode; // a released link joins nothing
+    link.source = kNoNode;
+    links.release(i);
+}
+
 void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
     Node &observer = nodes_[o];
     Node &source = nodes_[s];
@@ -93,63 +120,44 @@ bool Graph::joins(std::uint32_t i, NodeKey observer, NodeKey source) const {
     return get(observer) && get(source) && link.observer == observer.index && link.source == source.index;
 }
 
-void Graph::unlink(std::uint32_t i) {
-    Link &link = links[i];
-    Node &observer = nodes_[link.observer];
-    Node &source = nodes_[link.source];
-    if (observer.cursor == i)
-        observer.cursor = link.prev_source;
-    if (link.prev_source != kNoLink)
-        links[link.prev_source].next_source = link.next_source;
-    else
-        observer.sources.head = link.next_source;
-    if (link.next_source != kNoLink)
-        links[link.next_source].prev_source = link.prev_source;
-    else
-        observer.sources.tail = link.prev_source;
-    if (link.prev_observer != kNoLink)
-        links[link.prev_observer].next_observer = link.next_observer;
-    else
-        source.observers.head = link.next_observer;
-    if (link.next_observer != kNoLink)
-        links[link.next_observer].prev_observer = link.prev_observer;
-    else
-        source.observers.tail = link.prev_observer;
-    link.observer = kNoNode; // a released link joins nothing
-    link.source = kNoNode;
-    links.release(i);
-}
-
 void Graph::clear_sources(std::uint32_t index) {
     while (nodes_[index].sources.head != kNoLink)
         unlink(nodes_[index].sources.head);
 }
 
 void Graph::mark_observers(std::uint32_t origin, NodeState level, Queue &queue) {
-    auto reach = [&](std::uint32_t i, NodeState at) __attribute__((always_inline)) {
+    // Depth first from a stack of links. Off the stack, the last observer a
+    // derived value passes "check" on to would be popped next anyway: it is
+    // taken at once, so a chain is walked without touching the stack.
+    auto reach = [&](std::uint32_t i, NodeState at, bool from_stack) __attribute__((always_inline))
+                     ->std::uint32_t {
         const Link &link = links[i];
         Node &node = nodes_[link.observer];
         // A node that is running reads its sources afresh: a link it has not
         // read again yet is not a dependency of this run.
         if ((node.flags & flag::kRunning) && link.stamp != node.run_stamp)
-            return;
+            return kNoLink;
         if (node.state() >= at)
-            return;
+            return kNoLink;
         node.set_state(at);
-        if (node.flags & flag::kDerived)
-            for (std::uint32_t j = node.observers.head; j != kNoLink; j = links[j].next_observer)
-                mark_work_.emplace_back(j, NodeState::Check);
         if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
             node.flags |= flag::kQueued;
             queue.push({link.observer, node.version}, node);
         }
+        if (!(node.flags & flag::kDerived))
+            return kNoLink;
+        std::uint32_t last = from_stack ? node.observers.tail : kNoLink;
+        for (std::uint32_t j = node.observers.head; j != last; j = links[j].next_observer)
+            mark_work_.emplace_back(j, NodeState::Check);
+        return last;
     };
     for (std::uint32_t i = nodes_[origin].observers.head; i != kNoLink; i = links[i].next_observer)
-        reach(i, level);
+        reach(i, level, false);
     while (!mark_work_.empty()) {
         auto [i, at] = mark_work_.back();
         mark_work_.pop_back();
-        reach(i, at);
+        for (std::uint32_t j = reach(i, at, true); j != kNoLink;)
+            j = reach(j, NodeState::Check, true);
     }
 }
 
@@ -171,8 +179,9 @@ Cleanups Graph::take_cleanups(std::uint32_t index) {
 
 void Graph::remove(std::uint32_t index, Cleanups &cleanups, std::vector<Payload *> &dead) {
     clear_sources(index);
-    for (auto &c : take_cleanups(index))
-        cleanups.push_back(std::move(c));
+    if (nodes_[index].flags & flag::kHasCleanups)
+        for (auto &c : take_cleanups(index))
+            cleanups.push_back(std::move(c));
     while (nodes_[index].observers.head != kNoLink)
         unlink(nodes_[index].observers.head);
     Node &node = nodes_[index];

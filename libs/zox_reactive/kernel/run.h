@@ -23,12 +23,16 @@ struct Pinned {
 
 inline bool Runtime::enter_run(NodeKey key, ScopeKey &saved_owner) {
     Node *node = graph_.get(key);
-    if (!node || (node->flags & flag::kOwnerGone))
+    return node && enter_run(*node, key, saved_owner);
+}
+
+inline bool Runtime::enter_run(Node &node, NodeKey key, ScopeKey &saved_owner) {
+    if (node.flags & flag::kOwnerGone)
         return false;
     saved_owner = owners_.current;
-    owners_.current = node->owner;
+    owners_.current = node.owner;
     observers_.push_back(key);
-    graph_.begin_run(key.index, ++next_run_stamp_);
+    graph_.begin_run(node, ++next_run_stamp_);
     return true;
 }
 

@@ -60,7 +60,8 @@ void Runtime::bury(std::vector<Payload *> &dead) {
 
 // ---- nodes
 
-NodeKey Runtime::create_node(std::uint32_t flags, ScopeKey owner, std::source_location site) {
+[[gnu::always_inline]] inline NodeKey Runtime::create_node(std::uint32_t flags, ScopeKey owner,
+                                                           std::source_location site) {
     ScopeRecord *scope = owners_.get(owner);
     NodeKey key = graph_.insert(scope ? flags : flags | flag::kOwnerGone, owner, scope ? scope->depth : 0,
                                 next_sequence_++, site);
@@ -141,7 +142,7 @@ std::vector<NodeKey> Runtime::owned_nodes(ScopeKey key) const {
 
 // ---- reads and writes
 
-NodeKey Runtime::innermost_run() const {
+NodeKey Runtime::innermost_run_below() const {
     for (auto it = observers_.rbegin(); it != observers_.rend(); ++it)
         if (!it->is_null())
             return *it;
@@ -169,7 +170,7 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
                 static_cast<MemoBody *>(node->body)->plain_commit) {
                 computing = static_cast<MemoBody *>(node->body);
                 computing->pin();
-                entered = enter_run(key, saved);
+                entered = enter_run(*node, key, saved);
                 if (!entered)
                     graph_.clear_sources(key.index); // no computation: it read nothing
             }
@@ -198,14 +199,16 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
         if (entered)
             leave_run(key, saved);
         MemoBody::Commit result;
+        // The commit runs no user code: the node found stays valid.
         Node *node = graph_.get(key);
         if (node && produced)
             result = computing->commit(node->value);
-        store_commit(key, result, dead);
+        store_commit(node, result, dead);
+        if (!node)
+            return nullptr;
         if (track)
-            record_read(key);
-        node = graph_.get(key);
-        return node ? node->value : nullptr;
+            record_read_of(key, *node);
+        return node->value;
     });
     if (!dead.empty())
         bury(dead);
@@ -302,8 +305,13 @@ void Runtime::run_reaction(NodeKey key, bool rerun) {
     complete_reaction(key, run);
 }
 
-void Runtime::store_commit(NodeKey key, const MemoBody::Commit &result, std::vector<Payload *> &dead) {
-    Node *node = graph_.get(key);
+[[gnu::always_inline]] inline void Runtime::store_commit(NodeKey key, const MemoBody::Commit &result,
+                                                         std::vector<Payload *> &dead) {
+    store_commit(graph_.get(key), result, dead);
+}
+
+[[gnu::always_inline]] inline void Runtime::store_commit(Node *node, const MemoBody::Commit &result,
+                                                         std::vector<Payload *> &dead) {
     if (!node) {
         if (result.replacement)
             dead.push_back(result.replacement);
@@ -387,7 +395,8 @@ void Runtime::recompute(NodeKey key) {
         bury(dead);
 }
 
-Runtime::Outcome Runtime::visit(std::size_t at, bool reaction, std::source_location *cycle) {
+[[gnu::always_inline]] inline Runtime::Outcome Runtime::visit(std::size_t at, bool reaction,
+                                                              std::source_location *cycle) {
     SettleFrame &f = settle_frames_[at];
     if (f.link == kStart) {
         Node *node = graph_.get(f.key);
@@ -417,9 +426,13 @@ Runtime::Outcome Runtime::visit(std::size_t at, bool reaction, std::source_locat
         if (f.waiting) {
             // Back from refreshing f.source: user code ran, the links may have moved.
             f.waiting = false;
-            if (!node || !graph_.joins(f.link, f.key, f.source))
-                return node ? Outcome::Changed : Outcome::Unchanged; // re-linked meanwhile: run
-            bool changed = graph_.get(f.source)->changed_at > node->ran_at;
+            if (!node)
+                return Outcome::Unchanged;
+            const Link &link = graph_.links[f.link];
+            const Node *refreshed = graph_.get(f.source);
+            if (!refreshed || link.observer != f.key.index || link.source != f.source.index)
+                return Outcome::Changed; // re-linked meanwhile: run
+            bool changed = refreshed->changed_at > node->ran_at;
             f.link = graph_.links[f.link].next_source;
             if (changed)
                 return Outcome::Changed;
@@ -479,9 +492,11 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                 if (computing.entered)
                     leave_run(computing.key, computing.saved);
                 MemoBody::Commit result;
-                if (Node *node = graph_.get(computing.key); node && computing.produced)
+                // The commit runs no user code: the node found stays valid.
+                Node *node = graph_.get(computing.key);
+                if (node && computing.produced)
                     result = computing.body->commit(node->value);
-                store_commit(computing.key, result, dead);
+                store_commit(node, result, dead);
                 finished = std::exchange(computing.body, nullptr);
             }
             while (settle_frames_.size() > base) {
@@ -522,7 +537,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                     computing.key = key;
                     computing.body = static_cast<MemoBody *>(node->body);
                     computing.body->pin();
-                    computing.entered = enter_run(key, computing.saved);
+                    computing.entered = enter_run(*node, key, computing.saved);
                     if (!computing.entered)
                         graph_.clear_sources(key.index); // no computation: it read nothing
                     return true;

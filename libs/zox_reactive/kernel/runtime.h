@@ -178,10 +178,16 @@ private:
         if (Node *o = graph_.get(observer))
             graph_.record_read(*o, observer.index, source, key.index);
     }
-    NodeKey innermost_run() const;
+    NodeKey innermost_run() const {
+        if (!observers_.empty() && !observers_.back().is_null()) [[likely]]
+            return observers_.back();
+        return innermost_run_below();
+    }
+    NodeKey innermost_run_below() const; // under an untracked top
     // Runs. enter_run makes the node's owner current and pushes it as observer,
     // false when it or its owner is gone.
     bool enter_run(NodeKey key, ScopeKey &saved_owner);
+    bool enter_run(Node &node, NodeKey key, ScopeKey &saved_owner); // the node just looked up
     void leave_run(NodeKey key, ScopeKey saved_owner);
     struct Started {
         ReactionBody *body = nullptr; // null when it did not enter (gone, or its owner is)
@@ -198,6 +204,7 @@ private:
     // Stores a computation's result in the node and sets it clean; what it
     // replaces joins `dead`.
     void store_commit(NodeKey key, const MemoBody::Commit &result, std::vector<Payload *> &dead);
+    void store_commit(Node *node, const MemoBody::Commit &result, std::vector<Payload *> &dead);
     // Brings the derived values under `key` up to date, innermost first, without
     // using the call stack for depth. For a derived value, refreshes it; for a
     // reaction in the check state, tells whether a source changed since it ran.
