@@ -10,8 +10,6 @@
 #include "zox_core/toolbar/toolbar.h"
 #include "zox_core/tree/tree_access.h"
 
-#include "zox_spec/anim/frame_timestamp.h"
-
 #include "zox_reactive/batch.h"
 
 namespace zox_core {
@@ -58,39 +56,6 @@ std::optional<std::pair<NodeId, Event>> pop_event() {
     return front;
 }
 
-// The owner of events of a kind hitting a node; the node itself when none (or for the application).
-RNode owner_of(NodeId id, GestureKind kind) {
-    RNode node = RNode::from_node_id(id);
-    if (id.is_application())
-        return node;
-    std::optional<RNode> owner = with_tree([&](TreeOps &tree) { return tree.gesture_target(node, kind); });
-    return owner.value_or(node);
-}
-
-bool is_disabled_input(const Event &e) {
-    switch (e.kind()) {
-    case zox_spec::EventKind::Tap:
-    case zox_spec::EventKind::TapAt:
-    case zox_spec::EventKind::Link:
-    case zox_spec::EventKind::LongPress:
-    case zox_spec::EventKind::DoubleTap:
-    case zox_spec::EventKind::Touches:
-    case zox_spec::EventKind::Drag:
-    case zox_spec::EventKind::Pinch:
-    case zox_spec::EventKind::Rotate:
-    case zox_spec::EventKind::Pan:
-    case zox_spec::EventKind::Key:
-    case zox_spec::EventKind::MenuRequest: // the variant at declaration position 21
-        return true;
-    case zox_spec::EventKind::Press:
-        return e.get_if<Event::Press>()->down;
-    case zox_spec::EventKind::Hover:
-        return e.get_if<Event::Hover>()->phase != zox_spec::HoverPhase::Left;
-    default:
-        return false;
-    }
-}
-
 void dispatch_all(const gesture::Dispatches &pairs) {
     for (const auto &[node, event] : pairs)
         dispatch_to_node(node, event);
@@ -115,54 +80,8 @@ void node_path(NodeId n, Event e) {
     if (const auto *focus = e.get_if<Event::Focus>())
         with_tree([&](TreeOps &tree) { tree.set_probe_focused(RNode::from_node_id(n), focus->gained); });
 
-    if (const auto *fling = e.get_if<Event::Fling>()) {
-        gesture::note_fling(owner_of(n, fling->gesture), *fling);
-        return;
-    }
-    if (const auto *pointer = e.get_if<Event::Pointer>()) {
-        gesture::pointer_signal().set(pointer->kind);
-        return;
-    }
-    if (!n.is_application() && is_disabled_input(e)) {
-        bool disabled =
-            with_tree([&](TreeOps &tree) { return tree.subtree_disabled(RNode::from_node_id(n)); });
-        if (disabled)
-            return;
-    }
-
-    double now = zox_spec::frame_timestamp();
-    switch (e.kind()) {
-    case zox_spec::EventKind::Pan: {
-        RNode owner = owner_of(n, GestureKind::Pan);
-        gesture::note_pan(owner, e, now);
-        dispatch_to_node(owner.node_id(), e);
-        return;
-    }
-    case zox_spec::EventKind::Drag: {
-        RNode owner = owner_of(n, GestureKind::Drag);
-        gesture::drag_at(owner, e, now);
-        gesture::Dispatches out = gesture::step(owner, e);
-        gesture::pass_on(out, owner, GestureKind::Drag, now);
-        dispatch_all(out);
-        return;
-    }
-    case zox_spec::EventKind::TapAt: {
-        RNode owner = owner_of(n, GestureKind::Tap);
-        if (gesture::tap_at(owner)) {
-            gesture::Dispatches out = gesture::step(owner, e);
-            gesture::pass_on(out, owner, GestureKind::Tap, now);
-            dispatch_all(out);
-        } else {
-            dispatch_to_node(owner.node_id(), e);
-        }
-        return;
-    }
-    case zox_spec::EventKind::Press:
-        dispatch_all(gesture::step(owner_of(n, GestureKind::Press), e));
-        return;
-    default:
-        dispatch_to_node(n, e);
-    }
+    // Routing drops, records, retargets or recognises; every pair it gives is delivered in order.
+    dispatch_all(gesture::route(n, e));
 }
 
 void route(NodeId n, Event e) {

@@ -393,7 +393,14 @@ std::optional<std::uint64_t> uptime_secs() {
 }
 
 double now_secs() {
+    if (!tls_gone())
+        if (const std::function<double()> &source = state().time_source)
+            return source();
     return zox_spec::frame_timestamp();
+}
+
+std::function<double()> set_time_source(std::function<double()> source) {
+    return std::exchange(state().time_source, std::move(source));
 }
 
 bool alive() {

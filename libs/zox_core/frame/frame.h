@@ -75,7 +75,11 @@ Requester tree_frame_requester();
 std::size_t frame_consumer_count();
 // Whole seconds between the first and the latest frame seen on this thread.
 std::optional<std::uint64_t> uptime_secs();
+// The frame time base: gesture times and timers read it; tests steer it through set_time_source.
 double now_secs();
+// Replaces the frame time base on this thread (an empty function restores the monotonic clock);
+// answers the one it replaces.
+std::function<double()> set_time_source(std::function<double()> source);
 // False while this thread's storage is torn down.
 bool alive();
 

@@ -68,6 +68,7 @@ struct NativeCallbacks {
 };
 
 struct State {
+    std::function<double()> time_source; // the frame time base when set, else the monotonic clock
     zox_process::BorrowCell<Driver> driver;
     zox_process::BorrowCell<std::optional<std::pair<double, double>>> stamps; // first, latest
     zox_process::BorrowCell<NativeCallbacks> natives;

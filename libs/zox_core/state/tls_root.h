@@ -82,6 +82,9 @@ struct State;
 namespace list {
 class SectionMap;
 }
+namespace gesture {
+struct Nodes;
+}
 
 // The tree module's slots.
 struct TreeGroup {
@@ -116,6 +119,7 @@ struct RootGroup {
 
 struct GestureGroup {
     std::optional<zox_reactive::Signal<zox_spec::PointerKind>> pointer;
+    std::shared_ptr<gesture::Nodes> nodes; // per-node recognizer and velocity state
 };
 
 struct AnimGroup {

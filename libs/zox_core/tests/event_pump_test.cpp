@@ -126,6 +126,8 @@ TEST_F(EventPump, InputToADisabledSubtreeIsDropped) {
     RNode box = container(root());
     RNode button = leaf(box, "zox.button");
     hear(button, "button");
+    // A press in progress, so that the release below has one to end.
+    toolkit().send(button.node_id(), Event::Press{{1, 1}, true});
     with_tree([&](TreeOps &t) { t.set_subtree_enabled(box, false); });
     using K = zox_spec::EventKind;
     struct Case {

@@ -3,6 +3,7 @@
 #include "zox_core/ambient/ambient.h"
 #include "zox_core/appearance/appearance.h"
 #include "zox_core/events/event_pump.h"
+#include "zox_core/gesture/gesture.h"
 #include "zox_core/image/image.h"
 #include "zox_core/lifecycle/lifecycle.h"
 #include "zox_core/menu/menu.h"
@@ -101,6 +102,7 @@ void prepare_remount() {
     zox_reactive::recover_from_panic();
     lifecycle::reset_handlers();
     menu::reset_menus();
+    gesture::forget_all();
 }
 
 void request_pump() {
