@@ -1,4 +1,5 @@
 #include "platform/appkit/widget.h"
+#include "platform/appkit/detail/handlers.h"
 
 #include <gtk/gtk.h>
 
@@ -180,5 +181,22 @@ Quiet::~Quiet() {
 }
 
 std::size_t handler_count(Widget *w) { return handlers_of(w).ids.size(); }
+
+namespace detail {
+
+void record_handler(Widget *owner, void *object, unsigned long id) { record(owner, G_OBJECT(object), id); }
+
+void forget_handlers(Widget *owner, void *object) {
+    Handlers &h = handlers_of(owner);
+    std::erase_if(h.ids, [&](auto &entry) {
+        if (entry.first != object)
+            return false;
+        if (h.blocked > 0)
+            g_signal_handler_unblock(entry.first, entry.second);
+        return true;
+    });
+}
+
+} // namespace detail
 
 } // namespace platform::appkit
