@@ -3,6 +3,7 @@
 #include "platform/appkit/detail/handlers.h"
 
 #include <gtk/gtk.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -185,12 +186,18 @@ std::optional<std::pair<int, int>> entry_selection(Widget *entry) {
         return std::nullopt;
     return std::pair{start, end};
 }
-void entry_on_focus(Widget *entry, std::function<void(bool)> handler) {
+void entry_set_completion(Widget *entry, bool completion) {
+    gtk_entry_set_input_hints(GTK_ENTRY(entry), completion ? GTK_INPUT_HINT_WORD_COMPLETION : GTK_INPUT_HINT_NONE);
+}
+bool entry_completion(Widget *entry) {
+    return gtk_entry_get_input_hints(GTK_ENTRY(entry)) & GTK_INPUT_HINT_WORD_COMPLETION;
+}
+void on_focus_change(Widget *w, std::function<void(bool)> handler) {
     GtkEventController *focus = gtk_event_controller_focus_new();
     auto shared = std::make_shared<std::function<void(bool)>>(std::move(handler));
-    connect_object(entry, focus, "enter", [shared] { (*shared)(true); });
-    connect_object(entry, focus, "leave", [shared] { (*shared)(false); });
-    gtk_widget_add_controller(entry, focus);
+    connect_object(w, focus, "enter", [shared] { (*shared)(true); });
+    connect_object(w, focus, "leave", [shared] { (*shared)(false); });
+    gtk_widget_add_controller(w, focus);
 }
 
 // --- progress ---
@@ -283,6 +290,9 @@ Rgba color_button_get(Widget *button) {
 // --- search and combo ---
 Widget *search_new() { return gtk_search_entry_new(); }
 bool is_search(Widget *w) { return w && GTK_IS_SEARCH_ENTRY(w); }
+void search_set_placeholder(Widget *search, std::string_view text) {
+    g_object_set(search, "placeholder-text", text.empty() ? nullptr : std::string(text).c_str(), nullptr);
+}
 Widget *combo_new() { return gtk_combo_box_text_new_with_entry(); }
 bool is_combo(Widget *w) { return w && GTK_IS_COMBO_BOX_TEXT(w); }
 void combo_set_items(Widget *combo, const std::vector<std::string> &items) {
@@ -360,6 +370,30 @@ void text_area_set_font(Widget *area, const FontDesc &font) {
         css += " font-style: italic;";
     css += " }";
     set_own_css(text_area_view(area), css);
+}
+namespace {
+GtkWidget *placeholder_of(Widget *area) {
+    return static_cast<GtkWidget *>(g_object_get_data(G_OBJECT(area), "zox-placeholder"));
+}
+} // namespace
+void text_area_set_placeholder(Widget *area, std::string_view text) {
+    GtkWidget *label = placeholder_of(area);
+    if (!label) {
+        label = gtk_label_new(nullptr);
+        gtk_widget_add_css_class(label, "dim-label");
+        gtk_widget_set_can_target(label, FALSE);
+        gtk_text_view_add_overlay(GTK_TEXT_VIEW(text_area_view(area)), label, 5, 0);
+        g_object_set_data(G_OBJECT(area), "zox-placeholder", label);
+    }
+    gtk_label_set_text(GTK_LABEL(label), std::string(text).c_str());
+}
+bool text_area_placeholder_shown(Widget *area) {
+    GtkWidget *label = placeholder_of(area);
+    return label && gtk_widget_get_visible(label);
+}
+void text_area_show_placeholder(Widget *area, bool shown) {
+    if (GtkWidget *label = placeholder_of(area))
+        gtk_widget_set_visible(label, shown);
 }
 bool text_area_can_undo(Widget *area) {
     return gtk_text_buffer_get_can_undo(GTK_TEXT_BUFFER(text_area_buffer(area)));
@@ -488,6 +522,11 @@ std::optional<std::size_t> menu_picker_selected(Widget *picker) {
     g_variant_unref(state);
     return v < 0 ? std::nullopt : std::optional<std::size_t>(std::size_t(v));
 }
+std::size_t menu_picker_count(Widget *picker) { return menu_picker(picker)->items.size(); }
+std::string menu_picker_title(Widget *picker) {
+    const char *label = gtk_menu_button_get_label(GTK_MENU_BUTTON(picker));
+    return label ? label : "";
+}
 std::vector<std::vector<std::string>> menu_picker_sections(Widget *picker) {
     std::vector<std::vector<std::string>> out;
     GMenuModel *menu = G_MENU_MODEL(menu_picker(picker)->menu);
@@ -581,6 +620,11 @@ void choice_group_set_items(Widget *group, const std::vector<std::string> &items
     }
 }
 std::vector<Widget *> choice_group_buttons(Widget *group) { return choice_group(group)->buttons; }
+std::string button_label(Widget *choice) {
+    const char *label = GTK_IS_CHECK_BUTTON(choice) ? gtk_check_button_get_label(GTK_CHECK_BUTTON(choice))
+                                                    : gtk_button_get_label(GTK_BUTTON(choice));
+    return label ? label : "";
+}
 void choice_group_select(Widget *group, std::optional<std::size_t> index) {
     ChoiceGroup &g = *choice_group(group);
     if (index && *index < g.buttons.size()) {
@@ -663,6 +707,58 @@ bool disclosure_expanded(Widget *w) { return gtk_toggle_button_get_active(GTK_TO
 Widget *disclosure_button(Widget *w) { return disclosure(w)->button; }
 Widget *disclosure_label(Widget *w) { return disclosure(w)->label; }
 void disclosure_click_title(Widget *w) { gtk_widget_activate(disclosure(w)->button); }
+
+Widget *row_new(int spacing) {
+    GtkWidget *row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, spacing);
+    gtk_widget_add_css_class(row, "zox-row");
+    return row;
+}
+bool is_row(Widget *w) { return w && GTK_IS_BOX(w) && gtk_widget_has_css_class(w, "zox-row"); }
+void row_append(Widget *row, Widget *child) { gtk_box_append(GTK_BOX(row), child); }
+std::vector<Widget *> row_children(Widget *row) {
+    std::vector<Widget *> out;
+    for (GtkWidget *c = gtk_widget_get_first_child(row); c; c = gtk_widget_get_next_sibling(c))
+        out.push_back(c);
+    return out;
+}
+
+TextBlock text_block(const FontDesc &font, std::string_view text, double width) {
+    static PangoContext *context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    PangoLayout *layout = pango_layout_new(context);
+    PangoFontDescription *d = pango_font_description_new();
+    pango_font_description_set_family(d, font.family.empty() ? (font.monospace ? "Monospace" : "Sans")
+                                                             : font.family.c_str());
+    pango_font_description_set_absolute_size(d, std::max(font.size, 1.0) * PANGO_SCALE);
+    pango_font_description_set_weight(d, PangoWeight(std::clamp(font.weight, 100, 900)));
+    pango_layout_set_font_description(layout, d);
+    pango_font_description_free(d);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    if (width > 0)
+        pango_layout_set_width(layout, int(width * PANGO_SCALE));
+    pango_layout_set_text(layout, text.data(), int(text.size()));
+    int w = 0, h = 0;
+    pango_layout_get_size(layout, &w, &h);
+    TextBlock block{h / double(PANGO_SCALE), pango_layout_get_line_count(layout)};
+    g_object_unref(layout);
+    return block;
+}
+
+double text_advance(const FontDesc &font, std::string_view text) {
+    static PangoContext *context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    PangoLayout *layout = pango_layout_new(context);
+    PangoFontDescription *d = pango_font_description_new();
+    pango_font_description_set_family(d, font.family.empty() ? (font.monospace ? "Monospace" : "Sans")
+                                                             : font.family.c_str());
+    pango_font_description_set_absolute_size(d, std::max(font.size, 1.0) * PANGO_SCALE);
+    pango_font_description_set_weight(d, PangoWeight(std::clamp(font.weight, 100, 900)));
+    pango_layout_set_font_description(layout, d);
+    pango_font_description_free(d);
+    pango_layout_set_text(layout, text.data(), int(text.size()));
+    int w = 0, h = 0;
+    pango_layout_get_size(layout, &w, &h);
+    g_object_unref(layout);
+    return w / double(PANGO_SCALE);
+}
 
 Widget *separator_new() { return gtk_separator_new(GTK_ORIENTATION_HORIZONTAL); }
 

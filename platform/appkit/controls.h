@@ -64,7 +64,11 @@ Purpose entry_purpose(Widget *entry);
 // Character offsets.
 void entry_select(Widget *entry, int start, int end);
 std::optional<std::pair<int, int>> entry_selection(Widget *entry);
-void entry_on_focus(Widget *entry, std::function<void(bool)> handler);
+// Word completion and spell hints of the input method.
+void entry_set_completion(Widget *entry, bool completion);
+bool entry_completion(Widget *entry);
+// Focus entering (true) or leaving (false) the widget or its inner text.
+void on_focus_change(Widget *w, std::function<void(bool)> handler);
 
 // --- Progress: a bar, or a spinner when indeterminate, in one view ---
 Widget *progress_new();
@@ -98,6 +102,7 @@ Rgba color_button_get(Widget *button);
 // --- Search field and combo box ---
 Widget *search_new();
 bool is_search(Widget *w);
+void search_set_placeholder(Widget *search, std::string_view text);
 Widget *combo_new();
 bool is_combo(Widget *w);
 void combo_set_items(Widget *combo, const std::vector<std::string> &items);
@@ -117,6 +122,10 @@ std::string text_area_text(Widget *area);
 void text_area_set_editable(Widget *area, bool editable);
 bool text_area_editable(Widget *area);
 void text_area_set_font(Widget *area, const FontDesc &font);
+// A hint shown while the text is empty.
+void text_area_set_placeholder(Widget *area, std::string_view text);
+bool text_area_placeholder_shown(Widget *area);
+void text_area_show_placeholder(Widget *area, bool shown);
 bool text_area_can_undo(Widget *area);
 void text_area_undo(Widget *area);
 // Inserts at the cursor as typing does.
@@ -134,6 +143,9 @@ void menu_picker_set_items(Widget *picker, const std::vector<std::string> &items
                            const std::vector<std::size_t> &separators);
 void menu_picker_select(Widget *picker, std::optional<std::size_t> index);
 std::optional<std::size_t> menu_picker_selected(Widget *picker);
+// The title the button shows (the chosen item's).
+std::string menu_picker_title(Widget *picker);
+std::size_t menu_picker_count(Widget *picker);
 // The menu as sections of item titles.
 std::vector<std::vector<std::string>> menu_picker_sections(Widget *picker);
 // Activates item i as a user's choice does.
@@ -145,6 +157,7 @@ bool is_choice_group(Widget *w);
 void choice_group_set_items(Widget *group, const std::vector<std::string> &items,
                             std::function<void(std::size_t)> chosen);
 std::vector<Widget *> choice_group_buttons(Widget *group);
+std::string button_label(Widget *choice);
 void choice_group_select(Widget *group, std::optional<std::size_t> index);
 std::optional<std::size_t> choice_group_selected(Widget *group);
 
@@ -159,6 +172,21 @@ Widget *disclosure_button(Widget *d);
 Widget *disclosure_label(Widget *d);
 // A click on the title, as the user's.
 void disclosure_click_title(Widget *d);
+
+// --- Rows of widgets ---
+Widget *row_new(int spacing);
+bool is_row(Widget *w);
+void row_append(Widget *row, Widget *child);
+std::vector<Widget *> row_children(Widget *row);
+
+// The height of the text wrapped at a width (no limit: -1), and its line count.
+struct TextBlock {
+    double height = 0;
+    int lines = 0;
+};
+TextBlock text_block(const FontDesc &font, std::string_view text, double width);
+// The advance width of one line of the text.
+double text_advance(const FontDesc &font, std::string_view text);
 
 // --- Separator ---
 Widget *separator_new();

@@ -115,6 +115,12 @@ static void zox_flipped_measure(GtkWidget *, GtkOrientation, int, int *minimum, 
 
 static void zox_flipped_size_allocate(GtkWidget *widget, int, int, int) {
     for (GtkWidget *c = gtk_widget_get_first_child(widget); c; c = gtk_widget_get_next_sibling(c)) {
+        if (GTK_IS_POPOVER(c)) {
+            gtk_popover_present(GTK_POPOVER(c));
+            continue;
+        }
+        if (!ZOX_IS_CLIP(c))
+            continue;
         const ChildPlace &p = *ZOX_CLIP(c)->place;
         double w = std::max(p.frame.width, 0.0), h = std::max(p.frame.height, 0.0);
         GskTransform *t = nullptr;
@@ -123,9 +129,9 @@ static void zox_flipped_size_allocate(GtkWidget *widget, int, int, int) {
             graphene_point_t centre = GRAPHENE_POINT_INIT(float(p.frame.x + m.tx + w / 2),
                                                           float(p.frame.y + m.ty + h / 2));
             t = gsk_transform_translate(t, &centre);
-            if (m.degrees != 0)
-                t = gsk_transform_rotate(t, float(m.degrees));
-            t = gsk_transform_scale(t, float(m.sx), float(m.sy));
+            graphene_matrix_t matrix;
+            graphene_matrix_init_from_2d(&matrix, m.m11, m.m12, m.m21, m.m22, 0, 0);
+            t = gsk_transform_matrix(t, &matrix);
             graphene_point_t back = GRAPHENE_POINT_INIT(float(-w / 2), float(-h / 2));
             t = gsk_transform_translate(t, &back);
         } else {
@@ -188,7 +194,8 @@ static void zox_flipped_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
             gtk_snapshot_push_rounded_clip(snapshot, &outline);
     }
     for (GtkWidget *c = gtk_widget_get_first_child(widget); c; c = gtk_widget_get_next_sibling(c))
-        gtk_widget_snapshot_child(widget, c, snapshot);
+        if (ZOX_IS_CLIP(c))
+            gtk_widget_snapshot_child(widget, c, snapshot);
     if (st.surface && st.surface->border && st.surface->border->width > 0) {
         float half = std::max(0.0f, std::min(w, h) / 2);
         float bw = std::min(float(st.surface->border->width), half);
@@ -252,13 +259,13 @@ void flipped_remove(Widget *flipped, Widget *child) {
 std::size_t flipped_child_count(Widget *flipped) {
     std::size_t n = 0;
     for (GtkWidget *c = gtk_widget_get_first_child(flipped); c; c = gtk_widget_get_next_sibling(c))
-        ++n;
+        n += ZOX_IS_CLIP(c) ? 1 : 0;
     return n;
 }
 
 Widget *flipped_child_at(Widget *flipped, std::size_t index) {
     for (GtkWidget *c = gtk_widget_get_first_child(flipped); c; c = gtk_widget_get_next_sibling(c))
-        if (index-- == 0)
+        if (ZOX_IS_CLIP(c) && index-- == 0)
             return ZOX_CLIP(c)->child;
     return nullptr;
 }

@@ -21,9 +21,10 @@ struct Frame {
     friend bool operator==(const Frame &, const Frame &) = default;
 };
 
-// A 2-D transform about the frame's centre.
+// A 2-D affine transform about the frame's centre: x' = m11 x + m21 y + tx,
+// y' = m12 x + m22 y + ty.
 struct CentreTransform {
-    double tx = 0, ty = 0, sx = 1, sy = 1, degrees = 0;
+    double m11 = 1, m12 = 0, m21 = 0, m22 = 1, tx = 0, ty = 0;
     friend bool operator==(const CentreTransform &, const CentreTransform &) = default;
 };
 

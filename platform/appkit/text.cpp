@@ -239,11 +239,19 @@ void label_set_lines(Widget *label, int lines, bool wraps, Ellipsis ellipsis) {
 }
 
 void label_set_alignment(Widget *label, float xalign, bool justify) {
+    // GtkLabel mirrors its xalign in right-to-left widgets; ours is already the side.
+    if (gtk_widget_get_direction(label) == GTK_TEXT_DIR_RTL)
+        xalign = 1.0f - xalign;
     gtk_label_set_xalign(GTK_LABEL(label), xalign);
-    gtk_label_set_justify(GTK_LABEL(label), justify         ? GTK_JUSTIFY_FILL
+    gtk_label_set_justify(GTK_LABEL(label), justify          ? GTK_JUSTIFY_FILL
                                             : xalign == 0.5f ? GTK_JUSTIFY_CENTER
                                             : xalign == 1.0f ? GTK_JUSTIFY_RIGHT
                                                              : GTK_JUSTIFY_LEFT);
+}
+
+float label_shown_xalign(Widget *label) {
+    float x = gtk_label_get_xalign(GTK_LABEL(label));
+    return gtk_widget_get_direction(label) == GTK_TEXT_DIR_RTL ? 1.0f - x : x;
 }
 
 void label_set_rtl(Widget *label, bool rtl) {
@@ -263,6 +271,12 @@ std::optional<std::pair<int, int>> label_selection(Widget *label) {
 }
 
 void label_select(Widget *label, int start, int end) { gtk_label_select_region(GTK_LABEL(label), start, end); }
+
+int label_cursor(Widget *label) {
+    int position = 0;
+    g_object_get(label, "cursor-position", &position, nullptr);
+    return position;
+}
 
 std::optional<FontDesc> label_font(Widget *label) {
     if (auto *f = static_cast<FontDesc *>(g_object_get_qdata(G_OBJECT(label), font_quark())))

@@ -71,11 +71,15 @@ void label_set_lines(Widget *label, int lines, bool wraps, Ellipsis ellipsis);
 // xalign 0 left, 0.5 centre, 1 right (already mirrored by the caller); justify fills lines.
 void label_set_alignment(Widget *label, float xalign, bool justify);
 void label_set_rtl(Widget *label, bool rtl);
+// Where the text sits as drawn: 0 left, 0.5 centre, 1 right.
+float label_shown_xalign(Widget *label);
 void label_set_selectable(Widget *label, bool selectable);
 bool label_selectable(Widget *label);
 // The selection as character offsets, when one is shown.
 std::optional<std::pair<int, int>> label_selection(Widget *label);
 void label_select(Widget *label, int start, int end);
+// The caret's character offset.
+int label_cursor(Widget *label);
 // The font of the label's text (its look's font).
 std::optional<FontDesc> label_font(Widget *label);
 // What the label draws, for checks: its attribute list as Pango serialises it.

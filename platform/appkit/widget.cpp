@@ -105,6 +105,23 @@ std::string tooltip(Widget *w) {
     return t ? t : "";
 }
 void set_opacity(Widget *w, double opacity) { gtk_widget_set_opacity(w, opacity); }
+float opacity(Widget *w) { return float(gtk_widget_get_opacity(w)); }
+void set_rtl(Widget *w, bool rtl) { gtk_widget_set_direction(w, rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR); }
+void set_accessible_label(Widget *w, std::string_view label) {
+    std::string text(label);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_PROPERTY_LABEL, text.c_str(), -1);
+    g_object_set_data_full(G_OBJECT(w), "zox-a11y-label", g_strdup(text.c_str()), g_free);
+}
+std::string accessible_label(Widget *w) {
+    const char *t = static_cast<const char *>(g_object_get_data(G_OBJECT(w), "zox-a11y-label"));
+    return t ? t : "";
+}
+std::pair<double, double> translate_point(Widget *from, Widget *to, double x, double y) {
+    double tx = x, ty = y;
+    if (from != to && !gtk_widget_translate_coordinates(from, to, x, y, &tx, &ty))
+        return {x, y};
+    return {tx, ty};
+}
 void queue_draw(Widget *w) { gtk_widget_queue_draw(w); }
 void queue_allocate(Widget *w) { gtk_widget_queue_allocate(w); }
 std::string_view type_name(Widget *w) { return G_OBJECT_TYPE_NAME(w); }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,13 @@ bool is_sensitive(Widget *w);
 void set_tooltip(Widget *w, std::string_view text);
 std::string tooltip(Widget *w);
 void set_opacity(Widget *w, double opacity);
+void set_rtl(Widget *w, bool rtl);
+float opacity(Widget *w);
+// The name assistive technologies announce (kept for reading back).
+void set_accessible_label(Widget *w, std::string_view label);
+std::string accessible_label(Widget *w);
+// A point of one widget in another's coordinates (unchanged when they share no root).
+std::pair<double, double> translate_point(Widget *from, Widget *to, double x, double y);
 void queue_draw(Widget *w);
 void queue_allocate(Widget *w);
 // The GObject type name ("GtkLabel", "ZoxFlipped").

@@ -73,6 +73,7 @@ struct ImageProps {
 struct ToggleProps {
     bool on = false;
     bool enabled = true;
+    bool checkbox = false; // a check box instead of a switch
 
     friend bool operator==(const ToggleProps &, const ToggleProps &) = default;
 };

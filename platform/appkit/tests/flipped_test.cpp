@@ -57,7 +57,7 @@ TEST_F(FlippedTest, ScaleAndRotationAreOneTransformAboutTheCentre) {
     Widget *child = flipped_new();
     flipped_append(root, child);
     set_child_frame(child, {0, 0, 100, 50});
-    set_child_transform(child, CentreTransform{0, 0, 2, 2, 0});
+    set_child_transform(child, CentreTransform{2, 0, 0, 2, 0, 0});
     show_window(root);
     auto box = bounds_in(child, root);
     ASSERT_TRUE(box);
