@@ -39,8 +39,9 @@ Handlers &handlers_of(Widget *w) {
     return *h;
 }
 
-void on_signal(GObject *, gpointer data) { (*static_cast<std::function<void()> *>(data))(); }
-gboolean on_signal_ptr(GObject *, gpointer arg, gpointer data) {
+// Connected swapped, so the data comes first whatever the signal's own arguments.
+void on_signal(gpointer data) { (*static_cast<std::function<void()> *>(data))(); }
+gboolean on_signal_ptr(gpointer data, gpointer arg) {
     return (*static_cast<std::function<bool(void *)> *>(data))(arg);
 }
 template <class F> void free_fn(gpointer data, GClosure *) { delete static_cast<F *>(data); }
@@ -172,14 +173,14 @@ void connect(Widget *w, const char *signal, std::function<void()> handler) {
 void connect_object(Widget *w, void *object, const char *signal, std::function<void()> handler) {
     auto *fn = new std::function<void()>(std::move(handler));
     gulong id = g_signal_connect_data(object, signal, G_CALLBACK(on_signal), fn,
-                                      free_fn<std::function<void()>>, GConnectFlags(0));
+                                      free_fn<std::function<void()>>, G_CONNECT_SWAPPED);
     record(w, G_OBJECT(object), id);
 }
 
 void connect_ptr(Widget *w, const char *signal, std::function<bool(void *)> handler) {
     auto *fn = new std::function<bool(void *)>(std::move(handler));
     gulong id = g_signal_connect_data(w, signal, G_CALLBACK(on_signal_ptr), fn,
-                                      free_fn<std::function<bool(void *)>>, GConnectFlags(0));
+                                      free_fn<std::function<bool(void *)>>, G_CONNECT_SWAPPED);
     record(w, G_OBJECT(w), id);
 }
 

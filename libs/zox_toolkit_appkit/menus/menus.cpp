@@ -105,8 +105,14 @@ std::vector<MenuItem> menu_for_click(pa::Widget *view, zox_geometry::Point at, b
         if (builder && *builder) {
             if (found)
                 *found = true;
-            auto p = pa::translate_point(view, w, at.x, at.y);
-            return (**builder)({p.first, p.second});
+            // Our frames are the truth: the point moves by each frame origin up to the builder's view.
+            zox_geometry::Point p = at;
+            for (pa::Widget *v = view; v && v != w; v = pa::parent_of(v))
+                if (auto frame = tables().base_frames.get(key(v))) {
+                    p.x += frame->x;
+                    p.y += frame->y;
+                }
+            return (**builder)(p);
         }
     }
     if (found)
