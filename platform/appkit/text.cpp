@@ -272,10 +272,38 @@ std::optional<std::pair<int, int>> label_selection(Widget *label) {
 
 void label_select(Widget *label, int start, int end) { gtk_label_select_region(GTK_LABEL(label), start, end); }
 
+void label_on_selection_change(Widget *label, std::function<void()> handler) {
+    auto *fn = new std::function<void()>(std::move(handler));
+    g_object_set_data_full(G_OBJECT(label), "zox-selection-change", fn,
+                           [](gpointer p) { delete static_cast<std::function<void()> *>(p); });
+    GtkEventController *legacy = gtk_event_controller_legacy_new();
+    gtk_event_controller_set_propagation_phase(legacy, GTK_PHASE_CAPTURE);
+    g_signal_connect(legacy, "event", G_CALLBACK(+[](GtkEventControllerLegacy *c, GdkEvent *event, gpointer) -> gboolean {
+                         GdkEventType type = gdk_event_get_event_type(event);
+                         if (type == GDK_BUTTON_RELEASE || type == GDK_KEY_RELEASE) {
+                             GtkWidget *w = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(c));
+                             // After GTK's own handlers have moved the selection.
+                             g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer data) -> gboolean {
+                                 label_selection_settled(static_cast<GtkWidget *>(data));
+                                 return G_SOURCE_REMOVE;
+                             }, g_object_ref(w), g_object_unref);
+                         }
+                         return FALSE;
+                     }),
+                     nullptr);
+    gtk_widget_add_controller(label, legacy);
+}
+
+void label_selection_settled(Widget *label) {
+    if (auto *fn = static_cast<std::function<void()> *>(g_object_get_data(G_OBJECT(label), "zox-selection-change")))
+        (*fn)();
+}
+
 int label_cursor(Widget *label) {
-    int position = 0;
-    g_object_get(label, "cursor-position", &position, nullptr);
-    return position;
+    // The bounds are set even when the selection is empty (GtkLabel has no cursor property in GTK 4).
+    int start = 0, end = 0;
+    gtk_label_get_selection_bounds(GTK_LABEL(label), &start, &end);
+    return end;
 }
 
 std::optional<FontDesc> label_font(Widget *label) {

@@ -6,6 +6,7 @@
 #include "platform/appkit/widget.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,12 @@ std::optional<std::pair<int, int>> label_selection(Widget *label);
 void label_select(Widget *label, int start, int end);
 // The caret's character offset.
 int label_cursor(Widget *label);
+// Calls back after each pointer or key release on the label, when a selection
+// may have changed: GTK 4.8 notifies neither cursor-position nor
+// selection-bound when the selection moves.
+void label_on_selection_change(Widget *label, std::function<void()> handler);
+// What a release on the label does, for tests that select programmatically.
+void label_selection_settled(Widget *label);
 // The font of the label's text (its look's font).
 std::optional<FontDesc> label_font(Widget *label);
 // What the label draws, for checks: its attribute list as Pango serialises it.

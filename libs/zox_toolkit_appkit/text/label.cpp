@@ -165,8 +165,7 @@ pa::Widget *make_label(zox_spec::NodeId node, const zox_spec::LabelProps &props)
             emit_for(label, zox_spec::Event::Link{static_cast<const char *>(uri)});
         return true;
     });
-    pa::connect(label, "notify::selection-bound", [label] { report_selection(label); });
-    pa::connect(label, "notify::cursor-position", [label] { report_selection(label); });
+    pa::label_on_selection_change(label, [label] { report_selection(label); });
     apply_label(label, *state);
     return label;
 }
