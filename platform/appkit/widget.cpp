@@ -135,6 +135,7 @@ void set_own_css(Widget *w, std::string_view css) {
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     if (auto *old = static_cast<GtkCssProvider *>(g_object_get_qdata(G_OBJECT(w), css_quark())))
         gtk_style_context_remove_provider(context, GTK_STYLE_PROVIDER(old));
+    g_object_set_data_full(G_OBJECT(w), "zox-own-css-text", g_strndup(css.data(), css.size()), g_free);
     if (css.empty()) {
         g_object_set_qdata(G_OBJECT(w), css_quark(), nullptr);
     } else {
@@ -145,6 +146,11 @@ void set_own_css(Widget *w, std::string_view css) {
         g_object_set_qdata_full(G_OBJECT(w), css_quark(), provider, g_object_unref);
     }
     G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+std::string own_css(Widget *w) {
+    const char *css = static_cast<const char *>(g_object_get_data(G_OBJECT(w), "zox-own-css-text"));
+    return css ? css : "";
 }
 
 SizeRange measure_width(Widget *w, int for_height) {

@@ -57,6 +57,7 @@ bool has_css_class(Widget *w, const char *name);
 // A stylesheet that applies to this widget alone (replacing its earlier one);
 // empty removes it.
 void set_own_css(Widget *w, std::string_view css);
+std::string own_css(Widget *w);
 
 struct SizeRange {
     int minimum = 0;

@@ -23,18 +23,23 @@ void window_set_default(Widget *window, Widget *w) { gtk_window_set_default_widg
 Widget *window_default(Widget *window) { return gtk_window_get_default_widget(GTK_WINDOW(window)); }
 
 void settle(Widget *w) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 200 && !gtk_widget_get_mapped(w); ++i) {
         while (g_main_context_iteration(nullptr, FALSE)) {
         }
-        if (gtk_widget_get_mapped(w)) {
-            // One more round so that a queued allocation and redraw happen.
+        if (!gtk_widget_get_mapped(w))
             g_usleep(2000);
-            while (g_main_context_iteration(nullptr, FALSE)) {
-            }
-            return;
-        }
-        g_usleep(2000);
     }
+    GdkFrameClock *clock = gtk_widget_get_frame_clock(w);
+    if (!clock)
+        return;
+    // Waits for one whole frame: layout, then paint.
+    bool painted = false;
+    gulong id = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool *flag) { *flag = true; }), &painted);
+    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
+    gint64 until = g_get_monotonic_time() + 1'000'000;
+    while (!painted && g_get_monotonic_time() < until)
+        g_main_context_iteration(nullptr, TRUE);
+    g_signal_handler_disconnect(clock, id);
 }
 
 Rgba Pixels::at(int x, int y) const {
