@@ -112,8 +112,10 @@ bool toggle_on(Widget *toggle) {
 
 // --- slider ---
 Widget *slider_new(double value, double min, double max) {
-    GtkAdjustment *adj = gtk_adjustment_new(value, min, max, (max - min) / 100, (max - min) / 10, 0);
-    GtkWidget *scale = gtk_scale_new(GTK_ORIENTATION_HORIZONTAL, adj);
+    GtkWidget *scale = gtk_scale_new(GTK_ORIENTATION_HORIZONTAL, nullptr);
+    gtk_range_set_range(GTK_RANGE(scale), min, max);
+    gtk_range_set_increments(GTK_RANGE(scale), (max - min) / 100, (max - min) / 10);
+    gtk_range_set_value(GTK_RANGE(scale), value);
     gtk_scale_set_draw_value(GTK_SCALE(scale), FALSE);
     return scale;
 }
@@ -236,8 +238,11 @@ bool progress_spinning(Widget *progress) { return gtk_spinner_get_spinning(GTK_S
 
 // --- stepper ---
 Widget *spin_new(double value, double min, double max, double step, unsigned decimals) {
-    GtkAdjustment *adj = gtk_adjustment_new(value, min, max, step, step * 10, 0);
-    GtkWidget *spin = gtk_spin_button_new(adj, step, std::min(decimals, 20u));
+    GtkWidget *spin = gtk_spin_button_new(nullptr, step, std::min(decimals, 20u));
+    // GTK's own range setter, which refuses a minimum above the maximum.
+    gtk_spin_button_set_range(GTK_SPIN_BUTTON(spin), min, max);
+    gtk_spin_button_set_increments(GTK_SPIN_BUTTON(spin), step, step * 10);
+    gtk_spin_button_set_value(GTK_SPIN_BUTTON(spin), value);
     gtk_spin_button_set_wrap(GTK_SPIN_BUTTON(spin), FALSE);
     gtk_spin_button_set_numeric(GTK_SPIN_BUTTON(spin), FALSE);
     gtk_spin_button_set_update_policy(GTK_SPIN_BUTTON(spin), GTK_UPDATE_ALWAYS);
@@ -246,6 +251,11 @@ Widget *spin_new(double value, double min, double max, double step, unsigned dec
 bool is_spin(Widget *w) { return w && GTK_IS_SPIN_BUTTON(w); }
 void spin_set_value(Widget *spin, double value) { gtk_spin_button_set_value(GTK_SPIN_BUTTON(spin), value); }
 double spin_value(Widget *spin) { return gtk_spin_button_get_value(GTK_SPIN_BUTTON(spin)); }
+std::pair<double, double> spin_range(Widget *spin) {
+    double min = 0, max = 0;
+    gtk_spin_button_get_range(GTK_SPIN_BUTTON(spin), &min, &max);
+    return {min, max};
+}
 std::string spin_text(Widget *spin) { return gtk_editable_get_text(GTK_EDITABLE(spin)); }
 void spin_type(Widget *spin, std::string_view text) {
     gtk_editable_set_text(GTK_EDITABLE(spin), std::string(text).c_str());
@@ -672,7 +682,11 @@ Widget *disclosure_new(bool triangle, std::function<void()> clicked) {
     d.label = gtk_label_new(nullptr);
     gtk_accessible_update_state(GTK_ACCESSIBLE(d.button), GTK_ACCESSIBLE_STATE_EXPANDED, FALSE, -1);
     GtkGesture *click = gtk_gesture_click_new();
-    g_signal_connect_swapped(click, "released", G_CALLBACK(gtk_widget_activate), d.button);
+    // "clicked" toggles the button at once; activating it would wait for its press animation.
+    g_signal_connect_swapped(click, "released", G_CALLBACK(+[](GtkWidget *button) {
+                                 g_signal_emit_by_name(button, "clicked");
+                             }),
+                             d.button);
     gtk_widget_add_controller(d.label, GTK_EVENT_CONTROLLER(click));
     if (triangle) {
         gtk_box_append(GTK_BOX(box), d.button);
@@ -706,7 +720,7 @@ void disclosure_set_expanded(Widget *w, bool expanded) {
 bool disclosure_expanded(Widget *w) { return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(disclosure(w)->button)); }
 Widget *disclosure_button(Widget *w) { return disclosure(w)->button; }
 Widget *disclosure_label(Widget *w) { return disclosure(w)->label; }
-void disclosure_click_title(Widget *w) { gtk_widget_activate(disclosure(w)->button); }
+void disclosure_click_title(Widget *w) { g_signal_emit_by_name(disclosure(w)->button, "clicked"); }
 
 Widget *row_new(int spacing) {
     GtkWidget *row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, spacing);

@@ -83,6 +83,7 @@ Widget *spin_new(double value, double min, double max, double step, unsigned dec
 bool is_spin(Widget *w);
 void spin_set_value(Widget *spin, double value);
 double spin_value(Widget *spin);
+std::pair<double, double> spin_range(Widget *spin);
 std::string spin_text(Widget *spin);
 // Types the text and commits it, as a user's typing and Return do.
 void spin_type(Widget *spin, std::string_view text);

@@ -188,3 +188,19 @@ TEST_F(GeometryTest, ContainerSurfacesAreDrawnAndInvisibleShadowsAreNone) {
 
 } // namespace
 } // namespace zox_toolkit_appkit::testing
+
+#include "zox_toolkit_appkit/views/hover.h"
+
+namespace zox_toolkit_appkit::testing {
+namespace {
+
+// Entering is 0, moving 1 and leaving 2, whatever order a listing gives them.
+TEST(HoverTest, CrossingsMapToEnteredMovedAndLeft) {
+    using views::Crossing;
+    EXPECT_EQ(std::uint8_t(views::hover_phase(Crossing::Enter)), 0);
+    EXPECT_EQ(std::uint8_t(views::hover_phase(Crossing::Motion)), 1);
+    EXPECT_EQ(std::uint8_t(views::hover_phase(Crossing::Leave)), 2);
+}
+
+} // namespace
+} // namespace zox_toolkit_appkit::testing
