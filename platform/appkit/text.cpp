@@ -225,6 +225,10 @@ void label_set_content(Widget *label, std::string_view text, const LabelLook &lo
 
 std::string label_text(Widget *label) { return gtk_label_get_text(GTK_LABEL(label)); }
 
+void label_set_text(Widget *label, std::string_view text) {
+    gtk_label_set_text(GTK_LABEL(label), std::string(text).c_str());
+}
+
 void label_set_lines(Widget *label, int lines, bool wraps, Ellipsis ellipsis) {
     GtkLabel *l = GTK_LABEL(label);
     PangoEllipsizeMode mode = ellipsis == Ellipsis::Start    ? PANGO_ELLIPSIZE_START

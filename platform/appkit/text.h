@@ -58,6 +58,12 @@ struct LabelLook {
     double letter_spacing = 0; // logical pixels
     double line_height = 0;    // logical pixels per line; 0 the font's own
     std::vector<TextSpan> spans;
+
+    // The same attributes over the whole text, for looks without spans.
+    bool same_whole_text_look(const LabelLook &o) const {
+        return spans.empty() && o.spans.empty() && font == o.font && color == o.color &&
+               letter_spacing == o.letter_spacing && line_height == o.line_height;
+    }
 };
 
 enum class Ellipsis { None, Start, Middle, End };
@@ -66,6 +72,9 @@ Widget *label_new();
 bool is_label(Widget *w);
 // Text and its look together; spans with links become the label's links.
 void label_set_content(Widget *label, std::string_view text, const LabelLook &look);
+// Only the text, keeping the attributes set last: for looks without spans,
+// whose attributes cover the whole text whatever its length.
+void label_set_text(Widget *label, std::string_view text);
 std::string label_text(Widget *label);
 // 0 lines: no limit.
 void label_set_lines(Widget *label, int lines, bool wraps, Ellipsis ellipsis);

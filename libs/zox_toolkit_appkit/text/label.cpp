@@ -128,11 +128,32 @@ pa::LabelLook label_look(const zox_spec::LabelProps &props) {
     return look;
 }
 
+namespace {
+
+// Text, runs, font and ink: what a text patch changes.
+void apply_content(pa::Widget *label, LabelState &state) {
+    const auto &props = state.props;
+    pa::Quiet quiet(label);
+    pa::LabelLook look = label_look(props);
+    if (state.shown_look && look.same_whole_text_look(*state.shown_look))
+        pa::label_set_text(label, props.text);
+    else
+        pa::label_set_content(label, props.text, look);
+    state.shown_look = std::move(look);
+    bool selectable = has_links(props) || state.selectable || props.paragraph.selectable;
+    if (pa::label_selectable(label) != selectable)
+        pa::label_set_selectable(label, selectable);
+    state.last_selection.reset();
+}
+
+} // namespace
+
 void apply_label(pa::Widget *label, LabelState &state) {
     const auto &props = state.props;
     const auto &p = props.paragraph;
     pa::Quiet quiet(label);
-    pa::label_set_content(label, props.text, label_look(props));
+    state.shown_look = label_look(props);
+    pa::label_set_content(label, props.text, *state.shown_look);
     if (!p.wraps || p.lines == 1u) {
         pa::label_set_lines(label, 1, false, ellipsis_of(p.truncation));
     } else {
@@ -175,6 +196,8 @@ void update_label(pa::Widget *label, const zox_spec::LabelPatch &patch) {
     if (!state)
         return;
     auto &props = state->props;
+    bool text_only = std::holds_alternative<zox_spec::LabelPatch::Text>(patch.change) ||
+                     std::holds_alternative<zox_spec::LabelPatch::Ink>(patch.change);
     bool changed = std::visit(
         [&](const auto &change) {
             using T = std::decay_t<decltype(change)>;
@@ -199,8 +222,10 @@ void update_label(pa::Widget *label, const zox_spec::LabelPatch &patch) {
             return true;
         },
         patch.change);
-    // Equal patches never reach GTK.
-    if (changed)
+    // Equal patches never reach GTK; text and colour leave the line settings alone.
+    if (changed && text_only)
+        apply_content(label, *state);
+    else if (changed)
         apply_label(label, *state);
 }
 
