@@ -51,9 +51,15 @@ zox_spec::LabelProps label_props(int i) {
 // The mix of the tree: per container a third labels, a third buttons, a third fields.
 std::any leaf_props(int i, std::string &kind) {
     switch (i % 3) {
-    case 0: kind = "zox.label"; return label_props(i);
-    case 1: kind = "zox.button"; return zox_spec::ButtonProps{"Button " + std::to_string(i), {}, {}, true, false};
-    default: kind = "zox.text_field"; return zox_spec::TextFieldProps{"Field " + std::to_string(i), "", true};
+    case 0:
+        kind = "zox.label";
+        return label_props(i);
+    case 1:
+        kind = "zox.button";
+        return zox_spec::ButtonProps{"Button " + std::to_string(i), {}, {}, true, false};
+    default:
+        kind = "zox.text_field";
+        return zox_spec::TextFieldProps{"Field " + std::to_string(i), "", true};
     }
 }
 
@@ -102,8 +108,12 @@ void realize_10k_plain_gtk(benchmark::State &state) {
                 GtkWidget *leaf = nullptr;
                 std::string text = std::to_string(i);
                 switch (i % 3) {
-                case 0: leaf = gtk_label_new(("Label " + text).c_str()); break;
-                case 1: leaf = gtk_button_new_with_label(("Button " + text).c_str()); break;
+                case 0:
+                    leaf = gtk_label_new(("Label " + text).c_str());
+                    break;
+                case 1:
+                    leaf = gtk_button_new_with_label(("Button " + text).c_str());
+                    break;
                 default:
                     leaf = gtk_entry_new();
                     gtk_editable_set_text(GTK_EDITABLE(leaf), ("Field " + text).c_str());
@@ -208,8 +218,8 @@ void frames_10k(benchmark::State &state) {
     for (auto _ : state) {
         shift = shift == 0 ? 1 : 0;
         for (int i = 0; i < 10'000; ++i)
-            toolkit().set_frame(views[std::size_t(i)], {double(i % 100) * 12 + shift, double(i / 100) * 9, 12, 9},
-                                std::nullopt);
+            toolkit().set_frame(views[std::size_t(i)],
+                                {double(i % 100) * 12 + shift, double(i / 100) * 9, 12, 9}, std::nullopt);
         pa::settle(root);
     }
     for (NativeView v : views)
@@ -228,7 +238,8 @@ void frames_10k_plain_gtk(benchmark::State &state) {
     for (auto _ : state) {
         shift = shift == 0 ? 1 : 0;
         for (int i = 0; i < 10'000; ++i) {
-            graphene_point_t p = GRAPHENE_POINT_INIT(float(double(i % 100) * 12 + shift), float(double(i / 100) * 9));
+            graphene_point_t p =
+                GRAPHENE_POINT_INIT(float(double(i % 100) * 12 + shift), float(double(i / 100) * 9));
             gtk_widget_allocate(widgets[std::size_t(i)], 12, 9, -1, gsk_transform_translate(nullptr, &p));
         }
     }

@@ -3,6 +3,7 @@
 #include "zox_toolkit_appkit/appkit.h"
 
 #include "zox_toolkit_appkit/buttons/button.h"
+#include "zox_toolkit_appkit/controls/refresh.h"
 #include "zox_toolkit_appkit/controls/renderers.h"
 #include "zox_toolkit_appkit/geometry/geometry.h"
 #include "zox_toolkit_appkit/menus/menus.h"
@@ -40,7 +41,9 @@ AppKit::AppKit() : registry_(zox_spec::Registry<AppKit>::from_constructors(contr
     tables();
 }
 
-AppKit::~AppKit() { set_sink(nullptr); }
+AppKit::~AppKit() {
+    set_sink(nullptr);
+}
 
 NativeView AppKit::placeholder_view(std::string_view kind) {
     pa::Widget *label = pa::label_new();
@@ -99,11 +102,14 @@ void AppKit::move_child(NativeView parent, NativeView child, std::size_t) {
         pa::flipped_move_last(p, widget_of(child));
 }
 
-void AppKit::set_event_sink(zox_spec::EventSink sink) { set_sink(std::move(sink)); }
+void AppKit::set_event_sink(zox_spec::EventSink sink) {
+    set_sink(std::move(sink));
+}
 
 // --- views ---
 
-void AppKit::set_frame(NativeView view, const zox_geometry::Rect &frame, const std::optional<zox_spec::AnimSpec> &) {
+void AppKit::set_frame(NativeView view, const zox_geometry::Rect &frame,
+                       const std::optional<zox_spec::AnimSpec> &) {
     geometry::set_frame(widget_of(view), frame);
 }
 
@@ -116,7 +122,9 @@ std::optional<zox_spec::LabelSpacing> AppKit::label_spacing(NativeView view) {
     return text::label_spacing(widget_of(view));
 }
 
-void AppKit::set_tooltip(NativeView view, std::string_view text) { pa::set_tooltip(widget_of(view), text); }
+void AppKit::set_tooltip(NativeView view, std::string_view text) {
+    pa::set_tooltip(widget_of(view), text);
+}
 
 void AppKit::set_opacity(NativeView view, const std::optional<zox_spec::AnimSpec> &, double opacity) {
     pa::set_opacity(widget_of(view), opacity);
@@ -182,7 +190,8 @@ zox_spec::NativeSnapshot AppKit::read_native(NativeView view) {
 
 // --- menus ---
 
-void AppKit::set_context_menu(NativeView view, zox_spec::NodeId, const std::vector<zox_spec::MenuItem> &items) {
+void AppKit::set_context_menu(NativeView view, zox_spec::NodeId,
+                              const std::vector<zox_spec::MenuItem> &items) {
     menus::set_context_menu(widget_of(view), items);
 }
 
@@ -204,10 +213,13 @@ zox_spec::Support AppKit::capability(zox_spec::Cap cap) {
     case Cap::Stepper:
     case Cap::DateTimePicker:
     case Cap::ColorPicker:
-    case Cap::DisclosureGroup: return zox_spec::Support::Native;
+    case Cap::DisclosureGroup:
+        return zox_spec::Support::Native;
     case Cap::PullRefresh:
-    case Cap::PullRefreshGesture: return zox_spec::Support::Composed;
-    default: return zox_spec::Support::Unsupported;
+    case Cap::PullRefreshGesture:
+        return zox_spec::Support::Composed;
+    default:
+        return zox_spec::Support::Unsupported;
     }
 }
 
@@ -221,7 +233,7 @@ std::vector<zox_spec::FontFamilyInfo> AppKit::font_families() {
             f.name = face;
             f.italic = face.find("Italic") != std::string::npos || face.find("Oblique") != std::string::npos;
             f.weight = face.find("Bold") != std::string::npos ? zox_spec::FontWeight::Bold
-                                                               : zox_spec::FontWeight::Regular;
+                                                              : zox_spec::FontWeight::Regular;
             family.faces.push_back(std::move(f));
         }
         out.push_back(std::move(family));
@@ -243,14 +255,20 @@ zox_spec::TextMetrics AppKit::measure_text(std::string_view text, const zox_spec
     return out;
 }
 
-bool AppKit::ui_idle() { return ui_idle_now(); }
+bool AppKit::ui_idle() {
+    return ui_idle_now();
+}
 
-bool AppKit::dark_mode() { return false; }
+bool AppKit::dark_mode() {
+    return false;
+}
 
 zox_geometry::Color AppKit::system_color(zox_spec::SystemColor color) {
     return zox_spec::Ink::system(color).resolved();
 }
 
-void AppKit::attach_refresh(NativeView, zox_spec::RefreshHandle) {}
+void AppKit::attach_refresh(NativeView view, zox_spec::RefreshHandle refresh) {
+    controls::refresh::attach(widget_of(view), std::move(refresh));
+}
 
 } // namespace zox_toolkit_appkit

@@ -13,7 +13,9 @@ G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 namespace platform::appkit {
 namespace {
 
-GQuark quark(const char *name) { return g_quark_from_static_string(name); }
+GQuark quark(const char *name) {
+    return g_quark_from_static_string(name);
+}
 
 template <class T> T *state_of(Widget *w, const char *name) {
     return static_cast<T *>(g_object_get_qdata(G_OBJECT(w), quark(name)));
@@ -24,7 +26,9 @@ template <class T> T &make_state(Widget *w, const char *name) {
     return *s;
 }
 
-template <class F> void free_fn(gpointer data, GClosure *) { delete static_cast<F *>(data); }
+template <class F> void free_fn(gpointer data, GClosure *) {
+    delete static_cast<F *>(data);
+}
 
 // --- buttons ---
 struct ButtonParts {
@@ -32,7 +36,9 @@ struct ButtonParts {
     GtkWidget *label = nullptr;
 };
 
-ButtonParts *parts(Widget *button) { return state_of<ButtonParts>(button, "zox-button-parts"); }
+ButtonParts *parts(Widget *button) {
+    return state_of<ButtonParts>(button, "zox-button-parts");
+}
 
 } // namespace
 
@@ -49,13 +55,18 @@ Widget *button_new() {
     gtk_button_set_child(GTK_BUTTON(button), box);
     return button;
 }
-bool is_button(Widget *w) { return w && GTK_IS_BUTTON(w) && parts(w); }
+bool is_button(Widget *w) {
+    return w && GTK_IS_BUTTON(w) && parts(w);
+}
 void button_set_title(Widget *button, std::string_view title) {
     gtk_label_set_text(GTK_LABEL(parts(button)->label), std::string(title).c_str());
 }
-std::string button_title(Widget *button) { return gtk_label_get_text(GTK_LABEL(parts(button)->label)); }
+std::string button_title(Widget *button) {
+    return gtk_label_get_text(GTK_LABEL(parts(button)->label));
+}
 
-void button_set_icon(Widget *button, std::optional<std::string> icon_name, int width, int height, bool icon_only) {
+void button_set_icon(Widget *button, std::optional<std::string> icon_name, int width, int height,
+                     bool icon_only) {
     ButtonParts &p = *parts(button);
     if (icon_name) {
         gtk_image_set_from_icon_name(GTK_IMAGE(p.image), icon_name->c_str());
@@ -69,8 +80,12 @@ void button_set_icon(Widget *button, std::optional<std::string> icon_name, int w
     }
     gtk_widget_set_visible(p.label, !(icon_name && icon_only));
 }
-bool button_has_icon(Widget *button) { return gtk_widget_get_visible(parts(button)->image); }
-bool button_title_shown(Widget *button) { return gtk_widget_get_visible(parts(button)->label); }
+bool button_has_icon(Widget *button) {
+    return gtk_widget_get_visible(parts(button)->image);
+}
+bool button_title_shown(Widget *button) {
+    return gtk_widget_get_visible(parts(button)->label);
+}
 void button_set_flat(Widget *button, bool flat) {
     if (flat)
         gtk_widget_add_css_class(button, "flat");
@@ -83,8 +98,12 @@ void button_set_checked(Widget *button, bool checked) {
     else
         gtk_widget_unset_state_flags(button, GTK_STATE_FLAG_CHECKED);
 }
-bool button_checked(Widget *button) { return gtk_widget_get_state_flags(button) & GTK_STATE_FLAG_CHECKED; }
-void button_click(Widget *button) { g_signal_emit_by_name(button, "clicked"); }
+bool button_checked(Widget *button) {
+    return gtk_widget_get_state_flags(button) & GTK_STATE_FLAG_CHECKED;
+}
+void button_click(Widget *button) {
+    g_signal_emit_by_name(button, "clicked");
+}
 
 // --- toggles ---
 Widget *switch_new() {
@@ -93,9 +112,15 @@ Widget *switch_new() {
     gtk_widget_set_valign(s, GTK_ALIGN_START);
     return s;
 }
-bool is_switch(Widget *w) { return w && GTK_IS_SWITCH(w); }
-Widget *check_new() { return gtk_check_button_new(); }
-bool is_check(Widget *w) { return w && GTK_IS_CHECK_BUTTON(w); }
+bool is_switch(Widget *w) {
+    return w && GTK_IS_SWITCH(w);
+}
+Widget *check_new() {
+    return gtk_check_button_new();
+}
+bool is_check(Widget *w) {
+    return w && GTK_IS_CHECK_BUTTON(w);
+}
 void toggle_set_on(Widget *toggle, bool on) {
     if (GTK_IS_SWITCH(toggle))
         gtk_switch_set_active(GTK_SWITCH(toggle), on);
@@ -119,16 +144,23 @@ Widget *slider_new(double value, double min, double max) {
     gtk_scale_set_draw_value(GTK_SCALE(scale), FALSE);
     return scale;
 }
-bool is_slider(Widget *w) { return w && GTK_IS_SCALE(w); }
-void slider_set_value(Widget *slider, double value) { gtk_range_set_value(GTK_RANGE(slider), value); }
-double slider_value(Widget *slider) { return gtk_range_get_value(GTK_RANGE(slider)); }
+bool is_slider(Widget *w) {
+    return w && GTK_IS_SCALE(w);
+}
+void slider_set_value(Widget *slider, double value) {
+    gtk_range_set_value(GTK_RANGE(slider), value);
+}
+double slider_value(Widget *slider) {
+    return gtk_range_get_value(GTK_RANGE(slider));
+}
 
 void slider_on_settled(Widget *slider, std::function<void()> handler) {
     GtkEventController *legacy = gtk_event_controller_legacy_new();
     gtk_event_controller_set_propagation_phase(legacy, GTK_PHASE_CAPTURE);
     auto *fn = new std::function<void()>(std::move(handler));
     g_signal_connect_data(
-        legacy, "event", G_CALLBACK(+[](GtkEventControllerLegacy *, GdkEvent *event, gpointer data) -> gboolean {
+        legacy, "event",
+        G_CALLBACK(+[](GtkEventControllerLegacy *, GdkEvent *event, gpointer data) -> gboolean {
             GdkEventType type = gdk_event_get_event_type(event);
             if (type == GDK_BUTTON_RELEASE || type == GDK_KEY_RELEASE || type == GDK_TOUCH_END)
                 (*static_cast<std::function<void()> *>(data))();
@@ -139,12 +171,18 @@ void slider_on_settled(Widget *slider, std::function<void()> handler) {
 }
 
 // --- entry ---
-Widget *entry_new() { return gtk_entry_new(); }
-bool is_entry(Widget *w) { return w && GTK_IS_ENTRY(w); }
+Widget *entry_new() {
+    return gtk_entry_new();
+}
+bool is_entry(Widget *w) {
+    return w && GTK_IS_ENTRY(w);
+}
 void entry_set_text(Widget *entry, std::string_view text) {
     gtk_editable_set_text(GTK_EDITABLE(entry), std::string(text).c_str());
 }
-std::string entry_text(Widget *entry) { return gtk_editable_get_text(GTK_EDITABLE(entry)); }
+std::string entry_text(Widget *entry) {
+    return gtk_editable_get_text(GTK_EDITABLE(entry));
+}
 void entry_set_placeholder(Widget *entry, std::string_view text) {
     gtk_entry_set_placeholder_text(GTK_ENTRY(entry), text.empty() ? nullptr : std::string(text).c_str());
 }
@@ -152,36 +190,67 @@ std::string entry_placeholder(Widget *entry) {
     const char *t = gtk_entry_get_placeholder_text(GTK_ENTRY(entry));
     return t ? t : "";
 }
-void entry_set_secure(Widget *entry, bool secure) { gtk_entry_set_visibility(GTK_ENTRY(entry), !secure); }
-bool entry_secure(Widget *entry) { return !gtk_entry_get_visibility(GTK_ENTRY(entry)); }
-void entry_set_editable(Widget *entry, bool editable) { gtk_editable_set_editable(GTK_EDITABLE(entry), editable); }
-bool entry_editable(Widget *entry) { return gtk_editable_get_editable(GTK_EDITABLE(entry)); }
+void entry_set_secure(Widget *entry, bool secure) {
+    gtk_entry_set_visibility(GTK_ENTRY(entry), !secure);
+}
+bool entry_secure(Widget *entry) {
+    return !gtk_entry_get_visibility(GTK_ENTRY(entry));
+}
+void entry_set_editable(Widget *entry, bool editable) {
+    gtk_editable_set_editable(GTK_EDITABLE(entry), editable);
+}
+bool entry_editable(Widget *entry) {
+    return gtk_editable_get_editable(GTK_EDITABLE(entry));
+}
 
 void entry_set_purpose(Widget *entry, Purpose purpose) {
     GtkInputPurpose p = GTK_INPUT_PURPOSE_FREE_FORM;
     switch (purpose) {
-    case Purpose::FreeForm: p = GTK_INPUT_PURPOSE_FREE_FORM; break;
-    case Purpose::Name: p = GTK_INPUT_PURPOSE_NAME; break;
-    case Purpose::Email: p = GTK_INPUT_PURPOSE_EMAIL; break;
-    case Purpose::Url: p = GTK_INPUT_PURPOSE_URL; break;
-    case Purpose::Phone: p = GTK_INPUT_PURPOSE_PHONE; break;
-    case Purpose::Password: p = GTK_INPUT_PURPOSE_PASSWORD; break;
-    case Purpose::Pin: p = GTK_INPUT_PURPOSE_PIN; break;
+    case Purpose::FreeForm:
+        p = GTK_INPUT_PURPOSE_FREE_FORM;
+        break;
+    case Purpose::Name:
+        p = GTK_INPUT_PURPOSE_NAME;
+        break;
+    case Purpose::Email:
+        p = GTK_INPUT_PURPOSE_EMAIL;
+        break;
+    case Purpose::Url:
+        p = GTK_INPUT_PURPOSE_URL;
+        break;
+    case Purpose::Phone:
+        p = GTK_INPUT_PURPOSE_PHONE;
+        break;
+    case Purpose::Password:
+        p = GTK_INPUT_PURPOSE_PASSWORD;
+        break;
+    case Purpose::Pin:
+        p = GTK_INPUT_PURPOSE_PIN;
+        break;
     }
     gtk_entry_set_input_purpose(GTK_ENTRY(entry), p);
 }
 Purpose entry_purpose(Widget *entry) {
     switch (gtk_entry_get_input_purpose(GTK_ENTRY(entry))) {
-    case GTK_INPUT_PURPOSE_NAME: return Purpose::Name;
-    case GTK_INPUT_PURPOSE_EMAIL: return Purpose::Email;
-    case GTK_INPUT_PURPOSE_URL: return Purpose::Url;
-    case GTK_INPUT_PURPOSE_PHONE: return Purpose::Phone;
-    case GTK_INPUT_PURPOSE_PASSWORD: return Purpose::Password;
-    case GTK_INPUT_PURPOSE_PIN: return Purpose::Pin;
-    default: return Purpose::FreeForm;
+    case GTK_INPUT_PURPOSE_NAME:
+        return Purpose::Name;
+    case GTK_INPUT_PURPOSE_EMAIL:
+        return Purpose::Email;
+    case GTK_INPUT_PURPOSE_URL:
+        return Purpose::Url;
+    case GTK_INPUT_PURPOSE_PHONE:
+        return Purpose::Phone;
+    case GTK_INPUT_PURPOSE_PASSWORD:
+        return Purpose::Password;
+    case GTK_INPUT_PURPOSE_PIN:
+        return Purpose::Pin;
+    default:
+        return Purpose::FreeForm;
     }
 }
-void entry_select(Widget *entry, int start, int end) { gtk_editable_select_region(GTK_EDITABLE(entry), start, end); }
+void entry_select(Widget *entry, int start, int end) {
+    gtk_editable_select_region(GTK_EDITABLE(entry), start, end);
+}
 std::optional<std::pair<int, int>> entry_selection(Widget *entry) {
     int start = 0, end = 0;
     if (!gtk_editable_get_selection_bounds(GTK_EDITABLE(entry), &start, &end))
@@ -189,7 +258,8 @@ std::optional<std::pair<int, int>> entry_selection(Widget *entry) {
     return std::pair{start, end};
 }
 void entry_set_completion(Widget *entry, bool completion) {
-    gtk_entry_set_input_hints(GTK_ENTRY(entry), completion ? GTK_INPUT_HINT_WORD_COMPLETION : GTK_INPUT_HINT_NONE);
+    gtk_entry_set_input_hints(GTK_ENTRY(entry),
+                              completion ? GTK_INPUT_HINT_WORD_COMPLETION : GTK_INPUT_HINT_NONE);
 }
 bool entry_completion(Widget *entry) {
     return gtk_entry_get_input_hints(GTK_ENTRY(entry)) & GTK_INPUT_HINT_WORD_COMPLETION;
@@ -215,9 +285,15 @@ Widget *progress_new() {
     gtk_box_append(GTK_BOX(box), spinner);
     return box;
 }
-bool is_progress(Widget *w) { return w && GTK_IS_BOX(w) && gtk_widget_has_css_class(w, "zox-progress"); }
-static GtkWidget *bar_of(Widget *p) { return gtk_widget_get_first_child(p); }
-static GtkWidget *spinner_of(Widget *p) { return gtk_widget_get_last_child(p); }
+bool is_progress(Widget *w) {
+    return w && GTK_IS_BOX(w) && gtk_widget_has_css_class(w, "zox-progress");
+}
+static GtkWidget *bar_of(Widget *p) {
+    return gtk_widget_get_first_child(p);
+}
+static GtkWidget *spinner_of(Widget *p) {
+    return gtk_widget_get_last_child(p);
+}
 void progress_set_fraction(Widget *progress, std::optional<double> fraction) {
     gtk_widget_set_visible(bar_of(progress), fraction.has_value());
     gtk_widget_set_visible(spinner_of(progress), !fraction.has_value());
@@ -234,7 +310,9 @@ std::optional<double> progress_fraction(Widget *progress) {
 void progress_set_spinning(Widget *progress, bool spinning) {
     gtk_spinner_set_spinning(GTK_SPINNER(spinner_of(progress)), spinning);
 }
-bool progress_spinning(Widget *progress) { return gtk_spinner_get_spinning(GTK_SPINNER(spinner_of(progress))); }
+bool progress_spinning(Widget *progress) {
+    return gtk_spinner_get_spinning(GTK_SPINNER(spinner_of(progress)));
+}
 
 // --- stepper ---
 Widget *spin_new(double value, double min, double max, double step, unsigned decimals) {
@@ -248,23 +326,35 @@ Widget *spin_new(double value, double min, double max, double step, unsigned dec
     gtk_spin_button_set_update_policy(GTK_SPIN_BUTTON(spin), GTK_UPDATE_ALWAYS);
     return spin;
 }
-bool is_spin(Widget *w) { return w && GTK_IS_SPIN_BUTTON(w); }
-void spin_set_value(Widget *spin, double value) { gtk_spin_button_set_value(GTK_SPIN_BUTTON(spin), value); }
-double spin_value(Widget *spin) { return gtk_spin_button_get_value(GTK_SPIN_BUTTON(spin)); }
+bool is_spin(Widget *w) {
+    return w && GTK_IS_SPIN_BUTTON(w);
+}
+void spin_set_value(Widget *spin, double value) {
+    gtk_spin_button_set_value(GTK_SPIN_BUTTON(spin), value);
+}
+double spin_value(Widget *spin) {
+    return gtk_spin_button_get_value(GTK_SPIN_BUTTON(spin));
+}
 std::pair<double, double> spin_range(Widget *spin) {
     double min = 0, max = 0;
     gtk_spin_button_get_range(GTK_SPIN_BUTTON(spin), &min, &max);
     return {min, max};
 }
-std::string spin_text(Widget *spin) { return gtk_editable_get_text(GTK_EDITABLE(spin)); }
+std::string spin_text(Widget *spin) {
+    return gtk_editable_get_text(GTK_EDITABLE(spin));
+}
 void spin_type(Widget *spin, std::string_view text) {
     gtk_editable_set_text(GTK_EDITABLE(spin), std::string(text).c_str());
     gtk_spin_button_update(GTK_SPIN_BUTTON(spin));
 }
 
 // --- calendar ---
-Widget *calendar_new() { return gtk_calendar_new(); }
-bool is_calendar(Widget *w) { return w && GTK_IS_CALENDAR(w); }
+Widget *calendar_new() {
+    return gtk_calendar_new();
+}
+bool is_calendar(Widget *w) {
+    return w && GTK_IS_CALENDAR(w);
+}
 void calendar_set_date(Widget *calendar, int year, int month, int day) {
     GDateTime *date = g_date_time_new_utc(year, month, day, 0, 0, 0);
     if (!date)
@@ -286,7 +376,9 @@ Widget *color_button_new(bool alpha, std::string_view title) {
         gtk_color_button_set_title(GTK_COLOR_BUTTON(button), std::string(title).c_str());
     return button;
 }
-bool is_color_button(Widget *w) { return w && GTK_IS_COLOR_BUTTON(w); }
+bool is_color_button(Widget *w) {
+    return w && GTK_IS_COLOR_BUTTON(w);
+}
 void color_button_set(Widget *button, const Rgba &c) {
     GdkRGBA rgba{c.red, c.green, c.blue, c.alpha};
     gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(button), &rgba);
@@ -298,13 +390,21 @@ Rgba color_button_get(Widget *button) {
 }
 
 // --- search and combo ---
-Widget *search_new() { return gtk_search_entry_new(); }
-bool is_search(Widget *w) { return w && GTK_IS_SEARCH_ENTRY(w); }
+Widget *search_new() {
+    return gtk_search_entry_new();
+}
+bool is_search(Widget *w) {
+    return w && GTK_IS_SEARCH_ENTRY(w);
+}
 void search_set_placeholder(Widget *search, std::string_view text) {
     g_object_set(search, "placeholder-text", text.empty() ? nullptr : std::string(text).c_str(), nullptr);
 }
-Widget *combo_new() { return gtk_combo_box_text_new_with_entry(); }
-bool is_combo(Widget *w) { return w && GTK_IS_COMBO_BOX_TEXT(w); }
+Widget *combo_new() {
+    return gtk_combo_box_text_new_with_entry();
+}
+bool is_combo(Widget *w) {
+    return w && GTK_IS_COMBO_BOX_TEXT(w);
+}
 void combo_set_items(Widget *combo, const std::vector<std::string> &items) {
     gtk_combo_box_text_remove_all(GTK_COMBO_BOX_TEXT(combo));
     for (const auto &item : items)
@@ -314,7 +414,8 @@ std::vector<std::string> combo_items(Widget *combo) {
     std::vector<std::string> out;
     GtkTreeModel *model = gtk_combo_box_get_model(GTK_COMBO_BOX(combo));
     GtkTreeIter iter;
-    for (gboolean ok = gtk_tree_model_get_iter_first(model, &iter); ok; ok = gtk_tree_model_iter_next(model, &iter)) {
+    for (gboolean ok = gtk_tree_model_get_iter_first(model, &iter); ok;
+         ok = gtk_tree_model_iter_next(model, &iter)) {
         gchar *text = nullptr;
         gtk_tree_model_get(model, &iter, 0, &text, -1);
         out.emplace_back(text ? text : "");
@@ -322,9 +423,15 @@ std::vector<std::string> combo_items(Widget *combo) {
     }
     return out;
 }
-Widget *combo_entry(Widget *combo) { return gtk_combo_box_get_child(GTK_COMBO_BOX(combo)); }
-void combo_select(Widget *combo, int index) { gtk_combo_box_set_active(GTK_COMBO_BOX(combo), index); }
-int combo_selected(Widget *combo) { return gtk_combo_box_get_active(GTK_COMBO_BOX(combo)); }
+Widget *combo_entry(Widget *combo) {
+    return gtk_combo_box_get_child(GTK_COMBO_BOX(combo));
+}
+void combo_select(Widget *combo, int index) {
+    gtk_combo_box_set_active(GTK_COMBO_BOX(combo), index);
+}
+int combo_selected(Widget *combo) {
+    return gtk_combo_box_get_active(GTK_COMBO_BOX(combo));
+}
 
 // --- text area ---
 Widget *text_area_new() {
@@ -345,8 +452,12 @@ Widget *text_area_new() {
 bool is_text_area(Widget *w) {
     return w && GTK_IS_SCROLLED_WINDOW(w) && gtk_widget_has_css_class(w, "zox-text-area");
 }
-Widget *text_area_view(Widget *area) { return gtk_scrolled_window_get_child(GTK_SCROLLED_WINDOW(area)); }
-void *text_area_buffer(Widget *area) { return gtk_text_view_get_buffer(GTK_TEXT_VIEW(text_area_view(area))); }
+Widget *text_area_view(Widget *area) {
+    return gtk_scrolled_window_get_child(GTK_SCROLLED_WINDOW(area));
+}
+void *text_area_buffer(Widget *area) {
+    return gtk_text_view_get_buffer(GTK_TEXT_VIEW(text_area_view(area)));
+}
 void text_area_set_text(Widget *area, std::string_view text, bool undoable) {
     GtkTextBuffer *buffer = GTK_TEXT_BUFFER(text_area_buffer(area));
     if (!undoable)
@@ -368,10 +479,12 @@ void text_area_set_editable(Widget *area, bool editable) {
     gtk_text_view_set_editable(GTK_TEXT_VIEW(text_area_view(area)), editable);
     gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(text_area_view(area)), editable);
 }
-bool text_area_editable(Widget *area) { return gtk_text_view_get_editable(GTK_TEXT_VIEW(text_area_view(area))); }
+bool text_area_editable(Widget *area) {
+    return gtk_text_view_get_editable(GTK_TEXT_VIEW(text_area_view(area)));
+}
 void text_area_set_font(Widget *area, const FontDesc &font) {
-    std::string css = "textview { font-size: " + std::to_string(font.size) + "px; font-weight: " +
-                      std::to_string(font.weight) + ";";
+    std::string css = "textview { font-size: " + std::to_string(font.size) +
+                      "px; font-weight: " + std::to_string(font.weight) + ";";
     if (!font.family.empty())
         css += " font-family: \"" + font.family + "\";";
     else if (font.monospace)
@@ -408,7 +521,9 @@ void text_area_show_placeholder(Widget *area, bool shown) {
 bool text_area_can_undo(Widget *area) {
     return gtk_text_buffer_get_can_undo(GTK_TEXT_BUFFER(text_area_buffer(area)));
 }
-void text_area_undo(Widget *area) { gtk_text_buffer_undo(GTK_TEXT_BUFFER(text_area_buffer(area))); }
+void text_area_undo(Widget *area) {
+    gtk_text_buffer_undo(GTK_TEXT_BUFFER(text_area_buffer(area)));
+}
 void text_area_type(Widget *area, std::string_view text) {
     gtk_text_buffer_insert_interactive_at_cursor(GTK_TEXT_BUFFER(text_area_buffer(area)), text.data(),
                                                  int(text.size()), TRUE);
@@ -462,9 +577,12 @@ struct MenuPicker {
             g_object_unref(action);
     }
 };
-MenuPicker *menu_picker(Widget *w) { return state_of<MenuPicker>(w, "zox-menu-picker"); }
+MenuPicker *menu_picker(Widget *w) {
+    return state_of<MenuPicker>(w, "zox-menu-picker");
+}
 
-void fill_menu(MenuPicker &p, const std::vector<std::string> &items, const std::vector<std::size_t> &separators) {
+void fill_menu(MenuPicker &p, const std::vector<std::string> &items,
+               const std::vector<std::size_t> &separators) {
     g_menu_remove_all(p.menu);
     GMenu *section = g_menu_new();
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -501,7 +619,8 @@ Widget *menu_picker_new(const std::vector<std::string> &items, const std::vector
     g_action_map_add_action(G_ACTION_MAP(group), G_ACTION(p.action));
     gtk_widget_insert_action_group(button, "picker", G_ACTION_GROUP(group));
     g_object_unref(group);
-    gulong id = g_signal_connect(p.action, "activate", G_CALLBACK(+[](GSimpleAction *, GVariant *param, gpointer data) {
+    gulong id = g_signal_connect(p.action, "activate",
+                                 G_CALLBACK(+[](GSimpleAction *, GVariant *param, gpointer data) {
                                      auto *widget = static_cast<GtkWidget *>(data);
                                      MenuPicker &mp = *menu_picker(widget);
                                      gint32 i = param ? g_variant_get_int32(param) : -1;
@@ -518,7 +637,9 @@ Widget *menu_picker_new(const std::vector<std::string> &items, const std::vector
     show_choice(button, p, selected);
     return button;
 }
-bool is_menu_picker(Widget *w) { return w && GTK_IS_MENU_BUTTON(w) && menu_picker(w); }
+bool is_menu_picker(Widget *w) {
+    return w && GTK_IS_MENU_BUTTON(w) && menu_picker(w);
+}
 void menu_picker_set_items(Widget *picker, const std::vector<std::string> &items,
                            const std::vector<std::size_t> &separators) {
     fill_menu(*menu_picker(picker), items, separators);
@@ -532,7 +653,9 @@ std::optional<std::size_t> menu_picker_selected(Widget *picker) {
     g_variant_unref(state);
     return v < 0 ? std::nullopt : std::optional<std::size_t>(std::size_t(v));
 }
-std::size_t menu_picker_count(Widget *picker) { return menu_picker(picker)->items.size(); }
+std::size_t menu_picker_count(Widget *picker) {
+    return menu_picker(picker)->items.size();
+}
 std::string menu_picker_title(Widget *picker) {
     const char *label = gtk_menu_button_get_label(GTK_MENU_BUTTON(picker));
     return label ? label : "";
@@ -567,7 +690,9 @@ struct ChoiceGroup {
     std::vector<GtkWidget *> buttons;
     std::function<void(std::size_t)> chosen;
 };
-ChoiceGroup *choice_group(Widget *w) { return state_of<ChoiceGroup>(w, "zox-choice-group"); }
+ChoiceGroup *choice_group(Widget *w) {
+    return state_of<ChoiceGroup>(w, "zox-choice-group");
+}
 bool button_active(GtkWidget *b) {
     return GTK_IS_CHECK_BUTTON(b) ? gtk_check_button_get_active(GTK_CHECK_BUTTON(b))
                                   : gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(b));
@@ -581,13 +706,16 @@ void set_button_active(GtkWidget *b, bool on) {
 } // namespace
 
 Widget *choice_group_new(bool segmented) {
-    GtkWidget *box = gtk_box_new(segmented ? GTK_ORIENTATION_HORIZONTAL : GTK_ORIENTATION_VERTICAL, segmented ? 0 : 4);
+    GtkWidget *box =
+        gtk_box_new(segmented ? GTK_ORIENTATION_HORIZONTAL : GTK_ORIENTATION_VERTICAL, segmented ? 0 : 4);
     if (segmented)
         gtk_widget_add_css_class(box, "linked");
     make_state<ChoiceGroup>(box, "zox-choice-group").segmented = segmented;
     return box;
 }
-bool is_choice_group(Widget *w) { return w && GTK_IS_BOX(w) && choice_group(w); }
+bool is_choice_group(Widget *w) {
+    return w && GTK_IS_BOX(w) && choice_group(w);
+}
 
 void choice_group_set_items(Widget *group, const std::vector<std::string> &items,
                             std::function<void(std::size_t)> chosen) {
@@ -629,7 +757,9 @@ void choice_group_set_items(Widget *group, const std::vector<std::string> &items
         });
     }
 }
-std::vector<Widget *> choice_group_buttons(Widget *group) { return choice_group(group)->buttons; }
+std::vector<Widget *> choice_group_buttons(Widget *group) {
+    return choice_group(group)->buttons;
+}
 std::string button_label(Widget *choice) {
     const char *label = GTK_IS_CHECK_BUTTON(choice) ? gtk_check_button_get_label(GTK_CHECK_BUTTON(choice))
                                                     : gtk_button_get_label(GTK_BUTTON(choice));
@@ -661,7 +791,9 @@ struct Disclosure {
     GtkWidget *label = nullptr;
     bool triangle = false;
 };
-Disclosure *disclosure(Widget *w) { return state_of<Disclosure>(w, "zox-disclosure"); }
+Disclosure *disclosure(Widget *w) {
+    return state_of<Disclosure>(w, "zox-disclosure");
+}
 void show_arrow(Disclosure &d, bool expanded) {
     if (d.triangle)
         gtk_button_set_icon_name(GTK_BUTTON(d.button), expanded ? "pan-down-symbolic" : "pan-end-symbolic");
@@ -683,9 +815,8 @@ Widget *disclosure_new(bool triangle, std::function<void()> clicked) {
     gtk_accessible_update_state(GTK_ACCESSIBLE(d.button), GTK_ACCESSIBLE_STATE_EXPANDED, FALSE, -1);
     GtkGesture *click = gtk_gesture_click_new();
     // "clicked" toggles the button at once; activating it would wait for its press animation.
-    g_signal_connect_swapped(click, "released", G_CALLBACK(+[](GtkWidget *button) {
-                                 g_signal_emit_by_name(button, "clicked");
-                             }),
+    g_signal_connect_swapped(click, "released",
+                             G_CALLBACK(+[](GtkWidget *button) { g_signal_emit_by_name(button, "clicked"); }),
                              d.button);
     gtk_widget_add_controller(d.label, GTK_EVENT_CONTROLLER(click));
     if (triangle) {
@@ -703,32 +834,48 @@ Widget *disclosure_new(bool triangle, std::function<void()> clicked) {
     });
     return box;
 }
-bool is_disclosure(Widget *w) { return w && GTK_IS_BOX(w) && disclosure(w); }
+bool is_disclosure(Widget *w) {
+    return w && GTK_IS_BOX(w) && disclosure(w);
+}
 void disclosure_set_title(Widget *w, std::string_view title) {
     Disclosure &d = *disclosure(w);
     std::string t(title);
     gtk_label_set_text(GTK_LABEL(d.label), t.c_str());
     gtk_accessible_update_property(GTK_ACCESSIBLE(d.button), GTK_ACCESSIBLE_PROPERTY_LABEL, t.c_str(), -1);
 }
-std::string disclosure_title(Widget *w) { return gtk_label_get_text(GTK_LABEL(disclosure(w)->label)); }
+std::string disclosure_title(Widget *w) {
+    return gtk_label_get_text(GTK_LABEL(disclosure(w)->label));
+}
 void disclosure_set_expanded(Widget *w, bool expanded) {
     Disclosure &d = *disclosure(w);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(d.button), expanded);
     gtk_accessible_update_state(GTK_ACCESSIBLE(d.button), GTK_ACCESSIBLE_STATE_EXPANDED, expanded, -1);
     show_arrow(d, expanded);
 }
-bool disclosure_expanded(Widget *w) { return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(disclosure(w)->button)); }
-Widget *disclosure_button(Widget *w) { return disclosure(w)->button; }
-Widget *disclosure_label(Widget *w) { return disclosure(w)->label; }
-void disclosure_click_title(Widget *w) { g_signal_emit_by_name(disclosure(w)->button, "clicked"); }
+bool disclosure_expanded(Widget *w) {
+    return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(disclosure(w)->button));
+}
+Widget *disclosure_button(Widget *w) {
+    return disclosure(w)->button;
+}
+Widget *disclosure_label(Widget *w) {
+    return disclosure(w)->label;
+}
+void disclosure_click_title(Widget *w) {
+    g_signal_emit_by_name(disclosure(w)->button, "clicked");
+}
 
 Widget *row_new(int spacing) {
     GtkWidget *row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, spacing);
     gtk_widget_add_css_class(row, "zox-row");
     return row;
 }
-bool is_row(Widget *w) { return w && GTK_IS_BOX(w) && gtk_widget_has_css_class(w, "zox-row"); }
-void row_append(Widget *row, Widget *child) { gtk_box_append(GTK_BOX(row), child); }
+bool is_row(Widget *w) {
+    return w && GTK_IS_BOX(w) && gtk_widget_has_css_class(w, "zox-row");
+}
+void row_append(Widget *row, Widget *child) {
+    gtk_box_append(GTK_BOX(row), child);
+}
 std::vector<Widget *> row_children(Widget *row) {
     std::vector<Widget *> out;
     for (GtkWidget *c = gtk_widget_get_first_child(row); c; c = gtk_widget_get_next_sibling(c))
@@ -774,7 +921,40 @@ double text_advance(const FontDesc &font, std::string_view text) {
     return w / double(PANGO_SCALE);
 }
 
-Widget *separator_new() { return gtk_separator_new(GTK_ORIENTATION_HORIZONTAL); }
+Widget *scroller_new() {
+    GtkWidget *sw = gtk_scrolled_window_new();
+    gtk_widget_add_css_class(sw, "zox-scroller");
+    return sw;
+}
+bool is_scroller(Widget *w) {
+    return w && GTK_IS_SCROLLED_WINDOW(w);
+}
+void scroller_on_pull(Widget *scroller, std::function<void()> top_overshot,
+                      std::function<void(double)> offset) {
+    auto *fn = new std::function<void()>(std::move(top_overshot));
+    g_signal_connect_data(
+        scroller, "edge-overshot", G_CALLBACK(+[](GtkScrolledWindow *, GtkPositionType pos, gpointer d) {
+            if (pos == GTK_POS_TOP)
+                (*static_cast<std::function<void()> *>(d))();
+        }),
+        fn, [](gpointer d, GClosure *) { delete static_cast<std::function<void()> *>(d); }, GConnectFlags(0));
+    GtkAdjustment *adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
+    connect_object(scroller, adj, "value-changed",
+                   [adj, offset = std::move(offset)] { offset(gtk_adjustment_get_value(adj)); });
+}
+void scroller_set_offset(Widget *scroller, double y) {
+    GtkAdjustment *adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
+    gtk_adjustment_set_upper(
+        adj, std::max(gtk_adjustment_get_upper(adj), y + gtk_adjustment_get_page_size(adj) + 1));
+    gtk_adjustment_set_value(adj, y);
+}
+void scroller_overshoot_top(Widget *scroller) {
+    g_signal_emit_by_name(scroller, "edge-overshot", GTK_POS_TOP);
+}
+
+Widget *separator_new() {
+    return gtk_separator_new(GTK_ORIENTATION_HORIZONTAL);
+}
 
 } // namespace platform::appkit
 

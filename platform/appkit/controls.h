@@ -20,7 +20,8 @@ void button_set_title(Widget *button, std::string_view title);
 std::string button_title(Widget *button);
 // An icon by theme name at a pixel size (width, height); none removes it.
 // `icon_only` hides the title.
-void button_set_icon(Widget *button, std::optional<std::string> icon_name, int width, int height, bool icon_only);
+void button_set_icon(Widget *button, std::optional<std::string> icon_name, int width, int height,
+                     bool icon_only);
 bool button_has_icon(Widget *button);
 bool button_title_shown(Widget *button);
 void button_set_flat(Widget *button, bool flat);
@@ -188,6 +189,17 @@ struct TextBlock {
 TextBlock text_block(const FontDesc &font, std::string_view text, double width);
 // The advance width of one line of the text.
 double text_advance(const FontDesc &font, std::string_view text);
+
+// --- Scrolled content ---
+Widget *scroller_new();
+bool is_scroller(Widget *w);
+// GTK's adjustment never goes below 0: a pull past the top edge arrives as
+// the top "edge-overshot", and the offset as the vertical value.
+void scroller_on_pull(Widget *scroller, std::function<void()> top_overshot,
+                      std::function<void(double)> offset);
+void scroller_set_offset(Widget *scroller, double y);
+// A pull past the top as the user's.
+void scroller_overshoot_top(Widget *scroller);
 
 // --- Separator ---
 Widget *separator_new();

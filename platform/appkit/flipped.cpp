@@ -126,8 +126,8 @@ static void zox_flipped_size_allocate(GtkWidget *widget, int, int, int) {
         GskTransform *t = nullptr;
         if (p.transform) {
             const auto &m = *p.transform;
-            graphene_point_t centre = GRAPHENE_POINT_INIT(float(p.frame.x + m.tx + w / 2),
-                                                          float(p.frame.y + m.ty + h / 2));
+            graphene_point_t centre =
+                GRAPHENE_POINT_INIT(float(p.frame.x + m.tx + w / 2), float(p.frame.y + m.ty + h / 2));
             t = gsk_transform_translate(t, &centre);
             graphene_matrix_t matrix;
             graphene_matrix_init_from_2d(&matrix, m.m11, m.m12, m.m21, m.m22, 0, 0);
@@ -142,7 +142,9 @@ static void zox_flipped_size_allocate(GtkWidget *widget, int, int, int) {
     }
 }
 
-static GdkRGBA to_gdk(const platform::appkit::Rgba &c) { return GdkRGBA{c.red, c.green, c.blue, c.alpha}; }
+static GdkRGBA to_gdk(const platform::appkit::Rgba &c) {
+    return GdkRGBA{c.red, c.green, c.blue, c.alpha};
+}
 
 static GskRoundedRect outline_of(const platform::appkit::Surface &s, float w, float h) {
     float half = std::max(0.0f, std::min(w, h) / 2);
@@ -180,8 +182,9 @@ static void zox_flipped_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
         outline = outline_of(s, w, h);
         if (s.shadow) {
             GdkRGBA c = to_gdk(s.shadow->color);
-            gtk_snapshot_append_outset_shadow(snapshot, &outline, &c, float(s.shadow->dx), float(s.shadow->dy),
-                                              0, float(std::max(s.shadow->blur, 0.0) * 0.5));
+            gtk_snapshot_append_outset_shadow(snapshot, &outline, &c, float(s.shadow->dx),
+                                              float(s.shadow->dy), 0,
+                                              float(std::max(s.shadow->blur, 0.0) * 0.5));
         }
         if (s.fill) {
             GdkRGBA c = to_gdk(*s.fill);
@@ -216,7 +219,9 @@ static void zox_flipped_class_init(ZoxFlippedClass *klass) {
     GTK_WIDGET_CLASS(klass)->snapshot = zox_flipped_snapshot;
 }
 
-static void zox_flipped_init(ZoxFlipped *self) { self->state = new FlippedState; }
+static void zox_flipped_init(ZoxFlipped *self) {
+    self->state = new FlippedState;
+}
 
 namespace platform::appkit {
 namespace {
@@ -228,8 +233,12 @@ ZoxClip *clip_of(Widget *child) {
 
 } // namespace
 
-Widget *flipped_new() { return GTK_WIDGET(g_object_new(zox_flipped_get_type(), nullptr)); }
-bool is_flipped(Widget *w) { return w && ZOX_IS_FLIPPED(w); }
+Widget *flipped_new() {
+    return GTK_WIDGET(g_object_new(zox_flipped_get_type(), nullptr));
+}
+bool is_flipped(Widget *w) {
+    return w && ZOX_IS_FLIPPED(w);
+}
 
 void flipped_append(Widget *flipped, Widget *child) {
     auto *clip = ZOX_CLIP(g_object_new(zox_clip_get_type(), nullptr));
@@ -286,7 +295,9 @@ void set_child_transform(Widget *child, const std::optional<CentreTransform> &tr
     }
 }
 
-bool in_flipped(Widget *child) { return clip_of(child) != nullptr; }
+bool in_flipped(Widget *child) {
+    return clip_of(child) != nullptr;
+}
 
 void flipped_set_surface(Widget *flipped, const std::optional<Surface> &surface) {
     ZOX_FLIPPED(flipped)->state->surface = surface;

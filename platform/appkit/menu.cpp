@@ -12,8 +12,12 @@ struct OpenMenu {
     std::function<void(std::uint64_t)> chosen;
 };
 
-GQuark menu_quark() { return g_quark_from_static_string("zox-open-menu"); }
-GQuark click_quark() { return g_quark_from_static_string("zox-secondary-click"); }
+GQuark menu_quark() {
+    return g_quark_from_static_string("zox-open-menu");
+}
+GQuark click_quark() {
+    return g_quark_from_static_string("zox-secondary-click");
+}
 
 void fill(GMenu *menu, const std::vector<MenuEntry> &entries) {
     GMenu *section = g_menu_new();
@@ -56,8 +60,8 @@ void forget(gpointer data) {
 
 } // namespace
 
-void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries, std::function<void(std::uint64_t)> chosen,
-                std::optional<std::pair<double, double>> at) {
+void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries,
+                std::function<void(std::uint64_t)> chosen, std::optional<std::pair<double, double>> at) {
     close_menu(anchor);
     auto *m = new OpenMenu;
     m->chosen = std::move(chosen);
@@ -67,7 +71,8 @@ void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries, std::func
     GSimpleAction *pick = g_simple_action_new("pick", G_VARIANT_TYPE_UINT64);
     g_signal_connect(pick, "activate", G_CALLBACK(+[](GSimpleAction *, GVariant *param, gpointer data) {
                          auto *widget = static_cast<GtkWidget *>(data);
-                         auto *open = static_cast<OpenMenu *>(g_object_get_qdata(G_OBJECT(widget), menu_quark()));
+                         auto *open =
+                             static_cast<OpenMenu *>(g_object_get_qdata(G_OBJECT(widget), menu_quark()));
                          if (!open)
                              return;
                          auto chosen = open->chosen;
@@ -130,7 +135,9 @@ bool choose_open_menu_item(Widget *anchor, std::uint64_t action) {
     return true;
 }
 
-void close_menu(Widget *anchor) { g_object_set_qdata(G_OBJECT(anchor), menu_quark(), nullptr); }
+void close_menu(Widget *anchor) {
+    g_object_set_qdata(G_OBJECT(anchor), menu_quark(), nullptr);
+}
 
 void on_secondary_click(Widget *w, std::function<void(double, double)> handler) {
     if (g_object_get_qdata(G_OBJECT(w), click_quark()))
@@ -140,7 +147,8 @@ void on_secondary_click(Widget *w, std::function<void(double, double)> handler) 
                             [](gpointer p) { delete static_cast<std::function<void(double, double)> *>(p); });
     GtkGesture *click = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), GDK_BUTTON_SECONDARY);
-    g_signal_connect(click, "pressed", G_CALLBACK(+[](GtkGestureClick *, int, double x, double y, gpointer data) {
+    g_signal_connect(click, "pressed",
+                     G_CALLBACK(+[](GtkGestureClick *, int, double x, double y, gpointer data) {
                          (*static_cast<std::function<void(double, double)> *>(data))(x, y);
                      }),
                      fn);
@@ -148,7 +156,8 @@ void on_secondary_click(Widget *w, std::function<void(double, double)> handler) 
 }
 
 void secondary_click(Widget *w, double x, double y) {
-    if (auto *fn = static_cast<std::function<void(double, double)> *>(g_object_get_qdata(G_OBJECT(w), click_quark())))
+    if (auto *fn = static_cast<std::function<void(double, double)> *>(
+            g_object_get_qdata(G_OBJECT(w), click_quark())))
         (*fn)(x, y);
 }
 

@@ -22,7 +22,8 @@ struct MenuEntry {
 
 // Pops the menu below the widget (or at a point in it); a chosen item calls
 // back with its action id. Items of action 0 are shown disabled.
-void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries, std::function<void(std::uint64_t)> chosen,
+void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries,
+                std::function<void(std::uint64_t)> chosen,
                 std::optional<std::pair<double, double>> at = std::nullopt);
 // The item titles of the menu open over the widget, by section; empty when none is open.
 std::vector<std::vector<std::string>> open_menu_sections(Widget *anchor);

@@ -66,7 +66,8 @@ void insert_color(PangoAttrList *list, const Rgba &c, bool background, std::size
            start, end);
     guint16 alpha = guint16(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * 65535));
     if (alpha != 65535)
-        insert(list, background ? pango_attr_background_alpha_new(alpha) : pango_attr_foreground_alpha_new(alpha),
+        insert(list,
+               background ? pango_attr_background_alpha_new(alpha) : pango_attr_foreground_alpha_new(alpha),
                start, end);
 }
 
@@ -104,7 +105,9 @@ FontMetrics metrics_of(PangoFont *font) {
 
 } // namespace
 
-bool font_family_installed(std::string_view family) { return installed_families().contains(family); }
+bool font_family_installed(std::string_view family) {
+    return installed_families().contains(family);
+}
 
 std::vector<std::pair<std::string, std::vector<std::string>>> font_families() {
     std::vector<std::pair<std::string, std::vector<std::string>>> out;
@@ -170,7 +173,9 @@ Widget *label_new() {
     return label;
 }
 
-bool is_label(Widget *w) { return w && GTK_IS_LABEL(w); }
+bool is_label(Widget *w) {
+    return w && GTK_IS_LABEL(w);
+}
 
 void label_set_content(Widget *label, std::string_view text, const LabelLook &look) {
     bool links = std::any_of(look.spans.begin(), look.spans.end(), [](const TextSpan &s) { return s.link; });
@@ -223,7 +228,9 @@ void label_set_content(Widget *label, std::string_view text, const LabelLook &lo
                             [](gpointer p) { delete static_cast<FontDesc *>(p); });
 }
 
-std::string label_text(Widget *label) { return gtk_label_get_text(GTK_LABEL(label)); }
+std::string label_text(Widget *label) {
+    return gtk_label_get_text(GTK_LABEL(label));
+}
 
 void label_set_text(Widget *label, std::string_view text) {
     gtk_label_set_text(GTK_LABEL(label), std::string(text).c_str());
@@ -265,7 +272,9 @@ void label_set_rtl(Widget *label, bool rtl) {
 void label_set_selectable(Widget *label, bool selectable) {
     gtk_label_set_selectable(GTK_LABEL(label), selectable);
 }
-bool label_selectable(Widget *label) { return gtk_label_get_selectable(GTK_LABEL(label)); }
+bool label_selectable(Widget *label) {
+    return gtk_label_get_selectable(GTK_LABEL(label));
+}
 
 std::optional<std::pair<int, int>> label_selection(Widget *label) {
     int start = 0, end = 0;
@@ -274,7 +283,9 @@ std::optional<std::pair<int, int>> label_selection(Widget *label) {
     return std::pair{start, end};
 }
 
-void label_select(Widget *label, int start, int end) { gtk_label_select_region(GTK_LABEL(label), start, end); }
+void label_select(Widget *label, int start, int end) {
+    gtk_label_select_region(GTK_LABEL(label), start, end);
+}
 
 void label_on_selection_change(Widget *label, std::function<void()> handler) {
     auto *fn = new std::function<void()>(std::move(handler));
@@ -282,15 +293,19 @@ void label_on_selection_change(Widget *label, std::function<void()> handler) {
                            [](gpointer p) { delete static_cast<std::function<void()> *>(p); });
     GtkEventController *legacy = gtk_event_controller_legacy_new();
     gtk_event_controller_set_propagation_phase(legacy, GTK_PHASE_CAPTURE);
-    g_signal_connect(legacy, "event", G_CALLBACK(+[](GtkEventControllerLegacy *c, GdkEvent *event, gpointer) -> gboolean {
+    g_signal_connect(legacy, "event",
+                     G_CALLBACK(+[](GtkEventControllerLegacy *c, GdkEvent *event, gpointer) -> gboolean {
                          GdkEventType type = gdk_event_get_event_type(event);
                          if (type == GDK_BUTTON_RELEASE || type == GDK_KEY_RELEASE) {
                              GtkWidget *w = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(c));
                              // After GTK's own handlers have moved the selection.
-                             g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer data) -> gboolean {
-                                 label_selection_settled(static_cast<GtkWidget *>(data));
-                                 return G_SOURCE_REMOVE;
-                             }, g_object_ref(w), g_object_unref);
+                             g_idle_add_full(
+                                 G_PRIORITY_DEFAULT,
+                                 +[](gpointer data) -> gboolean {
+                                     label_selection_settled(static_cast<GtkWidget *>(data));
+                                     return G_SOURCE_REMOVE;
+                                 },
+                                 g_object_ref(w), g_object_unref);
                          }
                          return FALSE;
                      }),
@@ -299,7 +314,8 @@ void label_on_selection_change(Widget *label, std::function<void()> handler) {
 }
 
 void label_selection_settled(Widget *label) {
-    if (auto *fn = static_cast<std::function<void()> *>(g_object_get_data(G_OBJECT(label), "zox-selection-change")))
+    if (auto *fn =
+            static_cast<std::function<void()> *>(g_object_get_data(G_OBJECT(label), "zox-selection-change")))
         (*fn)();
 }
 

@@ -16,9 +16,9 @@
 namespace platform::appkit {
 
 struct FontDesc {
-    std::string family;   // empty: the system font
-    double size = 13;     // logical pixels
-    int weight = 400;     // CSS 100..900
+    std::string family; // empty: the system font
+    double size = 13;   // logical pixels
+    int weight = 400;   // CSS 100..900
     bool italic = false;
     bool monospace = false;
     std::string features; // "smcp 1, onum 1, tnum 1"

@@ -40,11 +40,15 @@ Handlers &handlers_of(Widget *w) {
 }
 
 // Connected swapped, so the data comes first whatever the signal's own arguments.
-void on_signal(gpointer data) { (*static_cast<std::function<void()> *>(data))(); }
+void on_signal(gpointer data) {
+    (*static_cast<std::function<void()> *>(data))();
+}
 gboolean on_signal_ptr(gpointer data, gpointer arg) {
     return (*static_cast<std::function<bool(void *)> *>(data))(arg);
 }
-template <class F> void free_fn(gpointer data, GClosure *) { delete static_cast<F *>(data); }
+template <class F> void free_fn(gpointer data, GClosure *) {
+    delete static_cast<F *>(data);
+}
 
 void record(Widget *w, GObject *object, gulong id) {
     Handlers &h = handlers_of(w);
@@ -61,7 +65,9 @@ bool start() {
     started_flag() = gtk_init_check();
     return started_flag();
 }
-bool started() { return started_flag(); }
+bool started() {
+    return started_flag();
+}
 
 void drain_main_loop() {
     while (g_main_context_iteration(nullptr, FALSE)) {
@@ -72,7 +78,9 @@ Widget *hold(Widget *w) {
     g_object_ref_sink(w);
     return w;
 }
-void unhold(Widget *w) { g_object_unref(w); }
+void unhold(Widget *w) {
+    g_object_unref(w);
+}
 
 void detach(Widget *w) {
     GtkWidget *parent = gtk_widget_get_parent(w);
@@ -89,12 +97,22 @@ void detach(Widget *w) {
     else
         gtk_widget_unparent(w);
 }
-Widget *parent_of(Widget *w) { return gtk_widget_get_parent(w); }
+Widget *parent_of(Widget *w) {
+    return gtk_widget_get_parent(w);
+}
 
-void set_visible(Widget *w, bool visible) { gtk_widget_set_visible(w, visible); }
-bool is_visible(Widget *w) { return gtk_widget_get_visible(w); }
-void set_sensitive(Widget *w, bool sensitive) { gtk_widget_set_sensitive(w, sensitive); }
-bool is_sensitive(Widget *w) { return gtk_widget_get_sensitive(w); }
+void set_visible(Widget *w, bool visible) {
+    gtk_widget_set_visible(w, visible);
+}
+bool is_visible(Widget *w) {
+    return gtk_widget_get_visible(w);
+}
+void set_sensitive(Widget *w, bool sensitive) {
+    gtk_widget_set_sensitive(w, sensitive);
+}
+bool is_sensitive(Widget *w) {
+    return gtk_widget_get_sensitive(w);
+}
 void set_tooltip(Widget *w, std::string_view text) {
     if (text.empty())
         gtk_widget_set_tooltip_text(w, nullptr);
@@ -105,9 +123,15 @@ std::string tooltip(Widget *w) {
     const char *t = gtk_widget_get_tooltip_text(w);
     return t ? t : "";
 }
-void set_opacity(Widget *w, double opacity) { gtk_widget_set_opacity(w, opacity); }
-float opacity(Widget *w) { return float(gtk_widget_get_opacity(w)); }
-void set_rtl(Widget *w, bool rtl) { gtk_widget_set_direction(w, rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR); }
+void set_opacity(Widget *w, double opacity) {
+    gtk_widget_set_opacity(w, opacity);
+}
+float opacity(Widget *w) {
+    return float(gtk_widget_get_opacity(w));
+}
+void set_rtl(Widget *w, bool rtl) {
+    gtk_widget_set_direction(w, rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
+}
 void set_accessible_label(Widget *w, std::string_view label) {
     std::string text(label);
     gtk_accessible_update_property(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_PROPERTY_LABEL, text.c_str(), -1);
@@ -123,12 +147,24 @@ std::pair<double, double> translate_point(Widget *from, Widget *to, double x, do
         return {x, y};
     return {tx, ty};
 }
-void queue_draw(Widget *w) { gtk_widget_queue_draw(w); }
-void queue_allocate(Widget *w) { gtk_widget_queue_allocate(w); }
-std::string_view type_name(Widget *w) { return G_OBJECT_TYPE_NAME(w); }
-void add_css_class(Widget *w, const char *name) { gtk_widget_add_css_class(w, name); }
-void remove_css_class(Widget *w, const char *name) { gtk_widget_remove_css_class(w, name); }
-bool has_css_class(Widget *w, const char *name) { return gtk_widget_has_css_class(w, name); }
+void queue_draw(Widget *w) {
+    gtk_widget_queue_draw(w);
+}
+void queue_allocate(Widget *w) {
+    gtk_widget_queue_allocate(w);
+}
+std::string_view type_name(Widget *w) {
+    return G_OBJECT_TYPE_NAME(w);
+}
+void add_css_class(Widget *w, const char *name) {
+    gtk_widget_add_css_class(w, name);
+}
+void remove_css_class(Widget *w, const char *name) {
+    gtk_widget_remove_css_class(w, name);
+}
+bool has_css_class(Widget *w, const char *name) {
+    return gtk_widget_has_css_class(w, name);
+}
 
 void set_own_css(Widget *w, std::string_view css) {
     GtkStyleContext *context = gtk_widget_get_style_context(w);
@@ -169,8 +205,12 @@ std::optional<Bounds> bounds_in(Widget *w, Widget *target) {
         return std::nullopt;
     return Bounds{r.origin.x, r.origin.y, r.size.width, r.size.height};
 }
-int width(Widget *w) { return gtk_widget_get_width(w); }
-int height(Widget *w) { return gtk_widget_get_height(w); }
+int width(Widget *w) {
+    return gtk_widget_get_width(w);
+}
+int height(Widget *w) {
+    return gtk_widget_get_height(w);
+}
 
 void connect(Widget *w, const char *signal, std::function<void()> handler) {
     connect_object(w, w, signal, std::move(handler));
@@ -204,11 +244,15 @@ Quiet::~Quiet() {
             g_signal_handler_unblock(object, id);
 }
 
-std::size_t handler_count(Widget *w) { return handlers_of(w).ids.size(); }
+std::size_t handler_count(Widget *w) {
+    return handlers_of(w).ids.size();
+}
 
 namespace detail {
 
-void record_handler(Widget *owner, void *object, unsigned long id) { record(owner, G_OBJECT(object), id); }
+void record_handler(Widget *owner, void *object, unsigned long id) {
+    record(owner, G_OBJECT(object), id);
+}
 
 void forget_handlers(Widget *owner, void *object) {
     Handlers &h = handlers_of(owner);

@@ -9,18 +9,30 @@ Widget *window_new(int width, int height) {
     gtk_window_set_default_size(GTK_WINDOW(window), width, height);
     return window;
 }
-void window_set_content(Widget *window, Widget *content) { gtk_window_set_child(GTK_WINDOW(window), content); }
-Widget *window_content(Widget *window) { return gtk_window_get_child(GTK_WINDOW(window)); }
-void window_present(Widget *window) { gtk_window_present(GTK_WINDOW(window)); }
-void window_destroy(Widget *window) { gtk_window_destroy(GTK_WINDOW(window)); }
+void window_set_content(Widget *window, Widget *content) {
+    gtk_window_set_child(GTK_WINDOW(window), content);
+}
+Widget *window_content(Widget *window) {
+    return gtk_window_get_child(GTK_WINDOW(window));
+}
+void window_present(Widget *window) {
+    gtk_window_present(GTK_WINDOW(window));
+}
+void window_destroy(Widget *window) {
+    gtk_window_destroy(GTK_WINDOW(window));
+}
 
 Widget *window_of(Widget *w) {
     GtkRoot *root = gtk_widget_get_root(w);
     return root && GTK_IS_WINDOW(root) ? GTK_WIDGET(root) : nullptr;
 }
 
-void window_set_default(Widget *window, Widget *w) { gtk_window_set_default_widget(GTK_WINDOW(window), w); }
-Widget *window_default(Widget *window) { return gtk_window_get_default_widget(GTK_WINDOW(window)); }
+void window_set_default(Widget *window, Widget *w) {
+    gtk_window_set_default_widget(GTK_WINDOW(window), w);
+}
+Widget *window_default(Widget *window) {
+    return gtk_window_get_default_widget(GTK_WINDOW(window));
+}
 
 void settle(Widget *w) {
     for (int i = 0; i < 200 && !gtk_widget_get_mapped(w); ++i) {
@@ -34,7 +46,8 @@ void settle(Widget *w) {
         return;
     // Waits for one whole frame: layout, then paint.
     bool painted = false;
-    gulong id = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool *flag) { *flag = true; }), &painted);
+    gulong id = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool *flag) { *flag = true; }),
+                                         &painted);
     gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
     gint64 until = g_get_monotonic_time() + 1'000'000;
     while (!painted && g_get_monotonic_time() < until)

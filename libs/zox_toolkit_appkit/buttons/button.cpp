@@ -20,12 +20,14 @@ namespace {
 
 std::string css_color(const zox_geometry::Color &c) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "rgba(%d,%d,%d,%.3f)", int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
-                  int(std::lround(c.b * 255)), c.a);
+    std::snprintf(buf, sizeof buf, "rgba(%d,%d,%d,%.3f)", int(std::lround(c.r * 255)),
+                  int(std::lround(c.g * 255)), int(std::lround(c.b * 255)), c.a);
     return buf;
 }
 
-Key key(pa::Widget *w) { return key_of(view_of(w)); }
+Key key(pa::Widget *w) {
+    return key_of(view_of(w));
+}
 
 } // namespace
 
@@ -57,16 +59,18 @@ void apply_button_style(pa::Widget *button, const zox_spec::ButtonStyle &style) 
     if (style.kind == Kind::Tinted) {
         zox_geometry::Color tint = style.tint.resolved();
         zox_geometry::Color on = zox_spec::ButtonStyleSpec::on_tint(tint);
-        pa::set_own_css(button, "button { background: " + css_color(tint) + "; background-image: none; color: " +
-                                    css_color(on) + "; border-radius: 6px; }");
+        pa::set_own_css(button, "button { background: " + css_color(tint) +
+                                    "; background-image: none; color: " + css_color(on) +
+                                    "; border-radius: 6px; }");
     } else {
         pa::set_own_css(button, "");
     }
     tables().button_styles.insert(key(button), style);
 }
 
-void apply_button_content(pa::Widget *button, const std::string &title, const std::optional<zox_spec::Icon> &icon,
-                          bool icon_only, std::pair<double, double> icon_size) {
+void apply_button_content(pa::Widget *button, const std::string &title,
+                          const std::optional<zox_spec::Icon> &icon, bool icon_only,
+                          std::pair<double, double> icon_size) {
     std::optional<ButtonImage> image;
     if (icon) {
         auto [w, h] = fit_icon(icon_size.first, icon_size.second);
@@ -111,7 +115,8 @@ pa::Widget *make_button(zox_spec::NodeId node, const zox_spec::ButtonProps &prop
         style = {zox_spec::ButtonStyle::Kind::Tinted, *props.tint};
     apply_button_style(button, style);
     const std::string &title = props.content.title.empty() ? props.title : props.content.title;
-    apply_button_content(button, title, props.content.icon, props.content.icon && props.content.title.empty());
+    apply_button_content(button, title, props.content.icon,
+                         props.content.icon && props.content.title.empty());
     pa::set_sensitive(button, props.enabled);
     if (props.selected)
         set_button_selected(button, true);
@@ -131,9 +136,9 @@ void update_button(pa::Widget *button, const zox_spec::ButtonPatch &patch) {
         [&](const auto &change) {
             using T = std::decay_t<decltype(change)>;
             if constexpr (std::is_same_v<T, zox_spec::ButtonPatch::Content>) {
-                apply_button_content(button, change.content.title.empty() ? pa::button_title(button)
-                                                                          : change.content.title,
-                                     change.content.icon, change.content.icon && change.content.title.empty());
+                apply_button_content(
+                    button, change.content.title.empty() ? pa::button_title(button) : change.content.title,
+                    change.content.icon, change.content.icon && change.content.title.empty());
             } else if constexpr (std::is_same_v<T, zox_spec::ButtonPatch::Title>) {
                 pa::button_set_title(button, change.title);
                 if (!tables().app_labeled.contains(key(button)))
@@ -153,8 +158,8 @@ zox_spec::MenuBuilder set_button_menu(pa::Widget *view, zox_spec::MenuBuilder bu
     if (!pa::is_button(view))
         return nullptr;
     Key k = key(view);
-    std::optional<zox_spec::MenuBuilder> old = builder ? tables().button_menus.insert(k, std::move(builder))
-                                                       : tables().button_menus.take(k);
+    std::optional<zox_spec::MenuBuilder> old =
+        builder ? tables().button_menus.insert(k, std::move(builder)) : tables().button_menus.take(k);
     return old.value_or(nullptr);
 }
 

@@ -33,7 +33,9 @@ std::optional<zox_spec::ZoxDate> date_of(std::int64_t seconds) {
     return zox_spec::ZoxDate::from_days(days);
 }
 
-std::int64_t time_seconds(const zox_spec::ZoxTime &t) { return t.hour * 3600 + t.minute * 60 + t.second; }
+std::int64_t time_seconds(const zox_spec::ZoxTime &t) {
+    return t.hour * 3600 + t.minute * 60 + t.second;
+}
 
 zox_spec::ZoxTime time_of(double seconds) {
     double s = std::fmod(seconds, 86400.0);
@@ -57,9 +59,13 @@ SideTable<Picker> &pickers() {
     return table;
 }
 
-Key key(pa::Widget *w) { return key_of(view_of(w)); }
+Key key(pa::Widget *w) {
+    return key_of(view_of(w));
+}
 
-std::vector<pa::Widget *> spins(pa::Widget *row) { return pa::row_children(row); }
+std::vector<pa::Widget *> spins(pa::Widget *row) {
+    return pa::row_children(row);
+}
 
 std::int64_t days_in_month(int y, unsigned m) {
     year_month_day_last last{year{y} / month{m} / std::chrono::last};
@@ -117,7 +123,8 @@ void fire(pa::Widget *view) {
         return;
     std::int64_t t = shown_seconds(view);
     if (p->time) {
-        emit_for(view, zox_spec::Event::Custom{"timepicker:value", datetime::time_of(double(t)).to_string(), 0});
+        emit_for(view,
+                 zox_spec::Event::Custom{"timepicker:value", datetime::time_of(double(t)).to_string(), 0});
     } else if (auto date = datetime::date_of(t)) {
         emit_for(view, zox_spec::Event::Custom{"datepicker:value", date->to_string(), 0});
     }
@@ -198,7 +205,9 @@ zox_geometry::Size measure(AppKit &, zox_spec::NativeView view, zox_spec::Measur
     return fitting(widget_of(view), 60, 22);
 }
 
-void release(AppKit &, zox_spec::NativeView view) { pickers().remove(key_of(view)); }
+void release(AppKit &, zox_spec::NativeView view) {
+    pickers().remove(key_of(view));
+}
 
 } // namespace
 

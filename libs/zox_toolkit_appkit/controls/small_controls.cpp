@@ -19,7 +19,9 @@ using zox_spec::Event;
 
 namespace {
 
-Key key(pa::Widget *w) { return key_of(view_of(w)); }
+Key key(pa::Widget *w) {
+    return key_of(view_of(w));
+}
 
 // --- disclosure: a toggle button and a clickable title ---
 
@@ -88,7 +90,9 @@ zox_geometry::Size measure_color(AppKit &, zox_spec::NativeView view, zox_spec::
     return fitting(widget_of(view), 44, 24);
 }
 
-void release_target(AppKit &, zox_spec::NativeView view) { tables().targets.remove(key_of(view)); }
+void release_target(AppKit &, zox_spec::NativeView view) {
+    tables().targets.remove(key_of(view));
+}
 
 // --- search field: reports on every change ("search-changed" comes late) ---
 
@@ -116,7 +120,8 @@ void update_search(AppKit &, zox_spec::NativeView v, const std::any &any) {
     }
 }
 
-zox_geometry::Size measure_text_control(AppKit &, zox_spec::NativeView view, zox_spec::MeasureProposal proposal) {
+zox_geometry::Size measure_text_control(AppKit &, zox_spec::NativeView view,
+                                        zox_spec::MeasureProposal proposal) {
     zox_geometry::Size fit = fitting(widget_of(view), 0, 22);
     double width = proposal.width.value_or(double(pa::measure_width(widget_of(view)).natural));
     return {std::max(width, 120.0), fit.height};
@@ -133,7 +138,8 @@ zox_spec::NativeView make_combo(AppKit &, const std::any &any, zox_spec::NodeId 
     pa::entry_set_placeholder(entry, props.placeholder);
     pa::entry_set_text(entry, props.text);
     // A chosen item reaches the entry as its text; choosing nothing changes nothing.
-    pa::connect_object(combo, entry, "changed", [combo, entry] { emit_for(combo, Event::Input{pa::entry_text(entry)}); });
+    pa::connect_object(combo, entry, "changed",
+                       [combo, entry] { emit_for(combo, Event::Input{pa::entry_text(entry)}); });
     return view_of(combo);
 }
 

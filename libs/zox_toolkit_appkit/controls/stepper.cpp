@@ -52,6 +52,8 @@ zox_geometry::Size measure(AppKit &, zox_spec::NativeView view, zox_spec::Measur
 
 } // namespace
 
-zox_spec::Renderer<AppKit> stepper_renderer() { return {"zox.piece.stepper", make, update, measure, nullptr}; }
+zox_spec::Renderer<AppKit> stepper_renderer() {
+    return {"zox.piece.stepper", make, update, measure, nullptr};
+}
 
 } // namespace zox_toolkit_appkit::controls

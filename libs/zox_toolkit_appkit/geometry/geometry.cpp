@@ -14,7 +14,9 @@ namespace pa = platform::appkit;
 
 namespace {
 
-Key key(pa::Widget *w) { return key_of(view_of(w)); }
+Key key(pa::Widget *w) {
+    return key_of(view_of(w));
+}
 
 void apply(pa::Widget *view) {
     auto base = tables().base_frames.get(key(view));

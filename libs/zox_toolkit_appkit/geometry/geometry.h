@@ -12,9 +12,9 @@
 namespace zox_toolkit_appkit::geometry {
 
 struct Composed {
-    zox_geometry::Rect frame;   // in the parent's coordinates
-    zox_geometry::Size bounds;  // the content's own size, drawn scaled
-    double rotation = 0;        // degrees about the frame's centre
+    zox_geometry::Rect frame;  // in the parent's coordinates
+    zox_geometry::Size bounds; // the content's own size, drawn scaled
+    double rotation = 0;       // degrees about the frame's centre
 };
 // The base frame scaled about its centre and moved by the translation.
 Composed compose(const zox_geometry::Rect &base, const zox_geometry::Transform &transform);

@@ -19,8 +19,12 @@ using zox_geometry::Size;
 
 namespace {
 
-double fit_w(pa::Widget *w) { return double(pa::measure_width(w).natural); }
-double fit_h(pa::Widget *w) { return double(pa::measure_height(w).natural); }
+double fit_w(pa::Widget *w) {
+    return double(pa::measure_width(w).natural);
+}
+double fit_h(pa::Widget *w) {
+    return double(pa::measure_height(w).natural);
+}
 
 } // namespace
 

@@ -11,7 +11,9 @@ using zox_spec::MenuItem;
 
 namespace {
 
-Key key(pa::Widget *w) { return key_of(view_of(w)); }
+Key key(pa::Widget *w) {
+    return key_of(view_of(w));
+}
 
 void carriers_below(pa::Widget *view, std::vector<pa::Widget *> &out) {
     out.push_back(view);
@@ -36,12 +38,16 @@ std::vector<pa::MenuEntry> entries(const std::vector<MenuItem> &items) {
         e.action = item.action;
         e.enabled = item.enabled;
         switch (item.kind) {
-        case MenuItem::Kind::Action: e.kind = pa::MenuEntry::Kind::Action; break;
+        case MenuItem::Kind::Action:
+            e.kind = pa::MenuEntry::Kind::Action;
+            break;
         case MenuItem::Kind::Submenu:
             e.kind = pa::MenuEntry::Kind::Submenu;
             e.children = entries(item.children);
             break;
-        case MenuItem::Kind::Separator: e.kind = pa::MenuEntry::Kind::Separator; break;
+        case MenuItem::Kind::Separator:
+            e.kind = pa::MenuEntry::Kind::Separator;
+            break;
         }
         out.push_back(std::move(e));
     }
@@ -56,7 +62,9 @@ void pop_menu(pa::Widget *anchor, const std::vector<MenuItem> &items, std::optio
         point = std::pair{at->x, at->y};
     pa::popup_menu(
         anchor, entries(items),
-        [](std::uint64_t action) { emit(zox_spec::NodeId::application(), zox_spec::Event::MenuAction{action}); },
+        [](std::uint64_t action) {
+            emit(zox_spec::NodeId::application(), zox_spec::Event::MenuAction{action});
+        },
         point);
 }
 
@@ -122,13 +130,15 @@ std::vector<MenuItem> menu_for_click(pa::Widget *view, zox_geometry::Point at, b
 
 bool model_has_role(const MenuItem &item, std::uint8_t role) {
     switch (item.kind) {
-    case MenuItem::Kind::Action: return item.role == role;
+    case MenuItem::Kind::Action:
+        return item.role == role;
     case MenuItem::Kind::Submenu:
         for (const MenuItem &child : item.children)
             if (model_has_role(child, role))
                 return true;
         return false;
-    case MenuItem::Kind::Separator: return false;
+    case MenuItem::Kind::Separator:
+        return false;
     }
     return false;
 }
@@ -136,7 +146,8 @@ bool model_has_role(const MenuItem &item, std::uint8_t role) {
 namespace {
 
 // Rebuilds the list without the role's items; the first one found goes to `taken`.
-std::vector<MenuItem> without_role(std::vector<MenuItem> items, std::uint8_t role, std::optional<MenuItem> &taken) {
+std::vector<MenuItem> without_role(std::vector<MenuItem> items, std::uint8_t role,
+                                   std::optional<MenuItem> &taken) {
     std::vector<MenuItem> kept;
     for (MenuItem &item : items) {
         switch (item.kind) {

@@ -18,7 +18,9 @@ SideTable<std::vector<std::size_t>> &separators() {
     return table;
 }
 
-Key key(pa::Widget *w) { return key_of(view_of(w)); }
+Key key(pa::Widget *w) {
+    return key_of(view_of(w));
+}
 
 std::function<void(std::size_t)> chooser(pa::Widget *view) {
     return [view](std::size_t i) { emit_for(view, zox_spec::Event::Select{std::int64_t(i)}); };
@@ -33,7 +35,9 @@ std::vector<std::string> titles_of(pa::Widget *view) {
 
 } // namespace
 
-bool is_picker(pa::Widget *view) { return separators().contains(key(view)); }
+bool is_picker(pa::Widget *view) {
+    return separators().contains(key(view));
+}
 
 pa::Widget *realize_any(const std::any &any, zox_spec::NodeId node) {
     const auto *props = std::any_cast<zox_spec::PickerProps>(&any);
@@ -78,12 +82,15 @@ void update_any(pa::Widget *view, const std::any &any) {
         std::size_t count = items->items.size();
         if (pa::is_menu_picker(view)) {
             std::size_t remembered = pa::menu_picker_selected(view).value_or(0);
-            pa::menu_picker_set_items(view, items->items, separators().get(key(view)).value_or(std::vector<std::size_t>{}));
-            pa::menu_picker_select(view, count ? std::optional(std::min(remembered, count - 1)) : std::nullopt);
+            pa::menu_picker_set_items(view, items->items,
+                                      separators().get(key(view)).value_or(std::vector<std::size_t>{}));
+            pa::menu_picker_select(view,
+                                   count ? std::optional(std::min(remembered, count - 1)) : std::nullopt);
         } else {
             std::size_t remembered = pa::choice_group_selected(view).value_or(0);
             pa::choice_group_set_items(view, items->items, nullptr);
-            pa::choice_group_select(view, count ? std::optional(std::min(remembered, count - 1)) : std::nullopt);
+            pa::choice_group_select(view,
+                                    count ? std::optional(std::min(remembered, count - 1)) : std::nullopt);
         }
     }
 }
@@ -108,7 +115,8 @@ std::optional<zox_spec::NativeSnapshot> read_native(pa::Widget *view) {
         if (auto i = pa::choice_group_selected(view))
             s.text = titles[*i];
         auto buttons = pa::choice_group_buttons(view);
-        bool all = std::all_of(buttons.begin(), buttons.end(), [](pa::Widget *b) { return pa::is_sensitive(b); });
+        bool all =
+            std::all_of(buttons.begin(), buttons.end(), [](pa::Widget *b) { return pa::is_sensitive(b); });
         s.enabled = all;
     }
     return s;

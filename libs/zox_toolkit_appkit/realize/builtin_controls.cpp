@@ -12,7 +12,9 @@ namespace pa = platform::appkit;
 using zox_spec::Event;
 
 namespace {
-Key key(pa::Widget *w) { return key_of(view_of(w)); }
+Key key(pa::Widget *w) {
+    return key_of(view_of(w));
+}
 } // namespace
 
 pa::Widget *make_toggle(zox_spec::NodeId node, const zox_spec::ToggleProps &props) {
@@ -46,8 +48,10 @@ pa::Widget *make_slider(zox_spec::NodeId node, const zox_spec::SliderProps &prop
     pa::Widget *slider = pa::slider_new(props.value, props.minimum, std::max(props.minimum, props.maximum));
     tables().targets.insert(key(slider), node);
     pa::set_sensitive(slider, props.enabled);
-    pa::connect(slider, "value-changed", [slider] { emit_for(slider, Event::ValueChanging{pa::slider_value(slider)}); });
-    pa::slider_on_settled(slider, [slider] { emit_for(slider, Event::ValueCommitted{pa::slider_value(slider)}); });
+    pa::connect(slider, "value-changed",
+                [slider] { emit_for(slider, Event::ValueChanging{pa::slider_value(slider)}); });
+    pa::slider_on_settled(slider,
+                          [slider] { emit_for(slider, Event::ValueCommitted{pa::slider_value(slider)}); });
     return slider;
 }
 
@@ -99,14 +103,27 @@ void set_input_traits(pa::Widget *view, const zox_spec::TextInputTraits &traits)
     pa::Purpose purpose = pa::Purpose::FreeForm;
     switch (traits.content_type) {
     case 1:
-    case 28: purpose = pa::Purpose::Name; break;
-    case 2: purpose = pa::Purpose::Email; break;
-    case 3: purpose = pa::Purpose::Url; break;
-    case 4: purpose = pa::Purpose::Phone; break;
+    case 28:
+        purpose = pa::Purpose::Name;
+        break;
+    case 2:
+        purpose = pa::Purpose::Email;
+        break;
+    case 3:
+        purpose = pa::Purpose::Url;
+        break;
+    case 4:
+        purpose = pa::Purpose::Phone;
+        break;
     case 8:
-    case 9: purpose = pa::Purpose::Password; break;
-    case 10: purpose = pa::Purpose::Pin; break;
-    default: break; // usernames and unknown types have no purpose of their own
+    case 9:
+        purpose = pa::Purpose::Password;
+        break;
+    case 10:
+        purpose = pa::Purpose::Pin;
+        break;
+    default:
+        break; // usernames and unknown types have no purpose of their own
     }
     if (traits.secure)
         purpose = pa::Purpose::Password;

@@ -31,7 +31,9 @@ NativeView AppKit::realize(std::string_view kind, const std::any &props, zox_spe
     using zox_spec::Builtin;
     pa::Widget *view = nullptr;
     auto placeholder = [&] { return widget_of(placeholder_view(kind)); };
-    auto required = [&]<class T>(std::type_identity<T>) { return zox_spec::props_of<T>(kind, kBackend, props); };
+    auto required = [&]<class T>(std::type_identity<T>) {
+        return zox_spec::props_of<T>(kind, kBackend, props);
+    };
 
     std::optional<Builtin> builtin = zox_spec::builtin_from_key(kind);
     // Custom kinds and list cells go to the renderer registry.
@@ -40,55 +42,58 @@ NativeView AppKit::realize(std::string_view kind, const std::any &props, zox_spe
             view = widget_of(r->realize(*this, props, node));
         else
             zox_spec::placeholder::report(kind, kBackend);
-    } else switch (*builtin) {
-    case Builtin::Container:
-        view = views::make_container(std::any_cast<zox_spec::ContainerProps>(&props));
-        break;
-    case Builtin::Label:
-        if (const auto *p = required(std::type_identity<zox_spec::LabelProps>{}))
-            view = text::make_label(node, *p);
-        break;
-    case Builtin::Button:
-        if (const auto *p = required(std::type_identity<zox_spec::ButtonProps>{}))
-            view = buttons::make_button(node, *p);
-        break;
-    case Builtin::Toggle:
-        if (const auto *p = required(std::type_identity<zox_spec::ToggleProps>{}))
-            view = builtin::make_toggle(node, *p);
-        break;
-    case Builtin::Slider:
-        if (const auto *p = required(std::type_identity<zox_spec::SliderProps>{}))
-            view = builtin::make_slider(node, *p);
-        break;
-    case Builtin::TextField:
-        if (const auto *p = required(std::type_identity<zox_spec::TextFieldProps>{}))
-            view = builtin::make_text_field(node, *p);
-        break;
-    case Builtin::TextArea:
-        view = textarea::realize_any(props, node);
-        if (!view)
-            zox_spec::placeholder::report(kind, kBackend);
-        break;
-    case Builtin::Picker:
-        view = picker::realize_any(props, node);
-        if (!view)
-            zox_spec::placeholder::report(kind, kBackend);
-        break;
-    case Builtin::Divider: view = pa::separator_new(); break;
-    case Builtin::Progress:
-        if (const auto *p = required(std::type_identity<zox_spec::ProgressProps>{}))
-            view = builtin::make_progress(*p);
-        break;
-    case Builtin::Canvas:
-        view = pa::flipped_new();
-        tables().key_nodes.insert(key_of(view_of(view)), node);
-        break;
-    default:
-        // Images, scroll views, navigation, lists, outlines, covers, inspectors and
-        // split views come with their own issues; until then a plain container.
-        view = pa::flipped_new();
-        break;
-    }
+    } else
+        switch (*builtin) {
+        case Builtin::Container:
+            view = views::make_container(std::any_cast<zox_spec::ContainerProps>(&props));
+            break;
+        case Builtin::Label:
+            if (const auto *p = required(std::type_identity<zox_spec::LabelProps>{}))
+                view = text::make_label(node, *p);
+            break;
+        case Builtin::Button:
+            if (const auto *p = required(std::type_identity<zox_spec::ButtonProps>{}))
+                view = buttons::make_button(node, *p);
+            break;
+        case Builtin::Toggle:
+            if (const auto *p = required(std::type_identity<zox_spec::ToggleProps>{}))
+                view = builtin::make_toggle(node, *p);
+            break;
+        case Builtin::Slider:
+            if (const auto *p = required(std::type_identity<zox_spec::SliderProps>{}))
+                view = builtin::make_slider(node, *p);
+            break;
+        case Builtin::TextField:
+            if (const auto *p = required(std::type_identity<zox_spec::TextFieldProps>{}))
+                view = builtin::make_text_field(node, *p);
+            break;
+        case Builtin::TextArea:
+            view = textarea::realize_any(props, node);
+            if (!view)
+                zox_spec::placeholder::report(kind, kBackend);
+            break;
+        case Builtin::Picker:
+            view = picker::realize_any(props, node);
+            if (!view)
+                zox_spec::placeholder::report(kind, kBackend);
+            break;
+        case Builtin::Divider:
+            view = pa::separator_new();
+            break;
+        case Builtin::Progress:
+            if (const auto *p = required(std::type_identity<zox_spec::ProgressProps>{}))
+                view = builtin::make_progress(*p);
+            break;
+        case Builtin::Canvas:
+            view = pa::flipped_new();
+            tables().key_nodes.insert(key_of(view_of(view)), node);
+            break;
+        default:
+            // Images, scroll views, navigation, lists, outlines, covers, inspectors and
+            // split views come with their own issues; until then a plain container.
+            view = pa::flipped_new();
+            break;
+        }
     if (!view)
         view = placeholder();
     pa::hold(view);

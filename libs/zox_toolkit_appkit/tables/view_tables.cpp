@@ -37,7 +37,8 @@ ViewTables &tables() {
     thread_local bool alive = false;
     thread_local Root root(&alive);
     if (!alive)
-        zox_process::panic("zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
+        zox_process::panic(
+            "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
     return root.tables;
 }
 

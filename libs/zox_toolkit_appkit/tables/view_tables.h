@@ -38,21 +38,21 @@ struct ButtonImage {
 struct LabelState;
 
 struct ViewTables {
-    SideTable<zox_spec::NodeId> targets;     // control -> the node its signals report for
-    SideTable<Unit> toggle_boxes;            // check boxes that report as toggles
-    SideTable<bool> button_selected;         // buttons whose selected state a click must not change
-    SideTable<zox_spec::NodeId> key_nodes;   // views that take key input for a node
+    SideTable<zox_spec::NodeId> targets;   // control -> the node its signals report for
+    SideTable<Unit> toggle_boxes;          // check boxes that report as toggles
+    SideTable<bool> button_selected;       // buttons whose selected state a click must not change
+    SideTable<zox_spec::NodeId> key_nodes; // views that take key input for a node
     SideTable<zox_spec::ButtonStyle> button_styles;
     SideTable<ButtonImage> button_images;
     SideTable<zox_spec::MenuBuilder> button_menus;
     SideTable<zox_spec::MenuBuilder> ctx_menu_fns;
     SideTable<std::shared_ptr<FixedMenu>> fixed_menus;
-    SideTable<Unit> app_labeled;             // views whose accessibility label the application set
+    SideTable<Unit> app_labeled; // views whose accessibility label the application set
     SideTable<zox_geometry::Rect> base_frames;
     SideTable<zox_geometry::Transform> transforms;
     SideTable<std::shared_ptr<LabelState>> labels;
-    SideTable<std::string> kinds;            // the kind each realised view was made for
-    SideTable<std::string> last_texts;       // the text a label, field or search last showed
+    SideTable<std::string> kinds;      // the kind each realised view was made for
+    SideTable<std::string> last_texts; // the text a label, field or search last showed
 };
 
 // The calling thread's tables; stops after the thread's storage was torn down.
@@ -61,6 +61,8 @@ ViewTables &tables();
 // Whether any per-view table still holds the key (for tests of release).
 std::vector<std::string> tables_holding(Key key);
 
-inline Key key_of(zox_spec::NativeView v) { return v.raw; }
+inline Key key_of(zox_spec::NativeView v) {
+    return v.raw;
+}
 
 } // namespace zox_toolkit_appkit

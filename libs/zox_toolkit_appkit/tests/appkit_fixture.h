@@ -20,9 +20,8 @@ class AppKitTest : public pa::testing::GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        toolkit().set_event_sink([this](zox_spec::NodeId node, zox_spec::Event e) {
-            events.emplace_back(node, std::move(e));
-        });
+        toolkit().set_event_sink(
+            [this](zox_spec::NodeId node, zox_spec::Event e) { events.emplace_back(node, std::move(e)); });
         root = pa::flipped_new();
         window = show_window(root, 600, 400);
     }
@@ -37,7 +36,8 @@ protected:
     }
 
     // Realised, attached to the root at the frame and shown.
-    zox_spec::NativeView add(std::string_view kind, std::any props, zox_geometry::Rect frame = {0, 0, 200, 40}) {
+    zox_spec::NativeView add(std::string_view kind, std::any props,
+                             zox_geometry::Rect frame = {0, 0, 200, 40}) {
         zox_spec::NativeView v = toolkit().realize(kind, props, zox_spec::NodeId{++next_node});
         toolkit().insert(view_of(root), v, 0);
         toolkit().set_frame(v, frame, std::nullopt);

@@ -58,12 +58,13 @@ TEST_F(ButtonTest, AClickReportsOneTapAndKeepsASelectedState) {
 
 TEST_F(ButtonTest, AButtonWithAMenuPopsItInsteadOfTapping) {
     NativeView v = add("zox.button", titled("More"));
-    auto builder = std::make_shared<const std::function<std::vector<zox_spec::MenuItem>(zox_geometry::Point)>>(
-        [](zox_geometry::Point) {
-            return std::vector<zox_spec::MenuItem>{zox_spec::MenuItem::item("Rename", 4),
-                                                   zox_spec::MenuItem::separator(),
-                                                   zox_spec::MenuItem::item("Delete", 5)};
-        });
+    auto builder =
+        std::make_shared<const std::function<std::vector<zox_spec::MenuItem>(zox_geometry::Point)>>(
+            [](zox_geometry::Point) {
+                return std::vector<zox_spec::MenuItem>{zox_spec::MenuItem::item("Rename", 4),
+                                                       zox_spec::MenuItem::separator(),
+                                                       zox_spec::MenuItem::item("Delete", 5)};
+            });
     toolkit().set_button_menu(v, {}, builder);
     pa::button_click(widget_of(v));
     EXPECT_TRUE(events.empty());
@@ -101,7 +102,8 @@ TEST_F(ButtonTest, StylesComeAndGoWithTheirLook) {
     NativeView v = add("zox.button", titled("OK"));
     pa::Widget *w = widget_of(v);
     using Kind = zox_spec::ButtonStyle::Kind;
-    patch(v, "zox.button", zox_spec::ButtonStylePatch{{Kind::Tinted, zox_spec::Ink(zox_geometry::Color{0, 0, 1, 1})}});
+    patch(v, "zox.button",
+          zox_spec::ButtonStylePatch{{Kind::Tinted, zox_spec::Ink(zox_geometry::Color{0, 0, 1, 1})}});
     EXPECT_NE(pa::own_css(w).find("background: rgba(0,0,255,1.000)"), std::string::npos) << pa::own_css(w);
     EXPECT_NE(pa::own_css(w).find("color: rgba(255,255,255"), std::string::npos) << pa::own_css(w);
     patch(v, "zox.button", zox_spec::ButtonStylePatch{{Kind::Borderless, {}}});
@@ -179,8 +181,9 @@ TEST_F(GeometryTest, ContainerSurfacesAreDrawnAndInvisibleShadowsAreNone) {
     EXPECT_FALSE(views::surface_of(style).shadow);
     style.shadow->ink = zox_spec::Ink::system(zox_spec::SystemColor::Label);
     EXPECT_TRUE(views::surface_of(style).shadow);
-    patch(v, "zox.container", zox_spec::ContainerPatch{zox_spec::ContainerPatch::Background{
-                                  zox_spec::Paint(zox_geometry::Color{0, 1, 0, 1})}});
+    patch(v, "zox.container",
+          zox_spec::ContainerPatch{
+              zox_spec::ContainerPatch::Background{zox_spec::Paint(zox_geometry::Color{0, 1, 0, 1})}});
     ASSERT_TRUE(pa::flipped_surface(widget_of(v))->fill);
     EXPECT_EQ(*pa::flipped_surface(widget_of(v))->fill, (pa::Rgba{0, 1, 0, 1}));
     toolkit().release(v);

@@ -1,6 +1,7 @@
 #include "appkit_fixture.h"
 
 #include "zox_toolkit_appkit/controls/datetime.h"
+#include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
 #include "zox_toolkit_appkit/views/sheet.h"
 
@@ -54,7 +55,9 @@ TEST_F(ControlsTest, NoPatchReportsAnEvent) {
          segments,
          {zox_spec::PickerPatch{zox_spec::PickerPatch::Selected{1}},
           zox_spec::PickerPatch{zox_spec::PickerPatch::Items{{"X", "Y"}}}}},
-        {"zox.text_area", zox_spec::TextAreaProps{}, {zox_spec::TextAreaPatch{zox_spec::TextAreaPatch::Text{"new"}}}},
+        {"zox.text_area",
+         zox_spec::TextAreaProps{},
+         {zox_spec::TextAreaPatch{zox_spec::TextAreaPatch::Text{"new"}}}},
         {"zox.piece.stepper", zox_spec::StepperProps{}, {zox_spec::StepperPatch{42}}},
         {"zox.piece.datepicker",
          zox_spec::DateProps{},
@@ -69,7 +72,9 @@ TEST_F(ControlsTest, NoPatchReportsAnEvent) {
          zox_spec::DisclosureProps{"More", false, true},
          {zox_spec::DisclosurePatch{zox_spec::DisclosurePatch::Expanded{true}}}},
         {"zox.piece.colorpicker", zox_spec::ColorProps{}, {zox_spec::ColorPatch{{1, 0, 0, 1}}}},
-        {"zox.piece.searchfield", zox_spec::SearchProps{}, {zox_spec::SearchPatch{zox_spec::SearchPatch::Text{"q"}}}},
+        {"zox.piece.searchfield",
+         zox_spec::SearchProps{},
+         {zox_spec::SearchPatch{zox_spec::SearchPatch::Text{"q"}}}},
         {"zox.piece.combobox",
          zox_spec::ComboProps{{"one", "two"}, "", ""},
          {zox_spec::ComboPatch{zox_spec::ComboPatch::Text{"two"}},
@@ -179,7 +184,8 @@ TEST(DateTimeTest, CivilDatesAndTimesMapToSecondsSince1970) {
     EXPECT_EQ(date_seconds({1970, 1, 1}), 0);
     EXPECT_EQ(date_seconds({2000, 3, 1}), 11017LL * 86400);
     EXPECT_EQ(date_seconds({1969, 12, 31}), -86400);
-    for (zox_spec::ZoxDate d : {zox_spec::ZoxDate{1969, 7, 20}, zox_spec::ZoxDate{1, 1, 1}, zox_spec::ZoxDate{2024, 2, 29}})
+    for (zox_spec::ZoxDate d :
+         {zox_spec::ZoxDate{1969, 7, 20}, zox_spec::ZoxDate{1, 1, 1}, zox_spec::ZoxDate{2024, 2, 29}})
         EXPECT_EQ(date_of(date_seconds(d)), d) << d.to_string();
     EXPECT_EQ(date_of(-1), (zox_spec::ZoxDate{1969, 12, 31}));
     EXPECT_EQ(time_of(86399), (zox_spec::ZoxTime{23, 59, 59}));
@@ -223,7 +229,8 @@ TEST_F(ControlsTest, PopUpPickersSectionTheirMenuAtTheSeparators) {
     EXPECT_EQ(events[0].second, Event(Event::Select{2}));
     EXPECT_EQ(toolkit().read_native(v).text, "C");
 
-    NativeView many = add("zox.picker", zox_spec::PickerProps{{"0", "1", "2", "3", "4", "5"}, 5, true, {}, 0});
+    NativeView many =
+        add("zox.picker", zox_spec::PickerProps{{"0", "1", "2", "3", "4", "5"}, 5, true, {}, 0});
     patch(many, "zox.picker", zox_spec::PickerPatch{zox_spec::PickerPatch::Items{{"x", "y", "z"}}});
     EXPECT_EQ(pa::menu_picker_selected(widget_of(many)), 2u);
     patch(many, "zox.picker", zox_spec::PickerPatch{zox_spec::PickerPatch::Selected{7}});
@@ -266,7 +273,8 @@ TEST_F(ControlsTest, TextAreasMeasureBetweenTheirLineCounts) {
     EXPECT_EQ(empty.width, 300);
     EXPECT_EQ(empty.height, std::ceil(2 * lh + 12));
     EXPECT_EQ(toolkit().measure(v, "zox.text_area", {50.0, std::nullopt}).width, 120);
-    patch(v, "zox.text_area", zox_spec::TextAreaPatch{zox_spec::TextAreaPatch::Text{std::string(2000, 'w') + " end"}});
+    patch(v, "zox.text_area",
+          zox_spec::TextAreaPatch{zox_spec::TextAreaPatch::Text{std::string(2000, 'w') + " end"}});
     EXPECT_EQ(toolkit().measure(v, "zox.text_area", {}).height, std::ceil(3 * lh + 12));
 
     NativeView open = add("zox.text_area", area(1, 0));
@@ -324,11 +332,10 @@ TEST_F(ControlsTest, InputTraitsChangeTheFieldInPlace) {
         pa::Purpose purpose;
         bool completion;
     };
-    const Case cases[] = {{0, pa::Purpose::FreeForm, true}, {1, pa::Purpose::Name, false},
-                          {28, pa::Purpose::Name, false},   {2, pa::Purpose::Email, false},
-                          {3, pa::Purpose::Url, false},     {4, pa::Purpose::Phone, false},
-                          {9, pa::Purpose::Password, false}, {10, pa::Purpose::Pin, false},
-                          {77, pa::Purpose::FreeForm, false}};
+    const Case cases[] = {
+        {0, pa::Purpose::FreeForm, true},  {1, pa::Purpose::Name, false}, {28, pa::Purpose::Name, false},
+        {2, pa::Purpose::Email, false},    {3, pa::Purpose::Url, false},  {4, pa::Purpose::Phone, false},
+        {9, pa::Purpose::Password, false}, {10, pa::Purpose::Pin, false}, {77, pa::Purpose::FreeForm, false}};
     for (const Case &c : cases) {
         toolkit().set_input_traits(v, {false, true, c.type});
         EXPECT_EQ(pa::entry_purpose(w), c.purpose) << int(c.type);
@@ -379,6 +386,43 @@ TEST(SheetTest, SheetsFollowTheWindowWithinTheirLimits) {
                           {300, 300, false, false, {320, 300}}};
     for (const Case &c : cases)
         EXPECT_EQ(views::sheet_size(c.w, c.h, c.half, c.large), c.size) << c.w << "x" << c.h;
+}
+
+} // namespace
+} // namespace zox_toolkit_appkit::testing
+
+#include "zox_toolkit_appkit/controls/refresh.h"
+
+namespace zox_toolkit_appkit::testing {
+namespace {
+
+TEST(RefreshArmTest, OnePullReportsOnceUntilTheTopIsReachedAgain) {
+    controls::refresh::Arm arm;
+    EXPECT_FALSE(arm.offset(-59));
+    EXPECT_TRUE(arm.offset(-60));
+    EXPECT_FALSE(arm.offset(-80));
+    EXPECT_FALSE(arm.offset(-10));
+    EXPECT_FALSE(arm.offset(-61));
+    EXPECT_FALSE(arm.offset(0));
+    EXPECT_TRUE(arm.offset(-60));
+}
+
+TEST_F(ControlsTest, APullPastTheTopOfAScrollerStartsARefreshOnce) {
+    pa::Widget *scroller = pa::hold(pa::scroller_new());
+    zox_spec::NativeView v = view_of(scroller);
+    tables().targets.insert(key_of(v), zox_spec::NodeId{77});
+    int refreshed = 0;
+    toolkit().attach_refresh(v, std::make_shared<const std::function<void()>>([&] { ++refreshed; }));
+    pa::scroller_overshoot_top(scroller);
+    pa::scroller_overshoot_top(scroller);
+    EXPECT_EQ(refreshed, 1);
+    pa::scroller_set_offset(scroller, 10);
+    pa::scroller_set_offset(scroller, 0);
+    pa::scroller_overshoot_top(scroller);
+    EXPECT_EQ(refreshed, 2);
+    EXPECT_EQ(only_events(events), (std::vector<Event>{Event::Custom{"pullrefresh:begin", "", 0},
+                                                       Event::Custom{"pullrefresh:begin", "", 0}}));
+    toolkit().release(v);
 }
 
 } // namespace

@@ -63,9 +63,10 @@ TEST(FontTest, NamedFamiliesAreBoldFromSemiboldAndUnknownOnesFallBackWithAWarnin
     auto desc = text::font_desc(missing);
     EXPECT_EQ(desc.family, "");
     EXPECT_EQ(desc.size, 14);
-    EXPECT_EQ(logs.count("unknown font family \"No Such Family Zx\" — falling back to the system font (is the "
-                         "file in the project's fonts/ directory?)"),
-              1u);
+    EXPECT_EQ(
+        logs.count("unknown font family \"No Such Family Zx\" — falling back to the system font (is the "
+                   "file in the project's fonts/ directory?)"),
+        1u);
 }
 
 TEST(FontTest, CapHeightComesFromTheFontTables) {
@@ -86,8 +87,8 @@ TEST(LabelAlignmentTest, EndFollowsTheDirection) {
         bool rtl;
         Side side;
     };
-    const Case cases[] = {{0, false, Side::Left}, {0, true, Side::Right},  {1, false, Side::Centre},
-                          {1, true, Side::Centre}, {2, false, Side::Right}, {2, true, Side::Left},
+    const Case cases[] = {{0, false, Side::Left},     {0, true, Side::Right},  {1, false, Side::Centre},
+                          {1, true, Side::Centre},    {2, false, Side::Right}, {2, true, Side::Left},
                           {3, false, Side::Justified}};
     for (const Case &c : cases)
         EXPECT_EQ(text::label_side(c.alignment, c.rtl), c.side) << int(c.alignment) << " rtl " << c.rtl;
@@ -174,9 +175,8 @@ TEST_F(LabelTest, SelectionIsReportedInBytesOncePerChangeAndOnceWhenCollapsed) {
 TEST_F(LabelTest, EqualPatchesNeverReachGtk) {
     NativeView v = add("zox.label", label("one"));
     int notified = 0;
-    g_signal_connect(widget_of(v), "notify::label", G_CALLBACK(+[](GObject *, GParamSpec *, gpointer n) {
-                         ++*static_cast<int *>(n);
-                     }),
+    g_signal_connect(widget_of(v), "notify::label",
+                     G_CALLBACK(+[](GObject *, GParamSpec *, gpointer n) { ++*static_cast<int *>(n); }),
                      &notified);
     patch(v, "zox.label", zox_spec::LabelPatch{zox_spec::LabelPatch::Text{"one", {}}});
     EXPECT_EQ(notified, 0);
@@ -184,7 +184,8 @@ TEST_F(LabelTest, EqualPatchesNeverReachGtk) {
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(pa::label_text(widget_of(v)), "two");
     EXPECT_TRUE(events.empty());
-    g_signal_handlers_disconnect_matched(widget_of(v), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &notified);
+    g_signal_handlers_disconnect_matched(widget_of(v), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                         &notified);
     toolkit().release(v);
 }
 

@@ -107,11 +107,12 @@ TEST_F(LifecycleTest, ReleaseEmptiesEveryPerViewTable) {
     }
     toolkit().set_button_menu(views[1], {}, builder);
     EXPECT_EQ(tables_holding(key_of(views[0])),
-              (std::vector<std::string>{"TARGETS", "TOGGLE_BOXES", "CTX_MENU_FNS", "FIXED_MENUS", "BASE_FRAMES",
-                                        "TRANSFORMS", "KINDS"}));
-    EXPECT_EQ(tables_holding(key_of(views[1])),
-              (std::vector<std::string>{"TARGETS", "BUTTON_SELECTED", "BUTTON_STYLES", "BUTTON_MENUS",
-                                        "CTX_MENU_FNS", "FIXED_MENUS", "BASE_FRAMES", "TRANSFORMS", "KINDS"}));
+              (std::vector<std::string>{"TARGETS", "TOGGLE_BOXES", "CTX_MENU_FNS", "FIXED_MENUS",
+                                        "BASE_FRAMES", "TRANSFORMS", "KINDS"}));
+    EXPECT_EQ(
+        tables_holding(key_of(views[1])),
+        (std::vector<std::string>{"TARGETS", "BUTTON_SELECTED", "BUTTON_STYLES", "BUTTON_MENUS",
+                                  "CTX_MENU_FNS", "FIXED_MENUS", "BASE_FRAMES", "TRANSFORMS", "KINDS"}));
     EXPECT_TRUE(tables().key_nodes.contains(key_of(views[2])));
     EXPECT_TRUE(tables().labels.contains(key_of(views[3])));
     for (NativeView v : views) {
@@ -195,8 +196,9 @@ TEST_F(LifecycleTest, AnOuterBuilderServesInnerViewsWithoutOne) {
 TEST(AppRoleTest, ExtractingARoleRebuildsTheMenu) {
     auto role_item = MenuItem::item("About", 1);
     role_item.role = 3;
-    std::vector<MenuItem> items{MenuItem::item("A", 2), MenuItem::separator(), MenuItem::submenu("Sub", {role_item}),
-                                MenuItem::separator(), MenuItem::item("B", 4)};
+    std::vector<MenuItem> items{MenuItem::item("A", 2), MenuItem::separator(),
+                                MenuItem::submenu("Sub", {role_item}), MenuItem::separator(),
+                                MenuItem::item("B", 4)};
     EXPECT_TRUE(menus::model_has_role(items[2], 3));
     EXPECT_FALSE(menus::model_has_role(items[1], 3));
     auto taken = menus::extract_app_role(items, 3);

@@ -16,27 +16,43 @@ std::atomic<std::thread::id> &font_thread() {
 
 } // namespace
 
-void set_font_thread() { font_thread().store(std::this_thread::get_id()); }
+void set_font_thread() {
+    font_thread().store(std::this_thread::get_id());
+}
 
 TextStyleFont text_style_font(zox_spec::FontKind kind) {
     using zox_spec::FontKind;
     switch (kind) {
-    case FontKind::LargeTitle: return {26, 400};
-    case FontKind::Title: return {22, 400};
-    case FontKind::Title2: return {17, 400};
-    case FontKind::Title3: return {15, 400};
-    case FontKind::Headline: return {13, 700};
-    case FontKind::Subheadline: return {11, 400};
-    case FontKind::Body: return {13, 400};
-    case FontKind::Callout: return {12, 400};
-    case FontKind::Footnote: return {10, 400};
-    case FontKind::Caption: return {10, 400};
-    case FontKind::Caption2: return {10, 500};
-    default: return {13, 400};
+    case FontKind::LargeTitle:
+        return {26, 400};
+    case FontKind::Title:
+        return {22, 400};
+    case FontKind::Title2:
+        return {17, 400};
+    case FontKind::Title3:
+        return {15, 400};
+    case FontKind::Headline:
+        return {13, 700};
+    case FontKind::Subheadline:
+        return {11, 400};
+    case FontKind::Body:
+        return {13, 400};
+    case FontKind::Callout:
+        return {12, 400};
+    case FontKind::Footnote:
+        return {10, 400};
+    case FontKind::Caption:
+        return {10, 400};
+    case FontKind::Caption2:
+        return {10, 500};
+    default:
+        return {13, 400};
     }
 }
 
-int css_weight(zox_spec::FontWeight weight) { return zox_spec::css_weight(weight); }
+int css_weight(zox_spec::FontWeight weight) {
+    return zox_spec::css_weight(weight);
+}
 
 platform::appkit::FontDesc font_desc(const zox_spec::FontSpec &spec) {
     std::thread::id owner = font_thread().load();

@@ -48,7 +48,8 @@ void report_selection(pa::Widget *label) {
         return;
     const std::string &text = state->props.text;
     if (auto sel = pa::label_selection(label); sel && sel->first != sel->second) {
-        std::pair<std::size_t, std::size_t> bytes{byte_of_char(text, sel->first), byte_of_char(text, sel->second)};
+        std::pair<std::size_t, std::size_t> bytes{byte_of_char(text, sel->first),
+                                                  byte_of_char(text, sel->second)};
         if (state->last_selection == bytes)
             return;
         state->last_selection = bytes;
@@ -62,9 +63,12 @@ void report_selection(pa::Widget *label) {
 
 pa::Ellipsis ellipsis_of(std::uint8_t truncation) {
     switch (truncation) {
-    case 1: return pa::Ellipsis::Start;
-    case 2: return pa::Ellipsis::Middle;
-    default: return pa::Ellipsis::End;
+    case 1:
+        return pa::Ellipsis::Start;
+    case 2:
+        return pa::Ellipsis::Middle;
+    default:
+        return pa::Ellipsis::End;
     }
 }
 
@@ -72,10 +76,14 @@ pa::Ellipsis ellipsis_of(std::uint8_t truncation) {
 
 Side label_side(std::uint8_t alignment, bool rtl) {
     switch (alignment) {
-    case 1: return Side::Centre;
-    case 2: return rtl ? Side::Left : Side::Right;
-    case 3: return Side::Justified;
-    default: return rtl ? Side::Right : Side::Left;
+    case 1:
+        return Side::Centre;
+    case 2:
+        return rtl ? Side::Left : Side::Right;
+    case 3:
+        return Side::Justified;
+    default:
+        return rtl ? Side::Right : Side::Left;
     }
 }
 
@@ -113,7 +121,7 @@ pa::LabelLook label_look(const zox_spec::LabelProps &props) {
             // Pango 1.50 has no dotted or dashed lines: those draw single.
             span.underline = run.underline->style == zox_spec::LineStyle::Double  ? pa::Underline::Double
                              : run.underline->style == zox_spec::LineStyle::Error ? pa::Underline::Error
-                                                                                 : pa::Underline::Single;
+                                                                                  : pa::Underline::Single;
             if (run.underline->color)
                 span.underline_color = rgba(run.underline->color->resolved());
         }
@@ -162,10 +170,18 @@ void apply_label(pa::Widget *label, LabelState &state) {
     }
     pa::label_set_rtl(label, state.rtl);
     switch (label_side(p.alignment, state.rtl)) {
-    case Side::Left: pa::label_set_alignment(label, 0, false); break;
-    case Side::Centre: pa::label_set_alignment(label, 0.5f, false); break;
-    case Side::Right: pa::label_set_alignment(label, 1, false); break;
-    case Side::Justified: pa::label_set_alignment(label, state.rtl ? 1 : 0, true); break;
+    case Side::Left:
+        pa::label_set_alignment(label, 0, false);
+        break;
+    case Side::Centre:
+        pa::label_set_alignment(label, 0.5f, false);
+        break;
+    case Side::Right:
+        pa::label_set_alignment(label, 1, false);
+        break;
+    case Side::Justified:
+        pa::label_set_alignment(label, state.rtl ? 1 : 0, true);
+        break;
     }
     bool selectable = has_links(props) || state.selectable || p.selectable;
     if (pa::label_selectable(label) != selectable)
@@ -272,7 +288,8 @@ std::optional<zox_spec::LabelSpacing> label_spacing(pa::Widget *view) {
         return std::nullopt;
     double s = font->size;
     double leading = pa::font_metrics(*font).leading();
-    return zox_spec::LabelSpacing{std::round(0.375 * s), std::round(0.625 * s), std::round(std::max(leading, 0.0))};
+    return zox_spec::LabelSpacing{std::round(0.375 * s), std::round(0.625 * s),
+                                  std::round(std::max(leading, 0.0))};
 }
 
 } // namespace zox_toolkit_appkit::text

@@ -17,7 +17,7 @@ struct LabelState {
     bool selectable = false; // the label's own flag; links make it selectable too
     bool reports_selection = true;
     std::optional<std::pair<std::size_t, std::size_t>> last_selection; // byte offsets
-    std::optional<platform::appkit::LabelLook> shown_look;              // what the attributes say now
+    std::optional<platform::appkit::LabelLook> shown_look;             // what the attributes say now
 };
 
 } // namespace zox_toolkit_appkit

@@ -74,7 +74,8 @@ pa::Widget *realize_any(const std::any &any, zox_spec::NodeId node) {
         emit_for(area, zox_spec::Event::Submit{});
         return true;
     });
-    pa::on_focus_change(pa::text_area_view(area), [area](bool in) { emit_for(area, zox_spec::Event::Focus{in}); });
+    pa::on_focus_change(pa::text_area_view(area),
+                        [area](bool in) { emit_for(area, zox_spec::Event::Focus{in}); });
     return area;
 }
 
@@ -115,7 +116,8 @@ zox_geometry::Size measure_any(pa::Widget *view, zox_spec::Proposal proposal) {
     const double padding = 10;
     std::string text = pa::text_area_text(view);
     double lh = state->line_height;
-    double h = text.empty() ? lh : pa::text_block(state->font, text, std::max(width - 12 - padding, 1.0)).height;
+    double h =
+        text.empty() ? lh : pa::text_block(state->font, text, std::max(width - 12 - padding, 1.0)).height;
     double min = lh * state->min_lines + 12;
     double max = state->max_lines == 0 ? std::numeric_limits<double>::infinity() : lh * state->max_lines + 12;
     // A maximum below the minimum has no valid range: the minimum wins.
@@ -130,7 +132,9 @@ void set_direction(pa::Widget *view, bool rtl) {
     }
 }
 
-pa::Widget *text_view(pa::Widget *view) { return pa::is_text_area(view) ? pa::text_area_view(view) : nullptr; }
+pa::Widget *text_view(pa::Widget *view) {
+    return pa::is_text_area(view) ? pa::text_area_view(view) : nullptr;
+}
 
 bool spell_checking(pa::Widget *view) {
     auto state = state_of(view);

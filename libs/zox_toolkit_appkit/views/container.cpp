@@ -3,7 +3,9 @@
 namespace zox_toolkit_appkit::views {
 namespace pa = platform::appkit;
 
-pa::Rgba rgba(const zox_geometry::Color &c) { return pa::Rgba{float(c.r), float(c.g), float(c.b), float(c.a)}; }
+pa::Rgba rgba(const zox_geometry::Color &c) {
+    return pa::Rgba{float(c.r), float(c.g), float(c.b), float(c.a)};
+}
 
 namespace {
 std::optional<pa::Rgba> solid(const zox_spec::Paint &paint) {

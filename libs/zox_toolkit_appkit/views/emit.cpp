@@ -14,7 +14,9 @@ zox_spec::EventSink &sink() {
 
 } // namespace
 
-void set_sink(zox_spec::EventSink s) { sink() = std::move(s); }
+void set_sink(zox_spec::EventSink s) {
+    sink() = std::move(s);
+}
 
 void emit(zox_spec::NodeId node, zox_spec::Event event) {
     zox_process::ffi_guard::contain([&] {

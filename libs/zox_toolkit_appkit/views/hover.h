@@ -9,9 +9,12 @@ enum class Crossing { Enter, Motion, Leave };
 
 constexpr zox_spec::HoverPhase hover_phase(Crossing c) {
     switch (c) {
-    case Crossing::Enter: return zox_spec::HoverPhase::Entered;
-    case Crossing::Motion: return zox_spec::HoverPhase::Moved;
-    case Crossing::Leave: return zox_spec::HoverPhase::Left;
+    case Crossing::Enter:
+        return zox_spec::HoverPhase::Entered;
+    case Crossing::Motion:
+        return zox_spec::HoverPhase::Moved;
+    case Crossing::Leave:
+        return zox_spec::HoverPhase::Left;
     }
     return zox_spec::HoverPhase::Moved;
 }

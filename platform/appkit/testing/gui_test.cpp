@@ -28,7 +28,8 @@ GLogWriterOutput writer(GLogLevelFlags level, const GLogField *fields, gsize n, 
             const char *value = static_cast<const char *>(fields[i].value);
             if (!value)
                 continue;
-            std::string text = fields[i].length < 0 ? std::string(value) : std::string(value, fields[i].length);
+            std::string text =
+                fields[i].length < 0 ? std::string(value) : std::string(value, fields[i].length);
             if (key == "GLIB_DOMAIN")
                 domain = text;
             else if (key == "MESSAGE")
@@ -67,7 +68,9 @@ std::vector<std::string> take_gtk_problems() {
     return std::exchange(problems(), {});
 }
 
-void GuiTest::SetUp() { take_gtk_problems(); }
+void GuiTest::SetUp() {
+    take_gtk_problems();
+}
 
 void GuiTest::TearDown() {
     for (Widget *w : windows_)

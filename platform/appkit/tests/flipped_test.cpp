@@ -91,10 +91,10 @@ TEST_F(FlippedTest, SurfaceDrawsRoundedFillBorderAndShadow) {
 
     auto pixels = render(root);
     ASSERT_TRUE(pixels);
-    EXPECT_TRUE(near(pixels->at(90, 80), red));         // inside
-    EXPECT_TRUE(near(pixels->at(90, 41), blue));        // the top border
+    EXPECT_TRUE(near(pixels->at(90, 80), red));          // inside
+    EXPECT_TRUE(near(pixels->at(90, 41), blue));         // the top border
     EXPECT_TRUE(near(pixels->at(41, 41), {1, 1, 1, 1})); // outside the rounded corner
-    EXPECT_TRUE(near(pixels->at(265, 105), black));     // the shadow, below and right
+    EXPECT_TRUE(near(pixels->at(265, 105), black));      // the shadow, below and right
     EXPECT_TRUE(near(pixels->at(195, 105), {1, 1, 1, 1}));
 }
 
