@@ -299,6 +299,14 @@ bool in_flipped(Widget *child) {
     return clip_of(child) != nullptr;
 }
 
+bool flipped_detach(Widget *child) {
+    ZoxClip *clip = clip_of(child);
+    if (!clip)
+        return false;
+    flipped_remove(gtk_widget_get_parent(GTK_WIDGET(clip)), child);
+    return true;
+}
+
 void flipped_set_surface(Widget *flipped, const std::optional<Surface> &surface) {
     ZOX_FLIPPED(flipped)->state->surface = surface;
     gtk_widget_queue_draw(flipped);

@@ -64,6 +64,8 @@ void set_child_frame(Widget *child, const Frame &frame);
 void set_child_transform(Widget *child, const std::optional<CentreTransform> &transform);
 // Whether the widget sits in a ZoxFlipped's wrapper.
 bool in_flipped(Widget *child);
+// Takes the child out of its ZoxFlipped (wrapper and all); false when it is in none.
+bool flipped_detach(Widget *child);
 
 void flipped_set_surface(Widget *flipped, const std::optional<Surface> &surface);
 // Replaces only the fill, making a plain surface first when there is none.

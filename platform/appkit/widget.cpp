@@ -1,5 +1,6 @@
 #include "platform/appkit/widget.h"
 #include "platform/appkit/detail/handlers.h"
+#include "platform/appkit/flipped.h"
 
 #include <gtk/gtk.h>
 
@@ -84,7 +85,7 @@ void unhold(Widget *w) {
 
 void detach(Widget *w) {
     GtkWidget *parent = gtk_widget_get_parent(w);
-    if (!parent)
+    if (!parent || flipped_detach(w))
         return;
     if (GTK_IS_WINDOW(parent))
         gtk_window_set_child(GTK_WINDOW(parent), nullptr);

@@ -34,6 +34,47 @@ Widget *window_default(Widget *window) {
     return gtk_window_get_default_widget(GTK_WINDOW(window));
 }
 
+Widget *sheet_new(Widget *parent, Widget *content, int width, int height, std::function<void()> escape) {
+    GtkWidget *sheet = gtk_window_new();
+    gtk_window_set_transient_for(GTK_WINDOW(sheet), GTK_WINDOW(parent));
+    gtk_window_set_modal(GTK_WINDOW(sheet), TRUE);
+    gtk_window_set_default_size(GTK_WINDOW(sheet), width, height);
+    gtk_window_set_child(GTK_WINDOW(sheet), content);
+    auto *fn = new std::function<void()>(std::move(escape));
+    g_object_set_data_full(G_OBJECT(sheet), "zox-escape", fn,
+                           [](gpointer p) { delete static_cast<std::function<void()> *>(p); });
+    GtkEventController *keys = gtk_event_controller_key_new();
+    g_signal_connect(keys, "key-pressed",
+                     G_CALLBACK(+[](GtkEventControllerKey *, guint keyval, guint, GdkModifierType,
+                                    gpointer d) -> gboolean {
+                         if (keyval != GDK_KEY_Escape)
+                             return FALSE;
+                         sheet_press_escape(static_cast<GtkWidget *>(d));
+                         return TRUE;
+                     }),
+                     sheet);
+    gtk_widget_add_controller(sheet, keys);
+    return sheet;
+}
+
+void sheet_press_escape(Widget *sheet) {
+    if (auto *fn = static_cast<std::function<void()> *>(g_object_get_data(G_OBJECT(sheet), "zox-escape")))
+        (*fn)();
+}
+
+std::pair<int, int> window_default_size(Widget *window) {
+    int w = 0, h = 0;
+    gtk_window_get_default_size(GTK_WINDOW(window), &w, &h);
+    return {w, h};
+}
+bool window_modal(Widget *window) {
+    return gtk_window_get_modal(GTK_WINDOW(window));
+}
+Widget *window_transient_for(Widget *window) {
+    GtkWindow *parent = gtk_window_get_transient_for(GTK_WINDOW(window));
+    return parent ? GTK_WIDGET(parent) : nullptr;
+}
+
 void settle(Widget *w) {
     for (int i = 0; i < 200 && !gtk_widget_get_mapped(w); ++i) {
         while (g_main_context_iteration(nullptr, FALSE)) {

@@ -4,7 +4,9 @@
 #include "platform/appkit/widget.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::appkit {
@@ -19,6 +21,15 @@ Widget *window_of(Widget *w);
 // The window's default widget (Return activates it).
 void window_set_default(Widget *window, Widget *w);
 Widget *window_default(Widget *window);
+
+// A transient modal window over `parent` showing `content`; Escape calls
+// `escape` (its own key controller: a sheet has no menu to route it).
+Widget *sheet_new(Widget *parent, Widget *content, int width, int height, std::function<void()> escape);
+// Escape as the user's.
+void sheet_press_escape(Widget *sheet);
+std::pair<int, int> window_default_size(Widget *window);
+bool window_modal(Widget *window);
+Widget *window_transient_for(Widget *window);
 
 // Runs the main loop until the widget has been allocated and drawn once.
 void settle(Widget *w);

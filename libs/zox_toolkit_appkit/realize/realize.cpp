@@ -9,6 +9,7 @@
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
 #include "zox_toolkit_appkit/views/container.h"
+#include "zox_toolkit_appkit/views/cover.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
 #include "platform/appkit/controls.h"
@@ -83,6 +84,9 @@ NativeView AppKit::realize(std::string_view kind, const std::any &props, zox_spe
         case Builtin::Progress:
             if (const auto *p = required(std::type_identity<zox_spec::ProgressProps>{}))
                 view = builtin::make_progress(*p);
+            break;
+        case Builtin::Cover:
+            view = views::make_cover(std::any_cast<zox_spec::CoverProps>(&props));
             break;
         case Builtin::Canvas:
             view = pa::flipped_new();

@@ -427,3 +427,29 @@ TEST_F(ControlsTest, APullPastTheTopOfAScrollerStartsARefreshOnce) {
 
 } // namespace
 } // namespace zox_toolkit_appkit::testing
+
+#include "zox_toolkit_appkit/views/cover.h"
+
+namespace zox_toolkit_appkit::testing {
+namespace {
+
+TEST_F(ControlsTest, SheetCoversAreModalWindowsClosedByEscape) {
+    NativeView cover = add("zox.cover", zox_spec::CoverProps{true, false, false});
+    pa::Widget *cw = widget_of(cover);
+    EXPECT_FALSE(pa::is_visible(cw));
+    patch(cover, "zox.cover", zox_spec::CoverPresentPatch{true});
+    pa::Widget *sheet = views::cover_sheet(cw);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(pa::window_modal(sheet));
+    EXPECT_EQ(pa::window_transient_for(sheet), window);
+    EXPECT_EQ(pa::window_default_size(sheet), (std::pair{560, 320})); // 600 x 400 main window
+    pa::settle(sheet);
+    pa::sheet_press_escape(sheet);
+    EXPECT_EQ(views::cover_sheet(cw), nullptr);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].second, Event(Event::CoverClosed{}));
+    toolkit().release(cover);
+}
+
+} // namespace
+} // namespace zox_toolkit_appkit::testing

@@ -8,9 +8,11 @@
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
 #include "zox_toolkit_appkit/views/container.h"
+#include "zox_toolkit_appkit/views/cover.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
 #include "platform/appkit/controls.h"
+#include "platform/appkit/window.h"
 
 #include "zox_spec/props/container_props.h"
 
@@ -47,6 +49,10 @@ void AppKit::update(zox_spec::NativeView view, std::string_view kind, const std:
     } else if (kind == "zox.progress") {
         if (const auto *p = std::any_cast<zox_spec::ProgressPatch>(&patch))
             builtin::update_progress(w, *p);
+    } else if (kind == "zox.cover") {
+        // The sheet goes over the window the cover's tree is shown in.
+        if (const auto *p = std::any_cast<zox_spec::CoverPresentPatch>(&patch))
+            views::present_cover(w, pa::window_of(w), p->presented);
     } else if (kind == "zox.picker") {
         picker::update_any(w, patch);
     } else if (kind == "zox.text_area") {
