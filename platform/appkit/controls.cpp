@@ -2,6 +2,8 @@
 
 #include "platform/appkit/detail/handlers.h"
 
+#include "zox_process/ffi_guard/contain.h"
+
 #include <gtk/gtk.h>
 #include <pango/pangocairo.h>
 
@@ -163,7 +165,7 @@ void slider_on_settled(Widget *slider, std::function<void()> handler) {
         G_CALLBACK(+[](GtkEventControllerLegacy *, GdkEvent *event, gpointer data) -> gboolean {
             GdkEventType type = gdk_event_get_event_type(event);
             if (type == GDK_BUTTON_RELEASE || type == GDK_KEY_RELEASE || type == GDK_TOUCH_END)
-                (*static_cast<std::function<void()> *>(data))();
+                zox_process::ffi_guard::contain([&] { (*static_cast<std::function<void()> *>(data))(); });
             return FALSE;
         }),
         fn, free_fn<std::function<void()>>, GConnectFlags(0));
@@ -547,7 +549,9 @@ void text_area_on_return(Widget *area, std::function<bool(bool)> handler) {
                                     gpointer data) -> gboolean {
                          if (keyval != GDK_KEY_Return && keyval != GDK_KEY_KP_Enter)
                              return FALSE;
-                         return (*static_cast<ReturnHandler *>(data)).fn((mods & GDK_SHIFT_MASK) != 0);
+                         return zox_process::ffi_guard::contain(false, [&] {
+                             return (*static_cast<ReturnHandler *>(data)).fn((mods & GDK_SHIFT_MASK) != 0);
+                         });
                      }),
                      &state);
     gtk_widget_add_controller(text_area_view(area), keys);
@@ -628,7 +632,7 @@ Widget *menu_picker_new(const std::vector<std::string> &items, const std::vector
                                          return;
                                      show_choice(widget, mp, std::size_t(i));
                                      if (mp.chosen)
-                                         mp.chosen(std::size_t(i));
+                                         zox_process::ffi_guard::contain([&] { mp.chosen(std::size_t(i)); });
                                  }),
                                  button);
     detail::record_handler(button, p.action, id);
@@ -935,7 +939,7 @@ void scroller_on_pull(Widget *scroller, std::function<void()> top_overshot,
     g_signal_connect_data(
         scroller, "edge-overshot", G_CALLBACK(+[](GtkScrolledWindow *, GtkPositionType pos, gpointer d) {
             if (pos == GTK_POS_TOP)
-                (*static_cast<std::function<void()> *>(d))();
+                zox_process::ffi_guard::contain([&] { (*static_cast<std::function<void()> *>(d))(); });
         }),
         fn, [](gpointer d, GClosure *) { delete static_cast<std::function<void()> *>(d); }, GConnectFlags(0));
     GtkAdjustment *adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));

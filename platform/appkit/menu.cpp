@@ -1,5 +1,7 @@
 #include "platform/appkit/menu.h"
 
+#include "zox_process/ffi_guard/contain.h"
+
 #include <gtk/gtk.h>
 
 namespace platform::appkit {
@@ -80,7 +82,7 @@ void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries,
                          if (open->popover)
                              gtk_popover_popdown(GTK_POPOVER(open->popover));
                          if (chosen)
-                             chosen(action);
+                             zox_process::ffi_guard::contain([&] { chosen(action); });
                      }),
                      anchor);
     g_action_map_add_action(G_ACTION_MAP(m->group), G_ACTION(pick));
@@ -149,7 +151,8 @@ void on_secondary_click(Widget *w, std::function<void(double, double)> handler) 
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), GDK_BUTTON_SECONDARY);
     g_signal_connect(click, "pressed",
                      G_CALLBACK(+[](GtkGestureClick *, int, double x, double y, gpointer data) {
-                         (*static_cast<std::function<void(double, double)> *>(data))(x, y);
+                         zox_process::ffi_guard::contain(
+                             [&] { (*static_cast<std::function<void(double, double)> *>(data))(x, y); });
                      }),
                      fn);
     gtk_widget_add_controller(w, GTK_EVENT_CONTROLLER(click));

@@ -1,5 +1,7 @@
 #include "platform/appkit/text.h"
 
+#include "zox_process/ffi_guard/contain.h"
+
 #include <gtk/gtk.h>
 #include <hb-ot.h>
 #include <pango/pangocairo.h>
@@ -316,7 +318,7 @@ void label_on_selection_change(Widget *label, std::function<void()> handler) {
 void label_selection_settled(Widget *label) {
     if (auto *fn =
             static_cast<std::function<void()> *>(g_object_get_data(G_OBJECT(label), "zox-selection-change")))
-        (*fn)();
+        zox_process::ffi_guard::contain([&] { (*fn)(); });
 }
 
 int label_cursor(Widget *label) {

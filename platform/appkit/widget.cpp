@@ -2,6 +2,8 @@
 #include "platform/appkit/detail/handlers.h"
 #include "platform/appkit/flipped.h"
 
+#include "zox_process/ffi_guard/contain.h"
+
 #include <gtk/gtk.h>
 
 #include <string>
@@ -41,11 +43,13 @@ Handlers &handlers_of(Widget *w) {
 }
 
 // Connected swapped, so the data comes first whatever the signal's own arguments.
+// Every handler runs inside the panic guard: nothing unwinds into GTK's frames.
 void on_signal(gpointer data) {
-    (*static_cast<std::function<void()> *>(data))();
+    zox_process::ffi_guard::contain([&] { (*static_cast<std::function<void()> *>(data))(); });
 }
 gboolean on_signal_ptr(gpointer data, gpointer arg) {
-    return (*static_cast<std::function<bool(void *)> *>(data))(arg);
+    return zox_process::ffi_guard::contain(
+        false, [&] { return (*static_cast<std::function<bool(void *)> *>(data))(arg); });
 }
 template <class F> void free_fn(gpointer data, GClosure *) {
     delete static_cast<F *>(data);

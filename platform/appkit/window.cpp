@@ -1,5 +1,7 @@
 #include "platform/appkit/window.h"
 
+#include "zox_process/ffi_guard/contain.h"
+
 #include <gtk/gtk.h>
 
 namespace platform::appkit {
@@ -59,7 +61,7 @@ Widget *sheet_new(Widget *parent, Widget *content, int width, int height, std::f
 
 void sheet_press_escape(Widget *sheet) {
     if (auto *fn = static_cast<std::function<void()> *>(g_object_get_data(G_OBJECT(sheet), "zox-escape")))
-        (*fn)();
+        zox_process::ffi_guard::contain([&] { (*fn)(); });
 }
 
 std::pair<int, int> window_default_size(Widget *window) {

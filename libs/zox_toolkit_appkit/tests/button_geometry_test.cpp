@@ -207,3 +207,28 @@ TEST(HoverTest, CrossingsMapToEnteredMovedAndLeft) {
 
 } // namespace
 } // namespace zox_toolkit_appkit::testing
+
+#include "zox_process/core/panic.h"
+#include "zox_process/testing/log_capture.h"
+
+namespace zox_toolkit_appkit::testing {
+namespace {
+
+// A panic inside a handler never unwinds through GTK's frames.
+TEST_F(ButtonTest, APanicInAHandlerIsContained) {
+    zox_process::testing::LogCapture logs;
+    NativeView v = add("zox.button", titled("Boom"));
+    auto builder =
+        std::make_shared<const std::function<std::vector<zox_spec::MenuItem>(zox_geometry::Point)>>(
+            [](zox_geometry::Point) -> std::vector<zox_spec::MenuItem> {
+                throw zox_process::Panic("builder failed");
+            });
+    toolkit().set_button_menu(v, {}, builder);
+    pa::button_click(widget_of(v));
+    EXPECT_EQ(logs.count("builder failed"), 1u);
+    EXPECT_TRUE(events.empty());
+    toolkit().release(v);
+}
+
+} // namespace
+} // namespace zox_toolkit_appkit::testing
