@@ -204,7 +204,8 @@ void patch_10k_plain_gtk(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * 10'000);
 }
 
-// New frames for 10,000 views, then one allocation pass.
+// New frames for 10,000 views, then one allocation pass (argument 1), or the
+// window's whole next frame with painting (argument 0).
 void frames_10k(benchmark::State &state) {
     GtkWidget *root = pa::flipped_new();
     GtkWidget *window = shown_window(root);
@@ -220,7 +221,12 @@ void frames_10k(benchmark::State &state) {
         for (int i = 0; i < 10'000; ++i)
             toolkit().set_frame(views[std::size_t(i)],
                                 {double(i % 100) * 12 + shift, double(i / 100) * 9, 12, 9}, std::nullopt);
-        pa::settle(root);
+        if (state.range(0) == 0) {
+            pa::settle(root); // the window's own frame: layout and paint
+        } else {
+            // Only the allocation pass, as the plain baseline does it.
+            gtk_widget_allocate(root, 1200, 900, -1, nullptr);
+        }
     }
     for (NativeView v : views)
         toolkit().release(v);
@@ -253,7 +259,7 @@ BENCHMARK(realize_10k_plain_gtk)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(patch_10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(patch_10k_equal)->Unit(benchmark::kMillisecond);
 BENCHMARK(patch_10k_plain_gtk)->Unit(benchmark::kMillisecond);
-BENCHMARK(frames_10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(frames_10k)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->ArgName("allocation_only");
 BENCHMARK(frames_10k_plain_gtk)->Unit(benchmark::kMillisecond);
 
 } // namespace
