@@ -35,3 +35,19 @@ function(zox_test_probe test)
     add_dependencies(${test} ${probe})
     target_compile_definitions(${test} PRIVATE ZOX_TEST_PROBE="$<TARGET_FILE:${probe}>")
 endfunction()
+
+# zox_gui_test(<name> SOURCES ... [DEPS ...])
+# A GoogleTest program that needs a display: CTest runs it under its own Xvfb
+# server, with the cairo renderer and no accessibility bus (which would ask for
+# a session bus the test machine does not have).
+function(zox_gui_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    find_program(XVFB_RUN xvfb-run REQUIRED)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${name}>)
+    set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "ZOX_TEST_SCRATCH=${scratch};XDG_RUNTIME_DIR=${scratch}/run;HOME=${scratch}/home;GSK_RENDERER=cairo;GTK_A11Y=none"
+        TIMEOUT 300)
+endfunction()

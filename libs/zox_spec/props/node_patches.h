@@ -207,7 +207,19 @@ struct TextAreaPatch {
         bool enabled = true;
         ZOX_PATCH_EQ(Enabled);
     };
-    std::variant<Text, Enabled> change;
+    struct Editable {
+        bool editable = true;
+        ZOX_PATCH_EQ(Editable);
+    };
+    struct Selectable {
+        bool selectable = true;
+        ZOX_PATCH_EQ(Selectable);
+    };
+    struct SpellChecking {
+        bool on = false;
+        ZOX_PATCH_EQ(SpellChecking);
+    };
+    std::variant<Text, Enabled, Editable, Selectable, SpellChecking> change;
     ZOX_PATCH_EQ(TextAreaPatch);
 };
 

@@ -27,6 +27,11 @@ struct LabelParagraph {
     std::uint8_t alignment = 0;         // 0 start, 1 centre, 2 end, 3 justified
     std::optional<std::uint32_t> lines; // at most this many lines
     double line_spacing = 0.0;
+    double letter_spacing = 0.0; // in units of the font's point size
+    double line_height = 0.0;    // a multiple of the point size; in use when finite and above 0
+    std::uint8_t truncation = 0; // 0 at the end, 1 at the start, 2 in the middle
+    bool wraps = true;
+    bool selectable = false;
 
     friend bool operator==(const LabelParagraph &, const LabelParagraph &) = default;
 };
@@ -68,6 +73,7 @@ struct ImageProps {
 struct ToggleProps {
     bool on = false;
     bool enabled = true;
+    bool checkbox = false; // a check box instead of a switch
 
     friend bool operator==(const ToggleProps &, const ToggleProps &) = default;
 };
@@ -85,6 +91,8 @@ struct PickerProps {
     std::vector<std::string> items;
     std::optional<std::size_t> selected;
     bool enabled = true;
+    std::vector<std::size_t> separators; // a separator before each of these item positions
+    std::uint8_t style = 0;              // 0 pop-up, 1 radio group, 2 segmented
 
     friend bool operator==(const PickerProps &, const PickerProps &) = default;
 };
@@ -100,6 +108,14 @@ struct TextFieldProps {
 struct TextAreaProps {
     std::string text;
     bool enabled = true;
+    FontSpec font;
+    std::string placeholder;
+    bool editable = true;
+    bool selectable = true;
+    bool spell_checking = false;
+    bool submit_on_return = false;
+    std::uint32_t min_lines = 1;
+    std::uint32_t max_lines = 0; // 0: unbounded
 
     friend bool operator==(const TextAreaProps &, const TextAreaProps &) = default;
 };

@@ -1,0 +1,274 @@
+// The toolkit value and the node lifecycle: holding, attaching, detaching and
+// releasing views, and the view operations that are not realize, update or measure.
+#include "zox_toolkit_appkit/appkit.h"
+
+#include "zox_toolkit_appkit/buttons/button.h"
+#include "zox_toolkit_appkit/controls/refresh.h"
+#include "zox_toolkit_appkit/controls/renderers.h"
+#include "zox_toolkit_appkit/geometry/geometry.h"
+#include "zox_toolkit_appkit/menus/menus.h"
+#include "zox_toolkit_appkit/picker/picker.h"
+#include "zox_toolkit_appkit/realize/builtin_controls.h"
+#include "zox_toolkit_appkit/tables/shell_slots.h"
+#include "zox_toolkit_appkit/tables/view_tables.h"
+#include "zox_toolkit_appkit/text/fonts.h"
+#include "zox_toolkit_appkit/text/label.h"
+#include "zox_toolkit_appkit/textarea/textarea.h"
+#include "zox_toolkit_appkit/views/emit.h"
+
+#include "platform/appkit/controls.h"
+#include "platform/appkit/flipped.h"
+#include "platform/appkit/menu.h"
+#include "platform/appkit/text.h"
+#include "platform/appkit/window.h"
+
+#include "zox_process/core/panic.h"
+#include "zox_spec/font/font_face.h"
+#include "zox_spec/font/font_family_info.h"
+#include "zox_spec/font/text_metrics.h"
+#include "zox_spec/side_table/sweepers.h"
+
+#include <cmath>
+
+namespace zox_toolkit_appkit {
+namespace pa = platform::appkit;
+using zox_spec::NativeView;
+
+AppKit::AppKit() : registry_(zox_spec::Registry<AppKit>::from_constructors(controls::renderers())) {
+    if (!pa::start())
+        zox_process::panic("zox_toolkit_appkit: no display to show windows on");
+    text::set_font_thread();
+    tables();
+}
+
+AppKit::~AppKit() {
+    set_sink(nullptr);
+}
+
+NativeView AppKit::placeholder_view(std::string_view kind) {
+    pa::Widget *label = pa::label_new();
+    pa::LabelLook look;
+    look.font = text::font_desc(zox_spec::FontSpec{});
+    pa::label_set_content(label, "⟨" + std::string(kind) + "⟩", look);
+    return view_of(label);
+}
+
+void AppKit::release(NativeView view) {
+    pa::Widget *w = widget_of(view);
+    if (!w)
+        return;
+    pa::close_menu(w);
+    if (pa::Widget *parent = pa::parent_of(w); parent && pa::in_flipped(w))
+        pa::flipped_remove(pa::parent_of(parent), w);
+    else
+        pa::detach(w);
+    // Every per-view table forgets the view, so an address GTK reuses starts clean.
+    zox_spec::sidetable::sweep(key_of(view));
+    pa::unhold(w);
+}
+
+void AppKit::release_piece(std::string_view kind, NativeView view) {
+    if (const auto *r = registry_.get(kind); r && r->release)
+        r->release(*this, view);
+}
+
+NativeView AppKit::adopt(zox_spec::CellHandle cell) {
+    if (cell.raw == 0)
+        zox_process::panic("adopt: null list cell handle");
+    pa::Widget *w = reinterpret_cast<pa::Widget *>(cell.raw);
+    pa::hold(w);
+    return view_of(w);
+}
+
+void AppKit::insert(NativeView parent, NativeView child, std::size_t) {
+    pa::Widget *p = widget_of(parent), *c = widget_of(child);
+    if (pa::is_flipped(p))
+        pa::flipped_append(p, c);
+    else if (pa::is_row(p))
+        pa::row_append(p, c);
+}
+
+void AppKit::remove(NativeView parent, NativeView child) {
+    pa::Widget *p = widget_of(parent), *c = widget_of(child);
+    if (pa::is_flipped(p))
+        pa::flipped_remove(p, c);
+    else
+        pa::detach(c);
+}
+
+void AppKit::move_child(NativeView parent, NativeView child, std::size_t) {
+    pa::Widget *p = widget_of(parent);
+    if (pa::is_flipped(p))
+        pa::flipped_move_last(p, widget_of(child));
+}
+
+void AppKit::set_event_sink(zox_spec::EventSink sink) {
+    set_sink(std::move(sink));
+}
+
+// --- views ---
+
+void AppKit::set_frame(NativeView view, const zox_geometry::Rect &frame,
+                       const std::optional<zox_spec::AnimSpec> &) {
+    geometry::set_frame(widget_of(view), frame);
+}
+
+void AppKit::set_transform(NativeView view, const zox_geometry::Transform &transform,
+                           const std::optional<zox_spec::AnimSpec> &, double, double) {
+    geometry::set_transform(widget_of(view), transform);
+}
+
+std::optional<zox_spec::LabelSpacing> AppKit::label_spacing(NativeView view) {
+    return text::label_spacing(widget_of(view));
+}
+
+void AppKit::set_tooltip(NativeView view, std::string_view text) {
+    pa::set_tooltip(widget_of(view), text);
+}
+
+void AppKit::set_opacity(NativeView view, const std::optional<zox_spec::AnimSpec> &, double opacity) {
+    pa::set_opacity(widget_of(view), opacity);
+}
+
+void AppKit::set_layout_direction(NativeView view, std::string_view kind, bool right_to_left) {
+    pa::Widget *w = widget_of(view);
+    if (kind == "zox.label")
+        text::set_label_rtl(w, right_to_left);
+    else if (kind == "zox.text_area")
+        textarea::set_direction(w, right_to_left);
+    else
+        pa::set_rtl(w, right_to_left);
+}
+
+std::optional<NativeView> AppKit::set_selectable(NativeView view, bool selectable) {
+    text::set_label_selectable(widget_of(view), selectable);
+    return std::nullopt;
+}
+
+std::optional<NativeView> AppKit::set_input_traits(NativeView view, const zox_spec::TextInputTraits &traits) {
+    builtin::set_input_traits(widget_of(view), traits);
+    return std::nullopt; // secure entry stays on the same widget
+}
+
+zox_spec::Displayed AppKit::read_displayed(NativeView view) {
+    pa::Widget *w = widget_of(view);
+    zox_spec::Displayed d;
+    d.opacity = double(pa::opacity(w));
+    d.frame = geometry::native_frame(w);
+    if (auto t = tables().transforms.get(key_of(view)))
+        d.translation = zox_geometry::Point{t->tx, t->ty};
+    return d;
+}
+
+zox_spec::NativeSnapshot AppKit::read_native(NativeView view) {
+    pa::Widget *w = widget_of(view);
+    if (auto picked = picker::read_native(w))
+        return *picked;
+    zox_spec::NativeSnapshot s;
+    s.enabled = pa::is_sensitive(w);
+    s.visible = pa::is_visible(w);
+    if (pa::is_label(w))
+        s.text = pa::label_text(w);
+    else if (pa::is_button(w))
+        s.text = pa::button_title(w);
+    else if (pa::is_entry(w) || pa::is_search(w))
+        s.text = pa::entry_text(w);
+    else if (pa::is_text_area(w))
+        s.text = pa::text_area_text(w);
+    else if (pa::is_slider(w))
+        s.number = pa::slider_value(w);
+    else if (pa::is_spin(w))
+        s.number = pa::spin_value(w);
+    else if (pa::is_progress(w))
+        s.number = pa::progress_fraction(w);
+    if (pa::is_switch(w) || pa::is_check(w))
+        s.checked = pa::toggle_on(w);
+    else if (pa::is_button(w) && tables().button_selected.contains(key_of(view)))
+        s.checked = pa::button_checked(w);
+    return s;
+}
+
+// --- menus ---
+
+void AppKit::set_context_menu(NativeView view, zox_spec::NodeId,
+                              const std::vector<zox_spec::MenuItem> &items) {
+    menus::set_context_menu(widget_of(view), items);
+}
+
+void AppKit::set_context_menu_fn(NativeView view, zox_spec::NodeId, zox_spec::MenuBuilder builder) {
+    menus::set_context_menu_fn(widget_of(view), std::move(builder));
+}
+
+void AppKit::set_button_menu(NativeView view, zox_spec::NodeId, zox_spec::MenuBuilder builder) {
+    buttons::set_button_menu(widget_of(view), std::move(builder));
+}
+
+// --- application answers ---
+
+zox_spec::Support AppKit::capability(zox_spec::Cap cap) {
+    using zox_spec::Cap;
+    switch (cap) {
+    case Cap::SearchField:
+    case Cap::ComboBox:
+    case Cap::Stepper:
+    case Cap::DateTimePicker:
+    case Cap::ColorPicker:
+    case Cap::DisclosureGroup:
+        return zox_spec::Support::Native;
+    case Cap::PullRefresh:
+    case Cap::PullRefreshGesture:
+        return zox_spec::Support::Composed;
+    default:
+        return zox_spec::Support::Unsupported;
+    }
+}
+
+std::vector<zox_spec::FontFamilyInfo> AppKit::font_families() {
+    std::vector<zox_spec::FontFamilyInfo> out;
+    for (auto &[name, faces] : pa::font_families()) {
+        zox_spec::FontFamilyInfo family;
+        family.name = name;
+        for (const std::string &face : faces) {
+            zox_spec::FontFace f;
+            f.name = face;
+            f.italic = face.find("Italic") != std::string::npos || face.find("Oblique") != std::string::npos;
+            f.weight = face.find("Bold") != std::string::npos ? zox_spec::FontWeight::Bold
+                                                              : zox_spec::FontWeight::Regular;
+            family.faces.push_back(std::move(f));
+        }
+        out.push_back(std::move(family));
+    }
+    return out;
+}
+
+zox_spec::TextMetrics AppKit::measure_text(std::string_view text, const zox_spec::FontSpec &style) {
+    pa::FontDesc font = text::font_desc(style);
+    pa::FontMetrics m = pa::font_metrics(font);
+    pa::TextBlock block = pa::text_block(font, text, -1);
+    zox_spec::TextMetrics out;
+    out.advance = pa::text_advance(font, text);
+    out.line_height = m.line_height;
+    out.ascent = m.ascent;
+    out.cap_height = m.cap_height;
+    out.ink_width = out.advance;
+    out.ink_height = block.height;
+    return out;
+}
+
+bool AppKit::ui_idle() {
+    return ui_idle_now();
+}
+
+bool AppKit::dark_mode() {
+    return false;
+}
+
+zox_geometry::Color AppKit::system_color(zox_spec::SystemColor color) {
+    return zox_spec::Ink::system(color).resolved();
+}
+
+void AppKit::attach_refresh(NativeView view, zox_spec::RefreshHandle refresh) {
+    controls::refresh::attach(widget_of(view), std::move(refresh));
+}
+
+} // namespace zox_toolkit_appkit

@@ -1,0 +1,119 @@
+// Operations this backend does not offer yet: windows, lists, drawing, input,
+// images and the application services come with the issues that build them.
+// Each answers as a backend without the feature does.
+#include "zox_toolkit_appkit/appkit.h"
+
+namespace zox_toolkit_appkit {
+
+void AppKit::set_scroll_content(zox_spec::NativeView, double, double) {}
+void AppKit::set_a11y(zox_spec::NativeView, const zox_spec::A11yProps &) {}
+void AppKit::set_presented(zox_spec::NativeView, bool) {}
+void AppKit::set_cursor(zox_spec::NativeView, std::optional<zox_spec::Cursor>) {}
+void AppKit::set_drag_region(zox_spec::NativeView, bool) {}
+void AppKit::set_subtree_enabled(zox_spec::NativeView, zox_spec::NodeId, bool) {}
+void AppKit::set_hit_slop(zox_spec::NativeView, zox_spec::NodeId, const zox_geometry::Insets &) {}
+void AppKit::set_focusable(zox_spec::NativeView, zox_spec::NodeId, bool) {}
+void AppKit::focus(zox_spec::NativeView, zox_spec::NodeId, bool) {}
+void AppKit::enable_gesture(zox_spec::NativeView, zox_spec::NodeId, zox_spec::GestureKind) {}
+void AppKit::request_frame(zox_spec::NativeView, std::function<void(zox_spec::FrameStamp)>) {}
+void AppKit::scroll_to(zox_spec::NativeView, const zox_geometry::Rect &, bool) {}
+void AppKit::replay(zox_spec::NativeView, const std::vector<zox_spec::DrawOp> &, double, double) {}
+void AppKit::set_drag_source(zox_spec::NativeView, zox_spec::DragSource) {}
+void AppKit::set_drop_target(zox_spec::NativeView, const std::optional<zox_spec::transfer::Target> &) {}
+void AppKit::attach_list(zox_spec::NativeView, const zox_spec::ListSource &) {}
+void AppKit::attach_tree(zox_spec::NativeView, const zox_spec::TreeSource &) {}
+bool AppKit::list_scroll(zox_spec::NativeView, const zox_spec::ListScrollRequest &) {
+    return {};
+}
+std::expected<zox_spec::NativeView, zox_spec::OpenWindowError>
+AppKit::open_window(std::uint64_t, const zox_spec::WindowOptions &, bool) {
+    return std::unexpected(zox_spec::OpenWindowError{zox_spec::OpenWindowError::Kind::Refused, {}});
+}
+void AppKit::apply_window(zox_spec::NativeView, const zox_spec::WindowCommand &) {}
+void AppKit::close_window(zox_spec::NativeView) {}
+void AppKit::focus_window(zox_spec::NativeView) {}
+void AppKit::set_window_title(zox_spec::NativeView, std::string_view) {}
+void AppKit::fit_window(zox_spec::NativeView, double, double) {}
+std::optional<zox_geometry::Rect> AppKit::window_frame(zox_spec::NativeView) {
+    return {};
+}
+std::vector<zox_spec::Monitor> AppKit::monitors() {
+    return {};
+}
+void AppKit::group_windows(const std::vector<zox_spec::NativeView> &) {}
+std::vector<zox_spec::NodeId> AppKit::window_tab_order(zox_spec::NativeView) {
+    return {};
+}
+std::expected<std::vector<std::uint8_t>, std::string> AppKit::snapshot_window(zox_spec::NativeView) {
+    return std::unexpected(std::string("not available on this backend yet"));
+}
+std::expected<std::vector<std::uint8_t>, std::string> AppKit::snapshot_window_chrome(zox_spec::NativeView) {
+    return std::unexpected(std::string("not available on this backend yet"));
+}
+bool AppKit::open_popover(zox_spec::NativeView, zox_spec::NativeView, zox_spec::NodeId,
+                          const zox_geometry::Size &) {
+    return {};
+}
+void AppKit::close_popover(zox_spec::NativeView) {}
+void AppKit::resize_popover(zox_spec::NativeView) {}
+void AppKit::show_toast(zox_spec::NativeView, std::string_view) {}
+bool AppKit::toggle_sidebar(zox_spec::NativeView) {
+    return {};
+}
+zox_spec::ToolkitMetrics AppKit::metrics() {
+    return {};
+}
+void AppKit::set_app_menu(const std::vector<zox_spec::MenuItem> &) {}
+void AppKit::set_dock_menu(const std::vector<zox_spec::MenuItem> &) {}
+bool AppKit::edit_toolbar(zox_spec::NativeView, const std::vector<zox_spec::ToolbarOp> &) {
+    return {};
+}
+void AppKit::update_toolbar(zox_spec::NativeView, const zox_spec::ToolbarPatch &) {}
+void AppKit::present(std::uint64_t, const zox_spec::PresentSpec &) {}
+void AppKit::dismiss(std::uint64_t) {}
+bool AppKit::share(const zox_spec::share::ShareSpec &, std::optional<zox_spec::NativeView>) {
+    return {};
+}
+void AppKit::open_url(std::string_view) {}
+void AppKit::open_url_with_application(std::string_view, const zox_spec::applications::Application &,
+                                       zox_spec::applications::OpenCompletion) {}
+std::expected<zox_spec::applications::ApplicationHandlers, zox_spec::applications::ApplicationError>
+AppKit::application_handlers(const zox_spec::applications::ApplicationQuery &) {
+    return zox_spec::applications::ApplicationHandlers{};
+}
+void AppKit::announce(std::string_view, bool) {}
+bool AppKit::reduce_motion() {
+    return {};
+}
+void AppKit::set_appearance(zox_spec::Appearance) {}
+void AppKit::set_app_badge(const zox_spec::AppBadge &) {}
+void AppKit::set_status_items(const std::vector<zox_spec::StatusItemSpec> &) {}
+void AppKit::set_app_progress(const zox_spec::AppProgress &) {}
+void AppKit::set_dock_visible(bool) {}
+void AppKit::set_keep_running(bool) {}
+void AppKit::quit_app() {}
+zox_spec::Modifiers AppKit::modifiers() {
+    return {};
+}
+void AppKit::set_edit_state(const zox_spec::EditState &) {}
+void AppKit::set_undo_state(const zox_spec::UndoState &) {}
+zox_spec::PointerKind AppKit::primary_pointer() {
+    return {};
+}
+void AppKit::decode_image(std::uint64_t, zox_spec::BitmapId, zox_spec::SharedBytes) {}
+void AppKit::encode_image(std::uint64_t, zox_spec::BitmapId, const zox_spec::EncodeOptions &) {}
+std::optional<zox_spec::BitmapInfo> AppKit::image_info(zox_spec::BitmapId) {
+    return {};
+}
+std::optional<zox_spec::ImageProperties> AppKit::image_properties(zox_spec::BitmapId) {
+    return {};
+}
+void AppKit::release_image(zox_spec::BitmapId) {}
+void AppKit::render_bitmap(std::uint64_t, zox_spec::BitmapId, const std::vector<zox_spec::DrawOp> &, double,
+                           double, double) {}
+void AppKit::render_pdf(std::uint64_t, std::vector<zox_spec::PdfPage>, const zox_spec::PdfInfo &) {}
+std::vector<zox_spec::ImageFormat> AppKit::encode_formats() {
+    return {};
+}
+
+} // namespace zox_toolkit_appkit

@@ -1,0 +1,65 @@
+// Patching nodes. Patches never report: every setter below runs with the
+// widget's handlers blocked, and equal values never reach GTK.
+#include "zox_toolkit_appkit/appkit.h"
+
+#include "zox_toolkit_appkit/buttons/button.h"
+#include "zox_toolkit_appkit/picker/picker.h"
+#include "zox_toolkit_appkit/realize/builtin_controls.h"
+#include "zox_toolkit_appkit/text/label.h"
+#include "zox_toolkit_appkit/textarea/textarea.h"
+#include "zox_toolkit_appkit/views/container.h"
+#include "zox_toolkit_appkit/views/cover.h"
+#include "zox_toolkit_appkit/views/emit.h"
+
+#include "platform/appkit/controls.h"
+#include "platform/appkit/window.h"
+
+#include "zox_spec/props/container_props.h"
+
+namespace zox_toolkit_appkit {
+namespace pa = platform::appkit;
+
+void AppKit::update(zox_spec::NativeView view, std::string_view kind, const std::any &patch,
+                    const std::optional<zox_spec::AnimSpec> &) {
+    pa::Widget *w = widget_of(view);
+    if (!w)
+        return;
+    if (kind == "zox.label") {
+        if (const auto *p = std::any_cast<zox_spec::LabelPatch>(&patch))
+            text::update_label(w, *p);
+    } else if (kind == "zox.button") {
+        if (!pa::is_button(w))
+            return;
+        if (const auto *p = std::any_cast<zox_spec::ButtonPatch>(&patch))
+            buttons::update_button(w, *p);
+        else if (const auto *s = std::any_cast<zox_spec::ButtonStylePatch>(&patch))
+            buttons::apply_button_style(w, s->style);
+    } else if (kind == "zox.toggle") {
+        if (const auto *p = std::any_cast<zox_spec::TogglePatch>(&patch))
+            builtin::update_toggle(w, *p);
+    } else if (kind == "zox.slider") {
+        if (const auto *p = std::any_cast<zox_spec::SliderPatch>(&patch))
+            builtin::update_slider(w, *p);
+    } else if (kind == "zox.text_field") {
+        if (const auto *p = std::any_cast<zox_spec::TextFieldPatch>(&patch))
+            builtin::update_text_field(w, *p);
+    } else if (kind == "zox.container") {
+        if (const auto *p = std::any_cast<zox_spec::ContainerPatch>(&patch))
+            views::update_container(w, *p);
+    } else if (kind == "zox.progress") {
+        if (const auto *p = std::any_cast<zox_spec::ProgressPatch>(&patch))
+            builtin::update_progress(w, *p);
+    } else if (kind == "zox.cover") {
+        // The sheet goes over the window the cover's tree is shown in.
+        if (const auto *p = std::any_cast<zox_spec::CoverPresentPatch>(&patch))
+            views::present_cover(w, pa::window_of(w), p->presented);
+    } else if (kind == "zox.picker") {
+        picker::update_any(w, patch);
+    } else if (kind == "zox.text_area") {
+        textarea::update_any(w, patch);
+    } else if (const auto *r = registry_.get(kind); r && r->update) {
+        r->update(*this, view, patch);
+    }
+}
+
+} // namespace zox_toolkit_appkit

@@ -1,0 +1,87 @@
+#include "zox_toolkit_appkit/views/cover.h"
+
+#include "zox_toolkit_appkit/tables/view_tables.h"
+#include "zox_toolkit_appkit/views/emit.h"
+#include "zox_toolkit_appkit/views/sheet.h"
+
+#include "platform/appkit/flipped.h"
+#include "platform/appkit/window.h"
+
+#include <cmath>
+
+namespace zox_toolkit_appkit::views {
+namespace pa = platform::appkit;
+
+namespace {
+
+struct CoverState {
+    zox_spec::CoverProps props;
+    pa::Widget *sheet = nullptr; // the presented sheet window
+};
+
+SideTable<std::shared_ptr<CoverState>> &covers() {
+    thread_local SideTable<std::shared_ptr<CoverState>> table = SideTable<std::shared_ptr<CoverState>>::build(
+        std::make_shared<const SideTable<std::shared_ptr<CoverState>>::Teardown>(
+            [](std::shared_ptr<CoverState> s) {
+                if (s && s->sheet)
+                    pa::window_destroy(s->sheet);
+            }));
+    return table;
+}
+
+std::shared_ptr<CoverState> state_of(pa::Widget *cover) {
+    return covers().get(key_of(view_of(cover))).value_or(nullptr);
+}
+
+void dismiss(pa::Widget *cover, CoverState &state) {
+    if (!state.sheet)
+        return;
+    pa::Widget *sheet = std::exchange(state.sheet, nullptr);
+    pa::window_set_content(sheet, nullptr);
+    pa::window_destroy(sheet);
+    pa::set_visible(cover, false);
+}
+
+} // namespace
+
+pa::Widget *make_cover(const zox_spec::CoverProps *props) {
+    pa::Widget *cover = pa::flipped_new();
+    pa::set_visible(cover, false);
+    auto state = std::make_shared<CoverState>();
+    if (props)
+        state->props = *props;
+    covers().insert(key_of(view_of(cover)), state);
+    return cover;
+}
+
+void present_cover(pa::Widget *cover, pa::Widget *main_window, bool presented) {
+    auto state = state_of(cover);
+    if (!state)
+        return;
+    if (!presented) {
+        dismiss(cover, *state);
+        pa::set_visible(cover, false);
+        return;
+    }
+    pa::set_visible(cover, true);
+    if (!state->props.sheet || !main_window || state->sheet)
+        return; // an overlay fills the content as its frame says: no title inset to leave
+    auto [w, h] = pa::window_default_size(main_window);
+    zox_geometry::Size size = sheet_size(w, h, state->props.half_height, state->props.large);
+    pa::detach(cover);
+    state->sheet = pa::sheet_new(main_window, cover, int(std::lround(size.width)),
+                                 int(std::lround(size.height)), [cover] {
+                                     if (auto st = state_of(cover)) {
+                                         emit_for(cover, zox_spec::Event::CoverClosed{});
+                                         dismiss(cover, *st);
+                                     }
+                                 });
+    pa::window_present(state->sheet);
+}
+
+pa::Widget *cover_sheet(pa::Widget *cover) {
+    auto state = state_of(cover);
+    return state ? state->sheet : nullptr;
+}
+
+} // namespace zox_toolkit_appkit::views

@@ -1,0 +1,17 @@
+#pragma once
+// Covers: a hidden container until presented, then an overlay filling the
+// window's content (the header bar is the title bar, so there is no title
+// inset) or a sheet, a transient modal window sized after the main window.
+#include "platform/appkit/widget.h"
+#include "zox_spec/props/cover_props.h"
+#include "zox_spec/value/node_id.h"
+
+namespace zox_toolkit_appkit::views {
+
+platform::appkit::Widget *make_cover(const zox_spec::CoverProps *props);
+// The window the cover is presented over is its root widget's window at the time.
+void present_cover(platform::appkit::Widget *cover, platform::appkit::Widget *main_window, bool presented);
+// The sheet window of a presented sheet cover, or null.
+platform::appkit::Widget *cover_sheet(platform::appkit::Widget *cover);
+
+} // namespace zox_toolkit_appkit::views

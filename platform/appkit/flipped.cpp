@@ -1,0 +1,333 @@
+#include "platform/appkit/flipped.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct ChildPlace {
+    platform::appkit::Frame frame;
+    std::optional<platform::appkit::CentreTransform> transform;
+};
+
+struct FlippedState {
+    std::optional<platform::appkit::Surface> surface;
+    std::optional<double> section_card;
+};
+
+} // namespace
+
+G_DECLARE_FINAL_TYPE(ZoxClip, zox_clip, ZOX, CLIP, GtkWidget)
+struct _ZoxClip {
+    GtkWidget parent_instance;
+    GtkWidget *child;
+    ChildPlace *place;
+};
+G_DEFINE_TYPE(ZoxClip, zox_clip, GTK_TYPE_WIDGET)
+
+G_DECLARE_FINAL_TYPE(ZoxFlipped, zox_flipped, ZOX, FLIPPED, GtkWidget)
+struct _ZoxFlipped {
+    GtkWidget parent_instance;
+    FlippedState *state;
+};
+G_DEFINE_TYPE(ZoxFlipped, zox_flipped, GTK_TYPE_WIDGET)
+
+// --- the clip wrapper ---
+
+static void zox_clip_dispose(GObject *object) {
+    ZoxClip *self = ZOX_CLIP(object);
+    if (self->child) {
+        gtk_widget_unparent(self->child);
+        self->child = nullptr;
+    }
+    G_OBJECT_CLASS(zox_clip_parent_class)->dispose(object);
+}
+
+static void zox_clip_finalize(GObject *object) {
+    delete ZOX_CLIP(object)->place;
+    G_OBJECT_CLASS(zox_clip_parent_class)->finalize(object);
+}
+
+// A minimum of 0 in both directions; the natural size is the child's.
+static void zox_clip_measure(GtkWidget *widget, GtkOrientation orientation, int for_size, int *minimum,
+                             int *natural, int *minimum_baseline, int *natural_baseline) {
+    ZoxClip *self = ZOX_CLIP(widget);
+    int min = 0, nat = 0;
+    if (self->child && gtk_widget_get_visible(self->child))
+        gtk_widget_measure(self->child, orientation, for_size, &min, &nat, nullptr, nullptr);
+    *minimum = 0;
+    *natural = nat;
+    *minimum_baseline = -1;
+    *natural_baseline = -1;
+}
+
+// The child gets at least its minimum, width first and then the height for that width.
+static void zox_clip_size_allocate(GtkWidget *widget, int width, int height, int) {
+    ZoxClip *self = ZOX_CLIP(widget);
+    if (!self->child || !gtk_widget_get_visible(self->child))
+        return;
+    int min_w = 0, nat = 0;
+    gtk_widget_measure(self->child, GTK_ORIENTATION_HORIZONTAL, -1, &min_w, &nat, nullptr, nullptr);
+    int w = std::max(width, min_w);
+    int min_h = 0;
+    gtk_widget_measure(self->child, GTK_ORIENTATION_VERTICAL, w, &min_h, &nat, nullptr, nullptr);
+    int h = std::max(height, min_h);
+    gtk_widget_allocate(self->child, w, h, -1, nullptr);
+}
+
+static void zox_clip_class_init(ZoxClipClass *klass) {
+    G_OBJECT_CLASS(klass)->dispose = zox_clip_dispose;
+    G_OBJECT_CLASS(klass)->finalize = zox_clip_finalize;
+    GTK_WIDGET_CLASS(klass)->measure = zox_clip_measure;
+    GTK_WIDGET_CLASS(klass)->size_allocate = zox_clip_size_allocate;
+}
+
+static void zox_clip_init(ZoxClip *self) {
+    self->child = nullptr;
+    self->place = new ChildPlace;
+    gtk_widget_set_overflow(GTK_WIDGET(self), GTK_OVERFLOW_HIDDEN);
+}
+
+// --- the container ---
+
+static void zox_flipped_dispose(GObject *object) {
+    GtkWidget *child;
+    while ((child = gtk_widget_get_first_child(GTK_WIDGET(object))))
+        gtk_widget_unparent(child);
+    G_OBJECT_CLASS(zox_flipped_parent_class)->dispose(object);
+}
+
+static void zox_flipped_finalize(GObject *object) {
+    delete ZOX_FLIPPED(object)->state;
+    G_OBJECT_CLASS(zox_flipped_parent_class)->finalize(object);
+}
+
+// Containers take the size the core gives them; they ask for nothing.
+static void zox_flipped_measure(GtkWidget *, GtkOrientation, int, int *minimum, int *natural,
+                                int *minimum_baseline, int *natural_baseline) {
+    *minimum = 0;
+    *natural = 0;
+    *minimum_baseline = -1;
+    *natural_baseline = -1;
+}
+
+static void zox_flipped_size_allocate(GtkWidget *widget, int, int, int) {
+    for (GtkWidget *c = gtk_widget_get_first_child(widget); c; c = gtk_widget_get_next_sibling(c)) {
+        if (GTK_IS_POPOVER(c)) {
+            gtk_popover_present(GTK_POPOVER(c));
+            continue;
+        }
+        if (!ZOX_IS_CLIP(c))
+            continue;
+        const ChildPlace &p = *ZOX_CLIP(c)->place;
+        double w = std::max(p.frame.width, 0.0), h = std::max(p.frame.height, 0.0);
+        GskTransform *t = nullptr;
+        if (p.transform) {
+            const auto &m = *p.transform;
+            graphene_point_t centre =
+                GRAPHENE_POINT_INIT(float(p.frame.x + m.tx + w / 2), float(p.frame.y + m.ty + h / 2));
+            t = gsk_transform_translate(t, &centre);
+            graphene_matrix_t matrix;
+            graphene_matrix_init_from_2d(&matrix, m.m11, m.m12, m.m21, m.m22, 0, 0);
+            t = gsk_transform_matrix(t, &matrix);
+            graphene_point_t back = GRAPHENE_POINT_INIT(float(-w / 2), float(-h / 2));
+            t = gsk_transform_translate(t, &back);
+        } else {
+            graphene_point_t origin = GRAPHENE_POINT_INIT(float(p.frame.x), float(p.frame.y));
+            t = gsk_transform_translate(t, &origin);
+        }
+        gtk_widget_allocate(c, int(std::lround(w)), int(std::lround(h)), -1, t);
+    }
+}
+
+static GdkRGBA to_gdk(const platform::appkit::Rgba &c) {
+    return GdkRGBA{c.red, c.green, c.blue, c.alpha};
+}
+
+static GskRoundedRect outline_of(const platform::appkit::Surface &s, float w, float h) {
+    float half = std::max(0.0f, std::min(w, h) / 2);
+    float r = std::min(float(s.radius), half);
+    if (r < 0)
+        r = 0;
+    auto corner = [&](int bit) {
+        float v = (s.corners & bit) ? r : 0.0f;
+        return graphene_size_t{v, v};
+    };
+    GskRoundedRect rect;
+    graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, w, h);
+    graphene_size_t tl = corner(1), tr = corner(2), br = corner(4), bl = corner(8);
+    gsk_rounded_rect_init(&rect, &bounds, &tl, &tr, &br, &bl);
+    return rect;
+}
+
+static void zox_flipped_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
+    const FlippedState &st = *ZOX_FLIPPED(widget)->state;
+    float w = float(gtk_widget_get_width(widget)), h = float(gtk_widget_get_height(widget));
+    graphene_rect_t bounds = GRAPHENE_RECT_INIT(0, 0, w, h);
+    if (st.section_card) {
+        platform::appkit::Surface card;
+        card.radius = *st.section_card;
+        GskRoundedRect r = outline_of(card, w, h);
+        GdkRGBA fill{0.5f, 0.5f, 0.5f, 0.1f};
+        gtk_snapshot_push_rounded_clip(snapshot, &r);
+        gtk_snapshot_append_color(snapshot, &fill, &bounds);
+        gtk_snapshot_pop(snapshot);
+    }
+    bool masked = false;
+    GskRoundedRect outline{};
+    if (st.surface) {
+        const auto &s = *st.surface;
+        outline = outline_of(s, w, h);
+        if (s.shadow) {
+            GdkRGBA c = to_gdk(s.shadow->color);
+            gtk_snapshot_append_outset_shadow(snapshot, &outline, &c, float(s.shadow->dx),
+                                              float(s.shadow->dy), 0,
+                                              float(std::max(s.shadow->blur, 0.0) * 0.5));
+        }
+        if (s.fill) {
+            GdkRGBA c = to_gdk(*s.fill);
+            gtk_snapshot_push_rounded_clip(snapshot, &outline);
+            gtk_snapshot_append_color(snapshot, &c, &bounds);
+            gtk_snapshot_pop(snapshot);
+        }
+        masked = !s.shadow && (s.radius > 0 || s.clip);
+        if (masked)
+            gtk_snapshot_push_rounded_clip(snapshot, &outline);
+    }
+    for (GtkWidget *c = gtk_widget_get_first_child(widget); c; c = gtk_widget_get_next_sibling(c))
+        if (ZOX_IS_CLIP(c))
+            gtk_widget_snapshot_child(widget, c, snapshot);
+    if (st.surface && st.surface->border && st.surface->border->width > 0) {
+        float half = std::max(0.0f, std::min(w, h) / 2);
+        float bw = std::min(float(st.surface->border->width), half);
+        float widths[4] = {bw, bw, bw, bw};
+        GdkRGBA c = to_gdk(st.surface->border->color);
+        GdkRGBA colors[4] = {c, c, c, c};
+        gtk_snapshot_append_border(snapshot, &outline, widths, colors);
+    }
+    if (masked)
+        gtk_snapshot_pop(snapshot);
+}
+
+static void zox_flipped_class_init(ZoxFlippedClass *klass) {
+    G_OBJECT_CLASS(klass)->dispose = zox_flipped_dispose;
+    G_OBJECT_CLASS(klass)->finalize = zox_flipped_finalize;
+    GTK_WIDGET_CLASS(klass)->measure = zox_flipped_measure;
+    GTK_WIDGET_CLASS(klass)->size_allocate = zox_flipped_size_allocate;
+    GTK_WIDGET_CLASS(klass)->snapshot = zox_flipped_snapshot;
+}
+
+static void zox_flipped_init(ZoxFlipped *self) {
+    self->state = new FlippedState;
+}
+
+namespace platform::appkit {
+namespace {
+
+ZoxClip *clip_of(Widget *child) {
+    GtkWidget *parent = gtk_widget_get_parent(child);
+    return parent && ZOX_IS_CLIP(parent) ? ZOX_CLIP(parent) : nullptr;
+}
+
+} // namespace
+
+Widget *flipped_new() {
+    return GTK_WIDGET(g_object_new(zox_flipped_get_type(), nullptr));
+}
+bool is_flipped(Widget *w) {
+    return w && ZOX_IS_FLIPPED(w);
+}
+
+void flipped_append(Widget *flipped, Widget *child) {
+    auto *clip = ZOX_CLIP(g_object_new(zox_clip_get_type(), nullptr));
+    clip->child = child;
+    // A container is never below its minimum (0), and draws its shadow and its
+    // children outside its frame as a native view does.
+    if (ZOX_IS_FLIPPED(child))
+        gtk_widget_set_overflow(GTK_WIDGET(clip), GTK_OVERFLOW_VISIBLE);
+    gtk_widget_set_parent(child, GTK_WIDGET(clip));
+    gtk_widget_set_parent(GTK_WIDGET(clip), flipped);
+}
+
+void flipped_move_last(Widget *flipped, Widget *child) {
+    if (ZoxClip *clip = clip_of(child); clip && gtk_widget_get_parent(GTK_WIDGET(clip)) == flipped)
+        gtk_widget_insert_before(GTK_WIDGET(clip), flipped, nullptr);
+}
+
+void flipped_remove(Widget *flipped, Widget *child) {
+    ZoxClip *clip = clip_of(child);
+    if (!clip || gtk_widget_get_parent(GTK_WIDGET(clip)) != flipped)
+        return;
+    gtk_widget_unparent(child);
+    clip->child = nullptr;
+    gtk_widget_unparent(GTK_WIDGET(clip));
+}
+
+std::size_t flipped_child_count(Widget *flipped) {
+    std::size_t n = 0;
+    for (GtkWidget *c = gtk_widget_get_first_child(flipped); c; c = gtk_widget_get_next_sibling(c))
+        n += ZOX_IS_CLIP(c) ? 1 : 0;
+    return n;
+}
+
+Widget *flipped_child_at(Widget *flipped, std::size_t index) {
+    for (GtkWidget *c = gtk_widget_get_first_child(flipped); c; c = gtk_widget_get_next_sibling(c))
+        if (ZOX_IS_CLIP(c) && index-- == 0)
+            return ZOX_CLIP(c)->child;
+    return nullptr;
+}
+
+void set_child_frame(Widget *child, const Frame &frame) {
+    if (ZoxClip *clip = clip_of(child)) {
+        clip->place->frame = frame;
+        if (GtkWidget *parent = gtk_widget_get_parent(GTK_WIDGET(clip)))
+            gtk_widget_queue_allocate(parent);
+    }
+}
+
+void set_child_transform(Widget *child, const std::optional<CentreTransform> &transform) {
+    if (ZoxClip *clip = clip_of(child)) {
+        clip->place->transform = transform;
+        if (GtkWidget *parent = gtk_widget_get_parent(GTK_WIDGET(clip)))
+            gtk_widget_queue_allocate(parent);
+    }
+}
+
+bool in_flipped(Widget *child) {
+    return clip_of(child) != nullptr;
+}
+
+bool flipped_detach(Widget *child) {
+    ZoxClip *clip = clip_of(child);
+    if (!clip)
+        return false;
+    flipped_remove(gtk_widget_get_parent(GTK_WIDGET(clip)), child);
+    return true;
+}
+
+void flipped_set_surface(Widget *flipped, const std::optional<Surface> &surface) {
+    ZOX_FLIPPED(flipped)->state->surface = surface;
+    gtk_widget_queue_draw(flipped);
+}
+
+void flipped_set_background(Widget *flipped, const Rgba &fill) {
+    auto &surface = ZOX_FLIPPED(flipped)->state->surface;
+    if (!surface)
+        surface.emplace();
+    surface->fill = fill;
+    gtk_widget_queue_draw(flipped);
+}
+
+void flipped_set_section_card(Widget *flipped, double radius) {
+    ZOX_FLIPPED(flipped)->state->section_card = radius;
+    gtk_widget_queue_draw(flipped);
+}
+
+const Surface *flipped_surface(Widget *flipped) {
+    auto &surface = ZOX_FLIPPED(flipped)->state->surface;
+    return surface ? &*surface : nullptr;
+}
+
+} // namespace platform::appkit

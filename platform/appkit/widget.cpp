@@ -1,0 +1,275 @@
+#include "platform/appkit/widget.h"
+#include "platform/appkit/detail/handlers.h"
+#include "platform/appkit/flipped.h"
+
+#include "zox_process/ffi_guard/contain.h"
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::appkit {
+namespace {
+
+bool &started_flag() {
+    static bool flag = false;
+    return flag;
+}
+
+struct Handlers {
+    std::vector<std::pair<GObject *, gulong>> ids;
+    int blocked = 0;
+};
+
+GQuark handlers_quark() {
+    static GQuark q = g_quark_from_static_string("zox-handlers");
+    return q;
+}
+GQuark css_quark() {
+    static GQuark q = g_quark_from_static_string("zox-own-css");
+    return q;
+}
+
+Handlers &handlers_of(Widget *w) {
+    auto *h = static_cast<Handlers *>(g_object_get_qdata(G_OBJECT(w), handlers_quark()));
+    if (!h) {
+        h = new Handlers;
+        g_object_set_qdata_full(G_OBJECT(w), handlers_quark(), h,
+                                [](gpointer p) { delete static_cast<Handlers *>(p); });
+    }
+    return *h;
+}
+
+// Connected swapped, so the data comes first whatever the signal's own arguments.
+// Every handler runs inside the panic guard: nothing unwinds into GTK's frames.
+void on_signal(gpointer data) {
+    zox_process::ffi_guard::contain([&] { (*static_cast<std::function<void()> *>(data))(); });
+}
+gboolean on_signal_ptr(gpointer data, gpointer arg) {
+    return zox_process::ffi_guard::contain(
+        false, [&] { return (*static_cast<std::function<bool(void *)> *>(data))(arg); });
+}
+template <class F> void free_fn(gpointer data, GClosure *) {
+    delete static_cast<F *>(data);
+}
+
+void record(Widget *w, GObject *object, gulong id) {
+    Handlers &h = handlers_of(w);
+    h.ids.emplace_back(object, id);
+    if (h.blocked > 0)
+        g_signal_handler_block(object, id);
+}
+
+} // namespace
+
+bool start() {
+    if (started_flag())
+        return true;
+    started_flag() = gtk_init_check();
+    return started_flag();
+}
+bool started() {
+    return started_flag();
+}
+
+void drain_main_loop() {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+}
+
+Widget *hold(Widget *w) {
+    g_object_ref_sink(w);
+    return w;
+}
+void unhold(Widget *w) {
+    g_object_unref(w);
+}
+
+void detach(Widget *w) {
+    GtkWidget *parent = gtk_widget_get_parent(w);
+    if (!parent || flipped_detach(w))
+        return;
+    if (GTK_IS_WINDOW(parent))
+        gtk_window_set_child(GTK_WINDOW(parent), nullptr);
+    else if (GTK_IS_SCROLLED_WINDOW(parent))
+        gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(parent), nullptr);
+    else if (GTK_IS_VIEWPORT(parent))
+        gtk_viewport_set_child(GTK_VIEWPORT(parent), nullptr);
+    else if (GTK_IS_BOX(parent))
+        gtk_box_remove(GTK_BOX(parent), w);
+    else
+        gtk_widget_unparent(w);
+}
+Widget *parent_of(Widget *w) {
+    return gtk_widget_get_parent(w);
+}
+
+void set_visible(Widget *w, bool visible) {
+    gtk_widget_set_visible(w, visible);
+}
+bool is_visible(Widget *w) {
+    return gtk_widget_get_visible(w);
+}
+void set_sensitive(Widget *w, bool sensitive) {
+    gtk_widget_set_sensitive(w, sensitive);
+}
+bool is_sensitive(Widget *w) {
+    return gtk_widget_get_sensitive(w);
+}
+void set_tooltip(Widget *w, std::string_view text) {
+    if (text.empty())
+        gtk_widget_set_tooltip_text(w, nullptr);
+    else
+        gtk_widget_set_tooltip_text(w, std::string(text).c_str());
+}
+std::string tooltip(Widget *w) {
+    const char *t = gtk_widget_get_tooltip_text(w);
+    return t ? t : "";
+}
+void set_opacity(Widget *w, double opacity) {
+    gtk_widget_set_opacity(w, opacity);
+}
+float opacity(Widget *w) {
+    return float(gtk_widget_get_opacity(w));
+}
+void set_rtl(Widget *w, bool rtl) {
+    gtk_widget_set_direction(w, rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
+}
+void set_accessible_label(Widget *w, std::string_view label) {
+    std::string text(label);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_PROPERTY_LABEL, text.c_str(), -1);
+    g_object_set_data_full(G_OBJECT(w), "zox-a11y-label", g_strdup(text.c_str()), g_free);
+}
+std::string accessible_label(Widget *w) {
+    const char *t = static_cast<const char *>(g_object_get_data(G_OBJECT(w), "zox-a11y-label"));
+    return t ? t : "";
+}
+std::pair<double, double> translate_point(Widget *from, Widget *to, double x, double y) {
+    double tx = x, ty = y;
+    if (from != to && !gtk_widget_translate_coordinates(from, to, x, y, &tx, &ty))
+        return {x, y};
+    return {tx, ty};
+}
+void queue_draw(Widget *w) {
+    gtk_widget_queue_draw(w);
+}
+void queue_allocate(Widget *w) {
+    gtk_widget_queue_allocate(w);
+}
+std::string_view type_name(Widget *w) {
+    return G_OBJECT_TYPE_NAME(w);
+}
+void add_css_class(Widget *w, const char *name) {
+    gtk_widget_add_css_class(w, name);
+}
+void remove_css_class(Widget *w, const char *name) {
+    gtk_widget_remove_css_class(w, name);
+}
+bool has_css_class(Widget *w, const char *name) {
+    return gtk_widget_has_css_class(w, name);
+}
+
+void set_own_css(Widget *w, std::string_view css) {
+    GtkStyleContext *context = gtk_widget_get_style_context(w);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    if (auto *old = static_cast<GtkCssProvider *>(g_object_get_qdata(G_OBJECT(w), css_quark())))
+        gtk_style_context_remove_provider(context, GTK_STYLE_PROVIDER(old));
+    g_object_set_data_full(G_OBJECT(w), "zox-own-css-text", g_strndup(css.data(), css.size()), g_free);
+    if (css.empty()) {
+        g_object_set_qdata(G_OBJECT(w), css_quark(), nullptr);
+    } else {
+        GtkCssProvider *provider = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(provider, css.data(), gssize(css.size()));
+        gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(provider),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+        g_object_set_qdata_full(G_OBJECT(w), css_quark(), provider, g_object_unref);
+    }
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+std::string own_css(Widget *w) {
+    const char *css = static_cast<const char *>(g_object_get_data(G_OBJECT(w), "zox-own-css-text"));
+    return css ? css : "";
+}
+
+SizeRange measure_width(Widget *w, int for_height) {
+    SizeRange r;
+    gtk_widget_measure(w, GTK_ORIENTATION_HORIZONTAL, for_height, &r.minimum, &r.natural, nullptr, nullptr);
+    return r;
+}
+SizeRange measure_height(Widget *w, int for_width) {
+    SizeRange r;
+    gtk_widget_measure(w, GTK_ORIENTATION_VERTICAL, for_width, &r.minimum, &r.natural, nullptr, nullptr);
+    return r;
+}
+std::optional<Bounds> bounds_in(Widget *w, Widget *target) {
+    graphene_rect_t r;
+    if (!gtk_widget_compute_bounds(w, target, &r))
+        return std::nullopt;
+    return Bounds{r.origin.x, r.origin.y, r.size.width, r.size.height};
+}
+int width(Widget *w) {
+    return gtk_widget_get_width(w);
+}
+int height(Widget *w) {
+    return gtk_widget_get_height(w);
+}
+
+void connect(Widget *w, const char *signal, std::function<void()> handler) {
+    connect_object(w, w, signal, std::move(handler));
+}
+
+void connect_object(Widget *w, void *object, const char *signal, std::function<void()> handler) {
+    auto *fn = new std::function<void()>(std::move(handler));
+    gulong id = g_signal_connect_data(object, signal, G_CALLBACK(on_signal), fn,
+                                      free_fn<std::function<void()>>, G_CONNECT_SWAPPED);
+    record(w, G_OBJECT(object), id);
+}
+
+void connect_ptr(Widget *w, const char *signal, std::function<bool(void *)> handler) {
+    auto *fn = new std::function<bool(void *)>(std::move(handler));
+    gulong id = g_signal_connect_data(w, signal, G_CALLBACK(on_signal_ptr), fn,
+                                      free_fn<std::function<bool(void *)>>, G_CONNECT_SWAPPED);
+    record(w, G_OBJECT(w), id);
+}
+
+Quiet::Quiet(Widget *w) : widget_(w) {
+    Handlers &h = handlers_of(w);
+    if (h.blocked++ == 0)
+        for (auto [object, id] : h.ids)
+            g_signal_handler_block(object, id);
+}
+
+Quiet::~Quiet() {
+    Handlers &h = handlers_of(widget_);
+    if (--h.blocked == 0)
+        for (auto [object, id] : h.ids)
+            g_signal_handler_unblock(object, id);
+}
+
+std::size_t handler_count(Widget *w) {
+    return handlers_of(w).ids.size();
+}
+
+namespace detail {
+
+void record_handler(Widget *owner, void *object, unsigned long id) {
+    record(owner, G_OBJECT(object), id);
+}
+
+void forget_handlers(Widget *owner, void *object) {
+    Handlers &h = handlers_of(owner);
+    std::erase_if(h.ids, [&](auto &entry) {
+        if (entry.first != object)
+            return false;
+        if (h.blocked > 0)
+            g_signal_handler_unblock(entry.first, entry.second);
+        return true;
+    });
+}
+
+} // namespace detail
+
+} // namespace platform::appkit
