@@ -26,7 +26,7 @@
 #include "zox_spec/font/font_face.h"
 #include "zox_spec/font/font_family_info.h"
 #include "zox_spec/font/text_metrics.h"
-#include "zox_spec/side_table/sweepers.h"
+#include "zox_spec/services/sidetable/sweepers.h"
 
 #include <cmath>
 

@@ -17,8 +17,8 @@
 
 #include "zox_spec/a11y/builtin.h"
 #include "zox_spec/props/container_props.h"
-#include "zox_spec/props/props_of.h"
-#include "zox_spec/support/placeholder.h"
+#include "zox_spec/services/placeholder/props_of.h"
+#include "zox_spec/services/placeholder/placeholder.h"
 
 namespace zox_toolkit_appkit {
 namespace pa = platform::appkit;

@@ -2,7 +2,7 @@
 // Per-thread slots of the shell modules, with their initial values; the shell
 // fills them (window drag regions, status items, toolbar chrome, sidebar icons).
 #include "zox_geometry/color/color.h"
-#include "zox_spec/side_table/sweepers.h"
+#include "zox_spec/services/sidetable/sweepers.h"
 
 #include <chrono>
 #include <map>

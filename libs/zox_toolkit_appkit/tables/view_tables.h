@@ -5,7 +5,7 @@
 #include "zox_geometry/space/rect.h"
 #include "zox_geometry/space/transform.h"
 #include "zox_spec/props/control_props.h"
-#include "zox_spec/side_table/side_table.h"
+#include "zox_spec/services/sidetable/side_table.h"
 #include "zox_spec/toolbar/menu_item.h"
 #include "zox_spec/toolkit/native_view.h"
 #include "zox_spec/value/node_id.h"
