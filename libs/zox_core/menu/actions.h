@@ -19,6 +19,8 @@ std::uint64_t register_menu_action(std::function<void()> handler);
 std::uint64_t register_scoped_menu_action(ActionHandler handler);
 void forget_action(std::uint64_t id);
 void forget_actions(const std::vector<std::uint64_t> &ids);
+// Forgets the ids no toolbar, status item, application or dock menu still uses.
+void forget_unused_actions(const std::vector<std::uint64_t> &ids);
 // Moves the handler of `from` onto `to` (both non-zero, different, `from` registered).
 void rebind_action(std::uint64_t from, std::uint64_t to);
 ActionHandler action_handler(std::uint64_t id);

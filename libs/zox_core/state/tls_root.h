@@ -64,6 +64,18 @@ struct Group;
 namespace app {
 struct Group;
 }
+namespace windows {
+struct Group;
+}
+namespace status {
+struct Group;
+}
+namespace toolbar {
+struct Group;
+}
+namespace shield {
+struct Group;
+}
 namespace layout {
 struct LayoutGroup;
 }
@@ -160,6 +172,10 @@ struct TlsRoot {
     std::unique_ptr<urls::Group> urls;
     std::unique_ptr<documents::Group> documents;
     std::unique_ptr<app::Group> app;
+    std::unique_ptr<windows::Group> windows;
+    std::unique_ptr<status::Group> status;
+    std::unique_ptr<toolbar::Group> toolbar;
+    std::unique_ptr<shield::Group> shield;
 };
 
 // The thread's root, created on first use; stops once the thread's storage is gone.

@@ -160,9 +160,20 @@ struct SearchPatch {
     ZOX_PATCH_EQ(SearchPatch);
 };
 
+// The initial properties of a "zox.cover" node; the cover sets only `sheet`.
+struct CoverProps {
+    bool sheet = false; // shown as a sheet rather than full size
+    bool flag1 = false;
+    bool flag2 = false;
+    bool flag3 = false;
+    ZOX_PATCH_EQ(CoverProps);
+};
+
 struct CoverPatch {
+    // Shows the cover; the fill paints the cover page when set.
     struct Presentation {
-        bool compact = false;
+        bool dismiss_disabled = false;
+        std::optional<Ink> fill;
         ZOX_PATCH_EQ(Presentation);
     };
     struct DismissDisabled {

@@ -4,6 +4,7 @@
 #include "zox_geometry/space/point.h"
 #include "zox_geometry/space/size.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -44,6 +45,12 @@ struct WindowOptions {
     std::optional<std::string> restore_key; // identifies the window for saved frames and state
     bool hidden = false;
     bool resizable = true;
+    // Makes a window unique: opening one whose key is open focuses that one.
+    std::optional<std::string> window_key;
+    std::uint8_t kind = 0; // 0 a primary window; the preferences window is 1
+    // Centred, out of the Window menu, never tabbed; not a primary window.
+    bool auxiliary = false;
+    bool fit_to_content = false; // the window's height follows its content
 
     // Builders.
     WindowOptions version(std::string_view text) && {

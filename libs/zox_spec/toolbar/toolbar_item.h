@@ -1,5 +1,8 @@
 #pragma once
 // One item of a window's toolbar, as the framework describes it to the backend.
+#include "zox_spec/symbol/icon.h"
+#include "zox_spec/toolbar/menu_item.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +13,7 @@ namespace zox_spec {
 
 struct ToolbarSegment {
     std::string label;
+    std::optional<Icon> icon;
 
     friend bool operator==(const ToolbarSegment &, const ToolbarSegment &) = default;
 };
@@ -21,6 +25,11 @@ struct ToolbarItemKind {
     struct Toggle {
         bool on = false;
         friend bool operator==(const Toggle &, const Toggle &) = default;
+    };
+    // A pull-down of menu entries.
+    struct Menu {
+        std::vector<MenuItem> items;
+        friend bool operator==(const Menu &, const Menu &) = default;
     };
     struct Search {
         std::string text;
@@ -34,7 +43,14 @@ struct ToolbarItemKind {
         friend bool operator==(const Segmented &, const Segmented &) = default;
     };
 
-    std::variant<Button, Toggle, Search, Segmented> value;
+    struct FlexibleSpace {
+        friend bool operator==(const FlexibleSpace &, const FlexibleSpace &) = default;
+    };
+    struct Separator {
+        friend bool operator==(const Separator &, const Separator &) = default;
+    };
+    // In kind-code order: 0 button, 1 toggle, 2 menu, 3 search, 4 segmented, 5, 6.
+    std::variant<Button, Toggle, Menu, Search, Segmented, FlexibleSpace, Separator> value;
 
     friend bool operator==(const ToolbarItemKind &, const ToolbarItemKind &) = default;
 };
@@ -47,6 +63,11 @@ struct ToolbarItem {
     std::uint64_t action = 0; // the handler's action id; 0 = none
     bool enabled = true;
     std::optional<std::string> element_id; // for automation
+    std::optional<Icon> icon;
+    std::uint8_t column = 0;    // the column of a split window's bar; 0 the default
+    std::uint8_t placement = 0; // 0 to 5; 0 the default placement
+    bool bordered = false;
+    bool prominent = false;
 
     friend bool operator==(const ToolbarItem &, const ToolbarItem &) = default;
 };
