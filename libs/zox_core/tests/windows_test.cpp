@@ -16,6 +16,20 @@ namespace {
 using zox_spec::ToolbarItem;
 using zox_spec::ToolbarItemKind;
 
+// Aggregates with many fields: name only what a test sets.
+zox_spec::StatusItemSpec status_item(std::string id) {
+    zox_spec::StatusItemSpec spec{};
+    spec.id = std::move(id);
+    return spec;
+}
+
+ToolbarItem toolbar_item(std::string identifier, std::string label) {
+    ToolbarItem item{};
+    item.identifier = std::move(identifier);
+    item.label = std::move(label);
+    return item;
+}
+
 class Windows : public testing::TreeTest {
 protected:
     void SetUp() override {
@@ -66,7 +80,7 @@ TEST_F(Windows, RefusedAdoptionLeavesNoRecord) {
 
 TEST_F(Windows, AutoTellsKeepRunningTrueThenFalse) {
     status::boot_sync();
-    status::set_status_item(zox_spec::StatusItemSpec{"a"});
+    status::set_status_item(status_item("a"));
     status::remove_status_item("a");
     auto calls = toolkit().calls("set_keep_running");
     ASSERT_EQ(calls.size(), 2u);
@@ -76,10 +90,10 @@ TEST_F(Windows, AutoTellsKeepRunningTrueThenFalse) {
 
 TEST_F(Windows, SharedActionIdStaysWhileAnotherUserHasIt) {
     std::uint64_t save = menu::register_menu_action([] {});
-    zox_spec::StatusItemSpec spec{"s"};
+    zox_spec::StatusItemSpec spec = status_item("s");
     spec.action = save;
     status::set_status_item(spec);
-    ToolbarItem item{"save", "Save"};
+    ToolbarItem item = toolbar_item("save", "Save");
     item.action = save;
     std::uint64_t token = toolbar::register_contribution(toolbar::Chrome::window(root()), {item});
     toolbar::unregister_contribution(token);
@@ -100,7 +114,7 @@ TEST_F(Windows, ShieldTokensShareOneCounter) {
 }
 
 ToolbarItem placed(std::string id, std::uint8_t placement) {
-    ToolbarItem item{std::move(id), "x"};
+    ToolbarItem item = toolbar_item(std::move(id), "x");
     item.placement = placement;
     return item;
 }
@@ -129,7 +143,7 @@ TEST_F(Windows, ToolbarOrderPatchesAndRefusedEdits) {
 TEST(ToolbarDiff, MovingTheLastOfFiveToTheFrontIsOneRemoveAndOneInsert) {
     std::vector<ToolbarItem> d;
     for (std::string id : {"a", "b", "c", "d", "e"})
-        d.push_back(ToolbarItem{id, id});
+        d.push_back(toolbar_item(id, id));
     std::vector<ToolbarItem> n{d[4], d[0], d[1], d[2], d[3]};
     auto [edits, patches] = toolbar::diff_bar(d, n);
     ASSERT_EQ(edits.size(), 2u);

@@ -71,7 +71,7 @@ WindowHandle open_as_cover(std::optional<std::string> key, bool auxiliary, zox_r
         }
     }
     RNode cover = scope.enter([&] {
-        return BuildCx(primary).native("zox.cover", std::any(zox_spec::CoverProps{sheet}),
+        return BuildCx(primary).native("zox.cover", std::any(zox_spec::CoverProps{.sheet = sheet}),
                                        std::make_shared<layout::CoverLayout>(size), {}, true);
     });
     with_tree([&](TreeOps &tree) { tree.add_extra_layout_root(cover, 0, 0); });

@@ -160,13 +160,15 @@ struct SearchPatch {
     ZOX_PATCH_EQ(SearchPatch);
 };
 
-// The initial properties of a "zox.cover" node; the cover sets only `sheet`.
+// The initial properties of a "zox.cover" node; the core's covers set only `sheet`.
 struct CoverProps {
-    bool sheet = false; // shown as a sheet rather than full size
-    bool flag1 = false;
-    bool flag2 = false;
-    bool flag3 = false;
+    bool sheet = false;       // shown as a sheet window rather than over the content
+    bool half_height = false; // a sheet of half the window's height (a sheet too)
+    bool large = false;       // a sheet with the larger limits
+    bool flag3 = false;       // carried, read by no backend
     ZOX_PATCH_EQ(CoverProps);
+
+    bool as_sheet() const { return sheet || half_height; }
 };
 
 struct CoverPatch {

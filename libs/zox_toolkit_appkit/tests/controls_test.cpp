@@ -434,10 +434,10 @@ namespace zox_toolkit_appkit::testing {
 namespace {
 
 TEST_F(ControlsTest, SheetCoversAreModalWindowsClosedByEscape) {
-    NativeView cover = add("zox.cover", zox_spec::CoverProps{true, false, false});
+    NativeView cover = add("zox.cover", zox_spec::CoverProps{.sheet = true});
     pa::Widget *cw = widget_of(cover);
     EXPECT_FALSE(pa::is_visible(cw));
-    patch(cover, "zox.cover", zox_spec::CoverPresentPatch{true});
+    patch(cover, "zox.cover", zox_spec::CoverPatch{zox_spec::CoverPatch::Presentation{}});
     pa::Widget *sheet = views::cover_sheet(cw);
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(pa::window_modal(sheet));
@@ -448,6 +448,21 @@ TEST_F(ControlsTest, SheetCoversAreModalWindowsClosedByEscape) {
     EXPECT_EQ(views::cover_sheet(cw), nullptr);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].second, Event(Event::CoverClosed{}));
+    toolkit().release(cover);
+}
+
+TEST_F(ControlsTest, AHalfHeightCoverIsASheetAndTheDismissFormClosesIt) {
+    NativeView cover = add("zox.cover", zox_spec::CoverProps{.half_height = true});
+    pa::Widget *cw = widget_of(cover);
+    patch(cover, "zox.cover", zox_spec::CoverPatch{zox_spec::CoverPatch::Presentation{}});
+    pa::Widget *sheet = views::cover_sheet(cw);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(pa::window_default_size(sheet), (std::pair{560, 200})); // half of a 400-point window
+    patch(cover, "zox.cover", zox_spec::CoverPatch{zox_spec::CoverPatch::DismissDisabled{true}});
+    EXPECT_EQ(views::cover_sheet(cw), sheet);
+    patch(cover, "zox.cover", zox_spec::CoverPatch{zox_spec::CoverPatch::Closing{}});
+    EXPECT_EQ(views::cover_sheet(cw), nullptr);
+    EXPECT_FALSE(pa::is_visible(cw));
     toolkit().release(cover);
 }
 

@@ -51,8 +51,12 @@ void AppKit::update(zox_spec::NativeView view, std::string_view kind, const std:
             builtin::update_progress(w, *p);
     } else if (kind == "zox.cover") {
         // The sheet goes over the window the cover's tree is shown in.
-        if (const auto *p = std::any_cast<zox_spec::CoverPresentPatch>(&patch))
-            views::present_cover(w, pa::window_of(w), p->presented);
+        if (const auto *p = std::any_cast<zox_spec::CoverPatch>(&patch)) {
+            if (std::holds_alternative<zox_spec::CoverPatch::Presentation>(p->change))
+                views::present_cover(w, pa::window_of(w), true);
+            else if (std::holds_alternative<zox_spec::CoverPatch::Closing>(p->change))
+                views::present_cover(w, pa::window_of(w), false);
+        }
     } else if (kind == "zox.picker") {
         picker::update_any(w, patch);
     } else if (kind == "zox.text_area") {

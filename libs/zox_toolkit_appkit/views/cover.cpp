@@ -64,7 +64,7 @@ void present_cover(pa::Widget *cover, pa::Widget *main_window, bool presented) {
         return;
     }
     pa::set_visible(cover, true);
-    if (!state->props.sheet || !main_window || state->sheet)
+    if (!state->props.as_sheet() || !main_window || state->sheet)
         return; // an overlay fills the content as its frame says: no title inset to leave
     auto [w, h] = pa::window_default_size(main_window);
     zox_geometry::Size size = sheet_size(w, h, state->props.half_height, state->props.large);

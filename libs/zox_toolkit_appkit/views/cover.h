@@ -3,7 +3,7 @@
 // window's content (the header bar is the title bar, so there is no title
 // inset) or a sheet, a transient modal window sized after the main window.
 #include "platform/appkit/widget.h"
-#include "zox_spec/props/cover_props.h"
+#include "zox_spec/props/node_patches.h"
 #include "zox_spec/value/node_id.h"
 
 namespace zox_toolkit_appkit::views {
