@@ -33,6 +33,8 @@ struct NodeData {
     layout::NodeLayout layout;
 
     bool tweaked = false;
+    // A row interaction the node hands on to the whole row of its list cell.
+    bool whole_row = false;
     std::optional<zox_spec::AnimSpec> implicit_anim;
     bool tooltip_set = false;
     std::optional<std::string> tooltip;

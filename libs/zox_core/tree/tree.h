@@ -240,6 +240,10 @@ public:
                      bool animated) override;
     void attach_refresh(RNode node, zox_spec::RefreshHandle refresh) override;
     void separator_anchor(RNode node) override;
+    void style_list_cell(RNode node, std::uint8_t style) override;
+    void forward_whole_row(RNode node, RNode source) override;
+    bool forwards_whole_row(RNode node) const override;
+    void set_grid_facts(RNode node, std::uint64_t facts) override;
 
     // Outlines and their cells.
     void install_tree(RNode outline, SharedTreeDriver driver) override;

@@ -547,4 +547,35 @@ void Tree::lay_out_bound_cells() {
             list_layout_cell(list, NativeView{key});
 }
 
+void Tree::style_list_cell(RNode, std::uint8_t) {}
+
+void Tree::forward_whole_row(RNode node, RNode source) {
+    const NodeData *from = nodes_.get(source);
+    bool flag = from && from->whole_row;
+    if (NodeData *n = nodes_.get(node))
+        n->whole_row = flag;
+}
+
+bool Tree::forwards_whole_row(RNode node) const {
+    const NodeData *n = nodes_.get(node);
+    return n && n->whole_row;
+}
+
+void Tree::set_grid_facts(RNode node, std::uint64_t facts) {
+    NodeData *n = nodes_.get(node);
+    if (!n)
+        return;
+    auto span = std::uint16_t(facts & 0xFFFF);
+    auto alignment = std::uint8_t((facts >> 16) & 0xFF);
+    auto row_alignment = std::uint8_t((facts >> 24) & 0xFF);
+    if (span != 0)
+        n->layout.hints.grid_span = span;
+    if (alignment != 255)
+        n->layout.hints.grid_alignment = alignment;
+    if (row_alignment != 255)
+        n->layout.hints.grid_row_alignment = row_alignment;
+    if ((facts >> 32) & 1)
+        n->layout.hints.grid_row = true;
+}
+
 } // namespace zox_core

@@ -67,6 +67,14 @@ public:
     virtual void attach_refresh(RNode node, zox_spec::RefreshHandle refresh) = 0;
     // Records the node as what the row separator of its enclosing cell aligns with.
     virtual void separator_anchor(RNode node) = 0;
+    // Cell styles have no effect on this backend.
+    virtual void style_list_cell(RNode node, std::uint8_t style) = 0;
+    // The node takes over the source's whole-row flag (false when the source is gone).
+    virtual void forward_whole_row(RNode node, RNode source) = 0;
+    virtual bool forwards_whole_row(RNode node) const = 0;
+    // Packed grid facts: bits 0-15 the span (0 unset), 16-23 and 24-31 the cell and row
+    // alignments (255 unset), bit 32 the row mark (only ever set). Unset parts keep what is stored.
+    virtual void set_grid_facts(RNode node, std::uint64_t facts) = 0;
 };
 
 } // namespace zox_core
