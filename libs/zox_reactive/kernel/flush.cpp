@@ -59,11 +59,24 @@ void Runtime::sort_drain() {
 // Runs the round's drains: each takes the whole pending list, sorted, and
 // what its runs queue joins the next one, until nothing is pending.
 void Runtime::drain_round() {
+    // The run that ended last and whose node is known alive: it is closed in the
+    // same access that picks the next one.
+    std::uint32_t finishing = kNoNode;
+    ScopeKey finishing_owner;
     for (;;) {
         Started run;
         Cleanups cleanups;
         bool ready = true;
         Step step = locked([&]() -> Step {
+            if (finishing != kNoNode) {
+                if (!observers_.empty())
+                    observers_.pop_back();
+                owners_.current = finishing_owner;
+                Node &done = graph_.at(finishing);
+                graph_.end_run(done);
+                done.ran_at = clock_++;
+                finishing = kNoNode;
+            }
             for (;;) {
                 Queue &q = flush_.pending;
                 if (q.drain_next == q.drain_end) {
@@ -141,6 +154,22 @@ void Runtime::drain_round() {
                     c();
                 cleanups.clear();
                 locked([&] { enter_reaction(step.key, true, run); });
+            }
+            if (run.entered && run.body) [[likely]] {
+                Pinned pin(run.body);
+                run.body->run();
+                // Not orphaned: its node was not removed during the run, so the
+                // next step may close it by index without a look-up.
+                if (!run.body->orphaned()) [[likely]] {
+                    pin.payload = nullptr;
+                    run.body->unpin();
+                    finishing = step.key.index;
+                    finishing_owner = run.saved_owner;
+                    break;
+                }
+                Borrow borrow(*this);
+                close_run(step.key, run);
+                break;
             }
             complete_reaction(step.key, run);
             break;

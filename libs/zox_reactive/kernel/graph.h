@@ -117,7 +117,9 @@ public:
     }
     void end_run(std::uint32_t node) { end_run(nodes_[node]); }
     void end_run(Node &n) {
-        if ((n.cursor == kNoLink ? n.sources.head : links[n.cursor].next_source) != kNoLink)
+        // The cursor is null or one of the node's links, so links follow it
+        // exactly when it is not the tail: no look-up of the link.
+        if (n.cursor != n.sources.tail)
             trim_sources(n);
         n.flags &= ~flag::kRunning;
     }

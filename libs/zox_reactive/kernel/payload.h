@@ -21,6 +21,8 @@ public:
     static void operator delete(void *p, std::size_t size) noexcept { pool::deallocate(p, size); }
 
     bool in_use() const { return uses_ != 0 || pins_ != 0; }
+    // Its node went while it was in use: then the last user deletes it.
+    bool orphaned() const { return orphaned_; }
     // Holds it alive across user code that may dispose its node.
     void pin() { ++pins_; }
     void unpin() {

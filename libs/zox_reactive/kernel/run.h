@@ -79,6 +79,10 @@ inline void Runtime::complete_reaction(NodeKey key, Started &run) {
     if (run.body)
         run.body->run();
     Borrow borrow(*this);
+    close_run(key, run);
+}
+
+inline void Runtime::close_run(NodeKey key, Started &run) {
     if (run.entered) {
         if (!observers_.empty())
             observers_.pop_back();

@@ -199,6 +199,8 @@ private:
     bool start_reaction(NodeKey key, bool rerun, Started &run, Cleanups &cleanups);
     void enter_reaction(NodeKey key, bool rerun, Started &run);
     void complete_reaction(NodeKey key, Started &run);
+    // The end of a run whose body returned, in the runtime.
+    void close_run(NodeKey key, Started &run);
     void run_reaction(NodeKey key, bool rerun);
     void recompute(NodeKey key);
     // Stores a computation's result in the node and sets it clean; what it
