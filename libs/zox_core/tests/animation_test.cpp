@@ -242,6 +242,23 @@ TEST_F(AnimationTest, AValueDisposedMidwayStopsItsAnimation) {
         << "nothing to begin";
 }
 
+TEST_F(AnimationTest, AnItemThatCannotBeginFailsItsSequenceOrGroup) {
+    zox_reactive::Scope scope = zox_reactive::Scope::child();
+    std::optional<Animated> v;
+    scope.enter([&] { v.emplace(0.0); });
+    Animated live(0.0);
+    Animation gone_later = Animation::spring(*v, kSpring, 10);
+    Playing seq = Animation::sequence({Animation::delay(0.1), gone_later}).start_on(clock());
+    scope.dispose();
+    frames(0, 0.25, 2);
+    EXPECT_EQ(seq.outcome(), Outcome::Stopped) << "the second item found no value to claim";
+
+    EXPECT_EQ(Animation::group({Animation::spring(live, kSpring, 10), gone_later}).start_on(clock()).outcome(),
+              Outcome::Stopped);
+    EXPECT_FALSE(live.animating_signal().get_untracked()) << "the child begun first is released";
+    EXPECT_EQ(live.slot_signal().get_untracked().token, 1u);
+}
+
 // Reduced motion.
 
 TEST_F(AnimationTest, UnderReducedMotionAFiniteTreeEndsWithoutAFrame) {
