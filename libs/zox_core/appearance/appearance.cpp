@@ -3,6 +3,11 @@
 #include "zox_core/app/app.h"
 #include "zox_core/motion/reduce_motion.h"
 #include "zox_core/state/tls_root.h"
+#include "zox_core/tree/tree_access.h"
+
+#include "zox_spec/toolkit/toolkit.h"
+
+#include "zox_process/core/panic.h"
 
 namespace zox_core::appearance {
 
@@ -17,8 +22,16 @@ Signal<zox_spec::Palette> palette_signal() {
 
 Signal<bool> dark_mode_signal() {
     auto &slot = tls().root.dark_signal;
-    if (!slot)
-        slot = Signal<bool>::global(zox_spec::Palette::current().dark);
+    if (!slot) {
+        // Asked of the toolkit held beside the tree, so a first read from inside
+        // a tree access is no re-entry.
+        zox_spec::Toolkit *toolkit = tls().tree.toolkit;
+        if (!toolkit)
+            zox_process::panic(kNoTree);
+        bool dark = toolkit->dark_mode();
+        if (!slot)
+            slot = Signal<bool>::global(dark);
+    }
     return *slot;
 }
 

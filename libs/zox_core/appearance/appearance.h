@@ -10,6 +10,8 @@
 namespace zox_core::appearance {
 
 zox_reactive::Signal<zox_spec::Palette> palette_signal();
+// Starts from the installed toolkit's answer; with no tree installed the first
+// use stops.
 zox_reactive::Signal<bool> dark_mode_signal();
 zox_reactive::Signal<bool> reduce_motion_signal();
 zox_reactive::Signal<std::uint64_t> text_scale_epoch_signal();

@@ -12,8 +12,13 @@
 
 #include "zox_process/log/log.h"
 
+#include "zox_localization/locale/state.h"
+
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace zox_core::menu {
 
@@ -53,9 +58,81 @@ std::vector<std::uint64_t> builtin_action_ids() {
     return ids;
 }
 
+namespace {
+
+// The standard roles the composition fills in.
+constexpr std::uint8_t kRoleAbout = 7;
+constexpr std::uint8_t kRolePreferences = 9;
+constexpr std::uint8_t kRoleUpdates = 14;
+
+// The first item of the role, submenus searched depth first.
+MenuItem *first_with_role(std::vector<MenuItem> &items, std::uint8_t role) {
+    for (MenuItem &item : items) {
+        if (item.kind == MenuItem::Kind::Action && item.role == role)
+            return &item;
+        if (item.kind == MenuItem::Kind::Submenu)
+            if (MenuItem *found = first_with_role(item.children, role))
+                return found;
+    }
+    return nullptr;
+}
+
+// Gives every unset item of the role the id; whether any item carries it afterwards.
+bool fill_role(std::vector<MenuItem> &items, std::uint8_t role, std::uint64_t id) {
+    bool carried = false;
+    for (MenuItem &item : items) {
+        if (item.kind == MenuItem::Kind::Action && item.role == role) {
+            if (item.action == 0)
+                item.action = id;
+            carried = carried || item.action == id;
+        } else if (item.kind == MenuItem::Kind::Submenu) {
+            carried = fill_role(item.children, role, id) || carried;
+        }
+    }
+    return carried;
+}
+
+MenuItem standard_item(std::uint64_t id, std::uint8_t role) {
+    MenuItem item = MenuItem::item("", id);
+    item.role = role;
+    return item;
+}
+
+} // namespace
+
+void compose_app_menu(std::vector<MenuItem> &items) {
+    if (std::uint64_t prefs = windows::prefs_action(); prefs != 0) {
+        if (MenuItem *found = first_with_role(items, kRolePreferences)) {
+            if (found->action == 0)
+                found->action = prefs;
+        } else {
+            auto first = std::find_if(items.begin(), items.end(),
+                                      [](const MenuItem &m) { return m.kind == MenuItem::Kind::Submenu; });
+            std::vector<MenuItem> &into = first != items.end() ? first->children : items;
+            MenuItem item = standard_item(prefs, kRolePreferences);
+            item.shortcut = zox_spec::Shortcut::primary_(",");
+            into.push_back(MenuItem::separator());
+            into.push_back(std::move(item));
+        }
+    }
+    std::vector<MenuItem> built;
+    for (auto [id, role] : {std::pair{windows::about_action(), kRoleAbout},
+                            std::pair{windows::updates_action(), kRoleUpdates}})
+        if (id != 0 && !fill_role(items, role, id))
+            built.push_back(standard_item(id, role));
+    if (built.empty())
+        return;
+    // Without a Help menu the built entries have nowhere to go.
+    const std::string help = zox_localization::t("zox_help");
+    auto menu = std::find_if(items.begin(), items.end(), [&](const MenuItem &m) {
+        return m.kind == MenuItem::Kind::Submenu && m.title == help;
+    });
+    if (menu != items.end())
+        menu->children.insert(menu->children.end(), built.begin(), built.end());
+}
+
 void set_app_menu(std::vector<MenuItem> items) {
-    // The standard Settings, About and Updates entries join through the window
-    // registry's ids; with none issued the composed menu is the given one.
+    compose_app_menu(items);
     Group &g = group();
     std::vector<MenuItem> installed = app_menu_model();
     if (same_shape(installed, items)) {
@@ -114,6 +191,21 @@ void install_dock_menu() {
     with_tree([&](TreeOps &tree) { tree.set_dock_menu(menu); });
 }
 
+void rebind_window_actions() {
+    std::pair<std::uint64_t, std::function<void()>> reserved[] = {
+        {windows::prefs_action(), [] { (void)windows::open_preferences(); }},
+        {windows::about_action(), [] { (void)windows::open_about(); }},
+        {windows::updates_action(), [] { (void)windows::check_for_updates(); }},
+        {windows::new_window_action(), [] { (void)windows::open_new_window(); }},
+    };
+    for (auto &[id, run] : reserved) {
+        if (id == 0)
+            continue;
+        auto handler = std::make_shared<const std::function<void()>>(std::move(run));
+        group().actions.with_mut([&](auto &map) { map[id] = std::move(handler); });
+    }
+}
+
 void reset_menus() {
     if (tls_gone())
         return;
@@ -127,6 +219,7 @@ void reset_menus() {
     // Paste, Undo, Redo and the launcher shortcuts would only log.
     app::rebind_edit_actions();
     shortcuts::rebind_shortcut_actions();
+    rebind_window_actions();
 }
 
 } // namespace zox_core::menu

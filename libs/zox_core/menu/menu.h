@@ -17,6 +17,11 @@ std::vector<zox_spec::MenuItem> app_menu_model();
 // Installs the menu; one of the installed shape keeps the native menu and
 // only moves the new handlers onto its ids.
 void set_app_menu(std::vector<zox_spec::MenuItem> items);
+// Completes an application menu with the standard Settings, About and Check
+// for Updates entries whose window ids are issued: unset entries of those roles
+// take the ids; Settings is otherwise appended to the first submenu (or the top
+// level), About and Check for Updates to the Help menu when there is one.
+void compose_app_menu(std::vector<zox_spec::MenuItem> &items);
 void reinstall_app_menu();
 void set_dock_menu(std::vector<zox_spec::MenuItem> items);
 // The launcher shortcuts, a separator, the application's dock items.
@@ -29,5 +34,8 @@ std::vector<std::uint64_t> builtin_action_ids();
 // Forgets all action handlers and the installed application menu, then gives
 // the core's own ids (edit, undo, launcher shortcuts) their handlers again.
 void reset_menus();
+// Gives the window registry's issued Settings, About, Check for Updates and New
+// Window ids the handlers that open those windows or run those commands.
+void rebind_window_actions();
 
 } // namespace zox_core::menu
