@@ -294,6 +294,17 @@ TEST_F(WindowEvents, ACloseRequestHandlerAnswersFalseAndRunsOncePerRequestLater)
     EXPECT_TRUE(window->is_open());
 }
 
+TEST_F(WindowEvents, ACloseRequestForAWindowGoneBeforeItsTurnRunsNothing) {
+    std::optional<windows::WindowHandle> window = windows::open_window(test::text_content(), test::window_options(300, 200));
+    ASSERT_TRUE(window);
+    int asked = 0;
+    window->on_close_request([&] { ++asked; });
+    EXPECT_FALSE(windows::native_close_requested(window->root().node_id()));
+    windows::teardown(window->root());
+    run_posted();
+    EXPECT_EQ(asked, 0);
+}
+
 TEST_F(WindowEvents, RevivingANativeWindowSendsNothing) {
     std::optional<windows::WindowHandle> window = windows::open_window(test::text_content(), test::window_options(300, 200));
     ASSERT_TRUE(window);
