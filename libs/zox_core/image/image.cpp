@@ -197,10 +197,13 @@ DecodeFuture decode(zox_spec::SharedBytes bytes) {
     return DecodeFuture(std::move(bytes));
 }
 
-void resolve_image_decode(const zox_spec::Event::ImageDecoded &event) {
-    std::optional<std::pair<BitmapId, Waiting<Decoded>>> entry;
-    group().pending_decode.with_mut([&](auto &map) {
-        if (auto it = map.find(event.request); it != map.end()) {
+template <class E>
+void resolve_bitmap_result(
+    zox_process::BorrowCell<std::map<std::uint64_t, std::pair<BitmapId, Waiting<Decoded, E>>>> &pending,
+    std::uint64_t request, const std::expected<zox_spec::BitmapInfo, E> &result) {
+    std::optional<std::pair<BitmapId, Waiting<Decoded, E>>> entry;
+    pending.with_mut([&](auto &map) {
+        if (auto it = map.find(request); it != map.end()) {
             entry = std::move(it->second);
             map.erase(it);
         }
@@ -208,26 +211,37 @@ void resolve_image_decode(const zox_spec::Event::ImageDecoded &event) {
     if (!entry) {
         // Failed by a reset: a late success still holds a bitmap to release.
         std::optional<BitmapId> orphan = group().orphaned.with_mut([&](auto &map) -> std::optional<BitmapId> {
-            auto it = map.find(event.request);
+            auto it = map.find(request);
             if (it == map.end())
                 return std::nullopt;
             BitmapId id = it->second;
             map.erase(it);
             return id;
         });
-        if (orphan && event.result)
+        if (orphan && result)
             release_bitmap(*orphan);
         return;
     }
     auto &[id, waiting] = *entry;
     if (waiting.callback || !waiting.shared->abandoned) {
-        std::expected<Decoded, ImageError> result =
-            event.result ? std::expected<Decoded, ImageError>(Decoded(id, *event.result))
-                         : std::unexpected(event.result.error());
-        deliver(std::move(waiting), std::move(result));
-    } else if (event.result) {
+        std::expected<Decoded, E> delivered =
+            result ? std::expected<Decoded, E>(Decoded(id, *result)) : std::unexpected(result.error());
+        deliver(std::move(waiting), std::move(delivered));
+    } else if (result) {
         release_bitmap(id);
     }
+}
+
+template void resolve_bitmap_result(
+    zox_process::BorrowCell<std::map<std::uint64_t, std::pair<BitmapId, Waiting<Decoded, ImageError>>>> &,
+    std::uint64_t, const std::expected<zox_spec::BitmapInfo, ImageError> &);
+template void resolve_bitmap_result(
+    zox_process::BorrowCell<
+        std::map<std::uint64_t, std::pair<BitmapId, Waiting<Decoded, zox_spec::ExportError>>>> &,
+    std::uint64_t, const std::expected<zox_spec::BitmapInfo, zox_spec::ExportError> &);
+
+void resolve_image_decode(const zox_spec::Event::ImageDecoded &event) {
+    resolve_bitmap_result(group().pending_decode, event.request, event.result);
 }
 
 void resolve_image_encode(const zox_spec::Event::ImageEncoded &event) {

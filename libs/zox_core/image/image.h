@@ -76,6 +76,12 @@ DecodeFuture decode(zox_spec::SharedBytes bytes);
 
 // Completes the request: through its callback, or into its shared cell, waking the awaiting task.
 template <class T, class E> void deliver(Waiting<T, E> waiting, std::expected<T, E> result);
+// Answers a pending request for a bitmap (decoded or rendered); a late success of a
+// request a reset already failed releases its bitmap.
+template <class E>
+void resolve_bitmap_result(
+    zox_process::BorrowCell<std::map<std::uint64_t, std::pair<zox_spec::BitmapId, Waiting<Decoded, E>>>> &pending,
+    std::uint64_t request, const std::expected<zox_spec::BitmapInfo, E> &result);
 
 std::uint64_t
 start_decode(const zox_spec::SharedBytes &bytes, std::shared_ptr<Shared<Decoded>> shared,

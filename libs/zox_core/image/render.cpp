@@ -140,36 +140,7 @@ RenderPdf render_pdf(std::vector<zox_spec::PdfPage> pages, zox_spec::PdfInfo inf
 }
 
 void resolve_bitmap_render(const zox_spec::Event::BitmapRendered &event) {
-    std::optional<std::pair<zox_spec::BitmapId, Waiting<Decoded, ExportError>>> entry;
-    group().pending_bitmap.with_mut([&](auto &map) {
-        if (auto it = map.find(event.request); it != map.end()) {
-            entry = std::move(it->second);
-            map.erase(it);
-        }
-    });
-    if (!entry) {
-        std::optional<zox_spec::BitmapId> orphan =
-            group().orphaned.with_mut([&](auto &map) -> std::optional<zox_spec::BitmapId> {
-                auto it = map.find(event.request);
-                if (it == map.end())
-                    return std::nullopt;
-                auto id = it->second;
-                map.erase(it);
-                return id;
-            });
-        if (orphan && event.result)
-            release_bitmap(*orphan);
-        return;
-    }
-    auto &[id, waiting] = *entry;
-    if (waiting.callback || !waiting.shared->abandoned) {
-        std::expected<Decoded, ExportError> result =
-            event.result ? std::expected<Decoded, ExportError>(Decoded(id, *event.result))
-                         : std::unexpected(event.result.error());
-        deliver(std::move(waiting), std::move(result));
-    } else if (event.result) {
-        release_bitmap(id);
-    }
+    resolve_bitmap_result(group().pending_bitmap, event.request, event.result);
 }
 
 void resolve_pdf_render(const zox_spec::Event::PdfRendered &event) {
