@@ -55,20 +55,10 @@ std::string sort_key(const std::string &name) {
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
-
 std::vector<zox_spec::FontFamilyInfo> build_families(zox_spec::Toolkit &toolkit) {
     std::vector<zox_spec::FontFamilyInfo> families = toolkit.font_families();
     for (const std::filesystem::path &path : zox_fonts::bundled_fonts()) {
-        std::optional<std::vector<std::uint8_t>> bytes = read_file(path);
+        std::optional<std::vector<std::uint8_t>> bytes = zox_fonts::read_font_file(path);
         if (!bytes)
             continue;
         std::optional<zox_fonts::FontNames> names = zox_fonts::parse_font_names(*bytes);

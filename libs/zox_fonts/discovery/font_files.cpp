@@ -3,6 +3,8 @@
 #include "zox_fonts/discovery/font_dir.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace zox_fonts {
@@ -45,6 +47,16 @@ std::vector<std::filesystem::path> bundled_fonts() {
     if (!dir)
         return {};
     return font_files_in(*dir);
+}
+
+std::optional<std::vector<std::uint8_t>> read_font_file(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace zox_fonts

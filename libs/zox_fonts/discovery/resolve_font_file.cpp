@@ -22,21 +22,11 @@ bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
-
 } // namespace
 
 std::optional<std::filesystem::path> resolve_font_file(std::string_view name) {
     for (const auto &path : bundled_fonts()) {
-        auto bytes = read_file(path);
+        auto bytes = zox_fonts::read_font_file(path);
         if (!bytes)
             continue;
         auto names = parse_font_names(*bytes);
