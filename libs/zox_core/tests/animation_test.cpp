@@ -1,4 +1,4 @@
-#include "tree_support.h"
+#include "motion_support.h"
 
 #include "zox_core/frame/frame.h"
 #include "zox_core/motion/animation.h"
@@ -21,32 +21,9 @@ namespace {
 using namespace motion;
 using frame::FrameClock;
 
-zox_spec::FrameStamp at(double seconds) {
-    return zox_spec::FrameStamp{std::nullopt, seconds};
-}
-
-const Spring kSpring{170, 26, 1};
-
-class AnimationTest : public testing::TreeTest {
-protected:
-    void SetUp() override {
-        TreeTest::SetUp();
-        frame::install_frame_requester(frame::tree_frame_requester());
-        if (testing::forced_reduce_motion())
-            GTEST_SKIP() << "motion is forced off by the environment";
-    }
-    void TearDown() override {
-        motion::note_reduce_motion(false);
-        TreeTest::TearDown();
-    }
-    FrameClock clock() { return FrameClock(root()); }
-    // Ticks at t, t + dt, ... n times; answers the time after the last.
-    double frames(double t, double dt, int n) {
-        for (int i = 0; i < n; ++i, t += dt)
-            toolkit().tick(at(t));
-        return t;
-    }
-};
+using test::at;
+using test::kSpring;
+using AnimationTest = test::MotionTest;
 
 // The tree kinds, advanced directly.
 

@@ -1,6 +1,6 @@
 // How motion and gestures talk to the reactive runtime: which writes land in
 // one flush, which reads leave no dependency, which signals outlive scopes.
-#include "tree_support.h"
+#include "motion_support.h"
 
 #include "zox_core/appearance/appearance.h"
 #include "zox_core/frame/frame.h"
@@ -28,26 +28,9 @@ namespace {
 using namespace motion;
 using frame::FrameClock;
 
-zox_spec::FrameStamp at(double seconds) {
-    return zox_spec::FrameStamp{std::nullopt, seconds};
-}
-
-const Spring kSpring{170, 26, 1};
-
-class MotionWiring : public testing::TreeTest {
-protected:
-    void SetUp() override {
-        TreeTest::SetUp();
-        frame::install_frame_requester(frame::tree_frame_requester());
-        if (testing::forced_reduce_motion())
-            GTEST_SKIP() << "motion is forced off by the environment";
-    }
-    void TearDown() override {
-        motion::note_reduce_motion(false);
-        TreeTest::TearDown();
-    }
-    FrameClock clock() { return FrameClock(root()); }
-};
+using test::at;
+using test::kSpring;
+using MotionWiring = test::MotionTest;
 
 // Each operation writes two values in one batch: its end flushes, and a reader
 // of both runs once, never seeing one value moved without the other.
