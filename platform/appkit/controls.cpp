@@ -1,6 +1,7 @@
 #include "platform/appkit/controls.h"
 
 #include "platform/appkit/detail/handlers.h"
+#include "platform/appkit/detail/menu_sections.h"
 
 #include "zox_process/ffi_guard/contain.h"
 
@@ -665,23 +666,7 @@ std::string menu_picker_title(Widget *picker) {
     return label ? label : "";
 }
 std::vector<std::vector<std::string>> menu_picker_sections(Widget *picker) {
-    std::vector<std::vector<std::string>> out;
-    GMenuModel *menu = G_MENU_MODEL(menu_picker(picker)->menu);
-    for (int s = 0; s < g_menu_model_get_n_items(menu); ++s) {
-        GMenuModel *section = g_menu_model_get_item_link(menu, s, G_MENU_LINK_SECTION);
-        std::vector<std::string> titles;
-        for (int i = 0; section && i < g_menu_model_get_n_items(section); ++i) {
-            gchar *label = nullptr;
-            if (g_menu_model_get_item_attribute(section, i, G_MENU_ATTRIBUTE_LABEL, "s", &label)) {
-                titles.emplace_back(label);
-                g_free(label);
-            }
-        }
-        if (section)
-            g_object_unref(section);
-        out.push_back(std::move(titles));
-    }
-    return out;
+    return detail::section_titles(G_MENU_MODEL(menu_picker(picker)->menu));
 }
 void menu_picker_choose(Widget *picker, std::size_t index) {
     g_action_activate(G_ACTION(menu_picker(picker)->action), g_variant_new_int32(gint32(index)));

@@ -1,5 +1,7 @@
 #include "platform/appkit/menu.h"
 
+#include "platform/appkit/detail/menu_sections.h"
+
 #include "zox_process/ffi_guard/contain.h"
 
 #include <gtk/gtk.h>
@@ -107,26 +109,10 @@ void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries,
 }
 
 std::vector<std::vector<std::string>> open_menu_sections(Widget *anchor) {
-    std::vector<std::vector<std::string>> out;
     auto *m = static_cast<OpenMenu *>(g_object_get_qdata(G_OBJECT(anchor), menu_quark()));
     if (!m)
-        return out;
-    GMenuModel *menu = G_MENU_MODEL(m->model);
-    for (int s = 0; s < g_menu_model_get_n_items(menu); ++s) {
-        GMenuModel *section = g_menu_model_get_item_link(menu, s, G_MENU_LINK_SECTION);
-        std::vector<std::string> titles;
-        for (int i = 0; section && i < g_menu_model_get_n_items(section); ++i) {
-            gchar *label = nullptr;
-            if (g_menu_model_get_item_attribute(section, i, G_MENU_ATTRIBUTE_LABEL, "s", &label)) {
-                titles.emplace_back(label);
-                g_free(label);
-            }
-        }
-        if (section)
-            g_object_unref(section);
-        out.push_back(std::move(titles));
-    }
-    return out;
+        return {};
+    return detail::section_titles(G_MENU_MODEL(m->model));
 }
 
 bool choose_open_menu_item(Widget *anchor, std::uint64_t action) {
