@@ -69,36 +69,65 @@ Controllers by_depth(Controllers list) {
     return list;
 }
 
-bool navigate_absolute(const std::vector<std::string> &segments) {
-    group().pending.with_mut([&](auto &list) { list.assign(segments.begin() + 1, segments.end()); });
-    Controllers order = registration_order();
-    std::shared_ptr<NavController> matched;
-    bool through_open = false;
-    for (const auto &c : order)
-        if (c->segment() == segments[0]) {
-            matched = c;
-            break;
-        }
-    if (!matched) {
-        for (const auto &c : order)
-            if (c->open(segments[0])) {
-                matched = c;
-                through_open = true;
-                break;
-            }
-    }
-    if (!matched)
-        return false;
-    Controllers nested = by_depth(order);
-    auto at = std::find(nested.begin(), nested.end(), matched);
+// The controllers that follow `c` when the list is ordered by nesting: same
+// depth registered later, then every deeper one.
+Controllers nested_after(const Controllers &list, const std::shared_ptr<NavController> &c) {
+    Controllers nested = by_depth(list);
+    auto at = std::find(nested.begin(), nested.end(), c);
+    if (at == nested.end())
+        return {};
     nested.erase(nested.begin(), at + 1);
-    if (through_open)
-        std::erase_if(nested, [](const auto &c) { return !c->active(); });
+    return nested;
+}
+
+void reset_to_roots(const Controllers &nested) {
     for (auto it = nested.rbegin(); it != nested.rend(); ++it)
         (*it)->open("");
+}
+
+void feed_in_order(const Controllers &nested) {
     for (const auto &c : nested)
         feed_pending(*c);
-    return true;
+}
+
+std::shared_ptr<NavController> first_showing(const Controllers &list, const std::string &segment) {
+    for (const auto &c : list)
+        if (c->segment() == segment)
+            return c;
+    return nullptr;
+}
+
+// Opening or resetting a container may mount and unmount the containers below
+// it, so the nested ones are looked up afresh after each round of calls: a
+// controller that went away is never called again.
+bool navigate_absolute(const std::vector<std::string> &segments) {
+    const std::string &first = segments[0];
+    group().pending.with_mut([&](auto &list) { list.assign(segments.begin() + 1, segments.end()); });
+    Controllers order = registration_order();
+    if (auto shown = first_showing(order, first)) {
+        reset_to_roots(nested_after(order, shown));
+        Controllers fresh = registration_order();
+        if (auto again = first_showing(fresh, first))
+            feed_in_order(nested_after(fresh, again));
+        return true;
+    }
+    for (const auto &c : order) {
+        if (!c->open(first))
+            continue;
+        Controllers nested = nested_after(registration_order(), c);
+        std::erase_if(nested, [](const auto &n) { return !n->active(); });
+        if (front_pending() && !nested.empty())
+            reset_to_roots(nested);
+        feed_in_order(nested);
+        return true;
+    }
+    for (const auto &f : active_fallbacks())
+        if (f->open(first)) {
+            feed_pending(*f);
+            return true;
+        }
+    group().pending.with_mut([](auto &list) { list.clear(); });
+    return false;
 }
 
 // Offers the segment to the active controllers, then to the active fallbacks.
@@ -112,7 +141,11 @@ bool offer(const std::string &segment) {
     return false;
 }
 
+// Any thread. Before the backend starts there is nowhere to post: the route
+// stays pending for the launch sequence.
 void route_requested() {
+    if (!zox_reactive::has_main_poster())
+        return;
     zox_reactive::on_main([] {
         if (auto route = zox_process::routes::take())
             apply_route_request(*route);
@@ -507,6 +540,19 @@ void apply_route_request(std::string_view route) {
 
 void install_route_notifier() {
     zox_process::routes::set_notifier(route_requested);
+}
+
+void request_route(std::string_view route) {
+    install_route_notifier();
+    zox_process::routes::request(route);
+}
+
+bool has_launch_deeplink() {
+    return launch_deeplink().has_value();
+}
+
+bool system_back_armed() {
+    return group().back_armed;
 }
 
 std::vector<std::string> pending_segments() {

@@ -52,6 +52,7 @@ void maybe_notify_route_change();
 void set_launch_deeplink(std::string_view link);
 // ZOX_DEEPLINK, else the route requested from the process, else the one set.
 std::optional<std::string> launch_deeplink();
+bool has_launch_deeplink();
 
 // Path segments and query pairs, percent-decoded; empty pieces dropped.
 std::pair<std::vector<std::string>, RouteParams> parse_route(std::string_view route);
@@ -69,9 +70,14 @@ void apply_route_request(std::string_view route);
 std::optional<std::string> take_requested_route();
 // Has the process route service post each new request to the main thread.
 void install_route_notifier();
+// Any thread: installs the notifier, then hands the route to the process
+// route service (a newer request replaces one not taken yet).
+void request_route(std::string_view route);
 
 // The pending segments, front first (for tests and automation).
 std::vector<std::string> pending_segments();
+// Whether the toolkit was last told to intercept the system back request.
+bool system_back_armed();
 
 } // namespace zox_core::nav
 
