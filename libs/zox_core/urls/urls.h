@@ -4,6 +4,7 @@
 // into the handlers registered here.
 #include "zox_core/urls/urls_group.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,18 @@ namespace zox_core::urls {
 // Any thread: queues the URL (an empty one is ignored) and posts `drain`
 // when the main poster is installed.
 void request_open_url(std::string_view url);
-void request_shared_text(std::string_view text);
+// Any thread. A web link in the text, or else in the extra text, is opened as
+// a URL; otherwise the text (or, when it is blank, the extra text) is queued
+// unchanged for the shared-text handlers. A blank one is dropped.
+void request_shared_text(std::string_view text, std::optional<std::string_view> extra = std::nullopt);
+
+// "{scheme}://{path}" with the scheme of ZOX_APP_SCHEME, else "editor".
+std::string launch_link(std::string_view path);
+// The first http or https link in the text, as a slice of it: the scheme in
+// any case, not glued to a preceding letter or digit, up to white space or one
+// of '"', '<', '>', '`', without trailing punctuation or unmatched closing
+// brackets, and with something other than "/" after the scheme.
+std::optional<std::string_view> web_link_in(std::string_view text);
 
 // The newest handler that takes a URL wins; a URL nobody takes becomes a
 // route request. Handlers stay until removed by their scope (or by hand).
