@@ -1,11 +1,16 @@
 #include "zox_core/documents/documents.h"
 
 #include "zox_core/urls/urls.h"
+#include "zox_core/windows/windows.h"
 
 #include "zox_reactive/post/posters.h"
 #include "zox_reactive/scope.h"
 
+#include <atomic>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 
@@ -113,9 +118,73 @@ std::size_t queued_batches() {
     return queue().batches.size();
 }
 
+std::vector<std::string> launch_files_in(const std::vector<std::string> &args) {
+    std::vector<std::string> taken;
+    auto is_link = [](const std::string &a) {
+        return !a.starts_with('-') && a.find("://") != std::string::npos;
+    };
+    auto is_file = [](const std::string &a) {
+        std::error_code ec;
+        return !a.starts_with('-') && !a.empty() && std::filesystem::is_regular_file(a, ec);
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "--zox-open-files") {
+            taken.insert(taken.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (a == "--zox-open-url") {
+            if (i + 1 == args.size())
+                break;
+            taken.push_back(args[++i]);
+        } else if (is_link(a)) {
+            taken.push_back(a);
+        } else if (a == "--zox-open-file") {
+            if (i + 1 < args.size())
+                taken.push_back(args[++i]);
+        } else if (is_file(a)) {
+            taken.push_back(a);
+        }
+    }
+    return taken;
+}
+
+namespace {
+
+// The arguments after the program name, byte for byte: the kernel keeps them
+// NUL-terminated one after the other.
+std::vector<std::string> own_arguments() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> args;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\0', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        args.emplace_back(bytes, start, end - start);
+        start = end + 1;
+    }
+    if (!args.empty())
+        args.erase(args.begin());
+    return args;
+}
+
+} // namespace
+
 std::vector<std::string> take_launch_files() {
-    // Nothing is read from the command line yet.
-    return {};
+    static std::atomic<bool> taken{false};
+    if (taken.exchange(true))
+        return {};
+    return launch_files_in(own_arguments());
+}
+
+void forward_launch_args(std::vector<std::string> args) {
+    request_open_files(launch_files_in(args));
+    if (std::optional<RNode> focused = windows::focused_window())
+        windows::WindowHandle(*focused).focus();
+    else if (std::optional<windows::WindowHandle> initial = windows::initial_window())
+        initial->focus();
 }
 
 } // namespace zox_core::documents

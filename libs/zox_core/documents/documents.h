@@ -20,7 +20,16 @@ void drain_open_files();
 bool is_url(const std::string &entry);
 std::size_t queued_batches();
 
-// The files and links named on the command line at launch.
+// The files and links an argument list names, in argument order: every
+// argument after "--zox-open-files"; the one after "--zox-open-url" or
+// "--zox-open-file"; any other that does not begin with "-" and holds "://" or
+// names an existing regular file.
+std::vector<std::string> launch_files_in(const std::vector<std::string> &args);
+// The files and links on this process's command line; only the first call
+// answers them, later ones answer nothing.
 std::vector<std::string> take_launch_files();
+// A second launch's arguments: what they name is queued for opening, then the
+// focused window (else the first one) comes to the front. Main thread.
+void forward_launch_args(std::vector<std::string> args);
 
 } // namespace zox_core::documents
