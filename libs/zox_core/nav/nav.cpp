@@ -116,8 +116,13 @@ bool navigate_absolute(const std::vector<std::string> &segments) {
             continue;
         Controllers nested = nested_after(registration_order(), c);
         std::erase_if(nested, [](const auto &n) { return !n->active(); });
-        if (front_pending() && !nested.empty())
+        if (front_pending() && !nested.empty()) {
             reset_to_roots(nested);
+            Controllers fresh = registration_order();
+            std::erase_if(nested, [&](const auto &n) {
+                return std::find(fresh.begin(), fresh.end(), n) == fresh.end();
+            });
+        }
         feed_in_order(nested);
         return true;
     }

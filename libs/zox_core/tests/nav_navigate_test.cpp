@@ -196,6 +196,26 @@ TEST_F(NavNavigate, AContainerThatWentAwayDuringTheRouteIsNotCalledAgain) {
         EXPECT_EQ(navs.take_log(), (CallLog{"root.open(docs)", "new.open()", "new.push(guide)"}));
         EXPECT_EQ(nav::current_route(), "docs/guide");
     }
+    // The first segment opened: resetting the middle container unmounts the inner one.
+    {
+        nav::clear_controllers();
+        auto root = navs.make("root", {"docs"});
+        auto middle = navs.make("middle", {}, 1);
+        auto inner = navs.make("inner", {"guide"}, 2);
+        nav::NavToken inner_token = 0;
+        middle->on_open = [&](const std::string &s) {
+            if (s.empty() && !inner->gone)
+                navs.unmount(inner_token, inner);
+        };
+        navs.mount(root);
+        navs.mount(middle);
+        inner_token = navs.mount(inner);
+        navs.take_log();
+        EXPECT_TRUE(nav::navigate("docs/guide"));
+        EXPECT_EQ(navs.take_log(),
+                  (CallLog{"root.open(docs)", "inner.open()", "middle.open()", "middle.push(guide)"}));
+        EXPECT_EQ(nav::pending_segments(), (std::vector<std::string>{"guide"}));
+    }
 }
 
 // A fault: a route of several segments never reached the fallback navigators.
