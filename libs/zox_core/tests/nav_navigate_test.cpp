@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(NavNavigate, ControllersAreAskedByLayerThenDepthThenNewestAndFallbacksLast) {
-    struct Spec {
+    struct Entry {
         const char *name;
         std::uint64_t layer;
         std::size_t depth;
@@ -46,7 +46,7 @@ TEST_F(NavNavigate, ControllersAreAskedByLayerThenDepthThenNewestAndFallbacksLas
     };
     struct Case {
         const char *what;
-        std::vector<Spec> registered; // in registration order
+        std::vector<Entry> registered; // in registration order
         CallLog asked;
     };
     const std::vector<Case> cases{
@@ -71,7 +71,7 @@ TEST_F(NavNavigate, ControllersAreAskedByLayerThenDepthThenNewestAndFallbacksLas
     };
     for (const Case &c : cases) {
         nav::clear_controllers();
-        for (const Spec &s : c.registered) {
+        for (const Entry &s : c.registered) {
             auto f = navs.make(s.name, {}, s.depth, s.layer);
             f->active = s.active;
             s.fallback ? navs.mount_fallback(f) : navs.mount(f);
