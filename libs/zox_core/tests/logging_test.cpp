@@ -252,6 +252,60 @@ TEST_F(Logging, RecordsAboveTheMaximumLevelAreDropped) {
     EXPECT_EQ(drain(pipe.read_end()), "ERROR t: loud\n");
 }
 
+// Records of several threads at once never mix: each is one write.
+TEST_F(Logging, RecordsFromManyThreadsArriveWhole) {
+    CleanColourEnv env;
+    EnvVar force("CLICOLOR_FORCE", "1"); // the coloured form, four pieces in one buffer
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::string got;
+    std::thread reader([&] {
+        char buf[65536];
+        for (;;) {
+            ssize_t n = ::read(fds[0], buf, sizeof buf);
+            if (n <= 0)
+                return;
+            got.append(buf, static_cast<std::size_t>(n));
+        }
+    });
+    constexpr int kThreads = 4, kRecords = 2000;
+    {
+        StderrTo to(fds[1]);
+        std::vector<std::thread> writers;
+        for (int t = 0; t < kThreads; ++t)
+            writers.emplace_back([&, t] {
+                for (int r = 0; r < kRecords; ++r)
+                    logger.log(Record{Level::Debug, "zox_core",
+                                      "thread " + std::to_string(t) + " record " + std::to_string(r)});
+            });
+        for (std::thread &w : writers)
+            w.join();
+    }
+    ::close(fds[1]);
+    reader.join();
+    ::close(fds[0]);
+    std::vector<int> next(kThreads, 0);
+    std::size_t lines = 0, bad = 0;
+    for (std::size_t start = 0; start < got.size();) {
+        std::size_t end = got.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        std::string line = got.substr(start, end - start);
+        start = end + 1;
+        ++lines;
+        const std::string prefix = "\x1b[34mDEBUG\x1b[0m zox_core: thread ";
+        if (line.rfind(prefix, 0) != 0) {
+            ++bad;
+            continue;
+        }
+        int t = line[prefix.size()] - '0';
+        if (t < 0 || t >= kThreads ||
+            line != prefix + std::to_string(t) + " record " + std::to_string(next[t]++))
+            ++bad;
+    }
+    EXPECT_EQ(lines, std::size_t{kThreads * kRecords});
+    EXPECT_EQ(bad, 0u);
+}
+
 void on_signal(int) {}
 
 // A record bigger than the pipe, written while signals keep interrupting the
