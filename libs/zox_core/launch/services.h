@@ -1,6 +1,6 @@
 #pragma once
-// The title a window shows for the title the application gave: the same text,
-// left to a platform that marks its windows (a debug build, a sandbox).
+// The title a window shows for the title the application gave: the same text;
+// the one place a build would mark its windows' titles.
 #include <string>
 #include <string_view>
 
