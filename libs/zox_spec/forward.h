@@ -160,6 +160,7 @@ struct StatusImage;
 enum class Symbol : std::uint8_t;
 
 // toolbar/
+enum class MenuBarRole : std::uint8_t;
 struct MenuItem;
 struct ToolbarPatch;
 struct ToolbarOp;

@@ -2,11 +2,13 @@
 
 #include "zox_core/ambient/ambient.h"
 #include "zox_core/app/app.h"
+#include "zox_core/autodrive/autodrive.h"
 #include "zox_core/documents/documents.h"
 #include "zox_core/events/event_pump.h"
 #include "zox_core/frame/frame.h"
 #include "zox_core/launch/services.h"
 #include "zox_core/lifecycle/lifecycle.h"
+#include "zox_core/logging/logging.h"
 #include "zox_core/menu/menu.h"
 #include "zox_core/motion/reduce_motion.h"
 #include "zox_core/nav/nav.h"

@@ -125,7 +125,8 @@ void compose_app_menu(std::vector<MenuItem> &items) {
     // Without a Help menu the built entries have nowhere to go.
     const std::string help = zox_localization::t("zox_help");
     auto menu = std::find_if(items.begin(), items.end(), [&](const MenuItem &m) {
-        return m.kind == MenuItem::Kind::Submenu && m.title == help;
+        return m.kind == MenuItem::Kind::Submenu &&
+               (m.bar_role == zox_spec::MenuBarRole::Help || m.title == help);
     });
     if (menu != items.end())
         menu->children.insert(menu->children.end(), built.begin(), built.end());

@@ -20,7 +20,8 @@ void set_app_menu(std::vector<zox_spec::MenuItem> items);
 // Completes an application menu with the standard Settings, About and Check
 // for Updates entries whose window ids are issued: unset entries of those roles
 // take the ids; Settings is otherwise appended to the first submenu (or the top
-// level), About and Check for Updates to the Help menu when there is one.
+// level), About and Check for Updates to the Help menu (by bar role or by
+// title) when there is one.
 void compose_app_menu(std::vector<zox_spec::MenuItem> &items);
 void reinstall_app_menu();
 void set_dock_menu(std::vector<zox_spec::MenuItem> items);

@@ -132,9 +132,9 @@ TEST_F(Launch, AutodriveRunsEightHundredMillisecondsAfterTheRouteStartUp) {
     launch();
     platform_.run_due(); // drains and route start-up
     EXPECT_EQ(platform_.advance(799), 0u);
-    EXPECT_EQ(capture.count("autodrive script not run: tap:ok"), 0u);
+    EXPECT_EQ(capture.count("zox autodrive: id \"tap\" not found"), 0u);
     EXPECT_EQ(platform_.advance(1), 1u);
-    EXPECT_EQ(capture.count("autodrive script not run: tap:ok"), 1u);
+    EXPECT_EQ(capture.count("zox autodrive: id \"tap\" not found"), 1u);
 }
 
 TEST_F(Launch, WritesAfterLaunchFlushThroughThePlatformAndLayOutAgain) {

@@ -12,7 +12,8 @@ bool operator==(const MenuItem &a, const MenuItem &b) {
         return a.action == b.action && a.enabled == b.enabled && a.id == b.id && a.title == b.title &&
                a.shortcut == b.shortcut && a.checked == b.checked && a.role == b.role && a.icon == b.icon;
     case MenuItem::Kind::Submenu:
-        return a.title == b.title && a.children == b.children && a.enabled == b.enabled;
+        return a.title == b.title && a.children == b.children && a.enabled == b.enabled &&
+               a.bar_role == b.bar_role;
     }
     return false;
 }

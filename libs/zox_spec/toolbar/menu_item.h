@@ -14,6 +14,9 @@
 
 namespace zox_spec {
 
+// Which standard menu of a menu bar a top-level submenu is.
+enum class MenuBarRole : std::uint8_t { File = 0, Edit = 1, View = 2, Untitled = 3, Window = 4, Help = 5 };
+
 struct MenuItem {
     enum class Kind : std::uint8_t { Action, Submenu, Separator };
 
@@ -26,7 +29,8 @@ struct MenuItem {
     std::optional<bool> checked;      // absent: the item has no check state
     std::optional<std::uint8_t> role; // a standard role the platform fills in
     std::optional<Icon> icon;
-    std::vector<MenuItem> children; // submenus
+    std::vector<MenuItem> children;      // submenus
+    std::optional<MenuBarRole> bar_role; // top-level submenus: the standard menu it stands for
 
     static MenuItem item(std::string title, std::uint64_t action) {
         MenuItem m;
@@ -34,11 +38,13 @@ struct MenuItem {
         m.action = action;
         return m;
     }
-    static MenuItem submenu(std::string title, std::vector<MenuItem> children) {
+    static MenuItem submenu(std::string title, std::vector<MenuItem> children,
+                            std::optional<MenuBarRole> bar_role = std::nullopt) {
         MenuItem m;
         m.kind = Kind::Submenu;
         m.title = std::move(title);
         m.children = std::move(children);
+        m.bar_role = bar_role;
         return m;
     }
     static MenuItem separator() {
