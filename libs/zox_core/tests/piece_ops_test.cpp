@@ -2,8 +2,12 @@
 
 #include "zox_core/appearance/appearance.h"
 #include "zox_core/piece_ops/piece_ops.h"
+#include "zox_core/testing/gtest_failure_sink.h"
+#include "zox_core/testing/tree_harness.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace zox_core {
 namespace {
@@ -49,18 +53,23 @@ TEST_F(PieceOperations, UnknownNodeOrOperationNeverCallsTheReply) {
 }
 
 TEST(ThreadSignals, GlobalSignalsOutliveChildScopes) {
-    zox_reactive::Scope scope = zox_reactive::Scope::child();
-    scope.enter([] {
-        // Created first inside a child scope, yet owned by the root one.
-        appearance::palette_signal();
-        appearance::text_scale_epoch_signal();
-    });
-    scope.dispose();
-    EXPECT_TRUE(appearance::palette_signal().is_alive());
-    std::uint64_t before = appearance::text_scale_epoch_signal().get_untracked();
-    appearance::bump_text_scale_epoch();
-    EXPECT_EQ(appearance::text_scale_epoch_signal().get_untracked(), before + 1);
-    EXPECT_EQ(appearance::dark_mode_signal().get_untracked(), zox_spec::Palette::current().dark);
+    // A thread of its own, so the signals are first made here, inside the child scope.
+    std::thread([] {
+        zox_reactive::Scope scope = zox_reactive::Scope::child();
+        scope.enter([] {
+            // Created first inside a child scope, yet owned by the root one.
+            appearance::palette_signal();
+            appearance::text_scale_epoch_signal();
+        });
+        scope.dispose();
+        EXPECT_TRUE(appearance::palette_signal().is_alive());
+        std::uint64_t before = appearance::text_scale_epoch_signal().get_untracked();
+        appearance::bump_text_scale_epoch();
+        EXPECT_EQ(appearance::text_scale_epoch_signal().get_untracked(), before + 1);
+        // The dark-mode signal starts from the installed toolkit's answer.
+        testing::TreeHarness harness(100, 100, testing::gtest_failure_sink());
+        EXPECT_EQ(appearance::dark_mode_signal().get_untracked(), harness.toolkit().dark_mode());
+    }).join();
 }
 
 } // namespace
