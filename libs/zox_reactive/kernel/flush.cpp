@@ -279,6 +279,8 @@ void Runtime::install_scheduler(Pass, std::function<void()> f) {
     auto hook = std::make_unique<Hook>(std::move(f));
     locked([&] {
         std::swap(flush_.scheduler, hook);
+        // The old hook's request may never run (its loop is gone): the new one is asked afresh.
+        flush_.flush_scheduled = false;
         if (flush_.scheduler_calls > 0 && hook)
             flush_.retired_schedulers.push_back(std::move(hook)); // still running: it dies when it returns
     });

@@ -209,5 +209,23 @@ TEST_F(FlushTest, NestedFlushReturnsAtOnce) {
     EXPECT_EQ(inner_runs, 2);
 }
 
+TEST_F(FlushTest, ANewSchedulerIsAskedThoughTheOldOnesRequestNeverRan) {
+    Signal<int> s(0);
+    int runs = 0;
+    Effect e([&] {
+        s.get();
+        ++runs;
+    });
+    s.set(1);
+    EXPECT_EQ(scheduled(), 1); // a request that is never carried out: its loop went away
+    int asked = 0;
+    install_scheduler([&] { ++asked; });
+    s.set(2);
+    EXPECT_EQ(asked, 1);
+    install_scheduler([] { ++scheduled(); });
+    flush_sync();
+    EXPECT_EQ(runs, 2);
+}
+
 } // namespace
 } // namespace zox_reactive::test
