@@ -70,6 +70,15 @@ std::uint64_t RecordingPlatform::now_ms() const {
     return now_;
 }
 
+void RecordingPlatform::discard_pending() {
+    std::map<Due, zox_spec::MainJob> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(jobs_);
+    }
+    // the closures die here, outside the lock: their destructors may post
+}
+
 std::size_t RecordingPlatform::pending() const {
     std::lock_guard lock(mutex_);
     return jobs_.size();

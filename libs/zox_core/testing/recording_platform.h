@@ -39,6 +39,8 @@ public:
 
     std::uint64_t now_ms() const;
     std::size_t pending() const;
+    // Drops every queued job unrun, so what one test left behind never runs in the next.
+    void discard_pending();
     std::size_t runs() const { return runs_; }
 
 private:

@@ -1,5 +1,7 @@
 #include "zox_core/testing/tree_harness.h"
 
+#include "zox_core/testing/test_posters.h"
+
 #include "zox_core/events/event_pump.h"
 #include "zox_core/tree/tree.h"
 #include "zox_core/tree/tree_access.h"
@@ -29,6 +31,7 @@ void TreeHarness::end() {
         return;
     ended_ = true;
     prepare_remount();
+    test_platform().discard_pending();
 }
 
 } // namespace zox_core::testing
