@@ -285,6 +285,28 @@ TEST_F(WindowRows, AStateIsSentOnceAndWhatTheWindowReportsIsNotEchoed) {
     EXPECT_EQ(state_commands(toolkit()), 2u);
 }
 
+TEST_F(WindowRows, AReportedStateTheWindowAlreadyHasNotifiesNoReader) {
+    std::optional<windows::WindowHandle> window =
+        windows::open_window(test::text_content(), test::window_options(300, 200));
+    ASSERT_TRUE(window);
+    int runs = 0;
+    zox_reactive::Scope owner = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    owner.enter([&] {
+        zox_reactive::Effect reader([&, state = window->state()] {
+            (void)state.get();
+            ++runs;
+        });
+    });
+    send(window->root(), Event::WindowState{zox_spec::WindowState::Normal});
+    zox_reactive::flush_sync();
+    EXPECT_EQ(runs, 1);
+    send(window->root(), Event::WindowState{zox_spec::WindowState::Fullscreen});
+    send(window->root(), Event::WindowState{zox_spec::WindowState::Fullscreen});
+    zox_reactive::flush_sync();
+    EXPECT_EQ(runs, 2);
+    owner.dispose();
+}
+
 TEST_F(WindowRows, AResizeToTheSameSizeIsReportedAgain) {
     std::optional<windows::WindowHandle> window =
         windows::open_window(test::text_content(), test::window_options(300, 200));
