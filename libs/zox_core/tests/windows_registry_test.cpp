@@ -5,6 +5,7 @@
 
 #include "zox_core/ambient/ambient.h"
 #include "zox_core/tree/tree_access.h"
+#include "zox_core/windows/windows_group.h"
 
 #include "zox_spec/props/node_patches.h"
 
@@ -200,6 +201,7 @@ TEST_F(Openers, AboutAndUpdatesRunTheirActionOnce) {
 }
 
 TEST_F(Openers, WithoutLaunchOptionsANewWindowHasAnEmptyTitle) {
+    windows::group().launch_options.reset(); // kept across resets: an earlier launch may have left some
     EXPECT_FALSE(windows::open_new_window()); // nothing registered
     windows::register_new_window([] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); });
     ASSERT_TRUE(windows::open_new_window());
@@ -211,14 +213,14 @@ TEST_F(Openers, TheFirstTabNewActionRunsAndEitherScopeTakesBothAway) {
     Strings ran;
     zox_reactive::Scope first = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
     zox_reactive::Scope second = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
-    first.enter([&] { windows::register_tab_new("docs", [&] { ran.push_back("first"); }); });
-    second.enter([&] { windows::register_tab_new("docs", [&] { ran.push_back("second"); }); });
-    EXPECT_FALSE(windows::open_new_window_for_group("docs"));
+    first.enter([&] { windows::register_tab_new("notes", [&] { ran.push_back("first"); }); });
+    second.enter([&] { windows::register_tab_new("notes", [&] { ran.push_back("second"); }); });
+    EXPECT_FALSE(windows::open_new_window_for_group("notes"));
     run_posted();
     EXPECT_EQ(ran, Strings{"first"});
     second.dispose();
     std::size_t opened = toolkit().count("open_window");
-    EXPECT_FALSE(windows::open_new_window_for_group("docs")); // no tab-new, no content: open_new_window
+    EXPECT_FALSE(windows::open_new_window_for_group("notes")); // no tab-new, no content: open_new_window
     run_posted();
     EXPECT_EQ(ran, Strings{"first"});
     EXPECT_EQ(toolkit().count("open_window"), opened);
