@@ -310,6 +310,8 @@ public:
                              zox_spec::MenuBuilder builder) override;
     void set_button_menu(zox_spec::NativeView view, zox_spec::NodeId node,
                          zox_spec::MenuBuilder builder) override;
+    // Both act on the toolbar of the window holding the view, and answer false
+    // for a view in no window.
     bool edit_toolbar(zox_spec::NativeView root, const std::vector<zox_spec::ToolbarOp> &ops) override;
     bool update_toolbar(zox_spec::NativeView root, const zox_spec::ToolbarPatch &patch) override;
     void present(std::uint64_t id, const zox_spec::PresentSpec &spec) override;
@@ -368,6 +370,9 @@ private:
     // Swaps in a copy of the view at its place under its native parent.
     zox_spec::NativeView replace(ViewRecord &old);
     WindowRecord *window_for(std::string_view op, zox_spec::NativeView content);
+    // The window whose content holds the live view (a cover inside a window
+    // edits that window's toolbar); null for a view in no window.
+    WindowRecord *window_holding(std::string_view op, zox_spec::NativeView view);
     bool contains(zox_spec::NativeView ancestor, zox_spec::NativeView view) const;
 
     // The rows a native list shows: applies reloads and splices as a native list does.

@@ -20,6 +20,15 @@ WindowRecord *RecordingToolkit::window_for(std::string_view op, NativeView conte
     return nullptr;
 }
 
+WindowRecord *RecordingToolkit::window_holding(std::string_view op, NativeView view) {
+    if (!live(op, view))
+        return nullptr;
+    for (auto &window : windows_)
+        if (contains(window.content, view))
+            return &window;
+    return nullptr;
+}
+
 const WindowRecord *RecordingToolkit::window(NativeView content) const {
     for (const auto &window : windows_)
         if (window.content == content)
@@ -219,13 +228,13 @@ void RecordingToolkit::set_button_menu(NativeView view, NodeId node, zox_spec::M
 bool RecordingToolkit::edit_toolbar(NativeView root, const std::vector<zox_spec::ToolbarOp> &ops) {
     log("edit_toolbar", root, std::to_string(ops.size()) + " ops");
     app_.toolbar_edits.push_back(ops);
-    return window_for("edit_toolbar", root) && answers_.edit_toolbar;
+    return window_holding("edit_toolbar", root) && answers_.edit_toolbar;
 }
 
 bool RecordingToolkit::update_toolbar(NativeView root, const zox_spec::ToolbarPatch &patch) {
     log("update_toolbar", root, patch.identifier);
     app_.toolbar_patches.push_back(patch);
-    return window_for("update_toolbar", root) && answers_.update_toolbar;
+    return window_holding("update_toolbar", root) && answers_.update_toolbar;
 }
 
 void RecordingToolkit::present(std::uint64_t id, const zox_spec::PresentSpec &spec) {

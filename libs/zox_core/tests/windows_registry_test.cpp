@@ -4,6 +4,7 @@
 #include "windows_support.h"
 
 #include "zox_core/ambient/ambient.h"
+#include "zox_core/toolbar/toolbar.h"
 #include "zox_core/tree/tree_access.h"
 #include "zox_core/windows/windows_group.h"
 
@@ -231,6 +232,39 @@ TEST_F(Openers, AGroupWindowCarriesTheGroupAsItsTabbingIdentifier) {
     windows::register_group_window("docs", [] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); });
     ASSERT_TRUE(windows::open_new_window_for_group("docs"));
     EXPECT_EQ(toolkit().windows().back().options.tabbing_preference, zox_spec::WindowTabbing::named("docs"));
+}
+
+TEST_F(Openers, ACoversBarIsDeliveredToTheCoverAndForgottenWithIt) {
+    auto handler = std::make_shared<const std::function<void(const zox_spec::ToolbarValue &)>>(
+        [](const zox_spec::ToolbarValue &) {});
+    std::uint64_t value = toolbar::register_toolbar_value(handler);
+    auto content = std::make_shared<const std::function<AnyPiece()>>([value] {
+        return AnyPiece(PieceFn([value](BuildCx cx) {
+            zox_spec::ToolbarItem pin{};
+            pin.identifier = "pin";
+            pin.label = "Pin";
+            pin.kind.value = zox_spec::ToolbarItemKind::Toggle{false};
+            pin.action = value;
+            toolbar::register_contribution(toolbar::current_chrome(), {pin});
+            return cx.leaf("zox.text", {});
+        }));
+    });
+    toolkit().answers().open_windows = false;
+    std::optional<windows::WindowHandle> cover = windows::open_window(content, test::window_options(300, 200));
+    ASSERT_TRUE(cover);
+    std::vector<testing::Call> edits = toolkit().calls("edit_toolbar");
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].view, *toolkit().view_of(cover->root().node_id()));
+    ASSERT_EQ(toolbar::toolbar_model().size(), 1u);
+    long held = handler.use_count();
+
+    send(cover->root(), Event::Back{});
+    run_posted();
+    send(cover->root(), Event::CoverClosed{});
+    run_posted();
+    EXPECT_FALSE(cover->is_open());
+    EXPECT_TRUE(toolbar::toolbar_model().empty());
+    EXPECT_EQ(handler.use_count(), held - 1); // its value handler went with its items
 }
 
 // --- Composed sheets ---

@@ -272,6 +272,16 @@ TEST(RecordingToolkit, ToolbarPatchesAndTouchControlsAnswerAndRecord) {
     tk.answers().update_toolbar = false;
     EXPECT_FALSE(tk.update_toolbar(window, patch));
     EXPECT_EQ(tk.app().toolbar_patches.size(), 2u);
+    tk.answers().update_toolbar = true;
+    // A view inside a window (a cover) reaches that window's toolbar; a view in
+    // no window has none to edit.
+    NativeView inside = tk.realize("zox.cover", {}, node(1));
+    tk.insert(window, inside, 0);
+    NativeView detached = tk.realize("zox.cover", {}, node(2));
+    EXPECT_TRUE(tk.edit_toolbar(inside, {}));
+    EXPECT_TRUE(tk.update_toolbar(inside, patch));
+    EXPECT_FALSE(tk.edit_toolbar(detached, {}));
+    EXPECT_FALSE(tk.update_toolbar(detached, patch));
     tk.defer_system_gestures(zox_spec::Edges::top() | zox_spec::Edges::bottom());
     tk.set_status_bar_hidden(true);
     EXPECT_EQ(tk.app().deferred_edges, zox_spec::Edges::top() | zox_spec::Edges::bottom());
