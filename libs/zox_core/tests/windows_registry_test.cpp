@@ -152,6 +152,56 @@ TEST_F(Registry, ResetForgetsEveryWindowWithoutTheToolkit) {
     EXPECT_TRUE(toolkit().calls().empty());
 }
 
+// Every setter sends its command to a native window and nothing otherwise.
+TEST_F(Registry, HandleSettersSendTheirCommandToNativeWindowsOnly) {
+    using zox_spec::WindowCommand;
+    struct Case {
+        const char *name;
+        std::function<void(const windows::WindowHandle &)> set;
+        WindowCommand sent;
+    };
+    const Case cases[] = {
+        {"level", [](auto &w) { w.set_level(zox_spec::WindowLevel::AlwaysOnTop); },
+         WindowCommand{WindowCommand::Level{zox_spec::WindowLevel::AlwaysOnTop}}},
+        {"workspaces", [](auto &w) { w.set_on_all_workspaces(true); }, WindowCommand{WindowCommand::OnAllWorkspaces{true}}},
+        {"taskbar", [](auto &w) { w.set_skip_taskbar(true); }, WindowCommand{WindowCommand::SkipTaskbar{true}}},
+        {"resizable", [](auto &w) { w.set_resizable(false); }, WindowCommand{WindowCommand::Resizable{false}}},
+        {"minimizable", [](auto &w) { w.set_minimizable(false); }, WindowCommand{WindowCommand::Minimizable{false}}},
+        {"maximizable", [](auto &w) { w.set_maximizable(false); }, WindowCommand{WindowCommand::Maximizable{false}}},
+        {"closable", [](auto &w) { w.set_closable(false); }, WindowCommand{WindowCommand::Closable{false}}},
+        {"visible", [](auto &w) { w.set_visible(false); }, WindowCommand{WindowCommand::Visible{false}}},
+        {"appearance", [](auto &w) { w.set_appearance(zox_spec::WindowAppearance::Dark); },
+         WindowCommand{WindowCommand::Appearance{zox_spec::WindowAppearance::Dark}}},
+        {"attention", [](auto &w) { w.request_attention(zox_spec::Attention::Critical); },
+         WindowCommand{WindowCommand::RequestAttention{zox_spec::Attention::Critical}}},
+        {"protected", [](auto &w) { w.set_content_protected(true); }, WindowCommand{WindowCommand::ContentProtected{true}}},
+        {"limits", [](auto &w) { w.set_limits(zox_geometry::Size{100, 80}, std::nullopt); },
+         WindowCommand{WindowCommand::Limits{zox_geometry::Size{100, 80}, std::nullopt}}},
+    };
+    std::optional<windows::WindowHandle> native = open_plain();
+    ASSERT_TRUE(native);
+    std::optional<windows::WindowHandle> cover = open_cover(toolkit());
+    ASSERT_TRUE(cover);
+    toolkit().answers().defer_windows = true;
+    std::optional<windows::WindowHandle> pending = open_plain();
+    toolkit().answers().defer_windows = false;
+    ASSERT_TRUE(pending);
+    windows::WindowHandle gone(RNode{4000, 9});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        toolkit().clear_calls();
+        for (const windows::WindowHandle &w : {*cover, *pending, gone})
+            c.set(w);
+        EXPECT_EQ(toolkit().count("apply_window"), 0u);
+        c.set(*native);
+        ASSERT_EQ(toolkit().count("apply_window"), 1u);
+        const testing::WindowRecord *record = toolkit().window(toolkit().calls("apply_window")[0].view);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->commands.back(), c.sent);
+    }
+    EXPECT_EQ(native->safe_area(), zox_geometry::Insets{});
+}
+
 // --- Openers ---
 
 using Openers = WindowsTest;

@@ -1,6 +1,7 @@
 // The window registry, the window handles and the focus queries.
 #include "zox_core/windows/windows_group.h"
 
+#include "zox_core/ambient/ambient.h"
 #include "zox_core/tree/tree_access.h"
 #include "zox_core/tree/window_functions.h"
 
@@ -135,8 +136,29 @@ void WindowHandle::set_frame(std::optional<zox_geometry::Point> origin, std::opt
 void WindowHandle::set_limits(std::optional<zox_geometry::Size> min, std::optional<zox_geometry::Size> max) const {
     apply(WindowCommand{WindowCommand::Limits{min, max}});
 }
+void WindowHandle::set_level(zox_spec::WindowLevel level) const {
+    apply(WindowCommand{WindowCommand::Level{level}});
+}
+void WindowHandle::set_on_all_workspaces(bool on) const {
+    apply(WindowCommand{WindowCommand::OnAllWorkspaces{on}});
+}
+void WindowHandle::set_skip_taskbar(bool on) const {
+    apply(WindowCommand{WindowCommand::SkipTaskbar{on}});
+}
 void WindowHandle::set_resizable(bool on) const {
     apply(WindowCommand{WindowCommand::Resizable{on}});
+}
+void WindowHandle::set_minimizable(bool on) const {
+    apply(WindowCommand{WindowCommand::Minimizable{on}});
+}
+void WindowHandle::set_maximizable(bool on) const {
+    apply(WindowCommand{WindowCommand::Maximizable{on}});
+}
+void WindowHandle::set_appearance(zox_spec::WindowAppearance appearance) const {
+    apply(WindowCommand{WindowCommand::Appearance{appearance}});
+}
+void WindowHandle::request_attention(zox_spec::Attention attention) const {
+    apply(WindowCommand{WindowCommand::RequestAttention{attention}});
 }
 void WindowHandle::set_closable(bool on) const {
     apply(WindowCommand{WindowCommand::Closable{on}});
@@ -184,6 +206,10 @@ bool WindowHandle::is_open() const {
 }
 bool WindowHandle::is_native() const {
     return is_native_record(root_);
+}
+
+zox_geometry::Insets WindowHandle::safe_area() const {
+    return ambient::window_safe_area(root_);
 }
 
 std::vector<zox_spec::NodeId> WindowHandle::tab_order() const {

@@ -59,9 +59,16 @@ public:
 
     void set_frame(std::optional<zox_geometry::Point> origin, std::optional<zox_geometry::Size> size) const;
     void set_limits(std::optional<zox_geometry::Size> min, std::optional<zox_geometry::Size> max) const;
+    void set_level(zox_spec::WindowLevel level) const;
+    void set_on_all_workspaces(bool on) const;
+    void set_skip_taskbar(bool on) const;
     void set_resizable(bool on) const;
+    void set_minimizable(bool on) const;
+    void set_maximizable(bool on) const;
     void set_closable(bool on) const;
     void set_visible(bool on) const;
+    void set_appearance(zox_spec::WindowAppearance appearance) const;
+    void request_attention(zox_spec::Attention attention) const;
     void set_content_protected(bool on) const;
     // Sends the command to a native window; nothing otherwise.
     void apply(const zox_spec::WindowCommand &command) const;
@@ -71,6 +78,8 @@ public:
     std::optional<zox_geometry::Rect> frame() const;
     bool is_open() const;
     bool is_native() const;
+    // Read reactively from the window's ambient values.
+    zox_geometry::Insets safe_area() const;
     std::vector<zox_spec::NodeId> tab_order() const;
     void focus() const;
     void close() const;
