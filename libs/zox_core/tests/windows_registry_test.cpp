@@ -137,8 +137,8 @@ TEST_F(Registry, OnlyKindZeroCountsAsPrimary) {
 TEST_F(Registry, ReservedIdsAreZeroOnAFreshThread) {
     std::vector<std::uint64_t> ids;
     std::thread([&] {
-        ids = {windows::prefs_action(), windows::about_action(), windows::updates_action(),
-               windows::new_window_action()};
+        ids = {windows::preferences_action_id(), windows::about_action_id(), windows::check_for_updates_action_id(),
+               windows::new_window_action_id()};
     }).join();
     EXPECT_EQ(ids, (std::vector<std::uint64_t>{0, 0, 0, 0}));
 }

@@ -440,16 +440,16 @@ std::optional<zox_spec::WindowOptions> launch_options() {
     return group().launch_options;
 }
 
-std::uint64_t prefs_action() {
+std::uint64_t preferences_action_id() {
     return group().prefs_action;
 }
-std::uint64_t about_action() {
+std::uint64_t about_action_id() {
     return group().about_action;
 }
-std::uint64_t updates_action() {
+std::uint64_t check_for_updates_action_id() {
     return group().updates_action;
 }
-std::uint64_t new_window_action() {
+std::uint64_t new_window_action_id() {
     return group().new_window_action;
 }
 void set_reserved_actions(std::uint64_t prefs, std::uint64_t about, std::uint64_t updates, std::uint64_t new_window) {

@@ -124,10 +124,23 @@ std::optional<zox_spec::WindowOptions> launch_options();
 
 // The reserved action ids of the standard Settings, About, Check for Updates
 // and New Window entries; 0 while none is assigned.
-std::uint64_t prefs_action();
-std::uint64_t about_action();
-std::uint64_t updates_action();
-std::uint64_t new_window_action();
+std::uint64_t preferences_action_id();
+std::uint64_t about_action_id();
+std::uint64_t check_for_updates_action_id();
+std::uint64_t new_window_action_id();
+// The same under their short names.
+inline std::uint64_t prefs_action() {
+    return preferences_action_id();
+}
+inline std::uint64_t about_action() {
+    return about_action_id();
+}
+inline std::uint64_t updates_action() {
+    return check_for_updates_action_id();
+}
+inline std::uint64_t new_window_action() {
+    return new_window_action_id();
+}
 void set_reserved_actions(std::uint64_t prefs, std::uint64_t about, std::uint64_t updates,
                           std::uint64_t new_window);
 
