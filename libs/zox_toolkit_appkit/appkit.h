@@ -121,7 +121,7 @@ public:
     void set_button_menu(zox_spec::NativeView view, zox_spec::NodeId node,
                          zox_spec::MenuBuilder builder) override;
     bool edit_toolbar(zox_spec::NativeView root, const std::vector<zox_spec::ToolbarOp> &ops) override;
-    void update_toolbar(zox_spec::NativeView root, const zox_spec::ToolbarPatch &patch) override;
+    bool update_toolbar(zox_spec::NativeView root, const zox_spec::ToolbarPatch &patch) override;
     void present(std::uint64_t id, const zox_spec::PresentSpec &spec) override;
     void dismiss(std::uint64_t id) override;
     bool share(const zox_spec::share::ShareSpec &spec, std::optional<zox_spec::NativeView> anchor) override;

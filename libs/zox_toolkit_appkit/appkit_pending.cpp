@@ -68,7 +68,9 @@ void AppKit::set_dock_menu(const std::vector<zox_spec::MenuItem> &) {}
 bool AppKit::edit_toolbar(zox_spec::NativeView, const std::vector<zox_spec::ToolbarOp> &) {
     return {};
 }
-void AppKit::update_toolbar(zox_spec::NativeView, const zox_spec::ToolbarPatch &) {}
+bool AppKit::update_toolbar(zox_spec::NativeView, const zox_spec::ToolbarPatch &) {
+    return {};
+}
 void AppKit::present(std::uint64_t, const zox_spec::PresentSpec &) {}
 void AppKit::dismiss(std::uint64_t) {}
 bool AppKit::share(const zox_spec::share::ShareSpec &, std::optional<zox_spec::NativeView>) {

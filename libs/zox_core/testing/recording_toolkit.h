@@ -43,6 +43,13 @@ struct WindowRecord {
     bool closed = false;
 };
 
+// A window open_window answered would come later, as its request came.
+struct DeferredWindow {
+    std::uint64_t root = 0;
+    zox_spec::WindowOptions options;
+    bool centred = false;
+};
+
 struct PopoverRecord {
     zox_spec::NativeView anchor;
     zox_spec::NativeView content;
@@ -65,6 +72,11 @@ struct AppRecord {
     bool dock_visible = true;
     bool keep_running = false;
     bool quit = false;
+    zox_spec::Edges deferred_edges;
+    bool status_bar_hidden = false;
+    // Every toolbar edit and patch asked for, accepted or not, in order.
+    std::vector<std::vector<zox_spec::ToolbarOp>> toolbar_edits;
+    std::vector<zox_spec::ToolbarPatch> toolbar_patches;
     std::vector<std::pair<std::string, bool>> announcements; // text, urgent
     std::vector<std::string> opened_urls;
     std::vector<std::pair<std::uint64_t, zox_spec::PresentSpec>> presented; // request, spec
@@ -89,8 +101,12 @@ public:
         bool replace_on_selectable = false;
         bool replace_on_secure = false;
         bool open_windows = true; // false: open_window refuses
+        // true: open_window answers that the window comes later; the test
+        // realises it with realise_window.
+        bool defer_windows = false;
         bool open_popovers = true;
         bool edit_toolbar = true;
+        bool update_toolbar = true; // false: toolbar patches are refused
         bool share = false;
         bool toggle_sidebar = false;
         std::vector<zox_spec::Monitor> monitors{
@@ -183,6 +199,12 @@ public:
     void bind_shown_rows(zox_spec::NativeView list);
 
     const std::vector<WindowRecord> &windows() const { return windows_; }
+    // The windows open_window deferred and realise_window has not made yet.
+    const std::vector<DeferredWindow> &deferred_windows() const { return deferred_; }
+    // Makes a deferred window, as the native side does once it is ready: its
+    // content view, which the test hands to finish_window_open. A root that
+    // was never deferred is reported and answers an empty view.
+    zox_spec::NativeView realise_window(std::uint64_t root);
     const WindowRecord *window(zox_spec::NativeView content) const;
     const std::map<std::uintptr_t, PopoverRecord> &popovers() const { return popovers_; }
     const AppRecord &app() const { return app_; }
@@ -288,8 +310,10 @@ public:
                              zox_spec::MenuBuilder builder) override;
     void set_button_menu(zox_spec::NativeView view, zox_spec::NodeId node,
                          zox_spec::MenuBuilder builder) override;
+    // Both act on the toolbar of the window holding the view, and answer false
+    // for a view in no window.
     bool edit_toolbar(zox_spec::NativeView root, const std::vector<zox_spec::ToolbarOp> &ops) override;
-    void update_toolbar(zox_spec::NativeView root, const zox_spec::ToolbarPatch &patch) override;
+    bool update_toolbar(zox_spec::NativeView root, const zox_spec::ToolbarPatch &patch) override;
     void present(std::uint64_t id, const zox_spec::PresentSpec &spec) override;
     void dismiss(std::uint64_t id) override;
     bool share(const zox_spec::share::ShareSpec &spec, std::optional<zox_spec::NativeView> anchor) override;
@@ -317,6 +341,8 @@ public:
     zox_spec::PointerKind primary_pointer() override;
     bool ui_idle() override;
     zox_spec::TextMetrics measure_text(std::string_view text, const zox_spec::FontSpec &style) override;
+    void defer_system_gestures(zox_spec::Edges edges) override;
+    void set_status_bar_hidden(bool hidden) override;
 
     // --- ToolkitImages ---
     // Requests are logged and answered by the rules in Answers.
@@ -344,6 +370,9 @@ private:
     // Swaps in a copy of the view at its place under its native parent.
     zox_spec::NativeView replace(ViewRecord &old);
     WindowRecord *window_for(std::string_view op, zox_spec::NativeView content);
+    // The window whose content holds the live view (a cover inside a window
+    // edits that window's toolbar); null for a view in no window.
+    WindowRecord *window_holding(std::string_view op, zox_spec::NativeView view);
     bool contains(zox_spec::NativeView ancestor, zox_spec::NativeView view) const;
 
     // The rows a native list shows: applies reloads and splices as a native list does.
@@ -373,6 +402,7 @@ private:
     zox_spec::EventSink sink_;
     std::vector<FrameRequest> frame_requests_;
     std::vector<WindowRecord> windows_;
+    std::vector<DeferredWindow> deferred_;
     std::map<std::uintptr_t, PopoverRecord> popovers_; // by content view
     AppRecord app_;
     std::map<std::uintptr_t, ListModel> list_models_; // by list view

@@ -1,6 +1,8 @@
 // The recording toolkit's windows, application services and images.
 #include "zox_core/testing/recording_toolkit.h"
 
+#include <algorithm>
+
 namespace zox_core::testing {
 
 using zox_geometry::Rect;
@@ -18,6 +20,15 @@ WindowRecord *RecordingToolkit::window_for(std::string_view op, NativeView conte
     return nullptr;
 }
 
+WindowRecord *RecordingToolkit::window_holding(std::string_view op, NativeView view) {
+    if (!live(op, view))
+        return nullptr;
+    for (auto &window : windows_)
+        if (contains(window.content, view))
+            return &window;
+    return nullptr;
+}
+
 const WindowRecord *RecordingToolkit::window(NativeView content) const {
     for (const auto &window : windows_)
         if (window.content == content)
@@ -32,9 +43,29 @@ RecordingToolkit::open_window(std::uint64_t root, const zox_spec::WindowOptions 
     log("open_window", {}, options.title);
     if (!answers_.open_windows)
         return std::unexpected(zox_spec::OpenWindowError{zox_spec::OpenWindowError::Kind::Refused, {}});
+    if (answers_.defer_windows) {
+        deferred_.push_back(DeferredWindow{root, options, centred});
+        return std::unexpected(zox_spec::OpenWindowError{zox_spec::OpenWindowError::Kind::Deferred, {}});
+    }
     NativeView content = create_window(options);
     windows_.back().root = root;
     windows_.back().centred = centred;
+    calls_.back().view = content;
+    return content;
+}
+
+NativeView RecordingToolkit::realise_window(std::uint64_t root) {
+    log("realise_window", {}, std::to_string(root));
+    auto it = std::find_if(deferred_.begin(), deferred_.end(), [&](const DeferredWindow &d) { return d.root == root; });
+    if (it == deferred_.end()) {
+        fail("realise_window: no window was deferred for root " + std::to_string(root));
+        return NativeView{};
+    }
+    DeferredWindow request = std::move(*it);
+    deferred_.erase(it);
+    NativeView content = create_window(request.options);
+    windows_.back().root = request.root;
+    windows_.back().centred = request.centred;
     calls_.back().view = content;
     return content;
 }
@@ -196,12 +227,14 @@ void RecordingToolkit::set_button_menu(NativeView view, NodeId node, zox_spec::M
 
 bool RecordingToolkit::edit_toolbar(NativeView root, const std::vector<zox_spec::ToolbarOp> &ops) {
     log("edit_toolbar", root, std::to_string(ops.size()) + " ops");
-    return window_for("edit_toolbar", root) && answers_.edit_toolbar;
+    app_.toolbar_edits.push_back(ops);
+    return window_holding("edit_toolbar", root) && answers_.edit_toolbar;
 }
 
-void RecordingToolkit::update_toolbar(NativeView root, const zox_spec::ToolbarPatch &) {
-    log("update_toolbar", root);
-    window_for("update_toolbar", root);
+bool RecordingToolkit::update_toolbar(NativeView root, const zox_spec::ToolbarPatch &patch) {
+    log("update_toolbar", root, patch.identifier);
+    app_.toolbar_patches.push_back(patch);
+    return window_holding("update_toolbar", root) && answers_.update_toolbar;
 }
 
 void RecordingToolkit::present(std::uint64_t id, const zox_spec::PresentSpec &spec) {
@@ -291,7 +324,7 @@ void RecordingToolkit::set_dock_visible(bool visible) {
 }
 
 void RecordingToolkit::set_keep_running(bool keep_running) {
-    log("set_keep_running");
+    log("set_keep_running", {}, keep_running ? "true" : "false");
     app_.keep_running = keep_running;
 }
 
@@ -335,6 +368,16 @@ zox_spec::TextMetrics RecordingToolkit::measure_text(std::string_view text, cons
     if (measure_text_)
         return measure_text_(text, style);
     return zox_spec::TextMetrics::approximate(text, 13.0);
+}
+
+void RecordingToolkit::defer_system_gestures(zox_spec::Edges edges) {
+    log("defer_system_gestures", {}, std::to_string(edges.bits));
+    app_.deferred_edges = edges;
+}
+
+void RecordingToolkit::set_status_bar_hidden(bool hidden) {
+    log("set_status_bar_hidden", {}, hidden ? "true" : "false");
+    app_.status_bar_hidden = hidden;
 }
 
 // --- ToolkitImages ---

@@ -223,13 +223,16 @@ TEST_F(NewWindows, TakeTheLaunchWindowsSizeOrEightHundredBySixHundred) {
 TEST_F(NewWindows, ATabNewActionRunsOnTheNextTurnAndOpensNoWindow) {
     int ran = 0;
     windows::register_group_window("docs", [] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); });
-    windows::register_tab_new("docs", [&] { ++ran; });
+    // Tab-new entries outlive the registry's reset: this one goes with its scope.
+    zox_reactive::Scope owner = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    owner.enter([&] { windows::register_tab_new("docs", [&] { ++ran; }); });
     std::size_t opened = toolkit().count("open_window");
     EXPECT_FALSE(windows::open_new_window_for_group("docs"));
     EXPECT_EQ(ran, 0);
     run_posted();
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(toolkit().count("open_window"), opened);
+    owner.dispose();
 }
 
 TEST_F(NewWindows, ATabNewActionRemovedBeforeItsTurnDoesNothing) {

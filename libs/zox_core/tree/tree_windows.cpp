@@ -58,6 +58,8 @@ WindowRootReply Tree::open_window_root(const zox_spec::WindowOptions &options, b
     }
     if (content.error().kind == zox_spec::OpenWindowError::Kind::Refused)
         return WindowRootReply{WindowRootReply::Outcome::Unsupported, root, {}};
+    if (content.error().kind == zox_spec::OpenWindowError::Kind::Deferred)
+        return WindowRootReply{WindowRootReply::Outcome::Deferred, root, {}};
     remove_subtree(root);
     return WindowRootReply{WindowRootReply::Outcome::Failed, std::nullopt, content.error().message};
 }
@@ -309,8 +311,7 @@ bool Tree::patch_window_toolbar(RNode root, const zox_spec::ToolbarPatch &patch)
     std::optional<NativeView> view = own_view(root);
     if (!view)
         return false;
-    toolkit_.update_toolbar(*view, patch);
-    return true;
+    return toolkit_.update_toolbar(*view, patch);
 }
 
 // --- Presentation, sharing and URLs ---
@@ -559,9 +560,22 @@ bool Tree::native_back() const {
 }
 
 void Tree::set_system_back(bool) {}
-void Tree::set_status_bar_hidden(bool) {}
+void Tree::set_status_bar_hidden(bool hidden) {
+    toolkit_.set_status_bar_hidden(hidden);
+}
 void Tree::set_route(std::string_view) {}
 void Tree::set_launcher_shortcuts(const std::vector<zox_spec::LauncherShortcut> &) {}
-void Tree::defer_system_gestures(SystemEdges) {}
+void Tree::defer_system_gestures(SystemEdges edges) {
+    zox_spec::Edges all;
+    if (edges.top)
+        all = all | zox_spec::Edges::top();
+    if (edges.bottom)
+        all = all | zox_spec::Edges::bottom();
+    if (edges.leading)
+        all = all | zox_spec::Edges::leading();
+    if (edges.trailing)
+        all = all | zox_spec::Edges::trailing();
+    toolkit_.defer_system_gestures(all);
+}
 
 } // namespace zox_core

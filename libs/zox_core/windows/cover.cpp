@@ -67,7 +67,7 @@ WindowHandle open_as_cover(std::optional<std::string> key, bool auxiliary, zox_r
         std::optional<zox_spec::SizeClass> cls = ambient::window_size_class_untracked(primary);
         if (cls && static_cast<int>(cls->width) > 0) {
             sheet = true;
-            composed = capability(static_cast<std::uint8_t>(zox_spec::Cap::CoverSheet)) == zox_spec::Support::Unsupported;
+            composed = capability(zox_spec::cap_ordinal(zox_spec::Cap::CoverSheet)) == zox_spec::Support::Unsupported;
         }
     }
     RNode cover = scope.enter([&] {

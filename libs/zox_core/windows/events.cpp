@@ -61,8 +61,8 @@ void handle(RNode root, const Event &event) {
                     }
                 return std::optional<zox_reactive::Signal<zox_spec::WindowState>>();
             });
-        if (signal && signal->get_untracked() != state)
-            signal->set(state);
+        if (signal)
+            signal->set_if_changed(state);
     }
 }
 

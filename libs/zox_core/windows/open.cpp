@@ -94,6 +94,15 @@ std::optional<WindowHandle> open_window(ContentBuilder content, WindowOptions op
         bump_focus_revision();
         return WindowHandle(root);
     }
+    case WindowRootReply::Outcome::Deferred: {
+        // The content waits with the record until finish_window_open.
+        RNode root = *reply.root;
+        auto later = std::make_shared<OnceBuilder>([content] { return (*content)(); });
+        register_(root, options.window_key, options.kind, options.auxiliary, scope,
+                  PendingTier{std::move(title), std::move(later)});
+        wire_window_events(root);
+        return WindowHandle(root);
+    }
     case WindowRootReply::Outcome::Unsupported: {
         // The tree keeps a root without a view; the window becomes a cover.
         if (reply.root)

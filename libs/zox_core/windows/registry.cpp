@@ -1,6 +1,7 @@
 // The window registry, the window handles and the focus queries.
 #include "zox_core/windows/windows_group.h"
 
+#include "zox_core/ambient/ambient.h"
 #include "zox_core/tree/tree_access.h"
 #include "zox_core/tree/window_functions.h"
 
@@ -135,8 +136,29 @@ void WindowHandle::set_frame(std::optional<zox_geometry::Point> origin, std::opt
 void WindowHandle::set_limits(std::optional<zox_geometry::Size> min, std::optional<zox_geometry::Size> max) const {
     apply(WindowCommand{WindowCommand::Limits{min, max}});
 }
+void WindowHandle::set_level(zox_spec::WindowLevel level) const {
+    apply(WindowCommand{WindowCommand::Level{level}});
+}
+void WindowHandle::set_on_all_workspaces(bool on) const {
+    apply(WindowCommand{WindowCommand::OnAllWorkspaces{on}});
+}
+void WindowHandle::set_skip_taskbar(bool on) const {
+    apply(WindowCommand{WindowCommand::SkipTaskbar{on}});
+}
 void WindowHandle::set_resizable(bool on) const {
     apply(WindowCommand{WindowCommand::Resizable{on}});
+}
+void WindowHandle::set_minimizable(bool on) const {
+    apply(WindowCommand{WindowCommand::Minimizable{on}});
+}
+void WindowHandle::set_maximizable(bool on) const {
+    apply(WindowCommand{WindowCommand::Maximizable{on}});
+}
+void WindowHandle::set_appearance(zox_spec::WindowAppearance appearance) const {
+    apply(WindowCommand{WindowCommand::Appearance{appearance}});
+}
+void WindowHandle::request_attention(zox_spec::Attention attention) const {
+    apply(WindowCommand{WindowCommand::RequestAttention{attention}});
 }
 void WindowHandle::set_closable(bool on) const {
     apply(WindowCommand{WindowCommand::Closable{on}});
@@ -184,6 +206,10 @@ bool WindowHandle::is_open() const {
 }
 bool WindowHandle::is_native() const {
     return is_native_record(root_);
+}
+
+zox_geometry::Insets WindowHandle::safe_area() const {
+    return ambient::window_safe_area(root_);
 }
 
 std::vector<zox_spec::NodeId> WindowHandle::tab_order() const {
@@ -414,16 +440,16 @@ std::optional<zox_spec::WindowOptions> launch_options() {
     return group().launch_options;
 }
 
-std::uint64_t prefs_action() {
+std::uint64_t preferences_action_id() {
     return group().prefs_action;
 }
-std::uint64_t about_action() {
+std::uint64_t about_action_id() {
     return group().about_action;
 }
-std::uint64_t updates_action() {
+std::uint64_t check_for_updates_action_id() {
     return group().updates_action;
 }
-std::uint64_t new_window_action() {
+std::uint64_t new_window_action_id() {
     return group().new_window_action;
 }
 void set_reserved_actions(std::uint64_t prefs, std::uint64_t about, std::uint64_t updates, std::uint64_t new_window) {

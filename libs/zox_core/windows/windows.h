@@ -59,9 +59,16 @@ public:
 
     void set_frame(std::optional<zox_geometry::Point> origin, std::optional<zox_geometry::Size> size) const;
     void set_limits(std::optional<zox_geometry::Size> min, std::optional<zox_geometry::Size> max) const;
+    void set_level(zox_spec::WindowLevel level) const;
+    void set_on_all_workspaces(bool on) const;
+    void set_skip_taskbar(bool on) const;
     void set_resizable(bool on) const;
+    void set_minimizable(bool on) const;
+    void set_maximizable(bool on) const;
     void set_closable(bool on) const;
     void set_visible(bool on) const;
+    void set_appearance(zox_spec::WindowAppearance appearance) const;
+    void request_attention(zox_spec::Attention attention) const;
     void set_content_protected(bool on) const;
     // Sends the command to a native window; nothing otherwise.
     void apply(const zox_spec::WindowCommand &command) const;
@@ -71,6 +78,8 @@ public:
     std::optional<zox_geometry::Rect> frame() const;
     bool is_open() const;
     bool is_native() const;
+    // Read reactively from the window's ambient values.
+    zox_geometry::Insets safe_area() const;
     std::vector<zox_spec::NodeId> tab_order() const;
     void focus() const;
     void close() const;
@@ -115,10 +124,23 @@ std::optional<zox_spec::WindowOptions> launch_options();
 
 // The reserved action ids of the standard Settings, About, Check for Updates
 // and New Window entries; 0 while none is assigned.
-std::uint64_t prefs_action();
-std::uint64_t about_action();
-std::uint64_t updates_action();
-std::uint64_t new_window_action();
+std::uint64_t preferences_action_id();
+std::uint64_t about_action_id();
+std::uint64_t check_for_updates_action_id();
+std::uint64_t new_window_action_id();
+// The same under their short names.
+inline std::uint64_t prefs_action() {
+    return preferences_action_id();
+}
+inline std::uint64_t about_action() {
+    return about_action_id();
+}
+inline std::uint64_t updates_action() {
+    return check_for_updates_action_id();
+}
+inline std::uint64_t new_window_action() {
+    return new_window_action_id();
+}
 void set_reserved_actions(std::uint64_t prefs, std::uint64_t about, std::uint64_t updates,
                           std::uint64_t new_window);
 

@@ -94,7 +94,7 @@ public:
     void set_context_menu_fn(NativeView, NodeId, MenuBuilder) override {}
     void set_button_menu(NativeView, NodeId, MenuBuilder) override {}
     bool edit_toolbar(NativeView, const std::vector<ToolbarOp> &) override { return false; }
-    void update_toolbar(NativeView, const ToolbarPatch &) override {}
+    bool update_toolbar(NativeView, const ToolbarPatch &) override { return false; }
     void present(std::uint64_t, const PresentSpec &) override {}
     void dismiss(std::uint64_t) override {}
     bool share(const share::ShareSpec &, std::optional<NativeView>) override { return false; }

@@ -2,6 +2,7 @@
 // Toolkit operations of the application: menus, toolbars, dialogs, system
 // settings and services.
 #include "zox_spec/forward.h"
+#include "zox_spec/support/edges.h"
 #include "zox_spec/toolbar/menu_item.h"
 #include "zox_spec/toolkit/app_services.h"
 #include "zox_spec/toolkit/native_view.h"
@@ -36,7 +37,8 @@ public:
     virtual void set_button_menu(NativeView view, NodeId node, MenuBuilder builder) = 0;
     // Whether the edit applied.
     virtual bool edit_toolbar(NativeView root, const std::vector<ToolbarOp> &ops) = 0;
-    virtual void update_toolbar(NativeView root, const ToolbarPatch &patch) = 0;
+    // Whether the patch applied; false when the window shows no toolbar to patch.
+    virtual bool update_toolbar(NativeView root, const ToolbarPatch &patch) = 0;
 
     // Answers come back as Presented events with the id.
     virtual void present(std::uint64_t id, const PresentSpec &spec) = 0;
@@ -69,6 +71,11 @@ public:
     // Whether native work (animations, layout) is idle.
     virtual bool ui_idle() = 0;
     virtual TextMetrics measure_text(std::string_view text, const FontSpec &style) = 0;
+
+    // Controls of touch systems. A desktop backend has neither, and the
+    // defaults do nothing with them.
+    virtual void defer_system_gestures(Edges) {}
+    virtual void set_status_bar_hidden(bool) {}
 };
 
 } // namespace zox_spec

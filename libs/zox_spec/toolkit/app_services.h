@@ -20,8 +20,10 @@ namespace zox_spec {
 
 enum class Appearance : std::uint8_t { System, Light, Dark };
 
+// Why open_window gave no content view. Deferred is no failure: the window
+// comes later, and the toolkit hands its content view to the core then.
 struct OpenWindowError {
-    enum class Kind : std::uint8_t { Refused, Failed };
+    enum class Kind : std::uint8_t { Refused, Failed, Deferred };
     Kind kind = Kind::Refused; // Refused: this toolkit has no separate windows
     std::string message;
 

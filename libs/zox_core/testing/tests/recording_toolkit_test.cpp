@@ -238,6 +238,56 @@ TEST(RecordingToolkit, AnswersWhatTheTestSet) {
     EXPECT_TRUE(tk.failures().empty());
 }
 
+// A deferred window waits in the toolkit until the test realises it; realising
+// one that was never deferred is a misuse.
+TEST(RecordingToolkit, DeferredWindowsComeWhenTheTestRealisesThem) {
+    Collecting s;
+    s.tk.answers().defer_windows = true;
+    zox_spec::WindowOptions options;
+    options.title = "Later";
+    auto deferred = s.tk.open_window(9, options, true);
+    ASSERT_FALSE(deferred.has_value());
+    EXPECT_EQ(deferred.error().kind, zox_spec::OpenWindowError::Kind::Deferred);
+    EXPECT_TRUE(s.tk.windows().empty());
+    ASSERT_EQ(s.tk.deferred_windows().size(), 1u);
+    NativeView content = s.tk.realise_window(9);
+    ASSERT_NE(s.tk.window(content), nullptr);
+    EXPECT_EQ(s.tk.window(content)->root, 9u);
+    EXPECT_EQ(s.tk.window(content)->title, "Later");
+    EXPECT_TRUE(s.tk.window(content)->centred);
+    EXPECT_TRUE(s.tk.deferred_windows().empty());
+    EXPECT_TRUE(s.failures.empty());
+    EXPECT_EQ(s.tk.realise_window(9), NativeView{});
+    EXPECT_EQ(s.failures, std::vector<std::string>{"realise_window: no window was deferred for root 9"});
+}
+
+// Toolbar patches answer the test's flag; the touch-system controls are kept.
+TEST(RecordingToolkit, ToolbarPatchesAndTouchControlsAnswerAndRecord) {
+    RecordingToolkit tk(gtest_failure_sink());
+    NativeView window = tk.create_window(400, 300);
+    zox_spec::ToolbarPatch patch;
+    patch.identifier = "pin";
+    patch.change = zox_spec::ToolbarPatch::ToggleState{true};
+    EXPECT_TRUE(tk.update_toolbar(window, patch));
+    tk.answers().update_toolbar = false;
+    EXPECT_FALSE(tk.update_toolbar(window, patch));
+    EXPECT_EQ(tk.app().toolbar_patches.size(), 2u);
+    tk.answers().update_toolbar = true;
+    // A view inside a window (a cover) reaches that window's toolbar; a view in
+    // no window has none to edit.
+    NativeView inside = tk.realize("zox.cover", {}, node(1));
+    tk.insert(window, inside, 0);
+    NativeView detached = tk.realize("zox.cover", {}, node(2));
+    EXPECT_TRUE(tk.edit_toolbar(inside, {}));
+    EXPECT_TRUE(tk.update_toolbar(inside, patch));
+    EXPECT_FALSE(tk.edit_toolbar(detached, {}));
+    EXPECT_FALSE(tk.update_toolbar(detached, patch));
+    tk.defer_system_gestures(zox_spec::Edges::top() | zox_spec::Edges::bottom());
+    tk.set_status_bar_hidden(true);
+    EXPECT_EQ(tk.app().deferred_edges, zox_spec::Edges::top() | zox_spec::Edges::bottom());
+    EXPECT_TRUE(tk.app().status_bar_hidden);
+}
+
 // A replacement takes the old view's place under its parent and shows what it
 // showed; the old view is detached and left for the core to release.
 TEST(RecordingToolkit, ReplacementViewsTakeTheOldPlace) {

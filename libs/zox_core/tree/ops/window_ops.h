@@ -36,11 +36,13 @@
 namespace zox_core {
 
 // What opening a window root came to. A toolkit without separate windows keeps
-// the root (without a view) so that the caller can show it as a cover instead.
+// the root (without a view) so that the caller can show it as a cover instead;
+// a deferred window keeps its root, without a view, until the toolkit hands
+// over the window's content view (adopt_window_root).
 struct WindowRootReply {
-    enum class Outcome : std::uint8_t { Opened, Unsupported, Failed };
+    enum class Outcome : std::uint8_t { Opened, Unsupported, Failed, Deferred };
     Outcome outcome = Outcome::Failed;
-    std::optional<RNode> root; // Opened and Unsupported
+    std::optional<RNode> root; // Opened, Unsupported and Deferred
     std::string message;       // Failed: the toolkit's reason
 
     friend bool operator==(const WindowRootReply &, const WindowRootReply &) = default;
