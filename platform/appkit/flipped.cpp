@@ -1,4 +1,5 @@
 #include "platform/appkit/flipped.h"
+#include "platform/appkit/detail/pick.h"
 
 #include <gtk/gtk.h>
 
@@ -24,6 +25,9 @@ struct _ZoxClip {
     GtkWidget parent_instance;
     GtkWidget *child;
     ChildPlace *place;
+    // With slop the pick must reach past the frame, so the wrapper clips its
+    // drawing itself instead of through its overflow.
+    bool clips_drawing;
 };
 G_DEFINE_TYPE(ZoxClip, zox_clip, GTK_TYPE_WIDGET)
 
@@ -77,7 +81,22 @@ static void zox_clip_size_allocate(GtkWidget *widget, int width, int height, int
     gtk_widget_allocate(self->child, w, h, -1, nullptr);
 }
 
+static void zox_clip_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
+    ZoxClip *self = ZOX_CLIP(widget);
+    if (!self->child)
+        return;
+    if (self->clips_drawing) {
+        graphene_rect_t box =
+            GRAPHENE_RECT_INIT(0, 0, float(gtk_widget_get_width(widget)), float(gtk_widget_get_height(widget)));
+        gtk_snapshot_push_clip(snapshot, &box);
+    }
+    gtk_widget_snapshot_child(widget, self->child, snapshot);
+    if (self->clips_drawing)
+        gtk_snapshot_pop(snapshot);
+}
+
 static void zox_clip_class_init(ZoxClipClass *klass) {
+    GTK_WIDGET_CLASS(klass)->snapshot = zox_clip_snapshot;
     G_OBJECT_CLASS(klass)->dispose = zox_clip_dispose;
     G_OBJECT_CLASS(klass)->finalize = zox_clip_finalize;
     GTK_WIDGET_CLASS(klass)->measure = zox_clip_measure;
@@ -87,6 +106,7 @@ static void zox_clip_class_init(ZoxClipClass *klass) {
 static void zox_clip_init(ZoxClip *self) {
     self->child = nullptr;
     self->place = new ChildPlace;
+    self->clips_drawing = false;
     gtk_widget_set_overflow(GTK_WIDGET(self), GTK_OVERFLOW_HIDDEN);
 }
 
@@ -211,7 +231,13 @@ static void zox_flipped_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
         gtk_snapshot_pop(snapshot);
 }
 
+// Layout-only containers never take picks, so the views behind them get the pointer.
+static gboolean zox_flipped_contains(GtkWidget *widget, double x, double y) {
+    return platform::appkit::detail::container_pick(widget, x, y);
+}
+
 static void zox_flipped_class_init(ZoxFlippedClass *klass) {
+    GTK_WIDGET_CLASS(klass)->contains = zox_flipped_contains;
     G_OBJECT_CLASS(klass)->dispose = zox_flipped_dispose;
     G_OBJECT_CLASS(klass)->finalize = zox_flipped_finalize;
     GTK_WIDGET_CLASS(klass)->measure = zox_flipped_measure;
@@ -294,6 +320,30 @@ void set_child_transform(Widget *child, const std::optional<CentreTransform> &tr
             gtk_widget_queue_allocate(parent);
     }
 }
+
+namespace detail {
+
+void open_pick(Widget *child, bool open) {
+    ZoxClip *clip = clip_of(child);
+    if (!clip || ZOX_IS_FLIPPED(child))
+        return;
+    clip->clips_drawing = open;
+    gtk_widget_set_overflow(GTK_WIDGET(clip), open ? GTK_OVERFLOW_VISIBLE : GTK_OVERFLOW_HIDDEN);
+    gtk_widget_queue_draw(GTK_WIDGET(clip));
+}
+
+std::optional<std::pair<double, double>> wrapper_size(Widget *child) {
+    ZoxClip *clip = clip_of(child);
+    if (!clip)
+        return std::nullopt;
+    return std::pair<double, double>{gtk_widget_get_width(GTK_WIDGET(clip)), gtk_widget_get_height(GTK_WIDGET(clip))};
+}
+
+bool is_wrapper(Widget *w) {
+    return ZOX_IS_CLIP(w);
+}
+
+} // namespace detail
 
 bool in_flipped(Widget *child) {
     return clip_of(child) != nullptr;

@@ -4,6 +4,8 @@
 #include "zox_toolkit_appkit/input/key_claims.h"
 #include "zox_toolkit_appkit/input/keys.h"
 
+#include "platform/appkit/input/view_state.h"
+
 #include "zox_geometry/space/insets.h"
 #include "zox_spec/event/gesture.h"
 #include "zox_spec/services/sidetable/side_table.h"
@@ -25,6 +27,13 @@ struct ActivePress {
     double x = 0, y = 0; // last point, in the view
 };
 
+// A disabled root and the views it took over, each with its state before.
+struct LedgerRoot {
+    pa::ViewKey root = 0;
+    int count = 0;
+    std::vector<std::pair<pa::ViewKey, pa::PriorState>> entries;
+};
+
 struct InputState {
     KeyClaims claims;
     std::optional<Interpreting> interpreting;
@@ -40,6 +49,7 @@ struct InputState {
     zox_spec::sidetable::SideTable<zox_geometry::Insets> hit_slops =
         zox_spec::sidetable::SideTable<zox_geometry::Insets>::build();
     bool any_slop = false;
+    std::vector<LedgerRoot> ledger;
     zox_spec::sidetable::SideTable<zox_spec::NodeId> hover_nodes =
         zox_spec::sidetable::SideTable<zox_spec::NodeId>::build();
     zox_spec::sidetable::SideTable<std::uint64_t> pending_taps =
