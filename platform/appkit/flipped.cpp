@@ -95,8 +95,14 @@ static void zox_clip_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
         gtk_snapshot_pop(snapshot);
 }
 
+// Only the child takes picks: the wrapper itself never blocks the views behind.
+static gboolean zox_clip_contains(GtkWidget *, double, double) {
+    return FALSE;
+}
+
 static void zox_clip_class_init(ZoxClipClass *klass) {
     GTK_WIDGET_CLASS(klass)->snapshot = zox_clip_snapshot;
+    GTK_WIDGET_CLASS(klass)->contains = zox_clip_contains;
     G_OBJECT_CLASS(klass)->dispose = zox_clip_dispose;
     G_OBJECT_CLASS(klass)->finalize = zox_clip_finalize;
     GTK_WIDGET_CLASS(klass)->measure = zox_clip_measure;

@@ -211,10 +211,10 @@ std::optional<std::pair<std::size_t, std::size_t>> marked_range(pa::ViewKey view
 
 bool resign_key_view(pa::ViewKey view, std::optional<zox_spec::NodeId> node) {
     bool had = state().marked.take(view).has_value();
-    if (node) {
-        forget_keys(*node);
+    // The node's claims stay: its held keys still end with Up at their
+    // key-up, and their repeats stop since the focus widget changed.
+    if (node)
         emit(*node, zox_spec::Event::Focus{false});
-    }
     return had;
 }
 

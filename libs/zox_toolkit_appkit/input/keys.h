@@ -61,7 +61,8 @@ std::optional<std::string> marked_text(pa::ViewKey view);
 // Location and length in UTF-16 code units; none without marked text.
 std::optional<std::pair<std::size_t, std::size_t>> marked_range(pa::ViewKey view);
 // Losing focus: the composition ends (true when there was one, so the
-// caller discards the input method's), the node's claims end, Focus false.
+// caller discards the input method's) and the node gets Focus false. Its
+// claims stay until their key-ups, so a held key still ends with Up.
 bool resign_key_view(pa::ViewKey view, std::optional<zox_spec::NodeId> node);
 const std::optional<Interpreting> &interpreting();
 

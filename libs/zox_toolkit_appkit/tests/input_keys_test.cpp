@@ -286,15 +286,19 @@ TEST_F(KeyRoutes, TextOutsideAKeyDownAndTheMarkedRange) {
     EXPECT_FALSE(composing(view));
 }
 
-TEST_F(KeyRoutes, ResigningDiscardsTheCompositionAndTheClaims) {
+// Resigning ends the composition; a key held meanwhile still ends with Up.
+TEST_F(KeyRoutes, ResigningDiscardsTheCompositionButAHeldKeyStillGetsItsUp) {
     full(press(GDK_KEY_Home, 110));
     set_marked_text(view, "日");
     EXPECT_TRUE(resign_key_view(view, node));
     EXPECT_FALSE(composing(view));
-    EXPECT_EQ(claims().size(), 0u);
     ASSERT_EQ(others.size(), 1u);
     EXPECT_EQ(others[0], Event(Event::Focus{false}));
     EXPECT_FALSE(resign_key_view(view, node));
+    EXPECT_FALSE(release(GDK_KEY_Home, 110, elsewhere));
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[1].key.phase, KeyPhase::Up);
+    EXPECT_EQ(keys[1].node, node);
 }
 
 TEST(Emit, ASinkThatReplacesItselfFinishesOnTheOldSink) {
