@@ -16,6 +16,8 @@ struct ChildPlace {
 struct FlippedState {
     std::optional<platform::appkit::Surface> surface;
     std::optional<double> section_card;
+    // Slop around the frame that still takes picks: top, left, bottom, right.
+    double slop[4] = {0, 0, 0, 0};
 };
 
 } // namespace
@@ -239,6 +241,12 @@ static void zox_flipped_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
 
 // Layout-only containers never take picks, so the views behind them get the pointer.
 static gboolean zox_flipped_contains(GtkWidget *widget, double x, double y) {
+    // GTK asks every container under a pick, most for points far outside:
+    // those are turned away here, before the input rule's tables.
+    const double *s = ZOX_FLIPPED(widget)->state->slop;
+    if (x < -s[1] || y < -s[0] || x >= gtk_widget_get_width(widget) + s[3] ||
+        y >= gtk_widget_get_height(widget) + s[2])
+        return FALSE;
     return platform::appkit::detail::container_pick(widget, x, y);
 }
 
@@ -347,6 +355,14 @@ std::optional<std::pair<double, double>> wrapper_size(Widget *child) {
 
 bool is_wrapper(Widget *w) {
     return ZOX_IS_CLIP(w);
+}
+
+void set_container_slop(Widget *w, double top, double left, double bottom, double right) {
+    double *s = ZOX_FLIPPED(w)->state->slop;
+    s[0] = top;
+    s[1] = left;
+    s[2] = bottom;
+    s[3] = right;
 }
 
 } // namespace detail

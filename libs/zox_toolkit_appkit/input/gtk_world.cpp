@@ -27,7 +27,7 @@ public:
         return {double(pa::width(w(view))), double(pa::height(w(view)))};
     }
     bool right_to_left(pa::ViewKey view) override { return pa::right_to_left(w(view)); }
-    bool has_tooltip(pa::ViewKey view) override { return !pa::tooltip(w(view)).empty(); }
+    bool has_tooltip(pa::ViewKey view) override { return pa::has_tooltip(w(view)); }
     bool shown(pa::ViewKey view) override { return pa::shown_in_window(w(view)); }
     pa::ViewKey window_of(pa::ViewKey view) override { return key(pa::native_of(w(view))); }
     pa::ViewKey parent_of(pa::ViewKey view) override { return key(pa::parent_of(w(view))); }

@@ -94,15 +94,23 @@ bool takes_pointer(pa::ViewKey view) {
 }
 
 bool container_takes(pa::ViewKey view, double x, double y) {
-    if (!inside(hit_area(view), x, y))
-        return false;
-    if (subtree_disabled(view))
-        return false;
-    if (takes_pointer(view))
-        return true;
-    // A canvas whose node handles keys takes clicks, to take focus.
-    std::optional<zox_spec::NodeId> node = tables().key_nodes.get(view);
-    return node && zox_spec::keys::handled(*node);
+    // GTK asks every container under a point: the cheap answers go first.
+    InputState &s = state();
+    if (s.any_slop && s.hit_slops.contains(view)) {
+        if (!inside(hit_area(view), x, y))
+            return false;
+    } else {
+        zox_geometry::Size size = world().bounds(view);
+        if (!(x >= 0 && y >= 0 && x < size.width && y < size.height))
+            return false;
+    }
+    bool takes = takes_pointer(view);
+    if (!takes) {
+        // A canvas whose node handles keys takes clicks, to take focus.
+        std::optional<zox_spec::NodeId> node = tables().key_nodes.get(view);
+        takes = node && zox_spec::keys::handled(*node);
+    }
+    return takes && !subtree_disabled(view);
 }
 
 // --- presses ---

@@ -14,5 +14,7 @@ void open_pick(Widget *child, bool open);
 // The size of the child's wrapper: its frame.
 std::optional<std::pair<double, double>> wrapper_size(Widget *child);
 bool is_wrapper(Widget *w);
+// A ZoxFlipped's slop, which its contains answers for.
+void set_container_slop(Widget *w, double top, double left, double bottom, double right);
 
 } // namespace platform::appkit::detail

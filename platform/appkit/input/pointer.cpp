@@ -86,7 +86,9 @@ void set_pick_slop(Widget *w, double top, double left, double bottom, double rig
                                 [](gpointer p) { delete static_cast<Slop *>(p); });
     detail::open_pick(w, !none);
     // A container answers through its own rule; every other class through the wrapper.
-    if (!none && !is_flipped(w))
+    if (is_flipped(w))
+        detail::set_container_slop(w, top, left, bottom, right);
+    else if (!none)
         wrap_contains(w);
 }
 
@@ -121,6 +123,10 @@ bool primary_button_down(Widget *native) {
     GdkModifierType mask{};
     gdk_surface_get_device_position(surface, pointer, &x, &y, &mask);
     return mask & GDK_BUTTON1_MASK;
+}
+
+bool has_tooltip(Widget *w) {
+    return gtk_widget_get_has_tooltip(w);
 }
 
 bool right_to_left(Widget *w) {

@@ -24,6 +24,7 @@ Widget *native_of(Widget *w);
 bool native_active(Widget *native);
 bool primary_button_down(Widget *native);
 bool right_to_left(Widget *w);
+bool has_tooltip(Widget *w);
 // Runs the job once on the main loop after the delay, inside the panic guard.
 void after_ms(unsigned milliseconds, std::function<void()> job);
 unsigned double_click_ms();
