@@ -83,13 +83,14 @@ void key_route(benchmark::State &state) {
                 continue;
             }
             input::observe_key_down(key);
-            benchmark::DoNotOptimize(input::full_route_key_down(
-                view, node, key, [&] { input::insert_text(view, key.chars); }));
+            benchmark::DoNotOptimize(
+                input::full_route_key_down(view, node, key, [&] { input::insert_text(view, key.chars); }));
         }
     }
     state.SetItemsProcessed(std::int64_t(state.iterations() * stream.size()));
-    state.counters["ns_per_event"] = benchmark::Counter(
-        double(state.iterations() * stream.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_event"] =
+        benchmark::Counter(double(state.iterations() * stream.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     zox_toolkit_appkit::set_sink(nullptr);
     zox_toolkit_appkit::tables().key_nodes.remove(view);
     benchmark::DoNotOptimize(emitted);
@@ -154,8 +155,9 @@ void run_picks(benchmark::State &state) {
             hits += gtk_widget_pick(root, x, y, GTK_PICK_DEFAULT) != nullptr;
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(std::int64_t(state.iterations() * points.size()));
-    state.counters["ns_per_pick"] = benchmark::Counter(double(state.iterations() * points.size()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_pick"] =
+        benchmark::Counter(double(state.iterations() * points.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Our containers' rule: who takes the pointer, slop, disabled roots.
@@ -176,8 +178,9 @@ void hit_test_10k_same_tree_gtk_answer(benchmark::State &state) {
             hits += gtk_widget_pick(root, x, y, GTK_PICK_DEFAULT) != nullptr;
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(std::int64_t(state.iterations() * points.size()));
-    state.counters["ns_per_pick"] = benchmark::Counter(double(state.iterations() * points.size()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_pick"] =
+        benchmark::Counter(double(state.iterations() * points.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     input::start();
 }
 BENCHMARK(hit_test_10k_same_tree_gtk_answer)->Unit(benchmark::kMicrosecond);
@@ -218,8 +221,9 @@ void hit_test_10k_gtk_pick(benchmark::State &state) {
             hits += gtk_widget_pick(root, x, y, GTK_PICK_DEFAULT) != nullptr;
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(std::int64_t(state.iterations() * points.size()));
-    state.counters["ns_per_pick"] = benchmark::Counter(double(state.iterations() * points.size()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_pick"] =
+        benchmark::Counter(double(state.iterations() * points.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(hit_test_10k_gtk_pick)->Unit(benchmark::kMicrosecond);
 

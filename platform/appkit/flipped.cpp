@@ -88,8 +88,8 @@ static void zox_clip_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
     if (!self->child)
         return;
     if (self->clips_drawing) {
-        graphene_rect_t box =
-            GRAPHENE_RECT_INIT(0, 0, float(gtk_widget_get_width(widget)), float(gtk_widget_get_height(widget)));
+        graphene_rect_t box = GRAPHENE_RECT_INIT(0, 0, float(gtk_widget_get_width(widget)),
+                                                 float(gtk_widget_get_height(widget)));
         gtk_snapshot_push_clip(snapshot, &box);
     }
     gtk_widget_snapshot_child(widget, self->child, snapshot);
@@ -350,7 +350,8 @@ std::optional<std::pair<double, double>> wrapper_size(Widget *child) {
     ZoxClip *clip = clip_of(child);
     if (!clip)
         return std::nullopt;
-    return std::pair<double, double>{gtk_widget_get_width(GTK_WIDGET(clip)), gtk_widget_get_height(GTK_WIDGET(clip))};
+    return std::pair<double, double>{gtk_widget_get_width(GTK_WIDGET(clip)),
+                                     gtk_widget_get_height(GTK_WIDGET(clip))};
 }
 
 bool is_wrapper(Widget *w) {

@@ -84,7 +84,9 @@ void AppKit::set_focusable(NativeView view, zox_spec::NodeId node, bool focusabl
                 emit(*node, zox_spec::Event::Focus{in});
             }
         };
-        h.accepts_focus = [key] { return input::state().focusable.contains(key) && !input::subtree_disabled(key); };
+        h.accepts_focus = [key] {
+            return input::state().focusable.contains(key) && !input::subtree_disabled(key);
+        };
         pa::attach_key_view(w, std::move(h));
     }
 }

@@ -9,31 +9,31 @@ namespace {
 
 // By kind, in the fixed order of the plain kinds.
 constexpr std::array<CursorLook, 25> kLooks{{
-    {nullptr, nullptr},              // 0: the view's cursor handling ends
-    {"pointer", nullptr},            // pointing hand
-    {"text", nullptr},               // I-beam
-    {"vertical-text", nullptr},      // I-beam for vertical layout
-    {"crosshair", nullptr},          //
-    {"grab", nullptr},               // open hand
-    {"grab", nullptr},               // move: the open hand too
-    {"grabbing", nullptr},           // closed hand
-    {"not-allowed", nullptr},        //
-    {"default", nullptr},            // wait: the arrow
-    {"default", nullptr},            // progress: the arrow
-    {"default", nullptr},            // help: the arrow
-    {"context-menu", nullptr},       //
-    {"copy", nullptr},               // drag copy
-    {"alias", nullptr},              // drag link
-    {"crosshair", nullptr},          // cell
-    {"zoom-in", "default"},          //
-    {"zoom-out", "default"},         //
-    {"none", nullptr},               // 18: hidden inside the view
-    {"ns-resize", nullptr},          // up and down
-    {"ew-resize", nullptr},          // left and right
-    {"nesw-resize", "default"},      // the top-right corner
-    {"nwse-resize", "default"},      // the top-left corner
-    {"col-resize", "ew-resize"},     //
-    {"row-resize", "ns-resize"},     //
+    {nullptr, nullptr},          // 0: the view's cursor handling ends
+    {"pointer", nullptr},        // pointing hand
+    {"text", nullptr},           // I-beam
+    {"vertical-text", nullptr},  // I-beam for vertical layout
+    {"crosshair", nullptr},      //
+    {"grab", nullptr},           // open hand
+    {"grab", nullptr},           // move: the open hand too
+    {"grabbing", nullptr},       // closed hand
+    {"not-allowed", nullptr},    //
+    {"default", nullptr},        // wait: the arrow
+    {"default", nullptr},        // progress: the arrow
+    {"default", nullptr},        // help: the arrow
+    {"context-menu", nullptr},   //
+    {"copy", nullptr},           // drag copy
+    {"alias", nullptr},          // drag link
+    {"crosshair", nullptr},      // cell
+    {"zoom-in", "default"},      //
+    {"zoom-out", "default"},     //
+    {"none", nullptr},           // 18: hidden inside the view
+    {"ns-resize", nullptr},      // up and down
+    {"ew-resize", nullptr},      // left and right
+    {"nesw-resize", "default"},  // the top-right corner
+    {"nwse-resize", "default"},  // the top-left corner
+    {"col-resize", "ew-resize"}, //
+    {"row-resize", "ns-resize"}, //
 }};
 
 constexpr std::array<std::pair<std::string_view, CursorLook>, 5> kNamed{{

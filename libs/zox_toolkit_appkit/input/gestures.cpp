@@ -55,7 +55,8 @@ void enable_gesture(pa::Widget *view, zox_spec::NodeId node, GestureKind kind) {
         return;
     case GestureKind::Hover:
         s.hover_nodes.insert(k, node);
-        pa::add_gesture(view, pa::NativeGesture::Motion, [k](const pa::GestureRecord &r) { return report_hover(k, r); });
+        pa::add_gesture(view, pa::NativeGesture::Motion,
+                        [k](const pa::GestureRecord &r) { return report_hover(k, r); });
         return;
     case GestureKind::Rotate:
         s.rotate_nodes.insert(k, node);

@@ -40,7 +40,9 @@ public:
     std::vector<pa::ViewKey> subtree(pa::ViewKey root) override { return pa::subtree_of(w(root)); }
     std::optional<pa::PriorState> prior_of(pa::ViewKey view) override { return pa::prior_of(w(view)); }
     void disable(pa::ViewKey view, bool root) override { pa::disable_widget(w(view), root); }
-    void restore(pa::ViewKey view, const pa::PriorState &prior) override { pa::restore_widget(w(view), prior); }
+    void restore(pa::ViewKey view, const pa::PriorState &prior) override {
+        pa::restore_widget(w(view), prior);
+    }
     void drop_focus_inside(pa::ViewKey root) override { pa::drop_focus_inside(w(root)); }
 };
 

@@ -21,7 +21,8 @@ struct KeyClaim {
 class KeyClaims {
 public:
     // Replaces every claim of the code with this one.
-    void down(std::uint16_t code, zox_spec::NodeId node, std::string name, platform::appkit::ViewKey responder);
+    void down(std::uint16_t code, zox_spec::NodeId node, std::string name,
+              platform::appkit::ViewKey responder);
     // Takes the first claim of the code out, whoever holds focus.
     std::optional<KeyClaim> take(std::uint16_t code);
     // A new press of the key: older claims of its code end.

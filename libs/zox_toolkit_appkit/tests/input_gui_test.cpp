@@ -316,5 +316,97 @@ TEST_F(InputGui, AClickOnACanvasThatHandlesKeysGivesItFocus) {
     EXPECT_EQ(pa::focus_of(widget_of(canvas)), widget_of(canvas));
 }
 
+TEST_F(InputGui, EveryWindowHasOneMonitorAndTheModifiersHeldAreRead) {
+    toolkit().set_event_sink([](NodeId, Event) {}); // installs again: nothing changes
+    GtkWidget *second = gtk_window_new();
+    gtk_window_present(GTK_WINDOW(second));
+    Synth::pump(50);
+    for (GtkWidget *w : {window, second}) {
+        int legacy = 0;
+        GListModel *controllers = gtk_widget_observe_controllers(w);
+        for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+            auto *c = g_list_model_get_item(controllers, i);
+            // GTK's window has a legacy controller of its own, in the bubble phase.
+            legacy += GTK_IS_EVENT_CONTROLLER_LEGACY(c) && gtk_event_controller_get_propagation_phase(
+                                                               GTK_EVENT_CONTROLLER(c)) == GTK_PHASE_CAPTURE
+                          ? 1
+                          : 0;
+            g_object_unref(c);
+        }
+        g_object_unref(controllers);
+        EXPECT_EQ(legacy, 1);
+    }
+    gtk_window_destroy(GTK_WINDOW(second));
+    Synth synth(window);
+    synth.key("Shift_L", true);
+    synth.key("Control_L", true);
+    EXPECT_EQ(toolkit().modifiers().bits(), 3);
+    synth.key("Control_L", false);
+    synth.key("Shift_L", false);
+    EXPECT_EQ(toolkit().modifiers().bits(), 0);
+}
+
+TEST_F(InputGui, AFocusableContainerRoutesDigitsAndArrowsTheShortWay) {
+    auto box = add("zox.container", {}, {10, 10, 100, 100});
+    NodeId node = node_of_last();
+    zox_spec::keys::mark(node);
+    toolkit().set_focusable(box, node, true);
+    Synth synth(window);
+    toolkit().focus(box, node, true);
+    Synth::pump(30);
+    synth.tap("7");
+    synth.tap("x"); // left to the view
+    auto keys = keys_of(node);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].key.name(), "7");
+    EXPECT_EQ(keys[1].phase, KeyPhase::Up);
+    zox_spec::keys::forget(node);
+}
+
+TEST_F(InputGui, ReleasingAViewEndsItsClaimsAndGivesItsDisabledViewsBack) {
+    auto canvas = text_canvas();
+    NodeId node = node_of_last();
+    Synth synth(window);
+    toolkit().focus(canvas, node, true);
+    Synth::pump(30);
+    synth.key("Home", true);
+    EXPECT_EQ(input::claims().size(), 1u);
+    auto box = add("zox.container", {}, {10, 200, 100, 50});
+    zox_spec::NativeView button = toolkit().realize("zox.button", titled("In"), NodeId{++next_node});
+    toolkit().insert(box, button, 0);
+    toolkit().set_subtree_enabled(box, NodeId{}, false);
+    EXPECT_FALSE(pa::is_sensitive(widget_of(button)));
+    toolkit().release(canvas);
+    toolkit().release(box);
+    EXPECT_EQ(input::claims().size(), 0u);
+    EXPECT_EQ(input::disabled_roots(), 0u);
+    EXPECT_TRUE(pa::is_sensitive(widget_of(button)));
+    synth.key("Home", false);
+    toolkit().release(button);
+}
+
+TEST_F(InputGui, FocusOffClearsAFieldWhoseInnerTextHasIt) {
+    zox_spec::TextFieldProps props;
+    props.text = "x";
+    auto field = add("zox.text_field", props, {10, 10, 150, 30});
+    NodeId node = node_of_last();
+    toolkit().focus(field, node, true);
+    Synth::pump(30);
+    ASSERT_NE(pa::focus_of(widget_of(field)), nullptr);
+    EXPECT_NE(pa::focus_of(widget_of(field)), widget_of(field)) << "the entry's inner text has it";
+    toolkit().focus(field, node, false);
+    EXPECT_EQ(pa::focus_of(widget_of(field)), nullptr);
+}
+
+TEST_F(InputGui, TheSameCursorTwiceIsSetOnce) {
+    auto view = add("zox.container", {}, {10, 10, 100, 100});
+    toolkit().set_cursor(view, zox_spec::Cursor{zox_spec::Cursor::Kind::Grab, ""});
+    GdkCursor *first = gtk_widget_get_cursor(widget_of(view));
+    toolkit().set_cursor(view, zox_spec::Cursor{zox_spec::Cursor::Kind::Grab, ""});
+    EXPECT_EQ(gtk_widget_get_cursor(widget_of(view)), first);
+    toolkit().set_cursor(view, zox_spec::Cursor{zox_spec::Cursor::Kind::ColResize, ""});
+    EXPECT_EQ(pa::cursor_name(widget_of(view)), "col-resize");
+}
+
 } // namespace
 } // namespace zox_toolkit_appkit::testing

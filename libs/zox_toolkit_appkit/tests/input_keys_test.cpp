@@ -90,10 +90,18 @@ TEST(KeyDecoding, NamesComeFromTheKeyValueAndModifiersFromTheState) {
         unsigned keyval;
         std::string_view named;
     } cases[] = {
-        {GDK_KEY_Return, "Enter"}, {GDK_KEY_KP_Enter, "Enter"},  {GDK_KEY_Right, "ArrowRight"},
-        {GDK_KEY_Insert, "Insert"}, {GDK_KEY_F1, "F1"},          {GDK_KEY_F12, "F12"},
-        {GDK_KEY_F13, ""},          {GDK_KEY_space, ""},         {GDK_KEY_a, ""},
-        {GDK_KEY_BackSpace, "Backspace"}, {GDK_KEY_ISO_Left_Tab, "Tab"}, {GDK_KEY_KP_Page_Up, "PageUp"},
+        {GDK_KEY_Return, "Enter"},
+        {GDK_KEY_KP_Enter, "Enter"},
+        {GDK_KEY_Right, "ArrowRight"},
+        {GDK_KEY_Insert, "Insert"},
+        {GDK_KEY_F1, "F1"},
+        {GDK_KEY_F12, "F12"},
+        {GDK_KEY_F13, ""},
+        {GDK_KEY_space, ""},
+        {GDK_KEY_a, ""},
+        {GDK_KEY_BackSpace, "Backspace"},
+        {GDK_KEY_ISO_Left_Tab, "Tab"},
+        {GDK_KEY_KP_Page_Up, "PageUp"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(pa::key_name_of(c.keyval), c.named) << c.keyval;

@@ -70,7 +70,9 @@ public:
     zox_geometry::Point point_in(pa::ViewKey view, pa::ViewKey, double x, double y) override {
         return {x - views[view].frame.x, y - views[view].frame.y};
     }
-    zox_geometry::Size bounds(pa::ViewKey view) override { return {views[view].frame.width, views[view].frame.height}; }
+    zox_geometry::Size bounds(pa::ViewKey view) override {
+        return {views[view].frame.width, views[view].frame.height};
+    }
     bool right_to_left(pa::ViewKey) override { return false; }
     bool has_tooltip(pa::ViewKey) override { return false; }
     bool shown(pa::ViewKey view) override { return views[view].shown; }
@@ -227,7 +229,8 @@ TEST_F(PointerModel, SlopWidensTheHitAreaOfATwentyPointButton) {
     struct Case {
         double x, y;
         bool takes;
-    } cases[] = {{-5, -5, true}, {25, 10, true}, {-10, 0, true}, {30, 10, false}, {10, -11, false}, {29.9, 29.9, true}};
+    } cases[] = {{-5, -5, true},  {25, 10, true},   {-10, 0, true},
+                 {30, 10, false}, {10, -11, false}, {29.9, 29.9, true}};
     for (const Case &c : cases)
         EXPECT_EQ(container_takes(20, c.x, c.y), c.takes) << c.x << "," << c.y;
     set_hit_slop(20, {});
@@ -366,7 +369,8 @@ TEST_F(PointerModel, APenComingNearMakesTheStylusThePrimaryPointer) {
     pointer(Kind::Moved, 1, 1);
     pointer(Kind::Moved, 2, 2);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0], (std::pair<NodeId, Event>{NodeId::application(), Event::Pointer{zox_spec::PointerKind::Stylus}}));
+    EXPECT_EQ(events[0], (std::pair<NodeId, Event>{NodeId::application(),
+                                                   Event::Pointer{zox_spec::PointerKind::Stylus}}));
     EXPECT_EQ(events[1].second, Event(Event::Pointer{zox_spec::PointerKind::Mouse}));
     EXPECT_EQ(pointer_kind(), zox_spec::PointerKind::Mouse);
 }

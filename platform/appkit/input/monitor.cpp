@@ -1,6 +1,6 @@
 #include "platform/appkit/input/monitor.h"
-#include "platform/appkit/input/pointer_record.h"
 #include "platform/appkit/detail/monitor_state.h"
+#include "platform/appkit/input/pointer_record.h"
 
 #include "zox_process/ffi_guard/contain.h"
 
@@ -85,7 +85,8 @@ gboolean on_event(GtkEventControllerLegacy *controller, GdkEvent *event, gpointe
             else if (type == GDK_PROXIMITY_OUT)
                 p.kind = PointerRecord::Kind::ProximityOut;
             else if (type == GDK_MOTION_NOTIFY)
-                p.kind = (state & GDK_BUTTON1_MASK) ? PointerRecord::Kind::Dragged : PointerRecord::Kind::Moved;
+                p.kind =
+                    (state & GDK_BUTTON1_MASK) ? PointerRecord::Kind::Dragged : PointerRecord::Kind::Moved;
             else {
                 guint button = gdk_button_event_get_button(event);
                 p.secondary = button != GDK_BUTTON_PRIMARY;

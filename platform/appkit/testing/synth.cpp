@@ -67,7 +67,8 @@ void Synth::move_to(Widget *w, double x, double y) {
     Window xid = gdk_x11_surface_get_xid(surface);
     Window child;
     int rx = 0, ry = 0;
-    XTranslateCoordinates(display_, xid, DefaultRootWindow(display_), int(nx + sx), int(ny + sy), &rx, &ry, &child);
+    XTranslateCoordinates(display_, xid, DefaultRootWindow(display_), int(nx + sx), int(ny + sy), &rx, &ry,
+                          &child);
     XTestFakeMotionEvent(display_, -1, rx, ry, CurrentTime);
     flush();
     pump(30);
@@ -101,10 +102,13 @@ void Synth::type(std::string_view text, int delay_ms) {
         return;
     }
     bool done = false;
-    guint watch = g_child_watch_add(pid, +[](GPid child, gint, gpointer flag) {
-        g_spawn_close_pid(child);
-        *static_cast<bool *>(flag) = true;
-    }, &done);
+    guint watch = g_child_watch_add(
+        pid,
+        +[](GPid child, gint, gpointer flag) {
+            g_spawn_close_pid(child);
+            *static_cast<bool *>(flag) = true;
+        },
+        &done);
     gint64 until = g_get_monotonic_time() + 10'000'000;
     while (!done && g_get_monotonic_time() < until)
         g_main_context_iteration(nullptr, TRUE);
