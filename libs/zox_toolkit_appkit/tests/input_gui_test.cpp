@@ -191,13 +191,19 @@ TEST_F(InputGui, SlopLetsATwentyPointButtonTakeAClickOutsideItsFrame) {
     EXPECT_EQ(all_of<Event::Tap>(node).size(), 2u) << "past the slop";
 }
 
+// A container or canvas on top that takes nothing lets clicks through.
 TEST_F(InputGui, LayoutOnlyContainersLetClicksThroughToViewsBehind) {
-    auto button = add("zox.button", titled("Behind"), {10, 10, 120, 40});
-    NodeId node = node_of_last();
-    add("zox.container", {}, {0, 0, 300, 300}); // on top, taking nothing
-    Synth synth(window);
-    synth.click(widget_of(button), 20, 20);
-    EXPECT_EQ(all_of<Event::Tap>(node).size(), 1u);
+    for (const char *kind : {"zox.container", "zox.canvas"}) {
+        SCOPED_TRACE(kind);
+        auto button = add("zox.button", titled("Behind"), {10, 10, 120, 40});
+        NodeId node = node_of_last();
+        auto top = add(kind, {}, {0, 0, 300, 300});
+        Synth synth(window);
+        synth.click(widget_of(button), 20, 20);
+        EXPECT_EQ(all_of<Event::Tap>(node).size(), 1u);
+        toolkit().release(top);
+        toolkit().release(button);
+    }
 }
 
 TEST_F(InputGui, ADisabledSubtreeTakesNoClicksUntilEnabledAsOftenAsDisabled) {
@@ -237,6 +243,23 @@ TEST_F(InputGui, ADoubleClickGivesOneDoubleTapAndASingleClickATapLater) {
     Synth::pump(600);
     ASSERT_EQ(all_of<Event::TapAt>(node).size(), 1u);
     EXPECT_NEAR(all_of<Event::TapAt>(node)[0].at.x, 40, 1);
+}
+
+TEST_F(InputGui, ALongPressThenReleaseGivesLongPressAndNoTap) {
+    auto view = add("zox.container", {}, {10, 10, 100, 100});
+    NodeId node = node_of_last();
+    toolkit().enable_gesture(view, node, zox_spec::GestureKind::Tap);
+    toolkit().enable_gesture(view, node, zox_spec::GestureKind::LongPress);
+    Synth synth(window);
+    synth.move_to(widget_of(view), 30, 30);
+    synth.button(1, true);
+    Synth::pump(900);
+    synth.button(1, false);
+    Synth::pump(100);
+    EXPECT_EQ(all_of<Event::LongPress>(node).size(), 1u);
+    EXPECT_TRUE(all_of<Event::TapAt>(node).empty());
+    synth.click(widget_of(view), 30, 30); // a plain click afterwards is a tap again
+    EXPECT_EQ(all_of<Event::TapAt>(node).size(), 1u);
 }
 
 TEST_F(InputGui, ADragEndsWithAFlingThenTheLastDrag) {
