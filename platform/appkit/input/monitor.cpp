@@ -12,8 +12,11 @@ namespace {
 struct Monitor {
     MonitorHandlers handlers;
     bool installed = false;
-    GdkEvent *last_press = nullptr; // compared by address only, never read
+    // Held, so that no later event can come at the same address.
+    GdkEvent *last_press = nullptr;
     bool last_repeat = false;
+    GdkEvent *last_event = nullptr;
+    bool last_verdict = false;
 };
 
 Monitor &monitor() {
@@ -43,17 +46,23 @@ bool stylus_tool(GdkEvent *event) {
     return type == GDK_DEVICE_TOOL_TYPE_PEN || type == GDK_DEVICE_TOOL_TYPE_ERASER;
 }
 
-gboolean on_event(GtkEventControllerLegacy *controller, GdkEvent *event, gpointer) {
-    return zox_process::ffi_guard::contain(false, [&]() -> bool {
-        Monitor &m = monitor();
-        GtkWidget *native = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(controller));
-        GdkEventType type = gdk_event_get_event_type(event);
+void hold(GdkEvent *&slot, GdkEvent *event) {
+    gdk_event_ref(event);
+    if (slot)
+        gdk_event_unref(slot);
+    slot = event;
+}
+
+bool observe(GtkWidget *native, GdkEvent *event) {
+    Monitor &m = monitor();
+    GdkEventType type = gdk_event_get_event_type(event);
+    {
         switch (type) {
         case GDK_KEY_PRESS: {
             KeyRecord r = key_of(event, native);
             if (m.handlers.key_down)
                 m.handlers.key_down(r);
-            m.last_press = event;
+            hold(m.last_press, event);
             m.last_repeat = r.repeat;
             return false;
         }
@@ -97,6 +106,25 @@ gboolean on_event(GtkEventControllerLegacy *controller, GdkEvent *event, gpointe
         default:
             return false;
         }
+    }
+}
+
+gboolean on_event(GtkEventControllerLegacy *controller, GdkEvent *event, gpointer) {
+    return zox_process::ffi_guard::contain(false, [&]() -> bool {
+        Monitor &m = monitor();
+        // A watched popover's events may reach its window's monitor too: each
+        // event is judged once (a second look would take a press for a repeat).
+        if (event == m.last_event)
+            return m.last_verdict;
+        // Positions are in the surface the event came to, which a popover has of its own.
+        GtkWidget *native = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(controller));
+        if (GdkSurface *surface = gdk_event_get_surface(event))
+            if (GtkNative *own = gtk_native_get_for_surface(surface))
+                native = GTK_WIDGET(own);
+        hold(m.last_event, event);
+        m.last_verdict = false;
+        m.last_verdict = observe(native, event);
+        return m.last_verdict;
     });
 }
 
