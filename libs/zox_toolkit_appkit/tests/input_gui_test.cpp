@@ -7,6 +7,7 @@
 #include "zox_toolkit_appkit/tables/view_tables.h"
 
 #include "platform/appkit/input/cursor.h"
+#include "platform/appkit/input/monitor.h"
 #include "platform/appkit/testing/synth.h"
 #include "zox_spec/props/node_props.h"
 #include "zox_spec/services/keys/markers.h"
@@ -84,6 +85,36 @@ TEST_F(InputGui, HoldArrowRightMoveFocusReleaseEndsTheHoldForTheFirstNode) {
     EXPECT_EQ(keys.front().phase, KeyPhase::Down);
     EXPECT_EQ(keys.back().phase, KeyPhase::Up);
     EXPECT_TRUE(keys_of(b).empty());
+}
+
+// A popover is its own surface: its key-ups reach only a monitor of its own.
+TEST_F(InputGui, KeysInAPopoverReachItsOwnMonitor) {
+    zox_spec::NativeView canvas = toolkit().realize("zox.canvas", {}, NodeId{++next_node});
+    NodeId node = node_of_last();
+    zox_spec::keys::mark(node);
+    zox_spec::keys::mark_text(node);
+    GtkWidget *popover = gtk_popover_new();
+    gtk_widget_set_size_request(widget_of(canvas), 120, 60);
+    gtk_popover_set_child(GTK_POPOVER(popover), widget_of(canvas));
+    gtk_popover_set_autohide(GTK_POPOVER(popover), FALSE);
+    gtk_widget_set_parent(popover, root);
+    pa::watch_native(popover);
+    gtk_popover_popup(GTK_POPOVER(popover));
+    Synth::pump(100);
+    Synth synth(window);
+    toolkit().focus(canvas, node, true);
+    Synth::pump(50);
+    synth.tap("Right");
+    synth.tap("Right");
+    auto keys = keys_of(node);
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0].phase, KeyPhase::Down);
+    EXPECT_EQ(keys[1].phase, KeyPhase::Up);
+    EXPECT_EQ(keys[2].phase, KeyPhase::Down);
+    EXPECT_TRUE(pa::watched(popover));
+    gtk_popover_popdown(GTK_POPOVER(popover));
+    gtk_widget_unparent(popover);
+    toolkit().release(canvas);
 }
 
 TEST_F(InputGui, CtrlSReachesTheWindowsShortcutsWithNoKeyEvent) {

@@ -15,8 +15,6 @@ struct Monitor {
     // Held, so that no later event can come at the same address.
     GdkEvent *last_press = nullptr;
     bool last_repeat = false;
-    GdkEvent *last_event = nullptr;
-    bool last_verdict = false;
 };
 
 Monitor &monitor() {
@@ -111,20 +109,7 @@ bool observe(GtkWidget *native, GdkEvent *event) {
 
 gboolean on_event(GtkEventControllerLegacy *controller, GdkEvent *event, gpointer) {
     return zox_process::ffi_guard::contain(false, [&]() -> bool {
-        Monitor &m = monitor();
-        // A watched popover's events may reach its window's monitor too: each
-        // event is judged once (a second look would take a press for a repeat).
-        if (event == m.last_event)
-            return m.last_verdict;
-        // Positions are in the surface the event came to, which a popover has of its own.
-        GtkWidget *native = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(controller));
-        if (GdkSurface *surface = gdk_event_get_surface(event))
-            if (GtkNative *own = gtk_native_get_for_surface(surface))
-                native = GTK_WIDGET(own);
-        hold(m.last_event, event);
-        m.last_verdict = false;
-        m.last_verdict = observe(native, event);
-        return m.last_verdict;
+        return observe(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(controller)), event);
     });
 }
 
