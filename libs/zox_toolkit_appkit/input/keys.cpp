@@ -72,7 +72,8 @@ bool full_route_key_down(pa::ViewKey view, zox_spec::NodeId node, const pa::KeyR
             }
             return true;
         }
-        if (!text)
+        // A dead key types nothing of its own, yet starts what the input method composes.
+        if (!text && !key.composes)
             return true;
     }
     InterpretingScope scope(Interpreting{key.chars, mods, phase, key});

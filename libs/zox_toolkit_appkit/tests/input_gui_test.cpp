@@ -176,6 +176,21 @@ TEST_F(InputGui, TypedHelloWithAnAccentGivesFiveKeyEventsWithText) {
     EXPECT_EQ(texts, (std::vector<std::string>{"h", "é", "l", "l", "o"}));
 }
 
+// The dead key reaches the input method, which composes; one Key event for "e".
+TEST_F(InputGui, ADeadKeyThenEComposesOneAccentedCharacter) {
+    auto canvas = text_canvas();
+    NodeId node = node_of_last();
+    Synth synth(window);
+    toolkit().focus(canvas, node, true);
+    Synth::pump(50);
+    synth.xdotool({"key", "--delay", "30", "dead_acute", "e"});
+    auto keys = keys_of(node);
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys[0].key.name(), "e");
+    EXPECT_EQ(keys[0].text, "é");
+    EXPECT_FALSE(input::composing(key_of(canvas)));
+}
+
 TEST_F(InputGui, NestedPressViewsGetEventsInnerFirst) {
     auto outer = add("zox.container", {}, {20, 20, 200, 200});
     NodeId outer_node = node_of_last();

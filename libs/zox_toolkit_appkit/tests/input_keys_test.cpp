@@ -134,6 +134,8 @@ TEST_F(KeyRoutes, FullRouteTable) {
         {"Super+F13 is consumed silently", GDK_KEY_F13, 191, kSuper, true, "", {}, 0, 0, 0},
         {"F13 without text", GDK_KEY_F13, 191, 0, true, "", {}, 0, 0, 0},
         {"space is typed", GDK_KEY_space, 65, 0, true, " ", " ", 0, 1, 1},
+        {"a dead key goes to the input method", GDK_KEY_dead_acute, 48, 0, true, "", {}, 0, 0, 1},
+        {"Super+dead key is consumed", GDK_KEY_dead_acute, 48, kSuper, true, "", {}, 0, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,6 +9,8 @@ KeyRecord key_record(unsigned keyval, unsigned keycode, unsigned state) {
     r.code = std::uint16_t(keycode);
     r.named = key_name_of(keyval);
     r.chars = key_chars_of(keyval);
+    r.composes =
+        (keyval >= GDK_KEY_dead_grave && keyval <= GDK_KEY_dead_greek) || keyval == GDK_KEY_Multi_key;
     r.modifiers = modifiers_of(state);
     return r;
 }

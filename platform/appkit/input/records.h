@@ -18,6 +18,9 @@ struct KeyRecord {
     std::string_view named;
     // What the key value types, Shift applied and every other modifier ignored.
     std::string chars;
+    // A dead key or the compose key: it types nothing itself, but starts a
+    // composition, so it belongs to the input method like typed text.
+    bool composes = false;
     // Shift 1, Command 2, Option 4, Control 8.
     std::uint8_t modifiers = 0;
     // A press of a key code already held (GDK has no repeat flag).

@@ -87,14 +87,19 @@ void Synth::click(Widget *w, double x, double y, int number) {
 }
 
 void Synth::type(std::string_view text, int delay_ms) {
-    // The main loop keeps running while xdotool types: it remaps a spare key
-    // code for each character the keymap lacks, and GDK must read the new map
-    // before the map changes back.
-    std::string delay = std::to_string(delay_ms), typed(text);
-    const char *argv[] = {"xdotool", "type", "--delay", delay.c_str(), typed.c_str(), nullptr};
+    // xdotool remaps a spare key code for each character the keymap lacks,
+    // and GDK must read the new map before the map changes back.
+    xdotool({"type", "--delay", std::to_string(delay_ms), std::string(text)});
+}
+
+void Synth::xdotool(std::vector<std::string> arguments) {
+    std::vector<char *> argv{const_cast<char *>("xdotool")};
+    for (std::string &a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     GPid pid = 0;
     GError *error = nullptr;
-    if (!g_spawn_async(nullptr, const_cast<char **>(argv), nullptr,
+    if (!g_spawn_async(nullptr, argv.data(), nullptr,
                        GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &pid,
                        &error)) {
         std::fprintf(stderr, "synth: xdotool: %s\n", error->message);

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 extern "C" {
 struct _XDisplay;
@@ -33,6 +34,8 @@ public:
     static void pump(int milliseconds);
     // Types through xdotool, which maps characters the keymap lacks.
     void type(std::string_view text, int delay_ms = 20);
+    // Runs xdotool with these arguments, the main loop going on meanwhile.
+    void xdotool(std::vector<std::string> arguments);
 
 private:
     void flush();
