@@ -226,14 +226,15 @@ zox_spec::ButtonProps titled(const char *title) {
 TEST_F(InputGui, SlopLetsATwentyPointButtonTakeAClickOutsideItsFrame) {
     auto button = add("zox.button", titled("B"), {100, 100, 20, 20});
     NodeId node = node_of_last();
+    pa::Widget *frame = pa::parent_of(widget_of(button)); // clicks relative to the 20 x 20 frame
     Synth synth(window);
-    synth.click(widget_of(button), -5, -5);
+    synth.click(frame, -5, -5);
     EXPECT_TRUE(all_of<Event::Tap>(node).empty()) << "without slop the frame clips the pick";
     toolkit().set_hit_slop(button, node, {10, 10, 10, 10});
-    synth.click(widget_of(button), -5, -5);
-    synth.click(widget_of(button), 25, 25);
+    synth.click(frame, -5, -5);
+    synth.click(frame, 25, 25);
     EXPECT_EQ(all_of<Event::Tap>(node).size(), 2u);
-    synth.click(widget_of(button), -12, 10);
+    synth.click(frame, -12, 10);
     EXPECT_EQ(all_of<Event::Tap>(node).size(), 2u) << "past the slop";
 }
 

@@ -43,12 +43,16 @@ gboolean contains_with_slop(GtkWidget *w, double x, double y) {
                 return it->second(w, x, y);
         return FALSE;
     }
-    double width = gtk_widget_get_width(w), height = gtk_widget_get_height(w);
-    if (auto frame = detail::wrapper_size(w)) {
-        width = frame->first;
-        height = frame->second;
-    }
-    return x >= -slop->left && y >= -slop->top && x < width + slop->right && y < height + slop->bottom;
+    // The frame is the wrapper's box, or else the widget's own border box;
+    // GTK gives the point in the widget's content coordinates.
+    GtkWidget *parent = gtk_widget_get_parent(w);
+    GtkWidget *frame_of = parent && detail::is_wrapper(parent) ? parent : w;
+    graphene_rect_t frame;
+    if (!gtk_widget_compute_bounds(frame_of, w, &frame))
+        return FALSE;
+    double left = frame.origin.x - slop->left, top = frame.origin.y - slop->top;
+    return x >= left && y >= top && x < frame.origin.x + frame.size.width + slop->right &&
+           y < frame.origin.y + frame.size.height + slop->bottom;
 }
 
 void wrap_contains(GtkWidget *w) {
