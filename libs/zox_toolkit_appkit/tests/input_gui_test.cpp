@@ -273,6 +273,28 @@ TEST_F(InputGui, ADisabledSubtreeTakesNoClicksUntilEnabledAsOftenAsDisabled) {
     EXPECT_EQ(all_of<Event::Tap>(node).size(), 1u);
 }
 
+TEST_F(InputGui, ACanvasInADisabledSubtreeTakesNoFocusUntilEnabled) {
+    auto box = add("zox.container", {}, {10, 10, 300, 200});
+    zox_spec::NativeView canvas = toolkit().realize("zox.canvas", {}, NodeId{++next_node});
+    NodeId node = node_of_last();
+    zox_spec::keys::mark(node);
+    toolkit().insert(box, canvas, 0);
+    toolkit().set_frame(canvas, {10, 10, 100, 50}, std::nullopt);
+    pa::settle(widget_of(canvas));
+    toolkit().focus(canvas, node, true);
+    Synth::pump(30);
+    toolkit().set_subtree_enabled(box, NodeId{}, false);
+    EXPECT_EQ(pa::focus_of(widget_of(canvas)), nullptr) << "focus inside is dropped";
+    EXPECT_FALSE(gtk_widget_get_focusable(widget_of(canvas)));
+    Synth synth(window);
+    synth.click(widget_of(canvas), 20, 20);
+    EXPECT_EQ(pa::focus_of(widget_of(canvas)), nullptr);
+    toolkit().set_subtree_enabled(box, NodeId{}, true);
+    EXPECT_TRUE(gtk_widget_get_focusable(widget_of(canvas)));
+    synth.click(widget_of(canvas), 20, 20);
+    EXPECT_EQ(pa::focus_of(widget_of(canvas)), widget_of(canvas));
+}
+
 TEST_F(InputGui, ADoubleClickGivesOneDoubleTapAndASingleClickATapLater) {
     auto view = add("zox.container", {}, {10, 10, 100, 100});
     NodeId node = node_of_last();

@@ -171,6 +171,7 @@ std::vector<ViewKey> subtree_of(Widget *root) {
 PriorState prior_of(Widget *w) {
     PriorState p;
     p.can_target = gtk_widget_get_can_target(w);
+    p.focusable = gtk_widget_get_focusable(w);
     if (GTK_IS_TEXT_VIEW(w)) {
         p.kind = PriorState::Kind::Text;
         p.editable = gtk_text_view_get_editable(GTK_TEXT_VIEW(w));
@@ -206,6 +207,8 @@ void disable_widget(Widget *w, bool root) {
         }
         break;
     case PriorState::Kind::System:
+        // A canvas in a disabled subtree takes no focus, not even by Tab.
+        gtk_widget_set_focusable(w, FALSE);
         break;
     }
 }
@@ -225,6 +228,7 @@ void restore_widget(Widget *w, const PriorState &p) {
         }
         break;
     case PriorState::Kind::System:
+        gtk_widget_set_focusable(w, p.focusable);
         break;
     }
     g_object_unref(w);

@@ -12,6 +12,7 @@ struct PriorState {
     bool editable = true;   // a text view
     bool selectable = true; // a text view's cursor
     bool can_target = true; // whether picks reach it
+    bool focusable = false; // whether it takes keyboard focus (a canvas, a focusable container)
     friend bool operator==(const PriorState &, const PriorState &) = default;
 };
 
