@@ -349,6 +349,34 @@ TEST_F(PointerModel, ADragEndsWithFlingThenDragEnded) {
     EXPECT_EQ(events[1].second, Event(Event::Drag{{0, 0}, {40, 0}, zox_spec::GesturePhase::Ended}));
 }
 
+TEST_F(PointerModel, PinchAndRotateCarryTheirPhases) {
+    using Phase = pa::GestureRecord::Phase;
+    using zox_spec::GesturePhase;
+    pa::GestureRecord r;
+    r.phase = Phase::Began;
+    r.scale = 1.7; // a stale value: a pinch begins at 1
+    on_pinch(NodeId{5}, r);
+    r.phase = Phase::Moved;
+    on_pinch(NodeId{5}, r);
+    r.phase = Phase::Began;
+    r.angle = 0.3;
+    on_rotate(20, NodeId{5}, r);
+    r.phase = Phase::Moved;
+    r.angle = 0.17;
+    on_rotate(20, NodeId{5}, r);
+    r.phase = Phase::Ended;
+    r.angle = 0;
+    on_rotate(20, NodeId{5}, r);
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].second, Event(Event::Pinch{1, {0, 0}, GesturePhase::Began}));
+    EXPECT_EQ(events[1].second, Event(Event::Pinch{1.7, {0, 0}, GesturePhase::Changed}));
+    EXPECT_EQ(events[2].second, Event(Event::Rotate{0, {0, 0}, GesturePhase::Began}));
+    EXPECT_EQ(events[3].second, Event(Event::Rotate{0.17, {0, 0}, GesturePhase::Changed}));
+    EXPECT_EQ(events[4].second, Event(Event::Rotate{0, {0, 0}, GesturePhase::Ended}))
+        << "clockwise and back sums to 0";
+    EXPECT_FALSE(state().rotate_angle.contains(20));
+}
+
 TEST_F(PointerModel, ScrollsPanCanvasesAndOnlyHorizontalOnesElsewhere) {
     pa::GestureRecord vertical;
     vertical.dy = 3;
