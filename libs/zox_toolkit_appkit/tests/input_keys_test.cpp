@@ -11,6 +11,7 @@
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,23 @@ TEST(Emit, ASinkThatReplacesItselfFinishesOnTheOldSink) {
     set_sink(nullptr);
     emit(NodeId{1}, Event::Tap{}); // no sink: dropped
     EXPECT_EQ(seen, (std::vector{1, 3, 2}));
+}
+
+// The running sink's captures live until it returns, even when it drops
+// itself from the slot.
+std::weak_ptr<int> g_capture;
+bool g_alive_after_drop = false;
+
+TEST(Emit, TheRunningSinkOutlivesItsOwnReplacement) {
+    auto token = std::make_shared<int>(1);
+    g_capture = token;
+    set_sink([token = std::move(token)](NodeId, Event) {
+        set_sink(nullptr);
+        g_alive_after_drop = !g_capture.expired();
+    });
+    emit(NodeId{1}, Event::Tap{});
+    EXPECT_TRUE(g_alive_after_drop);
+    EXPECT_TRUE(g_capture.expired()) << "and it is gone afterwards";
 }
 
 } // namespace
