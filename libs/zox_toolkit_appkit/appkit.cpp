@@ -6,6 +6,7 @@
 #include "zox_toolkit_appkit/controls/refresh.h"
 #include "zox_toolkit_appkit/controls/renderers.h"
 #include "zox_toolkit_appkit/geometry/geometry.h"
+#include "zox_toolkit_appkit/input/input.h"
 #include "zox_toolkit_appkit/menus/menus.h"
 #include "zox_toolkit_appkit/picker/picker.h"
 #include "zox_toolkit_appkit/realize/builtin_controls.h"
@@ -39,6 +40,7 @@ AppKit::AppKit() : registry_(zox_spec::Registry<AppKit>::from_constructors(contr
         zox_process::panic("zox_toolkit_appkit: no display to show windows on");
     text::set_font_thread();
     tables();
+    input::start();
 }
 
 AppKit::~AppKit() {
@@ -62,6 +64,7 @@ void AppKit::release(NativeView view) {
         pa::flipped_remove(pa::parent_of(parent), w);
     else
         pa::detach(w);
+    input::forget_view(key_of(view));
     // Every per-view table forgets the view, so an address GTK reuses starts clean.
     zox_spec::sidetable::sweep(key_of(view));
     pa::unhold(w);
@@ -104,6 +107,7 @@ void AppKit::move_child(NativeView parent, NativeView child, std::size_t) {
 
 void AppKit::set_event_sink(zox_spec::EventSink sink) {
     set_sink(std::move(sink));
+    input::install_monitor();
 }
 
 // --- views ---

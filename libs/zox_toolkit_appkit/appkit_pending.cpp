@@ -8,13 +8,7 @@ namespace zox_toolkit_appkit {
 void AppKit::set_scroll_content(zox_spec::NativeView, double, double) {}
 void AppKit::set_a11y(zox_spec::NativeView, const zox_spec::A11yProps &) {}
 void AppKit::set_presented(zox_spec::NativeView, bool) {}
-void AppKit::set_cursor(zox_spec::NativeView, std::optional<zox_spec::Cursor>) {}
 void AppKit::set_drag_region(zox_spec::NativeView, bool) {}
-void AppKit::set_subtree_enabled(zox_spec::NativeView, zox_spec::NodeId, bool) {}
-void AppKit::set_hit_slop(zox_spec::NativeView, zox_spec::NodeId, const zox_geometry::Insets &) {}
-void AppKit::set_focusable(zox_spec::NativeView, zox_spec::NodeId, bool) {}
-void AppKit::focus(zox_spec::NativeView, zox_spec::NodeId, bool) {}
-void AppKit::enable_gesture(zox_spec::NativeView, zox_spec::NodeId, zox_spec::GestureKind) {}
 void AppKit::request_frame(zox_spec::NativeView, std::function<void(zox_spec::FrameStamp)>) {}
 void AppKit::scroll_to(zox_spec::NativeView, const zox_geometry::Rect &, bool) {}
 void AppKit::replay(zox_spec::NativeView, const std::vector<zox_spec::DrawOp> &, double, double) {}
@@ -94,14 +88,8 @@ void AppKit::set_app_progress(const zox_spec::AppProgress &) {}
 void AppKit::set_dock_visible(bool) {}
 void AppKit::set_keep_running(bool) {}
 void AppKit::quit_app() {}
-zox_spec::Modifiers AppKit::modifiers() {
-    return {};
-}
 void AppKit::set_edit_state(const zox_spec::EditState &) {}
 void AppKit::set_undo_state(const zox_spec::UndoState &) {}
-zox_spec::PointerKind AppKit::primary_pointer() {
-    return {};
-}
 void AppKit::decode_image(std::uint64_t, zox_spec::BitmapId, zox_spec::SharedBytes) {}
 void AppKit::encode_image(std::uint64_t, zox_spec::BitmapId, const zox_spec::EncodeOptions &) {}
 std::optional<zox_spec::BitmapInfo> AppKit::image_info(zox_spec::BitmapId) {

@@ -1,4 +1,5 @@
 #include "platform/appkit/flipped.h"
+#include "platform/appkit/detail/pick.h"
 
 #include <gtk/gtk.h>
 
@@ -15,6 +16,8 @@ struct ChildPlace {
 struct FlippedState {
     std::optional<platform::appkit::Surface> surface;
     std::optional<double> section_card;
+    // Slop around the frame that still takes picks: top, left, bottom, right.
+    double slop[4] = {0, 0, 0, 0};
 };
 
 } // namespace
@@ -24,6 +27,9 @@ struct _ZoxClip {
     GtkWidget parent_instance;
     GtkWidget *child;
     ChildPlace *place;
+    // With slop the pick must reach past the frame, so the wrapper clips its
+    // drawing itself instead of through its overflow.
+    bool clips_drawing;
 };
 G_DEFINE_TYPE(ZoxClip, zox_clip, GTK_TYPE_WIDGET)
 
@@ -77,7 +83,28 @@ static void zox_clip_size_allocate(GtkWidget *widget, int width, int height, int
     gtk_widget_allocate(self->child, w, h, -1, nullptr);
 }
 
+static void zox_clip_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
+    ZoxClip *self = ZOX_CLIP(widget);
+    if (!self->child)
+        return;
+    if (self->clips_drawing) {
+        graphene_rect_t box = GRAPHENE_RECT_INIT(0, 0, float(gtk_widget_get_width(widget)),
+                                                 float(gtk_widget_get_height(widget)));
+        gtk_snapshot_push_clip(snapshot, &box);
+    }
+    gtk_widget_snapshot_child(widget, self->child, snapshot);
+    if (self->clips_drawing)
+        gtk_snapshot_pop(snapshot);
+}
+
+// Only the child takes picks: the wrapper itself never blocks the views behind.
+static gboolean zox_clip_contains(GtkWidget *, double, double) {
+    return FALSE;
+}
+
 static void zox_clip_class_init(ZoxClipClass *klass) {
+    GTK_WIDGET_CLASS(klass)->snapshot = zox_clip_snapshot;
+    GTK_WIDGET_CLASS(klass)->contains = zox_clip_contains;
     G_OBJECT_CLASS(klass)->dispose = zox_clip_dispose;
     G_OBJECT_CLASS(klass)->finalize = zox_clip_finalize;
     GTK_WIDGET_CLASS(klass)->measure = zox_clip_measure;
@@ -87,6 +114,7 @@ static void zox_clip_class_init(ZoxClipClass *klass) {
 static void zox_clip_init(ZoxClip *self) {
     self->child = nullptr;
     self->place = new ChildPlace;
+    self->clips_drawing = false;
     gtk_widget_set_overflow(GTK_WIDGET(self), GTK_OVERFLOW_HIDDEN);
 }
 
@@ -211,7 +239,19 @@ static void zox_flipped_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
         gtk_snapshot_pop(snapshot);
 }
 
+// Layout-only containers never take picks, so the views behind them get the pointer.
+static gboolean zox_flipped_contains(GtkWidget *widget, double x, double y) {
+    // GTK asks every container under a pick, most for points far outside:
+    // those are turned away here, before the input rule's tables.
+    const double *s = ZOX_FLIPPED(widget)->state->slop;
+    if (x < -s[1] || y < -s[0] || x >= gtk_widget_get_width(widget) + s[3] ||
+        y >= gtk_widget_get_height(widget) + s[2])
+        return FALSE;
+    return platform::appkit::detail::container_pick(widget, x, y);
+}
+
 static void zox_flipped_class_init(ZoxFlippedClass *klass) {
+    GTK_WIDGET_CLASS(klass)->contains = zox_flipped_contains;
     G_OBJECT_CLASS(klass)->dispose = zox_flipped_dispose;
     G_OBJECT_CLASS(klass)->finalize = zox_flipped_finalize;
     GTK_WIDGET_CLASS(klass)->measure = zox_flipped_measure;
@@ -294,6 +334,39 @@ void set_child_transform(Widget *child, const std::optional<CentreTransform> &tr
             gtk_widget_queue_allocate(parent);
     }
 }
+
+namespace detail {
+
+void open_pick(Widget *child, bool open) {
+    ZoxClip *clip = clip_of(child);
+    if (!clip || ZOX_IS_FLIPPED(child))
+        return;
+    clip->clips_drawing = open;
+    gtk_widget_set_overflow(GTK_WIDGET(clip), open ? GTK_OVERFLOW_VISIBLE : GTK_OVERFLOW_HIDDEN);
+    gtk_widget_queue_draw(GTK_WIDGET(clip));
+}
+
+std::optional<std::pair<double, double>> wrapper_size(Widget *child) {
+    ZoxClip *clip = clip_of(child);
+    if (!clip)
+        return std::nullopt;
+    return std::pair<double, double>{gtk_widget_get_width(GTK_WIDGET(clip)),
+                                     gtk_widget_get_height(GTK_WIDGET(clip))};
+}
+
+bool is_wrapper(Widget *w) {
+    return ZOX_IS_CLIP(w);
+}
+
+void set_container_slop(Widget *w, double top, double left, double bottom, double right) {
+    double *s = ZOX_FLIPPED(w)->state->slop;
+    s[0] = top;
+    s[1] = left;
+    s[2] = bottom;
+    s[3] = right;
+}
+
+} // namespace detail
 
 bool in_flipped(Widget *child) {
     return clip_of(child) != nullptr;

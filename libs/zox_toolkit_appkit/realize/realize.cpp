@@ -3,6 +3,7 @@
 #include "zox_toolkit_appkit/appkit.h"
 
 #include "zox_toolkit_appkit/buttons/button.h"
+#include "zox_toolkit_appkit/input/key_view.h"
 #include "zox_toolkit_appkit/picker/picker.h"
 #include "zox_toolkit_appkit/realize/builtin_controls.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
@@ -91,6 +92,7 @@ NativeView AppKit::realize(std::string_view kind, const std::any &props, zox_spe
         case Builtin::Canvas:
             view = pa::flipped_new();
             tables().key_nodes.insert(key_of(view_of(view)), node);
+            input::adopt_key_view(view, node);
             break;
         default:
             // Images, scroll views, navigation, lists, outlines, covers, inspectors and

@@ -4,24 +4,30 @@
 
 #include "zox_process/ffi_guard/contain.h"
 
+#include <memory>
+
 namespace zox_toolkit_appkit {
 namespace {
 
-zox_spec::EventSink &sink() {
-    thread_local zox_spec::EventSink s;
+// Shared, so emit can hold the running sink while the slot is replaced.
+std::shared_ptr<const zox_spec::EventSink> &sink() {
+    thread_local std::shared_ptr<const zox_spec::EventSink> s;
     return s;
 }
 
 } // namespace
 
 void set_sink(zox_spec::EventSink s) {
-    sink() = std::move(s);
+    sink() = s ? std::make_shared<const zox_spec::EventSink>(std::move(s)) : nullptr;
 }
 
 void emit(zox_spec::NodeId node, zox_spec::Event event) {
     zox_process::ffi_guard::contain([&] {
-        if (sink())
-            sink()(node, std::move(event));
+        // A copy runs, so a sink that installs another sink (or emits again)
+        // does not destroy the function it is running in.
+        std::shared_ptr<const zox_spec::EventSink> running = sink();
+        if (running)
+            (*running)(node, std::move(event));
     });
 }
 
