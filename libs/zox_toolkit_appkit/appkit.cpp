@@ -7,6 +7,7 @@
 #include "zox_toolkit_appkit/controls/renderers.h"
 #include "zox_toolkit_appkit/geometry/geometry.h"
 #include "zox_toolkit_appkit/menus/menus.h"
+#include "zox_toolkit_appkit/motion/native.h"
 #include "zox_toolkit_appkit/picker/picker.h"
 #include "zox_toolkit_appkit/realize/builtin_controls.h"
 #include "zox_toolkit_appkit/tables/shell_slots.h"
@@ -109,13 +110,13 @@ void AppKit::set_event_sink(zox_spec::EventSink sink) {
 // --- views ---
 
 void AppKit::set_frame(NativeView view, const zox_geometry::Rect &frame,
-                       const std::optional<zox_spec::AnimSpec> &) {
-    geometry::set_frame(widget_of(view), frame);
+                       const std::optional<zox_spec::AnimSpec> &anim) {
+    motion::set_frame(widget_of(view), frame, anim);
 }
 
 void AppKit::set_transform(NativeView view, const zox_geometry::Transform &transform,
-                           const std::optional<zox_spec::AnimSpec> &, double, double) {
-    geometry::set_transform(widget_of(view), transform);
+                           const std::optional<zox_spec::AnimSpec> &anim, double, double) {
+    motion::set_transform(widget_of(view), transform, anim);
 }
 
 std::optional<zox_spec::LabelSpacing> AppKit::label_spacing(NativeView view) {
@@ -126,8 +127,8 @@ void AppKit::set_tooltip(NativeView view, std::string_view text) {
     pa::set_tooltip(widget_of(view), text);
 }
 
-void AppKit::set_opacity(NativeView view, const std::optional<zox_spec::AnimSpec> &, double opacity) {
-    pa::set_opacity(widget_of(view), opacity);
+void AppKit::set_opacity(NativeView view, const std::optional<zox_spec::AnimSpec> &anim, double opacity) {
+    motion::set_opacity(widget_of(view), anim, opacity);
 }
 
 void AppKit::set_layout_direction(NativeView view, std::string_view kind, bool right_to_left) {
@@ -151,13 +152,7 @@ std::optional<NativeView> AppKit::set_input_traits(NativeView view, const zox_sp
 }
 
 zox_spec::Displayed AppKit::read_displayed(NativeView view) {
-    pa::Widget *w = widget_of(view);
-    zox_spec::Displayed d;
-    d.opacity = double(pa::opacity(w));
-    d.frame = geometry::native_frame(w);
-    if (auto t = tables().transforms.get(key_of(view)))
-        d.translation = zox_geometry::Point{t->tx, t->ty};
-    return d;
+    return motion::displayed(widget_of(view));
 }
 
 zox_spec::NativeSnapshot AppKit::read_native(NativeView view) {

@@ -15,7 +15,6 @@ void AppKit::set_hit_slop(zox_spec::NativeView, zox_spec::NodeId, const zox_geom
 void AppKit::set_focusable(zox_spec::NativeView, zox_spec::NodeId, bool) {}
 void AppKit::focus(zox_spec::NativeView, zox_spec::NodeId, bool) {}
 void AppKit::enable_gesture(zox_spec::NativeView, zox_spec::NodeId, zox_spec::GestureKind) {}
-void AppKit::request_frame(zox_spec::NativeView, std::function<void(zox_spec::FrameStamp)>) {}
 void AppKit::scroll_to(zox_spec::NativeView, const zox_geometry::Rect &, bool) {}
 void AppKit::replay(zox_spec::NativeView, const std::vector<zox_spec::DrawOp> &, double, double) {}
 void AppKit::set_drag_source(zox_spec::NativeView, zox_spec::DragSource) {}
