@@ -3,6 +3,7 @@
 #include "zox_toolkit_appkit/appkit.h"
 
 #include "zox_toolkit_appkit/buttons/button.h"
+#include "zox_toolkit_appkit/color/appearance.h"
 #include "zox_toolkit_appkit/controls/refresh.h"
 #include "zox_toolkit_appkit/controls/renderers.h"
 #include "zox_toolkit_appkit/geometry/geometry.h"
@@ -40,6 +41,7 @@ AppKit::AppKit() : registry_(zox_spec::Registry<AppKit>::from_constructors(contr
         zox_process::panic("zox_toolkit_appkit: no display to show windows on");
     text::set_font_thread();
     tables();
+    color::start_appearance();
 }
 
 AppKit::~AppKit() {
@@ -252,14 +254,6 @@ zox_spec::TextMetrics AppKit::measure_text(std::string_view text, const zox_spec
 
 bool AppKit::ui_idle() {
     return ui_idle_now();
-}
-
-bool AppKit::dark_mode() {
-    return false;
-}
-
-zox_geometry::Color AppKit::system_color(zox_spec::SystemColor color) {
-    return zox_spec::Ink::system(color).resolved();
 }
 
 void AppKit::attach_refresh(NativeView view, zox_spec::RefreshHandle refresh) {

@@ -81,10 +81,6 @@ AppKit::application_handlers(const zox_spec::applications::ApplicationQuery &) {
     return zox_spec::applications::ApplicationHandlers{};
 }
 void AppKit::announce(std::string_view, bool) {}
-bool AppKit::reduce_motion() {
-    return {};
-}
-void AppKit::set_appearance(zox_spec::Appearance) {}
 void AppKit::set_app_badge(const zox_spec::AppBadge &) {}
 void AppKit::set_status_items(const std::vector<zox_spec::StatusItemSpec> &) {}
 void AppKit::set_app_progress(const zox_spec::AppProgress &) {}
