@@ -2,6 +2,7 @@
 // releasing views, and the view operations that are not realize, update or measure.
 #include "zox_toolkit_appkit/appkit.h"
 
+#include "zox_toolkit_appkit/a11y/a11y.h"
 #include "zox_toolkit_appkit/buttons/button.h"
 #include "zox_toolkit_appkit/color/appearance.h"
 #include "zox_toolkit_appkit/controls/refresh.h"
@@ -18,6 +19,7 @@
 #include "zox_toolkit_appkit/textarea/textarea.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
+#include "platform/appkit/accessible.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/flipped.h"
 #include "platform/appkit/menu.h"
@@ -163,10 +165,10 @@ zox_spec::NativeSnapshot AppKit::read_native(NativeView view) {
         return *picked;
     zox_spec::NativeSnapshot s;
     s.enabled = pa::is_sensitive(w);
-    s.visible = pa::is_visible(w);
+    s.visible = pa::visible_in_window(w);
     if (pa::is_label(w))
         s.text = pa::label_text(w);
-    else if (pa::is_button(w))
+    else if (pa::is_button(w) && pa::button_title_shown(w))
         s.text = pa::button_title(w);
     else if (pa::is_entry(w) || pa::is_search(w))
         s.text = pa::entry_text(w);
@@ -182,6 +184,10 @@ zox_spec::NativeSnapshot AppKit::read_native(NativeView view) {
         s.checked = pa::toggle_on(w);
     else if (pa::is_button(w) && tables().button_selected.contains(key_of(view)))
         s.checked = pa::button_checked(w);
+    // What a secure field holds never goes into automation replies or recordings.
+    if (pa::is_entry(w) && pa::entry_secure(w))
+        s.text.reset();
+    a11y::read_into(w, s);
     return s;
 }
 

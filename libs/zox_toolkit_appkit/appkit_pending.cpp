@@ -6,7 +6,6 @@
 namespace zox_toolkit_appkit {
 
 void AppKit::set_scroll_content(zox_spec::NativeView, double, double) {}
-void AppKit::set_a11y(zox_spec::NativeView, const zox_spec::A11yProps &) {}
 void AppKit::set_presented(zox_spec::NativeView, bool) {}
 void AppKit::set_cursor(zox_spec::NativeView, std::optional<zox_spec::Cursor>) {}
 void AppKit::set_drag_region(zox_spec::NativeView, bool) {}
@@ -80,7 +79,6 @@ std::expected<zox_spec::applications::ApplicationHandlers, zox_spec::application
 AppKit::application_handlers(const zox_spec::applications::ApplicationQuery &) {
     return zox_spec::applications::ApplicationHandlers{};
 }
-void AppKit::announce(std::string_view, bool) {}
 void AppKit::set_app_badge(const zox_spec::AppBadge &) {}
 void AppKit::set_status_items(const std::vector<zox_spec::StatusItemSpec> &) {}
 void AppKit::set_app_progress(const zox_spec::AppProgress &) {}

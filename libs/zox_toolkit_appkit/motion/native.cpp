@@ -29,7 +29,9 @@ Key key(pa::Widget *w) {
 
 class NativeHost final : public Host {
 public:
-    double now(Key view) override { return frame::seconds_of(pa::frame_time_us(widget(view))); }
+    // The clock itself, not the frame clock's last frame: an idle clock's
+    // frame time can be far behind, and a flight would start already ended.
+    double now(Key) override { return frame::seconds_of(pa::monotonic_us()); }
 
     void want_frames(Key view) override {
         pa::add_tick(widget(view), [view](const pa::FrameTime &time) {
