@@ -17,6 +17,7 @@
 #include "zox_toolkit_appkit/text/fonts.h"
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
+#include "zox_toolkit_appkit/transfer/pasteboard.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
 #include "platform/appkit/accessible.h"
@@ -44,6 +45,7 @@ AppKit::AppKit() : registry_(zox_spec::Registry<AppKit>::from_constructors(contr
     text::set_font_thread();
     tables();
     color::start_appearance();
+    transfer::install_pasteboard();
 }
 
 AppKit::~AppKit() {
