@@ -16,8 +16,6 @@ void AppKit::focus(zox_spec::NativeView, zox_spec::NodeId, bool) {}
 void AppKit::enable_gesture(zox_spec::NativeView, zox_spec::NodeId, zox_spec::GestureKind) {}
 void AppKit::scroll_to(zox_spec::NativeView, const zox_geometry::Rect &, bool) {}
 void AppKit::replay(zox_spec::NativeView, const std::vector<zox_spec::DrawOp> &, double, double) {}
-void AppKit::set_drag_source(zox_spec::NativeView, zox_spec::DragSource) {}
-void AppKit::set_drop_target(zox_spec::NativeView, const std::optional<zox_spec::transfer::Target> &) {}
 void AppKit::attach_list(zox_spec::NativeView, const zox_spec::ListSource &) {}
 void AppKit::attach_tree(zox_spec::NativeView, const zox_spec::TreeSource &) {}
 bool AppKit::list_scroll(zox_spec::NativeView, const zox_spec::ListScrollRequest &) {

@@ -1,5 +1,7 @@
 #include "platform/appkit/clipboard.h"
 
+#include "platform/appkit/detail/stream_reader.h"
+
 #include "zox_process/ffi_guard/contain.h"
 
 #include <gtk/gtk.h>
@@ -21,58 +23,14 @@ GBytes *bytes_of(const SharedBytes &data) {
                                       [](gpointer p) { delete static_cast<SharedBytes *>(p); }, keep);
 }
 
-struct Reader {
-    std::function<void(std::optional<std::vector<std::uint8_t>>)> done;
-    std::size_t limit = 0;
-    std::vector<std::uint8_t> bytes;
-    GInputStream *stream = nullptr;
-
-    void finish(std::optional<std::vector<std::uint8_t>> result) {
-        if (stream)
-            g_object_unref(stream);
-        auto callback = std::move(done);
-        delete this;
-        zox_process::ffi_guard::contain([&] { callback(std::move(result)); });
-    }
-};
-
-constexpr gsize kChunk = 256 * 1024;
-
-void on_chunk(GObject *source, GAsyncResult *result, gpointer data) {
-    auto *r = static_cast<Reader *>(data);
-    GBytes *chunk = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr);
-    if (!chunk) {
-        r->finish(std::nullopt);
-        return;
-    }
-    gsize n = 0;
-    auto *p = static_cast<const std::uint8_t *>(g_bytes_get_data(chunk, &n));
-    if (n == 0) {
-        g_bytes_unref(chunk);
-        r->finish(std::move(r->bytes));
-        return;
-    }
-    r->bytes.insert(r->bytes.end(), p, p + n);
-    g_bytes_unref(chunk);
-    // One byte past the limit tells enough: the rest is never read.
-    if (r->bytes.size() > r->limit) {
-        r->bytes.resize(r->limit + 1);
-        r->finish(std::move(r->bytes));
-        return;
-    }
-    gsize want = std::min<gsize>(kChunk, r->limit + 1 - r->bytes.size());
-    g_input_stream_read_bytes_async(r->stream, want, G_PRIORITY_DEFAULT, nullptr, on_chunk, r);
-}
-
 void on_stream(GObject *source, GAsyncResult *result, gpointer data) {
-    auto *r = static_cast<Reader *>(data);
-    r->stream = gdk_clipboard_read_finish(GDK_CLIPBOARD(source), result, nullptr, nullptr);
-    if (!r->stream) {
-        r->finish(std::nullopt);
+    std::unique_ptr<std::pair<std::size_t, detail::ReadDone>> r(static_cast<std::pair<std::size_t, detail::ReadDone> *>(data));
+    GInputStream *stream = gdk_clipboard_read_finish(GDK_CLIPBOARD(source), result, nullptr, nullptr);
+    if (!stream) {
+        zox_process::ffi_guard::contain([&] { r->second(std::nullopt); });
         return;
     }
-    g_input_stream_read_bytes_async(r->stream, std::min<gsize>(kChunk, r->limit + 1), G_PRIORITY_DEFAULT, nullptr,
-                                    on_chunk, r);
+    detail::read_stream(stream, r->first, std::move(r->second));
 }
 
 } // namespace
@@ -154,7 +112,7 @@ void clipboard_read(const std::string &mime, std::size_t limit,
         done(std::nullopt);
         return;
     }
-    auto *r = new Reader{std::move(done), limit, {}, nullptr};
+    auto *r = new std::pair<std::size_t, detail::ReadDone>(limit, std::move(done));
     const char *mimes[] = {mime.c_str(), nullptr};
     gdk_clipboard_read_async(board, mimes, G_PRIORITY_DEFAULT, nullptr, on_stream, r);
 }
