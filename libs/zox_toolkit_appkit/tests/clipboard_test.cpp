@@ -7,7 +7,7 @@
 #include "zox_part_clipboard/clipboard/text.h"
 #include "zox_part_clipboard/clipboard/transfer.h"
 
-#include <glib.h>
+#include <gtk/gtk.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -105,30 +105,71 @@ TEST_F(ClipboardTest, PeerHoldsTheSample) {
     const char *ready = std::getenv("ZOX_CLIPBOARD_PEER");
     if (!ready)
         GTEST_SKIP() << "run by the cross-process test";
-    auto written = clip::write(sample());
-    ASSERT_TRUE(drive(*written));
+    if (std::getenv("ZOX_CLIPBOARD_TEXTURE")) {
+        // What another GTK program does when it copies an image.
+        const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+        GBytes *b = g_bytes_new(pixels, sizeof pixels);
+        GdkTexture *texture = gdk_memory_texture_new(2, 2, GDK_MEMORY_R8G8B8A8, b, 8);
+        gdk_clipboard_set_texture(gdk_display_get_clipboard(gdk_display_get_default()), texture);
+        g_object_unref(texture);
+        g_bytes_unref(b);
+    } else {
+        auto written = clip::write(sample());
+        ASSERT_TRUE(drive(*written));
+    }
     ASSERT_TRUE(spin_until([] { return pa::clipboard_formats().local; }));
     std::ofstream(ready) << "ready";
     std::string done = std::string(ready) + ".done";
     spin_until([&] { return std::filesystem::exists(done); }, 30'000'000);
 }
 
+// Another process of this program holding the clipboard while it lives.
+class Peer {
+public:
+    explicit Peer(bool texture) : dir_(std::filesystem::temp_directory_path() / ("zox-clip-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(dir_);
+        ready_ = (dir_ / "ready").string();
+        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        std::string filter = "--gtest_filter=ClipboardTest.PeerHoldsTheSample";
+        char *argv[] = {self.data(), filter.data(), nullptr};
+        gchar **env = g_environ_setenv(g_get_environ(), "ZOX_CLIPBOARD_PEER", ready_.c_str(), TRUE);
+        if (texture)
+            env = g_environ_setenv(env, "ZOX_CLIPBOARD_TEXTURE", "1", TRUE);
+        spawned_ = g_spawn_async(nullptr, argv, env, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, nullptr);
+        g_strfreev(env);
+    }
+    // Ready, and its content is what our pasteboard sees.
+    bool holding() {
+        return spawned_ && spin_until([&] { return std::filesystem::exists(ready_); }, 20'000'000) &&
+               spin_until([] {
+                   auto formats = pa::clipboard_formats();
+                   return !formats.local && !formats.mimes.empty();
+               });
+    }
+    // Tells it to go and answers whether it ended well.
+    bool stop() {
+        std::ofstream(ready_ + ".done") << "done";
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        g_spawn_close_pid(pid_);
+        std::filesystem::remove_all(dir_);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::string ready_;
+    GPid pid_ = 0;
+    bool spawned_ = false;
+};
+
 TEST_F(ClipboardTest, TextAnImageAndAFileListSurviveAcrossTwoProcesses) {
     if (std::getenv("ZOX_CLIPBOARD_PEER"))
         GTEST_SKIP();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zox-clip-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::string ready = (dir / "ready").string();
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=ClipboardTest.PeerHoldsTheSample";
-    char *argv[] = {self.data(), filter.data(), nullptr};
-    gchar **env = g_environ_setenv(g_get_environ(), "ZOX_CLIPBOARD_PEER", ready.c_str(), TRUE);
-    GPid pid = 0;
-    ASSERT_TRUE(g_spawn_async(nullptr, argv, env, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, nullptr));
-    g_strfreev(env);
-    ASSERT_TRUE(spin_until([&] { return std::filesystem::exists(ready); }, 20'000'000));
-    // The owner changed: our pasteboard hears it and drops its own content.
-    ASSERT_TRUE(spin_until([] { return !pa::clipboard_formats().local && clip::has_text(); }));
+    Peer peer(false);
+    ASSERT_TRUE(peer.holding());
+    // The owner changed: our pasteboard heard it and dropped its own content.
+    ASSERT_TRUE(spin_until([] { return clip::has_text(); }));
 
     auto text = clip::read({"text/plain"});
     auto t = drive(*text);
@@ -136,11 +177,7 @@ TEST_F(ClipboardTest, TextAnImageAndAFileListSurviveAcrossTwoProcesses) {
     auto i = drive(*image);
     auto files = clip::read({"text/uri-list"});
     auto f = drive(*files);
-    std::ofstream(ready + ".done") << "done";
-    int status = 0;
-    waitpid(pid, &status, 0);
-    g_spawn_close_pid(pid);
-    std::filesystem::remove_all(dir);
+    bool ended = peer.stop();
 
     ASSERT_TRUE(t && *t && **t);
     EXPECT_EQ(text_of((**t)->data), "héllo clipboard");
@@ -151,7 +188,29 @@ TEST_F(ClipboardTest, TextAnImageAndAFileListSurviveAcrossTwoProcesses) {
     EXPECT_EQ(text_of((**f)->data), kFiles);
     // The text mirror was read on the change, so plain text answers at once now.
     EXPECT_EQ(clip::get_text(), "héllo clipboard");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(ClipboardTest, AnImageCopiedByAnotherProgramReadsBackInEachOfItsFormats) {
+    if (std::getenv("ZOX_CLIPBOARD_PEER"))
+        GTEST_SKIP();
+    Peer peer(true);
+    ASSERT_TRUE(peer.holding());
+    struct Case {
+        const char *mime;
+        std::string magic;
+    };
+    const Case cases[] = {
+        {"image/png", "\x89PNG"}, {"image/tiff", "II*"}, {"image/jpeg", "\xff\xd8"}, {"image/bmp", "BM"}};
+    for (const Case &c : cases) {
+        auto future = clip::read({c.mime});
+        auto r = drive(*future);
+        ASSERT_TRUE(r && *r && **r) << c.mime;
+        std::string got = text_of((**r)->data).substr(0, c.magic.size());
+        EXPECT_EQ(got, c.magic) << c.mime;
+    }
+    EXPECT_FALSE(clip::has_text());
+    EXPECT_TRUE(peer.stop());
 }
 
 } // namespace

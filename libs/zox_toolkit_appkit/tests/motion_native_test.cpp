@@ -45,6 +45,20 @@ TEST_F(MotionTest, AFrameFliesOnTheWindowClockAndLandsOnTheCoresFrame) {
     EXPECT_EQ(pa::width(widget_of(v)), 100);
 }
 
+TEST_F(MotionTest, AScaleFliesAboutTheFramesCentre) {
+    zox_spec::NativeView v = add("zox.container", std::any{}, Rect{0, 0, 100, 50});
+    toolkit().set_transform(v, zox_geometry::Transform{2, 0, 0, 2, 0, 0}, linear(400), 100, 50);
+    std::vector<double> widths;
+    ASSERT_TRUE(spin_until([&] {
+        widths.push_back(toolkit().read_displayed(v).frame->width);
+        return !motion::flights().running(key_of(v), motion::AnimKey::Transform);
+    }));
+    EXPECT_TRUE(std::any_of(widths.begin(), widths.end(), [](double w) { return w > 110 && w < 190; }));
+    EXPECT_EQ(toolkit().read_displayed(v).frame, (Rect{-50, -25, 200, 100}));
+    // The view keeps its own size; the wrapper's transform scales it.
+    EXPECT_EQ(pa::width(widget_of(v)), 100);
+}
+
 TEST_F(MotionTest, AnAnimatedBackgroundIsDrawnOverTheOwnFillUntilItEnds) {
     zox_spec::ContainerProps props;
     props.fill = zox_spec::Paint(zox_spec::Ink::fixed({1, 0, 0, 1}));
