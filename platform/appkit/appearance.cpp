@@ -17,7 +17,8 @@ constexpr const char *kAnimationsProperty = "gtk-enable-animations";
 
 struct Watch {
     std::function<void(bool)> on_dark, on_animations;
-    bool dark = false, animations = true;
+    bool dark = false; // the flag as GTK holds it, ours or the desktop's
+    bool animations = true;
     bool writing = false;
     bool connected = false;
 };
@@ -144,6 +145,8 @@ void set_settings_prefer_dark(bool dark) {
     w.writing = true;
     g_object_set(settings, kDarkProperty, gboolean(dark), nullptr);
     w.writing = false;
+    // A desktop change back to the other side must not look like a duplicate.
+    w.dark = dark;
 }
 
 bool settings_animations() {

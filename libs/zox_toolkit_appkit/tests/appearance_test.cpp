@@ -126,6 +126,15 @@ TEST_F(AppearanceTest, TheDesktopsPreferenceIsHeardOnceAndDuplicatesAreDropped) 
     EXPECT_EQ(appearance_calls, 1); // the answer stayed light
 }
 
+TEST_F(AppearanceTest, ADesktopChangeAgainstAForcedAppearanceIsUndoneForGtk) {
+    toolkit().set_appearance(zox_spec::Appearance::Dark);
+    ASSERT_TRUE(pa::settings_prefer_dark());
+    desktop_sets("gtk-application-prefer-dark-theme", false);
+    EXPECT_FALSE(color::sources().settings); // heard
+    EXPECT_TRUE(toolkit().dark_mode());
+    EXPECT_TRUE(pa::settings_prefer_dark()); // GTK's widgets stay on the forced side
+}
+
 TEST_F(AppearanceTest, ReducedMotionIsGtksAnimationsSwitch) {
     EXPECT_FALSE(toolkit().reduce_motion());
     desktop_sets("gtk-enable-animations", false);
