@@ -236,7 +236,8 @@ TEST(RemoteClipboard, AReadOfDataHeldElsewhereCompletesWhenItArrives) {
     install_pasteboard(board);
 
     auto png = read({"image/png"});
-    zox_async::Context cx(zox_async::Waker::noop());
+    zox_async::Waker waker = zox_async::Waker::noop(); // the context keeps a reference
+    zox_async::Context cx(waker);
     EXPECT_TRUE(png->poll(cx).is_pending());
     board->senders["public.png"]->send(bytes("PNG!"));
     auto done = png->poll(cx);

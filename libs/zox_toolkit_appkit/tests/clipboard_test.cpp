@@ -42,7 +42,8 @@ clip::Content sample() {
 // Polls the future while the main loop turns, as the main thread's executor would.
 template <class T> std::optional<T> drive(zox_async::Future<T> &future, gint64 us = 5'000'000) {
     gint64 until = g_get_monotonic_time() + us;
-    zox_async::Context cx(zox_async::Waker::noop());
+    zox_async::Waker waker = zox_async::Waker::noop(); // the context keeps a reference
+    zox_async::Context cx(waker);
     for (;;) {
         auto p = future.poll(cx);
         if (p.is_ready())
