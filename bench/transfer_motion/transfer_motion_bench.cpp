@@ -82,24 +82,25 @@ void payload_1mb_raw_gdk(benchmark::State &state) {
         g_bytes_unref(bytes);
         RawRead read;
         const char *mimes[] = {"application/vnd.zox.transfer", nullptr};
-        gdk_clipboard_read_async(board, mimes, G_PRIORITY_DEFAULT, nullptr,
-                                 +[](GObject *src, GAsyncResult *res, gpointer d) {
-                                     auto *r = static_cast<RawRead *>(d);
-                                     GInputStream *in = gdk_clipboard_read_finish(GDK_CLIPBOARD(src), res, nullptr, nullptr);
-                                     r->out = G_MEMORY_OUTPUT_STREAM(g_memory_output_stream_new_resizable());
-                                     g_output_stream_splice_async(
-                                         G_OUTPUT_STREAM(r->out), in,
-                                         GOutputStreamSpliceFlags(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE |
-                                                                  G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
-                                         G_PRIORITY_DEFAULT, nullptr,
-                                         +[](GObject *o, GAsyncResult *res2, gpointer d2) {
-                                             g_output_stream_splice_finish(G_OUTPUT_STREAM(o), res2, nullptr);
-                                             static_cast<RawRead *>(d2)->done = true;
-                                         },
-                                         r);
-                                     g_object_unref(in);
-                                 },
-                                 &read);
+        gdk_clipboard_read_async(
+            board, mimes, G_PRIORITY_DEFAULT, nullptr,
+            +[](GObject *src, GAsyncResult *res, gpointer d) {
+                auto *r = static_cast<RawRead *>(d);
+                GInputStream *in = gdk_clipboard_read_finish(GDK_CLIPBOARD(src), res, nullptr, nullptr);
+                r->out = G_MEMORY_OUTPUT_STREAM(g_memory_output_stream_new_resizable());
+                g_output_stream_splice_async(
+                    G_OUTPUT_STREAM(r->out), in,
+                    GOutputStreamSpliceFlags(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE |
+                                             G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
+                    G_PRIORITY_DEFAULT, nullptr,
+                    +[](GObject *o, GAsyncResult *res2, gpointer d2) {
+                        g_output_stream_splice_finish(G_OUTPUT_STREAM(o), res2, nullptr);
+                        static_cast<RawRead *>(d2)->done = true;
+                    },
+                    r);
+                g_object_unref(in);
+            },
+            &read);
         spin_until([&] { return read.done; });
         if (g_memory_output_stream_get_data_size(read.out) != data.size())
             state.SkipWithError("the bytes did not come back");
@@ -117,7 +118,8 @@ void flights_1000(benchmark::State &state) {
     pa::window_present(window);
     std::vector<zox_spec::NativeView> views;
     for (int i = 0; i < kFlights; ++i) {
-        zox_spec::NativeView v = toolkit().realize("zox.container", std::any{}, zox_spec::NodeId{std::uint64_t(i + 1)});
+        zox_spec::NativeView v =
+            toolkit().realize("zox.container", std::any{}, zox_spec::NodeId{std::uint64_t(i + 1)});
         toolkit().insert(zox_toolkit_appkit::view_of(root), v, 0);
         toolkit().set_frame(v, {double(i % 40) * 30, double(i / 40) * 30, 20, 20}, std::nullopt);
         views.push_back(v);

@@ -8,7 +8,22 @@
 
 namespace platform::appkit {
 
-enum class AccessibleRole { Other, Button, Checkbox, Slider, TextBox, Heading, Img, Meter, Group, Tree, TreeItem, Tab, TabList, Label };
+enum class AccessibleRole {
+    Other,
+    Button,
+    Checkbox,
+    Slider,
+    TextBox,
+    Heading,
+    Img,
+    Meter,
+    Group,
+    Tree,
+    TreeItem,
+    Tab,
+    TabList,
+    Label
+};
 
 // GTK fixes a widget's role once its accessibility context is live, so the
 // role is only changed on a widget not realised yet; false when it was not.

@@ -112,9 +112,9 @@ void on_bus(GObject *, GAsyncResult *result, gpointer data) {
     p->bus = g_bus_get_finish(result, nullptr);
     if (!p->bus)
         return;
-    g_dbus_connection_signal_subscribe(p->bus, "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Settings",
-                                       "SettingChanged", "/org/freedesktop/portal/desktop", nullptr,
-                                       G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, p, nullptr);
+    g_dbus_connection_signal_subscribe(
+        p->bus, "org.freedesktop.portal.Desktop", "org.freedesktop.portal.Settings", "SettingChanged",
+        "/org/freedesktop/portal/desktop", nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, p, nullptr);
     g_dbus_connection_call(p->bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
                            "org.freedesktop.portal.Settings", "Read",
                            g_variant_new("(ss)", "org.freedesktop.appearance", "color-scheme"),

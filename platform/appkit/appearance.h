@@ -14,7 +14,8 @@ bool settings_animations();
 
 // Called (on the main thread) when the preference or the animations setting
 // changes; GTK notifies even when nothing changed, and those are dropped.
-void watch_settings(std::function<void(bool dark)> on_dark, std::function<void(bool animations)> on_animations);
+void watch_settings(std::function<void(bool dark)> on_dark,
+                    std::function<void(bool animations)> on_animations);
 
 // The portal's "color-scheme": 1 prefers dark, 2 light, 0 no preference.
 // Reads it once and follows its SettingChanged signal; without a session bus

@@ -24,7 +24,8 @@ GBytes *bytes_of(const SharedBytes &data) {
 }
 
 void on_stream(GObject *source, GAsyncResult *result, gpointer data) {
-    std::unique_ptr<std::pair<std::size_t, detail::ReadDone>> r(static_cast<std::pair<std::size_t, detail::ReadDone> *>(data));
+    std::unique_ptr<std::pair<std::size_t, detail::ReadDone>> r(
+        static_cast<std::pair<std::size_t, detail::ReadDone> *>(data));
     GInputStream *stream = gdk_clipboard_read_finish(GDK_CLIPBOARD(source), result, nullptr, nullptr);
     if (!stream) {
         zox_process::ffi_guard::contain([&] { r->second(std::nullopt); });
@@ -79,11 +80,11 @@ void clipboard_watch(std::function<void()> changed) {
     if (!board)
         return;
     auto *fn = new std::function<void()>(std::move(changed));
-    g_signal_connect_data(board, "changed", G_CALLBACK(+[](GdkClipboard *, gpointer d) {
-                              zox_process::ffi_guard::contain([&] { (*static_cast<std::function<void()> *>(d))(); });
-                          }),
-                          fn, [](gpointer d, GClosure *) { delete static_cast<std::function<void()> *>(d); },
-                          GConnectFlags(0));
+    g_signal_connect_data(
+        board, "changed", G_CALLBACK(+[](GdkClipboard *, gpointer d) {
+            zox_process::ffi_guard::contain([&] { (*static_cast<std::function<void()> *>(d))(); });
+        }),
+        fn, [](gpointer d, GClosure *) { delete static_cast<std::function<void()> *>(d); }, GConnectFlags(0));
 }
 
 void clipboard_read_text(std::function<void(std::optional<std::string>)> done) {
@@ -93,16 +94,19 @@ void clipboard_read_text(std::function<void(std::optional<std::string>)> done) {
         return;
     }
     auto *fn = new std::function<void(std::optional<std::string>)>(std::move(done));
-    gdk_clipboard_read_text_async(board, nullptr, +[](GObject *source, GAsyncResult *result, gpointer d) {
-        std::unique_ptr<std::function<void(std::optional<std::string>)>> f(
-            static_cast<std::function<void(std::optional<std::string>)> *>(d));
-        char *text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
-        std::optional<std::string> out;
-        if (text)
-            out = text;
-        g_free(text);
-        zox_process::ffi_guard::contain([&] { (*f)(std::move(out)); });
-    }, fn);
+    gdk_clipboard_read_text_async(
+        board, nullptr,
+        +[](GObject *source, GAsyncResult *result, gpointer d) {
+            std::unique_ptr<std::function<void(std::optional<std::string>)>> f(
+                static_cast<std::function<void(std::optional<std::string>)> *>(d));
+            char *text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
+            std::optional<std::string> out;
+            if (text)
+                out = text;
+            g_free(text);
+            zox_process::ffi_guard::contain([&] { (*f)(std::move(out)); });
+        },
+        fn);
 }
 
 void clipboard_read(const std::string &mime, std::size_t limit,

@@ -20,8 +20,8 @@ GdkContentProvider *provider_of(const std::vector<MimeData> &items) {
         if (!item.data)
             continue;
         auto *keep = new SharedBytes(item.data);
-        GBytes *b = g_bytes_new_with_free_func((*keep)->data(), (*keep)->size(),
-                                               [](gpointer p) { delete static_cast<SharedBytes *>(p); }, keep);
+        GBytes *b = g_bytes_new_with_free_func(
+            (*keep)->data(), (*keep)->size(), [](gpointer p) { delete static_cast<SharedBytes *>(p); }, keep);
         providers.push_back(gdk_content_provider_new_for_bytes(item.mime.c_str(), b));
         g_bytes_unref(b);
     }
@@ -117,25 +117,28 @@ void set_drag_gesture(Widget *w, std::optional<DragHooks> hooks) {
     GtkGesture *gesture = gtk_gesture_drag_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(gesture), GDK_BUTTON_PRIMARY);
     auto *h = new DragHooks(std::move(*hooks));
-    g_object_set_data_full(G_OBJECT(gesture), "zox-hooks", h, [](gpointer p) { delete static_cast<DragHooks *>(p); });
+    g_object_set_data_full(G_OBJECT(gesture), "zox-hooks", h,
+                           [](gpointer p) { delete static_cast<DragHooks *>(p); });
     g_signal_connect(gesture, "drag-begin", G_CALLBACK(+[](GtkGestureDrag *g, double x, double y, gpointer) {
                          zox_process::ffi_guard::contain([&] {
-                             auto *hooks = static_cast<DragHooks *>(g_object_get_data(G_OBJECT(g), "zox-hooks"));
+                             auto *hooks =
+                                 static_cast<DragHooks *>(g_object_get_data(G_OBJECT(g), "zox-hooks"));
                              if (hooks->pressed)
                                  hooks->pressed(x, y);
                          });
                      }),
                      nullptr);
-    g_signal_connect(gesture, "drag-update", G_CALLBACK(+[](GtkGestureDrag *g, double dx, double dy, gpointer) {
-                         zox_process::ffi_guard::contain([&] {
-                             auto *hooks = static_cast<DragHooks *>(g_object_get_data(G_OBJECT(g), "zox-hooks"));
-                             double x = 0, y = 0;
-                             gtk_gesture_drag_get_start_point(g, &x, &y);
-                             if (hooks->dragged)
-                                 hooks->dragged(x + dx, y + dy);
-                         });
-                     }),
-                     nullptr);
+    g_signal_connect(
+        gesture, "drag-update", G_CALLBACK(+[](GtkGestureDrag *g, double dx, double dy, gpointer) {
+            zox_process::ffi_guard::contain([&] {
+                auto *hooks = static_cast<DragHooks *>(g_object_get_data(G_OBJECT(g), "zox-hooks"));
+                double x = 0, y = 0;
+                gtk_gesture_drag_get_start_point(g, &x, &y);
+                if (hooks->dragged)
+                    hooks->dragged(x + dx, y + dy);
+            });
+        }),
+        nullptr);
     gtk_widget_add_controller(w, GTK_EVENT_CONTROLLER(gesture));
     g_object_set_data(G_OBJECT(w), kGesture, gesture);
 }
@@ -159,7 +162,8 @@ bool begin_drag(Widget *w, const std::vector<MimeData> &content, double x, doubl
     gtk_widget_translate_coordinates(w, GTK_WIDGET(native), x, y, &nx, &ny);
     gdk_surface_get_device_position(surface, device, &px, &py, nullptr);
     GdkContentProvider *provider = provider_of(content);
-    GdkDrag *drag = gdk_drag_begin(surface, device, provider, GDK_ACTION_COPY, std::round(px - nx), std::round(py - ny));
+    GdkDrag *drag =
+        gdk_drag_begin(surface, device, provider, GDK_ACTION_COPY, std::round(px - nx), std::round(py - ny));
     g_object_unref(provider);
     if (!drag)
         return false;

@@ -248,7 +248,8 @@ TEST(RemoteClipboard, AReadOfDataHeldElsewhereCompletesWhenItArrives) {
     EXPECT_EQ(text_of((*r)->data), "PNG!");
 
     auto big = read({"com.example/big"});
-    board->senders["com.example/big"]->send(std::make_shared<const std::vector<std::uint8_t>>(kMaxDataBytes + 1));
+    board->senders["com.example/big"]->send(
+        std::make_shared<const std::vector<std::uint8_t>>(kMaxDataBytes + 1));
     ReadResult too_large = zox_async::block_on(*big);
     ASSERT_FALSE(too_large);
     EXPECT_EQ(too_large.error(), Error::TooLarge);

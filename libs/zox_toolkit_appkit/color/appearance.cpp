@@ -117,8 +117,8 @@ void set_appearance(zox_spec::Appearance appearance) {
     start_appearance();
     State &s = state();
     using zox_spec::Appearance;
-    s.sources.forced = appearance == Appearance::System ? std::nullopt
-                                                        : std::optional<bool>(appearance == Appearance::Dark);
+    s.sources.forced =
+        appearance == Appearance::System ? std::nullopt : std::optional<bool>(appearance == Appearance::Dark);
     settle(false);
     // Tinted buttons take the new colours now and once more when the core's palette followed.
     refresh_tinted_soon();

@@ -44,7 +44,7 @@ constexpr std::array<Pair, 16> kTable{{
 
 struct Tinted {
     SideTable<Unit> alive = SideTable<Unit>::build(); // swept on release
-    std::vector<Key> order;                          // each at most once
+    std::vector<Key> order;                           // each at most once
     bool *flag;
     explicit Tinted(bool *f) : flag(f) { *flag = true; }
     ~Tinted() { *flag = false; }
@@ -80,7 +80,8 @@ zox_geometry::Color color_in(const zox_spec::Ink &ink, bool dark) {
     return c;
 }
 
-zox_spec::Ink map_ink(const zox_spec::Ink &ink, const std::function<zox_geometry::Color(zox_geometry::Color)> &f) {
+zox_spec::Ink map_ink(const zox_spec::Ink &ink,
+                      const std::function<zox_geometry::Color(zox_geometry::Color)> &f) {
     using zox_spec::ink::Ink;
     if (const auto *fixed = std::get_if<Ink::Fixed>(&ink.value()))
         return Ink::fixed(f(fixed->color));

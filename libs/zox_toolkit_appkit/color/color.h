@@ -18,7 +18,8 @@ zox_geometry::Color system_rgba(zox_spec::SystemColor role, bool dark);
 // slot takes the system colour with its alpha override.
 zox_geometry::Color color_in(const zox_spec::Ink &ink, bool dark);
 // `f` applied to both sides; a slot gives a fixed colour when both sides agree.
-zox_spec::Ink map_ink(const zox_spec::Ink &ink, const std::function<zox_geometry::Color(zox_geometry::Color)> &f);
+zox_spec::Ink map_ink(const zox_spec::Ink &ink,
+                      const std::function<zox_geometry::Color(zox_geometry::Color)> &f);
 
 // Buttons filled with a tint ink, re-styled by `refresh_tinted`.
 void track_tinted(platform::appkit::Widget *button);

@@ -50,7 +50,8 @@ bool step(Key key, const pa::FrameTime &time) {
         if (f)
             f(stamp);
     // A request made during the delivery keeps the callback for the next frame.
-    bool again = root().sources.with(key, [](std::shared_ptr<Source> &s) { return !s->pending.empty(); })
+    bool again = root()
+                     .sources.with(key, [](std::shared_ptr<Source> &s) { return !s->pending.empty(); })
                      .value_or(false);
     if (!again)
         root().sources.take(key);
@@ -78,7 +79,8 @@ void request(pa::Widget *view, FrameFn callback) {
     Key key = key_of(view_of(view));
     // Requests that meet a waiting one are all delivered, so none stays
     // registered with the core's frame clock.
-    bool queued = root().sources.with(key, [&](std::shared_ptr<Source> &s) { s->pending.push_back(callback); });
+    bool queued =
+        root().sources.with(key, [&](std::shared_ptr<Source> &s) { s->pending.push_back(callback); });
     if (queued)
         return;
     auto source = std::make_shared<Source>();

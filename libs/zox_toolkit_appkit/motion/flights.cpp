@@ -89,7 +89,8 @@ void Flights::stop_geometry(Key view) {
 }
 
 void Flights::move_geometry(Key view, const std::optional<Shown> &shown, const Shown &target,
-                            const std::optional<zox_spec::AnimSpec> &anim, const std::function<void()> &apply) {
+                            const std::optional<zox_spec::AnimSpec> &anim,
+                            const std::function<void()> &apply) {
     std::shared_ptr<Layer> l = layer(view);
     auto place_now = [&] {
         stop_geometry(view);

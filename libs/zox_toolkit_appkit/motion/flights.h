@@ -73,7 +73,8 @@ public:
                         const std::optional<zox_spec::AnimSpec> &anim);
     void end_fill(Key view);
     // The fill drawn while a background animation runs, else `own`.
-    std::optional<zox_geometry::Color> shown_background(Key view, const std::optional<zox_geometry::Color> &own);
+    std::optional<zox_geometry::Color> shown_background(Key view,
+                                                        const std::optional<zox_geometry::Color> &own);
 
     // One frame at time t: shows what runs and drops what ended; false when
     // nothing runs any more.

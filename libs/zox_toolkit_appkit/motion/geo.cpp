@@ -38,13 +38,14 @@ Geo geo_from(const zox_geometry::Rect &base, const zox_geometry::Transform &t) {
 
 Geo lerp(const Geo &a, const Geo &b, double p) {
     auto mix = [p](double x, double y) { return x + (y - x) * p; };
-    return Geo{mix(a.cx, b.cx),   mix(a.cy, b.cy), mix(a.width, b.width), mix(a.height, b.height),
-               mix(a.sx, b.sx),   mix(a.sy, b.sy), mix(a.rotation, b.rotation)};
+    return Geo{mix(a.cx, b.cx), mix(a.cy, b.cy), mix(a.width, b.width),      mix(a.height, b.height),
+               mix(a.sx, b.sx), mix(a.sy, b.sy), mix(a.rotation, b.rotation)};
 }
 
 std::optional<double> progress(const Geo &start, const Geo &end, const Geo &now) {
     double h = std::max({1.0, start.width, start.height, end.width, end.height});
-    const std::array<double, 7> s{start.cx, start.cy, start.width, start.height, start.sx, start.sy, start.rotation};
+    const std::array<double, 7> s{start.cx, start.cy, start.width,   start.height,
+                                  start.sx, start.sy, start.rotation};
     const std::array<double, 7> e{end.cx, end.cy, end.width, end.height, end.sx, end.sy, end.rotation};
     const std::array<double, 7> n{now.cx, now.cy, now.width, now.height, now.sx, now.sy, now.rotation};
     const std::array<double, 7> weight{1, 1, 1, 1, h, h, h / 2};
@@ -69,7 +70,8 @@ double unwound_rotation(double start, double shown_degrees, double target_degree
 }
 
 bool moves_only(const Geo &a, const Geo &b) {
-    return std::abs(a.sx - b.sx) < 1e-9 && std::abs(a.sy - b.sy) < 1e-9 && std::abs(a.rotation - b.rotation) < 1e-9;
+    return std::abs(a.sx - b.sx) < 1e-9 && std::abs(a.sy - b.sy) < 1e-9 &&
+           std::abs(a.rotation - b.rotation) < 1e-9;
 }
 
 Parts parts_of(const zox_geometry::Transform &t) {
@@ -94,8 +96,8 @@ zox_geometry::Transform transform_of(const Parts &p) {
 Shown lerp(const Shown &from, const Shown &to, double p) {
     auto mix = [p](double x, double y) { return x + (y - x) * p; };
     Shown out;
-    out.frame = {mix(from.frame.x, to.frame.x), mix(from.frame.y, to.frame.y), mix(from.frame.width, to.frame.width),
-                 mix(from.frame.height, to.frame.height)};
+    out.frame = {mix(from.frame.x, to.frame.x), mix(from.frame.y, to.frame.y),
+                 mix(from.frame.width, to.frame.width), mix(from.frame.height, to.frame.height)};
     Parts a = parts_of(from.transform), b = parts_of(to.transform);
     out.transform = transform_of(
         Parts{mix(a.tx, b.tx), mix(a.ty, b.ty), mix(a.sx, b.sx), mix(a.sy, b.sy), mix(a.degrees, b.degrees)});

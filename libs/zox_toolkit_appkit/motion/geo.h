@@ -12,10 +12,10 @@
 namespace zox_toolkit_appkit::motion {
 
 struct Geo {
-    double cx = 0, cy = 0;         // centre
-    double width = 0, height = 0;  // bounds size, drawn scaled
-    double sx = 1, sy = 1;         // scales
-    double rotation = 0;           // radians
+    double cx = 0, cy = 0;        // centre
+    double width = 0, height = 0; // bounds size, drawn scaled
+    double sx = 1, sy = 1;        // scales
+    double rotation = 0;          // radians
 
     friend bool operator==(const Geo &, const Geo &) = default;
 };

@@ -58,7 +58,8 @@ public:
         if (!pa::is_flipped(w))
             return;
         if (fill)
-            pa::flipped_set_fill_override(w, pa::Rgba{float(fill->r), float(fill->g), float(fill->b), float(fill->a)});
+            pa::flipped_set_fill_override(
+                w, pa::Rgba{float(fill->r), float(fill->g), float(fill->b), float(fill->a)});
         else
             pa::flipped_set_fill_override(w, std::nullopt);
     }
@@ -88,7 +89,8 @@ Flights &flights() {
     return root.flights;
 }
 
-void set_frame(pa::Widget *view, const zox_geometry::Rect &frame, const std::optional<zox_spec::AnimSpec> &anim) {
+void set_frame(pa::Widget *view, const zox_geometry::Rect &frame,
+               const std::optional<zox_spec::AnimSpec> &anim) {
     Key k = key(view);
     std::optional<Shown> shown = shown_of(view);
     tables().base_frames.insert(k, frame);
@@ -131,7 +133,8 @@ void set_background(pa::Widget *container, const std::optional<zox_geometry::Col
                     const std::optional<zox_spec::AnimSpec> &anim) {
     std::optional<zox_geometry::Color> start = shown_background(container);
     if (fill)
-        pa::flipped_set_background(container, pa::Rgba{float(fill->r), float(fill->g), float(fill->b), float(fill->a)});
+        pa::flipped_set_background(container,
+                                   pa::Rgba{float(fill->r), float(fill->g), float(fill->b), float(fill->a)});
     flights().set_background(key(container), start, fill, anim);
 }
 

@@ -18,7 +18,8 @@ void set_frame(platform::appkit::Widget *view, const zox_geometry::Rect &frame,
                const std::optional<zox_spec::AnimSpec> &anim);
 void set_transform(platform::appkit::Widget *view, const zox_geometry::Transform &transform,
                    const std::optional<zox_spec::AnimSpec> &anim);
-void set_opacity(platform::appkit::Widget *view, const std::optional<zox_spec::AnimSpec> &anim, double opacity);
+void set_opacity(platform::appkit::Widget *view, const std::optional<zox_spec::AnimSpec> &anim,
+                 double opacity);
 // A container's new solid fill (none: no fill or a gradient), faded in from
 // what it shows now when animated.
 void set_background(platform::appkit::Widget *container, const std::optional<zox_geometry::Color> &fill,

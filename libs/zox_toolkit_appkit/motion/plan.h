@@ -13,7 +13,7 @@ namespace zox_toolkit_appkit::motion {
 struct Plan {
     enum class Kind { None, Hold, Basic, Spring, Keyframes };
     Kind kind = Kind::None;
-    double stiffness = 0, damping = 0;        // Spring, mass 1
+    double stiffness = 0, damping = 0;         // Spring, mass 1
     std::vector<zox_spec::Keyframe> keyframes; // Keyframes: (time fraction, progress)
 };
 
@@ -25,9 +25,9 @@ Plan plan_opacity(const zox_spec::AnimSpec &spec);
 Plan plan_background(const zox_spec::AnimSpec &spec);
 
 struct Timing {
-    double begin = 0;         // seconds, on the frame time base
-    double duration = 0;      // of one run
-    double repeat_count = 1;  // runs (a back-and-forth counts as one); infinite for ever
+    double begin = 0;        // seconds, on the frame time base
+    double duration = 0;     // of one run
+    double repeat_count = 1; // runs (a back-and-forth counts as one); infinite for ever
     bool autoreverse = false;
 };
 Timing timing_of(const zox_spec::AnimSpec &spec, const Plan &plan, double now);

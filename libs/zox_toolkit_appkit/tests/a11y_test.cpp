@@ -87,16 +87,17 @@ TEST_F(A11yTest, RolesMapToGtksAndALiveWidgetKeepsItsOwnWithoutComplaint) {
         GtkAccessibleRole gtk;
     };
     const Case cases[] = {
-        {RoleKind::Button, GTK_ACCESSIBLE_ROLE_BUTTON},     {RoleKind::Toggle, GTK_ACCESSIBLE_ROLE_CHECKBOX},
-        {RoleKind::Slider, GTK_ACCESSIBLE_ROLE_SLIDER},     {RoleKind::TextInput, GTK_ACCESSIBLE_ROLE_TEXT_BOX},
-        {RoleKind::Heading, GTK_ACCESSIBLE_ROLE_HEADING},   {RoleKind::Image, GTK_ACCESSIBLE_ROLE_IMG},
-        {RoleKind::Meter, GTK_ACCESSIBLE_ROLE_METER},       {RoleKind::Group, GTK_ACCESSIBLE_ROLE_GROUP},
-        {RoleKind::Tree, GTK_ACCESSIBLE_ROLE_TREE},         {RoleKind::TreeItem, GTK_ACCESSIBLE_ROLE_TREE_ITEM},
-        {RoleKind::Tab, GTK_ACCESSIBLE_ROLE_TAB},           {RoleKind::TabList, GTK_ACCESSIBLE_ROLE_TAB_LIST},
+        {RoleKind::Button, GTK_ACCESSIBLE_ROLE_BUTTON},   {RoleKind::Toggle, GTK_ACCESSIBLE_ROLE_CHECKBOX},
+        {RoleKind::Slider, GTK_ACCESSIBLE_ROLE_SLIDER},   {RoleKind::TextInput, GTK_ACCESSIBLE_ROLE_TEXT_BOX},
+        {RoleKind::Heading, GTK_ACCESSIBLE_ROLE_HEADING}, {RoleKind::Image, GTK_ACCESSIBLE_ROLE_IMG},
+        {RoleKind::Meter, GTK_ACCESSIBLE_ROLE_METER},     {RoleKind::Group, GTK_ACCESSIBLE_ROLE_GROUP},
+        {RoleKind::Tree, GTK_ACCESSIBLE_ROLE_TREE},       {RoleKind::TreeItem, GTK_ACCESSIBLE_ROLE_TREE_ITEM},
+        {RoleKind::Tab, GTK_ACCESSIBLE_ROLE_TAB},         {RoleKind::TabList, GTK_ACCESSIBLE_ROLE_TAB_LIST},
     };
     for (const Case &c : cases) {
         // As the core does: the role comes with the new view, before it is shown.
-        zox_spec::NativeView v = toolkit().realize("zox.container", std::any{}, zox_spec::NodeId{++next_node});
+        zox_spec::NativeView v =
+            toolkit().realize("zox.container", std::any{}, zox_spec::NodeId{++next_node});
         A11yProps props;
         props.role = c.kind == RoleKind::Heading ? Role::heading(2) : Role(c.kind);
         toolkit().set_a11y(v, props);
@@ -153,7 +154,8 @@ TEST_F(A11yTest, ReadingNativeStateShowsWhatTheUserSees) {
 
     // A view inside a hidden container is not visible.
     zox_spec::NativeView box = add("zox.container", std::any{});
-    zox_spec::NativeView inner = toolkit().realize("zox.label", zox_spec::LabelProps{}, zox_spec::NodeId{++next_node});
+    zox_spec::NativeView inner =
+        toolkit().realize("zox.label", zox_spec::LabelProps{}, zox_spec::NodeId{++next_node});
     toolkit().insert(box, inner, 0);
     toolkit().set_frame(inner, {0, 0, 10, 10}, std::nullopt);
     EXPECT_EQ(toolkit().read_native(inner).visible, true);

@@ -45,13 +45,14 @@ TEST(ColorTest, SourcesDecideInOrder) {
         std::optional<bool> dark;
     };
     const Env envs[] = {
-        {nullptr, nullptr, std::nullopt}, {nullptr, "dark", true},     {"light", "dark", false},
-        {"Dark", nullptr, std::nullopt},  {"sepia", "light", false},   {"dark", nullptr, true},
+        {nullptr, nullptr, std::nullopt}, {nullptr, "dark", true},   {"light", "dark", false},
+        {"Dark", nullptr, std::nullopt},  {"sepia", "light", false}, {"dark", nullptr, true},
     };
     for (const Env &e : envs) {
         e.appearance ? setenv("ZOX_APPEARANCE", e.appearance, 1) : unsetenv("ZOX_APPEARANCE");
         e.theme ? setenv("ZOX_THEME", e.theme, 1) : unsetenv("ZOX_THEME");
-        EXPECT_EQ(color::env_dark(), e.dark) << (e.appearance ? e.appearance : "-") << " " << (e.theme ? e.theme : "-");
+        EXPECT_EQ(color::env_dark(), e.dark)
+            << (e.appearance ? e.appearance : "-") << " " << (e.theme ? e.theme : "-");
     }
     unsetenv("ZOX_APPEARANCE");
     unsetenv("ZOX_THEME");

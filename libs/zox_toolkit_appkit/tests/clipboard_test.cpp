@@ -127,7 +127,8 @@ TEST_F(ClipboardTest, PeerHoldsTheSample) {
 // Another process of this program holding the clipboard while it lives.
 class Peer {
 public:
-    explicit Peer(bool texture) : dir_(std::filesystem::temp_directory_path() / ("zox-clip-" + std::to_string(getpid()))) {
+    explicit Peer(bool texture)
+        : dir_(std::filesystem::temp_directory_path() / ("zox-clip-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(dir_);
         ready_ = (dir_ / "ready").string();
         std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -136,7 +137,8 @@ public:
         gchar **env = g_environ_setenv(g_get_environ(), "ZOX_CLIPBOARD_PEER", ready_.c_str(), TRUE);
         if (texture)
             env = g_environ_setenv(env, "ZOX_CLIPBOARD_TEXTURE", "1", TRUE);
-        spawned_ = g_spawn_async(nullptr, argv, env, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, nullptr);
+        spawned_ =
+            g_spawn_async(nullptr, argv, env, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_, nullptr);
         g_strfreev(env);
     }
     // Ready, and its content is what our pasteboard sees.

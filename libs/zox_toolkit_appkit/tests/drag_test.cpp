@@ -24,7 +24,8 @@ using DragTest = AppKitTest;
 
 tr::Offer text_offer(std::string text) {
     tr::Offer offer;
-    offer.items.push_back(tr::Item{{tr::Representation("text/plain", text), tr::Representation("application/x-six", std::string("sixby"))}});
+    offer.items.push_back(tr::Item{{tr::Representation("text/plain", text),
+                                    tr::Representation("application/x-six", std::string("sixby"))}});
     return offer;
 }
 
@@ -85,9 +86,9 @@ TEST_F(DragTest, ADragStartsFourPointsFromThePressAndOnlyOnce) {
         return true;
     });
     toolkit().set_drag_source(v, source_of([&](Point p) {
-        asked.push_back(p);
-        return std::optional(text_offer("hi"));
-    }));
+                                  asked.push_back(p);
+                                  return std::optional(text_offer("hi"));
+                              }));
     EXPECT_TRUE(pa::has_drag_gesture(w));
     EXPECT_TRUE(transfer::pressed(w, {10, 10}));
     EXPECT_TRUE(transfer::dragged(w, {13.9, 10}));
@@ -172,7 +173,8 @@ TEST_F(DragTest, ADropTooLargeToReadWholeIsRefusedNotCut) {
     toolkit().set_drop_target(v, got.target({"text/plain", "application/x-big"}));
     auto session = std::make_shared<FakeSession>();
     session->data["text/plain"] = bytes_of("fits");
-    session->data["application/x-big"] = std::vector<std::uint8_t>(tr::kMaxPayloadBytes); // with the text: over
+    session->data["application/x-big"] =
+        std::vector<std::uint8_t>(tr::kMaxPayloadBytes); // with the text: over
     EXPECT_TRUE(transfer::receive(widget_of(v), over({"text/plain", "application/x-big"}), session));
     EXPECT_EQ(session->finished, false);
     EXPECT_TRUE(got.drops.empty());

@@ -68,7 +68,8 @@ protected:
     void frame(Rect r, std::optional<AnimSpec> anim = std::nullopt) {
         auto shown = flights.shown_geometry(view, base, transform);
         base = r;
-        flights.move_geometry(view, shown, Shown{r, transform.value_or(Transform{})}, anim, [&] { ++applied; });
+        flights.move_geometry(view, shown, Shown{r, transform.value_or(Transform{})}, anim,
+                              [&] { ++applied; });
     }
     void turn(Transform t, std::optional<AnimSpec> anim = std::nullopt) {
         auto shown = flights.shown_geometry(view, base, transform);

@@ -115,7 +115,8 @@ struct ItemRead : std::enable_shared_from_this<ItemRead> {
             items.push_back(std::move(item));
         bool taken = false;
         if (auto target = root().targets.get(key(view)))
-            taken = zox_process::ffi_guard::contain(false, [&] { return target->deliver(location, std::move(items)); });
+            taken = zox_process::ffi_guard::contain(
+                false, [&] { return target->deliver(location, std::move(items)); });
         session->finish(taken);
     }
 };
@@ -148,8 +149,12 @@ void set_drag_source(pa::Widget *view, zox_spec::DragSource source) {
     }
     root().sources.insert(k, std::move(source));
     if (!pa::has_drag_gesture(view))
-        pa::set_drag_gesture(view, pa::DragHooks{[view](double x, double y) { pressed(view, {x, y}); },
-                                                 [view](double x, double y) { dragged(view, {x, y}); }});
+        pa::set_drag_gesture(view, pa::DragHooks{[view](double x, double y) {
+                                                     pressed(view, {x, y});
+                                                 },
+                                                 [view](double x, double y) {
+                                                     dragged(view, {x, y});
+                                                 }});
 }
 
 void set_drop_target(pa::Widget *view, const std::optional<tr::Target> &target) {
@@ -244,7 +249,8 @@ tr::Operation proposal(pa::Widget *view, const tr::Location &location) {
     auto target = root().targets.get(key(view));
     if (!target)
         return tr::Operation::None;
-    tr::Operation op = zox_process::ffi_guard::contain(tr::Operation::None, [&] { return target->proposal(location); });
+    tr::Operation op =
+        zox_process::ffi_guard::contain(tr::Operation::None, [&] { return target->proposal(location); });
     return op == tr::Operation::Copy ? op : tr::Operation::None;
 }
 

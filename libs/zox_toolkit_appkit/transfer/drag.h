@@ -42,13 +42,14 @@ bool dragged(platform::appkit::Widget *view, zox_geometry::Point at);
 std::vector<platform::appkit::MimeData> drag_content(const zox_spec::transfer::Offer &offer);
 
 // How a drag begins; tests replace it. Answers the one it replaced.
-using Starter = std::function<bool(platform::appkit::Widget *, const std::vector<platform::appkit::MimeData> &,
-                                   zox_geometry::Point)>;
+using Starter = std::function<bool(platform::appkit::Widget *,
+                                   const std::vector<platform::appkit::MimeData> &, zox_geometry::Point)>;
 Starter set_starter(Starter starter);
 
 // Where a drag is over the view, as the target sees it.
 zox_spec::transfer::Location location_of(const platform::appkit::DropInfo &info);
-zox_spec::transfer::Operation proposal(platform::appkit::Widget *view, const zox_spec::transfer::Location &location);
+zox_spec::transfer::Operation proposal(platform::appkit::Widget *view,
+                                       const zox_spec::transfer::Location &location);
 void leave(platform::appkit::Widget *view);
 // Takes the drop on when the target accepts it (the answer); its data is then
 // read, delivered and the session finished. A drop whose data does not fit

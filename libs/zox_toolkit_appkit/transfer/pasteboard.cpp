@@ -20,8 +20,8 @@ using zox_part_clipboard::kTextType;
 namespace {
 
 // The MIME types the clipboard library names by a pasteboard type of its own.
-constexpr std::string_view kKnownMimes[] = {"image/png",     "image/jpeg", "image/tiff",    "image/gif",
-                                            "image/bmp",     "image/svg+xml", "image/webp"};
+constexpr std::string_view kKnownMimes[] = {"image/png", "image/jpeg",    "image/tiff", "image/gif",
+                                            "image/bmp", "image/svg+xml", "image/webp"};
 
 Data bytes_of(std::string_view text) {
     return std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
@@ -35,7 +35,7 @@ struct GdkPasteboard::State {
     bool text = false;
     bool local = false;
     std::map<std::string, Data, std::less<>> own; // our content, while it is ours
-    std::optional<Data> mirror;                    // the text, once read
+    std::optional<Data> mirror;                   // the text, once read
     std::uint64_t generation = 0;
     int posts = 0; // our own contents not yet on the clipboard
 
@@ -160,12 +160,13 @@ std::optional<GdkPasteboard::Fetch> GdkPasteboard::fetch(std::string_view type) 
             });
             return;
         }
-        pa::clipboard_read(mime, zox_part_clipboard::kMaxDataBytes,
-                           [sender](std::optional<std::vector<std::uint8_t>> bytes) {
-                               sender->send(bytes ? std::optional<Data>(std::make_shared<const std::vector<std::uint8_t>>(
-                                                        std::move(*bytes)))
-                                                  : std::nullopt);
-                           });
+        pa::clipboard_read(
+            mime, zox_part_clipboard::kMaxDataBytes,
+            [sender](std::optional<std::vector<std::uint8_t>> bytes) {
+                sender->send(bytes ? std::optional<Data>(
+                                         std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)))
+                                   : std::nullopt);
+            });
     });
     // A sender dropped unsent counts as data that never came.
     struct Received final : zox_async::Future<std::optional<Data>> {

@@ -9,7 +9,8 @@ void AppKit::set_drag_source(zox_spec::NativeView view, zox_spec::DragSource sou
     transfer::set_drag_source(widget_of(view), std::move(source));
 }
 
-void AppKit::set_drop_target(zox_spec::NativeView view, const std::optional<zox_spec::transfer::Target> &target) {
+void AppKit::set_drop_target(zox_spec::NativeView view,
+                             const std::optional<zox_spec::transfer::Target> &target) {
     transfer::set_drop_target(widget_of(view), target);
 }
 

@@ -25,7 +25,8 @@ void on_call(GDBusConnection *, const char *, const char *, const char *, const 
              GDBusMethodInvocation *invocation, gpointer data) {
     auto *portal = static_cast<FakePortal *>(data);
     if (std::string_view(method) != "Read") {
-        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod", "no");
+        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod",
+                                                   "no");
         return;
     }
     // The older portals wrap the value twice.
@@ -48,12 +49,13 @@ TEST(PortalTest, TheColourSchemeIsReadAndFollowed) {
     ASSERT_TRUE(portal.connection) << (error ? error->message : "");
     GDBusNodeInfo *info = g_dbus_node_info_new_for_xml(kXml, nullptr);
     static const GDBusInterfaceVTable vtable{on_call, nullptr, nullptr, {}};
-    g_dbus_connection_register_object(portal.connection, "/org/freedesktop/portal/desktop", info->interfaces[0],
-                                      &vtable, &portal, nullptr, nullptr);
+    g_dbus_connection_register_object(portal.connection, "/org/freedesktop/portal/desktop",
+                                      info->interfaces[0], &vtable, &portal, nullptr, nullptr);
     bool owned = false;
-    g_bus_own_name_on_connection(portal.connection, "org.freedesktop.portal.Desktop", G_BUS_NAME_OWNER_FLAGS_NONE,
-                                 +[](GDBusConnection *, const char *, gpointer d) { *static_cast<bool *>(d) = true; },
-                                 nullptr, &owned, nullptr);
+    g_bus_own_name_on_connection(
+        portal.connection, "org.freedesktop.portal.Desktop", G_BUS_NAME_OWNER_FLAGS_NONE,
+        +[](GDBusConnection *, const char *, gpointer d) { *static_cast<bool *>(d) = true; }, nullptr, &owned,
+        nullptr);
     auto spin = [](auto done) {
         gint64 until = g_get_monotonic_time() + 3'000'000;
         while (!done() && g_get_monotonic_time() < until)
@@ -69,11 +71,10 @@ TEST(PortalTest, TheColourSchemeIsReadAndFollowed) {
     EXPECT_EQ(heard[0], true);
 
     auto change = [&](guint32 scheme, const char *key) {
-        g_dbus_connection_emit_signal(portal.connection, nullptr, "/org/freedesktop/portal/desktop",
-                                      "org.freedesktop.portal.Settings", "SettingChanged",
-                                      g_variant_new("(ssv)", "org.freedesktop.appearance", key,
-                                                    g_variant_new_uint32(scheme)),
-                                      nullptr);
+        g_dbus_connection_emit_signal(
+            portal.connection, nullptr, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+            "SettingChanged",
+            g_variant_new("(ssv)", "org.freedesktop.appearance", key, g_variant_new_uint32(scheme)), nullptr);
     };
     change(5, "accent-color"); // another key: not ours
     change(2, "color-scheme");
