@@ -153,12 +153,12 @@ void Flights::set_opacity(Key view, const std::optional<zox_spec::AnimSpec> &ani
     std::shared_ptr<Layer> l = layer(view);
     double now = host_.now(view);
     double start = l->opacity;
+    if (!l->has_opacity)
+        start = l->opacity = host_.native_opacity(view);
     if (auto p = at(l->fade, now))
         start = l->fade_from + (l->fade_to - l->fade_from) * *p;
-    else if (!l->has_opacity)
-        start = opacity;
     // The same value again is no change: a running fade stops on it.
-    bool changed = !l->has_opacity || std::abs(opacity - l->opacity) > 1e-6;
+    bool changed = std::abs(opacity - l->opacity) > 1e-6;
     l->opacity = opacity;
     l->has_opacity = true;
     std::optional<Plan> plan;

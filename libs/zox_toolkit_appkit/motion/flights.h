@@ -44,6 +44,8 @@ public:
     // The geometry to draw; none: the model (the apply step's values).
     virtual void show_geometry(Key view, const std::optional<Geo> &shown) = 0;
     virtual void show_opacity(Key view, double opacity) = 0;
+    // The view's own opacity, for a view whose opacity was never set here.
+    virtual double native_opacity(Key view) = 0;
     // The fill drawn over the view's own background; none: its own again.
     virtual void show_fill(Key view, const std::optional<zox_geometry::Color> &fill) = 0;
 };

@@ -52,6 +52,7 @@ public:
     }
 
     void show_opacity(Key view, double opacity) override { pa::set_opacity(widget(view), opacity); }
+    double native_opacity(Key view) override { return double(pa::opacity(widget(view))); }
 
     void show_fill(Key view, const std::optional<zox_geometry::Color> &fill) override {
         pa::Widget *w = widget(view);

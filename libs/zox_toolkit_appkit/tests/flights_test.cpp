@@ -37,6 +37,7 @@ struct FakeHost final : Host {
         model_shows += g ? 0 : 1;
     }
     void show_opacity(Key, double o) override { opacity = o; }
+    double native_opacity(Key) override { return 1; }
     void show_fill(Key, const std::optional<Color> &f) override {
         fill = f;
         fill_clears += f ? 0 : 1;
@@ -270,7 +271,7 @@ TEST_F(FlightsTest, RotatingFrom350To10GoesThroughAFullTurn) {
 }
 
 TEST_F(FlightsTest, OpacityFadesFromTheShownValueAndTheSameValueStopsIt) {
-    flights.set_opacity(view, std::nullopt, 1);
+    // A view never faded starts from its own opacity.
     flights.set_opacity(view, linear(1000), 0);
     EXPECT_EQ(*host.opacity, 1);
     host.t += 0.5;

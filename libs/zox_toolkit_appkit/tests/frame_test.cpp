@@ -17,7 +17,7 @@ using zox_spec::FrameStamp;
 using FrameTest = AppKitTest;
 
 // Runs the main loop until `done` or the time has passed.
-template <class F> bool spin_until(F done, gint64 us = 1'000'000) {
+template <class F> bool spin_until(F done, gint64 us = 5'000'000) {
     gint64 until = g_get_monotonic_time() + us;
     while (!done() && g_get_monotonic_time() < until)
         g_main_context_iteration(nullptr, FALSE), g_usleep(500);

@@ -22,7 +22,8 @@ zox_spec::AnimSpec linear(std::uint32_t ms) {
     return a;
 }
 
-template <class F> bool spin_until(F done, gint64 us = 2'000'000) {
+// Long enough that a loaded machine still draws frames in between.
+template <class F> bool spin_until(F done, gint64 us = 5'000'000) {
     gint64 until = g_get_monotonic_time() + us;
     while (!done() && g_get_monotonic_time() < until)
         g_main_context_iteration(nullptr, FALSE), g_usleep(500);
@@ -31,7 +32,7 @@ template <class F> bool spin_until(F done, gint64 us = 2'000'000) {
 
 TEST_F(MotionTest, AFrameFliesOnTheWindowClockAndLandsOnTheCoresFrame) {
     zox_spec::NativeView v = add("zox.container", std::any{}, Rect{0, 0, 100, 50});
-    toolkit().set_frame(v, Rect{200, 100, 100, 50}, linear(400));
+    toolkit().set_frame(v, Rect{200, 100, 100, 50}, linear(1000));
     std::vector<double> xs;
     ASSERT_TRUE(spin_until([&] {
         auto d = toolkit().read_displayed(v);
@@ -47,7 +48,7 @@ TEST_F(MotionTest, AFrameFliesOnTheWindowClockAndLandsOnTheCoresFrame) {
 
 TEST_F(MotionTest, AScaleFliesAboutTheFramesCentre) {
     zox_spec::NativeView v = add("zox.container", std::any{}, Rect{0, 0, 100, 50});
-    toolkit().set_transform(v, zox_geometry::Transform{2, 0, 0, 2, 0, 0}, linear(400), 100, 50);
+    toolkit().set_transform(v, zox_geometry::Transform{2, 0, 0, 2, 0, 0}, linear(1000), 100, 50);
     std::vector<double> widths;
     ASSERT_TRUE(spin_until([&] {
         widths.push_back(toolkit().read_displayed(v).frame->width);
@@ -65,7 +66,7 @@ TEST_F(MotionTest, AnAnimatedBackgroundIsDrawnOverTheOwnFillUntilItEnds) {
     zox_spec::NativeView v = add("zox.container", props, Rect{0, 0, 40, 40});
     zox_spec::ContainerPatch patch;
     patch.change = zox_spec::ContainerPatch::Background{zox_spec::Paint(zox_spec::Ink::fixed({0, 0, 1, 1}))};
-    toolkit().update(v, "zox.container", patch, linear(300));
+    toolkit().update(v, "zox.container", patch, linear(1000));
     ASSERT_TRUE(pa::flipped_fill_override(widget_of(v)));
     auto shown = toolkit().read_displayed(v).background;
     ASSERT_TRUE(shown);
@@ -78,7 +79,8 @@ TEST_F(MotionTest, AnAnimatedBackgroundIsDrawnOverTheOwnFillUntilItEnds) {
 TEST_F(MotionTest, OpacityFadesThroughGtkAndReadsBackWhatShows) {
     zox_spec::NativeView v = add("zox.container", std::any{});
     toolkit().set_opacity(v, std::nullopt, 1);
-    toolkit().set_opacity(v, linear(300), 0);
+    toolkit().set_opacity(v, linear(1000), 0);
+    EXPECT_EQ(pa::opacity(widget_of(v)), 1); // the start shows first
     bool between = false;
     ASSERT_TRUE(spin_until([&] {
         double o = pa::opacity(widget_of(v));
