@@ -1,6 +1,6 @@
 #include "zox_toolkit_appkit/buttons/button.h"
-#include "zox_toolkit_appkit/color/color.h"
 
+#include "zox_toolkit_appkit/color/color.h"
 #include "zox_toolkit_appkit/menus/menus.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"

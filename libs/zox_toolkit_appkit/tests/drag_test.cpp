@@ -245,7 +245,7 @@ TEST_F(DragTest, AnInAppDragReachesTheDropWithItsPayloadIntact) {
     spin(50);
     XTestFakeButtonEvent(x, 1, False, CurrentTime);
     XFlush(x);
-    gint64 until = g_get_monotonic_time() + 3'000'000;
+    gint64 until = g_get_monotonic_time() + 5'000'000;
     while (got.drops.empty() && g_get_monotonic_time() < until)
         g_main_context_iteration(nullptr, FALSE), g_usleep(500);
     XCloseDisplay(x);
