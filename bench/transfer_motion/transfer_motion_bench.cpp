@@ -143,6 +143,42 @@ void flights_1000(benchmark::State &state) {
 }
 BENCHMARK(flights_1000)->Unit(benchmark::kMicrosecond);
 
+// The same frame with nothing drawn: the engine's own share.
+struct NoHost final : zox_toolkit_appkit::motion::Host {
+    double now(zox_toolkit_appkit::motion::Key) override { return 1; }
+    void want_frames(zox_toolkit_appkit::motion::Key) override {}
+    void show_geometry(zox_toolkit_appkit::motion::Key,
+                       const std::optional<zox_toolkit_appkit::motion::Geo> &g) override {
+        benchmark::DoNotOptimize(g);
+    }
+    void show_opacity(zox_toolkit_appkit::motion::Key, double) override {}
+    double native_opacity(zox_toolkit_appkit::motion::Key) override { return 1; }
+    void show_fill(zox_toolkit_appkit::motion::Key, const std::optional<zox_geometry::Color> &) override {}
+};
+
+void flights_1000_engine(benchmark::State &state) {
+    using namespace zox_toolkit_appkit::motion;
+    NoHost host;
+    Flights flights(host);
+    zox_spec::AnimSpec anim;
+    anim.curve = zox_spec::Curve::spring(0.5, 0.8);
+    anim.duration_ms = 1'000'000;
+    for (Key k = 1; k <= Key(kFlights); ++k) {
+        zox_geometry::Rect from{double(k % 40) * 30, double(k / 40) * 30, 20, 20},
+            to{from.x + 200, from.y + 100, 40, 40};
+        flights.move_geometry(k, std::nullopt, Shown{from, {}}, std::nullopt, [] {});
+        flights.move_geometry(k, Shown{from, {}}, Shown{to, {}}, anim, [] {});
+    }
+    double t = 1;
+    for (auto _ : state) {
+        t += 1.0 / 60;
+        for (Key k = 1; k <= Key(kFlights); ++k)
+            benchmark::DoNotOptimize(flights.tick(k, t));
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations() * kFlights));
+}
+BENCHMARK(flights_1000_engine)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv) {

@@ -125,6 +125,19 @@ void set_accessible_selected(Widget *w, bool selected) {
     gtk_accessible_update_state(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_STATE_SELECTED, gboolean(selected), -1);
 }
 
+std::vector<Widget *> children_of(Widget *w) {
+    std::vector<Widget *> out;
+    for (GtkWidget *c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) {
+        if (std::string_view(G_OBJECT_TYPE_NAME(c)) == "ZoxClip") {
+            if (GtkWidget *inner = gtk_widget_get_first_child(c))
+                out.push_back(inner);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 bool visible_in_window(Widget *w) {
     GtkRoot *root = gtk_widget_get_root(w);
     return root && GTK_IS_WINDOW(root) && gtk_widget_is_visible(w);

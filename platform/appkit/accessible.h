@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace platform::appkit {
 
@@ -36,6 +37,9 @@ void set_accessible_description(Widget *w, std::optional<std::string_view> text)
 void set_accessible_value_text(Widget *w, std::optional<std::string_view> text);
 void set_accessible_expanded(Widget *w, bool expanded);
 void set_accessible_selected(Widget *w, bool selected);
+// The widget's children in drawing order, our clip wrappers looked through.
+std::vector<Widget *> children_of(Widget *w);
+
 // In a window and shown, itself and every ancestor.
 bool visible_in_window(Widget *w);
 

@@ -8,8 +8,10 @@
 #include "platform/appkit/text.h"
 
 #include "zox_process/core/panic.h"
+#include "zox_process/log/log.h"
 
 #include <deque>
+#include <sstream>
 
 namespace zox_toolkit_appkit::a11y {
 namespace pa = platform::appkit;
@@ -158,6 +160,42 @@ void read_into(pa::Widget *view, zox_spec::NativeSnapshot &s) {
         s.value = record->value;
         s.identifier = record->identifier;
     }
+}
+
+namespace {
+
+void describe(pa::Widget *view, int depth, std::ostringstream &out) {
+    Key k = key_of(view_of(view));
+    out << std::string(std::size_t(depth) * 2, ' ') << pa::type_name(view);
+    if (auto kind = tables().kinds.get(k))
+        out << " " << *kind;
+    if (auto f = tables().base_frames.get(k))
+        out << " (" << f->x << ", " << f->y << ", " << f->width << ", " << f->height << ")";
+    zox_spec::NativeSnapshot s;
+    read_into(view, s);
+    if (s.role)
+        out << " role " << *s.role;
+    if (s.label)
+        out << " label \"" << *s.label << "\"";
+    if (pa::is_entry(view) && !pa::entry_secure(view))
+        out << " text \"" << pa::entry_text(view) << "\"";
+    if (!pa::is_visible(view))
+        out << " hidden";
+    out << "\n";
+    for (pa::Widget *child : pa::children_of(view))
+        describe(child, depth + 1, out);
+}
+
+} // namespace
+
+std::string describe_tree(pa::Widget *view) {
+    std::ostringstream out;
+    describe(view, 0, out);
+    return out.str();
+}
+
+void dump_tree(pa::Widget *view) {
+    ZOX_LOG_AT(zox_process::log::Level::Info, "zox_toolkit_appkit", describe_tree(view));
 }
 
 void announce(std::string_view text, bool urgent) {

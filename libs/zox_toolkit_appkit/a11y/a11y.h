@@ -16,6 +16,12 @@ void set_a11y(platform::appkit::Widget *view, const zox_spec::A11yProps &props);
 // The role, label, value and identifier of a view as assistive technologies get them.
 void read_into(platform::appkit::Widget *view, zox_spec::NativeSnapshot &snapshot);
 
+// The subtree of a view, one line per view: its class, node kind, frame,
+// role, label and text (never a secure field's), for diagnostics.
+std::string describe_tree(platform::appkit::Widget *view);
+// Logs the description at info level under the target "zox_toolkit_appkit".
+void dump_tree(platform::appkit::Widget *view);
+
 struct Announcement {
     std::string text;
     int priority = 50; // 90 urgent, 50 polite

@@ -59,25 +59,33 @@ std::shared_ptr<Flights::Layer> Flights::find(Key view) const {
     return layers_.get(view).value_or(nullptr);
 }
 
-Geo Flights::presented_geo(const Layer &l, double t) const {
-    Geo g = l.geo;
-    if (auto p = at(l.position, t)) {
-        Geo m = lerp(l.geo_from, l.geo_to, *p);
-        g.cx = m.cx;
-        g.cy = m.cy;
+namespace {
+
+// The model with each running key's channels at its progress.
+Geo mixed(const Geo &model, const Geo &from, const Geo &to, std::optional<double> position,
+          std::optional<double> bounds, std::optional<double> transform) {
+    Geo g = model;
+    auto mix = [](double a, double b, double p) { return a + (b - a) * p; };
+    if (position) {
+        g.cx = mix(from.cx, to.cx, *position);
+        g.cy = mix(from.cy, to.cy, *position);
     }
-    if (auto p = at(l.bounds, t)) {
-        Geo m = lerp(l.geo_from, l.geo_to, *p);
-        g.width = m.width;
-        g.height = m.height;
+    if (bounds) {
+        g.width = mix(from.width, to.width, *bounds);
+        g.height = mix(from.height, to.height, *bounds);
     }
-    if (auto p = at(l.transform, t)) {
-        Geo m = lerp(l.geo_from, l.geo_to, *p);
-        g.sx = m.sx;
-        g.sy = m.sy;
-        g.rotation = m.rotation;
+    if (transform) {
+        g.sx = mix(from.sx, to.sx, *transform);
+        g.sy = mix(from.sy, to.sy, *transform);
+        g.rotation = mix(from.rotation, to.rotation, *transform);
     }
     return g;
+}
+
+} // namespace
+
+Geo Flights::presented_geo(const Layer &l, double t) const {
+    return mixed(l.geo, l.geo_from, l.geo_to, at(l.position, t), at(l.bounds, t), at(l.transform, t));
 }
 
 void Flights::stop_geometry(Key view) {
@@ -235,17 +243,21 @@ bool Flights::tick(Key view, double t) {
     std::shared_ptr<Layer> l = find(view);
     if (!l)
         return false;
-    bool geometry = l->position || l->bounds || l->transform;
-    if (!at(l->position, t))
-        l->position.reset();
-    if (!at(l->bounds, t))
-        l->bounds.reset();
-    if (!at(l->transform, t))
-        l->transform.reset();
-    if (geometry)
-        host_.show_geometry(view, l->position || l->bounds || l->transform
-                                      ? std::optional<Geo>(presented_geo(*l, t))
-                                      : std::nullopt);
+    if (l->position || l->bounds || l->transform) {
+        // Each key's progress once per frame; an ended key shows the model again.
+        std::optional<double> position = at(l->position, t), bounds = at(l->bounds, t),
+                              transform = at(l->transform, t);
+        if (!position)
+            l->position.reset();
+        if (!bounds)
+            l->bounds.reset();
+        if (!transform)
+            l->transform.reset();
+        if (position || bounds || transform)
+            host_.show_geometry(view, mixed(l->geo, l->geo_from, l->geo_to, position, bounds, transform));
+        else
+            host_.show_geometry(view, std::nullopt);
+    }
     if (l->fade) {
         auto p = at(l->fade, t);
         if (!p)

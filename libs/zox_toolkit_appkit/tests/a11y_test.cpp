@@ -165,3 +165,30 @@ TEST_F(A11yTest, ReadingNativeStateShowsWhatTheUserSees) {
 
 } // namespace
 } // namespace zox_toolkit_appkit::testing
+
+namespace zox_toolkit_appkit::testing {
+namespace {
+
+TEST_F(A11yTest, TheTreeDescriptionNamesEachViewButNoSecret) {
+    zox_spec::NativeView box = add("zox.container", std::any{}, {10, 20, 300, 100});
+    zox_spec::TextFieldProps field;
+    field.text = "hunter2";
+    zox_spec::NativeView secret = toolkit().realize("zox.text_field", field, zox_spec::NodeId{++next_node});
+    toolkit().insert(box, secret, 0);
+    toolkit().set_frame(secret, {5, 5, 100, 24}, std::nullopt);
+    zox_spec::TextInputTraits traits;
+    traits.secure = true;
+    toolkit().set_input_traits(secret, traits);
+    A11yProps named;
+    named.label = "Password";
+    toolkit().set_a11y(secret, named);
+
+    std::string text = a11y::describe_tree(root);
+    EXPECT_NE(text.find("ZoxFlipped zox.container (10, 20, 300, 100)"), std::string::npos) << text;
+    EXPECT_NE(text.find("    GtkEntry zox.text_field (5, 5, 100, 24)"), std::string::npos) << text;
+    EXPECT_NE(text.find("label \"Password\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
+}
+
+} // namespace
+} // namespace zox_toolkit_appkit::testing
