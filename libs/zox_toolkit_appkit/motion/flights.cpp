@@ -21,6 +21,7 @@ struct Flights::Layer {
     std::uint64_t tint_generation = 0; // the generation its completion ends
 
     std::optional<Flight> flight;
+    bool presenting = false; // a flight's geometry is drawn instead of the model
     std::uint64_t fill_generation = 0;
     bool filling = false;
     bool ticking = false;
@@ -88,24 +89,45 @@ Geo Flights::presented_geo(const Layer &l, double t) const {
     return mixed(l.geo, l.geo_from, l.geo_to, at(l.position, t), at(l.bounds, t), at(l.transform, t));
 }
 
+namespace {
+template <class L> void drop_geometry(L &l) {
+    l.position.reset();
+    l.bounds.reset();
+    l.transform.reset();
+}
+} // namespace
+
 void Flights::stop_geometry(Key view) {
     if (auto l = find(view)) {
-        l->position.reset();
-        l->bounds.reset();
-        l->transform.reset();
+        drop_geometry(*l);
+        if (std::exchange(l->presenting, false))
+            host_.show_geometry(view, std::nullopt);
     }
 }
 
 void Flights::move_geometry(Key view, const std::optional<Shown> &shown, const Shown &target,
                             const std::optional<zox_spec::AnimSpec> &anim,
                             const std::function<void()> &apply) {
+    // A view that never flew needs no layer record to be placed.
+    bool fresh = !find(view);
+    if ((!anim || !shown) && fresh) {
+        apply();
+        return;
+    }
     std::shared_ptr<Layer> l = layer(view);
+    if (fresh)
+        l->geo = geo_from(shown->frame, shown->transform);
+    // The apply step has set the model; only a flight drawn over it needs undoing.
+    auto show_model = [&] {
+        if (std::exchange(l->presenting, false))
+            host_.show_geometry(view, std::nullopt);
+    };
     auto place_now = [&] {
-        stop_geometry(view);
+        drop_geometry(*l);
         l->flight.reset();
         apply();
         l->geo = geo_from(target.frame, target.transform);
-        host_.show_geometry(view, std::nullopt);
+        show_model();
     };
     // The first placement is never animated.
     if (!anim || !shown) {
@@ -120,10 +142,10 @@ void Flights::move_geometry(Key view, const std::optional<Shown> &shown, const S
     end.rotation = unwound_rotation(start.rotation, parts_of(shown->transform).degrees,
                                     parts_of(target.transform).degrees, end.rotation);
     Plan plan = plan_geometry(*anim, moves_only(start, end));
-    stop_geometry(view);
+    drop_geometry(*l);
     if (plan.kind == Plan::Kind::None || !progress(start, end, start)) {
         l->flight.reset();
-        host_.show_geometry(view, std::nullopt);
+        show_model();
         return;
     }
     Animation a{plan, timing_of(*anim, plan, now)};
@@ -135,6 +157,7 @@ void Flights::move_geometry(Key view, const std::optional<Shown> &shown, const S
         std::abs(start.rotation - end.rotation) >= 1e-9)
         l->transform = a;
     l->flight = Flight{*shown, target, start, end};
+    l->presenting = true;
     host_.show_geometry(view, presented_geo(*l, now));
     if (!std::exchange(l->ticking, true))
         host_.want_frames(view);
@@ -253,10 +276,11 @@ bool Flights::tick(Key view, double t) {
             l->bounds.reset();
         if (!transform)
             l->transform.reset();
-        if (position || bounds || transform)
+        if (position || bounds || transform) {
             host_.show_geometry(view, mixed(l->geo, l->geo_from, l->geo_to, position, bounds, transform));
-        else
+        } else if (std::exchange(l->presenting, false)) {
             host_.show_geometry(view, std::nullopt);
+        }
     }
     if (l->fade) {
         auto p = at(l->fade, t);

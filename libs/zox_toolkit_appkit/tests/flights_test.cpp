@@ -216,7 +216,7 @@ TEST_F(FlightsTest, TheFirstPlacementAndInvisibleChangesAreNotAnimated) {
     EXPECT_FALSE(flights.flight(view));
     EXPECT_FALSE(flights.running(view, AnimKey::Position));
     EXPECT_EQ(applied, 2);
-    EXPECT_EQ(host.model_shows, 2);
+    EXPECT_EQ(host.model_shows, 0); // the apply step placed them; nothing was drawn over it
 }
 
 TEST_F(FlightsTest, AFlightShowsInBetweenAndEndsOnTheModel) {
@@ -234,6 +234,7 @@ TEST_F(FlightsTest, AFlightShowsInBetweenAndEndsOnTheModel) {
     host.t += 1;
     EXPECT_FALSE(flights.tick(view, host.t));
     EXPECT_FALSE(host.geometry); // the model again
+    EXPECT_EQ(host.model_shows, 1);
     EXPECT_EQ(flights.shown_geometry(view, base, transform)->frame, (Rect{100, 0, 100, 50}));
 }
 
