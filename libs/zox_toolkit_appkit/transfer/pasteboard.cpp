@@ -27,6 +27,25 @@ Data bytes_of(std::string_view text) {
     return std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
 }
 
+// Another program's text, read no further than one byte past the limit when it
+// is offered as UTF-8 (GDK converts the older text targets itself, unbounded).
+void read_text(std::function<void(std::optional<Data>)> done) {
+    pa::ClipboardFormats formats = pa::clipboard_formats();
+    if (std::find(formats.mimes.begin(), formats.mimes.end(), pa::kClipboardText) != formats.mimes.end()) {
+        pa::clipboard_read(
+            pa::kClipboardText, zox_part_clipboard::kMaxDataBytes,
+            [done = std::move(done)](std::optional<std::vector<std::uint8_t>> bytes) {
+                done(bytes ? std::optional<Data>(
+                                 std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes)))
+                           : std::nullopt);
+            });
+        return;
+    }
+    pa::clipboard_read_text([done = std::move(done)](std::optional<std::string> t) {
+        done(t ? std::optional<Data>(bytes_of(*t)) : std::nullopt);
+    });
+}
+
 } // namespace
 
 struct GdkPasteboard::State {
@@ -61,10 +80,11 @@ struct GdkPasteboard::State {
         }
         if (!formats.text)
             return;
-        pa::clipboard_read_text([self, gen](std::optional<std::string> t) {
+        read_text([self, gen](std::optional<Data> t) {
             std::lock_guard guard(self->lock);
-            if (self->generation == gen && t)
-                self->mirror = bytes_of(*t);
+            // A text too large to hand out is not mirrored; a read says so.
+            if (self->generation == gen && t && (*t)->size() <= zox_part_clipboard::kMaxDataBytes)
+                self->mirror = std::move(*t);
         });
     }
 };
@@ -155,9 +175,7 @@ std::optional<GdkPasteboard::Fetch> GdkPasteboard::fetch(std::string_view type) 
     bool text = type == kTextType;
     pa::post_main([sender, mime, text] {
         if (text) {
-            pa::clipboard_read_text([sender](std::optional<std::string> t) {
-                sender->send(t ? std::optional<Data>(bytes_of(*t)) : std::nullopt);
-            });
+            read_text([sender](std::optional<Data> t) { sender->send(std::move(t)); });
             return;
         }
         pa::clipboard_read(
