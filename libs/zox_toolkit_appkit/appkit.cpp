@@ -2,12 +2,15 @@
 // releasing views, and the view operations that are not realize, update or measure.
 #include "zox_toolkit_appkit/appkit.h"
 
+#include "zox_toolkit_appkit/a11y/a11y.h"
 #include "zox_toolkit_appkit/buttons/button.h"
+#include "zox_toolkit_appkit/color/appearance.h"
 #include "zox_toolkit_appkit/controls/refresh.h"
 #include "zox_toolkit_appkit/controls/renderers.h"
 #include "zox_toolkit_appkit/geometry/geometry.h"
 #include "zox_toolkit_appkit/input/input.h"
 #include "zox_toolkit_appkit/menus/menus.h"
+#include "zox_toolkit_appkit/motion/native.h"
 #include "zox_toolkit_appkit/picker/picker.h"
 #include "zox_toolkit_appkit/realize/builtin_controls.h"
 #include "zox_toolkit_appkit/tables/shell_slots.h"
@@ -15,8 +18,10 @@
 #include "zox_toolkit_appkit/text/fonts.h"
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
+#include "zox_toolkit_appkit/transfer/pasteboard.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
+#include "platform/appkit/accessible.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/flipped.h"
 #include "platform/appkit/menu.h"
@@ -41,6 +46,8 @@ AppKit::AppKit() : registry_(zox_spec::Registry<AppKit>::from_constructors(contr
     text::set_font_thread();
     tables();
     input::start();
+    color::start_appearance();
+    transfer::install_pasteboard();
 }
 
 AppKit::~AppKit() {
@@ -113,13 +120,13 @@ void AppKit::set_event_sink(zox_spec::EventSink sink) {
 // --- views ---
 
 void AppKit::set_frame(NativeView view, const zox_geometry::Rect &frame,
-                       const std::optional<zox_spec::AnimSpec> &) {
-    geometry::set_frame(widget_of(view), frame);
+                       const std::optional<zox_spec::AnimSpec> &anim) {
+    motion::set_frame(widget_of(view), frame, anim);
 }
 
 void AppKit::set_transform(NativeView view, const zox_geometry::Transform &transform,
-                           const std::optional<zox_spec::AnimSpec> &, double, double) {
-    geometry::set_transform(widget_of(view), transform);
+                           const std::optional<zox_spec::AnimSpec> &anim, double, double) {
+    motion::set_transform(widget_of(view), transform, anim);
 }
 
 std::optional<zox_spec::LabelSpacing> AppKit::label_spacing(NativeView view) {
@@ -130,8 +137,8 @@ void AppKit::set_tooltip(NativeView view, std::string_view text) {
     pa::set_tooltip(widget_of(view), text);
 }
 
-void AppKit::set_opacity(NativeView view, const std::optional<zox_spec::AnimSpec> &, double opacity) {
-    pa::set_opacity(widget_of(view), opacity);
+void AppKit::set_opacity(NativeView view, const std::optional<zox_spec::AnimSpec> &anim, double opacity) {
+    motion::set_opacity(widget_of(view), anim, opacity);
 }
 
 void AppKit::set_layout_direction(NativeView view, std::string_view kind, bool right_to_left) {
@@ -155,13 +162,7 @@ std::optional<NativeView> AppKit::set_input_traits(NativeView view, const zox_sp
 }
 
 zox_spec::Displayed AppKit::read_displayed(NativeView view) {
-    pa::Widget *w = widget_of(view);
-    zox_spec::Displayed d;
-    d.opacity = double(pa::opacity(w));
-    d.frame = geometry::native_frame(w);
-    if (auto t = tables().transforms.get(key_of(view)))
-        d.translation = zox_geometry::Point{t->tx, t->ty};
-    return d;
+    return motion::displayed(widget_of(view));
 }
 
 zox_spec::NativeSnapshot AppKit::read_native(NativeView view) {
@@ -170,10 +171,10 @@ zox_spec::NativeSnapshot AppKit::read_native(NativeView view) {
         return *picked;
     zox_spec::NativeSnapshot s;
     s.enabled = pa::is_sensitive(w);
-    s.visible = pa::is_visible(w);
+    s.visible = pa::visible_in_window(w);
     if (pa::is_label(w))
         s.text = pa::label_text(w);
-    else if (pa::is_button(w))
+    else if (pa::is_button(w) && pa::button_title_shown(w))
         s.text = pa::button_title(w);
     else if (pa::is_entry(w) || pa::is_search(w))
         s.text = pa::entry_text(w);
@@ -189,6 +190,10 @@ zox_spec::NativeSnapshot AppKit::read_native(NativeView view) {
         s.checked = pa::toggle_on(w);
     else if (pa::is_button(w) && tables().button_selected.contains(key_of(view)))
         s.checked = pa::button_checked(w);
+    // What a secure field holds never goes into automation replies or recordings.
+    if (pa::is_entry(w) && pa::entry_secure(w))
+        s.text.reset();
+    a11y::read_into(w, s);
     return s;
 }
 
@@ -261,14 +266,6 @@ zox_spec::TextMetrics AppKit::measure_text(std::string_view text, const zox_spec
 
 bool AppKit::ui_idle() {
     return ui_idle_now();
-}
-
-bool AppKit::dark_mode() {
-    return false;
-}
-
-zox_geometry::Color AppKit::system_color(zox_spec::SystemColor color) {
-    return zox_spec::Ink::system(color).resolved();
 }
 
 void AppKit::attach_refresh(NativeView view, zox_spec::RefreshHandle refresh) {

@@ -6,14 +6,10 @@
 namespace zox_toolkit_appkit {
 
 void AppKit::set_scroll_content(zox_spec::NativeView, double, double) {}
-void AppKit::set_a11y(zox_spec::NativeView, const zox_spec::A11yProps &) {}
 void AppKit::set_presented(zox_spec::NativeView, bool) {}
 void AppKit::set_drag_region(zox_spec::NativeView, bool) {}
-void AppKit::request_frame(zox_spec::NativeView, std::function<void(zox_spec::FrameStamp)>) {}
 void AppKit::scroll_to(zox_spec::NativeView, const zox_geometry::Rect &, bool) {}
 void AppKit::replay(zox_spec::NativeView, const std::vector<zox_spec::DrawOp> &, double, double) {}
-void AppKit::set_drag_source(zox_spec::NativeView, zox_spec::DragSource) {}
-void AppKit::set_drop_target(zox_spec::NativeView, const std::optional<zox_spec::transfer::Target> &) {}
 void AppKit::attach_list(zox_spec::NativeView, const zox_spec::ListSource &) {}
 void AppKit::attach_tree(zox_spec::NativeView, const zox_spec::TreeSource &) {}
 bool AppKit::list_scroll(zox_spec::NativeView, const zox_spec::ListScrollRequest &) {
@@ -77,11 +73,6 @@ std::expected<zox_spec::applications::ApplicationHandlers, zox_spec::application
 AppKit::application_handlers(const zox_spec::applications::ApplicationQuery &) {
     return zox_spec::applications::ApplicationHandlers{};
 }
-void AppKit::announce(std::string_view, bool) {}
-bool AppKit::reduce_motion() {
-    return {};
-}
-void AppKit::set_appearance(zox_spec::Appearance) {}
 void AppKit::set_app_badge(const zox_spec::AppBadge &) {}
 void AppKit::set_status_items(const std::vector<zox_spec::StatusItemSpec> &) {}
 void AppKit::set_app_progress(const zox_spec::AppProgress &) {}

@@ -18,6 +18,7 @@ struct FlippedState {
     std::optional<double> section_card;
     // Slop around the frame that still takes picks: top, left, bottom, right.
     double slop[4] = {0, 0, 0, 0};
+    std::optional<platform::appkit::Rgba> fill_override; // an animated fill, drawn in place of its own
 };
 
 } // namespace
@@ -205,6 +206,10 @@ static void zox_flipped_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
     }
     bool masked = false;
     GskRoundedRect outline{};
+    if (st.fill_override && !st.surface) {
+        GdkRGBA c = to_gdk(*st.fill_override);
+        gtk_snapshot_append_color(snapshot, &c, &bounds);
+    }
     if (st.surface) {
         const auto &s = *st.surface;
         outline = outline_of(s, w, h);
@@ -214,8 +219,8 @@ static void zox_flipped_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
                                               float(s.shadow->dy), 0,
                                               float(std::max(s.shadow->blur, 0.0) * 0.5));
         }
-        if (s.fill) {
-            GdkRGBA c = to_gdk(*s.fill);
+        if (st.fill_override || s.fill) {
+            GdkRGBA c = to_gdk(st.fill_override ? *st.fill_override : *s.fill);
             gtk_snapshot_push_rounded_clip(snapshot, &outline);
             gtk_snapshot_append_color(snapshot, &c, &bounds);
             gtk_snapshot_pop(snapshot);
@@ -396,6 +401,18 @@ void flipped_set_background(Widget *flipped, const Rgba &fill) {
 void flipped_set_section_card(Widget *flipped, double radius) {
     ZOX_FLIPPED(flipped)->state->section_card = radius;
     gtk_widget_queue_draw(flipped);
+}
+
+void flipped_set_fill_override(Widget *flipped, const std::optional<Rgba> &fill) {
+    auto &override_fill = ZOX_FLIPPED(flipped)->state->fill_override;
+    if (override_fill == fill)
+        return;
+    override_fill = fill;
+    gtk_widget_queue_draw(flipped);
+}
+
+std::optional<Rgba> flipped_fill_override(Widget *flipped) {
+    return ZOX_FLIPPED(flipped)->state->fill_override;
 }
 
 const Surface *flipped_surface(Widget *flipped) {

@@ -72,5 +72,9 @@ void flipped_set_surface(Widget *flipped, const std::optional<Surface> &surface)
 void flipped_set_background(Widget *flipped, const Rgba &fill);
 void flipped_set_section_card(Widget *flipped, double radius);
 const Surface *flipped_surface(Widget *flipped);
+// A fill drawn in place of the surface's own (an animated background); none
+// draws the surface's own fill again.
+void flipped_set_fill_override(Widget *flipped, const std::optional<Rgba> &fill);
+std::optional<Rgba> flipped_fill_override(Widget *flipped);
 
 } // namespace platform::appkit

@@ -11,6 +11,15 @@ namespace {
 using namespace test;
 using namespace zox_spec;
 
+NativeSnapshot snapshot(std::optional<std::string> text, std::optional<bool> checked, bool enabled, bool visible) {
+    NativeSnapshot s;
+    s.text = std::move(text);
+    s.checked = checked;
+    s.enabled = enabled;
+    s.visible = visible;
+    return s;
+}
+
 class Accessibility : public testing::TreeTest {
 protected:
     NativeView view(RNode n) { return *toolkit().view_of(n.node_id()); }
@@ -25,8 +34,8 @@ TEST_F(Accessibility, A11yNodesListsNodesWithAnIdAndAViewInSlotOrder) {
     RNode last = leaf(root(), "zox.button");
     RNode gone = label(root(), "gone");
 
-    toolkit().find(view(first))->native = NativeSnapshot{"First", std::nullopt, std::nullopt, true, true};
-    toolkit().find(view(loose))->native = NativeSnapshot{std::nullopt, std::nullopt, false, true, false};
+    toolkit().find(view(first))->native = snapshot("First", std::nullopt, true, true);
+    toolkit().find(view(loose))->native = snapshot(std::nullopt, false, true, false);
     A11yProps spoken;
     spoken.label = "Save the file";
     spoken.role = RoleKind::Button;
@@ -51,7 +60,7 @@ TEST_F(Accessibility, A11yNodesListsNodesWithAnIdAndAViewInSlotOrder) {
     ASSERT_EQ(ids, (std::vector<std::string>{"first", "inside", "loose", "last"}));
 
     EXPECT_EQ(nodes[0].kind, "zox.label");
-    EXPECT_EQ(nodes[0].native, (NativeSnapshot{"First", std::nullopt, std::nullopt, true, true}));
+    EXPECT_EQ(nodes[0].native, (snapshot("First", std::nullopt, true, true)));
     EXPECT_EQ(nodes[0].props.identifier, "first");
     EXPECT_EQ(nodes[2].kind, "zox.toggle");
     EXPECT_EQ(nodes[2].native.checked, false);

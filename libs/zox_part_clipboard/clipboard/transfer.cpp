@@ -10,27 +10,59 @@
 namespace zox_part_clipboard {
 namespace {
 
-ReadResult read_now(const std::vector<std::string> &mime_types) {
+ReadResult checked(std::string_view mime, const Data &data) {
+    if (data && data->size() > kMaxDataBytes)
+        return std::unexpected(Error::TooLarge);
+    return std::optional<Representation>(Representation(mime, data));
+}
+
+// A representation another program holds, completed when its data arrives.
+class Fetched final : public zox_async::Future<ReadResult> {
+public:
+    Fetched(std::string mime, Pasteboard::Fetch fetch) : mime_(std::move(mime)), fetch_(std::move(fetch)) {}
+
+    zox_async::Poll<ReadResult> poll(zox_async::Context &cx) override {
+        zox_async::Poll<std::optional<Data>> p = fetch_->poll(cx);
+        if (p.is_pending())
+            return zox_async::Poll<ReadResult>::pending();
+        std::optional<Data> data = p.take();
+        if (!data)
+            return zox_async::Poll<ReadResult>::ready(std::optional<Representation>());
+        return zox_async::Poll<ReadResult>::ready(checked(mime_, *data));
+    }
+
+private:
+    std::string mime_;
+    Pasteboard::Fetch fetch_;
+};
+
+zox_async::BoxFuture<ReadResult> read_now(const std::vector<std::string> &mime_types) {
     if (mime_types.empty() || !std::all_of(mime_types.begin(), mime_types.end(),
                                            [](const std::string &m) { return valid_mime(m); }))
-        return std::unexpected(Error::InvalidData);
+        return detail::ready(ReadResult(std::unexpected(Error::InvalidData)));
     ReadResult result = std::unexpected(Error::Unavailable);
+    zox_async::BoxFuture<ReadResult> pending;
     detail::with_pasteboard([&](Pasteboard *pasteboard) {
         if (!pasteboard)
             return;
         result = std::optional<Representation>();
         for (const std::string &mime : mime_types) {
-            auto data = pasteboard->data(pasteboard_type(mime));
-            if (!data)
+            std::string_view type = pasteboard_type(mime);
+            if (auto data = pasteboard->data(type)) {
+                result = checked(mime, *data);
+                return;
+            }
+            if (!pasteboard->has(type))
                 continue;
-            if (*data && (*data)->size() > kMaxDataBytes)
-                result = std::unexpected(Error::TooLarge);
-            else
-                result = std::optional<Representation>(Representation(mime, *data));
-            return;
+            if (auto fetch = pasteboard->fetch(type)) {
+                pending = std::make_unique<Fetched>(mime, std::move(*fetch));
+                return;
+            }
         }
     });
-    return result;
+    if (pending)
+        return pending;
+    return detail::ready(std::move(result));
 }
 
 WriteResult write_now(const Content &content) {
@@ -61,7 +93,7 @@ WriteResult write_now(const Content &content) {
 } // namespace
 
 zox_async::BoxFuture<ReadResult> read(const std::vector<std::string> &mime_types) {
-    return detail::ready(read_now(mime_types));
+    return read_now(mime_types);
 }
 
 zox_async::BoxFuture<WriteResult> write(Content content) {

@@ -1,6 +1,7 @@
 #pragma once
-// Multi-format clipboard content keyed by MIME type. Both operations complete
-// at once; they return futures so that callers await them like any transfer.
+// Multi-format clipboard content keyed by MIME type. Writes complete at once;
+// a read completes at once unless another program holds the data, which then
+// arrives later.
 #include "zox_async/future/future.h"
 #include "zox_part_clipboard/content/content.h"
 

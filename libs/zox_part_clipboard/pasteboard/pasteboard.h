@@ -3,6 +3,8 @@
 // native one; every call is made under the pasteboard lock.
 #include "zox_part_clipboard/content/representation.h"
 
+#include "zox_async/future/future.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +26,14 @@ public:
     virtual bool has(std::string_view type) = 0;
     // The data kept under `type`, or nothing.
     virtual std::optional<Data> data(std::string_view type) = 0;
+
+    // For a type `has` answers but `data` cannot give at once (another
+    // program holds it): a future of the data, none when it did not come.
+    // Called under the lock, so it may only start the fetch, never wait for
+    // it. The data may stop one byte past the read limit, which is enough
+    // to tell it is too large.
+    using Fetch = zox_async::BoxFuture<std::optional<Data>>;
+    virtual std::optional<Fetch> fetch(std::string_view) { return std::nullopt; }
 
     // Replaces the whole content in one step with those items the pasteboard
     // accepts, and tells per item whether it was accepted. When it accepts none,

@@ -1,6 +1,7 @@
 #include "memory_pasteboard.h"
 
 #include "zox_async/future/block_on.h"
+#include "zox_async/oneshot/oneshot.h"
 #include "zox_part_clipboard/clipboard/text.h"
 #include "zox_part_clipboard/clipboard/transfer.h"
 #include "zox_part_clipboard/content/limits.h"
@@ -194,3 +195,71 @@ TEST_F(Clipboard, AccessFromManyThreadsIsSerialised) {
     EXPECT_FALSE(board->overlapped);
     EXPECT_TRUE(has_text());
 }
+
+namespace {
+
+// Data another program holds: announced at once, arriving when the test sends it.
+class RemotePasteboard final : public Pasteboard {
+public:
+    std::map<std::string, std::optional<zox_async::Deliver<std::optional<Data>>>, std::less<>> senders;
+
+    bool has(std::string_view type) override { return senders.find(type) != senders.end(); }
+    std::optional<Data> data(std::string_view) override { return std::nullopt; }
+    std::vector<bool> replace(std::span<const PasteboardItem> items) override {
+        return std::vector<bool>(items.size(), false);
+    }
+    std::optional<Fetch> fetch(std::string_view type) override {
+        auto [deliver, receive] = zox_async::oneshot<std::optional<Data>>();
+        senders.find(type)->second.emplace(std::move(deliver));
+        // A dropped sender counts as data that never came.
+        struct Mapped final : zox_async::Future<std::optional<Data>> {
+            zox_async::Oneshot<std::optional<Data>> inner;
+            explicit Mapped(zox_async::Oneshot<std::optional<Data>> i) : inner(std::move(i)) {}
+            zox_async::Poll<std::optional<Data>> poll(zox_async::Context &cx) override {
+                auto p = inner.poll(cx);
+                if (p.is_pending())
+                    return zox_async::Poll<std::optional<Data>>::pending();
+                auto r = p.take();
+                return zox_async::Poll<std::optional<Data>>::ready(r ? *r : std::nullopt);
+            }
+        };
+        return Fetch(std::make_unique<Mapped>(std::move(receive)));
+    }
+};
+
+TEST(RemoteClipboard, AReadOfDataHeldElsewhereCompletesWhenItArrives) {
+    auto board = std::make_shared<RemotePasteboard>();
+    board->senders["public.png"];
+    // Unknown types keep their MIME name as the pasteboard type.
+    board->senders["com.example/big"];
+    board->senders["com.example/gone"];
+    install_pasteboard(board);
+
+    auto png = read({"image/png"});
+    zox_async::Waker waker = zox_async::Waker::noop(); // the context keeps a reference
+    zox_async::Context cx(waker);
+    EXPECT_TRUE(png->poll(cx).is_pending());
+    board->senders["public.png"]->send(bytes("PNG!"));
+    auto done = png->poll(cx);
+    ASSERT_TRUE(done.is_ready());
+    ReadResult r = done.take();
+    ASSERT_TRUE(r && *r);
+    EXPECT_EQ((*r)->mime, "image/png");
+    EXPECT_EQ(text_of((*r)->data), "PNG!");
+
+    auto big = read({"com.example/big"});
+    board->senders["com.example/big"]->send(
+        std::make_shared<const std::vector<std::uint8_t>>(kMaxDataBytes + 1));
+    ReadResult too_large = zox_async::block_on(*big);
+    ASSERT_FALSE(too_large);
+    EXPECT_EQ(too_large.error(), Error::TooLarge);
+
+    auto gone = read({"com.example/gone"});
+    board->senders["com.example/gone"].reset(); // the owner went away
+    ReadResult nothing = zox_async::block_on(*gone);
+    ASSERT_TRUE(nothing);
+    EXPECT_FALSE(*nothing);
+    install_pasteboard(nullptr);
+}
+
+} // namespace

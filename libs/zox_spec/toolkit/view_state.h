@@ -1,5 +1,7 @@
 #pragma once
 // Values the toolkit reads from or passes to a native view unchanged.
+#include "zox_spec/a11y/role.h"
+
 #include "zox_geometry/color/color.h"
 #include "zox_geometry/space/point.h"
 #include "zox_geometry/space/rect.h"
@@ -27,6 +29,10 @@ struct NativeSnapshot {
     std::optional<bool> checked;
     std::optional<bool> enabled;
     std::optional<bool> visible;
+    std::optional<Role> role; // from its accessibility role; none for roles without one here
+    std::optional<std::string> label;
+    std::optional<std::string> value;
+    std::optional<std::string> identifier;
 
     friend bool operator==(const NativeSnapshot &, const NativeSnapshot &) = default;
 };

@@ -1,5 +1,6 @@
 #include "zox_toolkit_appkit/buttons/button.h"
 
+#include "zox_toolkit_appkit/color/color.h"
 #include "zox_toolkit_appkit/menus/menus.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -62,6 +63,7 @@ void apply_button_style(pa::Widget *button, const zox_spec::ButtonStyle &style) 
         pa::set_own_css(button, "button { background: " + css_color(tint) +
                                     "; background-image: none; color: " + css_color(on) +
                                     "; border-radius: 6px; }");
+        color::track_tinted(button);
     } else {
         pa::set_own_css(button, "");
     }

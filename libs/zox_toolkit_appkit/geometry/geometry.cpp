@@ -18,6 +18,8 @@ Key key(pa::Widget *w) {
     return key_of(view_of(w));
 }
 
+} // namespace
+
 void apply(pa::Widget *view) {
     auto base = tables().base_frames.get(key(view));
     if (!base)
@@ -28,8 +30,6 @@ void apply(pa::Widget *view) {
     else
         pa::set_child_transform(view, std::nullopt);
 }
-
-} // namespace
 
 Composed compose(const zox_geometry::Rect &base, const zox_geometry::Transform &t) {
     double sx = std::hypot(t.m11, t.m12), sy = std::hypot(t.m21, t.m22);
@@ -52,14 +52,18 @@ void set_transform(pa::Widget *view, const zox_geometry::Transform &transform) {
 }
 
 std::optional<zox_geometry::Rect> native_frame(pa::Widget *view) {
-    if (!pa::window_of(view))
-        return std::nullopt;
     auto own = tables().base_frames.get(key(view));
     if (!own)
         return std::nullopt;
     zox_geometry::Rect frame = *own;
     if (auto t = tables().transforms.get(key(view)))
         frame = compose(*own, *t).frame;
+    return in_window(view, frame);
+}
+
+std::optional<zox_geometry::Rect> in_window(pa::Widget *view, zox_geometry::Rect frame) {
+    if (!pa::window_of(view))
+        return std::nullopt;
     // Each ancestor adds its own origin; the window's content sits at 0, 0.
     for (pa::Widget *w = pa::parent_of(view); w; w = pa::parent_of(w)) {
         auto base = tables().base_frames.get(key(w));

@@ -25,5 +25,10 @@ void set_transform(platform::appkit::Widget *view, const zox_geometry::Transform
 
 // The view's frame in its window's content, top-left origin, from our frames.
 std::optional<zox_geometry::Rect> native_frame(platform::appkit::Widget *view);
+// A frame in the view's parent moved into its window's content.
+std::optional<zox_geometry::Rect> in_window(platform::appkit::Widget *view, zox_geometry::Rect frame);
+
+// Places the view at its recorded base frame and transform (the model).
+void apply(platform::appkit::Widget *view);
 
 } // namespace zox_toolkit_appkit::geometry

@@ -3,6 +3,7 @@
 #include "zox_toolkit_appkit/input/state.h"
 #include "zox_toolkit_appkit/input/world.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
+#include "zox_toolkit_appkit/transfer/drag.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
 #include "zox_spec/event/event.h"
@@ -90,7 +91,7 @@ bool takes_pointer(pa::ViewKey view) {
         return true;
     ViewTables &t = tables();
     return t.ctx_menu_fns.contains(view) || t.fixed_menus.contains(view) || t.button_menus.contains(view) ||
-           world().has_tooltip(view);
+           world().has_tooltip(view) || transfer::involved(reinterpret_cast<pa::Widget *>(view));
 }
 
 bool container_takes(pa::ViewKey view, double x, double y) {

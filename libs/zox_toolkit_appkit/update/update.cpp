@@ -3,6 +3,7 @@
 #include "zox_toolkit_appkit/appkit.h"
 
 #include "zox_toolkit_appkit/buttons/button.h"
+#include "zox_toolkit_appkit/motion/native.h"
 #include "zox_toolkit_appkit/picker/picker.h"
 #include "zox_toolkit_appkit/realize/builtin_controls.h"
 #include "zox_toolkit_appkit/text/label.h"
@@ -20,7 +21,7 @@ namespace zox_toolkit_appkit {
 namespace pa = platform::appkit;
 
 void AppKit::update(zox_spec::NativeView view, std::string_view kind, const std::any &patch,
-                    const std::optional<zox_spec::AnimSpec> &) {
+                    const std::optional<zox_spec::AnimSpec> &anim) {
     pa::Widget *w = widget_of(view);
     if (!w)
         return;
@@ -44,8 +45,16 @@ void AppKit::update(zox_spec::NativeView view, std::string_view kind, const std:
         if (const auto *p = std::any_cast<zox_spec::TextFieldPatch>(&patch))
             builtin::update_text_field(w, *p);
     } else if (kind == "zox.container") {
-        if (const auto *p = std::any_cast<zox_spec::ContainerPatch>(&patch))
-            views::update_container(w, *p);
+        if (const auto *p = std::any_cast<zox_spec::ContainerPatch>(&patch)) {
+            // A new solid background fades in from what shows now.
+            if (const auto *b = std::get_if<zox_spec::ContainerPatch::Background>(&p->change);
+                b && pa::is_flipped(w)) {
+                const zox_spec::Ink *ink = b->paint.solid();
+                motion::set_background(w, ink ? std::optional(ink->resolved()) : std::nullopt, anim);
+            } else {
+                views::update_container(w, *p);
+            }
+        }
     } else if (kind == "zox.progress") {
         if (const auto *p = std::any_cast<zox_spec::ProgressPatch>(&patch))
             builtin::update_progress(w, *p);
