@@ -15,6 +15,7 @@ struct ChildPlace {
 struct FlippedState {
     std::optional<platform::appkit::Surface> surface;
     std::optional<double> section_card;
+    platform::appkit::FlippedPainter painter;
 };
 
 } // namespace
@@ -196,6 +197,15 @@ static void zox_flipped_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
         if (masked)
             gtk_snapshot_push_rounded_clip(snapshot, &outline);
     }
+    if (st.painter && w > 0 && h > 0) {
+        if (st.surface)
+            gtk_snapshot_push_rounded_clip(snapshot, &outline);
+        cairo_t *cr = gtk_snapshot_append_cairo(snapshot, &bounds);
+        st.painter(cr, w, h);
+        cairo_destroy(cr);
+        if (st.surface)
+            gtk_snapshot_pop(snapshot);
+    }
     for (GtkWidget *c = gtk_widget_get_first_child(widget); c; c = gtk_widget_get_next_sibling(c))
         if (ZOX_IS_CLIP(c))
             gtk_widget_snapshot_child(widget, c, snapshot);
@@ -323,6 +333,15 @@ void flipped_set_background(Widget *flipped, const Rgba &fill) {
 void flipped_set_section_card(Widget *flipped, double radius) {
     ZOX_FLIPPED(flipped)->state->section_card = radius;
     gtk_widget_queue_draw(flipped);
+}
+
+void flipped_set_painter(Widget *flipped, FlippedPainter painter) {
+    ZOX_FLIPPED(flipped)->state->painter = std::move(painter);
+    gtk_widget_queue_draw(flipped);
+}
+
+bool flipped_has_painter(Widget *flipped) {
+    return bool(ZOX_FLIPPED(flipped)->state->painter);
 }
 
 const Surface *flipped_surface(Widget *flipped) {

@@ -7,7 +7,12 @@
 #include "platform/appkit/widget.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+extern "C" {
+typedef struct _cairo cairo_t;
+}
 
 namespace platform::appkit {
 
@@ -72,5 +77,10 @@ void flipped_set_surface(Widget *flipped, const std::optional<Surface> &surface)
 void flipped_set_background(Widget *flipped, const Rgba &fill);
 void flipped_set_section_card(Widget *flipped, double radius);
 const Surface *flipped_surface(Widget *flipped);
+// Cairo drawing over the fill and beneath the children, within the surface's
+// rounded outline (a gradient fill); null removes it.
+using FlippedPainter = std::function<void(cairo_t *cr, double width, double height)>;
+void flipped_set_painter(Widget *flipped, FlippedPainter painter);
+bool flipped_has_painter(Widget *flipped);
 
 } // namespace platform::appkit

@@ -1,5 +1,6 @@
 #include "zox_toolkit_appkit/buttons/button.h"
 
+#include "zox_toolkit_appkit/images/native_image.h"
 #include "zox_toolkit_appkit/menus/menus.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -40,7 +41,7 @@ std::pair<double, double> fit_icon(double width, double height) {
 
 std::string icon_name(const zox_spec::Icon &icon) {
     if (const auto *symbol = icon.symbol())
-        return std::string(zox_spec::symbol_name(*symbol)) + "-symbolic";
+        return images::symbol_icon_name(*symbol);
     return icon.vector_image()->name;
 }
 

@@ -8,7 +8,7 @@ namespace zox_toolkit_appkit::views {
 
 platform::appkit::Rgba rgba(const zox_geometry::Color &c);
 // The platform surface of a style: a shadow whose fixed ink is fully
-// transparent counts as none; gradient fills come with drawing.
+// transparent counts as none. A gradient fill is painted beneath the children.
 platform::appkit::Surface surface_of(const zox_spec::SurfaceStyle &style);
 
 platform::appkit::Widget *make_container(const zox_spec::ContainerProps *props);
