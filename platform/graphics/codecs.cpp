@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 namespace platform::graphics {
 
@@ -301,12 +302,35 @@ std::optional<std::vector<std::uint8_t>> encode_gif(cairo_surface_t *surface) {
         g[i] = rgba[i * 4 + 1];
         b[i] = rgba[i * 4 + 2];
     }
-    // One colour is kept back for transparency when the image has any.
-    int colours = alpha ? 255 : 256;
+    // One colour is kept back for transparency when the image has any. An image
+    // with few enough colours keeps them exactly; others are quantised.
+    int limit = alpha ? 255 : 256;
+    int colours = 0;
     GifColorType palette[256] = {};
-    if (GifQuantizeBuffer(unsigned(w), unsigned(h), &colours, r.data(), g.data(), b.data(), index.data(),
-                          palette) == GIF_ERROR)
-        return std::nullopt;
+    std::unordered_map<std::uint32_t, GifByteType> exact;
+    bool fits = true;
+    for (std::size_t i = 0; i < n && fits; ++i) {
+        if (rgba[i * 4 + 3] < 128)
+            continue;
+        std::uint32_t key = (std::uint32_t(r[i]) << 16) | (std::uint32_t(g[i]) << 8) | b[i];
+        auto [it, added] = exact.try_emplace(key, GifByteType(colours));
+        if (added) {
+            if (colours == limit) {
+                fits = false;
+                break;
+            }
+            palette[colours] = {r[i], g[i], b[i]};
+            ++colours;
+        }
+        index[i] = it->second;
+    }
+    if (!fits) {
+        colours = limit;
+        if (GifQuantizeBuffer(unsigned(w), unsigned(h), &colours, r.data(), g.data(), b.data(), index.data(),
+                              palette) == GIF_ERROR)
+            return std::nullopt;
+    }
+    colours = std::max(colours, 1);
     int transparent = -1;
     if (alpha) {
         transparent = colours;

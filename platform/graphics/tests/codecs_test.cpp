@@ -44,12 +44,12 @@ TEST(Codecs, RoundTripsKeepThePixels) {
         std::optional<std::vector<std::uint8_t>> (*encode)(cairo_surface_t *);
         bool alpha;
         zox_spec::ImageFormat format;
-        int tolerance; // GIF keeps five bits a channel
+        int tolerance;
     } cases[] = {
         {"png", encode_png, true, zox_spec::ImageFormat::Png, 0},
         {"tiff", encode_tiff, true, zox_spec::ImageFormat::Tiff, 0},
         {"bmp", encode_bmp, false, zox_spec::ImageFormat::Bmp, 0},
-        {"gif", encode_gif, true, zox_spec::ImageFormat::Gif, 8},
+        {"gif", encode_gif, true, zox_spec::ImageFormat::Gif, 0}, // few colours: an exact palette
     };
     for (const Case &c : cases) {
         cairo_surface_t *s = sample(c.alpha);
@@ -63,6 +63,40 @@ TEST(Codecs, RoundTripsKeepThePixels) {
         expect_same_pixels(s, **back, c.tolerance);
         cairo_surface_destroy(s);
     }
+}
+
+TEST(Codecs, GifQuantisesManyColoursAndKeepsTransparency) {
+    cairo_surface_t *s = new_surface(64, 64);
+    cairo_t *cr = cairo_create(s);
+    cairo_pattern_t *p = cairo_pattern_create_linear(0, 0, 64, 0);
+    cairo_pattern_add_color_stop_rgb(p, 0, 1, 0, 0);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0, 0, 1);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_rectangle(cr, 0, 0, 64, 8);
+    cairo_fill(cr);
+    for (int i = 0; i < 64; ++i) { // more than 256 colours
+        cairo_set_source_rgb(cr, i / 63.0, 1 - i / 63.0, 0.5);
+        for (int j = 0; j < 8; ++j) {
+            cairo_rectangle(cr, i, 8 + j, 1, 1);
+            cairo_set_source_rgb(cr, i / 63.0, j / 7.0, 0.5);
+            cairo_fill(cr);
+        }
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, 0, 60, 64, 4);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    auto gif = encode_gif(s);
+    ASSERT_TRUE(gif);
+    auto back = decode(*gif);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(near((*back)->pixel(32, 4), testing::kGreen, 8));
+    EXPECT_TRUE(near((*back)->pixel(32, 40), surface_pixel(s, 32, 40), 12));
+    EXPECT_EQ((*back)->pixel(10, 62).a, 0);
+    cairo_surface_destroy(s);
 }
 
 TEST(Codecs, JpegKeepsColoursWithinToleranceAndQualityChangesSize) {
