@@ -131,11 +131,14 @@ std::string symbolic_icon_name(std::string_view themed, std::string_view fallbac
         return name;
     thread_local std::set<std::string> written;
     thread_local bool path_added = false;
+    // Laid out as part of the hicolor theme, which every theme falls back to: the
+    // theme then lists the icon and treats it as symbolic (loose files it does not).
     std::filesystem::path dir = std::filesystem::path(g_get_user_cache_dir()) / "zox" / "symbols";
     if (!written.contains(name)) {
         std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        std::ofstream(dir / (name + ".svg"), std::ios::binary | std::ios::trunc) << svg;
+        std::filesystem::path actions = dir / "hicolor" / "scalable" / "actions";
+        std::filesystem::create_directories(actions, ec);
+        std::ofstream(actions / (name + ".svg"), std::ios::binary | std::ios::trunc) << svg;
         written.insert(name);
         if (path_added) {
             // The theme lists its folders once: setting the same path again makes it look anew.
