@@ -22,6 +22,21 @@ std::shared_ptr<const Bitmap> Bitmap::adopt(cairo_surface_t *surface, double sca
     return b;
 }
 
+std::shared_ptr<const Bitmap> Bitmap::share(const std::shared_ptr<const Bitmap> &original) {
+    cairo_surface_t *src = original->surface_;
+    cairo_surface_t *view = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(src), cairo_image_surface_get_format(src), original->width_, original->height_,
+        cairo_image_surface_get_stride(src));
+    auto b = std::shared_ptr<Bitmap>(new Bitmap);
+    b->surface_ = view;
+    b->width_ = original->width_;
+    b->height_ = original->height_;
+    b->info_ = original->info_;
+    b->meta_ = original->meta_;
+    b->pixels_owner_ = original;
+    return b;
+}
+
 Bitmap::~Bitmap() {
     if (surface_)
         cairo_surface_destroy(surface_);

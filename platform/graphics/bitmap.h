@@ -36,6 +36,10 @@ public:
     static std::shared_ptr<const Bitmap> adopt(cairo_surface_t *surface, double scale, bool has_alpha,
                                                std::optional<zox_spec::ImageFormat> format = std::nullopt,
                                                ImageMeta meta = {});
+    // A second surface over the same pixels, for another thread: Cairo and pixman
+    // keep unsynchronised counts and snapshot lists on a surface, so two threads
+    // never draw from one surface object. Keeps the original alive.
+    static std::shared_ptr<const Bitmap> share(const std::shared_ptr<const Bitmap> &original);
     ~Bitmap();
     Bitmap(const Bitmap &) = delete;
     Bitmap &operator=(const Bitmap &) = delete;
@@ -54,6 +58,7 @@ private:
     int width_ = 0, height_ = 0;
     zox_spec::BitmapInfo info_;
     ImageMeta meta_;
+    std::shared_ptr<const Bitmap> pixels_owner_;
 };
 
 using BitmapRef = std::shared_ptr<const Bitmap>;

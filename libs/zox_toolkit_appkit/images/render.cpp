@@ -57,7 +57,7 @@ public:
     explicit Installed(const PaintJob &job) {
         for (const auto &[id, bitmap] : job.bitmaps)
             if (!holds_bitmap(id)) {
-                insert_bitmap(id, bitmap);
+                insert_bitmap(id, pg::Bitmap::share(bitmap));
                 inserted_.push_back(id);
             }
         draw::install_fonts(job.fonts);

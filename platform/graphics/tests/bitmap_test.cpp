@@ -23,6 +23,21 @@ TEST(Bitmap, InfoAndUnpremultipliedPixels) {
     EXPECT_EQ(b->pixel(-1, 0), testing::kClear);
 }
 
+TEST(Bitmap, ASharedBitmapIsAnotherSurfaceOverTheSamePixels) {
+    cairo_surface_t *s = new_surface(2, 2);
+    cairo_t *cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    BitmapRef original = Bitmap::adopt(s, 2.0, false);
+    BitmapRef shared = Bitmap::share(original);
+    cairo_surface_t *first = original->surface();
+    original.reset(); // the pixels stay while the share lives
+    EXPECT_NE(shared->surface(), first);
+    EXPECT_EQ(shared->info().scale, 2.0);
+    EXPECT_TRUE(testing::near(shared->pixel(1, 1), testing::kBlue));
+}
+
 TEST(Bitmap, RefusedSizesGiveNoSurface) {
     EXPECT_EQ(new_surface(0, 10), nullptr);
     EXPECT_EQ(new_surface(40000, 40000), nullptr);
