@@ -68,7 +68,8 @@ std::vector<DrawOp> mixed_ops(int count, double width, double height) {
         } else if (kind < 5) {
             ops.push_back(DrawOp::fill(Shape::rect(x, y, 40, 30), colour(i)));
         } else if (kind < 6) {
-            ops.push_back(DrawOp::stroke(Shape::rect(x, y, 40, 30), zox_spec::StrokeStyle::plain(2), colour(i)));
+            ops.push_back(
+                DrawOp::stroke(Shape::rect(x, y, 40, 30), zox_spec::StrokeStyle::plain(2), colour(i)));
         } else if (kind < 7) {
             ops.push_back(DrawOp::fill(Shape::RoundedRect{8, {x, y, 50, 30}}, colour(i)));
         } else {
@@ -108,7 +109,8 @@ struct Direct {
                     else if constexpr (std::is_same_v<G, zox_spec::PathSeg::LineTo>)
                         cairo_line_to(cr, g.to.x, g.to.y);
                     else if constexpr (std::is_same_v<G, zox_spec::PathSeg::CubicTo>)
-                        cairo_curve_to(cr, g.control1.x, g.control1.y, g.control2.x, g.control2.y, g.to.x, g.to.y);
+                        cairo_curve_to(cr, g.control1.x, g.control1.y, g.control2.x, g.control2.y, g.to.x,
+                                       g.to.y);
                     else if constexpr (std::is_same_v<G, zox_spec::PathSeg::Close>)
                         cairo_close_path(cr);
                 },
@@ -130,8 +132,9 @@ struct Direct {
             return;
         }
         const auto &g = std::get<zox_spec::LinearGradient>(paint.value());
-        cairo_pattern_t *p = cairo_pattern_create_linear(b.x + b.width * g.start.x, b.y + b.height * g.start.y,
-                                                         b.x + b.width * g.end.x, b.y + b.height * g.end.y);
+        cairo_pattern_t *p =
+            cairo_pattern_create_linear(b.x + b.width * g.start.x, b.y + b.height * g.start.y,
+                                        b.x + b.width * g.end.x, b.y + b.height * g.end.y);
         for (const auto &s : g.stops) {
             C c = s.ink.resolved();
             cairo_pattern_add_color_stop_rgba(p, s.offset, c.r, c.g, c.b, c.a);

@@ -55,8 +55,8 @@ std::expected<cairo_surface_t *, std::string> render_widget(Widget *w, bool whol
         gsk_render_node_unref(node);
         return std::unexpected(std::string("zero-size window"));
     }
-    graphene_rect_t viewport = GRAPHENE_RECT_INIT(float(area.origin.x * scale), float(area.origin.y * scale),
-                                                  float(pw), float(ph));
+    graphene_rect_t viewport =
+        GRAPHENE_RECT_INIT(float(area.origin.x * scale), float(area.origin.y * scale), float(pw), float(ph));
     GdkTexture *texture = gsk_renderer_render_texture(renderer, node, &viewport);
     gsk_render_node_unref(node);
     if (!texture)
@@ -96,7 +96,7 @@ Widget *attached_sheet(Widget *window) {
 
 bool theme_has_icon(std::string_view name) {
     GtkIconTheme *t = theme();
-    return t && gtk_icon_theme_has_icon(t, std::string(name).c_str());
+    return t && !name.empty() && gtk_icon_theme_has_icon(t, std::string(name).c_str());
 }
 
 std::optional<std::vector<std::uint8_t>> themed_icon_bytes(std::string_view name, int size) {
@@ -104,8 +104,8 @@ std::optional<std::vector<std::uint8_t>> themed_icon_bytes(std::string_view name
     std::string n(name);
     if (!t || !gtk_icon_theme_has_icon(t, n.c_str()))
         return std::nullopt;
-    GtkIconPaintable *icon =
-        gtk_icon_theme_lookup_icon(t, n.c_str(), nullptr, std::max(size, 1), 1, GTK_TEXT_DIR_NONE, GtkIconLookupFlags(0));
+    GtkIconPaintable *icon = gtk_icon_theme_lookup_icon(t, n.c_str(), nullptr, std::max(size, 1), 1,
+                                                        GTK_TEXT_DIR_NONE, GtkIconLookupFlags(0));
     if (!icon)
         return std::nullopt;
     std::optional<std::vector<std::uint8_t>> out;
@@ -113,7 +113,8 @@ std::optional<std::vector<std::uint8_t>> themed_icon_bytes(std::string_view name
         char *data = nullptr;
         gsize length = 0;
         if (g_file_load_contents(file, nullptr, &data, &length, nullptr, nullptr)) {
-            out.emplace(reinterpret_cast<std::uint8_t *>(data), reinterpret_cast<std::uint8_t *>(data) + length);
+            out.emplace(reinterpret_cast<std::uint8_t *>(data),
+                        reinterpret_cast<std::uint8_t *>(data) + length);
             g_free(data);
         }
         g_object_unref(file);

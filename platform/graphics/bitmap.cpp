@@ -25,8 +25,8 @@ std::shared_ptr<const Bitmap> Bitmap::adopt(cairo_surface_t *surface, double sca
 std::shared_ptr<const Bitmap> Bitmap::share(const std::shared_ptr<const Bitmap> &original) {
     cairo_surface_t *src = original->surface_;
     cairo_surface_t *view = cairo_image_surface_create_for_data(
-        cairo_image_surface_get_data(src), cairo_image_surface_get_format(src), original->width_, original->height_,
-        cairo_image_surface_get_stride(src));
+        cairo_image_surface_get_data(src), cairo_image_surface_get_format(src), original->width_,
+        original->height_, cairo_image_surface_get_stride(src));
     auto b = std::shared_ptr<Bitmap>(new Bitmap);
     b->surface_ = view;
     b->width_ = original->width_;

@@ -138,7 +138,8 @@ std::optional<double> dpi_of(GdkPixbuf *pb) {
     return v;
 }
 
-bool save_pixbuf(GdkPixbuf *pb, const char *type, char **keys, char **values, std::vector<std::uint8_t> &out) {
+bool save_pixbuf(GdkPixbuf *pb, const char *type, char **keys, char **values,
+                 std::vector<std::uint8_t> &out) {
     gchar *buffer = nullptr;
     gsize size = 0;
     GError *error = nullptr;
@@ -154,7 +155,8 @@ bool save_pixbuf(GdkPixbuf *pb, const char *type, char **keys, char **values, st
 
 } // namespace
 
-std::optional<BitmapRef> decode(std::span<const std::uint8_t> bytes, std::optional<std::pair<int, int>> at_size) {
+std::optional<BitmapRef> decode(std::span<const std::uint8_t> bytes,
+                                std::optional<std::pair<int, int>> at_size) {
     if (bytes.empty())
         return std::nullopt;
     GdkPixbufLoader *loader = gdk_pixbuf_loader_new();
@@ -182,15 +184,16 @@ std::optional<BitmapRef> decode(std::span<const std::uint8_t> bytes, std::option
             ImageMeta meta;
             meta.dpi = dpi_of(pb);
             meta.exif = read_exif(bytes);
-            result = Bitmap::adopt(s, 1.0, gdk_pixbuf_get_has_alpha(pb),
-                                   zox_spec::sniff_image_format(bytes), std::move(meta));
+            result = Bitmap::adopt(s, 1.0, gdk_pixbuf_get_has_alpha(pb), zox_spec::sniff_image_format(bytes),
+                                   std::move(meta));
         }
     }
     g_object_unref(loader);
     return result;
 }
 
-std::optional<BitmapRef> load_file(const std::filesystem::path &path, std::optional<std::pair<int, int>> at_size) {
+std::optional<BitmapRef> load_file(const std::filesystem::path &path,
+                                   std::optional<std::pair<int, int>> at_size) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
@@ -205,7 +208,8 @@ std::optional<BitmapRef> scaled(const Bitmap &bitmap, int width, int height) {
     if (!s)
         return std::nullopt;
     cairo_t *cr = cairo_create(s);
-    cairo_scale(cr, double(width) / std::max(bitmap.width(), 1), double(height) / std::max(bitmap.height(), 1));
+    cairo_scale(cr, double(width) / std::max(bitmap.width(), 1),
+                double(height) / std::max(bitmap.height(), 1));
     cairo_set_source_surface(cr, bitmap.surface(), 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
@@ -252,7 +256,8 @@ std::optional<std::vector<std::uint8_t>> encode_png(cairo_surface_t *surface) {
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> encode_jpeg(cairo_surface_t *surface, std::optional<double> quality) {
+std::optional<std::vector<std::uint8_t>> encode_jpeg(cairo_surface_t *surface,
+                                                     std::optional<double> quality) {
     GdkPixbuf *pb = surface ? pixbuf_of(surface, false) : nullptr;
     if (!pb)
         return std::nullopt;

@@ -248,7 +248,8 @@ BlendMode Context::blend() const {
     }
 }
 
-void Context::paint_linear(const std::vector<GradientStop> &stops, double x0, double y0, double x1, double y1) {
+void Context::paint_linear(const std::vector<GradientStop> &stops, double x0, double y0, double x1,
+                           double y1) {
     if (stops.empty())
         return;
     cairo_pattern_t *p = cairo_pattern_create_linear(x0, y0, x1, y1);

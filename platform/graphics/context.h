@@ -28,7 +28,16 @@ struct Rect {
     friend bool operator==(const Rect &, const Rect &) = default;
 };
 
-enum class BlendMode : std::uint8_t { Normal, Multiply, Screen, Overlay, Darken, Lighten, PlusLighter, DestinationOut };
+enum class BlendMode : std::uint8_t {
+    Normal,
+    Multiply,
+    Screen,
+    Overlay,
+    Darken,
+    Lighten,
+    PlusLighter,
+    DestinationOut
+};
 enum class LineCap : std::uint8_t { Butt, Round, Square };
 enum class LineJoin : std::uint8_t { Miter, Round, Bevel };
 

@@ -42,7 +42,7 @@ std::pair<double, double> fit_icon(double width, double height) {
 std::string icon_name(const zox_spec::Icon &icon) {
     if (const auto *symbol = icon.symbol())
         return images::symbol_icon_name(*symbol);
-    return icon.vector_image()->name;
+    return images::vector_icon_name(icon.vector_image()->name);
 }
 
 void apply_button_style(pa::Widget *button, const zox_spec::ButtonStyle &style) {

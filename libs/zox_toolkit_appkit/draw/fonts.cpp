@@ -39,7 +39,8 @@ pg::FontRequest resolve_font(const zox_spec::CanvasFont &font, double size) {
             r.family = *font.family;
         else
             ZOX_LOG_AT(zox_process::log::Level::Warn, "zox_toolkit_appkit",
-                       "unknown font family \"" + *font.family + "\" — drawing canvas text in the system font");
+                       "unknown font family \"" + *font.family +
+                           "\" — drawing canvas text in the system font");
     }
     return r;
 }

@@ -121,7 +121,8 @@ void conic_fallback(pg::Context &c, const zox_spec::ConicGradient &g, double cx,
     if (!s)
         return;
     // Fixed stops once, so that each pixel does not resolve them again.
-    zox_spec::ConicGradient fixed{zox_spec::ink_stops(zox_spec::resolved_stops(g.stops)), g.center, g.start_angle};
+    zox_spec::ConicGradient fixed{zox_spec::ink_stops(zox_spec::resolved_stops(g.stops)), g.center,
+                                  g.start_angle};
     unsigned char *data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
     for (int j = 0; j < raster->height; ++j) {
@@ -135,7 +136,8 @@ void conic_fallback(pg::Context &c, const zox_spec::ConicGradient &g, double cx,
     }
     cairo_surface_mark_dirty(s);
     c.draw_surface(s, {0, 0, double(raster->width), double(raster->height)},
-                   {box->x, box->y, raster->width / raster->resolution, raster->height / raster->resolution}, 1);
+                   {box->x, box->y, raster->width / raster->resolution, raster->height / raster->resolution},
+                   1);
     cairo_surface_destroy(s);
 }
 
@@ -188,8 +190,9 @@ void draw_image_op(pg::Context &c, const DrawOp::Image &im) {
         double x1 = std::min(s.x + s.width, pw), y1 = std::min(s.y + s.height, ph);
         if (!(x1 > x0 && y1 > y0))
             return;
-        dest = {im.dest.x + (x0 - s.x) * im.dest.width / s.width, im.dest.y + (y0 - s.y) * im.dest.height / s.height,
-                (x1 - x0) * im.dest.width / s.width, (y1 - y0) * im.dest.height / s.height};
+        dest = {im.dest.x + (x0 - s.x) * im.dest.width / s.width,
+                im.dest.y + (y0 - s.y) * im.dest.height / s.height, (x1 - x0) * im.dest.width / s.width,
+                (y1 - y0) * im.dest.height / s.height};
         src = {x0, y0, x1 - x0, y1 - y0};
     }
     if (!(dest.width > 0 && dest.height > 0))
@@ -402,7 +405,8 @@ int append_shape(pg::Context &c, const Shape &shape) {
                             } else if constexpr (std::is_same_v<G, zox_spec::PathSeg::CubicTo>) {
                                 if (!cairo_has_current_point(c.cairo()))
                                     c.move_to(lx, ly);
-                                c.curve_to(g.control1.x, g.control1.y, g.control2.x, g.control2.y, g.to.x, g.to.y);
+                                c.curve_to(g.control1.x, g.control1.y, g.control2.x, g.control2.y, g.to.x,
+                                           g.to.y);
                             } else {
                                 c.close_path();
                             }

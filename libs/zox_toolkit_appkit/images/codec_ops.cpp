@@ -22,7 +22,8 @@ void AppKit::decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec
     if (bytes)
         bitmap = pg::decode(*bytes);
     if (!bitmap) {
-        emit(zox_spec::NodeId::application(), Event::ImageDecoded{request, std::unexpected(ImageError::Undecodable)});
+        emit(zox_spec::NodeId::application(),
+             Event::ImageDecoded{request, std::unexpected(ImageError::Undecodable)});
         return;
     }
     zox_spec::BitmapInfo info = (*bitmap)->info();
@@ -31,7 +32,8 @@ void AppKit::decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec
     emit(zox_spec::NodeId::application(), Event::ImageDecoded{request, info});
 }
 
-void AppKit::encode_image(std::uint64_t request, zox_spec::BitmapId id, const zox_spec::EncodeOptions &options) {
+void AppKit::encode_image(std::uint64_t request, zox_spec::BitmapId id,
+                          const zox_spec::EncodeOptions &options) {
     auto answer = [&](std::expected<std::vector<std::uint8_t>, ImageError> r) {
         emit(zox_spec::NodeId::application(), Event::ImageEncoded{request, std::move(r)});
     };

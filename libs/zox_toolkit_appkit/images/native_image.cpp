@@ -12,7 +12,10 @@
 #include "zox_spec/services/resource/lookup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -23,55 +26,104 @@ using zox_spec::Symbol;
 
 std::string_view themed_symbol_name(Symbol s) {
     switch (s) {
-    case Symbol::Add: return "list-add-symbolic";
-    case Symbol::Remove: return "list-remove-symbolic";
-    case Symbol::Delete: return "edit-delete-symbolic";
-    case Symbol::Edit: return "document-edit-symbolic";
-    case Symbol::New: return "document-new-symbolic";
-    case Symbol::Open: return "document-open-symbolic";
-    case Symbol::Save: return "document-save-symbolic";
-    case Symbol::Print: return "document-print-symbolic";
-    case Symbol::Refresh: return "view-refresh-symbolic";
-    case Symbol::Search: return "system-search-symbolic";
-    case Symbol::Share: return "send-to-symbolic";
-    case Symbol::Settings: return "emblem-system-symbolic";
-    case Symbol::Info: return "dialog-information-symbolic";
-    case Symbol::Star: return "starred-symbolic";
-    case Symbol::Bookmark: return "bookmark-new-symbolic";
-    case Symbol::Back: return "go-previous-symbolic";
-    case Symbol::Forward: return "go-next-symbolic";
-    case Symbol::Up: return "go-up-symbolic";
-    case Symbol::Down: return "go-down-symbolic";
-    case Symbol::Home: return "go-home-symbolic";
-    case Symbol::Sidebar: return "sidebar-show-symbolic";
-    case Symbol::Sort: return "view-sort-ascending-symbolic";
-    case Symbol::More: return "view-more-symbolic";
-    case Symbol::Play: return "media-playback-start-symbolic";
-    case Symbol::Pause: return "media-playback-pause-symbolic";
-    case Symbol::Stop: return "media-playback-stop-symbolic";
-    case Symbol::Camera: return "camera-photo-symbolic";
-    case Symbol::Light: return "weather-clear-symbolic";
-    case Symbol::Dark: return "weather-clear-night-symbolic";
-    case Symbol::ZoomIn: return "zoom-in-symbolic";
-    case Symbol::ZoomOut: return "zoom-out-symbolic";
-    case Symbol::ZoomReset: return "zoom-original-symbolic";
-    case Symbol::Undo: return "edit-undo-symbolic";
-    case Symbol::Redo: return "edit-redo-symbolic";
-    case Symbol::Copy: return "edit-copy-symbolic";
-    case Symbol::Cut: return "edit-cut-symbolic";
-    case Symbol::Paste: return "edit-paste-symbolic";
-    case Symbol::Mail: return "mail-unread-symbolic";
-    case Symbol::Folder: return "folder-symbolic";
-    case Symbol::Document: return "x-office-document-symbolic";
-    case Symbol::Check: return "object-select-symbolic";
-    case Symbol::Close: return "window-close-symbolic";
-    case Symbol::Warning: return "dialog-warning-symbolic";
-    case Symbol::Text: return "insert-text-symbolic";
-    case Symbol::Location: return "find-location-symbolic";
-    case Symbol::Tabs: return "tab-new-symbolic";
-    case Symbol::Book: return "accessories-dictionary-symbolic";
-    case Symbol::History: return "document-open-recent-symbolic";
-    default: return "";
+    case Symbol::Add:
+        return "list-add-symbolic";
+    case Symbol::Remove:
+        return "list-remove-symbolic";
+    case Symbol::Delete:
+        return "edit-delete-symbolic";
+    case Symbol::Edit:
+        return "document-edit-symbolic";
+    case Symbol::New:
+        return "document-new-symbolic";
+    case Symbol::Open:
+        return "document-open-symbolic";
+    case Symbol::Save:
+        return "document-save-symbolic";
+    case Symbol::Print:
+        return "document-print-symbolic";
+    case Symbol::Refresh:
+        return "view-refresh-symbolic";
+    case Symbol::Search:
+        return "system-search-symbolic";
+    case Symbol::Share:
+        return "send-to-symbolic";
+    case Symbol::Settings:
+        return "emblem-system-symbolic";
+    case Symbol::Info:
+        return "dialog-information-symbolic";
+    case Symbol::Star:
+        return "starred-symbolic";
+    case Symbol::Bookmark:
+        return "bookmark-new-symbolic";
+    case Symbol::Back:
+        return "go-previous-symbolic";
+    case Symbol::Forward:
+        return "go-next-symbolic";
+    case Symbol::Up:
+        return "go-up-symbolic";
+    case Symbol::Down:
+        return "go-down-symbolic";
+    case Symbol::Home:
+        return "go-home-symbolic";
+    case Symbol::Sidebar:
+        return "sidebar-show-symbolic";
+    case Symbol::Sort:
+        return "view-sort-ascending-symbolic";
+    case Symbol::More:
+        return "view-more-symbolic";
+    case Symbol::Play:
+        return "media-playback-start-symbolic";
+    case Symbol::Pause:
+        return "media-playback-pause-symbolic";
+    case Symbol::Stop:
+        return "media-playback-stop-symbolic";
+    case Symbol::Camera:
+        return "camera-photo-symbolic";
+    case Symbol::Light:
+        return "weather-clear-symbolic";
+    case Symbol::Dark:
+        return "weather-clear-night-symbolic";
+    case Symbol::ZoomIn:
+        return "zoom-in-symbolic";
+    case Symbol::ZoomOut:
+        return "zoom-out-symbolic";
+    case Symbol::ZoomReset:
+        return "zoom-original-symbolic";
+    case Symbol::Undo:
+        return "edit-undo-symbolic";
+    case Symbol::Redo:
+        return "edit-redo-symbolic";
+    case Symbol::Copy:
+        return "edit-copy-symbolic";
+    case Symbol::Cut:
+        return "edit-cut-symbolic";
+    case Symbol::Paste:
+        return "edit-paste-symbolic";
+    case Symbol::Mail:
+        return "mail-unread-symbolic";
+    case Symbol::Folder:
+        return "folder-symbolic";
+    case Symbol::Document:
+        return "x-office-document-symbolic";
+    case Symbol::Check:
+        return "object-select-symbolic";
+    case Symbol::Close:
+        return "window-close-symbolic";
+    case Symbol::Warning:
+        return "dialog-warning-symbolic";
+    case Symbol::Text:
+        return "insert-text-symbolic";
+    case Symbol::Location:
+        return "find-location-symbolic";
+    case Symbol::Tabs:
+        return "tab-new-symbolic";
+    case Symbol::Book:
+        return "accessories-dictionary-symbolic";
+    case Symbol::History:
+        return "document-open-recent-symbolic";
+    default:
+        return "";
     }
 }
 
@@ -96,6 +148,21 @@ std::optional<NativeImage> symbol_image(std::string_view image_name, int pixel_s
 std::string symbol_icon_name(Symbol s) {
     return pa::symbolic_icon_name(themed_symbol_name(s), zox_spec::image_name(s),
                                   zox_spec::outline_svg(s).value_or(""));
+}
+
+std::string vector_icon_name(std::string_view name) {
+    std::optional<std::filesystem::path> svg = zox_spec::resource::resolve_vector_svg(name);
+    if (!svg)
+        return std::string(name);
+    std::ifstream in(*svg, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.empty())
+        return std::string(name);
+    // Our own icon name: the resource name with anything but letters, digits and "_" as "_".
+    std::string own = "zox_vector_";
+    for (char c : name)
+        own += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return pa::symbolic_icon_name("", own, text);
 }
 
 namespace {
@@ -185,8 +252,8 @@ void paint_image(ImageViewState &st, cairo_t *cr, double width, double height) {
     pg::Rect dest = fit_rect(iw, ih, width, height, false);
     pg::Context c(cr);
     if (st.image->template_image) {
-        zox_geometry::Color t = st.tint ? st.tint->resolved()
-                                        : zox_spec::Ink::system(zox_spec::SystemColor::Label).resolved();
+        zox_geometry::Color t =
+            st.tint ? st.tint->resolved() : zox_spec::Ink::system(zox_spec::SystemColor::Label).resolved();
         c.draw_template(b, dest, {t.r, t.g, t.b, t.a});
     } else {
         c.draw_image(b, {0, 0, double(b.width()), double(b.height())}, dest, 1);

@@ -38,6 +38,9 @@ std::optional<NativeImage> image_for(const zox_spec::ImageSource &source, int pi
 NativeImage image_rendered(const NativeImage &image, bool template_image);
 // The icon name a button shows for a symbol (GTK recolours it as text).
 std::string symbol_icon_name(zox_spec::Symbol s);
+// The icon name a button shows for a named vector image: the resource's SVG
+// registered as a template, else the name as the theme knows it.
+std::string vector_icon_name(std::string_view name);
 
 // The destination of an image fitted proportionally and centred in a box
 // (fill: covering the box, cut at the edges).

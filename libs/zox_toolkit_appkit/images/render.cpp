@@ -86,8 +86,9 @@ struct SurfaceDestroy {
 std::expected<BitmapRef, std::string> paint_job(const PaintJob &job, const Painter &painter) {
     Installed installed(job);
     zox_spec::PixelSize px = zox_spec::export_pixels(job.width, job.height, job.scale);
-    cairo_surface_t *raw = px.width <= INT_MAX && px.height <= INT_MAX ? pg::new_surface(int(px.width), int(px.height))
-                                                                       : nullptr;
+    cairo_surface_t *raw = px.width <= INT_MAX && px.height <= INT_MAX
+                               ? pg::new_surface(int(px.width), int(px.height))
+                               : nullptr;
     if (!raw)
         return std::unexpected("CGBitmapContextCreate refused " + std::to_string(px.width) + "x" +
                                std::to_string(px.height));
@@ -173,8 +174,9 @@ void land(std::uint64_t request, zox_spec::BitmapId id, std::uint64_t seq,
 
 namespace zox_toolkit_appkit {
 
-void AppKit::render_bitmap(std::uint64_t request, zox_spec::BitmapId id, const std::vector<zox_spec::DrawOp> &ops,
-                           double width, double height, double scale) {
+void AppKit::render_bitmap(std::uint64_t request, zox_spec::BitmapId id,
+                           const std::vector<zox_spec::DrawOp> &ops, double width, double height,
+                           double scale) {
     images::PaintJob job = images::collect(ops, width, height, scale);
     std::uint64_t seq = images::render_book().begin_render(id);
     zox_spec::offscreen::spawn([job = std::move(job), request, id, seq]() mutable {
@@ -183,7 +185,8 @@ void AppKit::render_bitmap(std::uint64_t request, zox_spec::BitmapId id, const s
             std::unexpected(std::string("the offscreen painter panicked"));
         zox_process::ffi_guard::contain([&] { result = images::paint_job(job); });
         if (zox_process::log::enabled(zox_process::log::Level::Debug)) {
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             zox_spec::PixelSize px = zox_spec::export_pixels(job.width, job.height, job.scale);
             char line[128];
             std::snprintf(line, sizeof line, "bitmap %ux%u painted in %.1f ms (%zu ops)", unsigned(px.width),

@@ -34,7 +34,8 @@ struct PaintJob {
 // operations need, each once.
 PaintJob collect(std::span<const zox_spec::DrawOp> ops, double width, double height, double scale);
 
-using Painter = std::function<void(cairo_t *cr, std::span<const zox_spec::DrawOp> ops, double height, double scale)>;
+using Painter =
+    std::function<void(cairo_t *cr, std::span<const zox_spec::DrawOp> ops, double height, double scale)>;
 // Paints on the calling thread with the job's resources installed; they are
 // removed again however painting ends, so the thread's tables are empty between jobs.
 std::expected<BitmapRef, std::string> paint_job(const PaintJob &job, const Painter &painter = {});

@@ -37,17 +37,17 @@ std::vector<DrawOp> without_erased(const std::vector<DrawOp> &ops) {
                 mode = stack.back();
                 stack.pop_back();
             }
-        } else if (mode == kDestinationOut && (op.as<DrawOp::Fill>() || op.as<DrawOp::Stroke>() ||
-                                               op.as<DrawOp::Text>() || op.as<DrawOp::Path>() ||
-                                               op.as<DrawOp::Image>()))
+        } else if (mode == kDestinationOut &&
+                   (op.as<DrawOp::Fill>() || op.as<DrawOp::Stroke>() || op.as<DrawOp::Text>() ||
+                    op.as<DrawOp::Path>() || op.as<DrawOp::Image>()))
             continue;
         out.push_back(op);
     }
     return out;
 }
 
-std::expected<std::vector<std::uint8_t>, zox_spec::ExportError> render(const std::vector<zox_spec::PdfPage> &pages,
-                                                                       const zox_spec::PdfInfo &info) {
+std::expected<std::vector<std::uint8_t>, zox_spec::ExportError>
+render(const std::vector<zox_spec::PdfPage> &pages, const zox_spec::PdfInfo &info) {
     if (pages.empty())
         return std::unexpected(zox_spec::ExportError::empty());
     platform::graphics::PdfDocument doc(pages.front().width, pages.front().height, info.title, info.author);
@@ -69,7 +69,8 @@ std::expected<std::vector<std::uint8_t>, zox_spec::ExportError> render(const std
 
 namespace zox_toolkit_appkit {
 
-void AppKit::render_pdf(std::uint64_t request, std::vector<zox_spec::PdfPage> pages, const zox_spec::PdfInfo &info) {
+void AppKit::render_pdf(std::uint64_t request, std::vector<zox_spec::PdfPage> pages,
+                        const zox_spec::PdfInfo &info) {
     emit(zox_spec::NodeId::application(), zox_spec::Event::PdfRendered{request, pdf::render(pages, info)});
 }
 

@@ -59,7 +59,8 @@ std::expected<std::vector<std::uint8_t>, std::string> AppKit::snapshot_window(zo
     return std::unexpected(std::string("no window content"));
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> AppKit::snapshot_window_chrome(zox_spec::NativeView root) {
+std::expected<std::vector<std::uint8_t>, std::string>
+AppKit::snapshot_window_chrome(zox_spec::NativeView root) {
     pa::Widget *w = widget_of(root);
     if (!w)
         return std::unexpected(std::string("no window content"));

@@ -18,6 +18,10 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 namespace zox_toolkit_appkit::testing {
 namespace {
 
@@ -120,6 +124,26 @@ TEST_F(CanvasTest, WindowSnapshotsShowTheContentOrTheWholeWindow) {
     EXPECT_TRUE(near((*w)->pixel(300, (*w)->height() - 10), pg::testing::kGreen));
 }
 
+TEST_F(CanvasTest, AnOpenSheetIsCapturedInTheViewsPlace) {
+    NativeView behind = add("zox.canvas", std::any(), {0, 0, 600, 400});
+    toolkit().replay(behind, {DrawOp::fill(Shape::rect(0, 0, 600, 400), C{0, 1, 0, 1})}, 600, 400);
+    NativeView on_sheet = toolkit().realize("zox.canvas", std::any(), zox_spec::NodeId{7});
+    toolkit().replay(on_sheet, {DrawOp::fill(Shape::rect(0, 0, 1000, 1000), C{1, 0, 0, 1})}, 1000, 1000);
+    pa::Widget *sheet = pa::sheet_new(window, widget_of(on_sheet), 200, 150, [] {});
+    pa::window_present(sheet);
+    pa::settle(sheet);
+    auto png = toolkit().snapshot_window_of(behind);
+    ASSERT_TRUE(png) << png.error();
+    auto b = pg::decode(*png);
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(near((*b)->pixel((*b)->width() / 2, (*b)->height() / 2), pg::testing::kRed));
+    pa::window_destroy(sheet);
+    pa::settle(window);
+    auto after = pg::decode(*toolkit().snapshot_window_of(behind));
+    EXPECT_TRUE(near((*after)->pixel(300, 200), pg::testing::kGreen));
+    toolkit().release(on_sheet);
+}
+
 TEST_F(CanvasTest, AGradientFilledContainerShowsItsGradient) {
     zox_spec::ContainerProps props;
     props.fill = zox_spec::LinearGradient::horizontal(C{1, 0, 0, 1}, C{0, 0, 1, 1});
@@ -151,7 +175,8 @@ TEST_F(CanvasTest, ImageNodesShowTheirPixelsFitted) {
 
     // A held bitmap, then a patch to another one.
     toolkit().decode_image(1, 900, png_bytes(C{0, 0, 1, 1}, 10, 10));
-    patch(v, "zox.image", zox_spec::ImagePatch{zox_spec::ImagePatch::Source{zox_spec::ImageSource::decoded(900)}});
+    patch(v, "zox.image",
+          zox_spec::ImagePatch{zox_spec::ImagePatch::Source{zox_spec::ImageSource::decoded(900)}});
     b = shot(v);
     EXPECT_TRUE(near(b->pixel(50, 10), pg::testing::kBlue));
     // Released: the node shows nothing.
@@ -195,7 +220,8 @@ TEST_F(CanvasTest, ImageSourcesAndTheTemplateFlag) {
     EXPECT_FALSE(images::image_for(zox_spec::ImageSource::decoded(12345), 24));
     EXPECT_FALSE(images::image_for(zox_spec::ImageSource::named("no-such-image-anywhere"), 24));
     EXPECT_FALSE(images::image_for(zox_spec::ImageSource::from({1, 2, 3}), 24));
-    auto img = images::image_for(zox_spec::ImageSource(zox_spec::ImageSource::Bytes{png_bytes(C{1, 0, 0, 1}, 4, 4)}), 24);
+    auto img = images::image_for(
+        zox_spec::ImageSource(zox_spec::ImageSource::Bytes{png_bytes(C{1, 0, 0, 1}, 4, 4)}), 24);
     ASSERT_TRUE(img);
     EXPECT_FALSE(img->template_image);
     images::NativeImage same = images::image_rendered(*img, false);
@@ -210,6 +236,30 @@ TEST_F(CanvasTest, ImageSourcesAndTheTemplateFlag) {
     pg::Rect fit = images::fit_rect(200, 100, 50, 50, false);
     EXPECT_EQ(fit.height, 25);
     EXPECT_EQ(fit.y, 12.5);
+}
+
+TEST_F(CanvasTest, NamedFilesLoadAndSymbolsWinOverFilesOfTheirName) {
+    const char *scratch = std::getenv("ZOX_TEST_SCRATCH");
+    std::filesystem::path root = std::filesystem::path(scratch ? scratch : "/tmp") / "vectors";
+    std::filesystem::create_directories(root);
+    std::string red = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                      "<rect width='10' height='10' fill='#ff0000'/></svg>";
+    for (const char *name : {"badge.svg", "zox_symbol_add.svg"})
+        std::ofstream(root / name) << red;
+    setenv("ZOX_VECTOR_SVG_ROOT", root.c_str(), 1);
+    auto badge = images::image_for(zox_spec::ImageSource::named("badge"), 40);
+    ASSERT_TRUE(badge);
+    EXPECT_FALSE(badge->template_image);
+    EXPECT_EQ(badge->bitmap->width(), 40); // a vector renders at the size needed
+    EXPECT_TRUE(near(badge->bitmap->pixel(20, 20), pg::testing::kRed));
+    auto add = images::image_for(zox_spec::ImageSource::named("zox_symbol_add"), 40);
+    ASSERT_TRUE(add);
+    EXPECT_TRUE(add->template_image); // the symbol, not the file
+    // A button's vector icon joins the theme as a template.
+    EXPECT_EQ(images::vector_icon_name("badge"), "zox_vector_badge-symbolic");
+    EXPECT_TRUE(pa::theme_has_icon("zox_vector_badge-symbolic"));
+    EXPECT_EQ(images::vector_icon_name("not-there"), "not-there");
+    unsetenv("ZOX_VECTOR_SVG_ROOT");
 }
 
 TEST_F(CanvasTest, ButtonSymbolsUseTheThemeOrOurOutline) {

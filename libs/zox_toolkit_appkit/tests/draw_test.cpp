@@ -68,11 +68,14 @@ TEST(Paint, ANonNormalBlendWrapsTheWholeListInOneLayer) {
     pg::testing::Canvas cv(20, 10);
     cairo_set_source_rgb(cv.cr, 0, 1, 0);
     cairo_paint(cv.cr);
-    paint_list(cv.cr, {fill(0, 0, 10, 10, kRed), DrawOp(DrawOp::Blend{7}), fill(0, 0, 20, 10, kBlack)}, 10, 1);
+    paint_list(cv.cr, {fill(0, 0, 10, 10, kRed), DrawOp(DrawOp::Blend{7}), fill(0, 0, 20, 10, kBlack)}, 10,
+               1);
     EXPECT_TRUE(near(cv.at(5, 5), pg::testing::kGreen));  // the list's red erased within the layer
     EXPECT_TRUE(near(cv.at(15, 5), pg::testing::kGreen)); // the green below kept
     // Multiply inside the list multiplies the list's own drawing.
-    Painted m(10, 10, {fill(0, 0, 10, 10, C{1, 0.5, 1, 1}), DrawOp(DrawOp::Blend{1}), fill(0, 0, 10, 10, C{0.5, 1, 0, 1})});
+    Painted m(
+        10, 10,
+        {fill(0, 0, 10, 10, C{1, 0.5, 1, 1}), DrawOp(DrawOp::Blend{1}), fill(0, 0, 10, 10, C{0.5, 1, 0, 1})});
     EXPECT_TRUE(near(m.at(5, 5), {128, 128, 0, 255}));
 }
 
@@ -80,10 +83,10 @@ TEST(Paint, SavesAndRestoresStayWithinTheList) {
     // A Restore before any Save does nothing; open saves are closed at the end.
     pg::testing::Canvas cv(40, 20);
     paint_list(cv.cr,
-                  {DrawOp::restore(), DrawOp::save(), DrawOp::save(), DrawOp::save(),
-                   DrawOp::transform({1, 0, 0, 1, 20, 0}), DrawOp::clip(Shape::rect(0, 0, 5, 5)),
-                   DrawOp(DrawOp::Blend{2})},
-                  20, 1);
+               {DrawOp::restore(), DrawOp::save(), DrawOp::save(), DrawOp::save(),
+                DrawOp::transform({1, 0, 0, 1, 20, 0}), DrawOp::clip(Shape::rect(0, 0, 5, 5)),
+                DrawOp(DrawOp::Blend{2})},
+               20, 1);
     cairo_matrix_t m;
     cairo_get_matrix(cv.cr, &m);
     EXPECT_EQ(m.x0, 0);
@@ -120,9 +123,9 @@ TEST(Paint, ShapesDrawWhereTheyAre) {
 TEST(Paint, AnArcOfPlusNinetyFromZeroEndsBelowTheCentre) {
     Painted p(40, 40,
               {DrawOp::stroke(Shape::Arc{0, 90, {5, 5, 30, 30}}, zox_spec::StrokeStyle::plain(4), kRed)});
-    EXPECT_TRUE(near(p.at(20, 35), pg::testing::kRed));   // the end, below the centre
-    EXPECT_TRUE(near(p.at(35, 20), pg::testing::kRed));   // the start, right of it
-    EXPECT_TRUE(near(p.at(20, 5), pg::testing::kClear));  // never above
+    EXPECT_TRUE(near(p.at(20, 35), pg::testing::kRed));  // the end, below the centre
+    EXPECT_TRUE(near(p.at(35, 20), pg::testing::kRed));  // the start, right of it
+    EXPECT_TRUE(near(p.at(20, 5), pg::testing::kClear)); // never above
     EXPECT_TRUE(near(p.at(5, 20), pg::testing::kClear));
 }
 
@@ -136,14 +139,18 @@ TEST(Paint, ShadowsFallDownAndRightScaledByTheShadowScale) {
     EXPECT_TRUE(near(twice.at(35, 35), pg::testing::kBlue));
     EXPECT_TRUE(near(twice.at(41, 41), pg::testing::kClear));
     // A fully transparent ink clears the shadow, as an absent one does.
-    Painted cleared(40, 40, {DrawOp::shadow(zox_spec::Ink(kBlue), 0, 5, 5),
-                             DrawOp::shadow(zox_spec::Ink(C{0, 0, 0, 0}), 0, 5, 5), fill(5, 5, 10, 10, kRed)});
+    Painted cleared(40, 40,
+                    {DrawOp::shadow(zox_spec::Ink(kBlue), 0, 5, 5),
+                     DrawOp::shadow(zox_spec::Ink(C{0, 0, 0, 0}), 0, 5, 5), fill(5, 5, 10, 10, kRed)});
     EXPECT_TRUE(near(cleared.at(17, 17), pg::testing::kClear));
-    Painted gone(40, 40, {DrawOp::shadow(zox_spec::Ink(kBlue), 0, 5, 5), DrawOp::clear_shadow(), fill(5, 5, 10, 10, kRed)});
+    Painted gone(
+        40, 40,
+        {DrawOp::shadow(zox_spec::Ink(kBlue), 0, 5, 5), DrawOp::clear_shadow(), fill(5, 5, 10, 10, kRed)});
     EXPECT_TRUE(near(gone.at(17, 17), pg::testing::kClear));
     // A Restore brings back the shadow of its Save.
-    Painted restored(40, 40, {DrawOp::save(), DrawOp::shadow(zox_spec::Ink(kBlue), 0, 5, 5), DrawOp::restore(),
-                              fill(5, 5, 10, 10, kRed)});
+    Painted restored(40, 40,
+                     {DrawOp::save(), DrawOp::shadow(zox_spec::Ink(kBlue), 0, 5, 5), DrawOp::restore(),
+                      fill(5, 5, 10, 10, kRed)});
     EXPECT_TRUE(near(restored.at(17, 17), pg::testing::kClear));
 }
 
@@ -161,7 +168,8 @@ TEST(Paint, GradientsCoverTheShapeBounds) {
     EXPECT_TRUE(near(r.at(1, 1), pg::testing::kClear)); // outside the ellipse
 
     // A gradient stroke paints only under the stroke (its coverage masks the gradient).
-    Painted s(100, 40, {DrawOp::stroke(Shape::Line{{0, 20}, {100, 20}}, zox_spec::StrokeStyle::plain(6), horizontal)});
+    Painted s(100, 40,
+              {DrawOp::stroke(Shape::Line{{0, 20}, {100, 20}}, zox_spec::StrokeStyle::plain(6), horizontal)});
     EXPECT_TRUE(near(s.at(2, 20), {250, 0, 5, 255}, 5));
     EXPECT_TRUE(near(s.at(97, 20), {5, 0, 250, 255}, 5));
     EXPECT_TRUE(near(s.at(50, 10), pg::testing::kClear));
@@ -170,10 +178,10 @@ TEST(Paint, GradientsCoverTheShapeBounds) {
 TEST(Paint, ConicGradientsAreRasterisedWithinTheClip) {
     zox_spec::ConicGradient conic{zox_spec::ink_stops({{0, kRed}, {0.5, kBlue}, {1, kRed}}), {0.5, 0.5}, 0};
     Painted p(40, 40, {DrawOp::fill(Shape::Ellipse{{0, 0, 40, 40}}, conic)});
-    EXPECT_TRUE(near(p.at(36, 20), pg::testing::kRed, 8));             // angle 0
-    EXPECT_TRUE(near(p.at(4, 20), pg::testing::kBlue, 8));             // angle 180
-    EXPECT_TRUE(near(p.at(20, 36), {128, 0, 128, 255}, 10));           // angle +90: below
-    EXPECT_TRUE(near(p.at(1, 1), pg::testing::kClear));                // outside the clip
+    EXPECT_TRUE(near(p.at(36, 20), pg::testing::kRed, 8));   // angle 0
+    EXPECT_TRUE(near(p.at(4, 20), pg::testing::kBlue, 8));   // angle 180
+    EXPECT_TRUE(near(p.at(20, 36), {128, 0, 128, 255}, 10)); // angle +90: below
+    EXPECT_TRUE(near(p.at(1, 1), pg::testing::kClear));      // outside the clip
     Painted none(10, 10, {fill(0, 0, 10, 10, zox_spec::ConicGradient{})});
     EXPECT_TRUE(near(none.at(5, 5), pg::testing::kClear));
 }
@@ -184,10 +192,9 @@ TEST(Paint, ConicRasterStaysWithinItsBound) {
         double device;
         double resolution;
     } cases[] = {
-        {{0, 0, 10, 10}, 1, 2},          // at least 2 a point
-        {{0, 0, 10, 10}, 100, 16},       // at most 16
-        {{0, 0, 10, 10}, 3, 3},
-        {{0, 0, 4000, 4000}, 1, 0.5},    // at most about four million pixels
+        {{0, 0, 10, 10}, 1, 2},                                   // at least 2 a point
+        {{0, 0, 10, 10}, 100, 16},                                // at most 16
+        {{0, 0, 10, 10}, 3, 3},     {{0, 0, 4000, 4000}, 1, 0.5}, // at most about four million pixels
         {{0, 0, 1000, 1000}, 8, 2},
     };
     for (const Case &c : cases) {
@@ -204,28 +211,34 @@ TEST(Paint, ConicRasterStaysWithinItsBound) {
 
 TEST(Paint, NonFiniteOpsAndSingularTransformsCostOnlyThemselves) {
     // Cairo's error state is sticky: one bad transform would stop all later drawing.
-    Painted singular(30, 10, {DrawOp::save(), DrawOp::transform({0, 0, 0, 0, 0, 0}), fill(0, 0, 10, 10, kRed),
-                              DrawOp::restore(), fill(10, 0, 10, 10, kGreen)});
+    Painted singular(30, 10,
+                     {DrawOp::save(), DrawOp::transform({0, 0, 0, 0, 0, 0}), fill(0, 0, 10, 10, kRed),
+                      DrawOp::restore(), fill(10, 0, 10, 10, kGreen)});
     EXPECT_TRUE(near(singular.at(5, 5), pg::testing::kClear));
     EXPECT_TRUE(near(singular.at(15, 5), pg::testing::kGreen));
     Painted nan(30, 10, {DrawOp::transform({NAN, 0, 0, 1, 0, 0}), fill(0, 0, 10, 10, kRed)});
     EXPECT_TRUE(near(nan.at(5, 5), pg::testing::kClear)); // nothing until its Restore, which never comes
-    Painted coords(30, 10, {fill(NAN, 0, 10, 10, kRed), DrawOp::fill(Shape::Polygon{{{0, 0}, {INFINITY, 5}, {0, 10}}}, kRed),
-                            DrawOp::stroke(Shape::rect(0, 0, 10, 10), zox_spec::StrokeStyle::plain(NAN), kRed),
-                            text_op("x", NAN, 0, {}), fill(20, 0, 10, 10, kGreen)});
+    Painted coords(30, 10,
+                   {fill(NAN, 0, 10, 10, kRed),
+                    DrawOp::fill(Shape::Polygon{{{0, 0}, {INFINITY, 5}, {0, 10}}}, kRed),
+                    DrawOp::stroke(Shape::rect(0, 0, 10, 10), zox_spec::StrokeStyle::plain(NAN), kRed),
+                    text_op("x", NAN, 0, {}), fill(20, 0, 10, 10, kGreen)});
     EXPECT_TRUE(near(coords.at(5, 5), pg::testing::kClear));
     EXPECT_TRUE(near(coords.at(25, 5), pg::testing::kGreen));
 }
 
 TEST(Paint, InstancesStampOnePath) {
-    Painted p(60, 20, {DrawOp::instances(Shape::rect(0, 0, 10, 10), {{0, 0}, {20, 5}, {NAN, 0}, {40, 10}}, std::nullopt, kRed)});
+    Painted p(60, 20,
+              {DrawOp::instances(Shape::rect(0, 0, 10, 10), {{0, 0}, {20, 5}, {NAN, 0}, {40, 10}},
+                                 std::nullopt, kRed)});
     EXPECT_TRUE(near(p.at(5, 5), pg::testing::kRed));
     EXPECT_TRUE(near(p.at(25, 10), pg::testing::kRed));
     EXPECT_TRUE(near(p.at(45, 15), pg::testing::kRed));
     EXPECT_TRUE(near(p.at(15, 5), pg::testing::kClear));
     // A gradient spans the shape grown by the offsets' spread.
-    Painted g(60, 10, {DrawOp::instances(Shape::rect(0, 0, 10, 10), {{0, 0}, {50, 0}}, std::nullopt,
-                                         zox_spec::LinearGradient::horizontal(kRed, kBlue))});
+    Painted g(60, 10,
+              {DrawOp::instances(Shape::rect(0, 0, 10, 10), {{0, 0}, {50, 0}}, std::nullopt,
+                                 zox_spec::LinearGradient::horizontal(kRed, kBlue))});
     EXPECT_TRUE(near(g.at(1, 5), {250, 0, 5, 255}, 6));
     EXPECT_TRUE(near(g.at(58, 5), {5, 0, 250, 255}, 6));
 }
@@ -278,7 +291,12 @@ TEST(Paint, ImagesClampTheirSourceToTheBitmap) {
     EXPECT_TRUE(near(half.at(30, 10), pg::testing::kClear));
     Painted faint(40, 20, {image(std::nullopt, {0, 0, 40, 20}, 0.5)});
     EXPECT_TRUE(near(faint.at(5, 10), {255, 0, 0, 128}));
-    Painted missing(40, 20, {DrawOp([] { DrawOp::Image im; im.bitmap = 78; im.dest = {0, 0, 40, 20}; return im; }())});
+    Painted missing(40, 20, {DrawOp([] {
+                        DrawOp::Image im;
+                        im.bitmap = 78;
+                        im.dest = {0, 0, 40, 20};
+                        return im;
+                    }())});
     EXPECT_TRUE(near(missing.at(5, 10), pg::testing::kClear));
     images::remove_bitmap(77);
 }

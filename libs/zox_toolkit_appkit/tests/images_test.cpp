@@ -90,7 +90,8 @@ TEST_F(ImagesTest, DecodeDescribesAndHoldsTheBitmap) {
     EXPECT_EQ(toolkit().image_info(10), *e->result);
     EXPECT_TRUE(near(pixel_of(10, 1, 1), {0, 255, 0, 128}));
 
-    toolkit().decode_image(2, 11, std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3}));
+    toolkit().decode_image(
+        2, 11, std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3}));
     auto bad = take<Event::ImageDecoded>();
     ASSERT_TRUE(bad);
     EXPECT_EQ(bad->result, std::unexpected(ImageError::Undecodable));
@@ -112,6 +113,10 @@ TEST_F(ImagesTest, DecodingABombIsRefused) {
 
 TEST_F(ImagesTest, EncodeWritesEveryListedFormatAndReportsItsFailures) {
     using F = zox_spec::ImageFormat;
+    for (zox_spec::Cap cap :
+         {zox_spec::Cap::ImageDecode, zox_spec::Cap::ImageEncode, zox_spec::Cap::ImageProperties,
+          zox_spec::Cap::CanvasBitmap, zox_spec::Cap::CanvasPdf, zox_spec::Cap::Snapshot})
+        EXPECT_EQ(toolkit().capability(cap), zox_spec::Support::Native);
     EXPECT_EQ(toolkit().encode_formats(), (std::vector<F>{F::Png, F::Jpeg, F::Tiff, F::Bmp, F::Gif}));
     toolkit().decode_image(1, 20, png_of(C{1, 0, 0, 1}, 8, 6));
     take<Event::ImageDecoded>();
@@ -180,7 +185,8 @@ TEST_F(ImagesTest, RenderPaintsOffTheMainThreadAndLandsUnderTheId) {
     EXPECT_TRUE(near(pixel_of(31, 10, 10), pg::testing::kRed));
     EXPECT_TRUE(near(pixel_of(31, 30, 10), pg::testing::kBlue));
     // Rendering again under the id replaces the bitmap.
-    toolkit().render_bitmap(41, 31, {DrawOp::fill(zox_spec::Shape::rect(0, 0, 20, 10), C{0, 1, 0, 1})}, 20, 10, 1);
+    toolkit().render_bitmap(41, 31, {DrawOp::fill(zox_spec::Shape::rect(0, 0, 20, 10), C{0, 1, 0, 1})}, 20,
+                            10, 1);
     ASSERT_TRUE(wait_for<Event::BitmapRendered>());
     EXPECT_EQ(toolkit().image_info(31)->pixels.width, 20u);
     EXPECT_TRUE(near(pixel_of(31, 15, 5), pg::testing::kGreen));
@@ -206,7 +212,8 @@ TEST_F(ImagesTest, CollectTakesEachBitmapAndFontOnce) {
 }
 
 TEST_F(ImagesTest, AResultForAnIdReleasedMeanwhileDoesNotComeBack) {
-    toolkit().render_bitmap(60, 61, {DrawOp::fill(zox_spec::Shape::rect(0, 0, 4, 4), C{1, 0, 0, 1})}, 4, 4, 1);
+    toolkit().render_bitmap(60, 61, {DrawOp::fill(zox_spec::Shape::rect(0, 0, 4, 4), C{1, 0, 0, 1})}, 4, 4,
+                            1);
     toolkit().release_image(61); // before the result can land
     auto e = wait_for<Event::BitmapRendered>();
     ASSERT_TRUE(e);
@@ -218,7 +225,8 @@ TEST_F(ImagesTest, AResultForAnIdReleasedMeanwhileDoesNotComeBack) {
 
 TEST_F(ImagesTest, ALateResultNeverCoversANewerBitmap) {
     // A render, then a decode under the same id before the render lands: the decode stays.
-    toolkit().render_bitmap(70, 71, {DrawOp::fill(zox_spec::Shape::rect(0, 0, 4, 4), C{1, 0, 0, 1})}, 4, 4, 1);
+    toolkit().render_bitmap(70, 71, {DrawOp::fill(zox_spec::Shape::rect(0, 0, 4, 4), C{1, 0, 0, 1})}, 4, 4,
+                            1);
     toolkit().decode_image(72, 71, png_of(C{0, 0, 1, 1}));
     auto rendered = wait_for<Event::BitmapRendered>();
     ASSERT_TRUE(rendered);

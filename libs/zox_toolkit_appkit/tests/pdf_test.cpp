@@ -21,7 +21,8 @@ struct Document {
     GBytes *bytes;
     PopplerDocument *doc;
     explicit Document(const std::vector<std::uint8_t> &data)
-        : bytes(g_bytes_new(data.data(), data.size())), doc(poppler_document_new_from_bytes(bytes, nullptr, nullptr)) {}
+        : bytes(g_bytes_new(data.data(), data.size())),
+          doc(poppler_document_new_from_bytes(bytes, nullptr, nullptr)) {}
     ~Document() {
         if (doc)
             g_object_unref(doc);
@@ -71,7 +72,7 @@ TEST_F(PdfTest, PagesKeepTheirSizesAndTheDocumentItsInfo) {
     EXPECT_EQ(d.size(1), (std::pair<double, double>{300, 400}));
     EXPECT_EQ(d.text(poppler_document_get_title), "Title");
     EXPECT_EQ(d.text(poppler_document_get_author), "Author");
-    EXPECT_TRUE(near(d.pixel(0, 5, 5), pg::testing::kRed));      // top-left in points
+    EXPECT_TRUE(near(d.pixel(0, 5, 5), pg::testing::kRed)); // top-left in points
     EXPECT_TRUE(near(d.pixel(0, 5, 95), pg::testing::kClear));
     EXPECT_TRUE(near(d.pixel(1, 290, 390), pg::testing::kBlue));
 
@@ -89,9 +90,13 @@ TEST_F(PdfTest, NoPagesIsAnError) {
 }
 
 TEST_F(PdfTest, ErasingSectionsAreLeftOut) {
-    std::vector<DrawOp> ops = {fill(0, 0, 20, 20, C{1, 0, 0, 1}), DrawOp::save(), DrawOp(DrawOp::Blend{7}),
-                               fill(0, 0, 10, 10, C{0, 0, 0, 1}), DrawOp::clip(Shape::rect(0, 0, 100, 100)),
-                               DrawOp::restore(), fill(30, 0, 10, 10, C{0, 1, 0, 1})};
+    std::vector<DrawOp> ops = {fill(0, 0, 20, 20, C{1, 0, 0, 1}),
+                               DrawOp::save(),
+                               DrawOp(DrawOp::Blend{7}),
+                               fill(0, 0, 10, 10, C{0, 0, 0, 1}),
+                               DrawOp::clip(Shape::rect(0, 0, 100, 100)),
+                               DrawOp::restore(),
+                               fill(30, 0, 10, 10, C{0, 1, 0, 1})};
     EXPECT_TRUE(pdf::erases(ops));
     std::vector<DrawOp> kept = pdf::without_erased(ops);
     ASSERT_EQ(kept.size(), ops.size() - 1); // only the erasing fill goes; Blend and Clip stay
@@ -104,7 +109,7 @@ TEST_F(PdfTest, ErasingSectionsAreLeftOut) {
     auto bytes = pdf::render({{ops, 50, 20}}, {});
     ASSERT_TRUE(bytes);
     Document d(*bytes);
-    EXPECT_TRUE(near(d.pixel(0, 5, 5), pg::testing::kRed));  // drawn before, not erased
+    EXPECT_TRUE(near(d.pixel(0, 5, 5), pg::testing::kRed));    // drawn before, not erased
     EXPECT_TRUE(near(d.pixel(0, 35, 5), pg::testing::kGreen)); // drawn after
     EXPECT_FALSE(pdf::erases({fill(0, 0, 1, 1, C{}), DrawOp(DrawOp::Blend{1})}));
 }

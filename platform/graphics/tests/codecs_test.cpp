@@ -157,7 +157,7 @@ TEST(Codecs, ImagesBeyondTheLimitsAreRefusedFromTheirHeader) {
     EXPECT_FALSE(size_allowed(16385, 1));
     EXPECT_FALSE(size_allowed(8193, 8193));
     EXPECT_TRUE(decode(blank_png(16384, 1)));
-    EXPECT_FALSE(decode(blank_png(20000, 1)));  // a side too long
+    EXPECT_FALSE(decode(blank_png(20000, 1)));   // a side too long
     EXPECT_FALSE(decode(blank_png(8193, 8193))); // too many pixels (67,125,249)
 }
 
@@ -179,8 +179,8 @@ TEST(Codecs, ExifNumbersReadAsDecimalText) {
     cairo_surface_destroy(s);
     ASSERT_TRUE(jpeg);
     // APP1 "Exif": a big-endian TIFF header and one IFD holding Orientation = 6.
-    const std::uint8_t tiff[] = {'M', 'M', 0, 0x2a, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1,
-                                 0, 6,   0, 0, 0, 0, 0, 0, 0, 0};
+    const std::uint8_t tiff[] = {'M', 'M', 0, 0x2a, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3,
+                                 0,   0,   0, 1,    0, 6, 0, 0, 0, 0, 0,    0,    0, 0};
     std::vector<std::uint8_t> app1 = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
     app1.insert(app1.end(), std::begin(tiff), std::end(tiff));
     std::size_t len = app1.size() - 2;

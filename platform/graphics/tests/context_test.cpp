@@ -29,12 +29,9 @@ TEST(ContextBlend, EachModeCompositesAsItsCairoOperator) {
         BlendMode mode;
         Rgba8 want;
     } cases[] = {
-        {BlendMode::Normal, {204, 102, 51, 255}},
-        {BlendMode::Multiply, {82, 61, 41, 255}},
-        {BlendMode::Screen, {224, 194, 214, 255}},
-        {BlendMode::Darken, {102, 102, 51, 255}},
-        {BlendMode::Lighten, {204, 153, 204, 255}},
-        {BlendMode::PlusLighter, {255, 255, 255, 255}},
+        {BlendMode::Normal, {204, 102, 51, 255}},   {BlendMode::Multiply, {82, 61, 41, 255}},
+        {BlendMode::Screen, {224, 194, 214, 255}},  {BlendMode::Darken, {102, 102, 51, 255}},
+        {BlendMode::Lighten, {204, 153, 204, 255}}, {BlendMode::PlusLighter, {255, 255, 255, 255}},
         {BlendMode::DestinationOut, {0, 0, 0, 0}},
     };
     for (const Case &k : cases) {
@@ -117,15 +114,19 @@ TEST(ContextStroke, StrokeWithPaintsOnlyUnderTheStroke) {
 TEST(ContextShadow, ShadowFallsAtTheOffsetBelowAndRightAndIsBlurred) {
     Canvas cv(60, 60);
     Context c(cv.cr);
-    c.with_shadow({{0, 0, 0, 1}, 0, 10, 10}, [](Context &g) { fill_rect(g, {10, 10, 20, 20}, {1, 0, 0, 1}); });
+    c.with_shadow({{0, 0, 0, 1}, 0, 10, 10}, [](Context &g) {
+        fill_rect(g, {10, 10, 20, 20}, {1, 0, 0, 1});
+    });
     EXPECT_TRUE(near(cv.at(20, 20), testing::kRed));
-    EXPECT_TRUE(near(cv.at(35, 35), testing::kBlack));   // the shadow, unblurred
-    EXPECT_TRUE(near(cv.at(5, 5), testing::kClear));     // never up and left
+    EXPECT_TRUE(near(cv.at(35, 35), testing::kBlack)); // the shadow, unblurred
+    EXPECT_TRUE(near(cv.at(5, 5), testing::kClear));   // never up and left
     EXPECT_TRUE(near(cv.at(45, 45), testing::kClear));
 
     Canvas blurred(60, 60);
     Context b(blurred.cr);
-    b.with_shadow({{0, 0, 0, 1}, 8, 10, 10}, [](Context &g) { fill_rect(g, {10, 10, 20, 20}, {1, 0, 0, 1}); });
+    b.with_shadow({{0, 0, 0, 1}, 8, 10, 10}, [](Context &g) {
+        fill_rect(g, {10, 10, 20, 20}, {1, 0, 0, 1});
+    });
     // At the shadow's edge the coverage is about half.
     Rgba8 edge = blurred.at(40, 30);
     EXPECT_GT(edge.a, 90);

@@ -1,5 +1,5 @@
-#include "platform/graphics/text.h"
 #include "platform/graphics/tests/pixels.h"
+#include "platform/graphics/text.h"
 
 #include <cairo.h>
 
