@@ -23,6 +23,8 @@ std::string folded(std::string_view s) {
 struct ThreadText {
     PangoFontMap *map = nullptr;
     PangoContext *context = nullptr;
+    PangoLayout *layout = nullptr; // reused: text and font are set anew each time
+    std::optional<FontRequest> layout_font;
     std::optional<std::set<std::string>> families;
 
     ThreadText() {
@@ -35,6 +37,8 @@ struct ThreadText {
         cairo_font_options_destroy(options);
     }
     ~ThreadText() {
+        if (layout)
+            g_object_unref(layout);
         g_object_unref(context);
         g_object_unref(map);
     }
@@ -60,17 +64,23 @@ ThreadText &thread_text() {
 PangoLayout *layout_for(cairo_t *cr, std::string_view text, const FontRequest &font) {
     ThreadText &t = thread_text();
     pango_cairo_update_context(cr, t.context);
-    PangoLayout *layout = pango_layout_new(t.context);
-    pango_layout_set_text(layout, text.data(), int(text.size()));
-    PangoFontDescription *d = pango_font_description_new();
-    pango_font_description_set_family(d, font.family ? font.family->c_str() : "system-ui,sans-serif");
-    pango_font_description_set_style(d, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_font_description_set_weight(d, PangoWeight(std::clamp(font.weight, 100, 900)));
-    double size = std::isfinite(font.size) ? std::max(font.size, 0.0) : 0.0;
-    pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, d);
-    pango_font_description_free(d);
-    return layout;
+    if (!t.layout)
+        t.layout = pango_layout_new(t.context);
+    else
+        pango_layout_context_changed(t.layout);
+    pango_layout_set_text(t.layout, text.data(), int(text.size()));
+    if (t.layout_font != font) {
+        PangoFontDescription *d = pango_font_description_new();
+        pango_font_description_set_family(d, font.family ? font.family->c_str() : "system-ui,sans-serif");
+        pango_font_description_set_style(d, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        pango_font_description_set_weight(d, PangoWeight(std::clamp(font.weight, 100, 900)));
+        double size = std::isfinite(font.size) ? std::max(font.size, 0.0) : 0.0;
+        pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
+        pango_layout_set_font_description(t.layout, d);
+        pango_font_description_free(d);
+        t.layout_font = font;
+    }
+    return t.layout;
 }
 
 } // namespace
@@ -90,7 +100,6 @@ TextBox measure_text(cairo_t *cr, std::string_view text, const FontRequest &font
     pango_layout_get_extents(layout, nullptr, &logical);
     TextBox box{double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE,
                 double(pango_layout_get_baseline(layout)) / PANGO_SCALE};
-    g_object_unref(layout);
     return box;
 }
 
@@ -99,7 +108,6 @@ void draw_text(cairo_t *cr, std::string_view text, const FontRequest &font, doub
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout);
     cairo_new_path(cr);
-    g_object_unref(layout);
 }
 
 } // namespace platform::graphics
