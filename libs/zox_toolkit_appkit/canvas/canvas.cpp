@@ -3,6 +3,7 @@
 #include "zox_toolkit_appkit/appkit.h"
 
 #include "zox_toolkit_appkit/draw/paint.h"
+#include "zox_toolkit_appkit/draw/slots.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
@@ -17,8 +18,7 @@ using Ops = std::shared_ptr<const std::vector<zox_spec::DrawOp>>;
 
 // OPS; swept with every other side table when the view is released.
 SideTable<Ops> &ops_table() {
-    thread_local SideTable<Ops> table = SideTable<Ops>::build();
-    return table;
+    return drawing_slots().ops;
 }
 
 Key key(pa::Widget *w) {

@@ -1,5 +1,7 @@
 #include "zox_toolkit_appkit/draw/fonts.h"
 
+#include "zox_toolkit_appkit/draw/slots.h"
+
 #include "zox_process/log/log.h"
 
 #include <bit>
@@ -9,14 +11,8 @@ namespace pg = platform::graphics;
 
 namespace {
 
-struct OffscreenFonts {
-    bool installed = false;
-    std::vector<CollectedFont> fonts;
-};
-
 OffscreenFonts &offscreen_fonts() {
-    thread_local OffscreenFonts fonts;
-    return fonts;
+    return drawing_slots().fonts;
 }
 
 int weight_of(const zox_spec::CanvasFont &font) {

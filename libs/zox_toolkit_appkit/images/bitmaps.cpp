@@ -1,13 +1,12 @@
 #include "zox_toolkit_appkit/images/bitmaps.h"
 
-#include <unordered_map>
+#include "zox_toolkit_appkit/draw/slots.h"
 
 namespace zox_toolkit_appkit::images {
 
 namespace {
 std::unordered_map<zox_spec::BitmapId, BitmapRef> &table() {
-    thread_local std::unordered_map<zox_spec::BitmapId, BitmapRef> bitmaps;
-    return bitmaps;
+    return drawing_slots().bitmaps;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "zox_toolkit_appkit/images/native_image.h"
 
+#include "zox_toolkit_appkit/draw/slots.h"
 #include "zox_toolkit_appkit/images/bitmaps.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -216,8 +217,6 @@ pg::Rect fit_rect(double iw, double ih, double bw, double bh, bool fill) {
     return {(bw - w) / 2, (bh - h) / 2, w, h};
 }
 
-namespace {
-
 // What an image node shows; the image is made again when the size it needs changes.
 struct ImageViewState {
     std::optional<zox_spec::ImageSource> source;
@@ -226,9 +225,10 @@ struct ImageViewState {
     int made_for = 0; // the pixel size the image was made at; 0: not made
 };
 
+namespace {
+
 SideTable<std::shared_ptr<ImageViewState>> &image_states() {
-    thread_local auto table = SideTable<std::shared_ptr<ImageViewState>>::build();
-    return table;
+    return drawing_slots().image_views;
 }
 
 bool size_matters(const zox_spec::ImageSource &s) {

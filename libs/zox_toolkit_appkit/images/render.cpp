@@ -2,6 +2,7 @@
 
 #include "zox_toolkit_appkit/appkit.h"
 #include "zox_toolkit_appkit/draw/paint.h"
+#include "zox_toolkit_appkit/draw/slots.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
 #include "platform/appkit/canvas.h"
@@ -136,8 +137,7 @@ RenderBook::Landing RenderBook::land(zox_spec::BitmapId id, std::uint64_t seq) {
 }
 
 RenderBook &render_book() {
-    thread_local RenderBook book;
-    return book;
+    return *drawing_slots().book;
 }
 
 namespace {
