@@ -359,37 +359,27 @@ std::optional<std::vector<std::uint8_t>> encode_gif(cairo_surface_t *surface) {
         &error);
     if (!gif)
         return std::nullopt;
+    EGifSetGifVersion(gif, true); // GIF89a: the transparency extension needs it
+    // Written record by record rather than through EGifSpew, whose copy of the
+    // saved images and colour map this giflib never frees.
     ColorMapObject *map = GifMakeMapObject(1 << bits, palette);
-    gif->SWidth = w;
-    gif->SHeight = h;
-    gif->SColorResolution = 8;
-    gif->SBackGroundColor = 0;
-    gif->SColorMap = map;
-    SavedImage image{};
-    image.ImageDesc.Left = 0;
-    image.ImageDesc.Top = 0;
-    image.ImageDesc.Width = w;
-    image.ImageDesc.Height = h;
-    image.ImageDesc.Interlace = false;
-    image.ImageDesc.ColorMap = nullptr;
-    image.RasterBits = static_cast<GifByteType *>(malloc(n));
-    std::memcpy(image.RasterBits, index.data(), n);
-    // The file takes a deep copy of the raster; EGifSpew frees it with the file.
-    SavedImage *saved = GifMakeSavedImage(gif, &image);
-    free(image.RasterBits);
-    if (!saved) {
-        EGifCloseFile(gif, &error);
-        return std::nullopt;
-    }
-    if (transparent >= 0) {
+    bool ok = map && EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK;
+    if (map)
+        GifFreeMapObject(map); // the file keeps its own copy
+    if (ok && transparent >= 0) {
         GraphicsControlBlock gcb{};
         gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
         gcb.UserInputFlag = false;
         gcb.DelayTime = 0;
         gcb.TransparentColor = transparent;
-        EGifGCBToSavedExtension(&gcb, gif, 0);
+        GifByteType ext[4];
+        std::size_t len = EGifGCBToExtension(&gcb, ext);
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(len), ext) == GIF_OK;
     }
-    bool ok = EGifSpew(gif) == GIF_OK;
+    ok = ok && EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < h; ++y)
+        ok = EGifPutLine(gif, index.data() + std::size_t(y) * w, w) == GIF_OK;
+    ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
     if (!ok)
         return std::nullopt;
     return out;

@@ -91,6 +91,7 @@ TEST(Codecs, GifQuantisesManyColoursAndKeepsTransparency) {
     cairo_destroy(cr);
     auto gif = encode_gif(s);
     ASSERT_TRUE(gif);
+    EXPECT_EQ(std::string(gif->begin(), gif->begin() + 6), "GIF89a");
     auto back = decode(*gif);
     ASSERT_TRUE(back);
     EXPECT_TRUE(near((*back)->pixel(32, 4), testing::kGreen, 8));
