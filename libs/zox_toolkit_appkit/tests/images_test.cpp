@@ -10,6 +10,7 @@
 #include "platform/graphics/tests/pixels.h"
 
 #include "zox_process/core/panic.h"
+#include "zox_process/testing/log_capture.h"
 
 #include <cairo.h>
 
@@ -190,6 +191,26 @@ TEST_F(ImagesTest, RenderPaintsOffTheMainThreadAndLandsUnderTheId) {
     ASSERT_TRUE(wait_for<Event::BitmapRendered>());
     EXPECT_EQ(toolkit().image_info(31)->pixels.width, 20u);
     EXPECT_TRUE(near(pixel_of(31, 15, 5), pg::testing::kGreen));
+}
+
+TEST_F(ImagesTest, PaintingLogsItsSizeAndTimeAtDebugAndUnknownFamiliesWarn) {
+    zox_process::testing::LogCapture capture(zox_process::log::Level::Debug);
+    DrawOp::Text t;
+    t.text = "x";
+    t.size = 12;
+    t.font.family = "No Such Family";
+    toolkit().render_bitmap(90, 91, {DrawOp::fill(zox_spec::Shape::rect(0, 0, 4, 4), C{1, 0, 0, 1}), t}, 10, 5, 2);
+    // The family is checked on the main thread, when the job is collected.
+    EXPECT_EQ(capture.count("unknown font family \"No Such Family\" — drawing canvas text in the system font"), 1u);
+    ASSERT_TRUE(wait_for<Event::BitmapRendered>());
+    bool logged = false;
+    for (const auto &r : capture.records())
+        if (r.message.starts_with("bitmap 20x10 painted in ") && r.message.ends_with(" ms (2 ops)")) {
+            logged = true;
+            EXPECT_EQ(r.level, zox_process::log::Level::Debug);
+            EXPECT_EQ(r.target, "zox_toolkit_appkit");
+        }
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(ImagesTest, CollectTakesEachBitmapAndFontOnce) {
