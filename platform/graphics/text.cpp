@@ -25,6 +25,7 @@ struct ThreadText {
     PangoContext *context = nullptr;
     PangoLayout *layout = nullptr; // reused: text and font are set anew each time
     std::optional<FontRequest> layout_font;
+    std::string layout_text;
     std::optional<std::set<std::string>> families;
 
     ThreadText() {
@@ -64,11 +65,14 @@ ThreadText &thread_text() {
 PangoLayout *layout_for(cairo_t *cr, std::string_view text, const FontRequest &font) {
     ThreadText &t = thread_text();
     pango_cairo_update_context(cr, t.context);
+    // The layout notices a changed context by itself (its serial); the same text
+    // in the same font keeps its lines, so measuring and then drawing lays out once.
     if (!t.layout)
         t.layout = pango_layout_new(t.context);
-    else
-        pango_layout_context_changed(t.layout);
-    pango_layout_set_text(t.layout, text.data(), int(text.size()));
+    if (t.layout_text != text) {
+        pango_layout_set_text(t.layout, text.data(), int(text.size()));
+        t.layout_text.assign(text);
+    }
     if (t.layout_font != font) {
         PangoFontDescription *d = pango_font_description_new();
         pango_font_description_set_family(d, font.family ? font.family->c_str() : "system-ui,sans-serif");
