@@ -29,6 +29,7 @@ PaintJob collect(std::span<const zox_spec::DrawOp> ops, double width, double hei
     job.width = width;
     job.height = height;
     job.scale = scale;
+    job.palette = zox_spec::Palette::current();
     for (const zox_spec::DrawOp &op : ops) {
         if (const auto *im = op.as<zox_spec::DrawOp::Image>()) {
             bool seen = false;
@@ -55,7 +56,8 @@ namespace {
 // takes them out again when it goes, a panic included.
 class Installed {
 public:
-    explicit Installed(const PaintJob &job) {
+    explicit Installed(const PaintJob &job) : previous_palette_(zox_spec::Palette::current()) {
+        zox_spec::Palette::set_current(job.palette);
         for (const auto &[id, bitmap] : job.bitmaps)
             if (!holds_bitmap(id)) {
                 insert_bitmap(id, pg::Bitmap::share(bitmap));
@@ -67,11 +69,13 @@ public:
         for (zox_spec::BitmapId id : inserted_)
             remove_bitmap(id);
         draw::remove_fonts();
+        zox_spec::Palette::set_current(previous_palette_);
     }
     Installed(const Installed &) = delete;
     Installed &operator=(const Installed &) = delete;
 
 private:
+    zox_spec::Palette previous_palette_;
     std::vector<zox_spec::BitmapId> inserted_;
 };
 

@@ -7,6 +7,7 @@
 #include "zox_toolkit_appkit/images/bitmaps.h"
 
 #include "zox_spec/draw/draw_op.h"
+#include "zox_spec/ink/palette.h"
 
 #include <cstdint>
 #include <expected>
@@ -27,6 +28,9 @@ struct PaintJob {
     std::vector<zox_spec::DrawOp> ops;
     std::vector<std::pair<zox_spec::BitmapId, BitmapRef>> bitmaps;
     std::vector<draw::CollectedFont> fonts;
+    // The main thread's palette: inks resolve as the window shows them, not as
+    // the painting thread's own (default) palette would.
+    zox_spec::Palette palette;
     double width = 0, height = 0, scale = 1;
 };
 

@@ -213,6 +213,20 @@ TEST_F(ImagesTest, PaintingLogsItsSizeAndTimeAtDebugAndUnknownFamiliesWarn) {
     EXPECT_TRUE(logged);
 }
 
+TEST_F(ImagesTest, InksResolveUnderTheMainThreadsPalette) {
+    // Painting threads have no palette of their own: in dark mode an adaptive ink
+    // must still paint its dark colour.
+    zox_spec::Palette before = zox_spec::Palette::current();
+    zox_spec::Palette::set_current(zox_spec::Palette::dark_palette());
+    toolkit().render_bitmap(95, 96,
+                            {DrawOp::fill(zox_spec::Shape::rect(0, 0, 4, 4),
+                                          zox_spec::Ink::adaptive(C{1, 0, 0, 1}, C{0, 0, 1, 1}))},
+                            4, 4, 1);
+    zox_spec::Palette::set_current(before);
+    ASSERT_TRUE(wait_for<Event::BitmapRendered>());
+    EXPECT_TRUE(near(pixel_of(96, 2, 2), pg::testing::kBlue));
+}
+
 TEST_F(ImagesTest, CollectTakesEachBitmapAndFontOnce) {
     toolkit().decode_image(1, 50, png_of(C{0, 0, 1, 1}));
     take<Event::ImageDecoded>();
