@@ -259,6 +259,18 @@ TEST(Paint, TextAnchorsPlaceTheLineBox) {
     EXPECT_TRUE(ink_in_row(right, 25, 80, 100));
     EXPECT_FALSE(ink_in_row(right, 25, 100, 120));
     EXPECT_FALSE(ink_in_row(right, 3, 0, 120));
+    // Horizontal 1 centres it on x; vertical 3 stands the line box's bottom on y.
+    Painted centred(120, 60, {text_op("HHH", 60, 55, {1, 3})});
+    int left = 120, right_edge = -1;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (centred.at(x, y).a > 128) {
+                left = std::min(left, x);
+                right_edge = std::max(right_edge, x);
+            }
+    ASSERT_GE(right_edge, 0);
+    EXPECT_NEAR((left + right_edge) / 2.0, 60, 3);
+    EXPECT_FALSE(ink_in_row(centred, 56, 0, 120));
 }
 
 TEST(Paint, ImagesClampTheirSourceToTheBitmap) {

@@ -199,9 +199,11 @@ TEST_F(ImagesTest, PaintingLogsItsSizeAndTimeAtDebugAndUnknownFamiliesWarn) {
     t.text = "x";
     t.size = 12;
     t.font.family = "No Such Family";
-    toolkit().render_bitmap(90, 91, {DrawOp::fill(zox_spec::Shape::rect(0, 0, 4, 4), C{1, 0, 0, 1}), t}, 10, 5, 2);
+    toolkit().render_bitmap(90, 91, {DrawOp::fill(zox_spec::Shape::rect(0, 0, 4, 4), C{1, 0, 0, 1}), t}, 10,
+                            5, 2);
     // The family is checked on the main thread, when the job is collected.
-    EXPECT_EQ(capture.count("unknown font family \"No Such Family\" — drawing canvas text in the system font"), 1u);
+    EXPECT_EQ(
+        capture.count("unknown font family \"No Such Family\" — drawing canvas text in the system font"), 1u);
     ASSERT_TRUE(wait_for<Event::BitmapRendered>());
     bool logged = false;
     for (const auto &r : capture.records())
