@@ -262,6 +262,8 @@ std::optional<std::vector<std::uint8_t>> encode_jpeg(cairo_surface_t *surface,
     if (!pb)
         return std::nullopt;
     std::vector<std::uint8_t> out;
+    if (quality && !std::isfinite(*quality))
+        quality.reset(); // the writer's default rather than a refused option
     std::string q = quality ? std::to_string(int(std::lround(std::clamp(*quality, 0.0, 1.0) * 100))) : "";
     char key[] = "quality";
     char *keys[] = {key, nullptr};

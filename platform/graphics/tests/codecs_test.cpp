@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace platform::graphics {
@@ -109,7 +110,9 @@ TEST(Codecs, JpegKeepsColoursWithinToleranceAndQualityChangesSize) {
     auto high = encode_jpeg(s, 0.95);
     auto low = encode_jpeg(s, 0.05);
     auto plain = encode_jpeg(s, std::nullopt);
-    ASSERT_TRUE(high && low && plain);
+    auto odd = encode_jpeg(s, NAN);
+    ASSERT_TRUE(high && low && plain && odd);
+    EXPECT_LT(low->size(), high->size());
     auto back = decode(*high);
     ASSERT_TRUE(back);
     EXPECT_FALSE((*back)->info().has_alpha);
