@@ -17,6 +17,7 @@
 #include "zox_spec/props/node_props.h"
 
 #include <cairo.h>
+#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -142,6 +143,31 @@ TEST_F(CanvasTest, AnOpenSheetIsCapturedInTheViewsPlace) {
     auto after = pg::decode(*toolkit().snapshot_window_of(behind));
     EXPECT_TRUE(near((*after)->pixel(300, 200), pg::testing::kGreen));
     toolkit().release(on_sheet);
+}
+
+TEST_F(CanvasTest, WithChromeTheHeaderBarIsInAndTheDecorationMarginOut) {
+    NativeView content = toolkit().realize("zox.canvas", std::any(), zox_spec::NodeId{8});
+    toolkit().replay(content, {DrawOp::fill(Shape::rect(0, 0, 1000, 1000), C{0, 1, 0, 1})}, 1000, 1000);
+    GtkWidget *w = gtk_window_new();
+    gtk_window_set_titlebar(GTK_WINDOW(w), gtk_header_bar_new());
+    gtk_window_set_default_size(GTK_WINDOW(w), 300, 200);
+    gtk_window_set_child(GTK_WINDOW(w), widget_of(content));
+    gtk_window_present(GTK_WINDOW(w));
+    pa::settle(w);
+    auto chrome = pg::decode(*toolkit().snapshot_window_chrome(view_of(w)));
+    auto inner = pg::decode(*toolkit().snapshot_window_of(content));
+    ASSERT_TRUE(chrome && inner);
+    // The window's own area: the surface less the decoration margin, the content and
+    // its frame, the header bar above the content.
+    EXPECT_LE((*chrome)->width(), 300);
+    EXPECT_GE((*chrome)->width(), (*inner)->width());
+    EXPECT_GT((*chrome)->height(), (*inner)->height() + 20);
+    EXPECT_EQ((*chrome)->pixel(0, (*chrome)->height() / 2).a, 255); // no transparent shadow margin
+    EXPECT_EQ((*chrome)->pixel((*chrome)->width() - 1, (*chrome)->height() / 2).a, 255);
+    EXPECT_TRUE(near((*chrome)->pixel(150, (*chrome)->height() - 12), pg::testing::kGreen));
+    EXPECT_FALSE(near((*chrome)->pixel(150, 5), pg::testing::kGreen, 60));
+    gtk_window_destroy(GTK_WINDOW(w));
+    toolkit().release(content);
 }
 
 TEST_F(CanvasTest, AGradientFilledContainerShowsItsGradient) {
