@@ -127,7 +127,7 @@ struct Direct {
     }
     void source(cairo_t *cr, const zox_spec::Paint &paint, const zox_geometry::Rect &b) {
         if (const auto *ink = paint.solid()) {
-            C c = ink->resolved();
+            C c = std::get<zox_spec::Ink::Fixed>(ink->value()).color;
             cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
             return;
         }
@@ -136,7 +136,7 @@ struct Direct {
             cairo_pattern_create_linear(b.x + b.width * g.start.x, b.y + b.height * g.start.y,
                                         b.x + b.width * g.end.x, b.y + b.height * g.end.y);
         for (const auto &s : g.stops) {
-            C c = s.ink.resolved();
+            C c = std::get<zox_spec::Ink::Fixed>(s.ink.value()).color;
             cairo_pattern_add_color_stop_rgba(p, s.offset, c.r, c.g, c.b, c.a);
         }
         cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);

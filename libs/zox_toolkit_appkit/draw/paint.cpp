@@ -73,6 +73,13 @@ pg::Color color_of(const zox_geometry::Color &c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+// A fixed ink is its colour; only the others look at the palette (a copy each time).
+zox_geometry::Color now(const zox_spec::Ink &ink) {
+    if (const auto *f = std::get_if<zox_spec::Ink::Fixed>(&ink.value()))
+        return f->color;
+    return ink.resolved();
+}
+
 pg::Rect rect_of(const zox_geometry::Rect &r) {
     return {r.x, r.y, r.width, r.height};
 }
@@ -81,7 +88,7 @@ std::vector<pg::GradientStop> stops_now(const std::vector<zox_spec::GradientStop
     std::vector<pg::GradientStop> out;
     out.reserve(stops.size());
     for (const auto &s : stops)
-        out.push_back({s.offset, color_of(s.ink.resolved())});
+        out.push_back({s.offset, color_of(now(s.ink))});
     return out;
 }
 
@@ -230,7 +237,7 @@ void draw_one(pg::Context &c, const DrawOp &op, DrawState &st) {
                 if (!finite(o.shape) || !finite(o.paint))
                     return;
                 if (const zox_spec::Ink *ink = o.paint.solid()) {
-                    pg::Color color = color_of(ink->resolved());
+                    pg::Color color = color_of(now(*ink));
                     shadowed(c, st, [&](pg::Context &g) {
                         int rule = add_shape(g, o.shape);
                         if (rule == 2)
@@ -257,7 +264,7 @@ void draw_one(pg::Context &c, const DrawOp &op, DrawState &st) {
                     if (add_shape(g, o.shape) == 2)
                         return;
                     if (const zox_spec::Ink *ink = o.paint.solid()) {
-                        g.set_color(color_of(ink->resolved()));
+                        g.set_color(color_of(now(*ink)));
                         g.stroke(params);
                     } else {
                         pg::Rect area = rect_of(o.shape.bounds());
@@ -278,7 +285,7 @@ void draw_one(pg::Context &c, const DrawOp &op, DrawState &st) {
                     if (!any)
                         return;
                     if (const zox_spec::Ink *ink = in.paint.solid()) {
-                        g.set_color(color_of(ink->resolved()));
+                        g.set_color(color_of(now(*ink)));
                         if (in.stroke)
                             g.stroke(stroke_params(*in.stroke));
                         else
@@ -310,7 +317,7 @@ void draw_one(pg::Context &c, const DrawOp &op, DrawState &st) {
                 if (!o.shadow)
                     return;
                 const auto &s = *o.shadow;
-                zox_geometry::Color ink = s.color.resolved();
+                zox_geometry::Color ink = now(s.color);
                 if (!(ink.a > 0) || !finite(s.blur) || !finite(s.dx) || !finite(s.dy))
                     return;
                 st.shadow = pg::ShadowParams{color_of(ink), st.scale * std::max(s.blur, 0.0), s.dx * st.scale,
