@@ -262,13 +262,12 @@ void paint_image(ImageViewState &st, cairo_t *cr, double width, double height) {
 
 } // namespace
 
-pa::Widget *make_image_view(zox_spec::NodeId node, const zox_spec::ImageProps &props) {
+pa::Widget *make_image_view(const zox_spec::ImageProps &props) {
     pa::Widget *view = pa::canvas_new();
     auto st = std::make_shared<ImageViewState>();
     st->source = props.source;
     st->tint = props.tint;
     image_states().insert(key_of(view_of(view)), st);
-    (void)node;
     pa::canvas_set_painter(view, [st](cairo_t *cr, double w, double h) { paint_image(*st, cr, w, h); });
     return view;
 }

@@ -46,7 +46,7 @@ std::string vector_icon_name(std::string_view name);
 // (fill: covering the box, cut at the edges).
 platform::graphics::Rect fit_rect(double image_w, double image_h, double box_w, double box_h, bool fill);
 
-platform::appkit::Widget *make_image_view(zox_spec::NodeId node, const zox_spec::ImageProps &props);
+platform::appkit::Widget *make_image_view(const zox_spec::ImageProps &props);
 void update_image_view(platform::appkit::Widget *view, const zox_spec::ImagePatch &patch);
 
 } // namespace zox_toolkit_appkit::images

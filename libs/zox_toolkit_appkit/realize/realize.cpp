@@ -95,7 +95,7 @@ NativeView AppKit::realize(std::string_view kind, const std::any &props, zox_spe
             break;
         case Builtin::Image:
             if (const auto *p = required(std::type_identity<zox_spec::ImageProps>{}))
-                view = images::make_image_view(node, *p);
+                view = images::make_image_view(*p);
             break;
         default:
             // Scroll views, navigation, lists, outlines, covers, inspectors and
