@@ -349,29 +349,42 @@ void Context::with_shadow(const ShadowParams &shadow, const std::function<void(C
     y1 = std::floor(y1 - shadow.dy - reach);
     x2 = std::ceil(x2 - shadow.dx + reach);
     y2 = std::ceil(y2 - shadow.dy + reach);
+    // The op recorded first: its ink bounds keep the coverage (and the blur) to
+    // the op's own size rather than the whole clip.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    cairo_surface_t *recording = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+    {
+        cairo_t *rc = cairo_create(recording);
+        cairo_set_matrix(rc, &m);
+        Context rec(rc);
+        body(rec);
+        cairo_destroy(rc);
+    }
+    double ix, iy, iw, ih;
+    cairo_recording_surface_ink_extents(recording, &ix, &iy, &iw, &ih);
+    x1 = std::max(x1, std::floor(ix - reach));
+    y1 = std::max(y1, std::floor(iy - reach));
+    x2 = std::min(x2, std::ceil(ix + iw + reach));
+    y2 = std::min(y2, std::ceil(iy + ih + reach));
     double w = x2 - x1, h = y2 - y1;
-    if (!(w > 0 && h > 0) || w > 16384 || h > 16384) {
-        body(*this);
-        return;
+    if (w > 0 && h > 0 && w <= 16384 && h <= 16384) {
+        cairo_surface_t *coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, int(w), int(h));
+        if (cairo_surface_status(coverage) == CAIRO_STATUS_SUCCESS) {
+            cairo_t *cc = cairo_create(coverage);
+            cairo_set_source_surface(cc, recording, -x1, -y1);
+            cairo_paint(cc);
+            cairo_destroy(cc);
+            blur_a8(coverage, sigma);
+            cairo_save(cr_);
+            cairo_identity_matrix(cr_);
+            cairo_set_source_rgba(cr_, shadow.color.r, shadow.color.g, shadow.color.b, shadow.color.a);
+            cairo_mask_surface(cr_, coverage, x1 + shadow.dx, y1 + shadow.dy);
+            cairo_restore(cr_);
+        }
+        cairo_surface_destroy(coverage);
     }
-    cairo_surface_t *coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, int(w), int(h));
-    if (cairo_surface_status(coverage) == CAIRO_STATUS_SUCCESS) {
-        cairo_t *cc = cairo_create(coverage);
-        cairo_matrix_t m;
-        cairo_get_matrix(cr_, &m);
-        cairo_translate(cc, -x1, -y1);
-        cairo_transform(cc, &m);
-        Context cov(cc);
-        body(cov);
-        cairo_destroy(cc);
-        blur_a8(coverage, sigma);
-        cairo_save(cr_);
-        cairo_identity_matrix(cr_);
-        cairo_set_source_rgba(cr_, shadow.color.r, shadow.color.g, shadow.color.b, shadow.color.a);
-        cairo_mask_surface(cr_, coverage, x1 + shadow.dx, y1 + shadow.dy);
-        cairo_restore(cr_);
-    }
-    cairo_surface_destroy(coverage);
+    cairo_surface_destroy(recording);
     body(*this);
 }
 

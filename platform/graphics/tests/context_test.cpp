@@ -145,6 +145,25 @@ TEST(ContextShadow, ShadowUnderAScaleUsesDeviceOffsets) {
     EXPECT_TRUE(near(cv.at(36, 20), testing::kClear));
 }
 
+TEST(ContextShadow, AHugeClipStillShadowsASmallOp) {
+    // The coverage follows the op's own bounds, not the 20000-pixel clip.
+    cairo_rectangle_t extents{0, 0, 20000, 20000};
+    cairo_surface_t *big = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    cairo_t *cr = cairo_create(big);
+    Context c(cr);
+    c.with_shadow({{0, 0, 1, 1}, 4, 10, 10}, [](Context &g) {
+        fill_rect(g, {10, 10, 20, 20}, {1, 0, 0, 1});
+    });
+    cairo_destroy(cr);
+    testing::Canvas cv(60, 60);
+    cairo_set_source_surface(cv.cr, big, 0, 0);
+    cairo_paint(cv.cr);
+    cairo_surface_destroy(big);
+    EXPECT_TRUE(near(cv.at(20, 20), testing::kRed));
+    EXPECT_GT(cv.at(36, 36).a, 150);
+    EXPECT_GT(cv.at(36, 36).b, 200);
+}
+
 TEST(ContextImage, SourceRectangleSamplesThatPartOfTheBitmap) {
     cairo_surface_t *s = new_surface(2, 1);
     cairo_t *cr = cairo_create(s);
