@@ -4,8 +4,11 @@
 #include "zox_toolkit_appkit/appkit.h"
 #include "zox_toolkit_appkit/draw/paint.h"
 #include "zox_toolkit_appkit/images/bitmaps.h"
+#include "zox_toolkit_appkit/views/emit.h"
 
+#include "platform/appkit/render.h"
 #include "platform/appkit/widget.h"
+#include "platform/appkit/window.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/codecs.h"
 
@@ -13,6 +16,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <any>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -296,10 +300,49 @@ void render_bitmap_2x(benchmark::State &state) {
         toolkit().release_image(100 + i);
 }
 
+// A 1136 × 756 window showing a canvas of 2,000 ops: GTK's render of it alone,
+// and the whole snapshot with its PNG encoding.
+struct ShownCanvas {
+    pa::Widget *window = nullptr;
+    zox_spec::NativeView canvas{};
+    ShownCanvas() {
+        canvas = toolkit().realize("zox.canvas", std::any(), zox_spec::NodeId{1});
+        toolkit().replay(canvas, mixed_ops(2000, 1136, 756), 1136, 756);
+        window = pa::window_new(1136, 756);
+        pa::window_set_content(window, zox_toolkit_appkit::widget_of(canvas));
+        pa::window_present(window);
+        pa::settle(window);
+    }
+};
+
+ShownCanvas &shown_canvas() {
+    static ShownCanvas shown;
+    return shown;
+}
+
+void snapshot_render_1136x756(benchmark::State &state) {
+    ShownCanvas &s = shown_canvas();
+    for (auto _ : state) {
+        auto surface = pa::render_widget(zox_toolkit_appkit::widget_of(s.canvas), false);
+        if (surface)
+            cairo_surface_destroy(*surface);
+    }
+}
+
+void snapshot_png_1136x756(benchmark::State &state) {
+    ShownCanvas &s = shown_canvas();
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        bytes = toolkit().snapshot_window_of(s.canvas).value_or(std::vector<std::uint8_t>{}).size();
+    state.counters["bytes"] = double(bytes);
+}
+
 BENCHMARK(replay_10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(replay_10k_direct_cairo)->Unit(benchmark::kMillisecond);
 BENCHMARK(png_encode_4k)->Unit(benchmark::kMillisecond);
 BENCHMARK(png_encode_4k_cairo_writer)->Unit(benchmark::kMillisecond);
+BENCHMARK(snapshot_render_1136x756)->Unit(benchmark::kMillisecond);
+BENCHMARK(snapshot_png_1136x756)->Unit(benchmark::kMillisecond);
 BENCHMARK(render_bitmap_2x)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(8)->ArgName("at_once")->UseRealTime();
 
 } // namespace
