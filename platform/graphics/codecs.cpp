@@ -21,6 +21,30 @@ bool size_allowed(std::uint64_t width, std::uint64_t height) {
 
 namespace {
 
+// One row of premultiplied ARGB32 as straight RGBA; whether any pixel was not opaque.
+bool straight_row(const std::uint32_t *row, std::uint8_t *o, int w, bool opaque) {
+    bool alpha_seen = false;
+    for (int x = 0; x < w; ++x) {
+        std::uint32_t p = row[x];
+        unsigned a = opaque ? 255 : p >> 24;
+        unsigned r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        if (a != 255)
+            alpha_seen = true;
+        if (a == 0) {
+            r = g = b = 0;
+        } else if (a != 255) {
+            r = std::min(255u, (r * 255 + a / 2) / a);
+            g = std::min(255u, (g * 255 + a / 2) / a);
+            b = std::min(255u, (b * 255 + a / 2) / a);
+        }
+        o[x * 4] = std::uint8_t(r);
+        o[x * 4 + 1] = std::uint8_t(g);
+        o[x * 4 + 2] = std::uint8_t(b);
+        o[x * 4 + 3] = std::uint8_t(a);
+    }
+    return alpha_seen;
+}
+
 // Straight RGBA rows of a surface, 4 bytes a pixel.
 std::vector<std::uint8_t> rgba_rows(cairo_surface_t *s, int &w, int &h, bool &alpha_seen) {
     cairo_surface_flush(s);
@@ -31,28 +55,9 @@ std::vector<std::uint8_t> rgba_rows(cairo_surface_t *s, int &w, int &h, bool &al
     bool opaque = cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24;
     std::vector<std::uint8_t> out(std::size_t(w) * h * 4);
     alpha_seen = false;
-    for (int y = 0; y < h; ++y) {
-        const std::uint32_t *row = reinterpret_cast<const std::uint32_t *>(data + std::size_t(y) * stride);
-        std::uint8_t *o = out.data() + std::size_t(y) * w * 4;
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t p = row[x];
-            unsigned a = opaque ? 255 : p >> 24;
-            unsigned r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-            if (a != 255)
-                alpha_seen = true;
-            if (a == 0) {
-                r = g = b = 0;
-            } else if (a != 255) {
-                r = std::min(255u, (r * 255 + a / 2) / a);
-                g = std::min(255u, (g * 255 + a / 2) / a);
-                b = std::min(255u, (b * 255 + a / 2) / a);
-            }
-            o[x * 4] = std::uint8_t(r);
-            o[x * 4 + 1] = std::uint8_t(g);
-            o[x * 4 + 2] = std::uint8_t(b);
-            o[x * 4 + 3] = std::uint8_t(a);
-        }
-    }
+    for (int y = 0; y < h; ++y)
+        alpha_seen |= straight_row(reinterpret_cast<const std::uint32_t *>(data + std::size_t(y) * stride),
+                                   out.data() + std::size_t(y) * w * 4, w, opaque);
     return out;
 }
 
@@ -219,38 +224,43 @@ std::optional<BitmapRef> scaled(const Bitmap &bitmap, int width, int height) {
 }
 
 std::optional<std::vector<std::uint8_t>> encode_png(cairo_surface_t *surface) {
-    if (!surface)
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return std::nullopt;
-    int w, h;
-    bool alpha;
-    std::vector<std::uint8_t> rgba = rgba_rows(surface, w, h, alpha);
-    if (w <= 0 || h <= 0)
+    cairo_surface_flush(surface);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char *data = cairo_image_surface_get_data(surface);
+    bool opaque = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24;
+    if (w <= 0 || h <= 0 || !data)
         return std::nullopt;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
         return std::nullopt;
     png_infop info = png_create_info_struct(png);
     std::vector<std::uint8_t> out;
-    std::vector<png_bytep> rows(static_cast<std::size_t>(h));
+    // One row at a time: no straight copy of the whole image.
+    std::vector<std::uint8_t> row(std::size_t(w) * 4);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
         return std::nullopt;
     }
     png_set_write_fn(
         png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
+        [](png_structp p, png_bytep bytes, png_size_t n) {
             auto *o = static_cast<std::vector<std::uint8_t> *>(png_get_io_ptr(p));
-            o->insert(o->end(), data, data + n);
+            o->insert(o->end(), bytes, bytes + n);
         },
         nullptr);
-    // The same effort as Cairo's writer: fast filtering, default compression.
+    // The same effort as Cairo's writer: default filtering and compression.
     png_set_compression_level(png, 6);
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        rows[y] = rgba.data() + std::size_t(y) * w * 4;
-    png_write_image(png, rows.data());
+    for (int y = 0; y < h; ++y) {
+        straight_row(reinterpret_cast<const std::uint32_t *>(data + std::size_t(y) * stride), row.data(), w,
+                     opaque);
+        png_write_row(png, row.data());
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;
