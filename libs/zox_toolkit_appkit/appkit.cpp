@@ -223,6 +223,12 @@ zox_spec::Support AppKit::capability(zox_spec::Cap cap) {
     case Cap::DateTimePicker:
     case Cap::ColorPicker:
     case Cap::DisclosureGroup:
+    case Cap::ImageDecode:
+    case Cap::ImageEncode:
+    case Cap::ImageProperties:
+    case Cap::CanvasBitmap:
+    case Cap::CanvasPdf:
+    case Cap::Snapshot:
         return zox_spec::Support::Native;
     case Cap::PullRefresh:
     case Cap::PullRefreshGesture:

@@ -100,6 +100,8 @@ public:
     std::expected<std::vector<std::uint8_t>, std::string> snapshot_window(zox_spec::NativeView root) override;
     std::expected<std::vector<std::uint8_t>, std::string>
     snapshot_window_chrome(zox_spec::NativeView root) override;
+    // PNG of one view's area as its window shows it.
+    std::expected<std::vector<std::uint8_t>, std::string> snapshot_window_of(zox_spec::NativeView view);
     bool open_popover(zox_spec::NativeView anchor, zox_spec::NativeView content,
                       zox_spec::NodeId content_node, const zox_geometry::Size &size) override;
     void close_popover(zox_spec::NativeView content) override;

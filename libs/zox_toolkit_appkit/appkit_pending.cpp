@@ -9,7 +9,6 @@ void AppKit::set_scroll_content(zox_spec::NativeView, double, double) {}
 void AppKit::set_presented(zox_spec::NativeView, bool) {}
 void AppKit::set_drag_region(zox_spec::NativeView, bool) {}
 void AppKit::scroll_to(zox_spec::NativeView, const zox_geometry::Rect &, bool) {}
-void AppKit::replay(zox_spec::NativeView, const std::vector<zox_spec::DrawOp> &, double, double) {}
 void AppKit::attach_list(zox_spec::NativeView, const zox_spec::ListSource &) {}
 void AppKit::attach_tree(zox_spec::NativeView, const zox_spec::TreeSource &) {}
 bool AppKit::list_scroll(zox_spec::NativeView, const zox_spec::ListScrollRequest &) {
@@ -33,12 +32,6 @@ std::vector<zox_spec::Monitor> AppKit::monitors() {
 void AppKit::group_windows(const std::vector<zox_spec::NativeView> &) {}
 std::vector<zox_spec::NodeId> AppKit::window_tab_order(zox_spec::NativeView) {
     return {};
-}
-std::expected<std::vector<std::uint8_t>, std::string> AppKit::snapshot_window(zox_spec::NativeView) {
-    return std::unexpected(std::string("not available on this backend yet"));
-}
-std::expected<std::vector<std::uint8_t>, std::string> AppKit::snapshot_window_chrome(zox_spec::NativeView) {
-    return std::unexpected(std::string("not available on this backend yet"));
 }
 bool AppKit::open_popover(zox_spec::NativeView, zox_spec::NativeView, zox_spec::NodeId,
                           const zox_geometry::Size &) {
@@ -81,20 +74,5 @@ void AppKit::set_keep_running(bool) {}
 void AppKit::quit_app() {}
 void AppKit::set_edit_state(const zox_spec::EditState &) {}
 void AppKit::set_undo_state(const zox_spec::UndoState &) {}
-void AppKit::decode_image(std::uint64_t, zox_spec::BitmapId, zox_spec::SharedBytes) {}
-void AppKit::encode_image(std::uint64_t, zox_spec::BitmapId, const zox_spec::EncodeOptions &) {}
-std::optional<zox_spec::BitmapInfo> AppKit::image_info(zox_spec::BitmapId) {
-    return {};
-}
-std::optional<zox_spec::ImageProperties> AppKit::image_properties(zox_spec::BitmapId) {
-    return {};
-}
-void AppKit::release_image(zox_spec::BitmapId) {}
-void AppKit::render_bitmap(std::uint64_t, zox_spec::BitmapId, const std::vector<zox_spec::DrawOp> &, double,
-                           double, double) {}
-void AppKit::render_pdf(std::uint64_t, std::vector<zox_spec::PdfPage>, const zox_spec::PdfInfo &) {}
-std::vector<zox_spec::ImageFormat> AppKit::encode_formats() {
-    return {};
-}
 
 } // namespace zox_toolkit_appkit

@@ -19,6 +19,7 @@ struct FlippedState {
     // Slop around the frame that still takes picks: top, left, bottom, right.
     double slop[4] = {0, 0, 0, 0};
     std::optional<platform::appkit::Rgba> fill_override; // an animated fill, drawn in place of its own
+    platform::appkit::FlippedPainter painter;
 };
 
 } // namespace
@@ -229,6 +230,15 @@ static void zox_flipped_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
         if (masked)
             gtk_snapshot_push_rounded_clip(snapshot, &outline);
     }
+    if (st.painter && w > 0 && h > 0) {
+        if (st.surface)
+            gtk_snapshot_push_rounded_clip(snapshot, &outline);
+        cairo_t *cr = gtk_snapshot_append_cairo(snapshot, &bounds);
+        st.painter(cr, w, h);
+        cairo_destroy(cr);
+        if (st.surface)
+            gtk_snapshot_pop(snapshot);
+    }
     for (GtkWidget *c = gtk_widget_get_first_child(widget); c; c = gtk_widget_get_next_sibling(c))
         if (ZOX_IS_CLIP(c))
             gtk_widget_snapshot_child(widget, c, snapshot);
@@ -413,6 +423,15 @@ void flipped_set_fill_override(Widget *flipped, const std::optional<Rgba> &fill)
 
 std::optional<Rgba> flipped_fill_override(Widget *flipped) {
     return ZOX_FLIPPED(flipped)->state->fill_override;
+}
+
+void flipped_set_painter(Widget *flipped, FlippedPainter painter) {
+    ZOX_FLIPPED(flipped)->state->painter = std::move(painter);
+    gtk_widget_queue_draw(flipped);
+}
+
+bool flipped_has_painter(Widget *flipped) {
+    return bool(ZOX_FLIPPED(flipped)->state->painter);
 }
 
 const Surface *flipped_surface(Widget *flipped) {

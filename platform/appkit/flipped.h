@@ -7,7 +7,12 @@
 #include "platform/appkit/widget.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+extern "C" {
+typedef struct _cairo cairo_t;
+}
 
 namespace platform::appkit {
 
@@ -76,5 +81,10 @@ const Surface *flipped_surface(Widget *flipped);
 // draws the surface's own fill again.
 void flipped_set_fill_override(Widget *flipped, const std::optional<Rgba> &fill);
 std::optional<Rgba> flipped_fill_override(Widget *flipped);
+// Cairo drawing over the fill and beneath the children, within the surface's
+// rounded outline (a gradient fill); null removes it.
+using FlippedPainter = std::function<void(cairo_t *cr, double width, double height)>;
+void flipped_set_painter(Widget *flipped, FlippedPainter painter);
+bool flipped_has_painter(Widget *flipped);
 
 } // namespace platform::appkit

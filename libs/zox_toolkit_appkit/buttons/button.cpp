@@ -1,6 +1,7 @@
 #include "zox_toolkit_appkit/buttons/button.h"
 
 #include "zox_toolkit_appkit/color/color.h"
+#include "zox_toolkit_appkit/images/native_image.h"
 #include "zox_toolkit_appkit/menus/menus.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -41,8 +42,8 @@ std::pair<double, double> fit_icon(double width, double height) {
 
 std::string icon_name(const zox_spec::Icon &icon) {
     if (const auto *symbol = icon.symbol())
-        return std::string(zox_spec::symbol_name(*symbol)) + "-symbolic";
-    return icon.vector_image()->name;
+        return images::symbol_icon_name(*symbol);
+    return images::vector_icon_name(icon.vector_image()->name);
 }
 
 void apply_button_style(pa::Widget *button, const zox_spec::ButtonStyle &style) {

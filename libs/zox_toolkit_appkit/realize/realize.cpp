@@ -3,6 +3,8 @@
 #include "zox_toolkit_appkit/appkit.h"
 
 #include "zox_toolkit_appkit/buttons/button.h"
+#include "zox_toolkit_appkit/canvas/canvas.h"
+#include "zox_toolkit_appkit/images/native_image.h"
 #include "zox_toolkit_appkit/input/key_view.h"
 #include "zox_toolkit_appkit/picker/picker.h"
 #include "zox_toolkit_appkit/realize/builtin_controls.h"
@@ -90,12 +92,15 @@ NativeView AppKit::realize(std::string_view kind, const std::any &props, zox_spe
             view = views::make_cover(std::any_cast<zox_spec::CoverProps>(&props));
             break;
         case Builtin::Canvas:
-            view = pa::flipped_new();
-            tables().key_nodes.insert(key_of(view_of(view)), node);
+            view = canvas::make_canvas(node);
             input::adopt_key_view(view, node);
             break;
+        case Builtin::Image:
+            if (const auto *p = required(std::type_identity<zox_spec::ImageProps>{}))
+                view = images::make_image_view(*p);
+            break;
         default:
-            // Images, scroll views, navigation, lists, outlines, covers, inspectors and
+            // Scroll views, navigation, lists, outlines, covers, inspectors and
             // split views come with their own issues; until then a plain container.
             view = pa::flipped_new();
             break;

@@ -3,6 +3,7 @@
 #include "zox_toolkit_appkit/appkit.h"
 
 #include "zox_toolkit_appkit/buttons/button.h"
+#include "zox_toolkit_appkit/images/native_image.h"
 #include "zox_toolkit_appkit/motion/native.h"
 #include "zox_toolkit_appkit/picker/picker.h"
 #include "zox_toolkit_appkit/realize/builtin_controls.h"
@@ -51,6 +52,7 @@ void AppKit::update(zox_spec::NativeView view, std::string_view kind, const std:
                 b && pa::is_flipped(w)) {
                 const zox_spec::Ink *ink = b->paint.solid();
                 motion::set_background(w, ink ? std::optional(ink->resolved()) : std::nullopt, anim);
+                views::set_gradient(w, b->paint);
             } else {
                 views::update_container(w, *p);
             }
@@ -66,6 +68,9 @@ void AppKit::update(zox_spec::NativeView view, std::string_view kind, const std:
             else if (std::holds_alternative<zox_spec::CoverPatch::Closing>(p->change))
                 views::present_cover(w, pa::window_of(w), false);
         }
+    } else if (kind == "zox.image") {
+        if (const auto *p = std::any_cast<zox_spec::ImagePatch>(&patch))
+            images::update_image_view(w, *p);
     } else if (kind == "zox.picker") {
         picker::update_any(w, patch);
     } else if (kind == "zox.text_area") {

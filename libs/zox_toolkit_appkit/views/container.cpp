@@ -1,5 +1,9 @@
 #include "zox_toolkit_appkit/views/container.h"
 
+#include "zox_toolkit_appkit/draw/paint.h"
+
+#include <cairo.h>
+
 namespace zox_toolkit_appkit::views {
 namespace pa = platform::appkit;
 
@@ -14,6 +18,18 @@ std::optional<pa::Rgba> solid(const zox_spec::Paint &paint) {
     return std::nullopt;
 }
 } // namespace
+
+void set_gradient(pa::Widget *view, const std::optional<zox_spec::Paint> &fill) {
+    if (!fill || fill->solid()) {
+        if (pa::flipped_has_painter(view))
+            pa::flipped_set_painter(view, nullptr);
+        return;
+    }
+    pa::flipped_set_painter(view, [paint = *fill](cairo_t *cr, double w, double h) {
+        zox_spec::DrawOp op = zox_spec::DrawOp::fill(zox_spec::Shape::rect(0, 0, w, h), paint);
+        draw::paint_flipped(cr, std::span(&op, 1), h, 1.0);
+    });
+}
 
 pa::Surface surface_of(const zox_spec::SurfaceStyle &style) {
     pa::Surface s;
@@ -35,6 +51,7 @@ pa::Surface surface_of(const zox_spec::SurfaceStyle &style) {
 
 void set_surface(pa::Widget *view, const zox_spec::SurfaceStyle &style) {
     pa::flipped_set_surface(view, surface_of(style));
+    set_gradient(view, style.fill);
 }
 
 pa::Widget *make_container(const zox_spec::ContainerProps *props) {
@@ -61,6 +78,7 @@ void update_container(pa::Widget *view, const zox_spec::ContainerPatch &patch) {
     if (const auto *b = std::get_if<zox_spec::ContainerPatch::Background>(&patch.change)) {
         if (auto fill = solid(b->paint))
             pa::flipped_set_background(view, *fill);
+        set_gradient(view, b->paint);
     } else if (const auto *s = std::get_if<zox_spec::ContainerPatch::Surface>(&patch.change)) {
         set_surface(view, s->style);
     } else if (const auto *c = std::get_if<zox_spec::ContainerPatch::SectionCard>(&patch.change)) {
