@@ -63,7 +63,7 @@ private:
     Derived &&self() { return static_cast<Derived &&>(*this); }
 };
 
-template <zox_core::Piece P> class Decorated : public Modifiers<Decorated<P>> {
+template <class P> class Decorated : public Modifiers<Decorated<P>> {
 public:
     explicit Decorated(P piece) : piece_(std::move(piece)) {}
     Decorated(Decorated &&) = default;
@@ -87,7 +87,7 @@ public:
     P &inner() { return piece_; }
     std::size_t wrap_count() const { return wraps_.size(); }
 
-    RNode build(BuildCx cx) && {
+    RNode build(BuildCx cx) && requires zox_core::Piece<P> {
         Builder piece = [p = std::move(piece_)](BuildCx inner_cx) mutable {
             return zox_core::build_piece(std::move(p), inner_cx);
         };
@@ -109,9 +109,10 @@ template <zox_core::Piece P> Decorated<std::remove_cvref_t<P>> decorate(P &&piec
 // The modifiers on a library piece: the first one makes it a Decorated.
 template <class Self> class Decoratable : public Modifiers<Self> {
 public:
-    Decorated<Self> push(Wrap wrap) && { return Decorated<Self>(take()).push(std::move(wrap)); }
-    Decorated<Self> push_node(NodeOp op) && { return Decorated<Self>(take()).push_node(std::move(op)); }
-    Decorated<Self> decorated() && { return Decorated<Self>(take()); }
+    // Deduced, so nothing is checked before Self is complete.
+    auto push(Wrap wrap) && { return Decorated<Self>(take()).push(std::move(wrap)); }
+    auto push_node(NodeOp op) && { return Decorated<Self>(take()).push_node(std::move(op)); }
+    auto decorated() && { return Decorated<Self>(take()); }
 
 private:
     Self take() { return std::move(static_cast<Self &>(*this)); }
