@@ -7,7 +7,7 @@
 #include "zox_core/tree/tree.h"
 #include "zox_core/tree/tree_access.h"
 
-#include "zox_spec/props/node_props.h"
+#include "zox_spec/props/node_patches.h"
 
 #include "zox_reactive/batch.h"
 #include "zox_reactive/detail/thread_state.h"
