@@ -57,6 +57,8 @@ public:
     auto a11y_hidden() && {
         return self().push(op_a11y([](A11yBuilder) { return A11yBuilder::hidden(); }));
     }
+    auto tooltip(TextSource text) && { return self().push(op_tooltip(std::move(text))); }
+    auto touch_help(TextSource text) && { return self().push(op_touch_help(std::move(text))); }
     auto id(std::string id) && { return self().push_node(op_id(std::move(id))); }
 
 private:

@@ -54,6 +54,9 @@ Wrap op_gesture(zox_spec::GestureKind kind, std::function<void(const zox_spec::E
 Wrap op_on_pressed(zox_reactive::Signal<bool> pressed);
 Wrap op_tweak(TweakFn tweak);
 Wrap op_a11y(std::function<A11yBuilder(A11yBuilder)> configure);
+// Help texts on the node of everything inside.
+Wrap op_tooltip(TextSource text);
+Wrap op_touch_help(TextSource text);
 
 // The element id on the element target of the piece's own node.
 NodeOp op_id(std::string id);
