@@ -124,6 +124,14 @@ Label Label::font(zox_spec::Font font) && {
     font_ = std::move(font);
     return std::move(*this);
 }
+Label Label::weight(zox_spec::FontWeight weight) && {
+    weight_ = weight;
+    return std::move(*this);
+}
+Label Label::monospace(bool on) && {
+    monospace_ = on;
+    return std::move(*this);
+}
 Label Label::ink(Reactive<zox_spec::Ink> ink) && {
     ink_ = std::move(ink);
     return std::move(*this);
@@ -241,6 +249,8 @@ RNode Label::build(BuildCx cx) && {
     zox_spec::FontSpec spec;
     spec.font = font_;
     spec.scale = scale;
+    spec.weight = weight_;
+    spec.monospace = monospace_;
     auto state = std::make_shared<zox_process::BorrowCell<LabelState>>(
         LabelState(spec, markdown_, link_, underline_, strikethrough_));
     std::string text = text_.initial();

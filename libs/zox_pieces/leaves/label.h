@@ -81,6 +81,8 @@ public:
     Label runs_from(BuiltText built) &&;
     Label markdown(bool on = true) &&;
     Label font(zox_spec::Font font) &&;
+    Label weight(zox_spec::FontWeight weight) &&;
+    Label monospace(bool on = true) &&;
     Label ink(Reactive<zox_spec::Ink> ink) &&;
     Label link(std::string url) &&;
     Label on_link(LinkHandler handler) &&;
@@ -109,6 +111,8 @@ private:
     std::vector<zox_spec::TextRun> runs_;
     bool markdown_ = false;
     zox_spec::Font font_;
+    std::optional<zox_spec::FontWeight> weight_;
+    bool monospace_ = false;
     std::optional<Reactive<zox_spec::Ink>> ink_;
     std::optional<std::string> link_;
     LinkHandler link_handler_;
