@@ -3,6 +3,9 @@
 #include "zox_pieces/canvas/canvas.h"
 #include "zox_pieces/decorators/decorated.h"
 #include "zox_pieces/leaves/label.h"
+#include "zox_pieces/markdown/markdown_piece.h"
+
+#include "zox_spec/services/markdown/markdown_document.h"
 
 #include "zox_core/appearance/appearance.h"
 #include "zox_core/layout/stack_layout.h"
@@ -190,5 +193,100 @@ void canvas_palette(benchmark::State &state) {
     harness.end();
 }
 BENCHMARK(canvas_palette)->Unit(benchmark::kMillisecond);
+
+// About 1 MB in 5,000 blocks: headings, paragraphs with inline markup, list
+// items and code, one block per ~200 bytes.
+const std::string &markdown_document() {
+    static const std::string text = [] {
+        std::string s;
+        for (int i = 0; i < 5000; ++i) {
+            std::string n = std::to_string(i);
+            switch (i % 10) {
+            case 0:
+                s += "## Heading " + n + " (a section title) with a few more words to fill the line out nicely, as headings of long documents do in practice\n\n";
+                break;
+            case 7:
+                s += "- a list item " + n + " with *emphasis*, **strong** words and a [link](https://e.org/" + n +
+                     ") that runs on for a while to reach the usual block size of the rest of this document\n\n";
+                break;
+            case 9:
+                s += "```\nint value_" + n + " = " + n + "; // a code line that is long enough to count as a block of its own kind\nint more_" + n + " = value_" + n + " * 2;\n```\n\n";
+                break;
+            default:
+                s += "Paragraph " + n + " has *emphasis*, **strong text**, `inline code` and a [link](https://e.org/" +
+                     n + ") in a sentence that goes on long enough to make about two hundred bytes, and then some more words to pad it out to its size.\n\n";
+            }
+        }
+        return s;
+    }();
+    return text;
+}
+
+// The same one-character edit in the tenth block from the end, alternating so each write changes the text.
+std::string markdown_edited() {
+    std::string edited = markdown_document();
+    std::size_t at = edited.size();
+    for (int i = 0; i < 10; ++i)
+        at = edited.rfind("\n\n", at - 1);
+    edited[at + 2] = edited[at + 2] == 'X' ? 'Y' : 'X';
+    return edited;
+}
+
+void markdown_rows_build(benchmark::State &state) {
+    const std::string &text = markdown_document();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        zox_core::testing::TreeHarness harness(800, 600);
+        zox_reactive::Scope scope = zox_reactive::Scope::child();
+        RNode column = scope.enter([&] { return Markdown(text).build(BuildCx(harness.root())); });
+        state.PauseTiming();
+        rows = with_tree([&](TreeOps &t) { return t.child_count(t.children_of(column).at(0)); });
+        scope.dispose();
+        harness.end();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(markdown_rows_build)->Unit(benchmark::kMillisecond);
+
+void markdown_rows_edit_near_end(benchmark::State &state) {
+    zox_core::testing::TreeHarness harness(800, 600);
+    zox_reactive::Scope scope = zox_reactive::Scope::child();
+    zox_reactive::Signal<std::string> text(markdown_document());
+    RNode column = scope.enter([&] { return Markdown(text).build(BuildCx(harness.root())); });
+    RNode content = with_tree([&](TreeOps &t) { return t.children_of(column).at(0); });
+    std::string edited = markdown_edited();
+    std::vector<RNode> before = with_tree([&](TreeOps &t) { return t.children_of(content); });
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        text.set(flip ? edited : markdown_document());
+        zox_reactive::flush_sync();
+    }
+    std::vector<RNode> after = with_tree([&](TreeOps &t) { return t.children_of(content); });
+    std::size_t rebuilt = 0;
+    for (std::size_t i = 0; i < after.size(); ++i)
+        rebuilt += (i >= before.size() || before[i] != after[i]) ? 1 : 0;
+    state.counters["rows_rebuilt"] = double(rebuilt);
+    state.counters["label_patches"] = double(harness.toolkit().count("update")) / double(state.iterations());
+    scope.dispose();
+    harness.end();
+}
+BENCHMARK(markdown_rows_edit_near_end)->Unit(benchmark::kMicrosecond);
+
+// The document's re-parse alone for the same edit, as bench/markdown measures it.
+void markdown_reparse_same_edit(benchmark::State &state) {
+    std::string edited = markdown_edited();
+    zox_spec::MarkdownDocument doc = zox_spec::MarkdownDocument::parse(markdown_document());
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        benchmark::DoNotOptimize(doc.update(flip ? edited : markdown_document()));
+    }
+    state.counters["bytes"] = double(markdown_document().size());
+    state.counters["blocks"] = double(doc.blocks().size());
+}
+BENCHMARK(markdown_reparse_same_edit)->Unit(benchmark::kMicrosecond);
 
 } // namespace
