@@ -131,7 +131,8 @@ void bound_modifiers_5k_equal(benchmark::State &state) {
     for (auto _ : state) {
         screen.value.set(4.0);
         zox_reactive::flush_sync();
-        layout_pass();
+        with_tree([](TreeOps &t) { t.layout_if_needed(); }); // nothing was marked: no pass
+
     }
     state.counters["toolkit_calls"] = double(screen.harness.toolkit().calls().size());
     state.SetItemsProcessed(state.iterations() * 5000 * 3);
@@ -146,7 +147,7 @@ void bound_modifiers_5k_changed(benchmark::State &state) {
         v = v == 4.0 ? 5.0 : 4.0;
         screen.value.set(v);
         zox_reactive::flush_sync();
-        layout_pass();
+        with_tree([](TreeOps &t) { t.layout_if_needed(); }); // the bindings marked what to measure
         state.PauseTiming();
         calls = screen.harness.toolkit().calls().size();
         screen.harness.toolkit().clear_calls();
