@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "zox_pieces/decorators/cell_layouts.h"
 #include "zox_pieces/decorators/decorated.h"
 
 #include "zox_reactive/signal.h"
@@ -134,6 +135,17 @@ TEST_F(DecoratedBuild, GrowSetsTheAxesOfItsDimension) {
         Size expected{c.h ? 300.0 : 50.0, c.v ? 200.0 : 20.0};
         EXPECT_EQ(measure(node, {300.0, 200.0}), expected) << int(c.d);
     }
+}
+
+TEST_F(DecoratedBuild, AnOverlayHostSizesToItsContentAndPinsTheOverlays) {
+    RNode host = BuildCx(root()).layout_only(std::make_shared<OverlayHost>(), {}, false);
+    EXPECT_EQ(measure(host), (Size{0, 0}));
+    RNode content = build(decorate(TestLeaf{}).padding(5.0), host);
+    RNode overlay = build(TestLeaf{"over"}, host);
+    EXPECT_EQ(measure(host, {300.0, 300.0}), (Size{60, 30}));
+    layout();
+    EXPECT_EQ(frame(content), (zox_geometry::Rect{0, 0, 800, 600}));
+    EXPECT_EQ(frame(overlay), (zox_geometry::Rect{0, 0, 0, 0}));
 }
 
 } // namespace

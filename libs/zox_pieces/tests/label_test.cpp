@@ -2,6 +2,9 @@
 
 #include "zox_pieces/leaves/label.h"
 
+#include "zox_localization/locale/state.h"
+#include "zox_localization_ui/text/localized_text.h"
+
 #include "zox_process/testing/log_capture.h"
 
 #include "zox_reactive/signal.h"
@@ -192,6 +195,18 @@ TEST_F(Labels, ReactiveInputsPatchOnlyTheirOwnField) {
     flush();
     EXPECT_EQ(std::get<LabelPatch::Ink>(last_patch<LabelPatch>(node).change).ink, zox_spec::Ink::fixed({1, 1, 1, 1}));
     EXPECT_EQ(patches(node), 3u);
+}
+
+TEST_F(Labels, ALocalizedTextFollowsTheLocaleWithoutARebuild) {
+    zox_localization::set_locale("en");
+    RNode node = build(Label(zox_localization_ui::tr("zox_cancel")));
+    EXPECT_EQ(props<LabelProps>(node).text, "Cancel");
+    zox_localization::set_locale("fr");
+    flush();
+    ASSERT_EQ(patches(node), 1u);
+    EXPECT_EQ(std::get<LabelPatch::Text>(last_patch<LabelPatch>(node).change).text, "Annuler");
+    zox_localization::set_locale("en");
+    flush();
 }
 
 } // namespace
