@@ -75,18 +75,28 @@ auto decorated_label(int i) {
         .id("bench_row");
 }
 
+// Rows per column: 5,000 in one column, or 50 columns of 100, which keeps the
+// tree's sibling walks of each native insertion short.
 void decorate_5k_x20(benchmark::State &state) {
+    const int per_column = static_cast<int>(state.range(0));
     std::size_t nodes = 0;
     for (auto _ : state) {
         zox_core::testing::TreeHarness harness(800, 600);
         harness.toolkit().set_natural_size("zox.label", {60, 16});
         zox_reactive::Scope scope = zox_reactive::Scope::child();
         scope.enter([&] {
-            RNode list = column(harness.root());
+            RNode outer = column(harness.root());
+            std::size_t columns = 0;
             std::size_t before = node_count();
-            for (int i = 0; i < 5000; ++i)
+            RNode list = outer;
+            for (int i = 0; i < 5000; ++i) {
+                if (i % per_column == 0) {
+                    list = per_column == 5000 ? outer : column(outer);
+                    ++columns;
+                }
                 decorated_label(i).build(BuildCx(list));
-            nodes = node_count() - before;
+            }
+            nodes = node_count() - before - (per_column == 5000 ? 0 : columns);
         });
         layout_pass();
         state.PauseTiming();
@@ -97,7 +107,7 @@ void decorate_5k_x20(benchmark::State &state) {
     state.counters["nodes_per_piece"] = double(nodes) / 5000.0;
     state.SetItemsProcessed(state.iterations() * 5000);
 }
-BENCHMARK(decorate_5k_x20)->Unit(benchmark::kMillisecond);
+BENCHMARK(decorate_5k_x20)->Arg(5000)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // One signal read by the padding, frame and opacity bindings of 5,000 labels.
 struct BoundScreen {
