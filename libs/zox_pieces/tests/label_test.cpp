@@ -5,6 +5,8 @@
 #include "zox_localization/locale/state.h"
 #include "zox_localization_ui/text/localized_text.h"
 
+#include "zox_core/nav/nav.h"
+
 #include "zox_process/testing/log_capture.h"
 
 #include "zox_reactive/signal.h"
@@ -156,6 +158,7 @@ TEST_F(Labels, ALinkWithoutNativeLinksComposesATapInTheLinkColour) {
     EXPECT_EQ(props<LabelProps>(inked).ink, zox_spec::Ink::fixed({1, 0, 0, 1}));
     send(inked, Event::TapAt{{1, 1}});
     EXPECT_EQ(toolkit().app().opened_urls.size(), 1u); // a route, not a URL
+    EXPECT_EQ(zox_core::nav::pending_segments(), std::vector<std::string>{"general"});
 
     std::vector<std::string> handled;
     RNode handled_node = build(Label("h").link("x:y").on_link([&](const std::string &u) { handled.push_back(u); }));

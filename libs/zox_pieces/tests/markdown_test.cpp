@@ -86,6 +86,19 @@ TEST_F(MarkdownRows, ListMarkersAndTheirNesting) {
     EXPECT_EQ(measure(outer_marker), (zox_geometry::Size{22, 10}));
 }
 
+TEST_F(MarkdownRows, ACodeBlockGainingALanguageGetsItsCaption) {
+    Signal<std::string> text("```\nx = 1\n```\n");
+    RNode column = build(Markdown(text));
+    ASSERT_EQ(rows(column).size(), 1u);
+    EXPECT_EQ(labels(rows(column)[0]).size(), 1u);
+    text.set("```python\nx = 1\n```\n");
+    flush();
+    std::vector<RNode> code = labels(rows(column)[0]);
+    ASSERT_EQ(code.size(), 2u);
+    EXPECT_EQ(shown(code[0]), "python");
+    EXPECT_EQ(shown(code[1]), "x = 1");
+}
+
 TEST_F(MarkdownRows, AnEmptyTextShowsAnEmptyColumnAndRowsEndWithTheirScope) {
     Signal<std::string> text("");
     RNode column = build(Markdown(text));
