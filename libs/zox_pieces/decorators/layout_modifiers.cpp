@@ -67,15 +67,12 @@ Wrap op_frame(std::optional<Reactive<double>> width, std::optional<Reactive<doub
     return [width = std::move(width), height = std::move(height)](Builder inner) mutable -> Builder {
         return [width = std::move(width), height = std::move(height),
                 inner = std::move(inner)](BuildCx cx) mutable {
-            auto read = [&](bool tracked) {
-                auto side = [&](const std::optional<Reactive<double>> &r) -> std::optional<double> {
-                    if (!r)
-                        return std::nullopt;
-                    return normalised(tracked ? r->get() : r->get_untracked());
-                };
-                return FramePair{side(width), side(height)};
+            auto side = [](const std::optional<Reactive<double>> &r, bool tracked) -> std::optional<double> {
+                if (!r)
+                    return std::nullopt;
+                return normalised(tracked ? r->get() : r->get_untracked());
             };
-            FramePair initial = read(false);
+            FramePair initial{side(width, false), side(height, false)};
             auto cell = layout::make_shared_cell(initial);
             bool both_constant = width && height && width->is_static() && height->is_static();
             RNode node = cx.layout_only(std::make_shared<ReactiveFrameLayout>(cell), {}, both_constant);
@@ -84,12 +81,7 @@ Wrap op_frame(std::optional<Reactive<double>> width, std::optional<Reactive<doub
             if (dynamic)
                 bind_cell<FramePair>(
                     initial,
-                    [width, height] {
-                        auto side = [](const std::optional<Reactive<double>> &r) -> std::optional<double> {
-                            return r ? normalised(r->get()) : std::nullopt;
-                        };
-                        return FramePair{side(width), side(height)};
-                    },
+                    [width, height, side] { return FramePair{side(width, true), side(height, true)}; },
                     cell, node);
             return node;
         };

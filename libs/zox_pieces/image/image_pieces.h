@@ -92,8 +92,8 @@ public:
     AsyncImage mode(Mode mode) &&;
     zox_core::RNode build(zox_core::BuildCx cx) &&;
 
-    // The drawing over the bounds with the bitmap, if any (tracked reads only of
-    // what the caller passes).
+    // The drawing over the bounds: the placeholder, then the bitmap (when it has
+    // a size) placed by the mode, all inside the clip.
     static void draw(Draw &d, zox_geometry::Rect bounds, Clip clip, const zox_spec::Paint &placeholder,
                      Mode mode, const std::optional<zox_core::image::Bitmap> &bitmap);
 
