@@ -246,13 +246,13 @@ RNode Label::build(BuildCx cx) && {
 
     double scale = label_font_scale_untracked(scale_, max_text_scale_, font_.kind);
     std::optional<zox_spec::Ink> ink = ink_ ? std::optional(ink_->get_untracked()) : std::nullopt;
-    zox_spec::FontSpec spec;
-    spec.font = font_;
-    spec.scale = scale;
-    spec.weight = weight_;
-    spec.monospace = monospace_;
+    zox_spec::FontSpec font_spec;
+    font_spec.font = font_;
+    font_spec.scale = scale;
+    font_spec.weight = weight_;
+    font_spec.monospace = monospace_;
     auto state = std::make_shared<zox_process::BorrowCell<LabelState>>(
-        LabelState(spec, markdown_, link_, underline_, strikethrough_));
+        LabelState(font_spec, markdown_, link_, underline_, strikethrough_));
     std::string text = text_.initial();
     LabelState::Shaped shaped =
         state->with_mut([&](LabelState &s) { return s.shape(text, std::move(runs_)); });
@@ -262,7 +262,7 @@ RNode Label::build(BuildCx cx) && {
     for (const TextRun &run : shaped.runs)
         links = links || run.link.has_value();
     RNode node =
-        cx.leaf("zox.label", zox_spec::LabelProps{shaped.text, std::move(shaped.runs), spec, paragraph, ink});
+        cx.leaf("zox.label", zox_spec::LabelProps{shaped.text, std::move(shaped.runs), font_spec, paragraph, ink});
 
     if (links) {
         cx.on(node, [handler = link_handler_, own = link_](const Event &e) {
