@@ -116,6 +116,24 @@ Label Label::runs_from(BuiltText built) && {
     runs_ = std::move(built.runs);
     return std::move(*this);
 }
+Label Label::preset(const TextPreset &preset) && {
+    font_ = preset.font;
+    if (preset.color)
+        ink_ = Reactive<zox_spec::Ink>(*preset.color);
+    if (preset.spacing) {
+        line_spacing_ = Reactive<double>(preset.spacing->first);
+        letter_spacing_ = Reactive<double>(preset.spacing->second);
+    }
+    if (preset.scale)
+        scale_ = Reactive<double>(*preset.scale);
+    if (preset.alignment)
+        alignment_ = *preset.alignment;
+    if (preset.selectable)
+        selectable_ = true;
+    if (preset.no_wrap)
+        wraps_ = false;
+    return std::move(*this);
+}
 Label Label::markdown(bool on) && {
     markdown_ = on;
     return std::move(*this);

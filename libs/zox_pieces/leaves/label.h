@@ -72,6 +72,17 @@ private:
     std::string last_shaped_;
 };
 
+// A named look for labels: its font always applies; the rest only where given.
+struct TextPreset {
+    zox_spec::Font font;
+    std::optional<zox_spec::Ink> color;
+    std::optional<std::pair<double, double>> spacing; // line, letter
+    std::optional<double> scale;
+    std::optional<std::uint8_t> alignment;
+    bool selectable = false; // sets selectable text
+    bool no_wrap = false;    // clears wrapping
+};
+
 class Label : public Decoratable<Label> {
 public:
     explicit Label(TextSource text) : text_(std::move(text)) {}
@@ -79,6 +90,7 @@ public:
     // Replaces the runs (byte ranges of the first text only).
     Label runs(std::vector<zox_spec::TextRun> runs) &&;
     Label runs_from(BuiltText built) &&;
+    Label preset(const TextPreset &preset) &&;
     Label markdown(bool on = true) &&;
     Label font(zox_spec::Font font) &&;
     Label weight(zox_spec::FontWeight weight) &&;

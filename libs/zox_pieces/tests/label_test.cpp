@@ -200,6 +200,33 @@ TEST_F(Labels, ReactiveInputsPatchOnlyTheirOwnField) {
     EXPECT_EQ(patches(node), 3u);
 }
 
+TEST_F(Labels, APresetAppliesItsFontAlwaysAndTheRestWhereGiven) {
+    TextPreset title;
+    title.font = zox_spec::Font(zox_spec::FontKind::Title);
+    title.spacing = std::pair{2.0, 0.5};
+    title.alignment = 1;
+    title.no_wrap = true;
+    LabelProps p = props<LabelProps>(build(Label("t").ink(zox_geometry::Color{1, 0, 0, 1}).scale(2.0).preset(title)));
+    EXPECT_EQ(p.font.font.kind, zox_spec::FontKind::Title);
+    EXPECT_EQ(p.font.scale, 2.0);                              // no scale in the preset
+    EXPECT_EQ(p.ink, zox_spec::Ink::fixed({1, 0, 0, 1}));      // no colour in the preset
+    EXPECT_EQ(p.paragraph.line_spacing, 2.0);
+    EXPECT_EQ(p.paragraph.letter_spacing, 0.5);
+    EXPECT_EQ(p.paragraph.alignment, 1);
+    EXPECT_FALSE(p.paragraph.wraps);
+    EXPECT_FALSE(p.paragraph.selectable);
+    TextPreset caption;
+    caption.font = zox_spec::Font(zox_spec::FontKind::Caption);
+    caption.color = zox_spec::Ink::system(zox_spec::SystemColor::SecondaryLabel);
+    caption.scale = 0.9;
+    caption.selectable = true;
+    LabelProps q = props<LabelProps>(build(Label("c").preset(caption)));
+    EXPECT_EQ(q.ink, zox_spec::Ink::system(zox_spec::SystemColor::SecondaryLabel));
+    EXPECT_EQ(q.font.scale, 0.9);
+    EXPECT_TRUE(q.paragraph.selectable);
+    EXPECT_EQ(owned_nodes(), 0u); // every input a constant
+}
+
 TEST_F(Labels, ALocalizedTextFollowsTheLocaleWithoutARebuild) {
     zox_localization::set_locale("en");
     RNode node = build(Label(zox_localization_ui::tr("zox_cancel")));
