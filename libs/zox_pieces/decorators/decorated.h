@@ -85,8 +85,14 @@ public:
         return std::move(*this);
     }
 
-    // The piece inside, for its own builder operations.
+    // The piece inside, for its own builder operations: a decorated label still
+    // takes its runs, `decorated.with_inner([](Label l) { return std::move(l).runs(r); })`.
     P &inner() { return piece_; }
+    template <class F>
+    requires std::is_invocable_r_v<P, F &, P &&> Decorated with_inner(F f) && {
+        piece_ = f(std::move(piece_));
+        return std::move(*this);
+    }
     std::size_t wrap_count() const { return wraps_.size(); }
 
     RNode build(BuildCx cx) && requires zox_core::Piece<P> {

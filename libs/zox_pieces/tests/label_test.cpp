@@ -87,6 +87,12 @@ TEST_F(Labels, ExplicitRunsApplyToTheFirstTextOnly) {
     EXPECT_TRUE(change.runs.empty());
 }
 
+TEST_F(Labels, ADecoratedLabelStillTakesItsRuns) {
+    RNode outer = build(Label("abc").padding(2.0).with_inner([](Label l) { return std::move(l).runs({run(0, 1)}); }));
+    RNode node = children(outer)[0];
+    EXPECT_EQ(props<LabelProps>(node).runs.size(), 1u);
+}
+
 TEST_F(Labels, InvalidRunsAreDroppedWithTheFixedWarning) {
     zox_process::testing::LogCapture log;
     RNode node = build(Label("abcdef").runs({run(2, 5), run(1, 3)}));
