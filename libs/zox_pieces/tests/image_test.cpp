@@ -133,8 +133,11 @@ TEST_F(Images, RemovingThePieceAbortsItsDecode) {
     std::uint64_t request = last_decode_request();
     scope_.dispose();
     toolkit().clear_calls();
-    answer(request, 10, 10);
-    // Nobody waits for it: the bitmap made for the answer goes straight back.
+    zox_spec::BitmapInfo info;
+    info.pixels = {10, 10};
+    toolkit().send(zox_spec::NodeId::application(), zox_spec::Event::ImageDecoded{request, info});
+    // Nobody waits for it: the bitmap made for the answer goes straight back,
+    // before any task could run.
     EXPECT_EQ(toolkit().count("release_image"), 1u);
     bytes.set(std::nullopt);
     flush();
