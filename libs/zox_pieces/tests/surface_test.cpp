@@ -105,6 +105,28 @@ TEST_F(SurfaceBuild, AFractionalCornerRepatchesOnlyOnVisibleResizes) {
     EXPECT_EQ(patches(container), 3u);
 }
 
+TEST_F(SurfaceBuild, FrameReportsStopWithTheSurfacesScope) {
+    Signal<double> w(100.0);
+    zox_reactive::Scope surface_scope = scope_.enter([] { return zox_reactive::Scope::child(); });
+    RNode box = BuildCx(root()).layout_only(zox_core::layout::PassThrough::shared(), {}, false);
+    RNode frame_node = build(decorate(zox_core::PieceFn([&](BuildCx cx) {
+                                 return surface_scope.enter([&] {
+                                     return zox_core::build_piece(
+                                         decorate(TestLeaf{}).surface(with_corner(Corner::fraction_of(0.5))), cx);
+                                 });
+                             })).frame([w] { return w.get(); }, 40.0),
+                             box);
+    RNode container = children(frame_node)[0];
+    layout();
+    ASSERT_EQ(patches(container), 1u);
+    surface_scope.dispose(); // the frame wrapper, in the outer scope, still follows w
+    w.set(60.0);
+    flush();
+    layout();
+    EXPECT_EQ(frame(container)->width, 60.0);
+    EXPECT_EQ(patches(container), 1u);
+}
+
 TEST_F(SurfaceBuild, AFixedCornerIsNeverRepatchedByResizing) {
     Signal<double> w(100.0);
     RNode box = BuildCx(root()).layout_only(zox_core::layout::PassThrough::shared(), {}, false);
