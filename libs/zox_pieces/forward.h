@@ -2,7 +2,6 @@
 // Forward declarations of the widget library's types, for headers that only name them.
 #include <cstdint>
 
-
 namespace zox_pieces {
 
 template <class T> class Reactive;
