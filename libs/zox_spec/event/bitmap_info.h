@@ -12,7 +12,7 @@ namespace zox_spec {
 struct BitmapInfo {
     PixelSize pixels;
     double scale = 1.0;
-    std::optional<ImageFormat> format;
+    std::optional<ImageFormat> format = std::nullopt;
     bool has_alpha = false;
 
     // "BitmapInfo { pixels: PixelSize { width: 2, height: 1 }, scale: 2.0, format: Some(Png), has_alpha: true

@@ -1,0 +1,79 @@
+#include "support.h"
+
+#include "zox_pieces/leaves/button.h"
+
+#include "zox_reactive/signal.h"
+
+#include <gtest/gtest.h>
+
+namespace zox_pieces::test {
+namespace {
+
+using zox_reactive::Signal;
+using zox_spec::ButtonPatch;
+using zox_spec::ButtonProps;
+using zox_spec::Event;
+
+using Buttons = PiecesTest;
+
+TEST_F(Buttons, ADisabledButtonIgnoresTaps) {
+    Signal<bool> enabled(false);
+    int runs = 0;
+    RNode node = build(button("Go").enabled(enabled).action([&] { ++runs; }));
+    EXPECT_EQ(props<ButtonProps>(node).enabled, false);
+    send(node, Event::Tap{});
+    EXPECT_EQ(runs, 0);
+    enabled.set(true);
+    flush();
+    EXPECT_EQ(last_patch<ButtonPatch>(node), (ButtonPatch{ButtonPatch::Enabled{true}}));
+    send(node, Event::Tap{});
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Buttons, ATitleAloneIsPatchedAloneAndWithAnIconTogether) {
+    Signal<std::string> title("a");
+    RNode plain = build(button(title));
+    RNode iconic = build(button(title).icon(zox_spec::Symbol{}));
+    title.set("a");
+    flush();
+    EXPECT_EQ(patches(plain) + patches(iconic), 0u);
+    title.set("b");
+    flush();
+    EXPECT_EQ(last_patch<ButtonPatch>(plain), (ButtonPatch{ButtonPatch::Title{"b"}}));
+    EXPECT_EQ(last_patch<ButtonPatch>(iconic),
+              (ButtonPatch{ButtonPatch::Content{zox_spec::ButtonContent{"b", zox_spec::Icon(zox_spec::Symbol{})}}}));
+}
+
+TEST_F(Buttons, AComposedButtonDimsItsContentAndMeasuresAsIt) {
+    toolkit().set_natural_size("zox.label", {70, 24});
+    toolkit().set_natural_size("zox.button", {30, 10});
+    Signal<bool> enabled(true);
+    RNode container = build(button("hidden title").content(TestLeaf{"content"}).enabled(enabled));
+    std::vector<RNode> parts = children(container);
+    ASSERT_EQ(parts.size(), 2u);
+    RNode layer = parts[0];
+    RNode hit = parts[1];
+    EXPECT_EQ(kind(hit), "zox.button");
+    EXPECT_EQ(record(layer).opacity, 1.0);
+    send(hit, Event::Press{{1, 1}, true});
+    EXPECT_EQ(record(layer).opacity, 0.65);
+    send(hit, Event::Press{{1, 1}, false});
+    enabled.set(false);
+    flush();
+    EXPECT_EQ(record(layer).opacity, 0.45);
+    EXPECT_EQ(measure(container), (zox_geometry::Size{70, 24}));
+    layout();
+    EXPECT_EQ(frame(hit), (zox_geometry::Rect{0, 0, 800, 600}));
+    EXPECT_EQ(with_tree([&](TreeOps &t) { return t.element_target(container); }), layer);
+}
+
+TEST_F(Buttons, ATintMakesTheStyleTinted) {
+    RNode node = build(button("t").tint(zox_geometry::Color{1, 0, 0, 1}));
+    ASSERT_EQ(patches(node), 1u);
+    auto style = std::any_cast<zox_spec::ButtonStylePatch>(record(node).patches[0].patch).style;
+    EXPECT_EQ(style.kind, zox_spec::ButtonStyle::Kind::Tinted);
+    EXPECT_EQ(props<ButtonProps>(node).tint, zox_spec::Ink::fixed({1, 0, 0, 1}));
+}
+
+} // namespace
+} // namespace zox_pieces::test

@@ -1,0 +1,116 @@
+#include "support.h"
+
+#include "zox_pieces/context/context.h"
+#include "zox_pieces/decorators/decorated.h"
+
+#include "zox_core/present/task.h"
+#include "zox_core/testing/test_posters.h"
+
+#include "zox_reactive/signal.h"
+
+#include <gtest/gtest.h>
+
+namespace zox_pieces::test {
+namespace {
+
+using zox_reactive::Signal;
+using zox_spec::Event;
+
+class Help : public PiecesTest {
+public:
+    void SetUp() override {
+        platform().run_due();
+        PiecesTest::SetUp();
+    }
+    void TearDown() override {
+        PiecesTest::TearDown();
+        zox_core::present::shutdown_tasks();
+        zox_core::present::resume_tasks_after_remount();
+        platform().advance(1'000'000);
+    }
+    zox_core::testing::RecordingPlatform &platform() { return zox_core::testing::test_platform(); }
+    std::size_t open_popovers() {
+        std::size_t n = 0;
+        for (const auto &[view, p] : toolkit().popovers())
+            n += p.open ? 1 : 0;
+        return n;
+    }
+    void advance(std::uint64_t ms) {
+        platform().advance(ms);
+        flush();
+    }
+};
+
+TEST_F(Help, ATooltipFollowsItsTextWithoutARebuild) {
+    Signal<std::string> text("first");
+    RNode node = build(decorate(TestLeaf{}).tooltip(text));
+    EXPECT_EQ(record(node).tooltip, "first");
+    toolkit().clear_calls();
+    text.set("first");
+    flush();
+    EXPECT_EQ(toolkit().count("set_tooltip"), 0u);
+    text.set("");
+    flush();
+    EXPECT_EQ(toolkit().count("set_tooltip"), 1u);
+    EXPECT_EQ(record(node).tooltip, "");
+    EXPECT_EQ(record(node).gestures, std::vector<zox_spec::GestureKind>{}); // a pointer toolkit: no touch help
+}
+
+TEST_F(Help, TouchHelpShowsOnALongPressUntilThreeSecondsAfterTheLast) {
+    RNode node = build(decorate(TestLeaf{}).touch_help("help text"));
+    EXPECT_EQ(record(node).gestures, std::vector<zox_spec::GestureKind>{zox_spec::GestureKind::LongPress});
+    send(node, Event::LongPress{{1, 1}});
+    EXPECT_EQ(open_popovers(), 1u);
+    advance(2000);
+    send(node, Event::LongPress{{1, 1}}); // restarts the timer, keeps the popover
+    EXPECT_EQ(open_popovers(), 1u);
+    EXPECT_EQ(toolkit().count("open_popover"), 1u);
+    advance(2500); // 4.5 s after the first press
+    EXPECT_EQ(open_popovers(), 1u);
+    advance(600);
+    EXPECT_EQ(open_popovers(), 0u);
+}
+
+TEST_F(Help, EmptyHelpShowsNothingAndStartsNoTimer) {
+    Signal<std::string> text("");
+    RNode node = build(decorate(TestLeaf{}).touch_help(text));
+    send(node, Event::LongPress{{1, 1}});
+    EXPECT_EQ(toolkit().count("open_popover"), 0u);
+    EXPECT_EQ(platform().advance(5000), 0u);
+}
+
+TEST_F(Help, ARefusedOrDismissedPopoverTurnsItsFlagOff) {
+    toolkit().answers().open_popovers = false;
+    Signal<bool> shown(false);
+    RNode anchor = build(TestLeaf{});
+    scope_.enter([&] {
+        context::install_popover(anchor, shown, [](BuildCx cx) { TestLeaf{"in"}.build(cx); });
+    });
+    shown.set(true);
+    flush();
+    EXPECT_FALSE(shown.get_untracked());
+    toolkit().answers().open_popovers = true;
+    shown.set(true);
+    flush();
+    ASSERT_EQ(open_popovers(), 1u);
+    const zox_core::testing::PopoverRecord &p = toolkit().popovers().begin()->second;
+    toolkit().send(p.content_node, Event::PopoverDismissed{});
+    EXPECT_FALSE(shown.get_untracked());
+    EXPECT_EQ(open_popovers(), 0u);
+}
+
+TEST_F(Help, DisposingTheScopeLeavesNoTimerAndNoPopover) {
+    RNode node = build(decorate(TestLeaf{}).touch_help("help"));
+    send(node, Event::LongPress{{1, 1}});
+    EXPECT_EQ(open_popovers(), 1u);
+    scope_.dispose();
+    EXPECT_EQ(open_popovers(), 0u);
+    toolkit().clear_calls();
+    advance(5000); // the hide timer was aborted: nothing reaches the toolkit
+    EXPECT_EQ(toolkit().calls().size(), 0u);
+    send(node, Event::LongPress{{1, 1}}); // the handler ended with the scope
+    EXPECT_EQ(toolkit().count("open_popover"), 0u);
+}
+
+} // namespace
+} // namespace zox_pieces::test
