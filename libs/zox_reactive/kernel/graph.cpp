@@ -13,6 +13,8 @@ NodeKey Graph::insert(std::uint32_t flags, ScopeKey owner, std::uint32_t depth, 
     } else {
         index = std::uint32_t(nodes_.size());
         nodes_.emplace_back();
+        base_ = nodes_.data();
+        count_ = std::uint32_t(nodes_.size());
     }
     Node &node = nodes_[index];
     std::uint32_t version = node.version + 1;

@@ -84,11 +84,11 @@ public:
     NodeKey insert(std::uint32_t flags, ScopeKey owner, std::uint32_t depth, std::uint64_t sequence,
                    std::source_location site);
     Node *get(NodeKey key) {
-        return key.index < nodes_.size() && nodes_[key.index].version == key.version ? &nodes_[key.index]
-                                                                                     : nullptr;
+        // From a copy of the store's start and size: no division on every look-up.
+        return key.index < count_ && base_[key.index].version == key.version ? &base_[key.index] : nullptr;
     }
     const Node *get(NodeKey key) const { return const_cast<Graph *>(this)->get(key); }
-    Node &at(std::uint32_t index) { return nodes_[index]; }
+    Node &at(std::uint32_t index) { return base_[index]; }
     NodeKey key_of(std::uint32_t index) const { return {index, nodes_[index].version}; }
 
     // A run: reads confirm the node's links in order or add new ones; the end
@@ -153,6 +153,8 @@ private:
     void unlink(std::uint32_t link);
 
     std::vector<Node> nodes_;
+    Node *base_ = nullptr; // nodes_.data() and nodes_.size(), kept by insert
+    std::uint32_t count_ = 0;
     std::uint32_t free_ = kNoNode;
     std::vector<std::pair<std::uint32_t, NodeState>> mark_work_; // (link, level)
     std::unordered_map<std::uint32_t, Cleanups> cleanups_;       // by node index; few nodes have any
