@@ -212,8 +212,12 @@ private:
     // reaction in the check state, tells whether a source changed since it ran.
     bool settle(NodeKey key, bool reaction);
     enum class Outcome { Descend, Changed, Unchanged, Recompute, Done, Cycle };
-    // One step of settle on the frame at `at`; a reaction frame only scans.
-    Outcome visit(std::size_t at, bool reaction, std::source_location *cycle);
+    struct SettleFrame;
+    // One step of settle on frame `f`; a reaction frame only scans. `found` is
+    // the frame's node, null when it is gone.
+    Outcome visit(SettleFrame &f, bool reaction, Node *&found, std::source_location *cycle);
+    void push_frame(NodeKey key);
+    void grow_frames();
     void disarm(NodeKey key);
     // Flush steps.
     enum class Next { Done, Again, Capped };
@@ -241,7 +245,9 @@ private:
         std::uint32_t link;
         std::uint32_t waiting; // for the refresh of `source`, at `link`
     };
-    std::vector<SettleFrame> settle_frames_; // shared by nested settles, each above its own base
+    // Shared by nested settles, each above its own base; [0, frames_top_) in use.
+    std::vector<SettleFrame> settle_frames_;
+    std::size_t frames_top_ = 0;
     std::vector<NodeKey> walk_scratch_;
     std::vector<Payload *> dead_scratch_;
 };
