@@ -4,28 +4,11 @@
 
 namespace zox_reactive::kernel {
 
-NodeKey Graph::insert(std::uint32_t flags, ScopeKey owner, std::uint32_t depth, std::uint64_t sequence,
-                      std::source_location site) {
-    std::uint32_t index;
-    if (free_ != kNoNode) {
-        index = free_;
-        free_ = nodes_[index].next_owned;
-    } else {
-        index = std::uint32_t(nodes_.size());
-        nodes_.emplace_back();
-        base_ = nodes_.data();
-        count_ = std::uint32_t(nodes_.size());
-    }
-    Node &node = nodes_[index];
-    std::uint32_t version = node.version + 1;
-    node = Node{};
-    node.version = version;
-    node.flags = flags;
-    node.owner = owner;
-    node.depth = depth;
-    node.sequence = sequence;
-    node.site = site;
-    return {index, version};
+std::uint32_t Graph::grow() {
+    nodes_.emplace_back();
+    base_ = nodes_.data();
+    count_ = std::uint32_t(nodes_.size());
+    return count_ - 1;
 }
 
 [[gnu::always_inline]] inline void Graph::unlink(std::uint32_t i) {
@@ -179,14 +162,16 @@ Cleanups Graph::take_cleanups(std::uint32_t index) {
     return out;
 }
 
-void Graph::remove(std::uint32_t index, Cleanups &cleanups, std::vector<Payload *> &dead) {
-    clear_sources(index);
-    if (nodes_[index].flags & flag::kHasCleanups)
+[[gnu::always_inline]] inline void Graph::remove(std::uint32_t index, Cleanups &cleanups,
+                                                std::vector<Payload *> &dead) {
+    Node &node = base_[index]; // unlinking never moves the store
+    while (node.sources.head != kNoLink)
+        unlink(node.sources.head);
+    if (node.flags & flag::kHasCleanups) [[unlikely]]
         for (auto &c : take_cleanups(index))
             cleanups.push_back(std::move(c));
-    while (nodes_[index].observers.head != kNoLink)
-        unlink(nodes_[index].observers.head);
-    Node &node = nodes_[index];
+    while (node.observers.head != kNoLink)
+        unlink(node.observers.head);
     if (node.value && node.value->release_by_node())
         dead.push_back(node.value);
     if (node.body && node.body->release_by_node())
@@ -197,6 +182,14 @@ void Graph::remove(std::uint32_t index, Cleanups &cleanups, std::vector<Payload 
     node.version += 1;
     node.next_owned = free_;
     free_ = index;
+}
+
+void Graph::remove_owned(std::uint32_t first, Cleanups &cleanups, std::vector<Payload *> &dead) {
+    for (std::uint32_t i = first; i != kNoNode;) {
+        std::uint32_t next = base_[i].next_owned;
+        remove(i, cleanups, dead);
+        i = next;
+    }
 }
 
 void Graph::release_all(std::vector<Payload *> &dead) {

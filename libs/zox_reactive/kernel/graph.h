@@ -82,7 +82,23 @@ private:
 class Graph {
 public:
     NodeKey insert(std::uint32_t flags, ScopeKey owner, std::uint32_t depth, std::uint64_t sequence,
-                   std::source_location site);
+                   std::source_location site) {
+        std::uint32_t index = free_;
+        if (index != kNoNode) [[likely]]
+            free_ = base_[index].next_owned;
+        else
+            index = grow();
+        Node &node = base_[index];
+        std::uint32_t version = node.version + 1;
+        node = Node{};
+        node.version = version;
+        node.flags = flags;
+        node.owner = owner;
+        node.depth = depth;
+        node.sequence = sequence;
+        node.site = site;
+        return {index, version};
+    }
     Node *get(NodeKey key) {
         // From a copy of the store's start and size: no division on every look-up.
         return key.index < count_ && base_[key.index].version == key.version ? &base_[key.index] : nullptr;
@@ -136,6 +152,8 @@ public:
     // Unlinks the node on both sides and frees its slot. Its clean-ups join
     // `cleanups`; its value and body join `dead` unless user code is still inside them.
     void remove(std::uint32_t node, Cleanups &cleanups, std::vector<Payload *> &dead);
+    // The same for an owner's nodes, from `first` along next_owned.
+    void remove_owned(std::uint32_t first, Cleanups &cleanups, std::vector<Payload *> &dead);
 
     // Hands over every node's value and body (the thread's runtime ends).
     void release_all(std::vector<Payload *> &dead);
@@ -147,6 +165,8 @@ public:
     LinkPool links;
 
 private:
+    // A new slot at the end of the store; gives its index.
+    std::uint32_t grow();
     void record_new_read(std::uint32_t observer, std::uint32_t source);
     // Drops the links after the cursor: sources the run did not read again.
     void trim_sources(Node &node);

@@ -189,11 +189,7 @@ void Runtime::finish_scope(ScopeKey key) {
             if (it != siblings.rend())
                 siblings.erase(std::next(it).base());
         }
-        for (std::uint32_t i = removed.first_node; i != kNoNode;) {
-            std::uint32_t next = graph_.at(i).next_owned;
-            graph_.remove(i, node_cleanups, dead);
-            i = next;
-        }
+        graph_.remove_owned(removed.first_node, node_cleanups, dead);
     });
     contexts.clear();
     bury(dead);

@@ -109,7 +109,10 @@ NodeKey Runtime::create_reaction(Pass, ReactionBody *body, std::uint8_t priority
         Node &node = graph_.at(k.index);
         node.body = body;
         node.priority = priority;
-        enter_reaction(k, false, run);
+        // As enter_reaction does, from the node just made.
+        run.entered = enter_run(node, k, run.saved_owner);
+        if (run.entered)
+            run.body = body;
         return k;
     });
     complete_reaction(key, run);
