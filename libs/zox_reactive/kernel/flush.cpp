@@ -63,25 +63,36 @@ void Runtime::drain_round() {
     // same access that picks the next one.
     std::uint32_t finishing = kNoNode;
     ScopeKey finishing_owner;
+    Cleanups cleanups;
     for (;;) {
         Started run;
-        Cleanups cleanups;
         bool ready = true;
         Step step = locked([&]() -> Step {
+            // The observer on top and the current owner are still the closed run's
+            // until `top_pending` clears: a usual run next takes them over in place.
+            bool top_pending = false;
             if (finishing != kNoNode) {
-                if (!observers_.empty())
-                    observers_.pop_back();
-                owners_.current = finishing_owner;
                 Node &done = graph_.at(finishing);
                 graph_.end_run(done);
                 done.ran_at = clock_++;
                 finishing = kNoNode;
+                top_pending = true;
             }
+            auto drop_top = [&] {
+                if (top_pending) {
+                    if (!observers_.empty())
+                        observers_.pop_back();
+                    owners_.current = finishing_owner;
+                    top_pending = false;
+                }
+            };
             for (;;) {
                 Queue &q = flush_.pending;
                 if (q.drain_next == q.drain_end) {
-                    if (!q.start_drain())
+                    if (!q.start_drain()) {
+                        drop_top();
                         return {};
+                    }
                     if (!q.in_order_of_drain && q.drain_end - q.drain_begin > 1)
                         sort_drain();
                 }
@@ -98,8 +109,10 @@ void Runtime::drain_round() {
                     bool first = node->run_count == kRunCap + 1;
                     std::source_location site = node->site;
                     disarm(key);
-                    if (first)
+                    if (first) {
+                        drop_top();
                         return {Action::Warn, key, site};
+                    }
                     continue;
                 }
                 node->flags &= ~flag::kQueued;
@@ -107,6 +120,7 @@ void Runtime::drain_round() {
                 case NodeState::Clean:
                     continue;
                 case NodeState::Check:
+                    drop_top();
                     return {Action::Check, key, {}};
                 case NodeState::Dirty:
                     break;
@@ -114,14 +128,21 @@ void Runtime::drain_round() {
                 if (!(node->flags & (flag::kHasCleanups | flag::kOwnerGone))) [[likely]] {
                     // The usual run: nothing to clean up, the owner alive.
                     node->set_state(NodeState::Clean);
-                    run.saved_owner = owners_.current;
+                    if (top_pending && !observers_.empty()) {
+                        observers_.back() = key;
+                        run.saved_owner = finishing_owner;
+                    } else {
+                        drop_top();
+                        run.saved_owner = owners_.current;
+                        observers_.push_back(key);
+                    }
                     owners_.current = node->owner;
-                    observers_.push_back(key);
                     graph_.begin_run(*node, ++next_run_stamp_);
                     run.body = static_cast<ReactionBody *>(node->body);
                     run.entered = true;
                     return {Action::Run, key, {}};
                 }
+                drop_top();
                 ready = start_reaction(key, true, run, cleanups); // in the same access
                 return {Action::Run, key, {}};
             }
