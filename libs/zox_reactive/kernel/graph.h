@@ -29,12 +29,12 @@ public:
     std::size_t size() const { return size_ - drain_end; }
 
     void push(NodeKey key, const Node &node) {
-        if (has_last_ && !(std::tie(last_priority_, last_depth_, last_sequence_) <
-                           std::tie(node.priority, node.depth, node.sequence)))
+        // (priority, depth) as one number, so that the order is two comparisons.
+        std::uint64_t rank = (std::uint64_t(node.priority) << 32) | node.depth;
+        if (has_last_ && !(last_rank_ < rank || (last_rank_ == rank && last_sequence_ < node.sequence)))
             in_order = false;
         has_last_ = true;
-        last_priority_ = node.priority;
-        last_depth_ = node.depth;
+        last_rank_ = rank;
         last_sequence_ = node.sequence;
         if (size_ == keys.size())
             keys.push_back(key);
@@ -74,8 +74,7 @@ public:
 private:
     std::uint32_t size_ = 0;
     bool has_last_ = false;
-    std::uint8_t last_priority_ = 0;
-    std::uint32_t last_depth_ = 0;
+    std::uint64_t last_rank_ = 0;
     std::uint64_t last_sequence_ = 0;
 };
 
@@ -104,6 +103,12 @@ public:
         return key.index < count_ && base_[key.index].version == key.version ? &base_[key.index] : nullptr;
     }
     const Node *get(NodeKey key) const { return const_cast<Graph *>(this)->get(key); }
+    // The same for a key the runtime made (the store never shrinks, so its
+    // index is in range): only the version is compared.
+    Node *get_made(NodeKey key) {
+        Node &node = base_[key.index];
+        return node.version == key.version ? &node : nullptr;
+    }
     Node &at(std::uint32_t index) { return base_[index]; }
     NodeKey key_of(std::uint32_t index) const { return {index, nodes_[index].version}; }
 

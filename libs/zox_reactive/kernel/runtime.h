@@ -175,7 +175,7 @@ private:
         NodeKey observer = observers_.back();
         if (observer == key || observer.is_null())
             return;
-        if (Node *o = graph_.get(observer))
+        if (Node *o = graph_.get_made(observer))
             graph_.record_read(*o, observer.index, source, key.index);
     }
     NodeKey innermost_run() const {
