@@ -58,7 +58,7 @@ void Runtime::sort_drain() {
 
 // Runs the round's drains: each takes the whole pending list, sorted, and
 // what its runs queue joins the next one, until nothing is pending.
-void Runtime::drain_round() {
+[[gnu::always_inline]] inline void Runtime::drain_round() {
     // The run that ended last and whose node is known alive: it is closed in the
     // same access that picks the next one.
     std::uint32_t finishing = kNoNode;
@@ -200,7 +200,7 @@ void Runtime::drain_round() {
 
 // Clears the flags and runs the round's callbacks, then the hooks, outside the
 // runtime; then tells whether another round follows.
-Runtime::Next Runtime::turn_end(int round) {
+[[gnu::always_inline]] inline Runtime::Next Runtime::turn_end(int round) {
     auto next = [&] {
         if (flush_.pending.empty())
             return Next::Done;
