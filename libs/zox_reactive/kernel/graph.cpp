@@ -110,7 +110,7 @@ void Graph::clear_sources(std::uint32_t index) {
         unlink(nodes_[index].sources.head);
 }
 
-void Graph::mark_observers(std::uint32_t origin, NodeState level, Queue &queue) {
+void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
     // Depth first from a stack of links. Off the stack, the last observer a
     // derived value passes "check" on to would be popped next anyway: it is
     // taken at once, so a chain is walked without touching the stack.
@@ -136,7 +136,7 @@ void Graph::mark_observers(std::uint32_t origin, NodeState level, Queue &queue) 
             mark_work_.emplace_back(j, NodeState::Check);
         return last;
     };
-    for (std::uint32_t i = nodes_[origin].observers.head; i != kNoLink; i = links[i].next_observer)
+    for (std::uint32_t i = first; i != kNoLink; i = links[i].next_observer)
         reach(i, level, false);
     while (!mark_work_.empty()) {
         auto [i, at] = mark_work_.back();

@@ -150,7 +150,29 @@ public:
 
     // Raises the state of every node the change reaches; scheduled nodes that
     // were not queued yet join `queue`.
-    void mark_observers(std::uint32_t origin, NodeState level, Queue &queue);
+    void mark_observers(std::uint32_t origin, NodeState level, Queue &queue) {
+        // Readers that pass nothing on are marked here; from the first derived
+        // one on, the walk with its stack takes over.
+        for (std::uint32_t i = base_[origin].observers.head; i != kNoLink; i = links[i].next_observer) {
+            const Link &link = links[i];
+            Node &node = base_[link.observer];
+            if (node.flags & flag::kDerived) [[unlikely]] {
+                mark_from(i, level, queue);
+                return;
+            }
+            // A node that is running reads its sources afresh: a link it has not
+            // read again yet is not a dependency of this run.
+            if ((node.flags & flag::kRunning) && link.stamp != node.run_stamp)
+                continue;
+            if (node.state() >= level)
+                continue;
+            node.set_state(level);
+            if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
+                node.flags |= flag::kQueued;
+                queue.push({link.observer, node.version}, node);
+            }
+        }
+    }
 
     void add_cleanup(std::uint32_t node, std::move_only_function<void()> f);
     Cleanups take_cleanups(std::uint32_t node);
@@ -173,6 +195,8 @@ private:
     // A new slot at the end of the store; gives its index.
     std::uint32_t grow();
     void record_new_read(std::uint32_t observer, std::uint32_t source);
+    // Marking from the observer link `first` of a source on, through derived values.
+    void mark_from(std::uint32_t first, NodeState level, Queue &queue);
     // Drops the links after the cursor: sources the run did not read again.
     void trim_sources(Node &node);
     void unlink(std::uint32_t link);
