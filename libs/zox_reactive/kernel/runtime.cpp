@@ -199,11 +199,16 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
     bool produced = entered && computing->compute();
     std::vector<Payload *> dead;
     cell = locked([&]() -> ValueCell * {
-        if (entered)
-            leave_run(key, saved);
-        MemoBody::Commit result;
         // The commit runs no user code: the node found stays valid.
         Node *node = graph_.get(key);
+        if (entered) {
+            if (!observers_.empty())
+                observers_.pop_back();
+            owners_.current = saved;
+            if (node)
+                graph_.end_run(*node);
+        }
+        MemoBody::Commit result;
         if (node && produced)
             result = computing->commit(node->value);
         store_commit(node, result, dead);
