@@ -52,7 +52,9 @@ public:
     // and gives the value cell (null when the node is gone).
     ValueCell *read(Pass pass, NodeKey key, bool track) {
         {
-            Borrow borrow(*this);
+            // Runs no user code and calls nothing back: the check alone stands
+            // for the borrow.
+            check_unborrowed();
             Node *node = graph_.get(key);
             if (!node)
                 return nullptr;
@@ -67,7 +69,7 @@ public:
         return read_derived(pass, key, track);
     }
     void track(Pass, NodeKey key) {
-        Borrow borrow(*this);
+        check_unborrowed();
         record_read(key);
     }
     // Writing: the node's cell when it is alive and holds `type`; otherwise null,
@@ -84,11 +86,11 @@ public:
     // Tracking.
     std::optional<NodeKey> active_run(Pass);
     void push_untracked(Pass) {
-        Borrow borrow(*this);
+        check_unborrowed();
         observers_.push_back(NodeKey::null());
     }
     void pop_observer(Pass) {
-        Borrow borrow(*this);
+        check_unborrowed();
         if (!observers_.empty())
             observers_.pop_back();
     }
@@ -146,6 +148,12 @@ private:
     private:
         Runtime &rt_;
     };
+    // For an access that runs no user code and calls nothing back into the
+    // runtime: it stops as a nested use does, without taking the borrow.
+    void check_unborrowed() const {
+        if (borrowed_) [[unlikely]]
+            already_borrowed();
+    }
     template <class F> decltype(auto) locked(F &&f) {
         Borrow borrow(*this);
         return std::forward<F>(f)();
