@@ -183,7 +183,7 @@ void Runtime::sort_drain() {
                 // next step may close it by index without a look-up.
                 if (!run.body->orphaned()) [[likely]] {
                     pin.payload = nullptr;
-                    run.body->unpin();
+                    run.body->unpin_kept();
                     finishing = step.key.index;
                     finishing_owner = run.saved_owner;
                     break;
