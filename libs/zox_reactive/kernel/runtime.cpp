@@ -403,11 +403,8 @@ void Runtime::recompute(NodeKey key) {
         bury(dead);
 }
 
-[[gnu::always_inline]] inline Runtime::Outcome Runtime::visit(SettleFrame &f, bool reaction, Node *&found,
-                                                              std::source_location *cycle) {
-    // One look-up of the frame's node per visit: no user code runs inside it.
-    Node *node = graph_.get(f.key);
-    found = node;
+[[gnu::always_inline]] inline Runtime::Outcome Runtime::visit(SettleFrame &f, bool reaction, Node *node,
+                                                              Node *&below, std::source_location *cycle) {
     if (f.link == kStart) {
         if (!node)
             return Outcome::Done;
@@ -456,6 +453,7 @@ void Runtime::recompute(NodeKey key) {
             f.link = i;
             f.source = {link.source, source.version};
             f.waiting = true;
+            below = const_cast<Node *>(&source);
             return Outcome::Descend;
         }
         i = link.next_source;
@@ -528,16 +526,23 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                 store_commit(node, result, dead);
                 finished = std::exchange(computing.body, nullptr);
             }
+            // The node of a frame just pushed, found by the step that pushed it
+            // (in this access): no look-up for it.
+            Node *known = nullptr;
             while (frames_top_ > base) {
                 std::size_t at = frames_top_ - 1;
                 bool is_root_reaction = reaction && at == base;
                 SettleFrame &f = settle_frames_[at];
-                Node *node;
-                Outcome outcome = visit(f, is_root_reaction, node, &cycle_site);
+                // One look-up of the frame's node per step: no user code runs in one.
+                Node *node = known ? known : graph_.get(f.key);
+                known = nullptr;
+                Node *below = nullptr;
+                Outcome outcome = visit(f, is_root_reaction, node, below, &cycle_site);
                 NodeKey key = f.key;
                 switch (outcome) {
                 case Outcome::Descend:
                     push_frame(f.source);
+                    known = below;
                     continue;
                 case Outcome::Done:
                     frames_top_ -= 1;

@@ -221,9 +221,9 @@ private:
     bool settle(NodeKey key, bool reaction);
     enum class Outcome { Descend, Changed, Unchanged, Recompute, Done, Cycle };
     struct SettleFrame;
-    // One step of settle on frame `f`; a reaction frame only scans. `found` is
-    // the frame's node, null when it is gone.
-    Outcome visit(SettleFrame &f, bool reaction, Node *&found, std::source_location *cycle);
+    // One step of settle on frame `f`, whose node is `node` (null when gone); a
+    // reaction frame only scans. On Descend, `below` is the source's node.
+    Outcome visit(SettleFrame &f, bool reaction, Node *node, Node *&below, std::source_location *cycle);
     void push_frame(NodeKey key);
     void grow_frames();
     void disarm(NodeKey key);
