@@ -97,7 +97,7 @@ void Runtime::sort_drain() {
                         sort_drain();
                 }
                 NodeKey key = q.keys[q.drain_next++];
-                Node *node = graph_.get(key);
+                Node *node = graph_.get_made(key); // queued by marking: a key the runtime made
                 if (!node)
                     continue;
                 if (node->run_round != flush_.round) {
