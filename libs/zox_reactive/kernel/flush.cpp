@@ -56,6 +56,26 @@ void Runtime::sort_drain() {
         q.keys[q.drain_begin + i] = order[i].key;
 }
 
+// The runs of the round's first drain, counted when its second starts: one
+// each for the nodes it took that are still there.
+void Runtime::count_first_drain() {
+    Queue &q = flush_.pending;
+    for (std::uint32_t i = 0; i < q.first_drain_end; ++i)
+        if (Node *node = graph_.get_made(q.keys[i])) {
+            node->run_round = flush_.round;
+            node->run_count = 1;
+        }
+}
+
+// Counts a run of the node in this round; gives the count.
+[[gnu::always_inline]] inline std::uint32_t Runtime::counted_run(Node &node) {
+    if (node.run_round != flush_.round) {
+        node.run_round = flush_.round;
+        node.run_count = 0;
+    }
+    return node.run_count += 1;
+}
+
 // Runs the round's drains: each takes the whole pending list, sorted, and
 // what its runs queue joins the next one, until nothing is pending.
 [[gnu::always_inline]] inline void Runtime::drain_round() {
@@ -95,17 +115,16 @@ void Runtime::sort_drain() {
                     }
                     if (!q.in_order_of_drain && q.drain_end - q.drain_begin > 1)
                         sort_drain();
+                    if (q.drain_begin != 0 && q.drain_begin == q.first_drain_end)
+                        count_first_drain();
                 }
                 NodeKey key = q.keys[q.drain_next++];
                 Node *node = graph_.get_made(key); // queued by marking: a key the runtime made
                 if (!node)
                     continue;
-                if (node->run_round != flush_.round) {
-                    node->run_round = flush_.round;
-                    node->run_count = 0;
-                }
-                node->run_count += 1;
-                if (node->run_count > kRunCap) {
+                // A round's first drain takes each node once, so none can reach the
+                // cap there: its runs are counted only if a second drain follows.
+                if (q.drain_begin != 0 && counted_run(*node) > kRunCap) {
                     bool first = node->run_count == kRunCap + 1;
                     std::source_location site = node->site;
                     disarm(key);

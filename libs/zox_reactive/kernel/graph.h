@@ -52,13 +52,15 @@ public:
         drain_begin = drain_end;
         drain_next = drain_end;
         drain_end = size_;
+        if (drain_begin == 0)
+            first_drain_end = drain_end;
         in_order_of_drain = in_order;
         in_order = true;
         has_last_ = false;
         return true;
     }
     void clear() {
-        size_ = drain_begin = drain_next = drain_end = 0;
+        size_ = drain_begin = drain_next = drain_end = first_drain_end = 0;
         in_order = true;
         has_last_ = false;
     }
@@ -68,6 +70,7 @@ public:
     std::uint32_t drain_begin = 0;
     std::uint32_t drain_next = 0; // the drain's first untaken entry
     std::uint32_t drain_end = 0;
+    std::uint32_t first_drain_end = 0; // where the round's first drain ended
     bool in_order = true;          // what waits arrived in flush order
     bool in_order_of_drain = true; // the drain under way did
 

@@ -230,6 +230,8 @@ private:
     // Flush steps.
     enum class Next { Done, Again, Capped };
     void sort_drain();
+    void count_first_drain();
+    std::uint32_t counted_run(Node &node);
     void drain_round();
     Next turn_end(int round);
     // Disposal of one scope whose children are gone.
