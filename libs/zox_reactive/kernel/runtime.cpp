@@ -165,8 +165,10 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
             return nullptr;
         // A derived value reading itself while it computes (tracked or not) gets
         // its previous value.
+        // (Only a running node can be the innermost run: the stack is looked at then.)
         if ((node->flags & flag::kDerived) &&
-            (node->state() != NodeState::Clean || (node->flags & flag::kStale)) && innermost_run() != key) {
+            (node->state() != NodeState::Clean || (node->flags & flag::kStale)) &&
+            !((node->flags & flag::kRunning) && innermost_run() == key)) {
             needs_refresh = true;
             bool compute = (node->flags & flag::kStale) || node->state() == NodeState::Dirty;
             if (compute && node->body && !(node->flags & (flag::kHasCleanups | flag::kRunning)) &&
@@ -197,7 +199,9 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
     Pinned pin(computing);
     computing->unpin(); // the guard holds it now
     bool produced = entered && computing->compute();
-    std::vector<Payload *> dead;
+    // What the store replaces (rare, and a scalar's cell: deleting it runs no
+    // user code) goes to a list kept for it, not one made each time.
+    std::vector<Payload *> &dead = commit_dead_;
     cell = locked([&]() -> ValueCell * {
         // The commit runs no user code: the node found stays valid.
         Node *node = graph_.get(key);

@@ -260,6 +260,7 @@ private:
     std::size_t frames_top_ = 0;
     std::vector<NodeKey> walk_scratch_;
     std::vector<Payload *> dead_scratch_;
+    std::vector<Payload *> commit_dead_; // cells a plain computation replaced, buried after its access
 };
 
 } // namespace zox_reactive::kernel
