@@ -152,7 +152,7 @@ NodeKey Runtime::innermost_run_below() const {
     return NodeKey::null();
 }
 
-ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
+ValueCell *Runtime::read_derived(Pass, NodeKey key, Node &found, bool track) {
     bool needs_refresh = false;
     // A derived value that must compute and compares without user code computes
     // between two accesses, with no walk.
@@ -160,9 +160,7 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
     ScopeKey saved;
     bool entered = false;
     ValueCell *cell = locked([&]() -> ValueCell * {
-        Node *node = graph_.get(key);
-        if (!node)
-            return nullptr;
+        Node *node = &found; // nothing ran since the read found it
         // A derived value reading itself while it computes (tracked or not) gets
         // its previous value.
         // (Only a running node can be the innermost run: the stack is looked at then.)
@@ -173,8 +171,7 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
             bool compute = (node->flags & flag::kStale) || node->state() == NodeState::Dirty;
             if (compute && node->body && !(node->flags & (flag::kHasCleanups | flag::kRunning)) &&
                 static_cast<MemoBody *>(node->body)->plain_commit) {
-                computing = static_cast<MemoBody *>(node->body);
-                computing->pin();
+                computing = static_cast<MemoBody *>(node->body); // pinned right after the access
                 entered = enter_run(*node, key, saved);
                 if (!entered)
                     graph_.clear_sources(key.index); // no computation: it read nothing
@@ -196,8 +193,7 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
             return node ? node->value : nullptr;
         });
     }
-    Pinned pin(computing);
-    computing->unpin(); // the guard holds it now
+    Pinned pin(computing); // nothing ran since the access that found it
     bool produced = entered && computing->compute();
     // What the store replaces (rare, and a scalar's cell: deleting it runs no
     // user code) goes to a list kept for it, not one made each time.

@@ -51,22 +51,20 @@ public:
     // Reading: brings a derived value up to date, records the read when `track`,
     // and gives the value cell (null when the node is gone).
     ValueCell *read(Pass pass, NodeKey key, bool track) {
-        {
-            // Runs no user code and calls nothing back: the check alone stands
-            // for the borrow.
-            check_unborrowed();
-            Node *node = graph_.get(key);
-            if (!node)
-                return nullptr;
-            // A derived value that is up to date reads like a signal.
-            if (!(node->flags & flag::kDerived) ||
-                (node->state() == NodeState::Clean && !(node->flags & flag::kStale))) [[likely]] {
-                if (track)
-                    record_read_of(key, *node);
-                return node->value;
-            }
+        // Runs no user code and calls nothing back: the check alone stands for
+        // the borrow.
+        check_unborrowed();
+        Node *node = graph_.get(key);
+        if (!node)
+            return nullptr;
+        // A derived value that is up to date reads like a signal.
+        if (!(node->flags & flag::kDerived) ||
+            (node->state() == NodeState::Clean && !(node->flags & flag::kStale))) [[likely]] {
+            if (track)
+                record_read_of(key, *node);
+            return node->value;
         }
-        return read_derived(pass, key, track);
+        return read_derived(pass, key, *node, track);
     }
     void track(Pass, NodeKey key) {
         check_unborrowed();
@@ -165,7 +163,9 @@ private:
     Hook *changed(Node &node, NodeKey key);
     void call_scheduler(Hook *hook);
     NodeKey create_node(std::uint32_t flags, ScopeKey owner, std::source_location site);
-    ValueCell *read_derived(Pass, NodeKey key, bool track);
+    // The rest of a read of a derived value that is not up to date; `found` is
+    // its node, just looked up.
+    ValueCell *read_derived(Pass, NodeKey key, Node &found, bool track);
     void record_read(NodeKey key) {
         if (observers_.empty())
             return;
