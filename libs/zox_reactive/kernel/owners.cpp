@@ -20,6 +20,7 @@ ScopeKey Owners::insert(ScopeKey parent, std::uint32_t depth) {
     } else {
         index = std::uint32_t(scopes_.size());
         scopes_.emplace_back();
+        count_ = std::uint32_t(scopes_.size());
     }
     ScopeRecord &scope = scopes_[index];
     scope.version += 1;
