@@ -90,15 +90,25 @@ public:
             free_ = base_[index].next_owned;
         else
             index = grow();
+        // A freed slot keeps empty link lists, no value or body and no flags
+        // (remove leaves it so); the rest is set here.
         Node &node = base_[index];
         std::uint32_t version = node.version + 1;
-        node = Node{};
         node.version = version;
         node.flags = flags;
-        node.owner = owner;
+        node.cursor = kNoLink;
         node.depth = depth;
+        node.changed_at = 0;
+        node.ran_at = 0;
+        node.run_stamp = 0;
+        node.read_stamp = 0;
+        node.owner = owner;
         node.sequence = sequence;
         node.site = site;
+        node.next_owned = kNoNode;
+        node.run_round = 0;
+        node.run_count = 0;
+        node.priority = 1;
         return {index, version};
     }
     Node *get(NodeKey key) {
