@@ -132,8 +132,20 @@ void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
         if (!(node.flags & flag::kDerived))
             return kNoLink;
         std::uint32_t last = from_stack ? node.observers.tail : kNoLink;
-        for (std::uint32_t j = node.observers.head; j != last; j = links[j].next_observer)
+        for (std::uint32_t j = node.observers.head; j != last; j = links[j].next_observer) {
+            // The same reader as the entry on top, and not running (so the link
+            // makes no difference): the top is taken right before this one
+            // would be, and does all it would. Derived values read by one
+            // reader (a diamond) leave one entry, not one each.
+            if (!mark_work_.empty()) {
+                const auto &[top, top_level] = mark_work_.back();
+                std::uint32_t reader = links[j].observer;
+                if (top_level == NodeState::Check && links[top].observer == reader &&
+                    !(base_[reader].flags & flag::kRunning))
+                    continue;
+            }
             mark_work_.emplace_back(j, NodeState::Check);
+        }
         return last;
     };
     for (std::uint32_t i = first; i != kNoLink; i = links[i].next_observer)
