@@ -200,7 +200,7 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, Node &found, bool track) {
     std::vector<Payload *> &dead = commit_dead_;
     cell = locked([&]() -> ValueCell * {
         // The commit runs no user code: the node found stays valid.
-        Node *node = graph_.get(key);
+        Node *node = graph_.get_made(key); // found before: its index is in range
         if (entered) {
             if (!observers_.empty())
                 observers_.pop_back();
@@ -512,7 +512,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         bool more = locked([&] {
             if (computing.body) {
                 // The commit runs no user code: the node found stays valid.
-                Node *node = graph_.get(computing.key);
+                Node *node = graph_.get_made(computing.key);
                 if (computing.entered) {
                     if (!observers_.empty())
                         observers_.pop_back();
