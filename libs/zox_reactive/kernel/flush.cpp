@@ -22,7 +22,6 @@ enum class Action { Done, Skip, Check, Run, Warn };
 struct Step {
     Action action = Action::Done;
     NodeKey key;
-    std::source_location site;
 };
 
 } // namespace
@@ -87,6 +86,7 @@ void Runtime::count_first_drain() {
     for (;;) {
         Started run;
         bool ready = true;
+        std::source_location warn_site; // the node's, for a warning
         Step step = locked([&]() -> Step {
             // The observer on top and the current owner are still the closed run's
             // until `top_pending` clears: a usual run next takes them over in place.
@@ -126,11 +126,11 @@ void Runtime::count_first_drain() {
                 // cap there: its runs are counted only if a second drain follows.
                 if (q.drain_begin != 0 && counted_run(*node) > kRunCap) {
                     bool first = node->run_count == kRunCap + 1;
-                    std::source_location site = node->site;
+                    warn_site = node->site;
                     disarm(key);
                     if (first) {
                         drop_top();
-                        return {Action::Warn, key, site};
+                        return {Action::Warn, key};
                     }
                     continue;
                 }
@@ -140,7 +140,7 @@ void Runtime::count_first_drain() {
                     continue;
                 case NodeState::Check:
                     drop_top();
-                    return {Action::Check, key, {}};
+                    return {Action::Check, key};
                 case NodeState::Dirty:
                     break;
                 }
@@ -159,11 +159,11 @@ void Runtime::count_first_drain() {
                     graph_.begin_run(*node, ++next_run_stamp_);
                     run.body = static_cast<ReactionBody *>(node->body);
                     run.entered = true;
-                    return {Action::Run, key, {}};
+                    return {Action::Run, key};
                 }
                 drop_top();
                 ready = start_reaction(key, true, run, cleanups); // in the same access
-                return {Action::Run, key, {}};
+                return {Action::Run, key};
             }
         });
         switch (step.action) {
@@ -174,7 +174,7 @@ void Runtime::count_first_drain() {
         case Action::Warn:
             ZOX_LOG_AT(
                 zox_process::log::Level::Warn, kTarget,
-                "zox-reactive: effect created at " + format_site(step.site) +
+                "zox-reactive: effect created at " + format_site(warn_site) +
                     " exceeded the re-run cap; skipping it for the rest of this drain (the next source "
                     "write re-arms it)");
             break;
