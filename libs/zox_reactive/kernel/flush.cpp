@@ -83,10 +83,10 @@ void Runtime::count_first_drain() {
     std::uint32_t finishing = kNoNode;
     ScopeKey finishing_owner;
     Cleanups cleanups;
+    std::source_location warn_site; // the node's, for a warning
     for (;;) {
         Started run;
         bool ready = true;
-        std::source_location warn_site; // the node's, for a warning
         Step step = locked([&]() -> Step {
             // The observer on top and the current owner are still the closed run's
             // until `top_pending` clears: a usual run next takes them over in place.

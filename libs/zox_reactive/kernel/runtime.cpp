@@ -234,7 +234,7 @@ ValueCell *Runtime::cell_for_write(Pass, NodeKey key, const void *type, std::sou
     });
 }
 
-Hook *Runtime::changed(Node &node, NodeKey key) {
+[[gnu::always_inline]] inline Hook *Runtime::changed(Node &node, NodeKey key) {
     node.changed_at = clock_++;
     graph_.mark_observers(key.index, NodeState::Dirty, flush_.pending);
     if (flush_.batch_depth != 0 || flush_.flushing || flush_.flush_scheduled)
