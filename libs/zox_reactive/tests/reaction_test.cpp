@@ -281,5 +281,38 @@ TEST_F(ReactionTest, ReactionRunsUnderItsOwnScope) {
     EXPECT_EQ(Scope::current(), scope);
 }
 
+// Runs that follow each other in one flush each run under their own owner and
+// record their reads for themselves, and the flush leaves the owner as it was.
+TEST_F(ReactionTest, ConsecutiveRunsKeepTheirOwnOwnersAndReads) {
+    Signal<int> all(0);
+    Scope first = Scope::child();
+    Scope second = Scope::child();
+    Scope scopes[] = {first, second, scope};
+    std::vector<Signal<int>> own;
+    std::vector<std::pair<int, ScopeKey>> runs;
+    for (int i = 0; i < 3; ++i) {
+        own.emplace_back(0);
+        scopes[i].enter([&, i] {
+            Effect e([&, i, mine = own.back()] {
+                all.get();
+                mine.get();
+                runs.emplace_back(i, Scope::current().key());
+            });
+        });
+    }
+    runs.clear();
+    all.set(1);
+    flush_sync();
+    EXPECT_EQ(runs, (std::vector<std::pair<int, ScopeKey>>{{2, scope.key()}, {0, first.key()}, {1, second.key()}}));
+    EXPECT_EQ(Scope::current(), scope);
+    for (int i = 0; i < 3; ++i) {
+        runs.clear();
+        own[i].set(i + 1); // only the reaction that read it runs
+        flush_sync();
+        EXPECT_EQ(runs, (std::vector<std::pair<int, ScopeKey>>{{i, scopes[i].key()}})) << i;
+    }
+    EXPECT_EQ(Scope::current(), scope);
+}
+
 } // namespace
 } // namespace zox_reactive::test
