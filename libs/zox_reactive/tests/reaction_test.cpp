@@ -1,6 +1,7 @@
 #include "tests/fixture.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zox_reactive::test {
 namespace {
@@ -199,6 +200,31 @@ TEST_F(ReactionTest, ReactionReachedDirectlyAndThroughAMemoIsDirty) {
     s.set(2); // the memo recomputes to an equal value, but the direct read makes it run
     flush_sync();
     EXPECT_EQ(runs, 2);
+}
+
+// A run that writes a source it reaches through two up-to-date derived values,
+// one read again already and one not yet: it runs again, for the one it read.
+TEST_F(ReactionTest, AWriteDuringARunReachesItThroughTheValueItAlreadyRead) {
+    Signal<int> s(0);
+    Memo<int> later([s] { return s.get() + 1; });
+    Memo<int> earlier([s] { return s.get() + 2; });
+    later.get_untracked(); // the source's readers in this order: later, earlier
+    earlier.get_untracked();
+    std::vector<int> seen;
+    bool write = false;
+    Effect e([&] {
+        int b = earlier.get();
+        later.get_untracked(); // up to date, but not read again by this run yet
+        if (std::exchange(write, false))
+            s.set(10);
+        int a = later.get();
+        seen.push_back(a * 100 + b);
+    });
+    seen.clear();
+    write = true;
+    s.set(1);
+    flush_sync();
+    EXPECT_EQ(seen, (std::vector<int>{1103, 1112}));
 }
 
 TEST_F(ReactionTest, MemoChainPropagatesThroughEveryLevel) {
