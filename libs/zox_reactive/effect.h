@@ -58,18 +58,28 @@ public:
 
     void run() override {
         T next = compute_();
-        bool same = last_.with([&](const std::optional<T> &last) { return last && same_value(*last, next); });
-        if (same)
-            return;
-        untrack([&] { apply_(static_cast<const T &>(next)); });
-        // Stored after apply, so an apply that re-enters sees the old value.
-        last_.with_mut([&](std::optional<T> &last) { last = std::move(next); });
+        if constexpr (std::is_scalar_v<T>) {
+            // Comparing and storing a scalar runs no user code, so no borrow of
+            // the last value can overlap another: it needs no borrow check.
+            if (last_ && same_value(*last_, next))
+                return;
+            untrack([&] { apply_(static_cast<const T &>(next)); });
+            last_ = next; // after apply, so an apply that re-enters sees the old value
+        } else {
+            bool same =
+                last_.with([&](const std::optional<T> &last) { return last && same_value(*last, next); });
+            if (same)
+                return;
+            untrack([&] { apply_(static_cast<const T &>(next)); });
+            // Stored after apply, so an apply that re-enters sees the old value.
+            last_.with_mut([&](std::optional<T> &last) { last = std::move(next); });
+        }
     }
 
 private:
     Compute compute_;
     Apply apply_;
-    zox_process::BorrowCell<std::optional<T>> last_;
+    std::conditional_t<std::is_scalar_v<T>, std::optional<T>, zox_process::BorrowCell<std::optional<T>>> last_;
 };
 
 template <class T, class Source, class Callback> class WatchBody final : public kernel::ReactionBody {

@@ -1,6 +1,7 @@
 #pragma once
 // The typed API's one door into the kernel: only this type can make the pass key
 // the kernel's operations ask for, and every handle goes through it.
+#include "zox_reactive/detail/scope_guard.h"
 #include "zox_reactive/detail/thread_state.h"
 #include "zox_reactive/kernel/runtime.h"
 
@@ -47,6 +48,13 @@ public:
     static std::optional<NodeKey> active_run() { return runtime().active_run(pass()); }
     static void push_untracked() { runtime().push_untracked(pass()); }
     static void pop_observer() { runtime().pop_observer(pass()); }
+    // Runs f untracked; the runtime is looked up once for both ends (it lives
+    // as long as the thread, so f cannot end it).
+    template <class F> static decltype(auto) untracked(F &&f) {
+        kernel::Runtime &rt = runtime();
+        rt.push_untracked(pass());
+        return restoring([&rt] { rt.pop_observer(pass()); }, std::forward<F>(f));
+    }
 
     // Owners.
     static ScopeKey current_owner() { return runtime().current_owner(pass()); }

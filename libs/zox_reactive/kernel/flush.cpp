@@ -22,7 +22,6 @@ enum class Action { Done, Skip, Check, Run, Warn };
 struct Step {
     Action action = Action::Done;
     NodeKey key;
-    std::source_location site;
 };
 
 } // namespace
@@ -56,50 +55,83 @@ void Runtime::sort_drain() {
         q.keys[q.drain_begin + i] = order[i].key;
 }
 
+// The runs of the round's first drain, counted when its second starts: one
+// each for the nodes it took that are still there.
+void Runtime::count_first_drain() {
+    Queue &q = flush_.pending;
+    for (std::uint32_t i = 0; i < q.first_drain_end; ++i)
+        if (Node *node = graph_.get_made(q.keys[i])) {
+            node->run_round = flush_.round;
+            node->run_count = 1;
+        }
+}
+
+// Counts a run of the node in this round; gives the count.
+[[gnu::always_inline]] inline std::uint32_t Runtime::counted_run(Node &node) {
+    if (node.run_round != flush_.round) {
+        node.run_round = flush_.round;
+        node.run_count = 0;
+    }
+    return node.run_count += 1;
+}
+
 // Runs the round's drains: each takes the whole pending list, sorted, and
 // what its runs queue joins the next one, until nothing is pending.
-void Runtime::drain_round() {
+[[gnu::always_inline]] inline void Runtime::drain_round() {
     // The run that ended last and whose node is known alive: it is closed in the
     // same access that picks the next one.
     std::uint32_t finishing = kNoNode;
     ScopeKey finishing_owner;
+    Cleanups cleanups;
+    std::source_location warn_site; // the node's, for a warning
     for (;;) {
         Started run;
-        Cleanups cleanups;
         bool ready = true;
         Step step = locked([&]() -> Step {
+            // The observer on top and the current owner are still the closed run's
+            // until `top_pending` clears: a usual run next takes them over in place.
+            bool top_pending = false;
             if (finishing != kNoNode) {
-                if (!observers_.empty())
-                    observers_.pop_back();
-                owners_.current = finishing_owner;
                 Node &done = graph_.at(finishing);
                 graph_.end_run(done);
                 done.ran_at = clock_++;
                 finishing = kNoNode;
+                top_pending = true;
             }
+            auto drop_top = [&] {
+                if (top_pending) {
+                    if (!observers_.empty())
+                        observers_.pop_back();
+                    owners_.current = finishing_owner;
+                    top_pending = false;
+                }
+            };
             for (;;) {
                 Queue &q = flush_.pending;
                 if (q.drain_next == q.drain_end) {
-                    if (!q.start_drain())
+                    if (!q.start_drain()) {
+                        drop_top();
                         return {};
+                    }
                     if (!q.in_order_of_drain && q.drain_end - q.drain_begin > 1)
                         sort_drain();
+                    if (q.drain_begin != 0 && q.drain_begin == q.first_drain_end)
+                        count_first_drain();
                 }
                 NodeKey key = q.keys[q.drain_next++];
-                Node *node = graph_.get(key);
+                Node *node = graph_.get_made(key); // queued by marking: a key the runtime made
                 if (!node)
                     continue;
-                if (node->run_round != flush_.round) {
-                    node->run_round = flush_.round;
-                    node->run_count = 0;
-                }
-                node->run_count += 1;
-                if (node->run_count > kRunCap) {
+                // A round's first drain takes each node once, so none can reach the
+                // cap there: its runs are counted only if a second drain follows.
+                if (q.drain_begin != 0 && counted_run(*node) > kRunCap) {
                     bool first = node->run_count == kRunCap + 1;
-                    std::source_location site = node->site;
+                    warn_site = node->site;
                     disarm(key);
-                    if (first)
-                        return {Action::Warn, key, site};
+                    if (first) {
+                        drop_top();
+                        return {Action::Warn, key};
+                    }
                     continue;
                 }
                 node->flags &= ~flag::kQueued;
@@ -107,23 +139,31 @@ void Runtime::drain_round() {
                 case NodeState::Clean:
                     continue;
                 case NodeState::Check:
-                    return {Action::Check, key, {}};
+                    drop_top();
+                    return {Action::Check, key};
                 case NodeState::Dirty:
                     break;
                 }
                 if (!(node->flags & (flag::kHasCleanups | flag::kOwnerGone))) [[likely]] {
                     // The usual run: nothing to clean up, the owner alive.
                     node->set_state(NodeState::Clean);
-                    run.saved_owner = owners_.current;
+                    if (top_pending && !observers_.empty()) {
+                        observers_.back() = key;
+                        run.saved_owner = finishing_owner;
+                    } else {
+                        drop_top();
+                        run.saved_owner = owners_.current;
+                        observers_.push_back(key);
+                    }
                     owners_.current = node->owner;
-                    observers_.push_back(key);
                     graph_.begin_run(*node, ++next_run_stamp_);
                     run.body = static_cast<ReactionBody *>(node->body);
                     run.entered = true;
-                    return {Action::Run, key, {}};
+                    return {Action::Run, key};
                 }
+                drop_top();
                 ready = start_reaction(key, true, run, cleanups); // in the same access
-                return {Action::Run, key, {}};
+                return {Action::Run, key};
             }
         });
         switch (step.action) {
@@ -134,7 +174,7 @@ void Runtime::drain_round() {
         case Action::Warn:
             ZOX_LOG_AT(
                 zox_process::log::Level::Warn, kTarget,
-                "zox-reactive: effect created at " + format_site(step.site) +
+                "zox-reactive: effect created at " + format_site(warn_site) +
                     " exceeded the re-run cap; skipping it for the rest of this drain (the next source "
                     "write re-arms it)");
             break;
@@ -162,7 +202,7 @@ void Runtime::drain_round() {
                 // next step may close it by index without a look-up.
                 if (!run.body->orphaned()) [[likely]] {
                     pin.payload = nullptr;
-                    run.body->unpin();
+                    run.body->unpin_kept();
                     finishing = step.key.index;
                     finishing_owner = run.saved_owner;
                     break;
@@ -179,7 +219,7 @@ void Runtime::drain_round() {
 
 // Clears the flags and runs the round's callbacks, then the hooks, outside the
 // runtime; then tells whether another round follows.
-Runtime::Next Runtime::turn_end(int round) {
+[[gnu::always_inline]] inline Runtime::Next Runtime::turn_end(int round) {
     auto next = [&] {
         if (flush_.pending.empty())
             return Next::Done;

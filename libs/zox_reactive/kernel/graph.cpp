@@ -4,26 +4,11 @@
 
 namespace zox_reactive::kernel {
 
-NodeKey Graph::insert(std::uint32_t flags, ScopeKey owner, std::uint32_t depth, std::uint64_t sequence,
-                      std::source_location site) {
-    std::uint32_t index;
-    if (free_ != kNoNode) {
-        index = free_;
-        free_ = nodes_[index].next_owned;
-    } else {
-        index = std::uint32_t(nodes_.size());
-        nodes_.emplace_back();
-    }
-    Node &node = nodes_[index];
-    std::uint32_t version = node.version + 1;
-    node = Node{};
-    node.version = version;
-    node.flags = flags;
-    node.owner = owner;
-    node.depth = depth;
-    node.sequence = sequence;
-    node.site = site;
-    return {index, version};
+std::uint32_t Graph::grow() {
+    nodes_.emplace_back();
+    base_ = nodes_.data();
+    count_ = std::uint32_t(nodes_.size());
+    return count_ - 1;
 }
 
 [[gnu::always_inline]] inline void Graph::unlink(std::uint32_t i) {
@@ -125,7 +110,7 @@ void Graph::clear_sources(std::uint32_t index) {
         unlink(nodes_[index].sources.head);
 }
 
-void Graph::mark_observers(std::uint32_t origin, NodeState level, Queue &queue) {
+void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
     // Depth first from a stack of links. Off the stack, the last observer a
     // derived value passes "check" on to would be popped next anyway: it is
     // taken at once, so a chain is walked without touching the stack.
@@ -147,11 +132,23 @@ void Graph::mark_observers(std::uint32_t origin, NodeState level, Queue &queue) 
         if (!(node.flags & flag::kDerived))
             return kNoLink;
         std::uint32_t last = from_stack ? node.observers.tail : kNoLink;
-        for (std::uint32_t j = node.observers.head; j != last; j = links[j].next_observer)
+        for (std::uint32_t j = node.observers.head; j != last; j = links[j].next_observer) {
+            // The same reader as the entry on top, and not running (so the link
+            // makes no difference): the top is taken right before this one
+            // would be, and does all it would. Derived values read by one
+            // reader (a diamond) leave one entry, not one each.
+            if (!mark_work_.empty()) {
+                const auto &[top, top_level] = mark_work_.back();
+                std::uint32_t reader = links[j].observer;
+                if (top_level == NodeState::Check && links[top].observer == reader &&
+                    !(base_[reader].flags & flag::kRunning))
+                    continue;
+            }
             mark_work_.emplace_back(j, NodeState::Check);
+        }
         return last;
     };
-    for (std::uint32_t i = nodes_[origin].observers.head; i != kNoLink; i = links[i].next_observer)
+    for (std::uint32_t i = first; i != kNoLink; i = links[i].next_observer)
         reach(i, level, false);
     while (!mark_work_.empty()) {
         auto [i, at] = mark_work_.back();
@@ -177,14 +174,16 @@ Cleanups Graph::take_cleanups(std::uint32_t index) {
     return out;
 }
 
-void Graph::remove(std::uint32_t index, Cleanups &cleanups, std::vector<Payload *> &dead) {
-    clear_sources(index);
-    if (nodes_[index].flags & flag::kHasCleanups)
+[[gnu::always_inline]] inline void Graph::remove(std::uint32_t index, Cleanups &cleanups,
+                                                std::vector<Payload *> &dead) {
+    Node &node = base_[index]; // unlinking never moves the store
+    while (node.sources.head != kNoLink)
+        unlink(node.sources.head);
+    if (node.flags & flag::kHasCleanups) [[unlikely]]
         for (auto &c : take_cleanups(index))
             cleanups.push_back(std::move(c));
-    while (nodes_[index].observers.head != kNoLink)
-        unlink(nodes_[index].observers.head);
-    Node &node = nodes_[index];
+    while (node.observers.head != kNoLink)
+        unlink(node.observers.head);
     if (node.value && node.value->release_by_node())
         dead.push_back(node.value);
     if (node.body && node.body->release_by_node())
@@ -195,6 +194,14 @@ void Graph::remove(std::uint32_t index, Cleanups &cleanups, std::vector<Payload 
     node.version += 1;
     node.next_owned = free_;
     free_ = index;
+}
+
+void Graph::remove_owned(std::uint32_t first, Cleanups &cleanups, std::vector<Payload *> &dead) {
+    for (std::uint32_t i = first; i != kNoNode;) {
+        std::uint32_t next = base_[i].next_owned;
+        remove(i, cleanups, dead);
+        i = next;
+    }
 }
 
 void Graph::release_all(std::vector<Payload *> &dead) {

@@ -29,12 +29,12 @@ public:
     std::size_t size() const { return size_ - drain_end; }
 
     void push(NodeKey key, const Node &node) {
-        if (has_last_ && !(std::tie(last_priority_, last_depth_, last_sequence_) <
-                           std::tie(node.priority, node.depth, node.sequence)))
+        // (priority, depth) as one number, so that the order is two comparisons.
+        std::uint64_t rank = (std::uint64_t(node.priority) << 32) | node.depth;
+        if (has_last_ && !(last_rank_ < rank || (last_rank_ == rank && last_sequence_ < node.sequence)))
             in_order = false;
         has_last_ = true;
-        last_priority_ = node.priority;
-        last_depth_ = node.depth;
+        last_rank_ = rank;
         last_sequence_ = node.sequence;
         if (size_ == keys.size())
             keys.push_back(key);
@@ -52,13 +52,15 @@ public:
         drain_begin = drain_end;
         drain_next = drain_end;
         drain_end = size_;
+        if (drain_begin == 0)
+            first_drain_end = drain_end;
         in_order_of_drain = in_order;
         in_order = true;
         has_last_ = false;
         return true;
     }
     void clear() {
-        size_ = drain_begin = drain_next = drain_end = 0;
+        size_ = drain_begin = drain_next = drain_end = first_drain_end = 0;
         in_order = true;
         has_last_ = false;
     }
@@ -68,27 +70,59 @@ public:
     std::uint32_t drain_begin = 0;
     std::uint32_t drain_next = 0; // the drain's first untaken entry
     std::uint32_t drain_end = 0;
+    std::uint32_t first_drain_end = 0; // where the round's first drain ended
     bool in_order = true;          // what waits arrived in flush order
     bool in_order_of_drain = true; // the drain under way did
 
 private:
     std::uint32_t size_ = 0;
     bool has_last_ = false;
-    std::uint8_t last_priority_ = 0;
-    std::uint32_t last_depth_ = 0;
+    std::uint64_t last_rank_ = 0;
     std::uint64_t last_sequence_ = 0;
 };
 
 class Graph {
 public:
     NodeKey insert(std::uint32_t flags, ScopeKey owner, std::uint32_t depth, std::uint64_t sequence,
-                   std::source_location site);
+                   std::source_location site) {
+        std::uint32_t index = free_;
+        if (index != kNoNode) [[likely]]
+            free_ = base_[index].next_owned;
+        else
+            index = grow();
+        // A freed slot keeps empty link lists, no value or body and no flags
+        // (remove leaves it so); the rest is set here.
+        Node &node = base_[index];
+        std::uint32_t version = node.version + 1;
+        node.version = version;
+        node.flags = flags;
+        node.cursor = kNoLink;
+        node.depth = depth;
+        node.changed_at = 0;
+        node.ran_at = 0;
+        node.run_stamp = 0;
+        node.read_stamp = 0;
+        node.owner = owner;
+        node.sequence = sequence;
+        node.site = site;
+        node.next_owned = kNoNode;
+        node.run_round = 0;
+        node.run_count = 0;
+        node.priority = 1;
+        return {index, version};
+    }
     Node *get(NodeKey key) {
-        return key.index < nodes_.size() && nodes_[key.index].version == key.version ? &nodes_[key.index]
-                                                                                     : nullptr;
+        // From a copy of the store's start and size: no division on every look-up.
+        return key.index < count_ && base_[key.index].version == key.version ? &base_[key.index] : nullptr;
     }
     const Node *get(NodeKey key) const { return const_cast<Graph *>(this)->get(key); }
-    Node &at(std::uint32_t index) { return nodes_[index]; }
+    // The same for a key the runtime made (the store never shrinks, so its
+    // index is in range): only the version is compared.
+    Node *get_made(NodeKey key) {
+        Node &node = base_[key.index];
+        return node.version == key.version ? &node : nullptr;
+    }
+    Node &at(std::uint32_t index) { return base_[index]; }
     NodeKey key_of(std::uint32_t index) const { return {index, nodes_[index].version}; }
 
     // A run: reads confirm the node's links in order or add new ones; the end
@@ -129,13 +163,37 @@ public:
 
     // Raises the state of every node the change reaches; scheduled nodes that
     // were not queued yet join `queue`.
-    void mark_observers(std::uint32_t origin, NodeState level, Queue &queue);
+    void mark_observers(std::uint32_t origin, NodeState level, Queue &queue) {
+        // Readers that pass nothing on are marked here; from the first derived
+        // one on, the walk with its stack takes over.
+        for (std::uint32_t i = base_[origin].observers.head; i != kNoLink; i = links[i].next_observer) {
+            const Link &link = links[i];
+            Node &node = base_[link.observer];
+            if (node.flags & flag::kDerived) [[unlikely]] {
+                mark_from(i, level, queue);
+                return;
+            }
+            // A node that is running reads its sources afresh: a link it has not
+            // read again yet is not a dependency of this run.
+            if ((node.flags & flag::kRunning) && link.stamp != node.run_stamp)
+                continue;
+            if (node.state() >= level)
+                continue;
+            node.set_state(level);
+            if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
+                node.flags |= flag::kQueued;
+                queue.push({link.observer, node.version}, node);
+            }
+        }
+    }
 
     void add_cleanup(std::uint32_t node, std::move_only_function<void()> f);
     Cleanups take_cleanups(std::uint32_t node);
     // Unlinks the node on both sides and frees its slot. Its clean-ups join
     // `cleanups`; its value and body join `dead` unless user code is still inside them.
     void remove(std::uint32_t node, Cleanups &cleanups, std::vector<Payload *> &dead);
+    // The same for an owner's nodes, from `first` along next_owned.
+    void remove_owned(std::uint32_t first, Cleanups &cleanups, std::vector<Payload *> &dead);
 
     // Hands over every node's value and body (the thread's runtime ends).
     void release_all(std::vector<Payload *> &dead);
@@ -147,12 +205,18 @@ public:
     LinkPool links;
 
 private:
+    // A new slot at the end of the store; gives its index.
+    std::uint32_t grow();
     void record_new_read(std::uint32_t observer, std::uint32_t source);
+    // Marking from the observer link `first` of a source on, through derived values.
+    void mark_from(std::uint32_t first, NodeState level, Queue &queue);
     // Drops the links after the cursor: sources the run did not read again.
     void trim_sources(Node &node);
     void unlink(std::uint32_t link);
 
     std::vector<Node> nodes_;
+    Node *base_ = nullptr; // nodes_.data() and nodes_.size(), kept by insert
+    std::uint32_t count_ = 0;
     std::uint32_t free_ = kNoNode;
     std::vector<std::pair<std::uint32_t, NodeState>> mark_work_; // (link, level)
     std::unordered_map<std::uint32_t, Cleanups> cleanups_;       // by node index; few nodes have any

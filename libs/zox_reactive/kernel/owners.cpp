@@ -20,6 +20,7 @@ ScopeKey Owners::insert(ScopeKey parent, std::uint32_t depth) {
     } else {
         index = std::uint32_t(scopes_.size());
         scopes_.emplace_back();
+        count_ = std::uint32_t(scopes_.size());
     }
     ScopeRecord &scope = scopes_[index];
     scope.version += 1;
@@ -189,11 +190,7 @@ void Runtime::finish_scope(ScopeKey key) {
             if (it != siblings.rend())
                 siblings.erase(std::next(it).base());
         }
-        for (std::uint32_t i = removed.first_node; i != kNoNode;) {
-            std::uint32_t next = graph_.at(i).next_owned;
-            graph_.remove(i, node_cleanups, dead);
-            i = next;
-        }
+        graph_.remove_owned(removed.first_node, node_cleanups, dead);
     });
     contexts.clear();
     bury(dead);

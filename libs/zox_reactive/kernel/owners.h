@@ -30,8 +30,8 @@ public:
     Owners();
 
     ScopeRecord *get(ScopeKey key) {
-        return key.index < scopes_.size() && scopes_[key.index].version == key.version ? &scopes_[key.index]
-                                                                                       : nullptr;
+        // From a copy of the list's size: no division on every look-up.
+        return key.index < count_ && scopes_[key.index].version == key.version ? &scopes_[key.index] : nullptr;
     }
     const ScopeRecord *get(ScopeKey key) const { return const_cast<Owners *>(this)->get(key); }
     bool contains(ScopeKey key) const { return get(key) != nullptr; }
@@ -52,6 +52,7 @@ public:
 
 private:
     std::vector<ScopeRecord> scopes_;
+    std::uint32_t count_ = 0; // scopes_.size(), kept by insert
     std::uint32_t free_ = UINT32_MAX;
 };
 

@@ -29,6 +29,8 @@ public:
         --pins_;
         end_use();
     }
+    // The same for one known not to be orphaned: nothing to delete.
+    void unpin_kept() { --pins_; }
     // The node lets go: true when the caller deletes it now, false when the user
     // still inside will.
     bool release_by_node() {

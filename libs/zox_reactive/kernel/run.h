@@ -40,7 +40,7 @@ inline void Runtime::leave_run(NodeKey key, ScopeKey saved_owner) {
     if (!observers_.empty())
         observers_.pop_back();
     owners_.current = saved_owner;
-    if (graph_.get(key))
+    if (graph_.get_made(key))
         graph_.end_run(key.index);
 }
 
@@ -88,7 +88,7 @@ inline void Runtime::close_run(NodeKey key, Started &run) {
             observers_.pop_back();
         owners_.current = run.saved_owner;
     }
-    if (Node *node = graph_.get(key)) {
+    if (Node *node = graph_.get_made(key)) {
         if (run.entered)
             graph_.end_run(*node);
         node->ran_at = clock_++;

@@ -109,7 +109,10 @@ NodeKey Runtime::create_reaction(Pass, ReactionBody *body, std::uint8_t priority
         Node &node = graph_.at(k.index);
         node.body = body;
         node.priority = priority;
-        enter_reaction(k, false, run);
+        // As enter_reaction does, from the node just made.
+        run.entered = enter_run(node, k, run.saved_owner);
+        if (run.entered)
+            run.body = body;
         return k;
     });
     complete_reaction(key, run);
@@ -149,7 +152,7 @@ NodeKey Runtime::innermost_run_below() const {
     return NodeKey::null();
 }
 
-ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
+ValueCell *Runtime::read_derived(Pass, NodeKey key, Node &found, bool track) {
     bool needs_refresh = false;
     // A derived value that must compute and compares without user code computes
     // between two accesses, with no walk.
@@ -157,19 +160,18 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
     ScopeKey saved;
     bool entered = false;
     ValueCell *cell = locked([&]() -> ValueCell * {
-        Node *node = graph_.get(key);
-        if (!node)
-            return nullptr;
+        Node *node = &found; // nothing ran since the read found it
         // A derived value reading itself while it computes (tracked or not) gets
         // its previous value.
+        // (Only a running node can be the innermost run: the stack is looked at then.)
         if ((node->flags & flag::kDerived) &&
-            (node->state() != NodeState::Clean || (node->flags & flag::kStale)) && innermost_run() != key) {
+            (node->state() != NodeState::Clean || (node->flags & flag::kStale)) &&
+            !((node->flags & flag::kRunning) && innermost_run() == key)) {
             needs_refresh = true;
             bool compute = (node->flags & flag::kStale) || node->state() == NodeState::Dirty;
             if (compute && node->body && !(node->flags & (flag::kHasCleanups | flag::kRunning)) &&
                 static_cast<MemoBody *>(node->body)->plain_commit) {
-                computing = static_cast<MemoBody *>(node->body);
-                computing->pin();
+                computing = static_cast<MemoBody *>(node->body); // pinned right after the access
                 entered = enter_run(*node, key, saved);
                 if (!entered)
                     graph_.clear_sources(key.index); // no computation: it read nothing
@@ -191,16 +193,22 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, bool track) {
             return node ? node->value : nullptr;
         });
     }
-    Pinned pin(computing);
-    computing->unpin(); // the guard holds it now
+    Pinned pin(computing); // nothing ran since the access that found it
     bool produced = entered && computing->compute();
-    std::vector<Payload *> dead;
+    // What the store replaces (rare, and a scalar's cell: deleting it runs no
+    // user code) goes to a list kept for it, not one made each time.
+    std::vector<Payload *> &dead = commit_dead_;
     cell = locked([&]() -> ValueCell * {
-        if (entered)
-            leave_run(key, saved);
-        MemoBody::Commit result;
         // The commit runs no user code: the node found stays valid.
-        Node *node = graph_.get(key);
+        Node *node = graph_.get_made(key); // found before: its index is in range
+        if (entered) {
+            if (!observers_.empty())
+                observers_.pop_back();
+            owners_.current = saved;
+            if (node)
+                graph_.end_run(*node);
+        }
+        MemoBody::Commit result;
         if (node && produced)
             result = computing->commit(node->value);
         store_commit(node, result, dead);
@@ -226,7 +234,7 @@ ValueCell *Runtime::cell_for_write(Pass, NodeKey key, const void *type, std::sou
     });
 }
 
-Hook *Runtime::changed(Node &node, NodeKey key) {
+[[gnu::always_inline]] inline Hook *Runtime::changed(Node &node, NodeKey key) {
     node.changed_at = clock_++;
     graph_.mark_observers(key.index, NodeState::Dirty, flush_.pending);
     if (flush_.batch_depth != 0 || flush_.flushing || flush_.flush_scheduled)
@@ -395,11 +403,9 @@ void Runtime::recompute(NodeKey key) {
         bury(dead);
 }
 
-[[gnu::always_inline]] inline Runtime::Outcome Runtime::visit(std::size_t at, bool reaction,
-                                                              std::source_location *cycle) {
-    SettleFrame &f = settle_frames_[at];
+[[gnu::always_inline]] inline Runtime::Outcome Runtime::visit(SettleFrame &f, bool reaction, Node *node,
+                                                              Node *&below, std::source_location *cycle) {
     if (f.link == kStart) {
-        Node *node = graph_.get(f.key);
         if (!node)
             return Outcome::Done;
         if (!reaction) {
@@ -420,49 +426,64 @@ void Runtime::recompute(NodeKey key) {
         }
         f.link = node->sources.head;
         f.waiting = false;
-    }
-    for (;;) {
-        Node *node = graph_.get(f.key);
-        if (f.waiting) {
-            // Back from refreshing f.source: user code ran, the links may have moved.
-            f.waiting = false;
-            if (!node)
-                return Outcome::Unchanged;
-            const Link &link = graph_.links[f.link];
-            const Node *refreshed = graph_.get(f.source);
-            if (!refreshed || link.observer != f.key.index || link.source != f.source.index)
-                return Outcome::Changed; // re-linked meanwhile: run
-            bool changed = refreshed->changed_at > node->ran_at;
-            f.link = graph_.links[f.link].next_source;
-            if (changed)
-                return Outcome::Changed;
-        }
-        if (!node || f.link == kNoLink)
+    } else if (f.waiting) {
+        // Back from refreshing f.source: user code ran, the links may have moved.
+        f.waiting = false;
+        if (!node)
             return Outcome::Unchanged;
-        if (graph_.links[f.link].observer != f.key.index)
+        const Link &link = graph_.links[f.link];
+        const Node *refreshed = graph_.get(f.source);
+        if (!refreshed || link.observer != f.key.index || link.source != f.source.index)
+            return Outcome::Changed; // re-linked meanwhile: run
+        f.link = link.next_source;
+        if (refreshed->changed_at > node->ran_at)
             return Outcome::Changed;
-        f.source = graph_.key_of(graph_.links[f.link].source);
-        const Node *source = graph_.get(f.source);
-        if ((source->flags & flag::kDerived) &&
-            (source->state() != NodeState::Clean || (source->flags & flag::kStale))) {
+    }
+    if (!node)
+        return Outcome::Unchanged;
+    std::uint64_t ran_at = node->ran_at;
+    for (std::uint32_t i = f.link; i != kNoLink;) {
+        const Link &link = graph_.links[i];
+        if (link.observer != f.key.index)
+            return Outcome::Changed;
+        // The link is alive, so its source is: no version to check.
+        const Node &source = graph_.at(link.source);
+        if ((source.flags & flag::kDerived) &&
+            (source.state() != NodeState::Clean || (source.flags & flag::kStale))) {
+            f.link = i;
+            f.source = {link.source, source.version};
             f.waiting = true;
+            below = const_cast<Node *>(&source);
             return Outcome::Descend;
         }
-        bool changed = source->changed_at > node->ran_at;
-        f.link = graph_.links[f.link].next_source;
-        if (changed)
+        i = link.next_source;
+        if (source.changed_at > ran_at) {
+            f.link = i;
             return Outcome::Changed;
+        }
     }
+    f.link = kNoLink;
+    return Outcome::Unchanged;
+}
+
+void Runtime::grow_frames() {
+    settle_frames_.resize(settle_frames_.empty() ? 64 : settle_frames_.size() * 2);
+}
+
+[[gnu::always_inline]] inline void Runtime::push_frame(NodeKey key) {
+    if (frames_top_ == settle_frames_.size()) [[unlikely]]
+        grow_frames();
+    settle_frames_[frames_top_++] = {key, NodeKey::null(), kStart, 0};
 }
 
 bool Runtime::settle(NodeKey root, bool reaction) {
-    std::size_t base = settle_frames_.size();
+    std::size_t base = frames_top_;
     struct Truncate {
-        std::vector<SettleFrame> &frames;
+        std::size_t &top;
         std::size_t base;
-        ~Truncate() { frames.resize(base); } // also when a computation panics
-    } truncate{settle_frames_, base};
-    settle_frames_.push_back({root, NodeKey::null(), kStart, 0});
+        ~Truncate() { top = base; } // also when a computation panics
+    } truncate{frames_top_, base};
+    push_frame(root);
     bool answer = false;
     // A computation whose value compares and stores without user code starts in
     // one access and finishes in the next, which goes on walking.
@@ -484,54 +505,67 @@ bool Runtime::settle(NodeKey root, bool reaction) {
     for (;;) {
         NodeKey to_compute = NodeKey::null();
         MemoBody *finished = nullptr;
-        std::optional<std::source_location> cycle;
+        bool cycle = false;
+        std::source_location cycle_site;
         // Walks down and back up in one access, until a derived value must be
         // recomputed (user code) or everything is settled.
         bool more = locked([&] {
             if (computing.body) {
-                if (computing.entered)
-                    leave_run(computing.key, computing.saved);
-                MemoBody::Commit result;
                 // The commit runs no user code: the node found stays valid.
-                Node *node = graph_.get(computing.key);
+                Node *node = graph_.get_made(computing.key);
+                if (computing.entered) {
+                    if (!observers_.empty())
+                        observers_.pop_back();
+                    owners_.current = computing.saved;
+                    if (node)
+                        graph_.end_run(*node);
+                }
+                MemoBody::Commit result;
                 if (node && computing.produced)
                     result = computing.body->commit(node->value);
                 store_commit(node, result, dead);
                 finished = std::exchange(computing.body, nullptr);
             }
-            while (settle_frames_.size() > base) {
-                std::size_t at = settle_frames_.size() - 1;
+            // The node of a frame just pushed, found by the step that pushed it
+            // (in this access): no look-up for it.
+            Node *known = nullptr;
+            while (frames_top_ > base) {
+                std::size_t at = frames_top_ - 1;
                 bool is_root_reaction = reaction && at == base;
-                std::source_location site;
-                Outcome outcome = visit(at, is_root_reaction, &site);
-                NodeKey key = settle_frames_[at].key;
+                SettleFrame &f = settle_frames_[at];
+                // One look-up of the frame's node per step: no user code runs in one.
+                Node *node = known ? known : graph_.get(f.key);
+                known = nullptr;
+                Node *below = nullptr;
+                Outcome outcome = visit(f, is_root_reaction, node, below, &cycle_site);
+                NodeKey key = f.key;
                 switch (outcome) {
                 case Outcome::Descend:
-                    settle_frames_.push_back({settle_frames_[at].source, NodeKey::null(), kStart, 0});
+                    push_frame(f.source);
+                    known = below;
                     continue;
                 case Outcome::Done:
-                    settle_frames_.pop_back();
+                    frames_top_ -= 1;
                     continue;
                 case Outcome::Cycle:
-                    cycle = site;
+                    cycle = true;
                     return false;
                 case Outcome::Unchanged:
-                    settle_frames_.pop_back();
-                    if (Node *node = graph_.get(key))
+                    frames_top_ -= 1;
+                    if (node)
                         node->set_state(NodeState::Clean);
                     continue;
                 case Outcome::Changed:
-                    settle_frames_.pop_back();
+                    frames_top_ -= 1;
                     if (is_root_reaction) {
                         answer = true;
                         continue;
                     }
                     break;
                 case Outcome::Recompute:
-                    settle_frames_.pop_back();
+                    frames_top_ -= 1;
                     break;
                 }
-                Node *node = graph_.get(key);
                 if (node->body && !(node->flags & flag::kHasCleanups) &&
                     static_cast<MemoBody *>(node->body)->plain_commit) {
                     computing.key = key;
@@ -551,8 +585,8 @@ bool Runtime::settle(NodeKey root, bool reaction) {
             finished->unpin(); // outside: one disposed meanwhile dies here
         if (!dead.empty())
             bury(dead);
-        if (cycle)
-            zox_process::panic("zox-reactive: derived value created at " + format_site(*cycle) +
+        if (cycle) [[unlikely]]
+            zox_process::panic("zox-reactive: derived value created at " + format_site(cycle_site) +
                                " depends on itself through another reactive node (a dependency cycle)");
         if (!more)
             return answer;

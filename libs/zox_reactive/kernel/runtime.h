@@ -51,23 +51,23 @@ public:
     // Reading: brings a derived value up to date, records the read when `track`,
     // and gives the value cell (null when the node is gone).
     ValueCell *read(Pass pass, NodeKey key, bool track) {
-        {
-            Borrow borrow(*this);
-            Node *node = graph_.get(key);
-            if (!node)
-                return nullptr;
-            // A derived value that is up to date reads like a signal.
-            if (!(node->flags & flag::kDerived) ||
-                (node->state() == NodeState::Clean && !(node->flags & flag::kStale))) [[likely]] {
-                if (track)
-                    record_read_of(key, *node);
-                return node->value;
-            }
+        // Runs no user code and calls nothing back: the check alone stands for
+        // the borrow.
+        check_unborrowed();
+        Node *node = graph_.get(key);
+        if (!node)
+            return nullptr;
+        // A derived value that is up to date reads like a signal.
+        if (!(node->flags & flag::kDerived) ||
+            (node->state() == NodeState::Clean && !(node->flags & flag::kStale))) [[likely]] {
+            if (track)
+                record_read_of(key, *node);
+            return node->value;
         }
-        return read_derived(pass, key, track);
+        return read_derived(pass, key, *node, track);
     }
     void track(Pass, NodeKey key) {
-        Borrow borrow(*this);
+        check_unborrowed();
         record_read(key);
     }
     // Writing: the node's cell when it is alive and holds `type`; otherwise null,
@@ -84,11 +84,11 @@ public:
     // Tracking.
     std::optional<NodeKey> active_run(Pass);
     void push_untracked(Pass) {
-        Borrow borrow(*this);
+        check_unborrowed();
         observers_.push_back(NodeKey::null());
     }
     void pop_observer(Pass) {
-        Borrow borrow(*this);
+        check_unborrowed();
         if (!observers_.empty())
             observers_.pop_back();
     }
@@ -146,6 +146,12 @@ private:
     private:
         Runtime &rt_;
     };
+    // For an access that runs no user code and calls nothing back into the
+    // runtime: it stops as a nested use does, without taking the borrow.
+    void check_unborrowed() const {
+        if (borrowed_) [[unlikely]]
+            already_borrowed();
+    }
     template <class F> decltype(auto) locked(F &&f) {
         Borrow borrow(*this);
         return std::forward<F>(f)();
@@ -157,7 +163,9 @@ private:
     Hook *changed(Node &node, NodeKey key);
     void call_scheduler(Hook *hook);
     NodeKey create_node(std::uint32_t flags, ScopeKey owner, std::source_location site);
-    ValueCell *read_derived(Pass, NodeKey key, bool track);
+    // The rest of a read of a derived value that is not up to date; `found` is
+    // its node, just looked up.
+    ValueCell *read_derived(Pass, NodeKey key, Node &found, bool track);
     void record_read(NodeKey key) {
         if (observers_.empty())
             return;
@@ -175,7 +183,7 @@ private:
         NodeKey observer = observers_.back();
         if (observer == key || observer.is_null())
             return;
-        if (Node *o = graph_.get(observer))
+        if (Node *o = graph_.get_made(observer))
             graph_.record_read(*o, observer.index, source, key.index);
     }
     NodeKey innermost_run() const {
@@ -212,12 +220,18 @@ private:
     // reaction in the check state, tells whether a source changed since it ran.
     bool settle(NodeKey key, bool reaction);
     enum class Outcome { Descend, Changed, Unchanged, Recompute, Done, Cycle };
-    // One step of settle on the frame at `at`; a reaction frame only scans.
-    Outcome visit(std::size_t at, bool reaction, std::source_location *cycle);
+    struct SettleFrame;
+    // One step of settle on frame `f`, whose node is `node` (null when gone); a
+    // reaction frame only scans. On Descend, `below` is the source's node.
+    Outcome visit(SettleFrame &f, bool reaction, Node *node, Node *&below, std::source_location *cycle);
+    void push_frame(NodeKey key);
+    void grow_frames();
     void disarm(NodeKey key);
     // Flush steps.
     enum class Next { Done, Again, Capped };
     void sort_drain();
+    void count_first_drain();
+    std::uint32_t counted_run(Node &node);
     void drain_round();
     Next turn_end(int round);
     // Disposal of one scope whose children are gone.
@@ -241,9 +255,12 @@ private:
         std::uint32_t link;
         std::uint32_t waiting; // for the refresh of `source`, at `link`
     };
-    std::vector<SettleFrame> settle_frames_; // shared by nested settles, each above its own base
+    // Shared by nested settles, each above its own base; [0, frames_top_) in use.
+    std::vector<SettleFrame> settle_frames_;
+    std::size_t frames_top_ = 0;
     std::vector<NodeKey> walk_scratch_;
     std::vector<Payload *> dead_scratch_;
+    std::vector<Payload *> commit_dead_; // cells a plain computation replaced, buried after its access
 };
 
 } // namespace zox_reactive::kernel

@@ -1,6 +1,7 @@
 #include "tests/fixture.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zox_reactive::test {
 namespace {
@@ -201,6 +202,31 @@ TEST_F(ReactionTest, ReactionReachedDirectlyAndThroughAMemoIsDirty) {
     EXPECT_EQ(runs, 2);
 }
 
+// A run that writes a source it reaches through two up-to-date derived values,
+// one read again already and one not yet: it runs again, for the one it read.
+TEST_F(ReactionTest, AWriteDuringARunReachesItThroughTheValueItAlreadyRead) {
+    Signal<int> s(0);
+    Memo<int> later([s] { return s.get() + 1; });
+    Memo<int> earlier([s] { return s.get() + 2; });
+    later.get_untracked(); // the source's readers in this order: later, earlier
+    earlier.get_untracked();
+    std::vector<int> seen;
+    bool write = false;
+    Effect e([&] {
+        int b = earlier.get();
+        later.get_untracked(); // up to date, but not read again by this run yet
+        if (std::exchange(write, false))
+            s.set(10);
+        int a = later.get();
+        seen.push_back(a * 100 + b);
+    });
+    seen.clear();
+    write = true;
+    s.set(1);
+    flush_sync();
+    EXPECT_EQ(seen, (std::vector<int>{1103, 1112}));
+}
+
 TEST_F(ReactionTest, MemoChainPropagatesThroughEveryLevel) {
     Signal<int> s(0);
     std::vector<Memo<int>> chain;
@@ -278,6 +304,39 @@ TEST_F(ReactionTest, ReactionRunsUnderItsOwnScope) {
     s.set(1);
     flush_sync();
     EXPECT_EQ(owners, (std::vector<ScopeKey>{inner.key(), inner.key()}));
+    EXPECT_EQ(Scope::current(), scope);
+}
+
+// Runs that follow each other in one flush each run under their own owner and
+// record their reads for themselves, and the flush leaves the owner as it was.
+TEST_F(ReactionTest, ConsecutiveRunsKeepTheirOwnOwnersAndReads) {
+    Signal<int> all(0);
+    Scope first = Scope::child();
+    Scope second = Scope::child();
+    Scope scopes[] = {first, second, scope};
+    std::vector<Signal<int>> own;
+    std::vector<std::pair<int, ScopeKey>> runs;
+    for (int i = 0; i < 3; ++i) {
+        own.emplace_back(0);
+        scopes[i].enter([&, i] {
+            Effect e([&, i, mine = own.back()] {
+                all.get();
+                mine.get();
+                runs.emplace_back(i, Scope::current().key());
+            });
+        });
+    }
+    runs.clear();
+    all.set(1);
+    flush_sync();
+    EXPECT_EQ(runs, (std::vector<std::pair<int, ScopeKey>>{{2, scope.key()}, {0, first.key()}, {1, second.key()}}));
+    EXPECT_EQ(Scope::current(), scope);
+    for (int i = 0; i < 3; ++i) {
+        runs.clear();
+        own[i].set(i + 1); // only the reaction that read it runs
+        flush_sync();
+        EXPECT_EQ(runs, (std::vector<std::pair<int, ScopeKey>>{{i, scopes[i].key()}})) << i;
+    }
     EXPECT_EQ(Scope::current(), scope);
 }
 
