@@ -1,6 +1,8 @@
 // Realising, patching and placing ten thousand native views, each beside the
 // same work done with plain GTK calls. Runs under its own Xvfb server with the
 // cairo renderer (it starts one when there is no display).
+#include "../common/gui_main.h"
+
 #include "zox_toolkit_appkit/appkit.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
@@ -265,22 +267,5 @@ BENCHMARK(frames_10k_plain_gtk)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    // GTK needs a display: start our own Xvfb when there is none.
-    if (!std::getenv("DISPLAY") && !std::getenv("ZOX_BENCH_UNDER_XVFB")) {
-        setenv("ZOX_BENCH_UNDER_XVFB", "1", 1);
-        std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        perror("xvfb-run");
-        return 1;
-    }
-    setenv("GSK_RENDERER", "cairo", 0);
-    setenv("GTK_A11Y", "none", 0);
-    toolkit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zox_bench::gui_main(argc, argv, [] { toolkit(); });
 }

@@ -1,6 +1,8 @@
 // The painter against the same drawing made with direct Cairo and Pango calls,
 // our PNG writer against Cairo's, and offscreen renders from request to result.
 // Runs under its own Xvfb server (the renders answer through the GTK main loop).
+#include "../common/gui_main.h"
+
 #include "zox_toolkit_appkit/appkit.h"
 #include "zox_toolkit_appkit/draw/paint.h"
 #include "zox_toolkit_appkit/images/bitmaps.h"
@@ -348,22 +350,5 @@ BENCHMARK(render_bitmap_2x)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(8)->ArgN
 } // namespace
 
 int main(int argc, char **argv) {
-    // GTK needs a display: start our own Xvfb when there is none.
-    if (!std::getenv("DISPLAY") && !std::getenv("ZOX_BENCH_UNDER_XVFB")) {
-        setenv("ZOX_BENCH_UNDER_XVFB", "1", 1);
-        std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        perror("xvfb-run");
-        return 1;
-    }
-    setenv("GSK_RENDERER", "cairo", 0);
-    setenv("GTK_A11Y", "none", 0);
-    toolkit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zox_bench::gui_main(argc, argv, [] { toolkit(); });
 }

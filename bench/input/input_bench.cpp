@@ -1,6 +1,8 @@
 // Key routing per event, and picks in a tree of ten thousand views beside
 // GTK's own pick of the same widgets. Runs under its own Xvfb server with the
 // cairo renderer (it starts one when there is no display).
+#include "../common/gui_main.h"
+
 #include "zox_toolkit_appkit/appkit.h"
 #include "zox_toolkit_appkit/input/input.h"
 #include "zox_toolkit_appkit/input/keys.h"
@@ -230,22 +232,5 @@ BENCHMARK(hit_test_10k_gtk_pick)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    // GTK needs a display: start our own Xvfb when there is none.
-    if (!std::getenv("DISPLAY") && !std::getenv("ZOX_BENCH_UNDER_XVFB")) {
-        setenv("ZOX_BENCH_UNDER_XVFB", "1", 1);
-        std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        perror("xvfb-run");
-        return 1;
-    }
-    setenv("GSK_RENDERER", "cairo", 0);
-    setenv("GTK_A11Y", "none", 0);
-    toolkit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zox_bench::gui_main(argc, argv, [] { toolkit(); });
 }
