@@ -76,4 +76,14 @@ private:
 template <class T>
 thread_local bool ThreadRoot<T>::alive_ = false;
 
+// The calling thread's T, made on first use. A use once the thread's storage
+// is torn down (from an exit hook, a late callback) stops with the message.
+template <class T>
+T& thread_root(const char* message) {
+    thread_local ThreadRoot<T> root;
+    if (!ThreadRoot<T>::alive())
+        panic(message);
+    return root.get();
+}
+
 } // namespace zox_process

@@ -7,7 +7,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/text.h"
 
-#include "zox_process/core/panic.h"
+#include "zox_process/core/borrow_cell.h"
 #include "zox_process/log/log.h"
 
 #include <deque>
@@ -31,17 +31,11 @@ constexpr std::size_t kKeptAnnouncements = 64;
 struct Root {
     SideTable<Record> records = SideTable<Record>::build();
     std::deque<Announcement> said;
-    bool *alive;
-    explicit Root(bool *flag) : alive(flag) { *alive = true; }
-    ~Root() { *alive = false; }
 };
 
 Root &root() {
-    thread_local bool alive = false;
-    thread_local Root r(&alive);
-    if (!alive)
-        zox_process::panic(
-            "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
+    Root &r = zox_process::thread_root<Root>(
+        "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
     return r;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/appkit/appearance.h"
 #include "platform/appkit/main_queue.h"
 
-#include "zox_process/core/panic.h"
+#include "zox_process/core/borrow_cell.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -20,17 +20,11 @@ struct State {
     bool dark = false; // the last effective answer
     bool started = false;
     std::function<void()> on_appearance, on_motion;
-    bool *alive;
-    explicit State(bool *flag) : alive(flag) { *alive = true; }
-    ~State() { *alive = false; }
 };
 
 State &state() {
-    thread_local bool alive = false;
-    thread_local State s(&alive);
-    if (!alive)
-        zox_process::panic(
-            "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
+    State &s = zox_process::thread_root<State>(
+        "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
     return s;
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/appkit/main_queue.h"
 
-#include "zox_process/core/panic.h"
+#include "zox_process/core/borrow_cell.h"
 
 #include <algorithm>
 #include <array>
@@ -45,17 +45,11 @@ constexpr std::array<Pair, 16> kTable{{
 struct Tinted {
     SideTable<Unit> alive = SideTable<Unit>::build(); // swept on release
     std::vector<Key> order;                           // each at most once
-    bool *flag;
-    explicit Tinted(bool *f) : flag(f) { *flag = true; }
-    ~Tinted() { *flag = false; }
 };
 
 Tinted &tinted() {
-    thread_local bool alive = false;
-    thread_local Tinted t(&alive);
-    if (!alive)
-        zox_process::panic(
-            "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
+    Tinted &t = zox_process::thread_root<Tinted>(
+        "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
     return t;
 }
 

@@ -3,7 +3,7 @@
 #include "zox_toolkit_appkit/images/native_image.h"
 #include "zox_toolkit_appkit/images/render.h"
 
-#include "zox_process/core/panic.h"
+#include "zox_process/core/borrow_cell.h"
 
 namespace zox_toolkit_appkit {
 namespace {
@@ -16,19 +16,12 @@ struct Root {
         SideTable<std::shared_ptr<const std::vector<zox_spec::DrawOp>>>::build(),
         SideTable<std::shared_ptr<images::ImageViewState>>::build(),
     };
-    bool *alive;
-    explicit Root(bool *flag) : alive(flag) { *alive = true; }
-    ~Root() { *alive = false; }
 };
 
 } // namespace
 
 DrawingSlots &drawing_slots() {
-    // Trivially destructible, so it can still be read while the root is torn down.
-    thread_local bool alive = false;
-    thread_local Root root(&alive);
-    if (!alive)
-        zox_process::panic("the drawing slots of this thread were already torn down");
+    Root &root = zox_process::thread_root<Root>("the drawing slots of this thread were already torn down");
     return root.slots;
 }
 

@@ -3,7 +3,7 @@
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
-#include "zox_process/core/panic.h"
+#include "zox_process/core/borrow_cell.h"
 #include "zox_spec/anim/frame_timestamp.h"
 #include "zox_spec/toolkit/native_view.h"
 
@@ -26,17 +26,11 @@ struct Root {
     // Dropping a view's source (release sweeps it) takes its tick callback off.
     SideTable<std::shared_ptr<Source>> sources = SideTable<std::shared_ptr<Source>>::with_teardown(
         [](std::shared_ptr<Source> s) { pa::remove_tick(s->view, std::exchange(s->tick, 0)); });
-    bool *alive;
-    explicit Root(bool *flag) : alive(flag) { *alive = true; }
-    ~Root() { *alive = false; }
 };
 
 Root &root() {
-    thread_local bool alive = false;
-    thread_local Root r(&alive);
-    if (!alive)
-        zox_process::panic(
-            "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
+    Root &r = zox_process::thread_root<Root>(
+        "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
     return r;
 }
 

@@ -10,7 +10,7 @@
 #include "platform/appkit/ticks.h"
 #include "platform/appkit/window.h"
 
-#include "zox_process/core/panic.h"
+#include "zox_process/core/borrow_cell.h"
 
 #include <cmath>
 
@@ -69,9 +69,6 @@ public:
 struct Root {
     NativeHost host;
     Flights flights{host};
-    bool *alive;
-    explicit Root(bool *flag) : alive(flag) { *alive = true; }
-    ~Root() { *alive = false; }
 };
 
 std::optional<Shown> shown_of(pa::Widget *view) {
@@ -82,11 +79,8 @@ std::optional<Shown> shown_of(pa::Widget *view) {
 } // namespace
 
 Flights &flights() {
-    thread_local bool alive = false;
-    thread_local Root root(&alive);
-    if (!alive)
-        zox_process::panic(
-            "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
+    Root &root = zox_process::thread_root<Root>(
+        "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
     return root.flights;
 }
 

@@ -2,7 +2,7 @@
 
 #include "zox_toolkit_appkit/text/label_state.h"
 
-#include "zox_process/core/panic.h"
+#include "zox_process/core/borrow_cell.h"
 
 namespace zox_toolkit_appkit {
 namespace {
@@ -25,20 +25,13 @@ struct Root {
         SideTable<std::string>::build(),
         SideTable<std::string>::build(),
     };
-    bool *alive;
-    explicit Root(bool *flag) : alive(flag) { *alive = true; }
-    ~Root() { *alive = false; }
 };
 
 } // namespace
 
 ViewTables &tables() {
-    // Trivially destructible, so it can still be read while the root is torn down.
-    thread_local bool alive = false;
-    thread_local Root root(&alive);
-    if (!alive)
-        zox_process::panic(
-            "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
+    Root &root = zox_process::thread_root<Root>(
+        "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
     return root.tables;
 }
 

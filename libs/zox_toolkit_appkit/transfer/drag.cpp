@@ -3,7 +3,7 @@
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
-#include "zox_process/core/panic.h"
+#include "zox_process/core/borrow_cell.h"
 #include "zox_process/ffi_guard/contain.h"
 #include "zox_process/log/log.h"
 #include "zox_spec/transfer/mime.h"
@@ -27,17 +27,11 @@ struct Root {
     Starter starter = [](pa::Widget *w, const std::vector<pa::MimeData> &content, Point at) {
         return pa::begin_drag(w, content, at.x, at.y);
     };
-    bool *alive;
-    explicit Root(bool *flag) : alive(flag) { *alive = true; }
-    ~Root() { *alive = false; }
 };
 
 Root &root() {
-    thread_local bool alive = false;
-    thread_local Root r(&alive);
-    if (!alive)
-        zox_process::panic(
-            "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
+    Root &r = zox_process::thread_root<Root>(
+        "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
     return r;
 }
 
