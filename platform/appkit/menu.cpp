@@ -1,6 +1,7 @@
 #include "platform/appkit/menu.h"
 
 #include "platform/appkit/detail/menu_sections.h"
+#include "platform/appkit/input/monitor.h"
 
 #include "zox_process/ffi_guard/contain.h"
 
@@ -97,6 +98,8 @@ void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries,
     m->popover = gtk_popover_menu_new_from_model(G_MENU_MODEL(m->model));
     gtk_widget_set_parent(m->popover, anchor);
     gtk_popover_set_has_arrow(GTK_POPOVER(m->popover), FALSE);
+    // A popover is a surface of its own: the event monitor must watch it too.
+    watch_native(m->popover);
     if (at) {
         GdkRectangle r{int(at->first), int(at->second), 1, 1};
         gtk_popover_set_pointing_to(GTK_POPOVER(m->popover), &r);
@@ -113,6 +116,11 @@ std::vector<std::vector<std::string>> open_menu_sections(Widget *anchor) {
     if (!m)
         return {};
     return detail::section_titles(G_MENU_MODEL(m->model));
+}
+
+Widget *open_menu_popover(Widget *anchor) {
+    auto *m = static_cast<OpenMenu *>(g_object_get_qdata(G_OBJECT(anchor), menu_quark()));
+    return m ? m->popover : nullptr;
 }
 
 bool choose_open_menu_item(Widget *anchor, std::uint64_t action) {

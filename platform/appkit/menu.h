@@ -27,6 +27,8 @@ void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries,
                 std::optional<std::pair<double, double>> at = std::nullopt);
 // The item titles of the menu open over the widget, by section; empty when none is open.
 std::vector<std::vector<std::string>> open_menu_sections(Widget *anchor);
+// The popover of the menu open over the widget; null when none is open.
+Widget *open_menu_popover(Widget *anchor);
 // Chooses an item of the open menu by action id, as a user's click does.
 bool choose_open_menu_item(Widget *anchor, std::uint64_t action);
 void close_menu(Widget *anchor);

@@ -6,6 +6,7 @@
 #include "zox_toolkit_appkit/views/container.h"
 
 #include "platform/appkit/controls.h"
+#include "platform/appkit/input/monitor.h"
 #include "platform/appkit/menu.h"
 
 #include "zox_spec/props/container_props.h"
@@ -70,6 +71,9 @@ TEST_F(ButtonTest, AButtonWithAMenuPopsItInsteadOfTapping) {
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(pa::open_menu_sections(widget_of(v)),
               (std::vector<std::vector<std::string>>{{"Rename"}, {"Delete"}}));
+    // The menu is a surface of its own: the event monitor watches it too.
+    ASSERT_TRUE(pa::monitor_installed());
+    EXPECT_TRUE(pa::watched(pa::open_menu_popover(widget_of(v))));
     pa::choose_open_menu_item(widget_of(v), 5);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].second, Event(Event::MenuAction{5}));
