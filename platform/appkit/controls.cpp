@@ -260,6 +260,17 @@ std::optional<std::pair<int, int>> entry_selection(Widget *entry) {
         return std::nullopt;
     return std::pair{start, end};
 }
+bool entry_editing(Widget *entry) {
+    GtkRoot *root = gtk_widget_get_root(entry);
+    GtkWidget *focus = root ? gtk_root_get_focus(root) : nullptr;
+    return focus && (focus == entry || gtk_widget_is_ancestor(focus, entry));
+}
+void entry_set_alignment(Widget *entry, float xalign) {
+    gtk_editable_set_alignment(GTK_EDITABLE(entry), xalign);
+}
+float entry_alignment(Widget *entry) {
+    return gtk_editable_get_alignment(GTK_EDITABLE(entry));
+}
 void entry_set_completion(Widget *entry, bool completion) {
     gtk_entry_set_input_hints(GTK_ENTRY(entry),
                               completion ? GTK_INPUT_HINT_WORD_COMPLETION : GTK_INPUT_HINT_NONE);
@@ -315,6 +326,16 @@ void progress_set_spinning(Widget *progress, bool spinning) {
 }
 bool progress_spinning(Widget *progress) {
     return gtk_spinner_get_spinning(GTK_SPINNER(spinner_of(progress)));
+}
+void progress_set_large(Widget *progress, bool large) {
+    // The spinner draws its icon at the size it is given.
+    int side = large ? 32 : -1;
+    gtk_widget_set_size_request(spinner_of(progress), side, side);
+}
+bool progress_large(Widget *progress) {
+    int w = -1, h = -1;
+    gtk_widget_get_size_request(spinner_of(progress), &w, &h);
+    return w >= 32 && h >= 32;
 }
 
 // --- stepper ---
@@ -941,8 +962,12 @@ void scroller_overshoot_top(Widget *scroller) {
     g_signal_emit_by_name(scroller, "edge-overshot", GTK_POS_TOP);
 }
 
-Widget *separator_new() {
-    return gtk_separator_new(GTK_ORIENTATION_HORIZONTAL);
+Widget *separator_new(bool vertical) {
+    return gtk_separator_new(vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL);
+}
+bool separator_vertical(Widget *separator) {
+    return GTK_IS_SEPARATOR(separator) &&
+           gtk_orientable_get_orientation(GTK_ORIENTABLE(separator)) == GTK_ORIENTATION_VERTICAL;
 }
 
 } // namespace platform::appkit

@@ -65,6 +65,11 @@ Purpose entry_purpose(Widget *entry);
 // Character offsets.
 void entry_select(Widget *entry, int start, int end);
 std::optional<std::pair<int, int>> entry_selection(Widget *entry);
+// Whether the field holds the keyboard focus (a user is editing it).
+bool entry_editing(Widget *entry);
+// xalign 0 start, 0.5 centre, 1 end: GTK mirrors it in right-to-left fields.
+void entry_set_alignment(Widget *entry, float xalign);
+float entry_alignment(Widget *entry);
 // Word completion and spell hints of the input method.
 void entry_set_completion(Widget *entry, bool completion);
 bool entry_completion(Widget *entry);
@@ -78,6 +83,9 @@ void progress_set_fraction(Widget *progress, std::optional<double> fraction);
 std::optional<double> progress_fraction(Widget *progress); // none while spinning
 void progress_set_spinning(Widget *progress, bool spinning);
 bool progress_spinning(Widget *progress);
+// The large spinner (32 × 32); otherwise the regular one.
+void progress_set_large(Widget *progress, bool large);
+bool progress_large(Widget *progress);
 
 // --- Stepper: one spin button ---
 Widget *spin_new(double value, double min, double max, double step, unsigned decimals);
@@ -202,6 +210,7 @@ void scroller_set_offset(Widget *scroller, double y);
 void scroller_overshoot_top(Widget *scroller);
 
 // --- Separator ---
-Widget *separator_new();
+Widget *separator_new(bool vertical = false);
+bool separator_vertical(Widget *separator);
 
 } // namespace platform::appkit

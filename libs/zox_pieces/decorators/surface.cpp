@@ -46,6 +46,7 @@ ContainerProps container_props(const zox_spec::SurfaceStyle &style) {
     props.corner_radius = style.radius;
     props.shadow = style.shadow;
     props.clip = style.clip;
+    props.corners = style.corners;
     return props;
 }
 
@@ -93,9 +94,6 @@ Wrap op_styled_surface(Reactive<Surface> surface, bool clip) {
             zox_spec::SurfaceStyle style = initial.props(clip, {0, 0});
             RNode node = cx.native("zox.container", container_props(style), layout::PassThrough::shared(), {},
                                    false);
-            // The first properties carry no corner mask: a partial one goes as a patch.
-            if (style.corners != 15)
-                patch_node(node, {ContainerPatch::Surface{style}});
             inner(BuildCx(node));
             bool fraction = initial.corner.form == Corner::Form::Fraction;
             auto state = std::make_shared<SurfaceState>(initial, clip);

@@ -73,26 +73,23 @@ void patch_button(RNode node, ButtonPatch patch, bool relayout) {
 RNode Button::build(BuildCx cx) && {
     if (content_)
         return std::move(*this).build_composed(cx);
-    return std::move(*this).build_native(cx);
+    return std::move(*this).build_native(cx, false);
 }
 
-RNode Button::build_native(BuildCx cx) && {
+RNode Button::build_native(BuildCx cx, bool overlay) && {
     std::string title = title_.initial();
     std::optional<Icon> icon = icon_ ? icon_->get_untracked() : std::nullopt;
     std::optional<zox_spec::Ink> tint = tint_ ? std::optional(tint_->get_untracked()) : std::nullopt;
     bool enabled = enabled_.get_untracked();
     bool selected = selected_.get_untracked();
     zox_spec::ButtonContent content{title, icon};
-    RNode node = cx.leaf("zox.button", zox_spec::ButtonProps{title, content, tint, enabled, selected});
-    // The first properties carry no style: a style other than the plain one
-    // (or the tint's) goes beside them.
+    // A tint gives the tinted style.
     zox_spec::ButtonStyle style = style_;
     if (tint) {
         style.kind = zox_spec::ButtonStyle::Kind::Tinted;
         style.tint = *tint;
     }
-    if (!(style == zox_spec::ButtonStyle{}))
-        with_tree([&](TreeOps &tree) { tree.patch(node, std::any(zox_spec::ButtonStylePatch{style}), false); });
+    RNode node = cx.leaf("zox.button", zox_spec::ButtonProps{title, content, tint, enabled, selected, style, overlay});
 
     if (selected_.is_dynamic())
         zox_reactive::bind_seeded(selected, [s = selected_] { return s.get(); },
@@ -134,7 +131,10 @@ RNode Button::build_composed(BuildCx cx) && {
                              })
                              .build(BuildCx(container));
     std::string title = title_.initial();
-    decorate(PieceFn([self = std::move(*this)](BuildCx inner) mutable { return std::move(self).build_native(inner); }))
+    // The native button over the content is its hit area.
+    decorate(PieceFn([self = std::move(*this)](BuildCx inner) mutable {
+        return std::move(self).build_native(inner, true);
+    }))
         .a11y([title](A11yBuilder b) { return std::move(b).label(title).role(zox_spec::RoleKind::Button); })
         .pressed(pressed)
         .build(BuildCx(container));

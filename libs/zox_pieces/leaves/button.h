@@ -45,7 +45,8 @@ public:
     zox_core::RNode build(zox_core::BuildCx cx) &&;
 
 private:
-    zox_core::RNode build_native(zox_core::BuildCx cx) &&;
+    // `overlay`: the hit area over a composed button's content.
+    zox_core::RNode build_native(zox_core::BuildCx cx, bool overlay) &&;
     zox_core::RNode build_composed(zox_core::BuildCx cx) &&;
 
     TextSource title_;

@@ -7,16 +7,14 @@
 
 #include "zox_core/layout/layout.h"
 
+#include "zox_spec/props/node_props.h"
+
 #include <cstdint>
 #include <optional>
 
 namespace zox_pieces {
 
-// The first properties of a "zox.divider" node.
-struct DividerProps {
-    bool vertical = false;
-    friend bool operator==(const DividerProps &, const DividerProps &) = default;
-};
+using zox_spec::DividerProps;
 
 class Divider : public Decoratable<Divider> {
 public:

@@ -67,12 +67,35 @@ TEST_F(Buttons, AComposedButtonDimsItsContentAndMeasuresAsIt) {
     EXPECT_EQ(with_tree([&](TreeOps &t) { return t.element_target(container); }), layer);
 }
 
-TEST_F(Buttons, ATintMakesTheStyleTinted) {
-    RNode node = build(button("t").tint(zox_geometry::Color{1, 0, 0, 1}));
-    ASSERT_EQ(patches(node), 1u);
-    auto style = std::any_cast<zox_spec::ButtonStylePatch>(record(node).patches[0].patch).style;
-    EXPECT_EQ(style.kind, zox_spec::ButtonStyle::Kind::Tinted);
-    EXPECT_EQ(props<ButtonProps>(node).tint, zox_spec::Ink::fixed({1, 0, 0, 1}));
+TEST_F(Buttons, TheStyleTravelsInTheFirstPropertiesAndATintMakesItTinted) {
+    using Kind = zox_spec::ButtonStyle::Kind;
+    zox_spec::Ink red = zox_spec::Ink::fixed({1, 0, 0, 1});
+    struct Case {
+        const char *name;
+        Button button;
+        zox_spec::ButtonStyle style;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"plain", button("p"), {}});
+    cases.push_back({"borderless", button("b").style({Kind::Borderless, {}}), {Kind::Borderless, {}}});
+    cases.push_back({"default action", button("d").style({Kind::DefaultAction, {}}), {Kind::DefaultAction, {}}});
+    cases.push_back({"tint", button("t").tint(red), {Kind::Tinted, red}});
+    cases.push_back({"tint over a style", button("o").style({Kind::Borderless, {}}).tint(red), {Kind::Tinted, red}});
+    for (Case &c : cases) {
+        RNode node = build(std::move(c.button));
+        EXPECT_EQ(patches(node), 0u) << c.name; // nothing follows the creation
+        EXPECT_EQ(props<ButtonProps>(node).style, c.style) << c.name;
+        EXPECT_FALSE(props<ButtonProps>(node).overlay) << c.name;
+    }
+    EXPECT_EQ(props<ButtonProps>(build(button("t").tint(red))).tint, red);
+}
+
+TEST_F(Buttons, OnlyTheHitAreaOfAComposedButtonIsAnOverlay) {
+    RNode composed = build(button("hit").content(TestLeaf{"content"}));
+    std::vector<RNode> parts = children(composed);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_TRUE(props<ButtonProps>(parts[1]).overlay);
+    EXPECT_FALSE(props<ButtonProps>(build(button("plain"))).overlay);
 }
 
 } // namespace

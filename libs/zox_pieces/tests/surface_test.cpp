@@ -127,6 +127,18 @@ TEST_F(SurfaceBuild, FrameReportsStopWithTheSurfacesScope) {
     EXPECT_EQ(patches(container), 1u);
 }
 
+TEST_F(SurfaceBuild, TheCornerMaskTravelsInTheFirstProperties) {
+    for (std::uint8_t corners : {std::uint8_t(15), std::uint8_t(3), std::uint8_t(12), std::uint8_t(0)}) {
+        Surface s = with_corner(Corner::points_of(8));
+        s.corners = corners;
+        RNode node = build(decorate(TestLeaf{}).surface(s));
+        auto p = props<zox_spec::ContainerProps>(node);
+        EXPECT_EQ(p.corners, corners) << int(corners);
+        EXPECT_EQ(p.corner_radius, 8.0) << int(corners);
+        EXPECT_EQ(patches(node), 0u) << int(corners); // nothing follows the creation
+    }
+}
+
 TEST_F(SurfaceBuild, AFixedCornerIsNeverRepatchedByResizing) {
     Signal<double> w(100.0);
     RNode box = BuildCx(root()).layout_only(zox_core::layout::PassThrough::shared(), {}, false);

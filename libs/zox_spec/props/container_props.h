@@ -40,6 +40,7 @@ struct ContainerProps {
     std::optional<SurfaceStyle::Shadow> shadow;
     bool clip = false;
     std::optional<double> section_card; // the card's corner radius
+    std::uint8_t corners = 15;          // the rounded corners, as in SurfaceStyle
 
     friend bool operator==(const ContainerProps &, const ContainerProps &) = default;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Changes to one node of a built-in kind, each a boxed value handed to
 // `Toolkit::update` with the node's kind.
+#include "zox_spec/dialog/text_selection.h"
 #include "zox_spec/props/node_props.h"
 
 #include <cstdint>
@@ -207,7 +208,12 @@ struct TextFieldPatch {
         bool enabled = true;
         ZOX_PATCH_EQ(Enabled);
     };
-    std::variant<Text, Placeholder, Enabled> change;
+    // Selects within the text while the field is being edited.
+    struct Selection {
+        TextSelection selection;
+        ZOX_PATCH_EQ(Selection);
+    };
+    std::variant<Text, Placeholder, Enabled, Selection> change;
     ZOX_PATCH_EQ(TextFieldPatch);
 };
 

@@ -4,6 +4,7 @@
 #include "zox_spec/font/font_spec.h"
 #include "zox_spec/font/text_run.h"
 #include "zox_spec/ink/ink.h"
+#include "zox_spec/props/control_props.h"
 #include "zox_spec/symbol/icon.h"
 #include "zox_spec/symbol/image_source.h"
 
@@ -41,7 +42,8 @@ struct LabelProps {
     std::vector<TextRun> runs;
     FontSpec font;
     LabelParagraph paragraph;
-    std::optional<Ink> ink;
+    std::optional<Ink> ink = std::nullopt;
+    bool secondary = false; // the secondary label colour when no ink is given
 
     friend bool operator==(const LabelProps &, const LabelProps &) = default;
 };
@@ -52,6 +54,8 @@ struct ButtonProps {
     std::optional<Ink> tint;
     bool enabled = true;
     bool selected = false;
+    ButtonStyle style = {};
+    bool overlay = false; // the hit area stretched over a composed button's content
 
     friend bool operator==(const ButtonProps &, const ButtonProps &) = default;
 };
@@ -59,8 +63,15 @@ struct ButtonProps {
 struct ProgressProps {
     double fraction = 0.0;
     bool indeterminate = false;
+    bool large = false; // the large spinner
 
     friend bool operator==(const ProgressProps &, const ProgressProps &) = default;
+};
+
+struct DividerProps {
+    bool vertical = false; // a vertical line instead of a horizontal one
+
+    friend bool operator==(const DividerProps &, const DividerProps &) = default;
 };
 
 struct ImageProps {
@@ -101,6 +112,7 @@ struct TextFieldProps {
     std::string text;
     std::string placeholder;
     bool enabled = true;
+    std::uint8_t alignment = 0; // 0 start, 1 centre, 2 end, 3 justified (shown as start)
 
     friend bool operator==(const TextFieldProps &, const TextFieldProps &) = default;
 };

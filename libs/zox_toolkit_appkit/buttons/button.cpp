@@ -113,7 +113,8 @@ pa::Widget *make_button(zox_spec::NodeId node, const zox_spec::ButtonProps &prop
     pa::Widget *button = pa::button_new();
     tables().targets.insert(key(button), node);
     pa::connect(button, "clicked", [button] { clicked(button); });
-    zox_spec::ButtonStyle style;
+    // A tint makes the style the tinted one.
+    zox_spec::ButtonStyle style = props.style;
     if (props.tint)
         style = {zox_spec::ButtonStyle::Kind::Tinted, *props.tint};
     apply_button_style(button, style);
@@ -129,6 +130,12 @@ pa::Widget *make_button(zox_spec::NodeId node, const zox_spec::ButtonProps &prop
             style && style->kind == zox_spec::ButtonStyle::Kind::DefaultAction)
             if (pa::Widget *window = pa::window_of(button))
                 pa::window_set_default(window, button);
+    });
+    // GTK forgets a removed default widget only on its next frame: a button
+    // released before then would stay the window's default after it is gone.
+    pa::connect(button, "unrealize", [button] {
+        if (pa::Widget *window = pa::window_of(button); window && pa::window_default(window) == button)
+            pa::window_set_default(window, nullptr);
     });
     return button;
 }

@@ -52,7 +52,7 @@ Size AppKit::measure(zox_spec::NativeView view, std::string_view kind, zox_spec:
         return {p.width.value_or(0), 1};
     if (kind == "zox.progress") {
         if (pa::is_progress(w) && !pa::progress_fraction(w))
-            return {20, 20};
+            return pa::progress_large(w) ? Size{32, 32} : Size{20, 20};
         return {p.width.value_or(180), 20};
     }
     if (kind == "zox.nav_menu")

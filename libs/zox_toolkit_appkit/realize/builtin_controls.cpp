@@ -72,6 +72,9 @@ pa::Widget *make_text_field(zox_spec::NodeId node, const zox_spec::TextFieldProp
     tables().targets.insert(key(field), node);
     pa::entry_set_text(field, props.text);
     pa::entry_set_placeholder(field, props.placeholder);
+    // Start (and justified, which a single line cannot show), centre, end;
+    // GTK mirrors the value in a right-to-left field.
+    pa::entry_set_alignment(field, props.alignment == 1 ? 0.5f : props.alignment == 2 ? 1.0f : 0.0f);
     pa::set_sensitive(field, props.enabled);
     pa::connect(field, "changed", [field] { emit_for(field, Event::Input{pa::entry_text(field)}); });
     pa::connect(field, "activate", [field] { emit_for(field, Event::Submit{}); });
@@ -91,6 +94,12 @@ void update_text_field(pa::Widget *view, const zox_spec::TextFieldPatch &patch) 
         pa::entry_set_placeholder(view, p->text);
     } else if (const auto *e = std::get_if<zox_spec::TextFieldPatch::Enabled>(&patch.change)) {
         pa::set_sensitive(view, e->enabled);
+    } else if (const auto *s = std::get_if<zox_spec::TextFieldPatch::Selection>(&patch.change)) {
+        // Only a field being edited shows a selection; GTK counts characters.
+        if (pa::entry_editing(view)) {
+            auto [start, end] = s->selection.clamped(pa::entry_text(view));
+            pa::entry_select(view, int(start), int(end));
+        }
     }
 }
 
@@ -133,6 +142,7 @@ void set_input_traits(pa::Widget *view, const zox_spec::TextInputTraits &traits)
 
 pa::Widget *make_progress(const zox_spec::ProgressProps &props) {
     pa::Widget *progress = pa::progress_new();
+    pa::progress_set_large(progress, props.large);
     if (props.indeterminate) {
         pa::progress_set_fraction(progress, std::nullopt);
         pa::progress_set_spinning(progress, true);

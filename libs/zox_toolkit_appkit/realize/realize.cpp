@@ -82,7 +82,11 @@ NativeView AppKit::realize(std::string_view kind, const std::any &props, zox_spe
                 zox_spec::placeholder::report(kind, kBackend);
             break;
         case Builtin::Divider:
-            view = pa::separator_new();
+            // A GTK separator is told its direction (an AppKit box takes it from its shape).
+            {
+                const auto *p = std::any_cast<zox_spec::DividerProps>(&props);
+                view = pa::separator_new(p && p->vertical);
+            }
             break;
         case Builtin::Progress:
             if (const auto *p = required(std::type_identity<zox_spec::ProgressProps>{}))

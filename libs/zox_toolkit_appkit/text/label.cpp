@@ -98,6 +98,8 @@ pa::LabelLook label_look(const zox_spec::LabelProps &props) {
     look.font = font_desc(props.font);
     if (props.ink)
         look.color = rgba(props.ink->resolved());
+    else if (props.secondary)
+        look.color = rgba(zox_spec::Ink::system(zox_spec::SystemColor::SecondaryLabel).resolved());
     look.letter_spacing = props.paragraph.letter_spacing * look.font.size;
     if (auto m = line_height_multiple(props.paragraph))
         look.line_height = *m * look.font.size;

@@ -63,8 +63,8 @@ void AppKit::update(zox_spec::NativeView view, std::string_view kind, const std:
     } else if (kind == "zox.cover") {
         // The sheet goes over the window the cover's tree is shown in.
         if (const auto *p = std::any_cast<zox_spec::CoverPatch>(&patch)) {
-            if (std::holds_alternative<zox_spec::CoverPatch::Presentation>(p->change))
-                views::present_cover(w, pa::window_of(w), true);
+            if (const auto *shown = std::get_if<zox_spec::CoverPatch::Presentation>(&p->change))
+                views::present_cover(w, pa::window_of(w), true, shown->fill);
             else if (std::holds_alternative<zox_spec::CoverPatch::Closing>(p->change))
                 views::present_cover(w, pa::window_of(w), false);
         }

@@ -66,6 +66,7 @@ pa::Widget *make_container(const zox_spec::ContainerProps *props) {
         style.border = props->outline;
         style.radius = props->corner_radius.value_or(0);
         style.shadow = props->shadow;
+        style.corners = props->corners;
         style.clip = props->clip;
         set_surface(view, style);
     }

@@ -1,6 +1,7 @@
 #include "zox_toolkit_appkit/views/cover.h"
 
 #include "zox_toolkit_appkit/tables/view_tables.h"
+#include "zox_toolkit_appkit/views/container.h"
 #include "zox_toolkit_appkit/views/emit.h"
 #include "zox_toolkit_appkit/views/sheet.h"
 
@@ -54,7 +55,8 @@ pa::Widget *make_cover(const zox_spec::CoverProps *props) {
     return cover;
 }
 
-void present_cover(pa::Widget *cover, pa::Widget *main_window, bool presented) {
+void present_cover(pa::Widget *cover, pa::Widget *main_window, bool presented,
+                   const std::optional<zox_spec::Ink> &fill) {
     auto state = state_of(cover);
     if (!state)
         return;
@@ -64,8 +66,19 @@ void present_cover(pa::Widget *cover, pa::Widget *main_window, bool presented) {
         return;
     }
     pa::set_visible(cover, true);
-    if (!state->props.as_sheet() || !main_window || state->sheet)
-        return; // an overlay fills the content as its frame says: no title inset to leave
+    if (!state->props.as_sheet()) {
+        // An overlay fills the content as its frame says: no title inset to leave.
+        if (fill) {
+            pa::Surface page;
+            page.fill = rgba(fill->resolved());
+            pa::flipped_set_surface(cover, page);
+        } else {
+            pa::flipped_set_surface(cover, std::nullopt);
+        }
+        return;
+    }
+    if (!main_window || state->sheet)
+        return;
     auto [w, h] = pa::window_default_size(main_window);
     zox_geometry::Size size = sheet_size(w, h, state->props.half_height, state->props.large);
     pa::detach(cover);

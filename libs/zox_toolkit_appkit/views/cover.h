@@ -6,11 +6,16 @@
 #include "zox_spec/props/node_patches.h"
 #include "zox_spec/value/node_id.h"
 
+#include <optional>
+
 namespace zox_toolkit_appkit::views {
 
 platform::appkit::Widget *make_cover(const zox_spec::CoverProps *props);
 // The window the cover is presented over is its root widget's window at the time.
-void present_cover(platform::appkit::Widget *cover, platform::appkit::Widget *main_window, bool presented);
+// An overlay takes the fill as its page's background (none: clear); a sheet
+// keeps its window's.
+void present_cover(platform::appkit::Widget *cover, platform::appkit::Widget *main_window, bool presented,
+                   const std::optional<zox_spec::Ink> &fill = std::nullopt);
 // The sheet window of a presented sheet cover, or null.
 platform::appkit::Widget *cover_sheet(platform::appkit::Widget *cover);
 
