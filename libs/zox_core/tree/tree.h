@@ -122,6 +122,7 @@ public:
     void remove_window_root(RNode root) override;
     void set_window_size(double width, double height) override;
     zox_geometry::Size fit_window(RNode root, double width, double height) override;
+    std::optional<zox_geometry::Size> measure_content(RNode root) override;
     void add_extra_layout_root(RNode root, double width, double height) override;
     void drop_extra_layout_root(RNode root) override;
     bool open_popover(RNode anchor, RNode content) override;
