@@ -166,8 +166,8 @@ void build_one_parent(benchmark::State &state, bool wrapped) {
             else
                 children.emplace_back(Label{"row"});
         }
-        RNode parent = BuildCx(harness.root()).native("zox.container", std::any(), layout::FillLayout::shared(),
-                                                      {}, false);
+        RNode parent = BuildCx(harness.root())
+                           .native("zox.container", std::any(), layout::FillLayout::shared(), {}, false);
         if (wrapped)
             parent = BuildCx(parent).layout_only(layout::FillLayout::shared(), {}, false);
         state.ResumeTiming();

@@ -1,7 +1,7 @@
 // Windows opened to fit their content: the window shrinks to the height the
 // content asks for, and only when that is smaller than the height asked for.
-#include "windows_support.h"
 #include "tree_support.h"
+#include "windows_support.h"
 
 #include "zox_core/layout/stack_layout.h"
 
@@ -21,9 +21,9 @@ using zox_geometry::Size;
 windows::ContentBuilder column_of(int rows) {
     return std::make_shared<const std::function<AnyPiece()>>([rows] {
         return AnyPiece(PieceFn([rows](BuildCx cx) {
-            RNode column = cx.native("zox.container", std::any(),
-                                     std::make_shared<layout::StackLayout>(0.0, false, layout::CrossAlign::Start),
-                                     {}, false);
+            RNode column = cx.native(
+                "zox.container", std::any(),
+                std::make_shared<layout::StackLayout>(0.0, false, layout::CrossAlign::Start), {}, false);
             for (int i = 0; i < rows; ++i)
                 label(column, "row " + std::to_string(i));
             return column;
@@ -39,7 +39,8 @@ windows::ContentBuilder filling() {
 
 windows::ContentBuilder nothing() {
     return std::make_shared<const std::function<AnyPiece()>>([] {
-        return AnyPiece(PieceFn([](BuildCx cx) { return cx.layout_only(layout::PassThrough::shared(), {}, false); }));
+        return AnyPiece(
+            PieceFn([](BuildCx cx) { return cx.layout_only(layout::PassThrough::shared(), {}, false); }));
     });
 }
 
@@ -88,7 +89,8 @@ TEST_F(WindowsFit, TheWindowTakesItsContentsHeightOnlyWhenThatIsSmaller) {
         // The root is laid out at the window's new size, its content with it.
         with_tree([&](TreeOps &t) {
             const std::vector<WindowRoot> &roots = tree_of(t).window_roots();
-            auto entry = std::find_if(roots.begin(), roots.end(), [&](const WindowRoot &w) { return w.root == root; });
+            auto entry =
+                std::find_if(roots.begin(), roots.end(), [&](const WindowRoot &w) { return w.root == root; });
             ASSERT_NE(entry, roots.end());
             EXPECT_EQ(Size(entry->width, entry->height), (Size{300, height}));
             std::optional<RNode> content = t.first_child(root);
