@@ -1,5 +1,6 @@
 // The element tree over the recording toolkit: building, patching and removing
-// ten thousand nodes, with the layout passes that follow.
+// ten thousand nodes, with the layout passes that follow, and building many
+// children under one parent.
 #include "zox_core/build/piece.h"
 #include "zox_core/frame/frame.h"
 #include "zox_core/layout/pass_through.h"
@@ -147,6 +148,56 @@ void remove_10k(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(remove_10k)->Unit(benchmark::kMillisecond);
+
+// N labels built under one parent: every insertion is told its native index,
+// so this shows how that index grows with the number of earlier siblings.
+// The wrapped form puts each label in a layout-only wrapper inside a
+// layout-only column, so the index also has to look through wrappers.
+void build_one_parent(benchmark::State &state, bool wrapped) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        testing::TreeHarness harness(1200, 800);
+        std::vector<AnyPiece> children;
+        children.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i) {
+            if (wrapped)
+                children.emplace_back(Wrapped{AnyPiece(Label{"row"})});
+            else
+                children.emplace_back(Label{"row"});
+        }
+        RNode parent = BuildCx(harness.root())
+                           .native("zox.container", std::any(), layout::FillLayout::shared(), {}, false);
+        if (wrapped)
+            parent = BuildCx(parent).layout_only(layout::FillLayout::shared(), {}, false);
+        state.ResumeTiming();
+        build_each(std::move(children), BuildCx(parent));
+        state.PauseTiming();
+        harness.toolkit().clear_calls();
+        harness.end();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+void build_children_one_parent(benchmark::State &state) {
+    build_one_parent(state, false);
+}
+void build_wrapped_children_one_parent(benchmark::State &state) {
+    build_one_parent(state, true);
+}
+BENCHMARK(build_children_one_parent)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(build_wrapped_children_one_parent)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // One display frame reaching 1,000 consumers of one window: one batch, one
 // flush_now and the next request. A 60 Hz frame has 16.7 ms in all.

@@ -22,6 +22,13 @@ struct NodeData {
     std::optional<zox_spec::NativeView> view; // absent for a layout-only node
     std::optional<RNode> parent;
     std::vector<RNode> children;
+    // natives_before[i]: the native views children[0, i) stand for in the
+    // nearest native ancestor's list of subviews (a child with a view counts
+    // once, a layout-only child counts what it holds). Only a leading run is
+    // kept; it is cut back where the children change and grown when asked.
+    std::vector<std::size_t> natives_before;
+    // Where the node last sat among its parent's children; checked before use.
+    std::size_t slot_hint = 0;
 
     std::optional<std::string> id;
     std::optional<std::string> stashed_id; // while a recycled cell waits

@@ -122,6 +122,7 @@ public:
     void remove_window_root(RNode root) override;
     void set_window_size(double width, double height) override;
     zox_geometry::Size fit_window(RNode root, double width, double height) override;
+    std::optional<zox_geometry::Size> measure_content(RNode root) override;
     void add_extra_layout_root(RNode root, double width, double height) override;
     void drop_extra_layout_root(RNode root) override;
     bool open_popover(RNode anchor, RNode content) override;
@@ -279,7 +280,18 @@ public:
 private:
     // None for a detached layout-only chain.
     std::optional<RNode> nearest_native_ancestor(RNode node) const;
-    std::size_t native_index(RNode ancestor, RNode native) const;
+    // The native index of the first view at `index` among the parent's children
+    // inside the ancestor's subviews; none when the parent does not lie under it.
+    std::optional<std::size_t> native_index(RNode ancestor, RNode parent, std::size_t index);
+    // Native views the parent's children before `index` stand for.
+    std::size_t natives_before(RNode parent, std::size_t index);
+    std::size_t native_weight(RNode node);
+    std::size_t slot_in_parent(RNode parent, RNode child);
+    // The parent's children changed from `from` on: counts after it are stale
+    // here and, through layout-only parents, above.
+    void natives_changed(RNode parent, std::size_t from);
+    // Takes the child out of its parent's list, keeping the counts right.
+    void unlink_child(RNode parent, RNode child);
     void natives_of(RNode node, std::vector<RNode> &out) const;
     bool is_window_root(RNode node) const;
     bool is_ancestor_or_self(RNode ancestor, RNode node) const;

@@ -77,6 +77,8 @@ void Tree::attach_at(RNode parent, RNode child, std::size_t index) {
     index = std::min(index, p->children.size());
     p->children.insert(p->children.begin() + std::ptrdiff_t(index), child);
     c->parent = parent;
+    c->slot_hint = index;
+    natives_changed(parent, index);
 
     if (!disabled_.empty() && subtree_disabled(child))
         sync_enabled_controls(child);
@@ -85,8 +87,13 @@ void Tree::attach_at(RNode parent, RNode child, std::size_t index) {
         NativeView ancestor_view = *nodes_.get(*ancestor)->view;
         std::vector<RNode> natives;
         natives_of(child, natives);
-        for (RNode x : natives)
-            toolkit_.insert(ancestor_view, *nodes_.get(x)->view, native_index(*ancestor, x));
+        // The child's views sit side by side in the ancestor's list, from the
+        // count of views before the child on; a parent outside the ancestor
+        // (a window root without a view of its own) puts each at the end.
+        std::optional<std::size_t> base = native_index(*ancestor, parent, index);
+        std::size_t end = base ? 0 : natives_before(*ancestor, nodes_.get(*ancestor)->children.size());
+        for (std::size_t k = 0; k < natives.size(); ++k)
+            toolkit_.insert(ancestor_view, *nodes_.get(natives[k])->view, base ? *base + k : end);
     }
 
     // The parent's size may depend on the new child; a cached one would hide it.
@@ -111,8 +118,7 @@ bool Tree::reparent(RNode node, RNode new_parent, std::size_t index) {
             for (RNode x : natives)
                 toolkit_.remove(ancestor_view, *nodes_.get(x)->view);
         }
-        NodeData &old = *nodes_.get(*old_parent);
-        std::erase(old.children, node);
+        unlink_child(*old_parent, node);
         nodes_.get(node)->parent.reset();
         mark_needs_measure(*old_parent);
     }
@@ -132,6 +138,7 @@ void Tree::reorder_children(RNode parent, std::vector<RNode> order) {
         panic("reorder_children needs each current child exactly once");
 
     p->children = std::move(order);
+    natives_changed(parent, 0);
     if (std::optional<RNode> ancestor = nearest_native_ancestor(parent)) {
         const NodeData &a = *nodes_.get(*ancestor);
         std::vector<RNode> natives;
@@ -149,7 +156,7 @@ void Tree::remove_subtree(RNode node) {
         return;
     std::optional<RNode> parent = n->parent;
     if (parent) {
-        std::erase(nodes_.get(*parent)->children, node);
+        unlink_child(*parent, node);
         if (std::optional<RNode> ancestor = nearest_native_ancestor(*parent)) {
             NativeView ancestor_view = *nodes_.get(*ancestor)->view;
             std::vector<RNode> natives;
@@ -491,28 +498,74 @@ std::optional<RNode> Tree::nearest_native_ancestor(RNode node) const {
     return root;
 }
 
-std::size_t Tree::native_index(RNode ancestor, RNode native) const {
-    // Views before `native` in an in-order walk that counts a node with a view
-    // once and looks inside layout-only nodes.
-    std::size_t count = 0;
-    bool found = false;
-    auto walk = [&](auto &self, RNode parent) -> void {
-        for (RNode child : nodes_.get(parent)->children) {
-            if (found)
-                return;
-            if (child == native) {
-                found = true;
-                return;
-            }
-            const NodeData *c = nodes_.get(child);
-            if (c->view)
-                ++count;
-            else
-                self(self, child);
-        }
-    };
-    walk(walk, ancestor);
+std::optional<std::size_t> Tree::native_index(RNode ancestor, RNode parent, std::size_t index) {
+    // Views before the spot in an in-order walk of the ancestor that counts a
+    // node with a view once and looks inside layout-only nodes: those before it
+    // in its parent, then those before each layout-only parent in its own.
+    std::size_t count = natives_before(parent, index);
+    RNode current = parent;
+    while (current != ancestor) {
+        std::optional<RNode> up = nodes_.get(current)->parent;
+        if (!up)
+            return std::nullopt;
+        count += natives_before(*up, slot_in_parent(*up, current));
+        current = *up;
+    }
     return count;
+}
+
+std::size_t Tree::natives_before(RNode parent, std::size_t index) {
+    NodeData &p = *nodes_.get(parent);
+    index = std::min(index, p.children.size());
+    if (p.natives_before.empty())
+        p.natives_before.push_back(0);
+    while (p.natives_before.size() <= index) {
+        std::size_t weight = native_weight(p.children[p.natives_before.size() - 1]);
+        p.natives_before.push_back(p.natives_before.back() + weight);
+    }
+    return p.natives_before[index];
+}
+
+std::size_t Tree::native_weight(RNode node) {
+    const NodeData *n = nodes_.get(node);
+    if (!n)
+        return 0;
+    return n->view ? 1 : natives_before(node, n->children.size());
+}
+
+std::size_t Tree::slot_in_parent(RNode parent, RNode child) {
+    const std::vector<RNode> &children = nodes_.get(parent)->children;
+    NodeData &c = *nodes_.get(child);
+    if (c.slot_hint >= children.size() || children[c.slot_hint] != child) {
+        auto found = std::find(children.begin(), children.end(), child);
+        if (found == children.end())
+            panic("a child missing from its parent's children");
+        c.slot_hint = std::size_t(found - children.begin());
+    }
+    return c.slot_hint;
+}
+
+void Tree::natives_changed(RNode parent, std::size_t from) {
+    RNode current = parent;
+    for (std::size_t cut = from;;) {
+        NodeData &n = *nodes_.get(current);
+        if (n.natives_before.size() > cut + 1)
+            n.natives_before.resize(cut + 1);
+        // A node with a view counts once whatever it holds.
+        if (n.view || !n.parent)
+            return;
+        // The counts up to this node's own slot still hold; those past it include it.
+        RNode up = *n.parent;
+        cut = slot_in_parent(up, current);
+        current = up;
+    }
+}
+
+void Tree::unlink_child(RNode parent, RNode child) {
+    std::size_t slot = slot_in_parent(parent, child);
+    std::vector<RNode> &children = nodes_.get(parent)->children;
+    children.erase(children.begin() + std::ptrdiff_t(slot));
+    natives_changed(parent, slot);
 }
 
 void Tree::natives_of(RNode node, std::vector<RNode> &out) const {

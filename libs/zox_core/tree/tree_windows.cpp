@@ -73,6 +73,9 @@ bool Tree::adopt_window_root(RNode root, NativeView content, double width, doubl
     std::optional<NativeView> previous = std::exchange(n->view, content);
     if (previous && *previous != content)
         toolkit_.release(*previous);
+    // A parent that counted the views inside the node now counts the node once.
+    if (!previous && n->parent)
+        natives_changed(*n->parent, slot_in_parent(*n->parent, root));
     n->layout.drop_measurement();
     window_roots_.push_back(WindowRoot{root, std::nullopt, width, height});
     layout_dirty_ = true;
@@ -118,6 +121,15 @@ Size Tree::fit_window(RNode root, double width, double height) {
         break;
     }
     return Size{width, height};
+}
+
+std::optional<Size> Tree::measure_content(RNode root) {
+    auto entry = std::find_if(window_roots_.begin(), window_roots_.end(),
+                              [&](const WindowRoot &w) { return w.root == root; });
+    const NodeData *n = nodes_.get(root);
+    if (entry == window_roots_.end() || !n || n->children.empty())
+        return std::nullopt;
+    return layout::measure_node(*this, n->children.front(), layout::Proposal{entry->width, entry->height});
 }
 
 void Tree::add_extra_layout_root(RNode root, double width, double height) {

@@ -79,10 +79,11 @@ std::optional<WindowHandle> open_window(ContentBuilder content, WindowOptions op
         build_in(root, scope, [&] { return (*content)(); });
         lay_out();
         if (options.fit_to_content) {
+            // The root fills the window, so the content is measured, not read
+            // off its frame, which always has the window's height.
             double height = with_tree([&](TreeOps &tree) {
-                std::optional<RNode> child = tree.first_child(root);
-                std::optional<zox_geometry::Rect> f = child ? tree.node_frame(*child) : std::nullopt;
-                return f ? f->y + f->height : 0.0;
+                std::optional<zox_geometry::Size> content = tree.measure_content(root);
+                return content ? content->height : 0.0;
             });
             if (height > 0 && options.height > height)
                 with_tree([&](TreeOps &tree) {

@@ -75,6 +75,10 @@ public:
     virtual void set_window_size(double width, double height) = 0;
     // Answers the size given.
     virtual zox_geometry::Size fit_window(RNode root, double width, double height) = 0;
+    // The size the root's first child asks for when offered the root's size: a
+    // window root fills its window, so the child's frame cannot tell how large
+    // the content is. None for a root without an entry or without a child.
+    virtual std::optional<zox_geometry::Size> measure_content(RNode root) = 0;
     virtual void add_extra_layout_root(RNode root, double width, double height) = 0;
     virtual void drop_extra_layout_root(RNode root) = 0;
 
