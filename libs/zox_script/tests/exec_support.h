@@ -1,5 +1,7 @@
 #pragma once
 // A tree on the recording toolkit with a few named elements whose events are kept.
+#include "zox_script/exec/exec.h"
+
 #include "zox_core/build/build_cx.h"
 #include "zox_core/testing/tree_test.h"
 #include "zox_core/tree/tree_access.h"
@@ -33,6 +35,14 @@ protected:
         zox_core::with_tree([](zox_core::TreeOps &t) { t.layout_if_needed(); });
     }
     std::vector<zox_spec::Event> &events() { return *events_; }
+    void expect_failure(std::string_view step, const std::string &error, bool retryable) {
+        auto parsed = zox_script_protocol::Step::from_text(step);
+        ASSERT_TRUE(parsed) << step;
+        auto reply = exec(*parsed, 1);
+        EXPECT_FALSE(reply.ok) << step;
+        EXPECT_EQ(reply.error.value_or(""), error) << step;
+        EXPECT_EQ(reply.retryable, retryable) << step;
+    }
 
 private:
     std::shared_ptr<std::vector<zox_spec::Event>> events_ = std::make_shared<std::vector<zox_spec::Event>>();
