@@ -3,7 +3,12 @@
 
 #include "zox_script/memory/memory.h"
 
+#include "zox_core/app/app.h"
+#include "zox_core/nav/nav.h"
 #include "zox_core/tree/tree_access.h"
+#include "zox_core/urls/urls.h"
+
+#include "zox_spec/services/environment/environment.h"
 
 #include "zox_reactive/batch.h"
 
@@ -104,6 +109,55 @@ Reply arm(const s::AssertFocused &op, std::uint32_t) {
     if (p->focused == want)
         return Reply::success();
     return Reply::fail(in_quotes(op.id) + ": expected focused=" + flag(want) + ", found focused=" + flag(p->focused),
+                       true);
+}
+
+namespace {
+
+Reply undo_or_redo(bool redo) {
+    if (!zox_core::app::invoke_undo(redo))
+        return Reply::fail("no undo stack installed", false);
+    zox_reactive::flush_sync();
+    return Reply::success();
+}
+
+} // namespace
+
+Reply arm(const s::Undo &, std::uint32_t) {
+    return undo_or_redo(false);
+}
+
+Reply arm(const s::Redo &, std::uint32_t) {
+    return undo_or_redo(true);
+}
+
+Reply arm(const s::OpenUrl &op, std::uint32_t) {
+    zox_core::urls::request_open_url(op.url);
+    return Reply::success();
+}
+
+Reply arm(const s::DeepLink &op, std::uint32_t) {
+    zox_reactive::flush_sync();
+    if (!zox_core::nav::navigate(zox_spec::route_of_url(op.url)))
+        return Reply::fail("no route for " + in_quotes(op.url), true);
+    zox_reactive::flush_sync();
+    return Reply::success();
+}
+
+Reply arm(const s::Navigate &op, std::uint32_t) {
+    zox_reactive::flush_sync();
+    if (!zox_core::nav::navigate(op.route))
+        return Reply::fail("no route " + in_quotes(op.route), true);
+    zox_reactive::flush_sync();
+    return Reply::success();
+}
+
+Reply arm(const s::AssertRoute &op, std::uint32_t) {
+    auto current = zox_core::nav::current_route();
+    if (current && *current == op.route)
+        return Reply::success();
+    return Reply::fail("expected route " + in_quotes(op.route) + ", current " +
+                           (current ? "Some(" + in_quotes(*current) + ")" : std::string("None")),
                        true);
 }
 

@@ -20,6 +20,12 @@ Reply arm(const s::Pause &, std::uint32_t);
 Reply arm(const s::ExpectExit &, std::uint32_t);
 Reply arm(const s::Focus &, std::uint32_t);
 Reply arm(const s::AssertFocused &, std::uint32_t);
+Reply arm(const s::Undo &, std::uint32_t);
+Reply arm(const s::Redo &, std::uint32_t);
+Reply arm(const s::OpenUrl &, std::uint32_t);
+Reply arm(const s::DeepLink &, std::uint32_t);
+Reply arm(const s::Navigate &, std::uint32_t);
+Reply arm(const s::AssertRoute &, std::uint32_t);
 
 // Pointer, touch and keys.
 Reply arm(const s::Tap &, std::uint32_t);

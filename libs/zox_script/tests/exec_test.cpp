@@ -56,6 +56,12 @@ TEST_F(ExecTest, LookupFailuresCarryTheFixedTexts) {
         {R"({"op":"web_eval","id":"zero","script":"1"})",
          "web_eval \"zero\": not a web view (or no webview piece registered an evaluator)", false},
         {R"({"op":"drop","id":"zero","files":["/a"]})", "\"zero\" has no drop target", true},
+        {R"({"op":"undo"})", "no undo stack installed", false},
+        {R"({"op":"redo"})", "no undo stack installed", false},
+        {R"({"op":"navigate","route":"/nowhere"})", "no route \"/nowhere\"", true},
+        {R"({"op":"deep_link","url":"zox://nowhere"})", "no route for \"zox://nowhere\"", true},
+        {R"({"op":"assert_route","route":"/home"})", "expected route \"/home\", current None", true},
+        {R"({"op":"key","key":"a"})", "key: not available in this build", false},
     });
 }
 
