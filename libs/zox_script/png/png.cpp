@@ -226,7 +226,8 @@ std::expected<Layout, std::string> layout_of(const Png &png, std::uint64_t rows,
     needed = rows * (stride + 1);                          // rows ≤ 2^32: below 2^68 only when stride is huge
     if (stride + 1 != 0 && needed / (stride + 1) != rows)
         return Fault("PNG too large");
-    if (needed > kMaxImageBytes)
+    // The two row buffers are allocated even for an image with no rows.
+    if (needed > kMaxImageBytes || stride + 1 > kMaxImageBytes)
         return Fault("PNG too large");
     return Layout{std::size_t(stride), std::size_t(bpp)};
 }
@@ -378,6 +379,9 @@ std::expected<Image, std::string> decode(std::span<const std::uint8_t> bytes) {
     auto shape = layout_of(*png, png->height, needed);
     if (!shape)
         return Fault(shape.error());
+    // Four bytes a pixel can be four times the stored size (8-bit grey).
+    if (std::uint64_t(png->width) * png->height * 4 > kMaxImageBytes)
+        return Fault("PNG too large");
     auto data = inflate_up_to(std::span(png->idat).subspan(2), needed);
     if (!data)
         return Fault(data.error());

@@ -171,9 +171,13 @@ TEST(PngReader, RefusalsCarryTheFixedTexts) {
         {"needs more than 1 GiB", huge_row, "PNG too large"},
     };
     // The whole-image path would otherwise reserve tens of gigabytes for this header.
-    auto whole = decode(huge_row);
-    ASSERT_FALSE(whole);
-    EXPECT_EQ(whole.error(), "PNG too large");
+    // Nor two row buffers of gigabytes for a header with no rows at all,
+    // nor four bytes a pixel for a grey image of a gigabyte.
+    for (const Bytes &header : {huge_row, made(587202560, 0, 8, 6, 0, one_pixel), made(40000, 10000, 8, 0, 0, one_pixel)}) {
+        auto whole = decode(header);
+        ASSERT_FALSE(whole);
+        EXPECT_EQ(whole.error(), "PNG too large");
+    }
     for (const PixelCase &c : pixel_cases) {
         auto png = Png::read(c.bytes);
         ASSERT_TRUE(png) << c.name;
