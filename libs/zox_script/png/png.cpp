@@ -18,6 +18,17 @@ struct BitReader {
     std::uint32_t buffer = 0;
     int count = 0;
 
+    // At least n bits buffered (n up to 24); false when the input ends first.
+    bool fill(int n) {
+        while (count < n) {
+            if (pos >= in.size())
+                return false;
+            buffer |= std::uint32_t(in[pos++]) << count;
+            count += 8;
+        }
+        return true;
+    }
+
     // False when the input ran out.
     bool bits(int n, std::uint32_t &out) {
         while (count < n) {
@@ -34,8 +45,18 @@ struct BitReader {
 };
 
 struct Huffman {
+    static constexpr int kFastBits = 9;
+    // For each kFastBits-bit look-ahead (first bit lowest): the symbol and its
+    // code length when the bit-at-a-time decode below settles within those
+    // bits, else length 0 (take the slow path). Built by running that very
+    // decode, so both paths always agree.
+    struct Fast {
+        std::uint16_t symbol = 0;
+        std::uint8_t length = 0;
+    };
     std::array<std::uint16_t, 16> count{};
     std::vector<std::uint16_t> symbol;
+    std::array<Fast, 1u << kFastBits> fast{};
 
     explicit Huffman(std::span<const std::uint8_t> lengths) : symbol(lengths.size(), 0) {
         for (std::uint8_t l : lengths)
@@ -52,9 +73,33 @@ struct Huffman {
             else if (l != 0)
                 ++offset[l];
         }
+        for (std::uint32_t bits = 0; bits < fast.size(); ++bits) {
+            int code = 0, first = 0, index = 0;
+            for (int len = 1; len <= kFastBits; ++len) {
+                code |= int((bits >> (len - 1)) & 1);
+                int n = count[len];
+                if (code - n < first) {
+                    std::size_t at = std::size_t(index + (code - first));
+                    if (at < symbol.size())
+                        fast[bits] = {symbol[at], std::uint8_t(len)};
+                    break;
+                }
+                index += n;
+                first = (first + n) << 1;
+                code <<= 1;
+            }
+        }
     }
 
     std::expected<std::uint16_t, std::string> decode(BitReader &in) const {
+        if (in.fill(kFastBits)) {
+            const Fast &f = fast[in.buffer & ((1u << kFastBits) - 1)];
+            if (f.length) {
+                in.buffer >>= f.length;
+                in.count -= f.length;
+                return f.symbol;
+            }
+        }
         int code = 0, first = 0, index = 0;
         for (int len = 1; len <= 15; ++len) {
             std::uint32_t bit;
@@ -243,8 +288,10 @@ std::expected<Bytes, std::string> inflate_up_to(std::span<const std::uint8_t> da
         if (!in.bits(1, final_block) || !in.bits(2, type))
             return Fault("deflate data ran out");
         if (type == 0) {
+            // Whole bytes read ahead go back; the rest of the current byte is dropped.
+            in.pos -= std::size_t(in.count / 8);
             in.buffer = 0;
-            in.count = 0; // the rest of the current byte
+            in.count = 0;
             if (data.size() - in.pos < 4)
                 return Fault("short stored block");
             std::size_t len = std::size_t(data[in.pos]) | std::size_t(data[in.pos + 1]) << 8;

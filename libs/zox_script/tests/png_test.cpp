@@ -204,6 +204,15 @@ TEST(PngReader, ARowNeedsOnlyTheDataAboveIt) {
     EXPECT_TRUE(late.error() == "short image data" || late.error() == "deflate data ran out") << late.error();
 }
 
+// A fixed-code block, then a stored block: the bytes read ahead for the
+// codes must be given back before the stored block's length is read.
+TEST(Inflate, StoredBlockAfterACodedOne) {
+    const Bytes stream = {114, 4, 4, 11, 0, 244, 255, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76};
+    auto out = inflate(stream);
+    ASSERT_TRUE(out) << out.error();
+    EXPECT_EQ(std::string(out->begin(), out->end()), "ABCDEFGHIJKL");
+}
+
 TEST(Inflate, DynamicCodeFaults) {
     // Dynamic block whose first code-length symbol is a repeat (16).
     // Header: BFINAL 1, BTYPE 2; HLIT 0, HDIST 0, HCLEN 0 (4 lengths: 16, 17, 18, 0).
