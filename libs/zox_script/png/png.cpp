@@ -239,22 +239,38 @@ std::uint8_t paeth(int a, int b, int c) {
 // Reconstructs one stored row (filter byte first) over the previous row.
 std::expected<void, std::string> unfilter(const std::uint8_t *stored, std::size_t stride, std::size_t bpp,
                                           const Bytes &prior, Bytes &row) {
-    std::uint8_t filter = stored[0];
+    const std::uint8_t filter = stored[0];
     const std::uint8_t *src = stored + 1;
-    for (std::size_t j = 0; j < stride; ++j) {
-        int a = j >= bpp ? row[j - bpp] : 0;
-        int b = prior[j];
-        int c = j >= bpp ? prior[j - bpp] : 0;
-        int pred;
-        switch (filter) {
-        case 0: pred = 0; break;
-        case 1: pred = a; break;
-        case 2: pred = b; break;
-        case 3: pred = (a + b) / 2; break;
-        case 4: pred = paeth(a, b, c); break;
-        default: return Fault("PNG filter " + std::to_string(filter));
-        }
-        row[j] = std::uint8_t(src[j] + pred);
+    const std::uint8_t *up = prior.data();
+    std::uint8_t *out = row.data();
+    const std::size_t lead = std::min(bpp, stride);
+    switch (filter) {
+    case 0:
+        std::copy(src, src + stride, out);
+        break;
+    case 1:
+        std::copy(src, src + lead, out);
+        for (std::size_t j = lead; j < stride; ++j)
+            out[j] = std::uint8_t(src[j] + out[j - bpp]);
+        break;
+    case 2:
+        for (std::size_t j = 0; j < stride; ++j)
+            out[j] = std::uint8_t(src[j] + up[j]);
+        break;
+    case 3:
+        for (std::size_t j = 0; j < lead; ++j)
+            out[j] = std::uint8_t(src[j] + up[j] / 2);
+        for (std::size_t j = lead; j < stride; ++j)
+            out[j] = std::uint8_t(src[j] + (int(out[j - bpp]) + int(up[j])) / 2);
+        break;
+    case 4:
+        for (std::size_t j = 0; j < lead; ++j)
+            out[j] = std::uint8_t(src[j] + paeth(0, up[j], 0));
+        for (std::size_t j = lead; j < stride; ++j)
+            out[j] = std::uint8_t(src[j] + paeth(out[j - bpp], up[j], up[j - bpp]));
+        break;
+    default:
+        return Fault("PNG filter " + std::to_string(filter));
     }
     return {};
 }
@@ -440,9 +456,13 @@ std::expected<Image, std::string> decode(std::span<const std::uint8_t> bytes) {
     for (std::uint64_t r = 0; r < png->height; ++r) {
         if (auto ok = unfilter(data->data() + r * (shape->stride + 1), shape->stride, shape->bpp, prior, row); !ok)
             return Fault(ok.error());
-        for (std::size_t x = 0; x < png->width; ++x) {
-            Rgba px = Png::rgba_of(png->channels, png->sample_bytes, row.data() + x * shape->bpp);
-            image.rgba.insert(image.rgba.end(), px.begin(), px.end());
+        if (png->channels == 4 && png->sample_bytes == 1) {
+            image.rgba.insert(image.rgba.end(), row.begin(), row.end()); // already RGBA
+        } else {
+            for (std::size_t x = 0; x < png->width; ++x) {
+                Rgba px = Png::rgba_of(png->channels, png->sample_bytes, row.data() + x * shape->bpp);
+                image.rgba.insert(image.rgba.end(), px.begin(), px.end());
+            }
         }
         std::swap(prior, row);
     }
