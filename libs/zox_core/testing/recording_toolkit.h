@@ -123,6 +123,8 @@ public:
         std::optional<std::expected<std::vector<std::uint8_t>, zox_spec::ImageError>> encode;
         std::optional<std::expected<zox_spec::BitmapInfo, zox_spec::ExportError>> render_bitmap;
         std::optional<std::expected<std::vector<std::uint8_t>, zox_spec::ExportError>> render_pdf;
+        // The PNG bytes a window snapshot answers; unset: "no window content".
+        std::optional<std::vector<std::uint8_t>> snapshot;
         // As a native list may: bind every shown row (one cell per position)
         // inside attach_list and the reload and splice patches.
         bool lists_bind_synchronously = false;

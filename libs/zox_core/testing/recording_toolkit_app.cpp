@@ -133,6 +133,8 @@ std::vector<NodeId> RecordingToolkit::window_tab_order(NativeView root) {
 std::expected<std::vector<std::uint8_t>, std::string> RecordingToolkit::snapshot_window(NativeView root) {
     log("snapshot_window", root);
     window_for("snapshot_window", root);
+    if (answers_.snapshot)
+        return *answers_.snapshot;
     return std::unexpected(std::string("no window content"));
 }
 

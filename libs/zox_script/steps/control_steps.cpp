@@ -1,0 +1,111 @@
+// Arms that operate controls through their semantic events, and the web view.
+#include "zox_script/steps/arms.h"
+
+#include "zox_core/app/app.h"
+#include "zox_core/piece_ops/piece_ops.h"
+#include "zox_core/tree/tree_access.h"
+
+#include "zox_localization_ui/text/localized_text.h"
+#include "zox_reactive/batch.h"
+
+namespace zox_script::arms {
+
+namespace {
+
+Reply emitted(std::string_view id, zox_spec::Event event) {
+    if (auto sent = emit(id, std::move(event)); !sent)
+        return sent.error();
+    return Reply::success();
+}
+
+} // namespace
+
+std::string format_key(std::string_view key, const std::optional<zox_script_protocol::Args> &args) {
+    auto text = zox_localization_ui::tr(key);
+    if (args) {
+        for (const auto &[name, value] : *args) { // the map is sorted by name
+            if (value.is_number())
+                text = std::move(text).arg(name, value.get<double>());
+            else if (value.is_string())
+                text = std::move(text).arg(name, value.get<std::string>());
+            else
+                text = std::move(text).arg(name, value.dump());
+        }
+    }
+    return text.format();
+}
+
+Reply arm(const s::Submit &op, std::uint32_t) {
+    return emitted(op.id, zox_spec::Event::Submit{});
+}
+
+Reply arm(const s::Input &op, std::uint32_t) {
+    std::string text = op.key ? format_key(*op.key, op.args) : op.text.value_or("");
+    auto node = find(op.id);
+    if (!node)
+        return node.error();
+    zox_core::app::synthesize_text(*node, text);
+    zox_reactive::flush_sync();
+    return Reply::success();
+}
+
+Reply arm(const s::SetValue &op, std::uint32_t) {
+    if (auto sent = emit(op.id, zox_spec::Event::ValueChanging{op.value}); !sent)
+        return sent.error();
+    return emitted(op.id, zox_spec::Event::ValueCommitted{op.value});
+}
+
+Reply arm(const s::Toggle &op, std::uint32_t) {
+    if (op.value)
+        return emitted(op.id, zox_spec::Event::Toggle{*op.value});
+    auto p = probe(op.id);
+    if (!p)
+        return p.error();
+    return emitted(op.id, zox_spec::Event::Toggle{!p->state});
+}
+
+Reply arm(const s::Activate &op, std::uint32_t) {
+    return emitted(op.id, zox_spec::Event::Activate{op.index});
+}
+
+Reply arm(const s::Select &op, std::uint32_t) {
+    if (op.if_present) {
+        zox_reactive::flush_sync();
+        if (!zox_core::with_tree([](zox_core::TreeOps &t) { return t.ui_idle(); }))
+            return Reply::fail("ui transitions still settling", true);
+        if (!zox_core::with_tree([&](zox_core::TreeOps &t) { return t.find_by_id(op.id).has_value(); }))
+            return Reply::success();
+    }
+    auto node = find(op.id);
+    if (!node)
+        return node.error();
+    auto p = probe(op.id);
+    if (!p)
+        return p.error();
+    auto kind = zox_core::with_tree([&](zox_core::TreeOps &t) {
+        auto k = t.node_kind(*node);
+        return k ? std::string(*k) : std::string();
+    });
+    if (kind == "zox.picker" && (op.index < 0 || std::uint64_t(op.index) >= p->options.size()))
+        return Reply::fail("select " + in_quotes(op.id) + ": index " + std::to_string(op.index) +
+                               " is out of range for " + std::to_string(p->options.size()) + " options",
+                           false);
+    return emitted(op.id, zox_spec::Event::Select{op.index});
+}
+
+// Until the web view registers its evaluator, every web_eval gets the
+// "not a web view" answer from here; the pending-evaluation table comes with it.
+Reply arm(const s::WebEval &op, std::uint32_t) {
+    auto node = find(op.id);
+    if (!node)
+        return node.error();
+    bool started = zox_core::piece_ops::piece_operation(*node, "zox.webview.eval", op.script,
+                                                        [](std::expected<std::string, std::string>) {});
+    if (!started)
+        return Reply::fail("web_eval " + in_quotes(op.id) +
+                               ": not a web view (or no webview piece registered an evaluator)",
+                           false);
+    return Reply::fail("web_eval " + in_quotes(op.id) + ": awaiting the engine", true);
+}
+
+} // namespace zox_script::arms
