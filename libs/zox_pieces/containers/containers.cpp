@@ -77,11 +77,17 @@ RNode Scroll::build(BuildCx cx) && {
         dismiss_composed = s == zox_spec::Support::Composed;
     }
     const bool wants_phases = static_cast<bool>(on_scrolling_);
-    props_.report_phases = phase_.has_value() || (wants_phases && phases_native);
+    props_.report_phases = phase_.has_value() || remember_.has_value() || (wants_phases && phases_native);
     const bool horizontal = props_.horizontal;
 
-    RNode node = cx.native("zox.scroll", props_, std::make_shared<layout::ScrollLayout>(insets_, horizontal), {}, false);
+    std::shared_ptr<const layout::Layout> plain = std::make_shared<layout::ScrollLayout>(insets_, horizontal);
+    std::shared_ptr<RememberScroll> remembering;
+    if (remember_)
+        remembering = RememberScroll::make(*remember_, plain, horizontal);
+    RNode node = cx.native("zox.scroll", props_, remembering ? remembering : plain, {}, false);
     std::move(child_).build(BuildCx(node));
+    if (remembering)
+        remembering->install(node);
 
     zox_reactive::Scope owner = zox_reactive::Scope::current();
     auto state = std::make_shared<ScrollRuntime>();

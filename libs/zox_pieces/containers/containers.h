@@ -3,6 +3,7 @@
 // wraps them, or scrolls them sideways), and a scroll view shows one child in a
 // native scroll view. Each builds one native node and leaves layout to a core layout.
 #include "zox_pieces/decorators/decorated.h"
+#include "zox_pieces/scroll_state/scroll_state.h"
 #include "zox_pieces/sources/reactive.h"
 #include "zox_pieces/tokens/tokens.h"
 
@@ -159,6 +160,11 @@ public:
         insets_ = insets;
         return std::move(*this);
     }
+    // Follows the view in the state and, once laid out, puts its position back.
+    Scroll remember(ScrollState state) && {
+        remember_ = std::move(state);
+        return std::move(*this);
+    }
     // Each new target scrolls the view there, on the next turn of the main loop.
     Scroll target(Reactive<std::optional<zox_core::ScrollTarget>> target) && {
         target_ = std::move(target);
@@ -202,6 +208,7 @@ private:
     AnyPiece child_;
     zox_spec::ScrollProps props_;
     zox_geometry::Insets insets_{0, 0, 0, 0};
+    std::optional<ScrollState> remember_;
     std::optional<Reactive<std::optional<zox_core::ScrollTarget>>> target_;
     std::optional<zox_reactive::AnyBinding<double>> offset_;
     std::optional<zox_reactive::AnyBinding<zox_spec::ScrollPhase>> phase_;
