@@ -31,7 +31,7 @@ struct CoverState {
     std::optional<std::optional<std::string>> seen;
     std::shared_ptr<std::uint64_t> layer = std::make_shared<std::uint64_t>(0);
     std::optional<zox_reactive::Scope> content;
-    PageSizes sizes = std::make_shared<std::unordered_map<RNode, zox_geometry::Size>>();
+    PageSizes sizes = make_page_sizes();
 };
 
 void patch_cover(RNode node, CoverPatch patch) {

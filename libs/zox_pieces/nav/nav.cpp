@@ -112,15 +112,20 @@ std::size_t routed_one_of_n(std::size_t depth) {
 
 std::uint64_t take_cover_layer() { return slots().next_cover_layer++; }
 
+PageSizes make_page_sizes() { return layout::make_shared_cell<std::map<RNode, zox_geometry::Size>>(); }
+
 void watch_content_size(BuildCx cx, RNode node, PageSizes sizes) {
     cx.on(node, [node, sizes](const Event &e) {
         const auto *r = e.get_if<Event::Resized>();
         if (!r)
             return;
-        auto it = sizes->find(node);
-        if (it != sizes->end() && it->second.width == r->size.width && it->second.height == r->size.height)
+        bool same = sizes->with([&](const std::map<RNode, zox_geometry::Size> &m) {
+            auto it = m.find(node);
+            return it != m.end() && it->second.width == r->size.width && it->second.height == r->size.height;
+        });
+        if (same)
             return;
-        (*sizes)[node] = r->size;
+        sizes->with_mut([&](std::map<RNode, zox_geometry::Size> &m) { m[node] = r->size; });
         with_tree([&](TreeOps &tree) {
             tree.mark_needs_measure(node);
             tree.mark_layout_dirty();

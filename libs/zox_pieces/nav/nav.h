@@ -4,6 +4,7 @@
 // the enclosing pages' gates, the host context with its votes, and the fold split.
 #include "zox_core/build/build_cx.h"
 #include "zox_core/layout/layout.h"
+#include "zox_core/layout/split_layouts.h"
 #include "zox_core/nav/nav_group.h"
 #include "zox_core/tree/rnode.h"
 
@@ -76,12 +77,14 @@ struct NavLayer {
     std::uint64_t depth = 0;
 };
 
-using PageSizes = std::shared_ptr<std::unordered_map<RNode, zox_geometry::Size>>;
+// Shared by a host's pages, covers and panes: the content size each last reported.
+using PageSizes = zox_core::layout::PaneSizes;
+PageSizes make_page_sizes();
 using Gate = std::shared_ptr<const std::function<bool()>>;
 
 struct NavHostCx {
     RNode host;
-    PageSizes page_sizes = std::make_shared<std::unordered_map<RNode, zox_geometry::Size>>();
+    PageSizes page_sizes = make_page_sizes();
     std::shared_ptr<std::vector<std::shared_ptr<const std::function<void(bool)>>>> listeners =
         std::make_shared<std::vector<std::shared_ptr<const std::function<void(bool)>>>>();
     std::shared_ptr<bool> flag = std::make_shared<bool>(false);

@@ -102,7 +102,7 @@ TEST_F(Navigation, RoutedOneOfNCountsEndWithTheirScopes) {
 }
 
 TEST_F(Navigation, ARepeatedPageSizeCausesNoLayoutPass) {
-    auto sizes = std::make_shared<std::unordered_map<RNode, zox_geometry::Size>>();
+    PageSizes sizes = make_page_sizes();
     auto passes = std::make_shared<int>(0);
     RNode page = build(zox_core::PieceFn([&](BuildCx cx) {
         RNode outer = cx.layout_only(std::make_shared<CountingLayout>(passes), {}, false);
@@ -122,7 +122,7 @@ TEST_F(Navigation, ARepeatedPageSizeCausesNoLayoutPass) {
         send(page, Event::Resized{c.size});
         EXPECT_EQ(*passes > 0, c.relayout)
             << c.size.width << " x " << c.size.height;
-        EXPECT_EQ(sizes->at(page), c.size);
+        EXPECT_EQ(zox_core::layout::read_cell(sizes).at(page), c.size);
     }
 }
 
