@@ -66,7 +66,7 @@ std::size_t tree_depth(RNode node) {
 
 bool window_compact(RNode window) {
     std::optional<zox_spec::SizeClass> size = ambient::window_size_class_untracked(window);
-    return !size || size->width == zox_spec::WidthClass::Compact;
+    return size && size->height == zox_spec::HeightClass::Compact;
 }
 
 } // namespace
