@@ -159,6 +159,18 @@ TEST_F(Covers, DisposingTheCoverLeavesNoControllerScopeOrContent) {
     EXPECT_FALSE(zox_core::nav::nav_back());
 }
 
+TEST_F(Covers, ACoverBuiltInADisposedScopeRegistersNoRouteSurface) {
+    Signal<std::optional<std::string>> route(std::string("a"));
+    zox_reactive::Scope gone = scope_.enter([] { return zox_reactive::Scope::child(); });
+    gone.dispose();
+    gone.enter([&] {
+        zox_core::build_piece(cover(route, [](const std::string &) { return AnyPiece(TestLeaf{"x"}); }),
+                              BuildCx(root()));
+    });
+    EXPECT_FALSE(zox_core::nav::current_route().has_value());
+    EXPECT_FALSE(zox_core::nav::nav_back());
+}
+
 TEST_F(Covers, AnUnavailableSheetBecomesAnOverlay) {
     Signal<std::optional<std::string>> route(std::nullopt);
     toolkit().answers().capabilities[zox_spec::Cap::CoverSheet] = zox_spec::Support::Unsupported;
