@@ -84,7 +84,11 @@ RNode build_cover(BuildCx cx, CoverSpec spec) {
 
     zox_reactive::Scope owner = zox_reactive::Scope::current();
     std::optional<NavLayer> enclosing = zox_reactive::use_context<NavLayer>();
-    auto state = std::make_shared<CoverState>(CoverState{node, window, owner, enclosing ? enclosing->depth : 0});
+    auto state = std::make_shared<CoverState>();
+    state->node = node;
+    state->window = window;
+    state->owner = owner;
+    state->depth = enclosing ? enclosing->depth : 0;
     auto shared = std::make_shared<CoverSpec>(std::move(spec));
 
     bool disabled = zox_reactive::untrack([] { return shield::dismiss_disabled(); });
