@@ -30,6 +30,8 @@ struct WebView::Options {
     std::function<void(const NewTabRequest &)> new_tab;
     std::string site_root, entry_page;
     std::optional<std::uint64_t> session;
+    std::optional<WebChannel> channel;
+    std::string channel_prefix;
     std::optional<zox_reactive::Trigger> back, forward, stop, reload, hard_reload;
 };
 
@@ -56,6 +58,8 @@ ZOX_SETTER(on_load, std::function<void()>, o_->on_load = std::move(value))
 ZOX_SETTER(on_new_tab, std::function<void(const NewTabRequest &)>, o_->new_tab = std::move(value))
 ZOX_SETTER(site_root, std::string, o_->site_root = std::move(value))
 ZOX_SETTER(session, std::uint64_t, o_->session = value)
+ZOX_SETTER(channel, WebChannel, o_->channel = std::move(value))
+ZOX_SETTER(channel_prefix, std::string, o_->channel_prefix = std::move(value))
 ZOX_SETTER(back, zox_reactive::Trigger, o_->back = value)
 ZOX_SETTER(forward, zox_reactive::Trigger, o_->forward = value)
 ZOX_SETTER(stop, zox_reactive::Trigger, o_->stop = value)
@@ -101,6 +105,8 @@ struct Live {
     // The address the view itself reported last: writing it into the url
     // binding must not load it a second time.
     std::optional<std::string> reported;
+    // Set only when the channel is connected to this view.
+    std::optional<WebChannel> channel;
 };
 
 void on_link(Live &live, const std::string &address) {
@@ -137,6 +143,11 @@ void on_message(Live &live, const std::string &payload) {
     m.origin = text("origin");
     if (auto mf = message->find("main_frame"); mf != message->end() && mf->is_boolean())
         m.main_frame = mf->get<bool>();
+    if (m.name == channel::kSignalName && live.channel) {
+        send_patch(live.node, WebPatch{WebPatch::ScriptReply{id->get<std::uint64_t>(), std::string()}});
+        live.channel->signal();
+        return;
+    }
     std::optional<std::string> reply;
     if (live.o->policy.accepts(m.origin, m.main_frame))
         for (const auto &[name, handler] : live.o->handlers)
@@ -153,6 +164,8 @@ void on_url(Live &live, const std::string &address) {
     live.navigating = false;
     live.reported = address;
     live.o->url.set(address);
+    if (live.channel)
+        live.channel->loaded();
     if (live.o->on_load)
         zox_reactive::untrack([&] { live.o->on_load(); });
 }
@@ -177,15 +190,22 @@ void dispatch(const std::shared_ptr<Live> &live, const Event &event) {
         NewTabRequest req{j["url"].get<std::string>(), j.value("background", false)};
         live->o->new_tab(req);
     } else if (n == -5) {
-        if (!live->o->page_state)
-            return;
+        // A loading report starts a navigation the view began itself (a reload, a page's own link).
         if (auto state = decode_page_state(custom->text)) {
             if (state->loading && !state->url.empty())
                 live->navigating = true;
-            live->o->page_state->set_if_changed(*state);
+            if (live->o->page_state)
+                live->o->page_state->set_if_changed(*state);
         }
     } else if (n == -8) {
         on_message(*live, custom->text);
+    } else if (n == -14) {
+        if (live->channel)
+            live->channel->signal();
+    } else if (n == -12) {
+        const auto j = nlohmann::json::parse(custom->text, nullptr, false);
+        if (live->channel && j.is_object() && j.value("kind", std::string()) == "renderer-gone")
+            live->channel->reset();
     }
 }
 
@@ -203,8 +223,13 @@ RNode WebView::build(zox_core::BuildCx cx) && {
     props.site_root = o->site_root;
     props.entry_page = o->site_root.empty() ? std::string() : std::string("index.html");
     props.user_scripts = o->scripts;
+    const bool use_channel = o->channel && !o->site_root.empty();
     for (const auto &[name, _] : o->handlers)
-        props.message_handlers.push_back(name);
+        if (!use_channel || name != channel::kSignalName)
+            props.message_handlers.push_back(name);
+    if (use_channel)
+        props.message_handlers.emplace_back(channel::kSignalName);
+    props.channel = use_channel;
     props.user_agent = o->user_agent;
     props.zoom = zoom;
     props.desktop_mode = desktop;
@@ -213,7 +238,7 @@ RNode WebView::build(zox_core::BuildCx cx) && {
     props.app_link_policy = static_cast<bool>(o->app_link);
 
     const RNode node = cx.leaf(kWebViewKind, props);
-    auto live = std::make_shared<Live>(Live{node, o, !props.url.empty(), std::nullopt});
+    auto live = std::make_shared<Live>(Live{node, o, !props.url.empty(), std::nullopt, std::nullopt});
 
     zox_reactive::bind_seeded(props.url, [url = o->url] { return url.get(); }, [live](const std::string &address) {
         if (live->reported && *live->reported == address)
@@ -243,12 +268,21 @@ RNode WebView::build(zox_core::BuildCx cx) && {
         zox_reactive::bind_seeded(scripts_on, [s = *o->scripts_on] { return s.get(); },
                                   [node](const bool &v) { send_patch(node, WebPatch{WebPatch::ScriptsEnabled{v}}); });
 
+    if (!o->js && use_channel)
+        o->js = JsHandle();
     if (o->js) {
         o->js->node.set(node);
         zox_reactive::Scope::current().on_cleanup([js = *o->js, node] {
             if (js.node.try_with([](const std::optional<RNode> &n) { return n; }).value_or(std::nullopt) == node)
                 js.node.set(std::nullopt);
         });
+    }
+    if (use_channel) {
+        o->js->has_menu.set(o->channel->has_menu());
+        const bool bound = o->channel_prefix.empty() ? o->channel->bind(*o->js, o->site_root, false, true)
+                                                     : o->channel->bind_prefix(*o->js, o->channel_prefix, true);
+        if (bound)
+            live->channel = *o->channel;
     }
     zox_reactive::Scope::current().on_cleanup([node] { fail_node_requests(node); });
     cx.on(node, [live](const Event &e) { dispatch(live, e); });

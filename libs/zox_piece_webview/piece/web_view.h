@@ -2,6 +2,7 @@
 // The WebView piece: one "zox.piece.webview" node, its first props, reactive
 // options sent on as WebPatch records, and one handler that turns the native
 // "webview:" events into the application's callbacks.
+#include "zox_piece_webview/channel/web_channel.h"
 #include "zox_piece_webview/eval/js_handle.h"
 #include "zox_piece_webview/events/page_state.h"
 #include "zox_piece_webview/navigation/navigation.h"
@@ -37,6 +38,9 @@ public:
     WebView user_agent(std::string agent) &&;
     WebView user_script(UserScript script) &&;
     WebView profile(WebProfile profile) &&;
+    WebView channel(WebChannel channel) &&;
+    // The channel's pages live under this prefix instead of the site root's folder (tests, tools).
+    WebView channel_prefix(std::string prefix) &&;
     WebView on_app_link(std::function<LinkPolicy(const std::string &)> policy) &&;
     WebView on_external_link(std::function<LinkPolicy(const std::string &)> policy) &&;
     // Replaces a handler of the same name.

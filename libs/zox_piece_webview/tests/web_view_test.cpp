@@ -28,6 +28,7 @@ const std::string US(1, '\x1f');
 class WebViewTest : public zox_core::testing::TreeTest {
 public:
     void SetUp() override {
+        zox_core::testing::test_platform();
         TreeTest::SetUp();
         scope_ = zox_reactive::Scope::child();
     }
