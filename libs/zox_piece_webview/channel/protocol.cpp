@@ -161,7 +161,9 @@ std::string guarded(std::string_view prefix, std::string_view expression) {
     out += js_string_literal(prefix);
     out += ",href=this.location.href;for(let i=0;i<prefix.length;i++)if(href[i]!==prefix[i])return '1\\u001fnull';return ";
     out += wrap_expression(expression);
-    out += ";})()";
+    // The opening parenthesis before the marker needs its partner, else every
+    // guarded text is a syntax error.
+    out += ";})())";
     return out;
 }
 

@@ -75,7 +75,9 @@ private:
 
 std::unexpected<ChannelError> fail(Error kind) { return std::unexpected(ChannelError{kind, {}}); }
 
-std::string file_url(const std::filesystem::path &path) {
+}
+
+std::string channel_file_url(const std::filesystem::path &path) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out = "file://";
     for (unsigned char c : path.string()) {
@@ -93,7 +95,6 @@ std::string file_url(const std::filesystem::path &path) {
     return out;
 }
 
-} // namespace
 
 struct WebChannel::State {
     std::deque<std::pair<std::uint64_t, std::string>> queue;
@@ -415,7 +416,7 @@ bool WebChannel::bind(const JsHandle &view, std::string_view asset_dir, bool ski
     const auto dir = zox_spec::resource::resolve_asset_dir(asset_dir);
     if (!dir)
         return false;
-    return bind_prefix(view, file_url(*dir), enabled);
+    return bind_prefix(view, channel_file_url(*dir), enabled);
 }
 
 bool WebChannel::bind_prefix(const JsHandle &view, std::string prefix, bool enabled) const {

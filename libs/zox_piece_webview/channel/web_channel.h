@@ -9,6 +9,7 @@
 #include "zox_async/future/future.h"
 
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,9 @@ using RequestResult = std::expected<nlohmann::json, std::string>;
 using RequestHandler =
     std::function<zox_async::BoxFuture<RequestResult>(const std::string &method, const nlohmann::json &value)>;
 using BytesHandler = std::function<zox_async::BoxFuture<std::expected<void, std::string>>(channel::WebChunk chunk)>;
+
+// The "file://" address of a folder, ending in "/", as the page sees its own location.
+std::string channel_file_url(const std::filesystem::path &dir);
 
 class WebChannel {
 public:

@@ -6,6 +6,7 @@
 #include "zox_reactive/effect.h"
 #include "zox_reactive/scope.h"
 #include "zox_reactive/untrack.h"
+#include "zox_spec/services/resource/lookup.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,7 @@ struct WebView::Options {
     std::string site_root, entry_page;
     std::optional<std::uint64_t> session;
     std::optional<WebChannel> channel;
+    std::optional<resources::ResourceProvider> resources;
     std::string channel_prefix;
     std::optional<zox_reactive::Trigger> back, forward, stop, reload, hard_reload;
 };
@@ -59,6 +61,7 @@ ZOX_SETTER(on_new_tab, std::function<void(const NewTabRequest &)>, o_->new_tab =
 ZOX_SETTER(site_root, std::string, o_->site_root = std::move(value))
 ZOX_SETTER(session, std::uint64_t, o_->session = value)
 ZOX_SETTER(channel, WebChannel, o_->channel = std::move(value))
+ZOX_SETTER(resources, resources::ResourceProvider, o_->resources = std::move(value))
 ZOX_SETTER(channel_prefix, std::string, o_->channel_prefix = std::move(value))
 ZOX_SETTER(back, zox_reactive::Trigger, o_->back = value)
 ZOX_SETTER(forward, zox_reactive::Trigger, o_->forward = value)
@@ -85,6 +88,11 @@ WebView web_view_inline(std::string_view dir) {
     register_script_eval();
     WebView view;
     return std::move(view).site_root(into_inline_site(dir));
+}
+
+WebView web_view_resources(resources::ResourceProvider provider, std::string_view path) {
+    WebView view(zox_reactive::Signal<std::string>(provider.url(path)));
+    return std::move(view).resources(std::move(provider));
 }
 
 void open_app_link(const std::string &address) {
@@ -217,8 +225,15 @@ RNode WebView::build(zox_core::BuildCx cx) && {
     const bool desktop = o->desktop ? o->desktop->get_untracked() : false;
     const bool scripts_on = o->scripts_on ? o->scripts_on->get_untracked() : true;
 
+    // An inline site with no address yet starts at its entry page, as a file: the
+    // channel's prefix is that folder's address.
+    if (!o->site_root.empty() && o->url.get_untracked().empty())
+        if (const auto dir = zox_spec::resource::resolve_asset_dir(o->site_root))
+            o->url.set(channel_file_url(*dir) + "index.html");
     WebProps props;
     props.url = o->url.get_untracked();
+    if (o->resources)
+        props.resource_provider = o->resources->number();
     props.storage_key = o->profile.storage_key();
     props.site_root = o->site_root;
     props.entry_page = o->site_root.empty() ? std::string() : std::string("index.html");

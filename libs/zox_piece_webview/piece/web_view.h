@@ -8,6 +8,7 @@
 #include "zox_piece_webview/navigation/navigation.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/profile/profile.h"
+#include "zox_piece_webview/resources/resources.h"
 
 #include "zox_core/build/build_cx.h"
 #include "zox_pieces/sources/reactive.h"
@@ -55,6 +56,8 @@ public:
     WebView on_new_tab(std::function<void(const NewTabRequest &)> handler) &&;
     WebView site_root(std::string root) &&;
     WebView session(std::uint64_t id) &&;
+    // The view's local files: only this view may read them through "zox-resource".
+    WebView resources(resources::ResourceProvider provider) &&;
     // Each notify sends one command.
     WebView back(zox_reactive::Trigger t) &&;
     WebView forward(zox_reactive::Trigger t) &&;
@@ -73,6 +76,8 @@ private:
 // The site root of an asset directory: its path without leading and trailing "/".
 std::string into_inline_site(std::string_view dir);
 WebView web_view_inline(std::string_view dir);
+// A view showing the provider's page at the path.
+WebView web_view_resources(resources::ResourceProvider provider, std::string_view path);
 
 // Opens the address with the system when its scheme is one a page may hand out.
 void open_app_link(const std::string &address);

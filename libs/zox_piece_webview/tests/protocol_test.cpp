@@ -3,6 +3,7 @@
 
 #include "zox_process/encoding/base64.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ch = zox_piece_webview::channel;
@@ -135,7 +136,8 @@ TEST(ChannelTexts, GuardPullAndInjection) {
     const std::string g = ch::guarded("file:///a b/\"x\"/", "1");
     EXPECT_TRUE(g.starts_with("(/*zox-channel*/(function(){const prefix=\"file:///a b/\\\"x\\\"/\",href=this.location.href;"));
     EXPECT_NE(g.find("return '1\\u001fnull';return (function(){var v;try{v=(\n1\n);"), std::string::npos);
-    EXPECT_TRUE(g.ends_with(";})()"));
+    EXPECT_TRUE(g.ends_with(";})())"));
+    EXPECT_EQ(std::count(g.begin(), g.end(), '('), std::count(g.begin(), g.end(), ')'));
     EXPECT_EQ(ch::pull_text(3, std::nullopt), "window.zoxChannel.exchange(3,null)");
     EXPECT_EQ(ch::pull_text(3, std::string(R"({"id":1})")), R"(window.zoxChannel.exchange(3,"{\"id\":1}"))");
     const std::string inj = ch::injection_text(7, "[]");
