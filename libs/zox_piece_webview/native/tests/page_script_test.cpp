@@ -1,0 +1,123 @@
+// The channel's page script in a real page: injection, pulls both ways, the
+// guard, byte blocks, and a reload that takes the channel away.
+#include "zox_piece_webview/channel/protocol.h"
+#include "zox_piece_webview/channel/web_channel.h"
+#include "zox_piece_webview/eval/script_text.h"
+
+#include "platform/webkit/web_view.h"
+#include "zox_process/encoding/base64.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace ch = zox_piece_webview::channel;
+namespace zw = zox_piece_webview;
+namespace wk = platform::webkit;
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const std::string US(1, '\x1f');
+
+bool spin_until(const std::function<bool()> &done, int ms = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        g_main_context_iteration(nullptr, FALSE);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(PageScript, TheChannelRunsInARealPage) {
+    if (!gtk_is_initialized())
+        gtk_init();
+    const char *base = std::getenv("ZOX_TEST_SCRATCH");
+    const fs::path dir = fs::path(base ? base : "/tmp") / "channel site";
+    fs::create_directories(dir);
+    std::ofstream(dir / "index.html") << R"(<!doctype html><script>
+        window.received = [];
+        addEventListener('zoxchannelready', (e) => {
+          const c = e.detail;
+          c.onrequest = (method, value) => method === 'double' ? value * 2 : Promise.reject(new Error('nope'));
+          c.onbytes = (method, bytes, info) => { window.received.push(bytes.length + '@' + info.offset + (info.end ? '!' : '')); };
+          c.request('ping', 'from page').then((v) => { window.pong = v; });
+        });</script>)";
+    std::vector<std::string> signals;
+    std::vector<std::string> finished;
+    wk::WebView::Callbacks cb;
+    cb.finished = [&](const std::string &uri) { finished.push_back(uri); };
+    cb.message = [&](const wk::Message &m, std::function<void(std::string)> reply) {
+        signals.push_back(m.name);
+        reply("");
+    };
+    wk::WebView view({{std::string(ch::kSignalName)}, {}, {}, 1.0, true}, cb);
+    GtkWidget *window = gtk_window_new();
+    gtk_window_set_child(GTK_WINDOW(window), view.widget());
+    gtk_window_present(GTK_WINDOW(window));
+    const std::string prefix = zw::channel_file_url(dir);
+    view.load_uri(prefix + "index.html");
+    ASSERT_TRUE(spin_until([&] { return !finished.empty(); }));
+
+    auto eval = [&](const std::string &expression, const std::string &with_prefix) {
+        std::optional<std::expected<std::string, std::string>> out;
+        view.evaluate(ch::guarded(with_prefix, expression), [&](auto r) { out = std::move(r); });
+        EXPECT_TRUE(spin_until([&] { return out.has_value(); }));
+        return out && *out ? **out : "<" + (out ? out->error() : std::string("none")) + ">";
+    };
+    auto pull = [&](std::uint64_t generation, std::optional<std::string> packet) {
+        return eval(ch::pull_text(generation, packet), prefix);
+    };
+
+    // A page outside the prefix answers null without running anything.
+    EXPECT_EQ(eval(ch::injection_text(1, "[]"), "file:///elsewhere/"), "1" + US + "null");
+    EXPECT_EQ(eval(ch::injection_text(1, "[]"), prefix), "1" + US + "true");
+
+    // The page's own call arrives with the first pull after its signal.
+    ASSERT_TRUE(spin_until([&] { return !signals.empty(); }));
+    const json call = json::parse(pull(1, std::nullopt).substr(2));
+    EXPECT_EQ(call["kind"], "call");
+    EXPECT_EQ(call["method"], "ping");
+    EXPECT_EQ(call["value"], "from page");
+    // Answer it, and call the page in the same exchange... one packet each way.
+    EXPECT_EQ(pull(1, ch::encode_reply(call["id"], "pong")), "1" + US + "{}");
+    EXPECT_EQ(pull(1, ch::encode_call(1, "double", 21)), "1" + US + "{}");
+    // The page replies in a microtask and signals; the next pull carries it.
+    const json reply = json::parse(pull(1, std::nullopt).substr(2));
+    EXPECT_EQ(reply, (json{{"id", 1}, {"kind", "reply"}, {"value", 42}}));
+    EXPECT_EQ(eval("window.pong", prefix), "1" + US + "\"pong\"");
+    pull(1, ch::encode_call(2, "other", nullptr));
+    EXPECT_EQ(json::parse(pull(1, std::nullopt).substr(2)), (json{{"error", "nope"}, {"id", 2}, {"kind", "reply"}}));
+
+    // A 1 MiB stream in blocks, each acknowledged.
+    const std::string body(1 << 20, 'q');
+    std::uint64_t id = 10, offset = 0;
+    for (;;) {
+        const bool end = offset == body.size();
+        const std::string_view block = std::string_view(body).substr(offset, ch::kBlockSize);
+        pull(1, ch::encode_call(++id, "$bytes", ch::block_value("doc", 9, offset, block, end)));
+        const json ack = json::parse(pull(1, std::nullopt).substr(2));
+        ASSERT_EQ(ack, (json{{"id", id}, {"kind", "reply"}, {"value", nullptr}})) << offset;
+        if (end)
+            break;
+        offset += block.size();
+    }
+    const std::string received = eval("window.received.length + ':' + window.received[window.received.length - 1]", prefix);
+    EXPECT_EQ(received, "1" + US + "\"44:0@1048576!\"");
+
+    // A wrong generation answers null; a reload takes the channel away.
+    EXPECT_EQ(pull(2, std::nullopt), "1" + US + "null");
+    view.reload();
+    ASSERT_TRUE(spin_until([&] { return finished.size() == 2; }));
+    EXPECT_TRUE(pull(1, std::nullopt).starts_with("0" + US + "TypeError"));
+    EXPECT_EQ(eval(ch::injection_text(2, "[]"), prefix), "1" + US + "true");
+    gtk_window_destroy(GTK_WINDOW(window));
+}

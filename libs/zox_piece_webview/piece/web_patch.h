@@ -1,0 +1,95 @@
+#pragma once
+// The records the piece sends to its native view, and the props it starts with.
+#include "zox_piece_webview/profile/profile.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace zox_piece_webview {
+
+enum class LinkPolicy : std::uint8_t { System = 0, View = 1, Handled = 2 };
+
+struct WebPatch {
+    struct Navigate {
+        std::string url;
+        friend bool operator==(const Navigate &, const Navigate &) = default;
+    };
+    struct LoadDocument {
+        std::string html;
+        std::optional<std::string> base;
+        friend bool operator==(const LoadDocument &, const LoadDocument &) = default;
+    };
+    struct Back { friend bool operator==(const Back &, const Back &) = default; };
+    struct Forward { friend bool operator==(const Forward &, const Forward &) = default; };
+    struct Stop { friend bool operator==(const Stop &, const Stop &) = default; };
+    struct Reload { friend bool operator==(const Reload &, const Reload &) = default; };
+    struct HardReload { friend bool operator==(const HardReload &, const HardReload &) = default; };
+    struct Evaluate {
+        std::uint64_t id = 0;
+        std::string source;
+        friend bool operator==(const Evaluate &, const Evaluate &) = default;
+    };
+    struct ReportState { friend bool operator==(const ReportState &, const ReportState &) = default; };
+    struct Zoom {
+        double value = 1.0;
+        friend bool operator==(const Zoom &, const Zoom &) = default;
+    };
+    struct DesktopMode {
+        bool on = false;
+        friend bool operator==(const DesktopMode &, const DesktopMode &) = default;
+    };
+    struct ScriptsEnabled {
+        bool on = true;
+        friend bool operator==(const ScriptsEnabled &, const ScriptsEnabled &) = default;
+    };
+    struct ScriptReply {
+        std::uint64_t id = 0;
+        std::optional<std::string> text;
+        friend bool operator==(const ScriptReply &, const ScriptReply &) = default;
+    };
+    struct MediaAnswer {
+        std::uint64_t id = 0;
+        std::uint8_t decision = 0;
+        friend bool operator==(const MediaAnswer &, const MediaAnswer &) = default;
+    };
+    using Variant = std::variant<Navigate, LoadDocument, Back, Forward, Stop, Reload, HardReload, Evaluate,
+                                 ReportState, Zoom, DesktopMode, ScriptsEnabled, ScriptReply, MediaAnswer>;
+    Variant value;
+    std::size_t tag() const { return value.index(); }
+    friend bool operator==(const WebPatch &, const WebPatch &) = default;
+};
+
+struct UserScript {
+    std::string source;
+    bool main_frame_only = false;
+    friend bool operator==(const UserScript &, const UserScript &) = default;
+};
+
+// The first properties of a "zox.piece.webview" node.
+struct WebProps {
+    std::string url;
+    std::string storage_key;
+    std::string site_root;
+    std::string entry_page;
+    std::vector<UserScript> user_scripts;
+    std::vector<std::string> message_handlers;
+    std::optional<std::uint64_t> resource_provider; // number of the view's provider
+    std::string user_agent;
+    double zoom = 1.0;
+    bool desktop_mode = false;
+    bool scripts_enabled = true;
+    WebRenderer renderer = WebRenderer::WebView;
+    bool blocked = false;
+    bool channel = false;
+    bool new_tab_handler = false;
+    bool app_link_policy = false;
+    bool native_context_menu = false;
+    friend bool operator==(const WebProps &, const WebProps &) = default;
+};
+
+inline constexpr std::string_view kWebViewKind = "zox.piece.webview";
+
+} // namespace zox_piece_webview

@@ -1,0 +1,307 @@
+#include "zox_piece_webview/piece/web_view.h"
+#include "zox_piece_webview/events/links.h"
+
+#include "zox_core/tree/window_functions.h"
+#include "zox_process/log/log.h"
+#include "zox_reactive/effect.h"
+#include "zox_reactive/scope.h"
+#include "zox_reactive/untrack.h"
+#include "zox_spec/services/resource/lookup.h"
+
+#include <nlohmann/json.hpp>
+
+namespace zox_piece_webview {
+
+using zox_core::RNode;
+using zox_spec::Event;
+
+struct WebView::Options {
+    zox_reactive::Signal<std::string> url;
+    std::string user_agent;
+    std::vector<UserScript> scripts;
+    WebProfile profile;
+    std::function<LinkPolicy(const std::string &)> app_link, external_link;
+    std::vector<std::pair<std::string, ScriptHandler>> handlers;
+    navigation::MessagePolicy policy;
+    std::optional<zox_pieces::Reactive<double>> zoom;
+    std::optional<zox_pieces::Reactive<bool>> desktop, scripts_on;
+    std::optional<JsHandle> js;
+    std::optional<zox_reactive::Signal<PageState>> page_state;
+    std::function<void()> on_load;
+    std::function<void(const NewTabRequest &)> new_tab;
+    std::string site_root, entry_page;
+    std::optional<std::uint64_t> session;
+    std::optional<WebChannel> channel;
+    std::optional<resources::ResourceProvider> resources;
+    std::string channel_prefix;
+    std::optional<zox_reactive::Trigger> back, forward, stop, reload, hard_reload;
+};
+
+WebView::WebView() : WebView(zox_reactive::Signal<std::string>(std::string())) {}
+WebView::WebView(zox_reactive::Signal<std::string> url) : o_(std::make_shared<Options>()) { o_->url = url; }
+
+#define ZOX_SETTER(name, type, body)                                                                               \
+    WebView WebView::name(type value) && {                                                                          \
+        body;                                                                                                       \
+        return std::move(*this);                                                                                    \
+    }
+ZOX_SETTER(user_agent, std::string, o_->user_agent = std::move(value))
+ZOX_SETTER(user_script, UserScript, o_->scripts.push_back(std::move(value)))
+ZOX_SETTER(profile, WebProfile, o_->profile = std::move(value))
+ZOX_SETTER(on_app_link, std::function<LinkPolicy(const std::string &)>, o_->app_link = std::move(value))
+ZOX_SETTER(on_external_link, std::function<LinkPolicy(const std::string &)>, o_->external_link = std::move(value))
+ZOX_SETTER(message_policy, navigation::MessagePolicy, o_->policy = std::move(value))
+ZOX_SETTER(zoom, zox_pieces::Reactive<double>, o_->zoom = std::move(value))
+ZOX_SETTER(desktop_mode, zox_pieces::Reactive<bool>, o_->desktop = std::move(value))
+ZOX_SETTER(scripts_enabled, zox_pieces::Reactive<bool>, o_->scripts_on = std::move(value))
+ZOX_SETTER(js, JsHandle, o_->js = std::move(value))
+ZOX_SETTER(page_state, zox_reactive::Signal<PageState>, o_->page_state = value)
+ZOX_SETTER(on_load, std::function<void()>, o_->on_load = std::move(value))
+ZOX_SETTER(on_new_tab, std::function<void(const NewTabRequest &)>, o_->new_tab = std::move(value))
+ZOX_SETTER(site_root, std::string, o_->site_root = std::move(value))
+ZOX_SETTER(session, std::uint64_t, o_->session = value)
+ZOX_SETTER(channel, WebChannel, o_->channel = std::move(value))
+ZOX_SETTER(resources, resources::ResourceProvider, o_->resources = std::move(value))
+ZOX_SETTER(channel_prefix, std::string, o_->channel_prefix = std::move(value))
+ZOX_SETTER(back, zox_reactive::Trigger, o_->back = value)
+ZOX_SETTER(forward, zox_reactive::Trigger, o_->forward = value)
+ZOX_SETTER(stop, zox_reactive::Trigger, o_->stop = value)
+ZOX_SETTER(reload, zox_reactive::Trigger, o_->reload = value)
+ZOX_SETTER(hard_reload, zox_reactive::Trigger, o_->hard_reload = value)
+#undef ZOX_SETTER
+
+WebView WebView::on_script_message(std::string name, ScriptHandler handler) && {
+    std::erase_if(o_->handlers, [&](const auto &h) { return h.first == name; });
+    o_->handlers.emplace_back(std::move(name), std::move(handler));
+    return std::move(*this);
+}
+
+std::string into_inline_site(std::string_view dir) {
+    while (!dir.empty() && dir.front() == '/')
+        dir.remove_prefix(1);
+    while (!dir.empty() && dir.back() == '/')
+        dir.remove_suffix(1);
+    return std::string(dir);
+}
+
+WebView web_view_inline(std::string_view dir) {
+    register_script_eval();
+    WebView view;
+    return std::move(view).site_root(into_inline_site(dir));
+}
+
+WebView web_view_resources(resources::ResourceProvider provider, std::string_view path) {
+    WebView view(zox_reactive::Signal<std::string>(provider.url(path)));
+    return std::move(view).resources(std::move(provider));
+}
+
+void open_app_link(const std::string &address) {
+    if (!system_openable(address)) {
+        zox_process::log::warn("zox_piece_webview", "not opening a page's link with an unsupported scheme");
+        return;
+    }
+    zox_core::open_url(address);
+}
+
+namespace {
+
+// What the handler and bindings share for one built view.
+struct Live {
+    RNode node;
+    std::shared_ptr<WebView::Options> o;
+    bool navigating = false;
+    // The address the view itself reported last: writing it into the url
+    // binding must not load it a second time.
+    std::optional<std::string> reported;
+    // Set only when the channel is connected to this view.
+    std::optional<WebChannel> channel;
+};
+
+void on_link(Live &live, const std::string &address) {
+    const bool engine = engine_scheme(address);
+    const auto &o = *live.o;
+    if (!o.app_link && (!o.external_link || engine)) {
+        open_app_link(address);
+        return;
+    }
+    const LinkPolicy policy = (!engine && o.external_link) ? o.external_link(address) : o.app_link(address);
+    if (policy == LinkPolicy::System) {
+        open_app_link(address);
+    } else if (policy == LinkPolicy::View && engine) {
+        live.navigating = true;
+        send_patch(live.node, WebPatch{WebPatch::Navigate{address}});
+    }
+}
+
+void on_message(Live &live, const std::string &payload) {
+    const auto json = nlohmann::json::parse(payload, nullptr, false);
+    if (!json.is_object())
+        return;
+    const auto id = json.find("id");
+    const auto message = json.find("message");
+    if (id == json.end() || !id->is_number_unsigned() || message == json.end() || !message->is_object())
+        return;
+    navigation::ScriptMessage m;
+    auto text = [&](const char *k) {
+        auto it = message->find(k);
+        return it != message->end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    m.name = text("name");
+    m.payload = text("payload");
+    m.origin = text("origin");
+    if (auto mf = message->find("main_frame"); mf != message->end() && mf->is_boolean())
+        m.main_frame = mf->get<bool>();
+    if (m.name == channel::kSignalName && live.channel) {
+        send_patch(live.node, WebPatch{WebPatch::ScriptReply{id->get<std::uint64_t>(), std::string()}});
+        live.channel->signal();
+        return;
+    }
+    std::optional<std::string> reply;
+    if (live.o->policy.accepts(m.origin, m.main_frame))
+        for (const auto &[name, handler] : live.o->handlers)
+            if (name == m.name) {
+                reply = handler(m);
+                break;
+            }
+    send_patch(live.node, WebPatch{WebPatch::ScriptReply{id->get<std::uint64_t>(), reply.value_or(std::string())}});
+}
+
+void on_url(Live &live, const std::string &address) {
+    if (!live.navigating)
+        return;
+    live.navigating = false;
+    live.reported = address;
+    live.o->url.set(address);
+    if (live.channel)
+        live.channel->loaded();
+    if (live.o->on_load)
+        zox_reactive::untrack([&] { live.o->on_load(); });
+}
+
+void dispatch(const std::shared_ptr<Live> &live, const Event &event) {
+    const auto *custom = event.get_if<Event::Custom>();
+    if (!custom)
+        return;
+    const double n = custom->number;
+    if (n >= 1) {
+        resolve(static_cast<std::uint64_t>(n), custom->text);
+    } else if (n == 0) {
+        on_url(*live, custom->text);
+    } else if (n == -1) {
+        on_link(*live, custom->text);
+    } else if (n == -4) {
+        if (!live->o->new_tab)
+            return;
+        const auto j = nlohmann::json::parse(custom->text, nullptr, false);
+        if (!j.is_object() || !j.contains("url") || !j["url"].is_string())
+            return;
+        NewTabRequest req{j["url"].get<std::string>(), j.value("background", false)};
+        live->o->new_tab(req);
+    } else if (n == -5) {
+        // A loading report starts a navigation the view began itself (a reload, a page's own link).
+        if (auto state = decode_page_state(custom->text)) {
+            if (state->loading && !state->url.empty())
+                live->navigating = true;
+            if (live->o->page_state)
+                live->o->page_state->set_if_changed(*state);
+        }
+    } else if (n == -8) {
+        on_message(*live, custom->text);
+    } else if (n == -14) {
+        if (live->channel)
+            live->channel->signal();
+    } else if (n == -12) {
+        const auto j = nlohmann::json::parse(custom->text, nullptr, false);
+        if (live->channel && j.is_object() && j.value("kind", std::string()) == "renderer-gone")
+            live->channel->reset();
+    }
+}
+
+} // namespace
+
+RNode WebView::build(zox_core::BuildCx cx) && {
+    auto o = o_;
+    const double zoom = WebSettings::clamp_zoom(o->zoom ? o->zoom->get_untracked() : 1.0);
+    const bool desktop = o->desktop ? o->desktop->get_untracked() : false;
+    const bool scripts_on = o->scripts_on ? o->scripts_on->get_untracked() : true;
+
+    // An inline site with no address yet starts at its entry page, as a file: the
+    // channel's prefix is that folder's address.
+    if (!o->site_root.empty() && o->url.get_untracked().empty())
+        if (const auto dir = zox_spec::resource::resolve_asset_dir(o->site_root))
+            o->url.set(channel_file_url(*dir) + "index.html");
+    WebProps props;
+    props.url = o->url.get_untracked();
+    if (o->resources)
+        props.resource_provider = o->resources->number();
+    props.storage_key = o->profile.storage_key();
+    props.site_root = o->site_root;
+    props.entry_page = o->site_root.empty() ? std::string() : std::string("index.html");
+    props.user_scripts = o->scripts;
+    const bool use_channel = o->channel && !o->site_root.empty();
+    for (const auto &[name, _] : o->handlers)
+        if (!use_channel || name != channel::kSignalName)
+            props.message_handlers.push_back(name);
+    if (use_channel)
+        props.message_handlers.emplace_back(channel::kSignalName);
+    props.channel = use_channel;
+    props.user_agent = o->user_agent;
+    props.zoom = zoom;
+    props.desktop_mode = desktop;
+    props.scripts_enabled = scripts_on;
+    props.new_tab_handler = static_cast<bool>(o->new_tab);
+    props.app_link_policy = static_cast<bool>(o->app_link);
+
+    const RNode node = cx.leaf(kWebViewKind, props);
+    auto live = std::make_shared<Live>(Live{node, o, !props.url.empty(), std::nullopt, std::nullopt});
+
+    zox_reactive::bind_seeded(props.url, [url = o->url] { return url.get(); }, [live](const std::string &address) {
+        if (live->reported && *live->reported == address)
+            return;
+        live->reported.reset();
+        live->navigating = true;
+        send_patch(live->node, WebPatch{WebPatch::Navigate{address}});
+    });
+    auto command = [&](const std::optional<zox_reactive::Trigger> &t, WebPatch patch) {
+        if (!t)
+            return;
+        zox_reactive::watch([t = *t] { t.track(); return 0; },
+                            [node, patch](int) { send_patch(node, patch); });
+    };
+    command(o->back, WebPatch{WebPatch::Back{}});
+    command(o->forward, WebPatch{WebPatch::Forward{}});
+    command(o->stop, WebPatch{WebPatch::Stop{}});
+    command(o->reload, WebPatch{WebPatch::Reload{}});
+    command(o->hard_reload, WebPatch{WebPatch::HardReload{}});
+    if (o->zoom && o->zoom->is_dynamic())
+        zox_reactive::bind_seeded(zoom, [z = *o->zoom] { return WebSettings::clamp_zoom(z.get()); },
+                                  [node](const double &v) { send_patch(node, WebPatch{WebPatch::Zoom{v}}); });
+    if (o->desktop && o->desktop->is_dynamic())
+        zox_reactive::bind_seeded(desktop, [d = *o->desktop] { return d.get(); },
+                                  [node](const bool &v) { send_patch(node, WebPatch{WebPatch::DesktopMode{v}}); });
+    if (o->scripts_on && o->scripts_on->is_dynamic())
+        zox_reactive::bind_seeded(scripts_on, [s = *o->scripts_on] { return s.get(); },
+                                  [node](const bool &v) { send_patch(node, WebPatch{WebPatch::ScriptsEnabled{v}}); });
+
+    if (!o->js && use_channel)
+        o->js = JsHandle();
+    if (o->js) {
+        o->js->node.set(node);
+        zox_reactive::Scope::current().on_cleanup([js = *o->js, node] {
+            if (js.node.try_with([](const std::optional<RNode> &n) { return n; }).value_or(std::nullopt) == node)
+                js.node.set(std::nullopt);
+        });
+    }
+    if (use_channel) {
+        o->js->has_menu.set(o->channel->has_menu());
+        const bool bound = o->channel_prefix.empty() ? o->channel->bind(*o->js, o->site_root, false, true)
+                                                     : o->channel->bind_prefix(*o->js, o->channel_prefix, true);
+        if (bound)
+            live->channel = *o->channel;
+    }
+    zox_reactive::Scope::current().on_cleanup([node] { fail_node_requests(node); });
+    cx.on(node, [live](const Event &e) { dispatch(live, e); });
+    return node;
+}
+
+} // namespace zox_piece_webview

@@ -1,0 +1,96 @@
+#pragma once
+// The WebView piece: one "zox.piece.webview" node, its first props, reactive
+// options sent on as WebPatch records, and one handler that turns the native
+// "webview:" events into the application's callbacks.
+#include "zox_piece_webview/channel/web_channel.h"
+#include "zox_piece_webview/eval/js_handle.h"
+#include "zox_piece_webview/events/page_state.h"
+#include "zox_piece_webview/navigation/navigation.h"
+#include "zox_piece_webview/piece/web_patch.h"
+#include "zox_piece_webview/profile/profile.h"
+#include "zox_piece_webview/resources/resources.h"
+
+#include "zox_core/build/build_cx.h"
+#include "zox_pieces/sources/reactive.h"
+#include "zox_reactive/signal.h"
+#include "zox_reactive/trigger.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zox_piece_webview {
+
+
+struct NewTabRequest {
+    std::string url;
+    bool background = false;
+};
+
+using ScriptHandler = std::function<std::optional<std::string>(const navigation::ScriptMessage &)>;
+
+class WebView {
+public:
+    WebView();
+    explicit WebView(zox_reactive::Signal<std::string> url);
+
+    WebView user_agent(std::string agent) &&;
+    WebView user_script(UserScript script) &&;
+    WebView profile(WebProfile profile) &&;
+    WebView channel(WebChannel channel) &&;
+    // The channel's pages live under this prefix instead of the site root's folder (tests, tools).
+    WebView channel_prefix(std::string prefix) &&;
+    WebView on_app_link(std::function<LinkPolicy(const std::string &)> policy) &&;
+    WebView on_external_link(std::function<LinkPolicy(const std::string &)> policy) &&;
+    // Replaces a handler of the same name.
+    WebView on_script_message(std::string name, ScriptHandler handler) &&;
+    WebView message_policy(navigation::MessagePolicy policy) &&;
+    WebView zoom(zox_pieces::Reactive<double> zoom) &&;
+    WebView desktop_mode(zox_pieces::Reactive<bool> on) &&;
+    WebView scripts_enabled(zox_pieces::Reactive<bool> on) &&;
+    WebView js(JsHandle handle) &&;
+    WebView page_state(zox_reactive::Signal<PageState> state) &&;
+    WebView on_load(std::function<void()> callback) &&;
+    WebView on_new_tab(std::function<void(const NewTabRequest &)> handler) &&;
+    WebView site_root(std::string root) &&;
+    WebView session(std::uint64_t id) &&;
+    // The view's local files: only this view may read them through "zox-resource".
+    WebView resources(resources::ResourceProvider provider) &&;
+    // Each notify sends one command.
+    WebView back(zox_reactive::Trigger t) &&;
+    WebView forward(zox_reactive::Trigger t) &&;
+    WebView stop(zox_reactive::Trigger t) &&;
+    WebView reload(zox_reactive::Trigger t) &&;
+    WebView hard_reload(zox_reactive::Trigger t) &&;
+
+    zox_core::RNode build(zox_core::BuildCx cx) &&;
+
+    struct Options;
+
+private:
+    std::shared_ptr<Options> o_;
+};
+
+// The site root of an asset directory: its path without leading and trailing "/".
+std::string into_inline_site(std::string_view dir);
+WebView web_view_inline(std::string_view dir);
+// A view showing the provider's page at the path.
+WebView web_view_resources(resources::ResourceProvider provider, std::string_view path);
+
+// Opens the address with the system when its scheme is one a page may hand out.
+void open_app_link(const std::string &address);
+
+// The events the native side reports.
+namespace events {
+inline constexpr std::string_view kUrl = "webview:url";
+inline constexpr std::string_view kLink = "webview:link";
+inline constexpr std::string_view kNewTab = "webview:new-tab";
+inline constexpr std::string_view kState = "webview:state";
+inline constexpr std::string_view kMessage = "webview:message";
+inline constexpr std::string_view kNotice = "webview:notice";
+inline constexpr std::string_view kEval = "webview:eval";
+} // namespace events
+
+} // namespace zox_piece_webview

@@ -1,0 +1,273 @@
+// The WebView piece over the recording toolkit: props, patches, the event
+// dispatch, evaluation requests and their replies.
+#include "zox_piece_webview/piece/web_view.h"
+
+#include "zox_async/coro/async.h"
+#include "zox_core/build/piece.h"
+#include "zox_core/piece_ops/piece_ops.h"
+#include "zox_core/present/task.h"
+#include "zox_core/testing/test_posters.h"
+#include "zox_core/testing/tree_test.h"
+#include "zox_core/tree/tree.h"
+#include "zox_core/tree/tree_access.h"
+#include "zox_reactive/batch.h"
+#include "zox_reactive/scope.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace zw = zox_piece_webview;
+using zox_core::RNode;
+using zox_spec::Event;
+using zox_reactive::Signal;
+
+namespace {
+
+const std::string US(1, '\x1f');
+
+class WebViewTest : public zox_core::testing::TreeTest {
+public:
+    void SetUp() override {
+        zox_core::testing::test_platform();
+        TreeTest::SetUp();
+        scope_ = zox_reactive::Scope::child();
+    }
+    void TearDown() override {
+        scope_.dispose();
+        TreeTest::TearDown();
+    }
+    RNode build(zw::WebView view) {
+        return scope_.enter([&] { return zox_core::build_piece(std::move(view), zox_core::BuildCx(root())); });
+    }
+    void flush() { zox_reactive::flush_sync(); }
+    void run() {
+        flush();
+        zox_core::testing::test_platform().run_due();
+        flush();
+    }
+    zox_spec::NativeView view(RNode n) {
+        return *zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(n); });
+    }
+    std::vector<zw::WebPatch> patches(RNode n) {
+        std::vector<zw::WebPatch> out;
+        for (const auto &p : toolkit().find(view(n))->patches)
+            out.push_back(std::any_cast<zw::WebPatch>(p.patch));
+        return out;
+    }
+    zw::WebProps props(RNode n) { return std::any_cast<zw::WebProps>(toolkit().find(view(n))->props); }
+    void send(RNode n, std::string_view name, double number, std::string text) {
+        toolkit().send(n.node_id(), Event(Event::Custom{name, std::move(text), number}));
+        run();
+    }
+    std::vector<std::string> opened() {
+        std::vector<std::string> out;
+        for (const auto &c : toolkit().calls())
+            if (c.op == "open_url")
+                out.push_back(c.detail);
+        return out;
+    }
+    zox_reactive::Scope scope_;
+};
+
+} // namespace
+
+TEST_F(WebViewTest, PropsCarryTheOptionsAndReactiveOptionsPatch) {
+    Signal<double> zoom(7.5);
+    Signal<bool> scripts(true);
+    Signal<std::string> url(std::string("https://a.example/"));
+    RNode node = build(zw::WebView(url)
+                           .zoom(zoom)
+                           .scripts_enabled(scripts)
+                           .on_script_message("first", [](auto &) { return std::nullopt; })
+                           .on_script_message("second", [](auto &) { return std::nullopt; })
+                           .on_script_message("first", [](auto &) { return std::string("kept"); })
+                           .user_agent("UA"));
+    const zw::WebProps p = props(node);
+    EXPECT_EQ(p.url, "https://a.example/");
+    EXPECT_EQ(p.zoom, 5.0);
+    EXPECT_EQ(p.storage_key, zw::WebProfile{}.storage_key());
+    EXPECT_EQ(p.message_handlers, (std::vector<std::string>{"second", "first"}));
+    EXPECT_EQ(p.user_agent, "UA");
+    EXPECT_TRUE(patches(node).empty());
+    zoom.set(0.1);
+    flush();
+    zoom.set(0.2); // clamps to the same 0.25: no second patch
+    flush();
+    scripts.set(false);
+    flush();
+    url.set("https://b.example/");
+    flush();
+    EXPECT_EQ(patches(node), (std::vector<zw::WebPatch>{{zw::WebPatch::Zoom{0.25}},
+                                                        {zw::WebPatch::ScriptsEnabled{false}},
+                                                        {zw::WebPatch::Navigate{"https://b.example/"}}}));
+}
+
+TEST_F(WebViewTest, TriggersSendOneCommandEach) {
+    zox_reactive::Trigger back, reload;
+    RNode node = build(zw::WebView().back(back).reload(reload));
+    back.notify();
+    flush();
+    reload.notify();
+    flush();
+    back.notify();
+    flush();
+    EXPECT_EQ(patches(node), (std::vector<zw::WebPatch>{{zw::WebPatch::Back{}}, {zw::WebPatch::Reload{}},
+                                                        {zw::WebPatch::Back{}}}));
+}
+
+TEST_F(WebViewTest, AFinishedLoadWritesTheAddressWithoutLoadingItAgain) {
+    Signal<std::string> url(std::string("zox-resource://p1/index.html"));
+    int loads = 0;
+    RNode node = build(zw::WebView(url).on_load([&] { ++loads; }));
+    send(node, zw::events::kUrl, 0, "zox-resource://p1/index.html#top");
+    EXPECT_EQ(url.get_untracked(), "zox-resource://p1/index.html#top");
+    EXPECT_EQ(loads, 1);
+    // The view reported this address itself: no second navigation.
+    EXPECT_TRUE(patches(node).empty());
+    // With no navigation under way a finish report writes nothing.
+    send(node, zw::events::kUrl, 0, "zox-resource://p1/other.html");
+    EXPECT_EQ(url.get_untracked(), "zox-resource://p1/index.html#top");
+    EXPECT_EQ(loads, 1);
+    // The application's own change still navigates.
+    url.set("zox-resource://p1/two.html");
+    flush();
+    EXPECT_EQ(patches(node), (std::vector<zw::WebPatch>{{zw::WebPatch::Navigate{"zox-resource://p1/two.html"}}}));
+}
+
+TEST_F(WebViewTest, ScriptMessagesAreAnsweredUnderThePolicy) {
+    std::vector<std::string> seen;
+    RNode node = build(zw::WebView()
+                           .message_policy({true, std::vector<std::string>{"https://a.example"}})
+                           .on_script_message("save", [&](const zw::navigation::ScriptMessage &m) {
+                               seen.push_back(m.payload);
+                               return std::optional<std::string>("saved");
+                           }));
+    auto report = [](std::uint64_t id, std::string name, std::string origin, bool main) {
+        return nlohmann::json{{"id", id},
+                              {"message", {{"name", name}, {"payload", "p" + std::to_string(id)}, {"origin", origin}, {"main_frame", main}}}}
+            .dump();
+    };
+    send(node, zw::events::kMessage, -8, report(1, "save", "https://a.example", true));
+    send(node, zw::events::kMessage, -8, report(2, "save", "https://a.example", false)); // a sub-frame
+    send(node, zw::events::kMessage, -8, report(3, "save", "https://evil.example", true));
+    send(node, zw::events::kMessage, -8, report(4, "other", "https://a.example", true));
+    send(node, zw::events::kMessage, -8, "{not json");
+    send(node, zw::events::kMessage, -8, R"({"id":-5,"message":{}})");
+    EXPECT_EQ(seen, (std::vector<std::string>{"p1"}));
+    // Every well-formed message is answered, so the page never waits.
+    EXPECT_EQ(patches(node), (std::vector<zw::WebPatch>{{zw::WebPatch::ScriptReply{1, "saved"}},
+                                                        {zw::WebPatch::ScriptReply{2, ""}},
+                                                        {zw::WebPatch::ScriptReply{3, ""}},
+                                                        {zw::WebPatch::ScriptReply{4, ""}}}));
+}
+
+TEST_F(WebViewTest, LinksFollowThePolicies) {
+    std::vector<std::string> asked;
+    RNode plain = build(zw::WebView());
+    send(plain, zw::events::kLink, -1, "https://a.example/");
+    send(plain, zw::events::kLink, -1, "file:///etc/passwd"); // a page chose it: never to the system
+    send(plain, zw::events::kLink, -1, "mailto:x@y.example");
+    EXPECT_EQ(opened(), (std::vector<std::string>{"https://a.example/", "mailto:x@y.example"}));
+
+    RNode app = build(zw::WebView().on_app_link([&](const std::string &u) {
+        asked.push_back(u);
+        return u.starts_with("https://view") ? zw::LinkPolicy::View
+               : u.starts_with("zed:")       ? zw::LinkPolicy::View
+                                             : zw::LinkPolicy::Handled;
+    }));
+    send(app, zw::events::kLink, -1, "https://view.example/");
+    send(app, zw::events::kLink, -1, "zed:thing"); // View on a scheme the engine lacks does nothing
+    send(app, zw::events::kLink, -1, "https://handled.example/");
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_EQ(patches(app), (std::vector<zw::WebPatch>{{zw::WebPatch::Navigate{"https://view.example/"}}}));
+    EXPECT_EQ(opened().size(), 2u);
+}
+
+namespace {
+zox_async::Async<void> await_eval(zw::JsHandle::EvalFuture f, std::shared_ptr<std::optional<zw::EvalResult>> out) {
+    *out = co_await f;
+}
+} // namespace
+
+TEST_F(WebViewTest, EvaluationRepliesCompleteTheirRequests) {
+    zw::JsHandle js = scope_.enter([] { return zw::JsHandle(); });
+    RNode node = build(zw::WebView().js(js));
+    auto first = std::make_shared<std::optional<zw::EvalResult>>();
+    auto second = std::make_shared<std::optional<zw::EvalResult>>();
+    zox_core::present::task(await_eval(js.eval("1+1"), first));
+    zox_core::present::task(await_eval(js.eval("throw 1"), second));
+    run();
+    auto sent = patches(node);
+    ASSERT_EQ(sent.size(), 2u);
+    const auto a = std::get<zw::WebPatch::Evaluate>(sent[0].value);
+    const auto b = std::get<zw::WebPatch::Evaluate>(sent[1].value);
+    EXPECT_EQ(a.source, zw::wrap_script("1+1"));
+    // Replies in any order; each pairs with its own request.
+    send(node, zw::events::kEval, static_cast<double>(b.id), "0" + US + "Error" + US + "1");
+    send(node, zw::events::kEval, static_cast<double>(a.id), "1" + US + "2");
+    ASSERT_TRUE(*first && **first);
+    EXPECT_EQ(***first, "2");
+    ASSERT_TRUE(*second && !**second);
+    EXPECT_EQ(zw::display((**second).error()), "Error: 1");
+    // A second reply for a finished request is ignored.
+    send(node, zw::events::kEval, static_cast<double>(a.id), "1" + US + "3");
+    EXPECT_EQ(***first, "2");
+}
+
+TEST_F(WebViewTest, ARefusedEvalIsRetriedOnceAsAnExpression) {
+    zw::JsHandle js = scope_.enter([] { return zw::JsHandle(); });
+    RNode node = build(zw::WebView().js(js));
+    auto out = std::make_shared<std::optional<zw::EvalResult>>();
+    zox_core::present::task(await_eval(js.eval("document.title"), out));
+    run();
+    const auto id = std::get<zw::WebPatch::Evaluate>(patches(node).at(0).value).id;
+    send(node, zw::events::kEval, static_cast<double>(id), "0" + US + "ZoxEvalRefused" + US + "csp");
+    ASSERT_EQ(patches(node).size(), 2u);
+    EXPECT_EQ(std::get<zw::WebPatch::Evaluate>(patches(node)[1].value),
+              (zw::WebPatch::Evaluate{id, zw::wrap_expression("document.title")}));
+    EXPECT_FALSE(*out);
+    // Refused again, now without a fallback: the caller sees EvalError.
+    send(node, zw::events::kEval, static_cast<double>(id), "0" + US + "ZoxEvalRefused" + US + "csp");
+    ASSERT_TRUE(*out && !**out);
+    EXPECT_EQ(zw::display((**out).error()), "EvalError: csp");
+}
+
+TEST_F(WebViewTest, EvaluationOnAGoneViewFailsWithoutSending) {
+    zw::JsHandle js = scope_.enter([] { return zw::JsHandle(); });
+    auto pending = std::make_shared<std::optional<zw::EvalResult>>();
+    auto unbuilt = std::make_shared<std::optional<zw::EvalResult>>();
+    zox_core::present::task(await_eval(js.eval("1"), unbuilt));
+    run();
+    ASSERT_TRUE(*unbuilt && !**unbuilt);
+    EXPECT_EQ((**unbuilt).error(), zw::EvalError{zw::EvalGone{}});
+
+    auto inner = scope_.enter([] { return zox_reactive::Scope::child(); });
+    inner.enter([&] { zox_core::build_piece(zw::WebView().js(js), zox_core::BuildCx(root())); });
+    zox_core::present::task(await_eval(js.eval("1"), pending));
+    run();
+    EXPECT_FALSE(*pending);
+    inner.dispose();
+    run();
+    ASSERT_TRUE(*pending && !**pending);
+    EXPECT_EQ((**pending).error(), zw::EvalError{zw::EvalGone{}});
+}
+
+TEST_F(WebViewTest, PieceOperationEvaluates) {
+    zw::register_script_eval();
+    RNode node = build(zw::WebView());
+    std::optional<std::expected<std::string, std::string>> answer;
+    ASSERT_TRUE(zox_core::piece_ops::piece_operation(node, "zox.webview.eval", "1+1", [&](auto r) { answer = std::move(r); }));
+    const auto e = std::get<zw::WebPatch::Evaluate>(patches(node).at(0).value);
+    send(node, zw::events::kEval, static_cast<double>(e.id), "0" + US + "TypeError" + US + "x");
+    ASSERT_TRUE(answer && !*answer);
+    EXPECT_EQ(answer->error(), "TypeError: x");
+}
+
+TEST_F(WebViewTest, PageStatesReachTheirBinding) {
+    Signal<zw::PageState> state(zw::PageState{});
+    RNode node = build(zw::WebView().page_state(state));
+    send(node, zw::events::kState, -5, "110" + US + "0.456" + US + "https://a/" + US + "A");
+    EXPECT_EQ(state.get_untracked(), (zw::PageState{"https://a/", "A", 0.46, true, true, false}));
+    send(node, zw::events::kState, -5, "broken");
+    EXPECT_EQ(state.get_untracked().title, "A");
+}

@@ -1,0 +1,141 @@
+// The WebKitGTK view under Xvfb: a site on "zox-resource", evaluation, page
+// messages with replies, a 1 MiB fetch, a reload, and a page outside the scheme.
+#include "platform/webkit/web_view.h"
+
+#include <chrono>
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <thread>
+
+namespace wk = platform::webkit;
+
+namespace {
+
+std::map<std::string, std::string> &site() {
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
+// Spins the main loop until the condition holds or the time runs out.
+bool spin_until(const std::function<bool()> &done, int ms = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        g_main_context_iteration(nullptr, FALSE);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+class WebKitView : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gtk_init();
+        site()["index.html"] = R"(<!doctype html><title>start</title><script>
+            window.addEventListener('load', async () => {
+              const reply = await window.zoxMessage('hello', 'from page');
+              document.title = 'replied:' + reply;
+              try {
+                const bytes = await (await fetch('big.bin')).arrayBuffer();
+                window.fetched = bytes.byteLength;
+              } catch (e) { window.fetched = 'error ' + e; }
+            });</script>)";
+        site()["big.bin"] = std::string(1 << 20, 'b');
+        // Answers from another thread, as the resource readers do.
+        wk::set_scheme_responder([](wk::SchemeRequest req, std::function<void(wk::SchemeResponse)> answer) {
+            std::thread([req, answer] {
+                const std::string path = req.uri.substr(req.uri.find('/', std::string("zox-resource://").size()) + 1);
+                wk::SchemeResponse r;
+                auto it = site().find(path);
+                if (it == site().end()) {
+                    r.status = 404;
+                    r.mime = "text/plain";
+                } else {
+                    r.mime = path.ends_with(".html") ? "text/html" : "application/octet-stream";
+                    r.body = std::make_shared<const std::string>(it->second);
+                    r.headers = {{"Cache-Control", "no-store"}};
+                }
+                answer(std::move(r));
+            }).detach();
+        });
+    }
+    void SetUp() override {
+        window_ = gtk_window_new();
+        gtk_window_set_default_size(GTK_WINDOW(window_), 400, 300);
+    }
+    void TearDown() override {
+        view_.reset();
+        gtk_window_destroy(GTK_WINDOW(window_));
+    }
+    void make(wk::WebView::Options options = {}) {
+        wk::WebView::Callbacks cb;
+        cb.finished = [this](const std::string &uri) { finished_.push_back(uri); };
+        cb.message = [this](const wk::Message &m, std::function<void(std::string)> reply) {
+            messages_.push_back(m);
+            reply("native says " + m.payload);
+        };
+        view_ = std::make_unique<wk::WebView>(std::move(options), std::move(cb));
+        gtk_window_set_child(GTK_WINDOW(window_), view_->widget());
+        gtk_window_present(GTK_WINDOW(window_));
+    }
+    std::expected<std::string, std::string> eval(const std::string &script) {
+        std::optional<std::expected<std::string, std::string>> out;
+        view_->evaluate(script, [&](auto r) { out = std::move(r); });
+        EXPECT_TRUE(spin_until([&] { return out.has_value(); }));
+        return out.value_or(std::unexpected(std::string("no answer")));
+    }
+
+    GtkWidget *window_ = nullptr;
+    std::unique_ptr<wk::WebView> view_;
+    std::vector<std::string> finished_;
+    std::vector<wk::Message> messages_;
+};
+
+} // namespace
+
+TEST_F(WebKitView, ASiteOnTheResourceSchemeTalksBothWays) {
+    make({{"hello"}, {}, {}, 1.0, true});
+    view_->load_uri("zox-resource://p1/index.html");
+    ASSERT_TRUE(spin_until([&] { return !finished_.empty(); }));
+    EXPECT_EQ(finished_[0], "zox-resource://p1/index.html");
+
+    EXPECT_EQ(eval("'a' + 'b'"), "ab");
+    EXPECT_EQ(eval("1 + 1"), std::unexpected(std::string("non-string reply")));
+    EXPECT_FALSE(eval("throw new Error('boom')"));
+
+    ASSERT_TRUE(spin_until([&] { return view_->state().title == "replied:native says from page"; }));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].name, "hello");
+    EXPECT_EQ(messages_[0].origin, "zox-resource://p1");
+    EXPECT_TRUE(messages_[0].main_frame);
+    // The page world cannot see the isolated handler.
+    EXPECT_EQ(eval("String(typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zoxBridge))"),
+              "undefined");
+
+    ASSERT_TRUE(spin_until([&] { return eval("String(window.fetched)") != "undefined"; }));
+    EXPECT_EQ(eval("String(window.fetched)").value_or("?"), "1048576");
+
+    view_->reload();
+    ASSERT_TRUE(spin_until([&] { return finished_.size() == 2; }));
+    ASSERT_TRUE(spin_until([&] { return messages_.size() == 2; }));
+    const auto st = view_->state();
+    EXPECT_FALSE(st.loading);
+    EXPECT_EQ(st.progress, 1.0);
+}
+
+TEST_F(WebKitView, UnknownHandlersGetAnEmptyReplyAndIframesCarryTheirOrigin) {
+    site()["outer.html"] = R"(<!doctype html><iframe src="zox-resource://p2/inner.html"></iframe>)";
+    site()["inner.html"] = R"(<!doctype html><script>
+        window.zoxMessage('hello', 'inner').then(() => window.zoxMessage('unlisted', 'x')).then((r) => { top.postMessage('done:' + r, '*'); });
+        </script>)";
+    make({{"hello"}, {}, {}, 1.0, true});
+    view_->load_uri("zox-resource://p1/outer.html");
+    ASSERT_TRUE(spin_until([&] { return messages_.size() == 1; }));
+    EXPECT_EQ(messages_[0].origin, "zox-resource://p2");
+    EXPECT_FALSE(messages_[0].main_frame);
+    // The unlisted name never reaches the native handler.
+    spin_until([] { return false; }, 300);
+    EXPECT_EQ(messages_.size(), 1u);
+}

@@ -1,0 +1,364 @@
+#include "platform/webkit/web_view.h"
+
+#include <gtk/gtk.h>
+#include <jsc/jsc.h>
+#include <libsoup/soup.h>
+#include <webkit/webkit.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace platform::webkit {
+
+namespace {
+
+constexpr const char *kWorld = "zox-bridge";
+constexpr const char *kHandler = "zoxBridge";
+
+// The page's half of the bridge: page scripts reach native code only by a DOM
+// event that the isolated world below picks up.
+constexpr const char *kPageBridge = R"JS((() => {
+  if (typeof window.zoxMessage === 'function') return;
+  let serial = 0; const waiting = new Map();
+  addEventListener('zox-bridge-reply', (e) => {
+    let d; try { d = JSON.parse(e.detail); } catch (x) { return; }
+    const w = d && waiting.get(d.id); if (!w) return; waiting.delete(d.id); w(d.reply);
+  });
+  window.zoxMessage = (name, payload) => new Promise((resolve) => {
+    const id = ++serial; waiting.set(id, resolve);
+    dispatchEvent(new CustomEvent('zox-bridge-post', {detail: JSON.stringify({id, name: String(name), payload: payload === undefined ? '' : String(payload)})}));
+  });
+})();)JS";
+
+// The isolated world's half: the page cannot see this handler, and the origin
+// and frame it adds are the frame's own.
+constexpr const char *kStamp = R"JS((() => {
+  addEventListener('zox-bridge-post', (e) => {
+    let d; try { d = JSON.parse(e.detail); } catch (x) { return; }
+    if (!d || typeof d !== 'object') return;
+    window.webkit.messageHandlers.zoxBridge.postMessage({name: String(d.name), payload: String(d.payload), origin: String(location.origin), main_frame: window === top})
+      .then((r) => dispatchEvent(new CustomEvent('zox-bridge-reply', {detail: JSON.stringify({id: d.id, reply: r === undefined || r === null ? '' : String(r)})})), () => {});
+  });
+})();)JS";
+
+struct SchemeState {
+    std::mutex mutex;
+    SchemeResponder responder;
+};
+SchemeState &scheme_state() {
+    static SchemeState *s = new SchemeState;
+    return *s;
+}
+
+void on_scheme_request(WebKitURISchemeRequest *request, gpointer);
+
+WebKitWebContext *context() {
+    static WebKitWebContext *ctx = [] {
+        WebKitWebContext *c = webkit_web_context_new();
+        webkit_web_context_register_uri_scheme(c, "zox-resource", on_scheme_request, nullptr, nullptr);
+        // Local and secure: remote pages cannot load it, and its pages are a secure context.
+        WebKitSecurityManager *sm = webkit_web_context_get_security_manager(c);
+        webkit_security_manager_register_uri_scheme_as_local(sm, "zox-resource");
+        webkit_security_manager_register_uri_scheme_as_secure(sm, "zox-resource");
+        webkit_security_manager_register_uri_scheme_as_cors_enabled(sm, "zox-resource");
+        return c;
+    }();
+    return ctx;
+}
+
+struct Pending {
+    WebKitURISchemeRequest *request;
+    GWeakRef view;
+    SchemeResponse response;
+    std::string origin;
+};
+
+// "zox-resource://p1" of "zox-resource://p1/a/b".
+std::string origin_of(const std::string &uri) {
+    const auto start = uri.find("://");
+    if (start == std::string::npos)
+        return {};
+    return uri.substr(0, uri.find('/', start + 3));
+}
+
+gboolean answer_on_main(gpointer data) {
+    auto *p = static_cast<Pending *>(data);
+    GObject *view = static_cast<GObject *>(g_weak_ref_get(&p->view));
+    if (view) {
+        auto holder = new std::shared_ptr<const std::string>(p->response.body ? p->response.body
+                                                                              : std::make_shared<const std::string>());
+        GBytes *bytes = g_bytes_new_with_free_func((*holder)->data(), (*holder)->size(),
+                                                   [](gpointer h) { delete static_cast<std::shared_ptr<const std::string> *>(h); },
+                                                   holder);
+        GInputStream *stream = g_memory_input_stream_new_from_bytes(bytes);
+        WebKitURISchemeResponse *response =
+            webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+        webkit_uri_scheme_response_set_status(response, p->response.status, nullptr);
+        webkit_uri_scheme_response_set_content_type(response, p->response.mime.c_str());
+        SoupMessageHeaders *headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+        for (const auto &[name, value] : p->response.headers)
+            soup_message_headers_append(headers, name.c_str(), value.c_str());
+        // WebKit checks even same-origin fetches of a custom scheme against CORS:
+        // allow the request's own origin only, so one provider cannot read another's.
+        if (!p->origin.empty())
+            soup_message_headers_replace(headers, "Access-Control-Allow-Origin", p->origin.c_str());
+        webkit_uri_scheme_response_set_http_headers(response, headers); // takes the headers
+        webkit_uri_scheme_request_finish_with_response(p->request, response);
+        g_object_unref(response);
+        g_object_unref(stream);
+        g_bytes_unref(bytes);
+        g_object_unref(view);
+    }
+    g_weak_ref_clear(&p->view);
+    g_object_unref(p->request);
+    delete p;
+    return G_SOURCE_REMOVE;
+}
+
+void on_scheme_request(WebKitURISchemeRequest *request, gpointer) {
+    SchemeResponder responder;
+    {
+        std::lock_guard lock(scheme_state().mutex);
+        responder = scheme_state().responder;
+    }
+    WebKitWebView *view = webkit_uri_scheme_request_get_web_view(request);
+    SchemeRequest req;
+    req.uri = webkit_uri_scheme_request_get_uri(request);
+    const char *method = webkit_uri_scheme_request_get_http_method(request);
+    req.method = method ? method : "GET";
+    if (SoupMessageHeaders *h = webkit_uri_scheme_request_get_http_headers(request))
+        if (const char *range = soup_message_headers_get_one(h, "Range"))
+            req.range = range;
+    req.view = reinterpret_cast<std::uintptr_t>(view);
+    if (!responder || !view) {
+        GError *error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no resource responder");
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+    }
+    std::string origin = origin_of(req.uri);
+    auto shared = std::make_shared<std::pair<WebKitURISchemeRequest *, WebKitWebView *>>(
+        static_cast<WebKitURISchemeRequest *>(g_object_ref(request)), view);
+    auto answered = std::make_shared<std::once_flag>();
+    GMainContext *main = g_main_context_default();
+    auto *weak_holder = new GWeakRef;
+    g_weak_ref_init(weak_holder, view);
+    auto weak = std::shared_ptr<GWeakRef>(weak_holder, [](GWeakRef *w) {
+        g_weak_ref_clear(w);
+        delete w;
+    });
+    responder(std::move(req), [shared, answered, main, weak, origin](SchemeResponse response) {
+        std::call_once(*answered, [&] {
+            auto *p = new Pending{shared->first, {}, std::move(response), origin};
+            GObject *v = static_cast<GObject *>(g_weak_ref_get(weak.get()));
+            g_weak_ref_init(&p->view, v);
+            if (v)
+                g_object_unref(v);
+            GSource *source = g_idle_source_new();
+            g_source_set_callback(source, answer_on_main, p, nullptr);
+            g_source_attach(source, main);
+            g_source_unref(source);
+        });
+    });
+}
+
+std::string js_string(JSCValue *value) {
+    char *s = jsc_value_to_string(value);
+    std::string out = s ? s : "";
+    g_free(s);
+    return out;
+}
+
+} // namespace
+
+void set_scheme_responder(SchemeResponder responder) {
+    std::lock_guard lock(scheme_state().mutex);
+    scheme_state().responder = std::move(responder);
+}
+
+struct WebView::Impl {
+    WebKitWebView *view = nullptr;
+    WebKitUserContentManager *content = nullptr;
+    Options options;
+    Callbacks callbacks;
+    std::vector<gulong> handlers;
+};
+
+namespace {
+
+struct EvalCall {
+    std::weak_ptr<WebView::Impl> impl;
+    std::function<void(std::expected<std::string, std::string>)> done;
+};
+
+void on_evaluated(GObject *source, GAsyncResult *result, gpointer data) {
+    std::unique_ptr<EvalCall> call(static_cast<EvalCall *>(data));
+    GError *error = nullptr;
+    JSCValue *value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    std::expected<std::string, std::string> out;
+    if (error) {
+        out = std::unexpected(std::string(error->message));
+        g_error_free(error);
+    } else if (value && jsc_value_is_string(value)) {
+        out = js_string(value);
+    } else {
+        out = std::unexpected(std::string("non-string reply"));
+    }
+    if (value)
+        g_object_unref(value);
+    if (call->impl.lock() && call->done)
+        call->done(std::move(out));
+}
+
+gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMessageReply *reply, gpointer data) {
+    auto *impl = static_cast<WebView::Impl *>(data);
+    Message m;
+    auto field = [&](const char *name) {
+        JSCValue *v = jsc_value_object_get_property(value, name);
+        std::string s = v && jsc_value_is_string(v) ? js_string(v) : std::string();
+        bool b = v && jsc_value_is_boolean(v) && jsc_value_to_boolean(v);
+        if (v)
+            g_object_unref(v);
+        return std::pair{s, b};
+    };
+    if (jsc_value_is_object(value)) {
+        m.name = field("name").first;
+        m.payload = field("payload").first;
+        m.origin = field("origin").first;
+        m.main_frame = field("main_frame").second;
+    }
+    webkit_script_message_reply_ref(reply);
+    JSCContext *ctx = jsc_value_get_context(value);
+    g_object_ref(ctx);
+    auto answer = [reply, ctx, answered = std::make_shared<bool>(false)](std::string text) {
+        if (*answered)
+            return;
+        *answered = true;
+        JSCValue *v = jsc_value_new_string(ctx, text.c_str());
+        webkit_script_message_reply_return_value(reply, v);
+        g_object_unref(v);
+        webkit_script_message_reply_unref(reply);
+        g_object_unref(ctx);
+    };
+    const bool known = std::find(impl->options.message_handlers.begin(), impl->options.message_handlers.end(), m.name) !=
+                       impl->options.message_handlers.end();
+    if (!known || !impl->callbacks.message) {
+        answer(std::string());
+        return TRUE;
+    }
+    impl->callbacks.message(m, answer);
+    return TRUE;
+}
+
+void on_load_changed(WebKitWebView *view, WebKitLoadEvent event, gpointer data) {
+    auto *impl = static_cast<WebView::Impl *>(data);
+    if (event == WEBKIT_LOAD_FINISHED && impl->callbacks.finished) {
+        const char *uri = webkit_web_view_get_uri(view);
+        impl->callbacks.finished(uri ? uri : "");
+    }
+}
+
+void on_notify(GObject *, GParamSpec *, gpointer data) {
+    auto *impl = static_cast<WebView::Impl *>(data);
+    if (impl->callbacks.state_changed)
+        impl->callbacks.state_changed();
+}
+
+void on_terminated(WebKitWebView *, WebKitWebProcessTerminationReason reason, gpointer data) {
+    auto *impl = static_cast<WebView::Impl *>(data);
+    if (impl->callbacks.gone)
+        impl->callbacks.gone(reason == WEBKIT_WEB_PROCESS_CRASHED);
+}
+
+GtkWidget *on_create(WebKitWebView *, WebKitNavigationAction *, gpointer) { return nullptr; }
+
+} // namespace
+
+WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<Impl>()) {
+    impl_->options = std::move(options);
+    impl_->callbacks = std::move(callbacks);
+    impl_->content = webkit_user_content_manager_new();
+    webkit_user_content_manager_register_script_message_handler_with_reply(impl_->content, kHandler, kWorld);
+    g_signal_connect(impl_->content, "script-message-with-reply-received::zoxBridge", G_CALLBACK(on_message), impl_.get());
+    auto add = [&](const char *source, const char *world) {
+        WebKitUserScript *script = world ? webkit_user_script_new_for_world(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
+                                                                            nullptr, nullptr)
+                                         : webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(impl_->content, script);
+        webkit_user_script_unref(script);
+    };
+    add(kStamp, kWorld);
+    add(kPageBridge, nullptr);
+    for (const std::string &s : impl_->options.user_scripts)
+        add(s.c_str(), nullptr);
+
+    impl_->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "user-content-manager",
+                                               impl_->content, nullptr));
+    g_object_ref_sink(impl_->view);
+    WebKitSettings *settings = webkit_web_view_get_settings(impl_->view);
+    webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_enable_javascript_markup(settings, impl_->options.scripts_enabled);
+    if (!impl_->options.user_agent.empty())
+        webkit_settings_set_user_agent(settings, impl_->options.user_agent.c_str());
+    GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(impl_->view, &clear);
+    webkit_web_view_set_zoom_level(impl_->view, impl_->options.zoom);
+    Impl *raw = impl_.get();
+    impl_->handlers.push_back(g_signal_connect(impl_->view, "load-changed", G_CALLBACK(on_load_changed), raw));
+    for (const char *prop : {"notify::uri", "notify::title", "notify::estimated-load-progress", "notify::is-loading"})
+        impl_->handlers.push_back(g_signal_connect(impl_->view, prop, G_CALLBACK(on_notify), raw));
+    impl_->handlers.push_back(g_signal_connect(impl_->view, "web-process-terminated", G_CALLBACK(on_terminated), raw));
+    impl_->handlers.push_back(g_signal_connect(impl_->view, "create", G_CALLBACK(on_create), raw));
+    g_signal_connect_swapped(webkit_web_view_get_back_forward_list(impl_->view), "changed", G_CALLBACK(+[](gpointer d) {
+                                 on_notify(nullptr, nullptr, d);
+                             }),
+                             raw);
+}
+
+WebView::~WebView() {
+    g_signal_handlers_disconnect_by_data(impl_->view, impl_.get());
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(impl_->view), impl_.get());
+    g_signal_handlers_disconnect_by_data(impl_->content, impl_.get());
+    webkit_user_content_manager_unregister_script_message_handler(impl_->content, kHandler, kWorld);
+    webkit_web_view_terminate_web_process(impl_->view);
+    g_object_unref(impl_->view);
+    g_object_unref(impl_->content);
+}
+
+GtkWidget *WebView::widget() const { return GTK_WIDGET(impl_->view); }
+void WebView::load_uri(const std::string &uri) { webkit_web_view_load_uri(impl_->view, uri.c_str()); }
+void WebView::load_html(const std::string &html, const std::string &base) {
+    webkit_web_view_load_html(impl_->view, html.c_str(), base.empty() ? nullptr : base.c_str());
+}
+void WebView::back() { webkit_web_view_go_back(impl_->view); }
+void WebView::forward() { webkit_web_view_go_forward(impl_->view); }
+void WebView::stop() { webkit_web_view_stop_loading(impl_->view); }
+void WebView::reload() { webkit_web_view_reload(impl_->view); }
+void WebView::reload_from_origin() { webkit_web_view_reload_bypass_cache(impl_->view); }
+void WebView::set_zoom(double factor) { webkit_web_view_set_zoom_level(impl_->view, factor); }
+void WebView::set_scripts_enabled(bool on) {
+    webkit_settings_set_enable_javascript_markup(webkit_web_view_get_settings(impl_->view), on);
+}
+
+void WebView::evaluate(const std::string &script, std::function<void(std::expected<std::string, std::string>)> done) {
+    webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, on_evaluated, new EvalCall{impl_, std::move(done)});
+}
+
+PageState WebView::state() const {
+    PageState s;
+    const char *uri = webkit_web_view_get_uri(impl_->view);
+    const char *title = webkit_web_view_get_title(impl_->view);
+    s.url = uri ? uri : "";
+    s.title = title ? title : "";
+    s.loading = webkit_web_view_is_loading(impl_->view);
+    s.progress = s.loading ? webkit_web_view_get_estimated_load_progress(impl_->view) : 1.0;
+    s.can_go_back = webkit_web_view_can_go_back(impl_->view);
+    s.can_go_forward = webkit_web_view_can_go_forward(impl_->view);
+    return s;
+}
+
+} // namespace platform::webkit

@@ -1,0 +1,97 @@
+#pragma once
+// Our WebKit: a web view over WebKitGTK 6.0 with the pieces the web view piece
+// needs (loads, evaluation, page state, script messages with replies), and the
+// process-wide "zox-resource" scheme.
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace platform::webkit {
+
+struct Message {
+    std::string name;
+    std::string payload;
+    std::string origin; // the sending frame's own origin, stamped outside the page's reach
+    bool main_frame = false;
+};
+
+struct PageState {
+    std::string url;
+    std::string title;
+    double progress = 1.0;
+    bool loading = false;
+    bool can_go_back = false;
+    bool can_go_forward = false;
+};
+
+struct SchemeRequest {
+    std::string uri;
+    std::string method;
+    std::string range;
+    std::uintptr_t view = 0; // the requesting view's identity (its widget)
+};
+
+struct SchemeResponse {
+    std::uint16_t status = 200;
+    std::string mime;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::shared_ptr<const std::string> body;
+};
+
+// Called on the main thread for every "zox-resource" request of every view;
+// the answer may come from any thread and is handed to WebKit on the main one,
+// only while the requesting view lives.
+using SchemeResponder = std::function<void(SchemeRequest, std::function<void(SchemeResponse)> answer)>;
+void set_scheme_responder(SchemeResponder responder);
+
+class WebView {
+public:
+    struct Options {
+        std::vector<std::string> message_handlers; // names the page may post to
+        std::vector<std::string> user_scripts;     // run in every frame at document start
+        std::string user_agent;
+        double zoom = 1.0;
+        bool scripts_enabled = true;
+    };
+    struct Callbacks {
+        std::function<void(const std::string &uri)> finished;
+        std::function<void(const Message &, std::function<void(std::string)> reply)> message;
+        std::function<void()> state_changed;
+        std::function<void(bool crashed)> gone;
+    };
+
+    WebView(Options options, Callbacks callbacks);
+    ~WebView();
+    WebView(const WebView &) = delete;
+    WebView &operator=(const WebView &) = delete;
+
+    GtkWidget *widget() const;
+    std::uintptr_t id() const { return reinterpret_cast<std::uintptr_t>(widget()); }
+
+    void load_uri(const std::string &uri);
+    void load_html(const std::string &html, const std::string &base);
+    void back();
+    void forward();
+    void stop();
+    void reload();
+    void reload_from_origin();
+    void set_zoom(double factor);
+    void set_scripts_enabled(bool on);
+    // The reply is the value when it is a string; another value answers "non-string reply".
+    void evaluate(const std::string &script, std::function<void(std::expected<std::string, std::string>)> done);
+    PageState state() const;
+
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+} // namespace platform::webkit
