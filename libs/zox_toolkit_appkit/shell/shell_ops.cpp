@@ -1,0 +1,90 @@
+// The toolkit operations of the application shell: windows, the menu bar,
+// dialogs, the toolbar, opening URLs and quitting.
+#include "zox_toolkit_appkit/appkit.h"
+
+#include "zox_toolkit_appkit/app_menus/app_menus.h"
+#include "zox_toolkit_appkit/dialogs/present.h"
+#include "zox_toolkit_appkit/toolbar/toolbar.h"
+#include "zox_toolkit_appkit/views/emit.h"
+#include "zox_toolkit_appkit/windows/windows.h"
+
+#include "platform/appkit/app_window.h"
+#include "platform/appkit/application.h"
+
+namespace zox_toolkit_appkit {
+namespace pa = platform::appkit;
+using zox_spec::NativeView;
+
+std::expected<NativeView, zox_spec::OpenWindowError> AppKit::open_window(std::uint64_t root,
+                                                                          const zox_spec::WindowOptions &options,
+                                                                          bool) {
+    return view_of(windows::open_secondary(zox_spec::NodeId{root}, options));
+}
+
+void AppKit::apply_window(NativeView root, const zox_spec::WindowCommand &command) {
+    windows::apply(widget_of(root), command);
+}
+
+void AppKit::close_window(NativeView root) {
+    windows::close(widget_of(root));
+}
+
+void AppKit::focus_window(NativeView root) {
+    if (pa::Widget *window = windows::window_for(widget_of(root)))
+        pa::app_window_present(window);
+}
+
+void AppKit::set_window_title(NativeView root, std::string_view title) {
+    if (pa::Widget *window = windows::window_for(widget_of(root)))
+        pa::app_window_set_title(window, title);
+}
+
+void AppKit::fit_window(NativeView root, double width, double height) {
+    windows::fit(widget_of(root), width, height);
+}
+
+std::optional<zox_geometry::Rect> AppKit::window_frame(NativeView root) {
+    return windows::frame(widget_of(root));
+}
+
+void AppKit::set_app_menu(const std::vector<zox_spec::MenuItem> &items) {
+    app_menus::set_app_menu(items);
+}
+
+bool AppKit::edit_toolbar(NativeView root, const std::vector<zox_spec::ToolbarOp> &ops) {
+    return toolbar::edit(widget_of(root), ops);
+}
+
+bool AppKit::update_toolbar(NativeView root, const zox_spec::ToolbarPatch &patch) {
+    return toolbar::update(widget_of(root), patch);
+}
+
+void AppKit::present(std::uint64_t id, const zox_spec::PresentSpec &spec) {
+    dialogs::present(id, spec);
+}
+
+void AppKit::dismiss(std::uint64_t id) {
+    dialogs::dismiss(id);
+}
+
+void AppKit::open_url(std::string_view url) {
+    pa::show_uri(url);
+}
+
+void AppKit::set_keep_running(bool keep_running) {
+    windows::set_keep_running(keep_running);
+}
+
+void AppKit::quit_app() {
+    pa::app_quit();
+}
+
+void AppKit::set_edit_state(const zox_spec::EditState &state) {
+    app_menus::set_edit_state(state);
+}
+
+void AppKit::set_undo_state(const zox_spec::UndoState &state) {
+    app_menus::set_undo_state(state);
+}
+
+} // namespace zox_toolkit_appkit

@@ -1,0 +1,288 @@
+#include "platform/appkit/app_window.h"
+
+#include "platform/appkit/application.h"
+
+#include "zox_process/ffi_guard/contain.h"
+
+#include <gtk/gtk.h>
+
+namespace platform::appkit {
+namespace {
+
+struct WindowData {
+    AppWindowHooks hooks;
+    GtkWidget *column = nullptr; // menu bar, then content
+    GtkWidget *content = nullptr;
+    GtkWidget *header = nullptr;
+    GtkWidget *toolbar = nullptr;
+    GtkWidget *menu_bar = nullptr;
+    int width = 0, height = 0;           // asked for
+    int shown_width = -1, shown_height = -1; // last reported
+};
+
+WindowData *data_of(Widget *window) {
+    return window ? static_cast<WindowData *>(g_object_get_data(G_OBJECT(window), "zox-app-window")) : nullptr;
+}
+
+gboolean on_close_request(GtkWindow *window, gpointer) {
+    gboolean keep = FALSE;
+    zox_process::ffi_guard::contain([&] {
+        WindowData *d = data_of(GTK_WIDGET(window));
+        if (d && d->hooks.close_request)
+            keep = !d->hooks.close_request();
+    });
+    return keep;
+}
+
+void on_destroy(GtkWidget *window, gpointer) {
+    zox_process::ffi_guard::contain([&] {
+        WindowData *d = data_of(window);
+        if (d && d->hooks.destroyed)
+            d->hooks.destroyed();
+    });
+}
+
+void on_active(GObject *window, GParamSpec *, gpointer) {
+    zox_process::ffi_guard::contain([&] {
+        WindowData *d = data_of(GTK_WIDGET(window));
+        if (d && d->hooks.active_changed)
+            d->hooks.active_changed(gtk_window_is_active(GTK_WINDOW(window)));
+    });
+}
+
+void on_state(GObject *window, GParamSpec *, gpointer) {
+    zox_process::ffi_guard::contain([&] {
+        WindowData *d = data_of(GTK_WIDGET(window));
+        if (d && d->hooks.state_changed)
+            d->hooks.state_changed();
+    });
+}
+
+// The content's allocation is final after layout; report it when it moved.
+void after_layout(GdkFrameClock *, gpointer window) {
+    zox_process::ffi_guard::contain([&] {
+        WindowData *d = data_of(GTK_WIDGET(window));
+        if (!d || !d->content)
+            return;
+        int w = gtk_widget_get_width(d->content), h = gtk_widget_get_height(d->content);
+        if (w <= 0 || h <= 0 || (w == d->shown_width && h == d->shown_height))
+            return;
+        d->shown_width = w;
+        d->shown_height = h;
+        if (d->hooks.resized)
+            d->hooks.resized(w, h);
+    });
+}
+
+void on_realize(GtkWidget *window, gpointer) {
+    GdkFrameClock *clock = gtk_widget_get_frame_clock(window);
+    if (clock)
+        g_signal_connect_object(clock, "after-paint", G_CALLBACK(after_layout), window, GConnectFlags(0));
+    GdkSurface *surface = gtk_native_get_surface(GTK_NATIVE(window));
+    if (surface && GDK_IS_TOPLEVEL(surface))
+        g_signal_connect_object(surface, "notify::state", G_CALLBACK(on_state), window, G_CONNECT_SWAPPED);
+}
+
+} // namespace
+
+Widget *app_window_new(std::string_view title, int width, int height, Widget *content) {
+    GtkWidget *window = nullptr;
+    if (app_exists()) {
+        // The application keeps its windows; our own reference keeps the object.
+        GApplication *app = g_application_get_default();
+        window = gtk_application_window_new(GTK_APPLICATION(app));
+        gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window), FALSE);
+    } else {
+        window = gtk_window_new();
+    }
+    auto *d = new WindowData;
+    g_object_set_data_full(G_OBJECT(window), "zox-app-window", d,
+                           [](gpointer p) { delete static_cast<WindowData *>(p); });
+    std::string t(title);
+    gtk_window_set_title(GTK_WINDOW(window), t.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window), width, height);
+    d->width = width;
+    d->height = height;
+    d->header = gtk_header_bar_new();
+    gtk_window_set_titlebar(GTK_WINDOW(window), d->header);
+    d->column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_window_set_child(GTK_WINDOW(window), d->column);
+    if (content) {
+        d->content = content;
+        gtk_widget_set_hexpand(content, TRUE);
+        gtk_widget_set_vexpand(content, TRUE);
+        gtk_box_append(GTK_BOX(d->column), content);
+        g_object_set_data(G_OBJECT(content), "zox-content-of", window);
+    }
+    g_signal_connect(window, "close-request", G_CALLBACK(on_close_request), nullptr);
+    g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), nullptr);
+    g_signal_connect(window, "notify::is-active", G_CALLBACK(on_active), nullptr);
+    g_signal_connect(window, "notify::maximized", G_CALLBACK(on_state), nullptr);
+    g_signal_connect(window, "notify::fullscreened", G_CALLBACK(on_state), nullptr);
+    g_signal_connect(window, "realize", G_CALLBACK(on_realize), nullptr);
+    return window;
+}
+
+void app_window_set_hooks(Widget *window, AppWindowHooks hooks) {
+    if (WindowData *d = data_of(window))
+        d->hooks = std::move(hooks);
+}
+
+bool is_app_window(Widget *window) {
+    return data_of(window) != nullptr;
+}
+
+Widget *app_window_content(Widget *window) {
+    WindowData *d = data_of(window);
+    return d ? d->content : nullptr;
+}
+
+Widget *app_window_of_content(Widget *content) {
+    return content ? static_cast<GtkWidget *>(g_object_get_data(G_OBJECT(content), "zox-content-of")) : nullptr;
+}
+
+void app_window_present(Widget *window) {
+    gtk_window_present(GTK_WINDOW(window));
+}
+
+void app_window_request_close(Widget *window) {
+    gtk_window_close(GTK_WINDOW(window));
+}
+
+void app_window_set_title(Widget *window, std::string_view title) {
+    std::string t(title);
+    gtk_window_set_title(GTK_WINDOW(window), t.c_str());
+}
+
+std::string app_window_title(Widget *window) {
+    const char *t = gtk_window_get_title(GTK_WINDOW(window));
+    return t ? t : "";
+}
+
+void app_window_set_size(Widget *window, int width, int height) {
+    if (WindowData *d = data_of(window)) {
+        d->width = width;
+        d->height = height;
+    }
+    gtk_window_set_default_size(GTK_WINDOW(window), width, height);
+}
+
+std::pair<int, int> app_window_content_size(Widget *window) {
+    WindowData *d = data_of(window);
+    if (!d)
+        return {0, 0};
+    if (d->content && gtk_widget_get_mapped(d->content)) {
+        int w = gtk_widget_get_width(d->content), h = gtk_widget_get_height(d->content);
+        if (w > 0 && h > 0)
+            return {w, h};
+    }
+    return {d->width, d->height};
+}
+
+void app_window_set_min_size(Widget *window, std::optional<std::pair<int, int>> size) {
+    WindowData *d = data_of(window);
+    if (!d || !d->content)
+        return;
+    gtk_widget_set_size_request(d->content, size ? size->first : -1, size ? size->second : -1);
+}
+
+void app_window_set_resizable(Widget *window, bool on) {
+    gtk_window_set_resizable(GTK_WINDOW(window), on);
+}
+
+void app_window_set_deletable(Widget *window, bool on) {
+    gtk_window_set_deletable(GTK_WINDOW(window), on);
+}
+
+void app_window_set_shown(Widget *window, bool on) {
+    if (on)
+        gtk_window_present(GTK_WINDOW(window));
+    else
+        gtk_widget_set_visible(window, FALSE);
+}
+
+ToplevelState app_window_state(Widget *window) {
+    GdkSurface *surface = gtk_widget_get_realized(window) ? gtk_native_get_surface(GTK_NATIVE(window)) : nullptr;
+    if (surface && GDK_IS_TOPLEVEL(surface)) {
+        GdkToplevelState s = gdk_toplevel_get_state(GDK_TOPLEVEL(surface));
+        if (s & GDK_TOPLEVEL_STATE_MINIMIZED)
+            return ToplevelState::Minimized;
+        if (s & GDK_TOPLEVEL_STATE_FULLSCREEN)
+            return ToplevelState::Fullscreen;
+        if (s & GDK_TOPLEVEL_STATE_MAXIMIZED)
+            return ToplevelState::Maximized;
+        return ToplevelState::Normal;
+    }
+    if (gtk_window_is_fullscreen(GTK_WINDOW(window)))
+        return ToplevelState::Fullscreen;
+    if (gtk_window_is_maximized(GTK_WINDOW(window)))
+        return ToplevelState::Maximized;
+    return ToplevelState::Normal;
+}
+
+void app_window_set_state(Widget *window, ToplevelState state) {
+    ToplevelState now = app_window_state(window);
+    if (now == state)
+        return;
+    GtkWindow *w = GTK_WINDOW(window);
+    if (now == ToplevelState::Fullscreen)
+        gtk_window_unfullscreen(w);
+    else if (now == ToplevelState::Maximized && state != ToplevelState::Minimized)
+        gtk_window_unmaximize(w);
+    else if (now == ToplevelState::Minimized)
+        gtk_window_present(w);
+    switch (state) {
+    case ToplevelState::Minimized:
+        gtk_window_minimize(w);
+        break;
+    case ToplevelState::Maximized:
+        gtk_window_maximize(w);
+        break;
+    case ToplevelState::Fullscreen:
+        gtk_window_fullscreen(w);
+        break;
+    case ToplevelState::Normal:
+        break;
+    }
+}
+
+bool app_window_active(Widget *window) {
+    return gtk_window_is_active(GTK_WINDOW(window));
+}
+
+Widget *app_window_toolbar_box(Widget *window) {
+    WindowData *d = data_of(window);
+    if (!d)
+        return nullptr;
+    if (!d->toolbar) {
+        d->toolbar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+        gtk_widget_set_hexpand(d->toolbar, TRUE);
+        gtk_header_bar_pack_start(GTK_HEADER_BAR(d->header), d->toolbar);
+    }
+    return d->toolbar;
+}
+
+void app_window_set_menu_bar(Widget *window, Widget *bar) {
+    WindowData *d = data_of(window);
+    if (!d)
+        return;
+    if (d->menu_bar)
+        gtk_box_remove(GTK_BOX(d->column), d->menu_bar);
+    d->menu_bar = bar;
+    if (bar)
+        gtk_box_prepend(GTK_BOX(d->column), bar);
+}
+
+bool app_window_focus_action(Widget *window, const char *action) {
+    GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(window));
+    if (!focus || !(GTK_IS_TEXT(focus) || GTK_IS_TEXT_VIEW(focus)))
+        return false;
+    return gtk_widget_activate_action(focus, action, nullptr);
+}
+
+Widget *app_window_menu_bar(Widget *window) {
+    WindowData *d = data_of(window);
+    return d ? d->menu_bar : nullptr;
+}
+
+} // namespace platform::appkit
