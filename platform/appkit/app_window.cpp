@@ -6,6 +6,8 @@
 
 #include <gtk/gtk.h>
 
+#include <utility>
+
 namespace platform::appkit {
 namespace {
 
@@ -18,28 +20,39 @@ struct WindowData {
     GtkWidget *menu_bar = nullptr;
     int width = 0, height = 0;           // asked for
     int shown_width = -1, shown_height = -1; // last reported
+    bool gone = false;
 };
 
 WindowData *data_of(Widget *window) {
     return window ? static_cast<WindowData *>(g_object_get_data(G_OBJECT(window), "zox-app-window")) : nullptr;
 }
 
+void fire_destroyed(GtkWidget *window) {
+    WindowData *d = data_of(window);
+    if (!d || std::exchange(d->gone, true))
+        return;
+    zox_process::ffi_guard::contain([&] {
+        if (d->hooks.destroyed)
+            d->hooks.destroyed();
+    });
+}
+
+// Our own references keep the window object alive, so GTK's destroy signal
+// would wait for the last one: the close is reported as it happens instead.
 gboolean on_close_request(GtkWindow *window, gpointer) {
-    gboolean keep = FALSE;
+    bool allow = true;
     zox_process::ffi_guard::contain([&] {
         WindowData *d = data_of(GTK_WIDGET(window));
         if (d && d->hooks.close_request)
-            keep = !d->hooks.close_request();
+            allow = d->hooks.close_request();
     });
-    return keep;
+    if (allow)
+        app_window_destroy(GTK_WIDGET(window));
+    return TRUE;
 }
 
 void on_destroy(GtkWidget *window, gpointer) {
-    zox_process::ffi_guard::contain([&] {
-        WindowData *d = data_of(window);
-        if (d && d->hooks.destroyed)
-            d->hooks.destroyed();
-    });
+    fire_destroyed(window);
 }
 
 void on_active(GObject *window, GParamSpec *, gpointer) {
@@ -143,6 +156,11 @@ Widget *app_window_of_content(Widget *content) {
 
 void app_window_present(Widget *window) {
     gtk_window_present(GTK_WINDOW(window));
+}
+
+void app_window_destroy(Widget *window) {
+    fire_destroyed(window);
+    gtk_window_destroy(GTK_WINDOW(window));
 }
 
 void app_window_request_close(Widget *window) {

@@ -16,7 +16,7 @@ enum class ToplevelState { Normal, Minimized, Maximized, Fullscreen };
 struct AppWindowHooks {
     // Whether the window may close now (the header bar's button, Alt+F4, gtk_window_close).
     std::function<bool()> close_request;
-    // After GTK destroyed the window.
+    // The window is going: allowed to close, or destroyed by us.
     std::function<void()> destroyed;
     std::function<void(bool active)> active_changed;
     std::function<void()> state_changed;
@@ -32,6 +32,8 @@ Widget *app_window_content(Widget *window);
 // The window whose content widget this is, or null.
 Widget *app_window_of_content(Widget *content);
 void app_window_present(Widget *window);
+// Destroys the window; `destroyed` runs first (once).
+void app_window_destroy(Widget *window);
 // As the user's close: asks close_request first.
 void app_window_request_close(Widget *window);
 void app_window_set_title(Widget *window, std::string_view title);

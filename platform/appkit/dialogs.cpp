@@ -78,6 +78,14 @@ void chooser_response(GtkNativeDialog *native, int response, gpointer) {
         }
         if (files)
             g_object_unref(files);
+        if (paths.empty())
+            if (GFile *file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(native))) {
+                if (char *path = g_file_get_path(file)) {
+                    paths.emplace_back(path);
+                    g_free(path);
+                }
+                g_object_unref(file);
+            }
         answer(paths.empty() ? std::nullopt : std::optional(std::move(paths)));
     });
     g_object_unref(native);
@@ -181,6 +189,16 @@ void chooser_accept(DialogHandle dialog, const std::string &path) {
         gtk_file_chooser_set_file(chooser, file, nullptr);
     }
     g_object_unref(file);
+    // The in-process chooser selects the file once its folder has loaded.
+    for (int i = 0; i < 1000; ++i) {
+        GFile *now = gtk_file_chooser_get_file(chooser);
+        if (now) {
+            g_object_unref(now);
+            break;
+        }
+        g_main_context_iteration(nullptr, FALSE);
+        g_usleep(2000);
+    }
     dialog_respond(dialog, GTK_RESPONSE_ACCEPT);
 }
 

@@ -107,6 +107,28 @@ void rows_of(GMenuModel *model, std::vector<std::string> &out) {
     }
 }
 
+std::string find_action(GMenuModel *model, const std::string &title) {
+    int n = g_menu_model_get_n_items(model);
+    for (int i = 0; i < n; ++i) {
+        for (const char *link : {G_MENU_LINK_SECTION, G_MENU_LINK_SUBMENU})
+            if (GMenuModel *inner = g_menu_model_get_item_link(model, i, link)) {
+                std::string found = find_action(inner, title);
+                g_object_unref(inner);
+                if (!found.empty())
+                    return found;
+            }
+        if (label_of(model, i) != title)
+            continue;
+        char *action = nullptr;
+        std::string out;
+        if (g_menu_model_get_item_attribute(model, i, G_MENU_ATTRIBUTE_ACTION, "s", &action))
+            out = std::string(action).substr(4);
+        g_free(action);
+        return out;
+    }
+    return "";
+}
+
 } // namespace
 
 Widget *menubar_new(const std::vector<BarEntry> &entries, std::vector<BarAction> actions) {
@@ -190,6 +212,11 @@ std::vector<std::string> menubar_titles(Widget *window) {
         for (int i = 0; i < g_menu_model_get_n_items(model); ++i)
             out.push_back(label_of(model, i));
     return out;
+}
+
+std::string menubar_action_for(Widget *window, const std::string &title) {
+    GMenuModel *model = model_of(window);
+    return model ? find_action(model, title) : "";
 }
 
 std::vector<std::string> menubar_rows(Widget *window, std::size_t menu) {

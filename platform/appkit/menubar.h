@@ -39,6 +39,8 @@ bool menubar_activate(Widget *window, const std::string &name);
 // Read back for tests: top-level titles, and a menu's rows (separators as "-"),
 // with "\t" and the accelerator after a title that has one.
 std::vector<std::string> menubar_titles(Widget *window);
+// The action name of the first item with that title (without "bar."); empty when none.
+std::string menubar_action_for(Widget *window, const std::string &title);
 std::vector<std::string> menubar_rows(Widget *window, std::size_t menu);
 
 } // namespace platform::appkit

@@ -260,8 +260,9 @@ void bar_click(Widget *item) {
 void bar_type(Widget *item, std::string_view text) {
     if (!GTK_IS_SEARCH_ENTRY(item))
         return;
-    std::string t = bar_search_text(item) + std::string(text);
-    gtk_editable_set_text(GTK_EDITABLE(item), t.c_str());
+    // Appended as typing does: one change, no clearing first.
+    int position = int(g_utf8_strlen(gtk_editable_get_text(GTK_EDITABLE(item)), -1));
+    gtk_editable_insert_text(GTK_EDITABLE(item), text.data(), int(text.size()), &position);
 }
 
 void bar_submit(Widget *item) {

@@ -197,7 +197,7 @@ shell::QuitHandshake &handshake() {
                 [](shell::QuitHandshake::WindowKey key) {
                     auto w = find_window(reinterpret_cast<pa::Widget *>(key));
                     if (w && !w->destroyed)
-                        pa::window_destroy(w->window);
+                        pa::app_window_destroy(w->window);
                 },
             .quit =
                 [] {
@@ -264,7 +264,7 @@ std::vector<pa::Widget *> all() {
 void close(pa::Widget *content) {
     auto w = find_content(content);
     if (w && w->owner && !w->destroyed)
-        pa::window_destroy(w->window);
+        pa::app_window_destroy(w->window);
 }
 
 void forget_content(pa::Widget *content) {
@@ -277,7 +277,7 @@ void forget_content(pa::Widget *content) {
     s.list.erase(it);
     if (!w->destroyed) {
         w->destroyed = true; // released by the core: no closing report
-        pa::window_destroy(w->window);
+        pa::app_window_destroy(w->window);
     }
     pa::unhold(w->window);
 }
@@ -378,7 +378,7 @@ void reset() {
     for (auto &w : s.list) {
         if (!w->destroyed) {
             w->destroyed = true;
-            pa::window_destroy(w->window);
+            pa::app_window_destroy(w->window);
         }
         pa::unhold(w->window);
         pa::unhold(w->content);
