@@ -21,13 +21,6 @@ void AppKit::group_windows(const std::vector<zox_spec::NativeView> &) {}
 std::vector<zox_spec::NodeId> AppKit::window_tab_order(zox_spec::NativeView) {
     return {};
 }
-bool AppKit::open_popover(zox_spec::NativeView, zox_spec::NativeView, zox_spec::NodeId,
-                          const zox_geometry::Size &) {
-    return {};
-}
-void AppKit::close_popover(zox_spec::NativeView) {}
-void AppKit::resize_popover(zox_spec::NativeView) {}
-void AppKit::show_toast(zox_spec::NativeView, std::string_view) {}
 bool AppKit::toggle_sidebar(zox_spec::NativeView) {
     return {};
 }

@@ -14,6 +14,7 @@ namespace {
 struct WindowData {
     AppWindowHooks hooks;
     GtkWidget *column = nullptr; // menu bar, then content
+    GtkWidget *overlay = nullptr;
     GtkWidget *content = nullptr;
     GtkWidget *header = nullptr;
     GtkWidget *toolbar = nullptr;
@@ -119,7 +120,9 @@ Widget *app_window_new(std::string_view title, int width, int height, Widget *co
     d->header = gtk_header_bar_new();
     gtk_window_set_titlebar(GTK_WINDOW(window), d->header);
     d->column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_window_set_child(GTK_WINDOW(window), d->column);
+    d->overlay = gtk_overlay_new();
+    gtk_overlay_set_child(GTK_OVERLAY(d->overlay), d->column);
+    gtk_window_set_child(GTK_WINDOW(window), d->overlay);
     if (content) {
         d->content = content;
         gtk_widget_set_hexpand(content, TRUE);
@@ -296,6 +299,11 @@ bool app_window_focus_action(Widget *window, const char *action) {
     if (!focus || !(GTK_IS_TEXT(focus) || GTK_IS_TEXT_VIEW(focus)))
         return false;
     return gtk_widget_activate_action(focus, action, nullptr);
+}
+
+Widget *app_window_overlay(Widget *window) {
+    WindowData *d = data_of(window);
+    return d ? d->overlay : nullptr;
 }
 
 Widget *app_window_menu_bar(Widget *window) {

@@ -53,6 +53,8 @@ Widget *app_window_toolbar_box(Widget *window);
 // Replaces the widget in the menu bar slot (null clears it).
 void app_window_set_menu_bar(Widget *window, Widget *bar);
 Widget *app_window_menu_bar(Widget *window);
+// The overlay over the menu bar and content (toasts float in it).
+Widget *app_window_overlay(Widget *window);
 // Runs one of GTK's own actions ("clipboard.copy") on the focused text
 // widget; false when the focus is no text widget.
 bool app_window_focus_action(Widget *window, const char *action);

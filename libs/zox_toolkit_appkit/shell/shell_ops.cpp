@@ -10,6 +10,10 @@
 
 #include "platform/appkit/app_window.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/popover.h"
+#include "platform/appkit/window.h"
+
+#include <cmath>
 
 namespace zox_toolkit_appkit {
 namespace pa = platform::appkit;
@@ -45,6 +49,32 @@ void AppKit::fit_window(NativeView root, double width, double height) {
 
 std::optional<zox_geometry::Rect> AppKit::window_frame(NativeView root) {
     return windows::frame(widget_of(root));
+}
+
+bool AppKit::open_popover(NativeView anchor, NativeView content, zox_spec::NodeId content_node,
+                          const zox_geometry::Size &size) {
+    return pa::popover_open(widget_of(anchor), widget_of(content), int(std::lround(size.width)),
+                            int(std::lround(size.height)),
+                            [content_node] { emit(content_node, zox_spec::Event::PopoverDismissed{}); });
+}
+
+void AppKit::close_popover(NativeView content) {
+    pa::popover_close(widget_of(content));
+}
+
+void AppKit::resize_popover(NativeView content) {
+    pa::Widget *w = widget_of(content);
+    // The content's own size once the core has laid it out anew.
+    int width = pa::measure_width(w).natural;
+    pa::popover_resize(w, width, pa::measure_height(w, width).natural);
+}
+
+void AppKit::show_toast(NativeView view, std::string_view text) {
+    pa::Widget *window = pa::window_of(widget_of(view));
+    if (!window || !pa::is_app_window(window))
+        return;
+    pa::toast_show(window, text);
+    announce(text, false);
 }
 
 void AppKit::set_app_menu(const std::vector<zox_spec::MenuItem> &items) {

@@ -12,7 +12,11 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/dialogs.h"
 #include "platform/appkit/menubar.h"
+#include "platform/appkit/popover.h"
+#include "platform/appkit/text.h"
 #include "platform/appkit/toolbar_box.h"
+
+#include <gtk/gtk.h>
 
 #include "zox_core/menu/menu_bar.h"
 
@@ -461,6 +465,51 @@ TEST_F(ShellTest, ToolbarRotationKeepsTheWidgetsThatStayAndAnEmptyBarGoes) {
     EXPECT_EQ(toolbar::bar_of(window), nullptr);
     EXPECT_FALSE(toolkit().update_toolbar(view, {"a", zox_spec::ToolbarPatch::Enabled{false}}));
     toolkit().release(view);
+}
+
+TEST_F(ShellTest, PopoversReportOnlyTheUsersDismissal) {
+    pa::Widget *loose = pa::flipped_new();
+    pa::hold(loose);
+    pa::Widget *content = pa::hold(pa::flipped_new());
+    EXPECT_FALSE(toolkit().open_popover(view_of(loose), view_of(content), NodeId{70}, {120, 80}))
+        << "an anchor in no window";
+    NativeView win = open(71);
+    pa::Widget *anchor = pa::flipped_new();
+    pa::flipped_append(widget_of(win), anchor);
+    toolkit().set_frame(view_of(anchor), {10, 10, 60, 24}, std::nullopt);
+    pa::settle(anchor);
+    ASSERT_TRUE(toolkit().open_popover(view_of(anchor), view_of(content), NodeId{70}, {120, 80}));
+    pa::Widget *popover = pa::popover_of(content);
+    ASSERT_NE(popover, nullptr);
+    toolkit().close_popover(view_of(content));
+    pa::drain_main_loop();
+    EXPECT_TRUE(taken<Event::PopoverDismissed>().empty()) << "closed by us";
+
+    ASSERT_TRUE(toolkit().open_popover(view_of(anchor), view_of(content), NodeId{70}, {120, 80}));
+    gtk_popover_popdown(GTK_POPOVER(pa::popover_of(content))); // as a click outside does
+    pa::drain_main_loop();
+    ASSERT_EQ(taken<Event::PopoverDismissed>().size(), 1u);
+    EXPECT_EQ(taken<Event::PopoverDismissed>()[0].first, NodeId{70});
+    pa::unhold(loose);
+    toolkit().release(win);
+}
+
+TEST_F(ShellTest, ToastsOneSecondApartEachLastThreeSecondsFromTheirOwnStart) {
+    NativeView win = open(80);
+    pa::Widget *window = windows::window_for(widget_of(win));
+    toolkit().show_toast(win, "First");
+    pa::Widget *first = pa::toast_of(window);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(gtk_widget_get_can_target(first)) << "clicks reach what is under it";
+    spin_until([] { return false; }, 1000);
+    toolkit().show_toast(win, "Second");
+    pa::Widget *second = pa::toast_of(window);
+    ASSERT_NE(second, first) << "the newer toast replaces the first at once";
+    EXPECT_EQ(pa::label_text(second), "Second");
+    spin_until([] { return false; }, 2300); // past the first toast's end
+    EXPECT_EQ(pa::toast_of(window), second) << "the first toast's timer leaves the second alone";
+    EXPECT_TRUE(spin_until([&] { return pa::toast_of(window) == nullptr; }, 1500));
+    toolkit().release(win);
 }
 
 } // namespace
