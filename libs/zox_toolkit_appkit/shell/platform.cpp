@@ -89,6 +89,7 @@ void AppKitPlatform::run(zox_spec::Toolkit &toolkit, const zox_spec::WindowOptio
     };
     hooks.open = [](std::vector<std::string> uris) { deliver_open_uris(uris); };
     pa::app_run(std::move(hooks));
+    windows::remember_main();
     windows::reset();
     pa::app_forget();
 }

@@ -19,6 +19,7 @@
 #include <gtk/gtk.h>
 
 #include "zox_core/menu/menu_bar.h"
+#include "zox_part_preferences/native/standard_defaults.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -126,6 +127,34 @@ TEST_F(ShellTest, RunStartsTheMainWindowHandsItToReadyAndEndsOnQuit) {
     EXPECT_FALSE(zero_ran_at_once) << "a 0 ms job runs on a later turn, never inside its poster";
     ASSERT_TRUE(zero_at && delayed_at);
     EXPECT_GE(*delayed_at - posted, std::chrono::milliseconds(1500));
+}
+
+TEST_F(ShellTest, TheMainWindowKeepsItsSizeAndMaximizedStateInTheUserDefaults) {
+    auto &defaults = zox_part_preferences::standard_defaults();
+    (void)defaults.set_object("zox.main.width", std::int64_t(333));
+    (void)defaults.set_object("zox.main.height", std::int64_t(222));
+    (void)defaults.set_object("zox.main.maximized", false);
+    zox_spec::WindowOptions options;
+    pa::Widget *main = windows::make_main(options);
+    EXPECT_EQ(pa::window_default_size(main), (std::pair{333, 222}));
+    pa::app_window_present(main);
+    pa::settle(main);
+    pa::app_window_set_size(main, 410, 300);
+    pa::app_window_request_close(main); // no handler: it closes, and the size is kept
+    EXPECT_EQ(defaults.integer_for_key("zox.main.width"), 410);
+    EXPECT_EQ(defaults.integer_for_key("zox.main.height"), 300);
+
+    // A window placed by ZOX_WINDOW neither restores nor saves.
+    setenv("ZOX_WINDOW", "", 1);
+    pa::Widget *managed = windows::make_main(options);
+    EXPECT_EQ(pa::window_default_size(managed), (std::pair{480, 640}));
+    pa::app_window_present(managed);
+    pa::settle(managed);
+    pa::app_window_set_size(managed, 500, 500);
+    pa::app_window_request_close(managed);
+    unsetenv("ZOX_WINDOW");
+    EXPECT_EQ(defaults.integer_for_key("zox.main.width"), 410);
+    pa::drain_main_loop();
 }
 
 TEST_F(ShellTest, WindowsOpenTitleReportAndCloseThroughTheCloseRequest) {

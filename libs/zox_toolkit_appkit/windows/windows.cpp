@@ -11,9 +11,11 @@
 #include "platform/appkit/window.h"
 
 #include "zox_core/tree/tree_access.h"
+#include "zox_part_preferences/native/standard_defaults.h"
 #include "zox_core/windows/windows.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 
@@ -85,6 +87,39 @@ zox_spec::WindowState state_of(pa::Widget *window) {
 
 shell::QuitHandshake &handshake();
 
+// A window placed by a script or ZOX_WINDOW keeps the size it was given and
+// leaves the saved one alone.
+bool managed_by_environment() {
+    return std::getenv("ZOX_SCRIPT") || std::getenv("ZOX_WINDOW");
+}
+
+constexpr const char *kMainWidth = "zox.main.width";
+constexpr const char *kMainHeight = "zox.main.height";
+constexpr const char *kMainMaximized = "zox.main.maximized";
+
+void restore_main(pa::Widget *window) {
+    auto &defaults = zox_part_preferences::standard_defaults();
+    std::optional<std::int64_t> w = defaults.integer_for_key(kMainWidth), h = defaults.integer_for_key(kMainHeight);
+    if (w && h && *w > 0 && *h > 0 && *w < 100'000 && *h < 100'000)
+        pa::app_window_set_size(window, int(*w), int(*h));
+    if (defaults.bool_for_key(kMainMaximized).value_or(false))
+        pa::app_window_set_state(window, pa::ToplevelState::Maximized);
+}
+
+void save_main(pa::Widget *window) {
+    auto &defaults = zox_part_preferences::standard_defaults();
+    bool maximized = pa::app_window_state(window) == pa::ToplevelState::Maximized;
+    (void)defaults.set_object(kMainMaximized, maximized);
+    if (!maximized) {
+        // The size asked for: GTK keeps the unmaximized size there.
+        auto [w, h] = pa::window_default_size(window);
+        if (w > 0 && h > 0) {
+            (void)defaults.set_object(kMainWidth, std::int64_t(w));
+            (void)defaults.set_object(kMainHeight, std::int64_t(h));
+        }
+    }
+}
+
 void arm_settle() {
     State &s = state();
     if (s.settle_armed || !handshake().pending())
@@ -104,6 +139,10 @@ void on_destroyed(const std::shared_ptr<ShellWindow> &w) {
     if (w->destroyed)
         return;
     w->destroyed = true;
+    if (!w->owner && !managed_by_environment()) {
+        save_main(w->window);
+        zox_part_preferences::standard_defaults().synchronize();
+    }
     handshake().closed(reinterpret_cast<shell::QuitHandshake::WindowKey>(w->window));
     if (w->owner) {
         emit(*w->owner, Event::WindowClosing{});
@@ -224,6 +263,8 @@ void set_main_node(MainNode node) {
 
 pa::Widget *make_main(const zox_spec::WindowOptions &options) {
     auto w = make(std::nullopt, options);
+    if (!managed_by_environment())
+        restore_main(w->window);
     state().list.insert(state().list.begin(), w);
     return w->window;
 }
@@ -371,6 +412,14 @@ void note_dialog(bool open) {
     s.dialogs = std::max(0, s.dialogs + (open ? 1 : -1));
     if (!open)
         arm_settle();
+}
+
+void remember_main() {
+    pa::Widget *window = main_window();
+    if (!window || managed_by_environment())
+        return;
+    save_main(window);
+    zox_part_preferences::standard_defaults().synchronize();
 }
 
 void reset() {

@@ -51,6 +51,9 @@ void request_quit();
 bool quit_pending();
 // Called when the shell's own dialogs open or close (a quit waits for them).
 void note_dialog(bool open);
+// Saves the main window's size and maximized state under "zox.main" (not
+// when a script or ZOX_WINDOW placed it).
+void remember_main();
 // Forgets every window (between tests).
 void reset();
 
