@@ -6,15 +6,10 @@
 namespace zox_toolkit_appkit {
 
 void AppKit::set_scroll_content(zox_spec::NativeView, double, double) {}
-void AppKit::set_presented(zox_spec::NativeView, bool) {}
-void AppKit::set_drag_region(zox_spec::NativeView, bool) {}
 void AppKit::scroll_to(zox_spec::NativeView, const zox_geometry::Rect &, bool) {}
 void AppKit::attach_list(zox_spec::NativeView, const zox_spec::ListSource &) {}
 void AppKit::attach_tree(zox_spec::NativeView, const zox_spec::TreeSource &) {}
 bool AppKit::list_scroll(zox_spec::NativeView, const zox_spec::ListScrollRequest &) {
-    return {};
-}
-std::vector<zox_spec::Monitor> AppKit::monitors() {
     return {};
 }
 void AppKit::group_windows(const std::vector<zox_spec::NativeView> &) {}
@@ -27,19 +22,5 @@ bool AppKit::toggle_sidebar(zox_spec::NativeView) {
 zox_spec::ToolkitMetrics AppKit::metrics() {
     return {};
 }
-void AppKit::set_dock_menu(const std::vector<zox_spec::MenuItem> &) {}
-bool AppKit::share(const zox_spec::share::ShareSpec &, std::optional<zox_spec::NativeView>) {
-    return {};
-}
-void AppKit::open_url_with_application(std::string_view, const zox_spec::applications::Application &,
-                                       zox_spec::applications::OpenCompletion) {}
-std::expected<zox_spec::applications::ApplicationHandlers, zox_spec::applications::ApplicationError>
-AppKit::application_handlers(const zox_spec::applications::ApplicationQuery &) {
-    return zox_spec::applications::ApplicationHandlers{};
-}
-void AppKit::set_app_badge(const zox_spec::AppBadge &) {}
-void AppKit::set_status_items(const std::vector<zox_spec::StatusItemSpec> &) {}
-void AppKit::set_app_progress(const zox_spec::AppProgress &) {}
-void AppKit::set_dock_visible(bool) {}
 
 } // namespace zox_toolkit_appkit

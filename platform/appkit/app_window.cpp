@@ -311,4 +311,66 @@ Widget *app_window_menu_bar(Widget *window) {
     return d ? d->menu_bar : nullptr;
 }
 
+void set_drag_region(Widget *w, bool on) {
+    auto *old = static_cast<GtkEventController *>(g_object_get_data(G_OBJECT(w), "zox-drag-region"));
+    if (on == (old != nullptr))
+        return;
+    if (!on) {
+        gtk_widget_remove_controller(w, old);
+        g_object_set_data(G_OBJECT(w), "zox-drag-region", nullptr);
+        return;
+    }
+    GtkGesture *press = gtk_gesture_click_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press), GDK_BUTTON_PRIMARY);
+    g_signal_connect(press, "pressed", G_CALLBACK(+[](GtkGestureClick *g, int presses, double x, double y, gpointer) {
+                         zox_process::ffi_guard::contain([&] {
+                             GtkWidget *widget = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(g));
+                             GtkNative *native = gtk_widget_get_native(widget);
+                             GdkSurface *surface = native ? gtk_native_get_surface(native) : nullptr;
+                             if (!surface || !GDK_IS_TOPLEVEL(surface))
+                                 return;
+                             if (presses == 2) {
+                                 GtkWindow *window = GTK_WINDOW(native);
+                                 if (gtk_window_is_maximized(window))
+                                     gtk_window_unmaximize(window);
+                                 else
+                                     gtk_window_maximize(window);
+                                 return;
+                             }
+                             double wx = 0, wy = 0;
+                             gtk_widget_translate_coordinates(widget, GTK_WIDGET(native), x, y, &wx, &wy);
+                             GdkEvent *event = gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(g));
+                             gdk_toplevel_begin_move(GDK_TOPLEVEL(surface), gtk_gesture_get_device(GTK_GESTURE(g)),
+                                                     GDK_BUTTON_PRIMARY, wx, wy,
+                                                     event ? gdk_event_get_time(event) : GDK_CURRENT_TIME);
+                         });
+                     }),
+                     nullptr);
+    gtk_widget_add_controller(w, GTK_EVENT_CONTROLLER(press));
+    g_object_set_data(G_OBJECT(w), "zox-drag-region", press);
+}
+
+bool is_drag_region(Widget *w) {
+    return g_object_get_data(G_OBJECT(w), "zox-drag-region") != nullptr;
+}
+
+std::vector<DisplayMonitor> display_monitors() {
+    std::vector<DisplayMonitor> out;
+    GdkDisplay *display = gdk_display_get_default();
+    if (!display)
+        return out;
+    GListModel *list = gdk_display_get_monitors(display);
+    for (guint i = 0; i < g_list_model_get_n_items(list); ++i) {
+        auto *m = GDK_MONITOR(g_list_model_get_item(list, i));
+        GdkRectangle r{};
+        gdk_monitor_get_geometry(m, &r);
+        const char *connector = gdk_monitor_get_connector(m);
+        const char *model = gdk_monitor_get_model(m);
+        out.push_back({connector ? connector : std::to_string(i), model ? model : (connector ? connector : ""), r.x,
+                       r.y, r.width, r.height, gdk_monitor_get_scale_factor(m)});
+        g_object_unref(m);
+    }
+    return out;
+}
+
 } // namespace platform::appkit

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform::appkit {
 
@@ -58,5 +59,16 @@ Widget *app_window_overlay(Widget *window);
 // Runs one of GTK's own actions ("clipboard.copy") on the focused text
 // widget; false when the focus is no text widget.
 bool app_window_focus_action(Widget *window, const char *action);
+
+// A press in the widget moves its window (gdk_toplevel_begin_move).
+void set_drag_region(Widget *w, bool on);
+bool is_drag_region(Widget *w);
+
+struct DisplayMonitor {
+    std::string connector, name;
+    int x = 0, y = 0, width = 0, height = 0;
+    int scale = 1;
+};
+std::vector<DisplayMonitor> display_monitors();
 
 } // namespace platform::appkit

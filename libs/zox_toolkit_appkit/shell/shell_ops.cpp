@@ -3,7 +3,9 @@
 #include "zox_toolkit_appkit/appkit.h"
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
+#include "zox_toolkit_appkit/applications/handlers.h"
 #include "zox_toolkit_appkit/dialogs/present.h"
+#include "zox_toolkit_appkit/status_item/status_items.h"
 #include "zox_toolkit_appkit/toolbar/toolbar.h"
 #include "zox_toolkit_appkit/views/emit.h"
 #include "zox_toolkit_appkit/windows/windows.h"
@@ -11,6 +13,7 @@
 #include "platform/appkit/app_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/popover.h"
+#include "platform/appkit/share_model.h"
 #include "platform/appkit/window.h"
 
 #include <cmath>
@@ -49,6 +52,24 @@ void AppKit::fit_window(NativeView root, double width, double height) {
 
 std::optional<zox_geometry::Rect> AppKit::window_frame(NativeView root) {
     return windows::frame(widget_of(root));
+}
+
+void AppKit::set_presented(NativeView view, bool shown) {
+    pa::set_visible(widget_of(view), shown);
+}
+
+void AppKit::set_drag_region(NativeView view, bool region) {
+    pa::set_drag_region(widget_of(view), region);
+}
+
+std::vector<zox_spec::Monitor> AppKit::monitors() {
+    std::vector<zox_spec::Monitor> out;
+    for (const pa::DisplayMonitor &m : pa::display_monitors()) {
+        zox_geometry::Rect frame{double(m.x), double(m.y), double(m.width), double(m.height)};
+        // GTK 4 tells no work area: the visible frame is the whole monitor.
+        out.push_back(zox_spec::Monitor{m.connector, m.name, frame, frame, double(m.scale), out.empty()});
+    }
+    return out;
 }
 
 bool AppKit::open_popover(NativeView anchor, NativeView content, zox_spec::NodeId content_node,
@@ -97,8 +118,46 @@ void AppKit::dismiss(std::uint64_t id) {
     dialogs::dismiss(id);
 }
 
+bool AppKit::share(const zox_spec::share::ShareSpec &spec, std::optional<NativeView>) {
+    pa::ShareRequest request{spec.url, spec.text, {}};
+    for (const zox_spec::share::ShareAction &a : spec.actions)
+        request.actions.emplace_back(a.label, a.action);
+    pa::share_remember(std::move(request));
+    return false; // no picker on Linux: kept, not shown
+}
+
 void AppKit::open_url(std::string_view url) {
     pa::show_uri(url);
+}
+
+void AppKit::open_url_with_application(std::string_view url, const zox_spec::applications::Application &application,
+                                       zox_spec::applications::OpenCompletion completion) {
+    applications::open(url, application, std::move(completion));
+}
+
+std::expected<zox_spec::applications::ApplicationHandlers, zox_spec::applications::ApplicationError>
+AppKit::application_handlers(const zox_spec::applications::ApplicationQuery &query) {
+    return applications::handlers(query);
+}
+
+void AppKit::set_dock_menu(const std::vector<zox_spec::MenuItem> &items) {
+    status_item::set_dock_menu(items);
+}
+
+void AppKit::set_app_badge(const zox_spec::AppBadge &badge) {
+    status_item::set_badge(badge);
+}
+
+void AppKit::set_status_items(const std::vector<zox_spec::StatusItemSpec> &items) {
+    status_item::set_items(items);
+}
+
+void AppKit::set_app_progress(const zox_spec::AppProgress &progress) {
+    status_item::set_progress(progress);
+}
+
+void AppKit::set_dock_visible(bool visible) {
+    status_item::set_dock_visible(visible);
 }
 
 void AppKit::set_keep_running(bool keep_running) {

@@ -3,6 +3,7 @@
 #include "appkit_fixture.h"
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
+#include "zox_toolkit_appkit/applications/handlers.h"
 #include "zox_toolkit_appkit/dialogs/present.h"
 #include "zox_toolkit_appkit/shell/platform.h"
 #include "zox_toolkit_appkit/toolbar/toolbar.h"
@@ -539,6 +540,71 @@ TEST_F(ShellTest, ToastsOneSecondApartEachLastThreeSecondsFromTheirOwnStart) {
     EXPECT_EQ(pa::toast_of(window), second) << "the first toast's timer leaves the second alone";
     EXPECT_TRUE(spin_until([&] { return pa::toast_of(window) == nullptr; }, 1500));
     toolkit().release(win);
+}
+
+} // namespace
+} // namespace zox_toolkit_appkit::testing
+
+namespace zox_toolkit_appkit::testing {
+namespace {
+
+// Installed applications come from a folder of our own: a .desktop file and
+// its mimeinfo.cache under XDG_DATA_HOME, the default in mimeapps.list under
+// XDG_CONFIG_HOME, and the system folders pointed at an empty one.
+TEST(OpenWithTest, HandlersComeFromTheDesktopFilesAndOpeningCompletesOnce) {
+    namespace fs = std::filesystem;
+    // GLib reads the XDG folders once per process: this test runs in a
+    // process of its own whose environment points them at the fixture.
+    const char *fixture = std::getenv("ZOX_OPEN_WITH_ROOT");
+    if (!fixture)
+        GTEST_SKIP() << "runs as zox_toolkit_appkit_open_with";
+    fs::path root = fixture;
+    fs::remove_all(root);
+    fs::create_directories(root / "data/applications");
+    fs::create_directories(root / "config");
+    fs::create_directories(root / "empty");
+    // The MIME database only, none of the system's applications.
+    fs::create_directory_symlink("/usr/share/mime", root / "empty/mime");
+    std::ofstream(root / "data/applications/zoxnotes.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Zox Notes\nExec=true %U\nMimeType=text/markdown;\n";
+    std::ofstream(root / "data/applications/zoxviewer.desktop")
+        << "[Desktop Entry]\nType=Application\nName=a viewer\nExec=true %U\nMimeType=text/markdown;\n";
+    std::ofstream(root / "data/applications/mimeinfo.cache")
+        << "[MIME Cache]\ntext/markdown=zoxnotes.desktop;zoxviewer.desktop;\n";
+    std::ofstream(root / "config/mimeapps.list") << "[Default Applications]\ntext/markdown=zoxnotes.desktop\n";
+    pa::testing::start_gui();
+
+    using zox_spec::applications::ApplicationError;
+    using zox_spec::applications::ApplicationQuery;
+    auto md = applications::handlers({ApplicationQuery::Kind::Extension, "md"});
+    ASSERT_TRUE(md.has_value());
+    ASSERT_EQ(md->applications.size(), 2u) << "the default is listed once";
+    EXPECT_EQ(md->applications[0].name, "a viewer");
+    EXPECT_EQ(md->applications[1].name, "Zox Notes");
+    ASSERT_TRUE(md->default_);
+    EXPECT_EQ(md->default_->url, applications::file_url((root / "data/applications/zoxnotes.desktop").string()));
+    EXPECT_EQ(applications::handlers({ApplicationQuery::Kind::MimeType, "text/markdown"}), md);
+    EXPECT_EQ(applications::handlers({ApplicationQuery::Kind::Extension, ".md"}),
+              std::unexpected(ApplicationError::InvalidArgument));
+    auto unknown = applications::handlers({ApplicationQuery::Kind::Extension, "zzqqx"});
+    ASSERT_TRUE(unknown.has_value());
+    EXPECT_TRUE(unknown->applications.empty()) << "an unsure guess is no type";
+    EXPECT_EQ(applications::handlers({ApplicationQuery::Kind::Url, "/bare/path"}),
+              std::unexpected(ApplicationError::InvalidArgument));
+
+    std::vector<std::optional<ApplicationError>> answers;
+    applications::open("file:///tmp/x.md", *md->default_, [&](auto e) { answers.push_back(e); });
+    ASSERT_TRUE(spin_until([&] { return !answers.empty(); }, 5000));
+    EXPECT_EQ(answers, (std::vector<std::optional<ApplicationError>>{std::nullopt}));
+    fs::remove(root / "data/applications/zoxviewer.desktop");
+    applications::open("file:///tmp/x.md", md->applications[0], [&](auto e) { answers.push_back(e); });
+    EXPECT_EQ(answers.back(), ApplicationError::NotFound) << "a deleted application is not launched";
+    applications::open("nowhere", md->applications[1], [&](auto e) { answers.push_back(e); });
+    EXPECT_EQ(answers.back(), ApplicationError::InvalidArgument);
+    for (int i = 0; i < 20; ++i)
+        pa::drain_main_loop();
+    EXPECT_EQ(answers.size(), 3u) << "each completion runs once";
+    pa::testing::take_gtk_problems();
 }
 
 } // namespace

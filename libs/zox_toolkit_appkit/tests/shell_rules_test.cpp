@@ -1,9 +1,11 @@
 // The shell's pure decisions: start-up parsing, the quit handshake, menu
 // accelerators and the application menu, dialog answers, toolbar order.
 #include "zox_toolkit_appkit/app_menus/bar_model.h"
+#include "zox_toolkit_appkit/applications/handlers.h"
 #include "zox_toolkit_appkit/dialogs/present.h"
 #include "zox_toolkit_appkit/shell/launch_rules.h"
 #include "zox_toolkit_appkit/shell/quit.h"
+#include "zox_toolkit_appkit/status_item/status_items.h"
 #include "zox_toolkit_appkit/toolbar/order.h"
 
 #include "zox_core/menu/menu_bar.h"
@@ -206,8 +208,9 @@ TEST(ShellRules, ItemsWithoutRoleOrActionAreNeverEnabledAndQuitWithAnActionFires
     const auto *quit_row = find_row(bar.entries, "Quit Zox");
     ASSERT_TRUE(nothing && quit_row);
     for (const auto &c : bar.commands) {
-        if (c.name == nothing->action)
+        if (c.name == nothing->action) {
             EXPECT_FALSE(c.enabled);
+        }
         if (c.name == quit_row->action) {
             EXPECT_EQ(c.command, app_menus::Command::Fire);
             EXPECT_EQ(c.action, 77u);
@@ -308,6 +311,82 @@ TEST(ShellRules, ReconcileMovesOnlyWhatDiffers) {
         toolbar::reconcile(bar, {sep, "a", "b"});
         EXPECT_EQ(bar.live, (std::vector<std::string>{"a", "b"}));
     }
+}
+
+TEST(ShellRules, OpenWithQueriesAreCheckedBeforeAnyLookUp) {
+    using namespace applications;
+    struct Case {
+        const char *text;
+        bool scheme, mime, extension;
+    } cases[] = {
+        {"x+y", true, false, true},      {"1abc", false, false, true}, {"", false, false, false},
+        {"text/plain", false, true, false}, {"/plain", false, false, false}, {"text/", false, false, false},
+        {"text/pl ain", false, false, false}, {".md", false, false, false}, {"m.d", true, false, false},
+        {"m d", false, false, false},   {"m\u00A0d", false, false, false}, {"md", true, false, true},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(valid_scheme(c.text), c.scheme) << c.text;
+        EXPECT_EQ(valid_mime(c.text), c.mime) << c.text;
+        EXPECT_EQ(valid_extension(c.text), c.extension) << c.text;
+    }
+    EXPECT_FALSE(valid_extension("m\u00A0d\u3000"));
+    EXPECT_FALSE(valid_extension("m\u2003d"));
+    EXPECT_EQ(scheme_of("/bare/path"), std::nullopt);
+    EXPECT_EQ(scheme_of("HTTPS://x"), "https");
+    EXPECT_EQ(path_of_file_url(file_url("/a b/é.desktop")), "/a b/é.desktop");
+}
+
+TEST(ShellRules, HandlersListTheDefaultOnceAndOrderNamesWithoutCase) {
+    using applications::Application;
+    Application b{"file:///b.desktop", "editor"}, a{"file:///a.desktop", "Editor"}, c{"file:///c.desktop", "Alpha"};
+    zox_spec::applications::ApplicationHandlers h = applications::ordered({b, a, c}, a);
+    EXPECT_EQ(h.applications, (std::vector<Application>{c, a, b})) << "the same name in two cases goes by url";
+    EXPECT_EQ(h.default_, a);
+}
+
+TEST(ShellRules, StatusImagesNeedExactlyFourBytesAPixelCountedIn64Bits) {
+    using status_item::ImageSource;
+    auto spec = [](std::uint32_t w, std::uint32_t h, std::size_t bytes, bool icon) {
+        zox_spec::StatusItemSpec s;
+        s.id = "x";
+        s.image = zox_spec::StatusImage{w, h, 2.0, std::vector<std::uint8_t>(bytes)};
+        if (icon)
+            s.icon = zox_spec::Icon::vector("dot");
+        return s;
+    };
+    EXPECT_EQ(status_item::image_source(spec(4, 4, 64, true)), ImageSource::Bitmap);
+    EXPECT_EQ(status_item::image_source(spec(4, 4, 63, true)), ImageSource::Icon);
+    EXPECT_EQ(status_item::image_source(spec(4, 4, 65, false)), ImageSource::None);
+    // 2^31 x 2 x 4 wraps to 0 in 32 bits: an empty buffer would pass.
+    EXPECT_EQ(status_item::image_source(spec(0x8000'0000u, 2, 0, true)), ImageSource::Icon);
+}
+
+TEST(ShellRules, StatusItemsReconcileBadgesAndProgressClamp) {
+    zox_spec::StatusItemSpec a, b;
+    a.id = "a";
+    b.id = "b";
+    status_item::set_items({a, b});
+    b.title = "B";
+    status_item::set_items({b, a});
+    ASSERT_EQ(status_item::shown().size(), 2u);
+    EXPECT_EQ(status_item::shown()[0].spec.id, "b");
+    EXPECT_EQ(status_item::shown()[0].configured, 2u) << "changed: configured again";
+    EXPECT_EQ(status_item::shown()[1].configured, 1u) << "unchanged: left alone";
+    status_item::set_items({a});
+    EXPECT_EQ(status_item::shown().size(), 1u);
+    status_item::set_items({});
+
+    using K = zox_spec::AppBadge::Kind;
+    EXPECT_EQ(status_item::badge_label({K::Count, 0, ""}), std::nullopt);
+    EXPECT_EQ(status_item::badge_label({K::Count, 12, ""}), "12");
+    EXPECT_EQ(status_item::badge_label({K::Text, 0, ""}), std::nullopt);
+    EXPECT_EQ(status_item::badge_label({K::Text, 0, "new"}), "new");
+    EXPECT_EQ(status_item::badge_label({K::Dot, 0, ""}), "•");
+    using P = zox_spec::AppProgress::Kind;
+    EXPECT_EQ(status_item::progress_of({P::Normal, 1.7}).fraction, 1.0);
+    EXPECT_EQ(status_item::progress_of({P::Error, -3}).fraction, 0.0);
+    EXPECT_TRUE(status_item::progress_of({P::Indeterminate, 0.5}).indeterminate);
+    EXPECT_FALSE(status_item::progress_of({P::None, 0.5}).shown);
 }
 
 } // namespace

@@ -143,12 +143,14 @@ void on_destroyed(const std::shared_ptr<ShellWindow> &w) {
         save_main(w->window);
         zox_part_preferences::standard_defaults().synchronize();
     }
+    // A window closed for a pending quit is the quit's to finish.
+    bool for_quit = handshake().pending();
     handshake().closed(reinterpret_cast<shell::QuitHandshake::WindowKey>(w->window));
     if (w->owner) {
         emit(*w->owner, Event::WindowClosing{});
         return;
     }
-    if (handshake().pending() || pa::app_quitting())
+    if (for_quit || pa::app_quitting())
         return;
     if (state().keep_running) {
         emit(NodeId::application(), Event::WindowClosing{});
