@@ -530,6 +530,7 @@ TEST_F(ShellTest, ToastsOneSecondApartEachLastThreeSecondsFromTheirOwnStart) {
     toolkit().show_toast(win, "First");
     pa::Widget *first = pa::toast_of(window);
     ASSERT_NE(first, nullptr);
+    pa::hold(first); // its address is not reused while we compare
     EXPECT_FALSE(gtk_widget_get_can_target(first)) << "clicks reach what is under it";
     spin_until([] { return false; }, 1000);
     toolkit().show_toast(win, "Second");
@@ -539,6 +540,8 @@ TEST_F(ShellTest, ToastsOneSecondApartEachLastThreeSecondsFromTheirOwnStart) {
     spin_until([] { return false; }, 2300); // past the first toast's end
     EXPECT_EQ(pa::toast_of(window), second) << "the first toast's timer leaves the second alone";
     EXPECT_TRUE(spin_until([&] { return pa::toast_of(window) == nullptr; }, 1500));
+    EXPECT_EQ(pa::parent_of(first), nullptr);
+    pa::unhold(first);
     toolkit().release(win);
 }
 
