@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 namespace zox_toolkit_appkit::testing {
@@ -343,6 +344,26 @@ TEST_F(ShellTest, AlertsAnswerTheirButtonIndexAndClosingIsCancelled) {
     EXPECT_EQ(dialogs::shown(6), nullptr);
     pa::drain_main_loop();
     EXPECT_EQ(taken<Event::Presented>().size(), 4u);
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, AnAnswerWhoseDeliveryFailsStillDropsItsDialog) {
+    NativeView view = open(45);
+    toolkit().set_event_sink([](NodeId, Event e) {
+        if (e.get_if<Event::Presented>())
+            throw std::runtime_error("the core failed on the answer");
+    });
+    zox_spec::PresentSpec alert{zox_spec::PresentSpec::Alert{"Sure?", std::nullopt, {{"Yes"}}}};
+    toolkit().present(1, alert);
+    pa::dialog_respond(dialogs::shown(1), 0);
+    EXPECT_EQ(dialogs::shown(1), nullptr) << "a stale entry would block a pending quit forever";
+    toolkit().dismiss(1);
+    // No dialog counts as open: a quit whose window says no lapses.
+    windows::set_close_asker([](NodeId) { return false; });
+    windows::request_quit();
+    EXPECT_TRUE(spin_until([] { return !windows::quit_pending(); }));
+    toolkit().set_event_sink(
+        [this](zox_spec::NodeId node, zox_spec::Event e) { events.emplace_back(node, std::move(e)); });
     toolkit().release(view);
 }
 
