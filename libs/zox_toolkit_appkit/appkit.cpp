@@ -20,6 +20,7 @@
 #include "zox_toolkit_appkit/textarea/textarea.h"
 #include "zox_toolkit_appkit/transfer/pasteboard.h"
 #include "zox_toolkit_appkit/views/emit.h"
+#include "zox_toolkit_appkit/windows/windows.h"
 
 #include "platform/appkit/accessible.h"
 #include "platform/appkit/controls.h"
@@ -72,6 +73,7 @@ void AppKit::release(NativeView view) {
     else
         pa::detach(w);
     input::forget_view(key_of(view));
+    windows::forget_content(w);
     // Every per-view table forgets the view, so an address GTK reuses starts clean.
     zox_spec::sidetable::sweep(key_of(view));
     pa::unhold(w);
@@ -229,6 +231,15 @@ zox_spec::Support AppKit::capability(zox_spec::Cap cap) {
     case Cap::CanvasBitmap:
     case Cap::CanvasPdf:
     case Cap::Snapshot:
+    case Cap::AppMenu:
+    case Cap::Dialogs:
+    case Cap::FileDialogs:
+    case Cap::FolderDialog:
+    case Cap::MultiWindow:
+    case Cap::Toolbar:
+    case Cap::ToolbarSearch:
+    case Cap::WindowStates:
+    case Cap::WindowFullscreen:
         return zox_spec::Support::Native;
     case Cap::PullRefresh:
     case Cap::PullRefreshGesture:

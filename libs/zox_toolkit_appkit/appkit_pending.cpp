@@ -6,73 +6,21 @@
 namespace zox_toolkit_appkit {
 
 void AppKit::set_scroll_content(zox_spec::NativeView, double, double) {}
-void AppKit::set_presented(zox_spec::NativeView, bool) {}
-void AppKit::set_drag_region(zox_spec::NativeView, bool) {}
 void AppKit::scroll_to(zox_spec::NativeView, const zox_geometry::Rect &, bool) {}
 void AppKit::attach_list(zox_spec::NativeView, const zox_spec::ListSource &) {}
 void AppKit::attach_tree(zox_spec::NativeView, const zox_spec::TreeSource &) {}
 bool AppKit::list_scroll(zox_spec::NativeView, const zox_spec::ListScrollRequest &) {
     return {};
 }
-std::expected<zox_spec::NativeView, zox_spec::OpenWindowError>
-AppKit::open_window(std::uint64_t, const zox_spec::WindowOptions &, bool) {
-    return std::unexpected(zox_spec::OpenWindowError{zox_spec::OpenWindowError::Kind::Refused, {}});
-}
-void AppKit::apply_window(zox_spec::NativeView, const zox_spec::WindowCommand &) {}
-void AppKit::close_window(zox_spec::NativeView) {}
-void AppKit::focus_window(zox_spec::NativeView) {}
-void AppKit::set_window_title(zox_spec::NativeView, std::string_view) {}
-void AppKit::fit_window(zox_spec::NativeView, double, double) {}
-std::optional<zox_geometry::Rect> AppKit::window_frame(zox_spec::NativeView) {
-    return {};
-}
-std::vector<zox_spec::Monitor> AppKit::monitors() {
-    return {};
-}
 void AppKit::group_windows(const std::vector<zox_spec::NativeView> &) {}
 std::vector<zox_spec::NodeId> AppKit::window_tab_order(zox_spec::NativeView) {
     return {};
 }
-bool AppKit::open_popover(zox_spec::NativeView, zox_spec::NativeView, zox_spec::NodeId,
-                          const zox_geometry::Size &) {
-    return {};
-}
-void AppKit::close_popover(zox_spec::NativeView) {}
-void AppKit::resize_popover(zox_spec::NativeView) {}
-void AppKit::show_toast(zox_spec::NativeView, std::string_view) {}
 bool AppKit::toggle_sidebar(zox_spec::NativeView) {
     return {};
 }
 zox_spec::ToolkitMetrics AppKit::metrics() {
     return {};
 }
-void AppKit::set_app_menu(const std::vector<zox_spec::MenuItem> &) {}
-void AppKit::set_dock_menu(const std::vector<zox_spec::MenuItem> &) {}
-bool AppKit::edit_toolbar(zox_spec::NativeView, const std::vector<zox_spec::ToolbarOp> &) {
-    return {};
-}
-bool AppKit::update_toolbar(zox_spec::NativeView, const zox_spec::ToolbarPatch &) {
-    return {};
-}
-void AppKit::present(std::uint64_t, const zox_spec::PresentSpec &) {}
-void AppKit::dismiss(std::uint64_t) {}
-bool AppKit::share(const zox_spec::share::ShareSpec &, std::optional<zox_spec::NativeView>) {
-    return {};
-}
-void AppKit::open_url(std::string_view) {}
-void AppKit::open_url_with_application(std::string_view, const zox_spec::applications::Application &,
-                                       zox_spec::applications::OpenCompletion) {}
-std::expected<zox_spec::applications::ApplicationHandlers, zox_spec::applications::ApplicationError>
-AppKit::application_handlers(const zox_spec::applications::ApplicationQuery &) {
-    return zox_spec::applications::ApplicationHandlers{};
-}
-void AppKit::set_app_badge(const zox_spec::AppBadge &) {}
-void AppKit::set_status_items(const std::vector<zox_spec::StatusItemSpec> &) {}
-void AppKit::set_app_progress(const zox_spec::AppProgress &) {}
-void AppKit::set_dock_visible(bool) {}
-void AppKit::set_keep_running(bool) {}
-void AppKit::quit_app() {}
-void AppKit::set_edit_state(const zox_spec::EditState &) {}
-void AppKit::set_undo_state(const zox_spec::UndoState &) {}
 
 } // namespace zox_toolkit_appkit

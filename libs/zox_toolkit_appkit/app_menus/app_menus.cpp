@@ -1,0 +1,192 @@
+#include "zox_toolkit_appkit/app_menus/app_menus.h"
+
+#include "zox_toolkit_appkit/app_menus/bar_model.h"
+#include "zox_toolkit_appkit/views/emit.h"
+#include "zox_toolkit_appkit/windows/windows.h"
+
+#include "platform/appkit/app_window.h"
+#include "platform/appkit/menubar.h"
+
+#include "zox_core/windows/windows.h"
+
+#include "zox_localization/locale/state.h"
+
+#include <optional>
+
+namespace zox_toolkit_appkit::app_menus {
+namespace {
+
+namespace pa = platform::appkit;
+using zox_spec::Event;
+using zox_spec::NodeId;
+
+struct State {
+    std::optional<std::vector<zox_spec::MenuItem>> model;
+    zox_spec::EditState edit;
+    zox_spec::UndoState undo;
+    std::string app_name = "Zox";
+    std::size_t builds = 0;
+    std::vector<BarCommand> commands; // of the bars shown now
+};
+
+State &state() {
+    static State s;
+    return s;
+}
+
+pa::Widget *active_window() {
+    for (pa::Widget *w : windows::all())
+        if (pa::app_window_active(w))
+            return w;
+    std::vector<pa::Widget *> all = windows::all();
+    return all.empty() ? nullptr : all.back();
+}
+
+// Editing commands go to the focused text widget when it has the clipboard
+// actions; otherwise the core's edit or undo handler takes them.
+void edit(const char *widget_action, Event fallback) {
+    pa::Widget *window = active_window();
+    if (window && pa::app_window_focus_action(window, widget_action))
+        return;
+    emit(NodeId::application(), std::move(fallback));
+}
+
+void run(const BarCommand &c) {
+    switch (c.command) {
+    case Command::Fire:
+        if (c.action != 0)
+            emit(NodeId::application(), Event::MenuAction{c.action});
+        break;
+    case Command::Cut: edit("clipboard.cut", Event::Edit{zox_spec::EditOp::Cut}); break;
+    case Command::Copy: edit("clipboard.copy", Event::Edit{zox_spec::EditOp::Copy}); break;
+    case Command::Paste: edit("clipboard.paste", Event::Edit{zox_spec::EditOp::Paste}); break;
+    case Command::SelectAll: edit("selection.select-all", Event::Edit{zox_spec::EditOp::SelectAll}); break;
+    case Command::Undo: edit("text.undo", Event::UndoRedo{false}); break;
+    case Command::Redo: edit("text.redo", Event::UndoRedo{true}); break;
+    case Command::Delete: edit("selection.delete", Event::Edit{zox_spec::EditOp::Cut}); break;
+    case Command::About:
+        if (c.action != 0)
+            emit(NodeId::application(), Event::MenuAction{c.action});
+        break;
+    case Command::Quit:
+        if (c.action != 0)
+            emit(NodeId::application(), Event::MenuAction{c.action});
+        else
+            windows::request_quit();
+        break;
+    case Command::Minimize:
+        if (pa::Widget *w = active_window())
+            pa::app_window_set_state(w, pa::ToplevelState::Minimized);
+        break;
+    case Command::Close:
+        if (pa::Widget *w = active_window())
+            pa::app_window_request_close(w);
+        break;
+    case Command::FullScreen:
+        if (pa::Widget *w = active_window())
+            pa::app_window_set_state(w, pa::app_window_state(w) == pa::ToplevelState::Fullscreen
+                                            ? pa::ToplevelState::Normal
+                                            : pa::ToplevelState::Fullscreen);
+        break;
+    case Command::Inert: break;
+    }
+}
+
+bool enabled_now(const BarCommand &c) {
+    const State &s = state();
+    switch (c.command) {
+    case Command::Cut: return c.enabled && s.edit.can_cut;
+    case Command::Copy: return c.enabled && s.edit.can_copy;
+    case Command::Paste: return c.enabled && s.edit.can_paste;
+    case Command::SelectAll: return c.enabled && s.edit.can_select_all;
+    case Command::Undo: return c.enabled && s.undo.can_undo;
+    case Command::Redo: return c.enabled && s.undo.can_redo;
+    default: return c.enabled;
+    }
+}
+
+BarInputs inputs() {
+    const State &s = state();
+    BarInputs in;
+    in.app_name = s.app_name;
+    in.locale = zox_localization::locale().get_untracked();
+    in.about = zox_core::windows::about_action_id();
+    in.updates = zox_core::windows::check_for_updates_action_id();
+    in.preferences = zox_core::windows::preferences_action_id();
+    in.new_window = zox_core::windows::new_window_action_id();
+    in.undo_title = zox_localization::t("zox_undo");
+    in.redo_title = zox_localization::t("zox_redo");
+    in.undo_name = s.undo.undo_name;
+    in.redo_name = s.undo.redo_name;
+    return in;
+}
+
+void install(pa::Widget *window) {
+    State &s = state();
+    BarModel bar = build_bar(s.model.value_or(std::vector<zox_spec::MenuItem>{}), inputs());
+    std::vector<pa::BarAction> actions;
+    for (const BarCommand &c : bar.commands) {
+        pa::BarAction a;
+        a.name = c.name;
+        a.enabled = enabled_now(c);
+        a.checked = c.checked;
+        a.fire = [c] { run(c); };
+        actions.push_back(std::move(a));
+    }
+    s.commands = bar.commands;
+    pa::Widget *widget = pa::menubar_new(bar.entries, std::move(actions));
+    pa::app_window_set_menu_bar(window, widget);
+    pa::menubar_attach(window, widget);
+    ++s.builds;
+}
+
+void install_everywhere() {
+    for (pa::Widget *w : windows::all())
+        install(w);
+}
+
+void refresh_enabled() {
+    for (pa::Widget *w : windows::all())
+        for (const BarCommand &c : state().commands)
+            pa::menubar_set_enabled(w, c.name, enabled_now(c));
+}
+
+} // namespace
+
+void set_app_menu(const std::vector<zox_spec::MenuItem> &items) {
+    state().model = items;
+    install_everywhere();
+}
+
+void set_edit_state(const zox_spec::EditState &edit) {
+    if (state().edit == edit)
+        return;
+    state().edit = edit;
+    refresh_enabled();
+}
+
+void set_undo_state(const zox_spec::UndoState &undo) {
+    if (state().undo == undo)
+        return;
+    bool renamed = state().undo.undo_name != undo.undo_name || state().undo.redo_name != undo.redo_name;
+    state().undo = undo;
+    // Titles carry the action names: GMenu items cannot be retitled in place.
+    if (renamed)
+        install_everywhere();
+    else
+        refresh_enabled();
+}
+
+void attach_to(pa::Widget *window) {
+    install(window);
+}
+
+void set_app_name(std::string name) {
+    state().app_name = std::move(name);
+}
+
+std::size_t builds() {
+    return state().builds;
+}
+
+} // namespace zox_toolkit_appkit::app_menus

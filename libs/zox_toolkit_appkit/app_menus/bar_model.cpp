@@ -1,0 +1,288 @@
+#include "zox_toolkit_appkit/app_menus/bar_model.h"
+
+#include "zox_toolkit_appkit/app_menus/catalog.h"
+#include "zox_toolkit_appkit/menus/menus.h"
+
+#include "zox_core/menu/menu_bar.h"
+
+#include "zox_localization/locale/state.h"
+
+#include <algorithm>
+
+namespace zox_toolkit_appkit::app_menus {
+namespace {
+
+using zox_spec::MenuItem;
+using pa_entry = platform::appkit::BarEntry;
+using Role = zox_core::menu::ItemRole;
+
+struct RoleDefault {
+    const char *title;
+    const char *key; // empty: none
+    bool shift;
+    bool control;
+    Command command;
+};
+
+RoleDefault role_default(std::uint8_t role) {
+    switch (Role(role)) {
+    case Role::Cut: return {"Cut", "x", false, false, Command::Cut};
+    case Role::Copy: return {"Copy", "c", false, false, Command::Copy};
+    case Role::Paste: return {"Paste", "v", false, false, Command::Paste};
+    case Role::SelectAll: return {"Select All", "a", false, false, Command::SelectAll};
+    case Role::Undo: return {"Undo", "z", false, false, Command::Undo};
+    case Role::Redo: return {"Redo", "z", true, false, Command::Redo};
+    case Role::Delete: return {"Delete", "", false, false, Command::Delete};
+    case Role::About: return {"About", "", false, false, Command::About};
+    case Role::Quit: return {"Quit", "q", false, false, Command::Quit};
+    case Role::Preferences: return {"Settings…", ",", false, false, Command::Fire};
+    case Role::Minimize: return {"Minimize", "m", false, false, Command::Minimize};
+    case Role::Close: return {"Close", "w", false, false, Command::Close};
+    case Role::FullScreen: return {"Enter Full Screen", "f", false, true, Command::FullScreen};
+    case Role::NewWindow: return {"New Window", "n", false, false, Command::Fire};
+    case Role::CheckForUpdates: return {"Check for Updates…", "", false, false, Command::Fire};
+    }
+    return {"", "", false, false, Command::Fire};
+}
+
+bool is_edit_role(std::uint8_t role) {
+    return role <= std::uint8_t(Role::Redo);
+}
+
+class Builder {
+public:
+    explicit Builder(const BarInputs &inputs) : inputs_(inputs) {}
+
+    pa_entry item(const MenuItem &m) {
+        pa_entry e;
+        std::optional<RoleDefault> def;
+        if (m.role)
+            def = role_default(*m.role);
+        e.title = !m.title.empty() ? m.title : def ? def->title : "";
+        if (m.shortcut)
+            e.accel = accel_text(*m.shortcut);
+        else if (def && *def->key)
+            e.accel = accel_text(zox_spec::Shortcut{zox_spec::ShortcutKey::from(def->key), true, def->shift,
+                                                    false, def->control});
+        BarCommand c;
+        c.action = m.action;
+        c.checked = m.checked;
+        // The editing roles always go to the focused widget or the core's
+        // edit handler, whatever action the model gives them.
+        if (m.role && (is_edit_role(*m.role) || m.action == 0)) {
+            c.command = def->command;
+            if (c.command == Command::Fire && m.action == 0) {
+                c.command = Command::Inert;
+                c.enabled = false;
+            } else {
+                c.enabled = m.enabled;
+            }
+            if (c.command == Command::Undo)
+                e.title = m.title.empty() ? undo_title(inputs_.undo_title, inputs_.undo_name) : m.title;
+            if (c.command == Command::Redo)
+                e.title = m.title.empty() ? undo_title(inputs_.redo_title, inputs_.redo_name) : m.title;
+        } else if (m.action != 0) {
+            c.command = Command::Fire;
+            c.enabled = m.enabled;
+        } else {
+            // Neither a role nor an action: shown, never enabled.
+            c.command = Command::Inert;
+            c.enabled = false;
+        }
+        c.name = "i" + std::to_string(commands_.size());
+        e.action = c.name;
+        commands_.push_back(std::move(c));
+        return e;
+    }
+
+    std::vector<pa_entry> list(const std::vector<MenuItem> &items) {
+        std::vector<pa_entry> out;
+        for (const MenuItem &m : items) {
+            if (m.kind == MenuItem::Kind::Separator) {
+                pa_entry sep;
+                sep.kind = pa_entry::Kind::Separator;
+                out.push_back(sep);
+            } else if (m.kind == MenuItem::Kind::Submenu) {
+                pa_entry sub;
+                sub.kind = pa_entry::Kind::Submenu;
+                sub.title = m.title;
+                sub.children = list(m.children);
+                out.push_back(std::move(sub));
+            } else {
+                out.push_back(item(m));
+            }
+        }
+        return out;
+    }
+
+    std::vector<BarCommand> take_commands() { return std::move(commands_); }
+
+private:
+    const BarInputs &inputs_;
+    std::vector<BarCommand> commands_;
+};
+
+MenuItem default_item(Role role) {
+    MenuItem m;
+    m.role = std::uint8_t(role);
+    return m;
+}
+
+} // namespace
+
+std::string key_name(std::string_view key) {
+    if (key == "Tab")
+        return "Tab";
+    if (key == "Enter" || key == "Return")
+        return "Return";
+    if (key == "Space")
+        return "space";
+    if (key == "Delete" || key == "Backspace")
+        return "BackSpace";
+    if (key == "Escape")
+        return "Escape";
+    if (key.size() == 1) {
+        unsigned char c = static_cast<unsigned char>(key[0]);
+        if (c >= 'A' && c <= 'Z')
+            return std::string(1, char(c - 'A' + 'a'));
+        if (c >= 'a' && c <= 'z')
+            return std::string(key);
+        if (c >= '0' && c <= '9')
+            return std::string(key);
+        switch (c) {
+        case ',': return "comma";
+        case '.': return "period";
+        case '/': return "slash";
+        case ';': return "semicolon";
+        case '\'': return "apostrophe";
+        case '[': return "bracketleft";
+        case ']': return "bracketright";
+        case '-': return "minus";
+        case '=': return "equal";
+        case '`': return "grave";
+        case '\\': return "backslash";
+        default: return "";
+        }
+    }
+    // Named keys beyond these ("F5", "PageDown", "Left") give no accelerator.
+    return "";
+}
+
+std::string accel_text(const zox_spec::Shortcut &shortcut) {
+    std::string key = key_name(shortcut.key.text);
+    if (key.empty())
+        return "";
+    std::string out;
+    if (shortcut.primary)
+        out += "<Control>";
+    if (shortcut.shift)
+        out += "<Shift>";
+    if (shortcut.alt)
+        out += "<Alt>";
+    if (shortcut.control)
+        out += "<Super>";
+    return out + key;
+}
+
+std::string role_title(std::uint8_t role) {
+    return role_default(role).title;
+}
+
+std::string undo_title(std::string_view word, std::string_view name) {
+    std::string out(word);
+    if (!name.empty())
+        out += " " + std::string(name);
+    return out;
+}
+
+BarModel build_bar(std::vector<MenuItem> model, const BarInputs &inputs) {
+    std::optional<MenuItem> about = menus::extract_app_role(model, std::uint8_t(Role::About));
+    std::optional<MenuItem> updates = menus::extract_app_role(model, std::uint8_t(Role::CheckForUpdates));
+    std::optional<MenuItem> settings = menus::extract_app_role(model, std::uint8_t(Role::Preferences));
+    std::optional<MenuItem> quit = menus::extract_app_role(model, std::uint8_t(Role::Quit));
+
+    auto text = [&](std::string_view key) { return app_menus::text(key, inputs.locale, inputs.app_name); };
+    MenuItem about_item = about.value_or(default_item(Role::About));
+    MenuItem quit_item = quit.value_or(default_item(Role::Quit));
+    if (about_item.kind == MenuItem::Kind::Action) {
+        about_item.title = text("about_app");
+        if (about_item.action == 0)
+            about_item.action = inputs.about;
+    }
+    if (quit_item.kind == MenuItem::Kind::Action)
+        quit_item.title = text("quit_app");
+    if (!updates && inputs.updates != 0) {
+        MenuItem u = default_item(Role::CheckForUpdates);
+        u.title = "Check for Updates…";
+        updates = u;
+    }
+    if (updates && updates->kind == MenuItem::Kind::Action && updates->action == 0)
+        updates->action = inputs.updates;
+    if (!settings && inputs.preferences != 0) {
+        MenuItem s = default_item(Role::Preferences);
+        s.action = inputs.preferences;
+        settings = s;
+    }
+    if (settings && settings->kind == MenuItem::Kind::Action)
+        settings->title = text("settings");
+
+    std::vector<MenuItem> app;
+    app.push_back(about_item);
+    if (updates)
+        app.push_back(*updates);
+    app.push_back(MenuItem::separator());
+    if (settings) {
+        app.push_back(*settings);
+        app.push_back(MenuItem::separator());
+    }
+    app.push_back(quit_item);
+
+    BarModel out;
+    // Services, Hide, Hide Others and Show All have no GTK counterpart: they
+    // stay in the model, in their place before Quit, and are not shown.
+    out.hidden = {text("services"), text("hide_app"), text("hide_others"), text("show_all")};
+
+    Builder b(inputs);
+    pa_entry app_menu;
+    app_menu.kind = pa_entry::Kind::Submenu;
+    app_menu.title = inputs.app_name;
+    app_menu.children = b.list(app);
+    out.entries.push_back(std::move(app_menu));
+
+    if (inputs.new_window != 0 && !std::any_of(model.begin(), model.end(), [](const MenuItem &m) {
+            return m.kind == MenuItem::Kind::Submenu && m.bar_role == zox_spec::MenuBarRole::File;
+        })) {
+        MenuItem nw = default_item(Role::NewWindow);
+        nw.action = inputs.new_window;
+        model.insert(model.begin(), MenuItem::submenu(zox_localization::t("zox_file"), {nw}, zox_spec::MenuBarRole::File));
+    }
+    // GTK fills no Window or Help menu of its own, so the bar is the standard
+    // one closing with Help; About and Check for Updates already lead the
+    // application menu, so the stock Help menu loses them.
+    std::vector<MenuItem> bar = zox_core::menu::standard_menu_bar_for(zox_core::menu::MenuBarStyle::Standard,
+                                                                     std::move(model));
+    while (menus::extract_app_role(bar, std::uint8_t(Role::About))) {
+    }
+    while (menus::extract_app_role(bar, std::uint8_t(Role::CheckForUpdates))) {
+    }
+    for (MenuItem &top : bar) {
+        if (top.kind == MenuItem::Kind::Submenu) {
+            pa_entry sub;
+            sub.kind = pa_entry::Kind::Submenu;
+            sub.title = top.title;
+            sub.children = b.list(top.children);
+            out.entries.push_back(std::move(sub));
+        } else {
+            // A bare top-level entry gets a menu of its own.
+            pa_entry sub;
+            sub.kind = pa_entry::Kind::Submenu;
+            sub.title = top.title;
+            sub.children = b.list({top});
+            out.entries.push_back(std::move(sub));
+        }
+    }
+    out.commands = b.take_commands();
+    return out;
+}
+
+} // namespace zox_toolkit_appkit::app_menus

@@ -1,0 +1,97 @@
+#include "zox_toolkit_appkit/shell/platform.h"
+
+#include "zox_spec/toolkit/toolkit.h"
+
+#include "zox_toolkit_appkit/app_menus/app_menus.h"
+#include "zox_toolkit_appkit/shell/launch_rules.h"
+#include "zox_toolkit_appkit/views/emit.h"
+#include "zox_toolkit_appkit/windows/windows.h"
+
+#include "platform/appkit/app_window.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/main_queue.h"
+
+#include "zox_core/documents/documents.h"
+#include "zox_core/urls/urls.h"
+#include "zox_core/windows/windows.h"
+
+#include <memory>
+
+namespace zox_toolkit_appkit::shell {
+namespace {
+
+namespace pa = platform::appkit;
+
+// GLib queues copyable callables; the job is moved into a shared cell once.
+std::function<void()> copyable(zox_spec::MainJob job) {
+    auto cell = std::make_shared<zox_spec::MainJob>(std::move(job));
+    return [cell] {
+        if (*cell)
+            std::exchange(*cell, nullptr)();
+    };
+}
+
+} // namespace
+
+void deliver_open_uris(const std::vector<std::string> &uris) {
+    OpenedUris split = split_open_uris(uris);
+    for (const std::string &url : split.urls)
+        zox_core::urls::request_open_url(url);
+    if (!split.files.empty())
+        zox_core::documents::request_open_files(std::move(split.files));
+}
+
+void AppKitPlatform::post(zox_spec::MainJob job) {
+    pa::post_main(copyable(std::move(job)));
+}
+
+void AppKitPlatform::post_delayed(std::uint64_t delay_ms, zox_spec::MainJob job) {
+    pa::post_main_after(delay_ms, copyable(std::move(job)));
+}
+
+void AppKitPlatform::run(zox_spec::Toolkit &toolkit, const zox_spec::WindowOptions &options,
+                         zox_spec::ReadyCallback ready) {
+    std::string name = options.app_name.value_or(options.title);
+    app_menus::set_app_name(name);
+    pa::app_create(name, unique_);
+    if (unique_ && pa::app_is_remote()) {
+        std::vector<std::string> uris = zox_core::documents::take_launch_files();
+        if (uris.empty())
+            pa::app_activate();
+        else
+            pa::app_open_uris(uris);
+        pa::app_forget();
+        return;
+    }
+    windows::set_close_asker([](zox_spec::NodeId node) { return zox_core::windows::native_close_requested(node); });
+    windows::set_main_node([] {
+        std::optional<zox_core::windows::WindowHandle> main = zox_core::windows::initial_window();
+        return main ? main->root().node_id() : zox_spec::NodeId::application();
+    });
+    auto once = std::make_shared<zox_spec::ReadyCallback>(std::move(ready));
+    pa::AppHooks hooks;
+    hooks.activate = [&toolkit, options, once](bool first) {
+        if (first) {
+            pa::Widget *window = windows::make_main(options);
+            if (*once)
+                std::exchange(*once, nullptr)(toolkit, view_of(pa::app_window_content(window)), options.width,
+                                              options.height);
+            if (!options.hidden)
+                pa::app_window_present(window);
+            return;
+        }
+        // A reopen with no window shown opens one.
+        bool visible = false;
+        for (pa::Widget *w : windows::all())
+            visible = visible || pa::is_visible(w);
+        if (!visible)
+            pa::post_main([] { zox_core::windows::open_new_window(); });
+    };
+    hooks.open = [](std::vector<std::string> uris) { deliver_open_uris(uris); };
+    pa::app_run(std::move(hooks));
+    windows::remember_main();
+    windows::reset();
+    pa::app_forget();
+}
+
+} // namespace zox_toolkit_appkit::shell

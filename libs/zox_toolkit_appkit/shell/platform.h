@@ -1,0 +1,27 @@
+#pragma once
+// The Platform over GtkApplication: start-up, the run loop, and the one
+// road to the main thread.
+#include "zox_spec/toolkit/platform.h"
+
+namespace zox_toolkit_appkit::shell {
+
+class AppKitPlatform final : public zox_spec::Platform {
+public:
+    // A unique application forwards a second launch's files and URLs to the
+    // first; tests and single runs use a non-unique one.
+    explicit AppKitPlatform(bool unique = true) : unique_(unique) {}
+
+    void post(zox_spec::MainJob job) override;
+    void post_delayed(std::uint64_t delay_ms, zox_spec::MainJob job) override;
+    void run(zox_spec::Toolkit &toolkit, const zox_spec::WindowOptions &options,
+             zox_spec::ReadyCallback ready) override;
+
+private:
+    bool unique_;
+};
+
+// Hands URIs to the core: web addresses to the URL handlers one by one, then
+// the files as one list.
+void deliver_open_uris(const std::vector<std::string> &uris);
+
+} // namespace zox_toolkit_appkit::shell

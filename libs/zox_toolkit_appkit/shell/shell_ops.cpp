@@ -1,0 +1,179 @@
+// The toolkit operations of the application shell: windows, the menu bar,
+// dialogs, the toolbar, opening URLs and quitting.
+#include "zox_toolkit_appkit/appkit.h"
+
+#include "zox_toolkit_appkit/app_menus/app_menus.h"
+#include "zox_toolkit_appkit/applications/handlers.h"
+#include "zox_toolkit_appkit/dialogs/present.h"
+#include "zox_toolkit_appkit/status_item/status_items.h"
+#include "zox_toolkit_appkit/toolbar/toolbar.h"
+#include "zox_toolkit_appkit/views/emit.h"
+#include "zox_toolkit_appkit/windows/windows.h"
+
+#include "platform/appkit/app_window.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/popover.h"
+#include "platform/appkit/share_model.h"
+#include "platform/appkit/window.h"
+
+#include <cmath>
+
+namespace zox_toolkit_appkit {
+namespace pa = platform::appkit;
+using zox_spec::NativeView;
+
+std::expected<NativeView, zox_spec::OpenWindowError> AppKit::open_window(std::uint64_t root,
+                                                                          const zox_spec::WindowOptions &options,
+                                                                          bool) {
+    return view_of(windows::open_secondary(zox_spec::NodeId{root}, options));
+}
+
+void AppKit::apply_window(NativeView root, const zox_spec::WindowCommand &command) {
+    windows::apply(widget_of(root), command);
+}
+
+void AppKit::close_window(NativeView root) {
+    windows::close(widget_of(root));
+}
+
+void AppKit::focus_window(NativeView root) {
+    if (pa::Widget *window = windows::window_for(widget_of(root)))
+        pa::app_window_present(window);
+}
+
+void AppKit::set_window_title(NativeView root, std::string_view title) {
+    if (pa::Widget *window = windows::window_for(widget_of(root)))
+        pa::app_window_set_title(window, title);
+}
+
+void AppKit::fit_window(NativeView root, double width, double height) {
+    windows::fit(widget_of(root), width, height);
+}
+
+std::optional<zox_geometry::Rect> AppKit::window_frame(NativeView root) {
+    return windows::frame(widget_of(root));
+}
+
+void AppKit::set_presented(NativeView view, bool shown) {
+    pa::set_visible(widget_of(view), shown);
+}
+
+void AppKit::set_drag_region(NativeView view, bool region) {
+    pa::set_drag_region(widget_of(view), region);
+}
+
+std::vector<zox_spec::Monitor> AppKit::monitors() {
+    std::vector<zox_spec::Monitor> out;
+    for (const pa::DisplayMonitor &m : pa::display_monitors()) {
+        zox_geometry::Rect frame{double(m.x), double(m.y), double(m.width), double(m.height)};
+        // GTK 4 tells no work area: the visible frame is the whole monitor.
+        out.push_back(zox_spec::Monitor{m.connector, m.name, frame, frame, double(m.scale), out.empty()});
+    }
+    return out;
+}
+
+bool AppKit::open_popover(NativeView anchor, NativeView content, zox_spec::NodeId content_node,
+                          const zox_geometry::Size &size) {
+    return pa::popover_open(widget_of(anchor), widget_of(content), int(std::lround(size.width)),
+                            int(std::lround(size.height)),
+                            [content_node] { emit(content_node, zox_spec::Event::PopoverDismissed{}); });
+}
+
+void AppKit::close_popover(NativeView content) {
+    pa::popover_close(widget_of(content));
+}
+
+void AppKit::resize_popover(NativeView content) {
+    pa::Widget *w = widget_of(content);
+    // The content's own size once the core has laid it out anew.
+    int width = pa::measure_width(w).natural;
+    pa::popover_resize(w, width, pa::measure_height(w, width).natural);
+}
+
+void AppKit::show_toast(NativeView view, std::string_view text) {
+    pa::Widget *window = pa::window_of(widget_of(view));
+    if (!window || !pa::is_app_window(window))
+        return;
+    pa::toast_show(window, text);
+    announce(text, false);
+}
+
+void AppKit::set_app_menu(const std::vector<zox_spec::MenuItem> &items) {
+    app_menus::set_app_menu(items);
+}
+
+bool AppKit::edit_toolbar(NativeView root, const std::vector<zox_spec::ToolbarOp> &ops) {
+    return toolbar::edit(widget_of(root), ops);
+}
+
+bool AppKit::update_toolbar(NativeView root, const zox_spec::ToolbarPatch &patch) {
+    return toolbar::update(widget_of(root), patch);
+}
+
+void AppKit::present(std::uint64_t id, const zox_spec::PresentSpec &spec) {
+    dialogs::present(id, spec);
+}
+
+void AppKit::dismiss(std::uint64_t id) {
+    dialogs::dismiss(id);
+}
+
+bool AppKit::share(const zox_spec::share::ShareSpec &spec, std::optional<NativeView>) {
+    pa::ShareRequest request{spec.url, spec.text, {}};
+    for (const zox_spec::share::ShareAction &a : spec.actions)
+        request.actions.emplace_back(a.label, a.action);
+    pa::share_remember(std::move(request));
+    return false; // no picker on Linux: kept, not shown
+}
+
+void AppKit::open_url(std::string_view url) {
+    pa::show_uri(url);
+}
+
+void AppKit::open_url_with_application(std::string_view url, const zox_spec::applications::Application &application,
+                                       zox_spec::applications::OpenCompletion completion) {
+    applications::open(url, application, std::move(completion));
+}
+
+std::expected<zox_spec::applications::ApplicationHandlers, zox_spec::applications::ApplicationError>
+AppKit::application_handlers(const zox_spec::applications::ApplicationQuery &query) {
+    return applications::handlers(query);
+}
+
+void AppKit::set_dock_menu(const std::vector<zox_spec::MenuItem> &items) {
+    status_item::set_dock_menu(items);
+}
+
+void AppKit::set_app_badge(const zox_spec::AppBadge &badge) {
+    status_item::set_badge(badge);
+}
+
+void AppKit::set_status_items(const std::vector<zox_spec::StatusItemSpec> &items) {
+    status_item::set_items(items);
+}
+
+void AppKit::set_app_progress(const zox_spec::AppProgress &progress) {
+    status_item::set_progress(progress);
+}
+
+void AppKit::set_dock_visible(bool visible) {
+    status_item::set_dock_visible(visible);
+}
+
+void AppKit::set_keep_running(bool keep_running) {
+    windows::set_keep_running(keep_running);
+}
+
+void AppKit::quit_app() {
+    pa::app_quit();
+}
+
+void AppKit::set_edit_state(const zox_spec::EditState &state) {
+    app_menus::set_edit_state(state);
+}
+
+void AppKit::set_undo_state(const zox_spec::UndoState &state) {
+    app_menus::set_undo_state(state);
+}
+
+} // namespace zox_toolkit_appkit

@@ -1,0 +1,52 @@
+#pragma once
+// Status items, the Dock menu, badge and progress. GTK 4 has no tray (the
+// tray library Debian ships needs GTK 3), so nothing is shown: the model is
+// kept, reconciled as a status bar would be, for automation and tests.
+#include "zox_spec/toolkit/app_services.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zox_toolkit_appkit::status_item {
+
+enum class ImageSource : std::uint8_t { None, Bitmap, Icon };
+
+struct Shown {
+    zox_spec::StatusItemSpec spec;
+    ImageSource image = ImageSource::None;
+    std::uint64_t configured = 0; // how often it was configured
+    std::uint64_t token = 0;      // the menu-tracking token while its menu is open
+};
+
+void set_items(const std::vector<zox_spec::StatusItemSpec> &specs);
+const std::vector<Shown> &shown();
+// A bitmap only when its bytes are exactly width x height x 4, else the icon.
+ImageSource image_source(const zox_spec::StatusItemSpec &spec);
+// A click: a menu gesture (right button, Control) opens the menu when the item
+// has an action; a plain click runs the action.
+void click(std::string_view id, bool menu_gesture);
+void menu_opened(std::string_view id);
+void menu_closed(std::string_view id);
+
+// Nothing for none, a count of 0 or an empty text; "•" for the dot.
+std::optional<std::string> badge_label(const zox_spec::AppBadge &badge);
+void set_badge(const zox_spec::AppBadge &badge);
+std::optional<std::string> badge();
+// None, or the fraction clamped to 0..1 (indeterminate: none with `indeterminate`).
+struct Progress {
+    bool shown = false;
+    bool indeterminate = false;
+    double fraction = 0.0;
+};
+Progress progress_of(const zox_spec::AppProgress &progress);
+void set_progress(const zox_spec::AppProgress &progress);
+Progress progress();
+void set_dock_menu(const std::vector<zox_spec::MenuItem> &items);
+const std::vector<zox_spec::MenuItem> &dock_menu();
+void set_dock_visible(bool visible);
+bool dock_visible();
+
+} // namespace zox_toolkit_appkit::status_item

@@ -1,0 +1,635 @@
+// The application shell over GTK: the run loop and its queue, windows and
+// their close path, the menu bar, dialogs, the toolbar and quitting.
+#include "appkit_fixture.h"
+
+#include "zox_toolkit_appkit/app_menus/app_menus.h"
+#include "zox_toolkit_appkit/applications/handlers.h"
+#include "zox_toolkit_appkit/dialogs/present.h"
+#include "zox_toolkit_appkit/shell/platform.h"
+#include "zox_toolkit_appkit/toolbar/toolbar.h"
+#include "zox_toolkit_appkit/windows/windows.h"
+
+#include "platform/appkit/app_window.h"
+#include "platform/appkit/application.h"
+#include "platform/appkit/dialogs.h"
+#include "platform/appkit/menubar.h"
+#include "platform/appkit/popover.h"
+#include "platform/appkit/text.h"
+#include "platform/appkit/toolbar_box.h"
+
+#include <gtk/gtk.h>
+
+#include "zox_core/menu/menu_bar.h"
+#include "zox_part_preferences/native/standard_defaults.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace zox_toolkit_appkit::testing {
+namespace {
+
+using zox_spec::Event;
+using zox_spec::MenuItem;
+using zox_spec::NativeView;
+using zox_spec::NodeId;
+using zox_spec::PresentResult;
+using Clock = std::chrono::steady_clock;
+
+template <class F> bool spin_until(F done, int ms = 3000) {
+    auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && Clock::now() < until) {
+        pa::drain_main_loop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+class ShellTest : public AppKitTest {
+protected:
+    void SetUp() override {
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        AppKitTest::SetUp();
+        app_menus::set_app_name("Zox");
+        windows::set_close_asker([this](NodeId node) {
+            asked.push_back(node);
+            return agree;
+        });
+    }
+    void TearDown() override {
+        windows::reset();
+        app_menus::set_app_menu({});
+        app_menus::set_edit_state({});
+        app_menus::set_undo_state({});
+        pa::drain_main_loop();
+        pa::app_forget();
+        AppKitTest::TearDown();
+    }
+
+    NativeView open(std::uint64_t owner, std::string title = "Doc") {
+        zox_spec::WindowOptions options;
+        options.title = std::move(title);
+        options.width = 320;
+        options.height = 200;
+        auto view = toolkit().open_window(owner, options, false);
+        EXPECT_TRUE(view.has_value());
+        pa::settle(widget_of(*view));
+        return *view;
+    }
+
+    template <class T> std::vector<std::pair<NodeId, T>> taken() {
+        std::vector<std::pair<NodeId, T>> out;
+        for (auto &[node, e] : events)
+            if (const T *t = e.template get_if<T>())
+                out.emplace_back(node, *t);
+        return out;
+    }
+
+    std::vector<NodeId> asked;
+    bool agree = true;
+};
+
+TEST_F(ShellTest, RunStartsTheMainWindowHandsItToReadyAndEndsOnQuit) {
+    shell::AppKitPlatform platform(false);
+    zox_spec::WindowOptions options;
+    options.title = "Runner";
+    options.width = 300;
+    options.height = 180;
+    int readies = 0;
+    std::vector<int> order;
+    std::optional<Clock::time_point> delayed_at, zero_at;
+    Clock::time_point posted;
+    bool zero_ran_at_once = false;
+    platform.run(toolkit(), options,
+                 [&](zox_spec::Toolkit &tk, NativeView content, double width, double height) {
+                     ++readies;
+                     EXPECT_EQ(&tk, &toolkit());
+                     EXPECT_NE(content.raw, 0u);
+                     EXPECT_EQ(width, 300);
+                     EXPECT_EQ(height, 180);
+                     EXPECT_EQ(pa::app_window_title(windows::window_for(widget_of(content))), "Runner");
+                     // Posts from several threads run in order on this one.
+                     for (int i = 0; i < 3; ++i)
+                         platform.post([&, i] { order.push_back(i); });
+                     std::thread([&] { platform.post([&] { order.push_back(3); }); }).join();
+                     posted = Clock::now();
+                     platform.post_delayed(0, [&] { zero_at = Clock::now(); });
+                     zero_ran_at_once = zero_at.has_value();
+                     platform.post_delayed(1500, [&] {
+                         delayed_at = Clock::now();
+                         toolkit().quit_app();
+                     });
+                 });
+    pa::testing::take_gtk_problems(); // no session bus here
+    EXPECT_EQ(readies, 1);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_FALSE(zero_ran_at_once) << "a 0 ms job runs on a later turn, never inside its poster";
+    ASSERT_TRUE(zero_at && delayed_at);
+    EXPECT_GE(*delayed_at - posted, std::chrono::milliseconds(1500));
+}
+
+TEST_F(ShellTest, TheMainWindowKeepsItsSizeAndMaximizedStateInTheUserDefaults) {
+    auto &defaults = zox_part_preferences::standard_defaults();
+    (void)defaults.set_object("zox.main.width", std::int64_t(333));
+    (void)defaults.set_object("zox.main.height", std::int64_t(222));
+    (void)defaults.set_object("zox.main.maximized", false);
+    zox_spec::WindowOptions options;
+    pa::Widget *main = windows::make_main(options);
+    EXPECT_EQ(pa::window_default_size(main), (std::pair{333, 222}));
+    pa::app_window_present(main);
+    pa::settle(main);
+    pa::app_window_set_size(main, 410, 300);
+    pa::app_window_request_close(main); // no handler: it closes, and the size is kept
+    EXPECT_EQ(defaults.integer_for_key("zox.main.width"), 410);
+    EXPECT_EQ(defaults.integer_for_key("zox.main.height"), 300);
+
+    // A window placed by ZOX_WINDOW neither restores nor saves.
+    setenv("ZOX_WINDOW", "", 1);
+    pa::Widget *managed = windows::make_main(options);
+    EXPECT_EQ(pa::window_default_size(managed), (std::pair{480, 640}));
+    pa::app_window_present(managed);
+    pa::settle(managed);
+    pa::app_window_set_size(managed, 500, 500);
+    pa::app_window_request_close(managed);
+    unsetenv("ZOX_WINDOW");
+    EXPECT_EQ(defaults.integer_for_key("zox.main.width"), 410);
+    pa::drain_main_loop();
+}
+
+TEST_F(ShellTest, WindowsOpenTitleReportAndCloseThroughTheCloseRequest) {
+    NativeView view = open(7, "First");
+    pa::Widget *window = windows::window_for(widget_of(view));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(pa::app_window_title(window), "First");
+    toolkit().set_window_title(view, "Renamed");
+    EXPECT_EQ(pa::app_window_title(window), "Renamed");
+    std::optional<zox_geometry::Rect> frame = toolkit().window_frame(view);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->x, 0);
+    EXPECT_EQ(frame->y, 0) << "GTK 4 cannot read a window's position";
+    EXPECT_TRUE(spin_until([&] { return !taken<Event::WindowResized>().empty(); }));
+    EXPECT_EQ(taken<Event::WindowResized>().front().first, NodeId{7});
+
+    // The handler says no: the window stays and nothing closes.
+    agree = false;
+    pa::app_window_request_close(window);
+    pa::drain_main_loop();
+    EXPECT_EQ(asked, std::vector<NodeId>{NodeId{7}});
+    EXPECT_TRUE(taken<Event::WindowClosing>().empty());
+    EXPECT_EQ(windows::window_for(widget_of(view)), window);
+
+    agree = true;
+    pa::app_window_request_close(window);
+    pa::drain_main_loop();
+    ASSERT_EQ(taken<Event::WindowClosing>().size(), 1u);
+    EXPECT_EQ(taken<Event::WindowClosing>().front().first, NodeId{7});
+    EXPECT_EQ(windows::window_for(widget_of(view)), nullptr);
+    toolkit().release(view); // the core's teardown
+
+    // close_window destroys at once, without asking.
+    NativeView second = open(8);
+    asked.clear();
+    toolkit().close_window(second);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(taken<Event::WindowClosing>().back().first, NodeId{8});
+    toolkit().release(second);
+}
+
+TEST_F(ShellTest, ReleasingAWindowRootDestroysItWithoutAClosingReport) {
+    NativeView view = open(9);
+    toolkit().release(view);
+    pa::drain_main_loop();
+    EXPECT_TRUE(taken<Event::WindowClosing>().empty());
+    EXPECT_TRUE(windows::all().empty());
+}
+
+MenuItem action(std::string title, std::uint64_t id, bool enabled = true) {
+    MenuItem m = MenuItem::item(std::move(title), id);
+    m.enabled = enabled;
+    return m;
+}
+
+TEST_F(ShellTest, MenuBarInEveryWindowFiresActionsAndKeepsEnabledStatePerMenu) {
+    toolkit().set_app_menu({MenuItem::submenu("Tools", {action("Run", 5), action("Seven off", 7, false)}),
+                            MenuItem::submenu("More", {action("Seven on", 7, true)})});
+    NativeView view = open(10);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    std::vector<std::string> titles = pa::menubar_titles(window);
+    ASSERT_GE(titles.size(), 4u);
+    EXPECT_EQ(titles[0], "Zox");
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Tools"), titles.end());
+
+    ASSERT_TRUE(pa::menubar_activate(window, pa::menubar_action_for(window, "Run")));
+    ASSERT_EQ(taken<Event::MenuAction>().size(), 1u);
+    EXPECT_EQ(taken<Event::MenuAction>()[0].second.action, 5u);
+    EXPECT_EQ(taken<Event::MenuAction>()[0].first, NodeId::application());
+
+    // One id, disabled in one menu and enabled in another: each keeps its own.
+    EXPECT_FALSE(pa::menubar_enabled(window, pa::menubar_action_for(window, "Seven off")));
+    EXPECT_TRUE(pa::menubar_enabled(window, pa::menubar_action_for(window, "Seven on")));
+    EXPECT_FALSE(pa::menubar_activate(window, pa::menubar_action_for(window, "Seven off")));
+    EXPECT_EQ(taken<Event::MenuAction>().size(), 1u);
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, EditItemsFollowTheEditAndUndoStateAndGoToTheCore) {
+    toolkit().set_app_menu({});
+    NativeView view = open(11);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    std::string copy = pa::menubar_action_for(window, "Copy");
+    ASSERT_FALSE(copy.empty());
+    EXPECT_FALSE(pa::menubar_enabled(window, copy)) << "nothing to copy before the core says so";
+    toolkit().set_edit_state({.can_cut = false, .can_copy = true, .can_paste = false, .can_select_all = true});
+    EXPECT_TRUE(pa::menubar_enabled(window, copy));
+    ASSERT_TRUE(pa::menubar_activate(window, copy));
+    ASSERT_EQ(taken<Event::Edit>().size(), 1u);
+    EXPECT_EQ(taken<Event::Edit>()[0].second.op, zox_spec::EditOp::Copy);
+
+    toolkit().set_undo_state({"Typing", "", true, false});
+    std::string undo = pa::menubar_action_for(window, "Undo Typing");
+    ASSERT_FALSE(undo.empty()) << "the undo title carries the action name";
+    EXPECT_TRUE(pa::menubar_enabled(window, undo));
+    EXPECT_FALSE(pa::menubar_enabled(window, pa::menubar_action_for(window, "Redo")));
+    ASSERT_TRUE(pa::menubar_activate(window, undo));
+    ASSERT_EQ(taken<Event::UndoRedo>().size(), 1u);
+    EXPECT_FALSE(taken<Event::UndoRedo>()[0].second.redo);
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, QuitAsksEveryWindowAndQuitsOnlyWhenAllAgree) {
+    NativeView a = open(21), b = open(22);
+    // The second window's handler says no.
+    windows::set_close_asker([&](NodeId node) {
+        asked.push_back(node);
+        return node == NodeId{21};
+    });
+    pa::Widget *window = windows::window_for(widget_of(a));
+    ASSERT_TRUE(pa::menubar_activate(window, pa::menubar_action_for(window, "Quit Zox")));
+    EXPECT_EQ(asked, (std::vector<NodeId>{NodeId{21}, NodeId{22}}));
+    EXPECT_TRUE(windows::quit_pending());
+    EXPECT_TRUE(spin_until([] { return !windows::quit_pending(); })) << "the window that stayed cancels it";
+    pa::drain_main_loop();
+    EXPECT_FALSE(pa::app_quitting());
+    EXPECT_EQ(windows::all().size(), 1u);
+    toolkit().release(a);
+
+    // Now every window agrees: the program ends once they have closed.
+    windows::set_close_asker([](NodeId) { return true; });
+    windows::request_quit();
+    EXPECT_TRUE(spin_until([] { return pa::app_quitting(); }));
+    EXPECT_TRUE(windows::all().empty());
+    toolkit().release(b);
+}
+
+TEST_F(ShellTest, AQuitWaitsForAHandlerThatClosesItsWindowAfterADialog) {
+    NativeView a = open(31);
+    windows::set_close_asker([](NodeId) { return false; });
+    zox_spec::PresentSpec save{zox_spec::PresentSpec::Alert{"Save changes?", std::nullopt, {{"Save"}, {"Cancel"}}}};
+    toolkit().present(1, save);
+    windows::request_quit();
+    for (int i = 0; i < 20; ++i) {
+        pa::drain_main_loop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(windows::quit_pending()) << "an open dialog means the handler has not answered yet";
+    pa::dialog_respond(dialogs::shown(1), 0);
+    toolkit().close_window(a); // the handler agrees after the answer
+    EXPECT_TRUE(spin_until([] { return pa::app_quitting(); }));
+    toolkit().release(a);
+}
+
+TEST_F(ShellTest, AlertsAnswerTheirButtonIndexAndClosingIsCancelled) {
+    zox_spec::PresentSpec alert{zox_spec::PresentSpec::Alert{"Sure?", "Really", {{"One"}, {"Two"}, {"Three"}}}};
+    toolkit().present(1, alert);
+    ASSERT_EQ(taken<Event::Presented>().size(), 1u) << "no window: answered at once";
+    EXPECT_EQ(taken<Event::Presented>()[0].second.result, PresentResult{PresentResult::Dismissed{}});
+    events.clear();
+
+    NativeView view = open(40);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    toolkit().present(2, alert);
+    ASSERT_NE(dialogs::shown(2), nullptr);
+    EXPECT_EQ(pa::alert_buttons(dialogs::shown(2)), (std::vector<std::string>{"One", "Two", "Three"}));
+    EXPECT_EQ(pa::dialog_transient_for(dialogs::shown(2)), window);
+    // A dialog asked for while another shows stacks on it.
+    toolkit().present(3, alert);
+    EXPECT_EQ(pa::dialog_transient_for(dialogs::shown(3)), static_cast<pa::Widget *>(dialogs::shown(2)));
+    pa::dialog_respond(dialogs::shown(3), 2);
+    pa::dialog_respond(dialogs::shown(2), -4);
+    auto answers = taken<Event::Presented>();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].second.request, 3u);
+    EXPECT_EQ(answers[0].second.result, PresentResult{PresentResult::Button{2}});
+    EXPECT_EQ(answers[1].second.result, PresentResult{PresentResult::Dismissed{}});
+    EXPECT_EQ(dialogs::shown(2), nullptr);
+
+    zox_spec::PresentSpec prompt{zox_spec::PresentSpec::TextPrompt{"Name", "name", "draft", "OK", "Cancel", {}}};
+    toolkit().present(4, prompt);
+    pa::dialog_set_prompt_text(dialogs::shown(4), "typed");
+    pa::dialog_respond(dialogs::shown(4), 1);
+    toolkit().present(5, prompt);
+    pa::dialog_respond(dialogs::shown(5), 0);
+    answers = taken<Event::Presented>();
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[2].second.result, PresentResult{PresentResult::Dismissed{}}) << "Cancel drops the text";
+    EXPECT_EQ(answers[3].second.result, PresentResult{PresentResult::Text{"draft"}});
+
+    // Dismissed by automation: gone, and no answer of its own.
+    toolkit().present(6, alert);
+    toolkit().dismiss(6);
+    toolkit().dismiss(6);
+    EXPECT_EQ(dialogs::shown(6), nullptr);
+    pa::drain_main_loop();
+    EXPECT_EQ(taken<Event::Presented>().size(), 4u);
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, AnAnswerWhoseDeliveryFailsStillDropsItsDialog) {
+    NativeView view = open(45);
+    toolkit().set_event_sink([](NodeId, Event e) {
+        if (e.get_if<Event::Presented>())
+            throw std::runtime_error("the core failed on the answer");
+    });
+    zox_spec::PresentSpec alert{zox_spec::PresentSpec::Alert{"Sure?", std::nullopt, {{"Yes"}}}};
+    toolkit().present(1, alert);
+    pa::dialog_respond(dialogs::shown(1), 0);
+    EXPECT_EQ(dialogs::shown(1), nullptr) << "a stale entry would block a pending quit forever";
+    toolkit().dismiss(1);
+    // No dialog counts as open: a quit whose window says no lapses.
+    windows::set_close_asker([](NodeId) { return false; });
+    windows::request_quit();
+    EXPECT_TRUE(spin_until([] { return !windows::quit_pending(); }));
+    toolkit().set_event_sink(
+        [this](zox_spec::NodeId node, zox_spec::Event e) { events.emplace_back(node, std::move(e)); });
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, FileChoosersFilterAndAnswerPaths) {
+    NativeView view = open(50);
+    std::string dir = std::getenv("ZOX_TEST_SCRATCH") ? std::getenv("ZOX_TEST_SCRATCH") : "/tmp";
+    std::filesystem::create_directories(dir);
+    std::string file = dir + "/chosen.md";
+    std::ofstream(file) << "# hi";
+    zox_spec::PresentSpec open_file{
+        zox_spec::PresentSpec::OpenFile{"Open", {{"Text", {"txt", "md"}}, {"Rich", {"rtf"}}}, false}};
+    toolkit().present(1, open_file);
+    ASSERT_NE(dialogs::shown(1), nullptr);
+    EXPECT_EQ(pa::chooser_patterns(dialogs::shown(1)), (std::vector<std::string>{"*.txt", "*.md", "*.rtf"}));
+    pa::chooser_accept(dialogs::shown(1), file);
+    ASSERT_TRUE(spin_until([&] { return !taken<Event::Presented>().empty(); }));
+    EXPECT_EQ(taken<Event::Presented>()[0].second.result, PresentResult{PresentResult::Paths{{file}}});
+
+    zox_spec::PresentSpec save{zox_spec::PresentSpec::SaveFile{"Save", "Untitled.md", "", {}}};
+    toolkit().present(2, save);
+    pa::dialog_respond(dialogs::shown(2), -6);
+    ASSERT_TRUE(spin_until([&] { return taken<Event::Presented>().size() == 2; }));
+    EXPECT_EQ(taken<Event::Presented>()[1].second.result, PresentResult{PresentResult::Dismissed{}});
+    pa::testing::take_gtk_problems();
+    toolkit().release(view);
+}
+
+zox_spec::ToolbarItem bar_item(std::string id, zox_spec::ToolbarItemKind kind, std::uint64_t action) {
+    zox_spec::ToolbarItem i;
+    i.identifier = id;
+    i.label = id;
+    i.kind = std::move(kind);
+    i.action = action;
+    return i;
+}
+
+zox_spec::ToolbarOp insert(zox_spec::ToolbarItem item, std::size_t at) {
+    return zox_spec::ToolbarOp{zox_spec::ToolbarOp::Insert{std::move(item), at}};
+}
+
+zox_spec::ToolbarOp remove(std::string id) {
+    return zox_spec::ToolbarOp{zox_spec::ToolbarOp::Remove{std::move(id)}};
+}
+
+TEST_F(ShellTest, ToolbarItemsReportAndPatchesStaySilent) {
+    using K = zox_spec::ToolbarItemKind;
+    NativeView view = open(60);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    EXPECT_FALSE(toolkit().update_toolbar(view, {"a", zox_spec::ToolbarPatch::Enabled{false}})) << "no toolbar yet";
+    EXPECT_FALSE(toolkit().edit_toolbar(view_of(root), {}));
+    events.clear();
+    ASSERT_TRUE(toolkit().edit_toolbar(
+        view, {insert(bar_item("a", K{K::Button{}}, 11), 0), insert(bar_item("s", K{K::Search{"", "Find", {}}}, 12), 1),
+               insert(bar_item("t", K{K::Toggle{false}}, 13), 2),
+               insert(bar_item("g", K{K::Segmented{{{"L", {}}, {"R", {}}}, 0}}, 14), 3)}));
+    EXPECT_FALSE(toolkit().ui_idle()) << "the chrome settles for 120 ms";
+    EXPECT_FALSE(taken<Event::WindowResized>().empty());
+    pa::Widget *box = toolbar::bar_of(window);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(pa::bar_count(box), 4u) << "the sidebar tracking separator has no widget here";
+    events.clear();
+
+    pa::bar_click(toolbar::item_widget(window, "a"));
+    pa::bar_type(toolbar::item_widget(window, "s"), "h");
+    spin_until([&] { return events.size() == 2; }, 500);
+    pa::bar_type(toolbar::item_widget(window, "s"), "i");
+    spin_until([&] { return events.size() == 3; }, 500);
+    EXPECT_TRUE(toolkit().update_toolbar(view, {"s", zox_spec::ToolbarPatch::SearchText{"x"}}));
+    pa::bar_submit(toolbar::item_widget(window, "s"));
+    for (int i = 0; i < 10; ++i) {
+        pa::drain_main_loop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    pa::bar_click(toolbar::item_widget(window, "t"));
+    pa::bar_click(toolbar::item_widget(window, "t"));
+    pa::bar_choose_segment(toolbar::item_widget(window, "g"), 1);
+    EXPECT_TRUE(toolkit().update_toolbar(view, {"t", zox_spec::ToolbarPatch::ToggleState{true}}));
+    using V = zox_spec::ToolbarValue;
+    std::vector<Event> want{
+        Event::MenuAction{11},
+        Event::Toolbar{V{V::TextChanged{"h"}}, 12},
+        Event::Toolbar{V{V::TextChanged{"hi"}}, 12},
+        Event::Toolbar{V{V::TextSubmitted{"x"}}, 12},
+        Event::Toolbar{V{V::OnOff{true}}, 13},
+        Event::Toolbar{V{V::OnOff{false}}, 13},
+        Event::Toolbar{V{V::Selection{1}}, 14},
+    };
+    std::vector<Event> got;
+    for (auto &[node, e] : events)
+        if (e.get_if<Event::MenuAction>() || e.get_if<Event::Toolbar>())
+            got.push_back(e);
+    auto describe = [](const std::vector<Event> &list) {
+        std::string out;
+        for (const Event &e : list) {
+            if (const auto *m = e.get_if<Event::MenuAction>())
+                out += "menu " + std::to_string(m->action) + "; ";
+            else if (const auto *t = e.get_if<Event::Toolbar>())
+                out += "toolbar " + std::to_string(t->action) + " kind " + std::to_string(t->value.value.index()) +
+                       std::visit(
+                           [](const auto &v) {
+                               using T = std::decay_t<decltype(v)>;
+                               if constexpr (requires { v.text; })
+                                   return " " + v.text;
+                               else if constexpr (requires { v.on; })
+                                   return std::string(v.on ? " on" : " off");
+                               else if constexpr (std::is_same_v<T, zox_spec::ToolbarValue::Selection>)
+                                   return " " + std::to_string(v.index);
+                               else
+                                   return std::string();
+                           },
+                           t->value.value) +
+                       "; ";
+            else
+                out += "other; ";
+        }
+        return out;
+    };
+    EXPECT_EQ(got, want) << describe(got);
+    EXPECT_TRUE(pa::bar_toggle_on(toolbar::item_widget(window, "t")));
+    EXPECT_TRUE(spin_until([] { return toolkit().ui_idle(); }, 1000));
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, ToolbarRotationKeepsTheWidgetsThatStayAndAnEmptyBarGoes) {
+    using K = zox_spec::ToolbarItemKind;
+    NativeView view = open(61);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    ASSERT_TRUE(toolkit().edit_toolbar(view, {insert(bar_item("a", K{K::Button{}}, 1), 0),
+                                              insert(bar_item("b", K{K::Button{}}, 2), 1),
+                                              insert(bar_item("c", K{K::Button{}}, 3), 2)}));
+    pa::Widget *a = toolbar::item_widget(window, "a"), *b = toolbar::item_widget(window, "b");
+    ASSERT_TRUE(toolkit().edit_toolbar(view, {remove("c"), insert(bar_item("c", K{K::Button{}}, 3), 0)}));
+    pa::Widget *box = toolbar::bar_of(window);
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < pa::bar_count(box); ++i)
+        ids.push_back(pa::bar_identifier_at(box, i));
+    EXPECT_EQ(ids, (std::vector<std::string>{"c", "a", "b"}));
+    EXPECT_EQ(toolbar::item_widget(window, "a"), a);
+    EXPECT_EQ(toolbar::item_widget(window, "b"), b);
+
+    // A cover hides the items; they come back when it goes.
+    pa::Widget *cover = pa::flipped_new();
+    toolbar::cover_presented(cover, window);
+    toolbar::cover_presented(cover, window);
+    EXPECT_EQ(pa::bar_count(box), 0u);
+    toolbar::cover_dismissed(cover);
+    EXPECT_EQ(pa::bar_count(box), 3u);
+
+    ASSERT_TRUE(toolkit().edit_toolbar(view, {remove("a"), remove("b"), remove("c")}));
+    EXPECT_EQ(toolbar::bar_of(window), nullptr);
+    EXPECT_FALSE(toolkit().update_toolbar(view, {"a", zox_spec::ToolbarPatch::Enabled{false}}));
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, PopoversReportOnlyTheUsersDismissal) {
+    pa::Widget *loose = pa::flipped_new();
+    pa::hold(loose);
+    pa::Widget *content = pa::hold(pa::flipped_new());
+    EXPECT_FALSE(toolkit().open_popover(view_of(loose), view_of(content), NodeId{70}, {120, 80}))
+        << "an anchor in no window";
+    NativeView win = open(71);
+    pa::Widget *anchor = pa::flipped_new();
+    pa::flipped_append(widget_of(win), anchor);
+    toolkit().set_frame(view_of(anchor), {10, 10, 60, 24}, std::nullopt);
+    pa::settle(anchor);
+    ASSERT_TRUE(toolkit().open_popover(view_of(anchor), view_of(content), NodeId{70}, {120, 80}));
+    pa::Widget *popover = pa::popover_of(content);
+    ASSERT_NE(popover, nullptr);
+    toolkit().close_popover(view_of(content));
+    pa::drain_main_loop();
+    EXPECT_TRUE(taken<Event::PopoverDismissed>().empty()) << "closed by us";
+
+    ASSERT_TRUE(toolkit().open_popover(view_of(anchor), view_of(content), NodeId{70}, {120, 80}));
+    gtk_popover_popdown(GTK_POPOVER(pa::popover_of(content))); // as a click outside does
+    pa::drain_main_loop();
+    ASSERT_EQ(taken<Event::PopoverDismissed>().size(), 1u);
+    EXPECT_EQ(taken<Event::PopoverDismissed>()[0].first, NodeId{70});
+    pa::unhold(loose);
+    toolkit().release(win);
+}
+
+TEST_F(ShellTest, ToastsOneSecondApartEachLastThreeSecondsFromTheirOwnStart) {
+    NativeView win = open(80);
+    pa::Widget *window = windows::window_for(widget_of(win));
+    toolkit().show_toast(win, "First");
+    pa::Widget *first = pa::toast_of(window);
+    ASSERT_NE(first, nullptr);
+    pa::hold(first); // its address is not reused while we compare
+    EXPECT_FALSE(gtk_widget_get_can_target(first)) << "clicks reach what is under it";
+    spin_until([] { return false; }, 1000);
+    toolkit().show_toast(win, "Second");
+    pa::Widget *second = pa::toast_of(window);
+    ASSERT_NE(second, first) << "the newer toast replaces the first at once";
+    EXPECT_EQ(pa::label_text(second), "Second");
+    spin_until([] { return false; }, 2300); // past the first toast's end
+    EXPECT_EQ(pa::toast_of(window), second) << "the first toast's timer leaves the second alone";
+    EXPECT_TRUE(spin_until([&] { return pa::toast_of(window) == nullptr; }, 1500));
+    EXPECT_EQ(pa::parent_of(first), nullptr);
+    pa::unhold(first);
+    toolkit().release(win);
+}
+
+} // namespace
+} // namespace zox_toolkit_appkit::testing
+
+namespace zox_toolkit_appkit::testing {
+namespace {
+
+// Installed applications come from a folder of our own: a .desktop file and
+// its mimeinfo.cache under XDG_DATA_HOME, the default in mimeapps.list under
+// XDG_CONFIG_HOME, and the system folders pointed at an empty one.
+TEST(OpenWithTest, HandlersComeFromTheDesktopFilesAndOpeningCompletesOnce) {
+    namespace fs = std::filesystem;
+    // GLib reads the XDG folders once per process: this test runs in a
+    // process of its own whose environment points them at the fixture.
+    const char *fixture = std::getenv("ZOX_OPEN_WITH_ROOT");
+    if (!fixture)
+        GTEST_SKIP() << "runs as zox_toolkit_appkit_open_with";
+    fs::path root = fixture;
+    fs::remove_all(root);
+    fs::create_directories(root / "data/applications");
+    fs::create_directories(root / "config");
+    fs::create_directories(root / "empty");
+    // The MIME database only, none of the system's applications.
+    fs::create_directory_symlink("/usr/share/mime", root / "empty/mime");
+    std::ofstream(root / "data/applications/zoxnotes.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Zox Notes\nExec=true %U\nMimeType=text/markdown;\n";
+    std::ofstream(root / "data/applications/zoxviewer.desktop")
+        << "[Desktop Entry]\nType=Application\nName=a viewer\nExec=true %U\nMimeType=text/markdown;\n";
+    std::ofstream(root / "data/applications/mimeinfo.cache")
+        << "[MIME Cache]\ntext/markdown=zoxnotes.desktop;zoxviewer.desktop;\n";
+    std::ofstream(root / "config/mimeapps.list") << "[Default Applications]\ntext/markdown=zoxnotes.desktop\n";
+    pa::testing::start_gui();
+
+    using zox_spec::applications::ApplicationError;
+    using zox_spec::applications::ApplicationQuery;
+    auto md = applications::handlers({ApplicationQuery::Kind::Extension, "md"});
+    ASSERT_TRUE(md.has_value());
+    ASSERT_EQ(md->applications.size(), 2u) << "the default is listed once";
+    EXPECT_EQ(md->applications[0].name, "a viewer");
+    EXPECT_EQ(md->applications[1].name, "Zox Notes");
+    ASSERT_TRUE(md->default_);
+    EXPECT_EQ(md->default_->url, applications::file_url((root / "data/applications/zoxnotes.desktop").string()));
+    EXPECT_EQ(applications::handlers({ApplicationQuery::Kind::MimeType, "text/markdown"}), md);
+    EXPECT_EQ(applications::handlers({ApplicationQuery::Kind::Extension, ".md"}),
+              std::unexpected(ApplicationError::InvalidArgument));
+    auto unknown = applications::handlers({ApplicationQuery::Kind::Extension, "zzqqx"});
+    ASSERT_TRUE(unknown.has_value());
+    EXPECT_TRUE(unknown->applications.empty()) << "an unsure guess is no type";
+    EXPECT_EQ(applications::handlers({ApplicationQuery::Kind::Url, "/bare/path"}),
+              std::unexpected(ApplicationError::InvalidArgument));
+
+    std::vector<std::optional<ApplicationError>> answers;
+    applications::open("file:///tmp/x.md", *md->default_, [&](auto e) { answers.push_back(e); });
+    ASSERT_TRUE(spin_until([&] { return !answers.empty(); }, 5000));
+    EXPECT_EQ(answers, (std::vector<std::optional<ApplicationError>>{std::nullopt}));
+    fs::remove(root / "data/applications/zoxviewer.desktop");
+    applications::open("file:///tmp/x.md", md->applications[0], [&](auto e) { answers.push_back(e); });
+    EXPECT_EQ(answers.back(), ApplicationError::NotFound) << "a deleted application is not launched";
+    applications::open("nowhere", md->applications[1], [&](auto e) { answers.push_back(e); });
+    EXPECT_EQ(answers.back(), ApplicationError::InvalidArgument);
+    for (int i = 0; i < 20; ++i)
+        pa::drain_main_loop();
+    EXPECT_EQ(answers.size(), 3u) << "each completion runs once";
+    pa::testing::take_gtk_problems();
+}
+
+} // namespace
+} // namespace zox_toolkit_appkit::testing

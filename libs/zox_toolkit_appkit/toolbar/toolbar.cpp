@@ -1,0 +1,262 @@
+#include "zox_toolkit_appkit/toolbar/toolbar.h"
+
+#include "zox_toolkit_appkit/tables/shell_slots.h"
+#include "zox_toolkit_appkit/toolbar/order.h"
+#include "zox_toolkit_appkit/views/emit.h"
+#include "zox_toolkit_appkit/windows/windows.h"
+
+#include "platform/appkit/app_window.h"
+#include "platform/appkit/toolbar_box.h"
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+namespace zox_toolkit_appkit::toolbar {
+namespace {
+
+namespace pa = platform::appkit;
+using zox_spec::Event;
+using zox_spec::ToolbarItem;
+using zox_spec::ToolbarValue;
+using Clock = std::chrono::steady_clock;
+
+struct WinToolbar {
+    zox_spec::ToolbarMirror mirror;
+    pa::Widget *box = nullptr;
+    std::map<std::string, std::string> remembered; // search texts last reported or set
+};
+
+struct State {
+    std::map<pa::Widget *, std::shared_ptr<WinToolbar>> bars;
+    std::map<pa::Widget *, int> cover_counts;
+    std::map<pa::Widget *, pa::Widget *> cover_windows;
+};
+
+State &state() {
+    static State s;
+    return s;
+}
+
+void toolbar_value(std::uint64_t action, ToolbarValue value) {
+    emit(zox_spec::NodeId::application(), Event::Toolbar{std::move(value), action});
+}
+
+std::string icon_name(const ToolbarItem &item) {
+    // Named icons come from the icon theme; symbols and files have no name here.
+    (void)item;
+    return "";
+}
+
+// Stands for the toolbar delegate: the widget of one item, or none.
+pa::Widget *make_item(const std::shared_ptr<WinToolbar> &bar, const std::string &identifier) {
+    using K = zox_spec::ToolbarItemKind;
+    if (identifier == kFlexibleSpace)
+        return pa::bar_flexible_space();
+    if (identifier == kSpace)
+        return pa::bar_space();
+    if (identifier == kSidebarSeparator || identifier == kListSeparator || identifier == kSidebarToggle)
+        return nullptr; // GTK's header bar tracks no sidebar
+    const ToolbarItem *item = bar->mirror.get(identifier);
+    if (!item)
+        return nullptr;
+    std::uint64_t action = item->action;
+    std::weak_ptr<WinToolbar> weak = bar;
+    pa::Widget *w = std::visit(
+        [&](const auto &kind) -> pa::Widget * {
+            using T = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<T, K::Toggle>) {
+                return pa::bar_toggle(item->label, icon_name(*item), kind.on, [action](bool on) {
+                    if (action)
+                        toolbar_value(action, ToolbarValue{ToolbarValue::OnOff{on}});
+                });
+            } else if constexpr (std::is_same_v<T, K::Search>) {
+                bar->remembered[identifier] = kind.text;
+                auto changed = [weak, identifier, action](std::string text) {
+                    auto b = weak.lock();
+                    if (!b || !action || b->remembered[identifier] == text)
+                        return;
+                    b->remembered[identifier] = text;
+                    toolbar_value(action, ToolbarValue{ToolbarValue::TextChanged{text}});
+                };
+                auto submitted = [changed, action](std::string text) {
+                    changed(text); // the core sees the final text before the submission
+                    if (action)
+                        toolbar_value(action, ToolbarValue{ToolbarValue::TextSubmitted{text}});
+                };
+                return pa::bar_search(kind.text, kind.placeholder, changed, submitted);
+            } else if constexpr (std::is_same_v<T, K::Segmented>) {
+                std::vector<std::string> labels;
+                for (const auto &s : kind.segments)
+                    labels.push_back(s.label);
+                return pa::bar_segments(labels, kind.selected, [action](std::size_t index) {
+                    if (action)
+                        toolbar_value(action, ToolbarValue{ToolbarValue::Selection{index}});
+                });
+            } else if constexpr (std::is_same_v<T, K::FlexibleSpace>) {
+                return pa::bar_flexible_space();
+            } else if constexpr (std::is_same_v<T, K::Separator>) {
+                return pa::bar_separator();
+            } else {
+                return pa::bar_button(item->label, icon_name(*item), [action] {
+                    if (action)
+                        emit(zox_spec::NodeId::application(), Event::MenuAction{action});
+                });
+            }
+        },
+        item->kind.value);
+    if (w) {
+        pa::set_sensitive(w, item->enabled);
+        if (item->tooltip)
+            pa::set_tooltip(w, *item->tooltip);
+    }
+    return w;
+}
+
+class GtkBar final : public LiveBar {
+public:
+    explicit GtkBar(std::shared_ptr<WinToolbar> bar) : bar_(std::move(bar)) {}
+    std::size_t size() const override { return pa::bar_count(bar_->box); }
+    std::string at(std::size_t index) const override { return pa::bar_identifier_at(bar_->box, index); }
+    bool insert(std::size_t index, const std::string &identifier) override {
+        pa::Widget *w = make_item(bar_, identifier);
+        if (!w)
+            return false;
+        pa::bar_insert(bar_->box, w, index, identifier);
+        return true;
+    }
+    void remove(std::size_t index) override { pa::bar_remove_at(bar_->box, index); }
+
+private:
+    std::shared_ptr<WinToolbar> bar_;
+};
+
+bool covered(pa::Widget *window) {
+    auto it = state().cover_counts.find(window);
+    return it != state().cover_counts.end() && it->second > 0;
+}
+
+void reconcile_window(pa::Widget *window) {
+    auto it = state().bars.find(window);
+    if (it == state().bars.end())
+        return;
+    GtkBar live(it->second);
+    reconcile(live, visible_order(it->second->mirror.items(), covered(window)));
+}
+
+void report_content_size(pa::Widget *root, pa::Widget *window) {
+    auto [w, h] = pa::app_window_content_size(window);
+    emit(windows::node_for(root),
+         Event::WindowResized{zox_geometry::Size{double(w), double(h)}});
+}
+
+} // namespace
+
+bool edit(pa::Widget *root, const std::vector<zox_spec::ToolbarOp> &ops) {
+    pa::Widget *window = windows::window_for(root);
+    if (!window)
+        return false;
+    State &s = state();
+    std::shared_ptr<WinToolbar> &bar = s.bars[window];
+    if (!bar) {
+        bar = std::make_shared<WinToolbar>();
+        bar->box = pa::app_window_toolbar_box(window);
+    }
+    for (const zox_spec::ToolbarOp &op : ops) {
+        if (const auto *remove = std::get_if<zox_spec::ToolbarOp::Remove>(&op.edit)) {
+            while (bar->mirror.remove(remove->identifier)) {
+            }
+            bar->remembered.erase(remove->identifier);
+        } else if (const auto *insert = std::get_if<zox_spec::ToolbarOp::Insert>(&op.edit)) {
+            bar->mirror.insert(insert->position, insert->item);
+        }
+    }
+    if (bar->mirror.items().empty()) {
+        pa::bar_clear(bar->box);
+        s.bars.erase(window);
+    } else {
+        reconcile_window(window);
+    }
+    report_content_size(root, window);
+    shell_slots().chrome_settles_at = Clock::now() + std::chrono::milliseconds(120);
+    return true;
+}
+
+bool update(pa::Widget *root, const zox_spec::ToolbarPatch &patch) {
+    pa::Widget *window = windows::window_for(root);
+    auto it = window ? state().bars.find(window) : state().bars.end();
+    if (it == state().bars.end())
+        return false;
+    std::shared_ptr<WinToolbar> bar = it->second;
+    if (!bar->mirror.patch(patch))
+        return false;
+    pa::Widget *w = item_widget(window, patch.identifier);
+    if (!w)
+        return true; // hidden now; the mirror builds it patched when it shows
+    using P = zox_spec::ToolbarPatch;
+    std::visit(
+        [&](const auto &c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, P::FocusSearch>) {
+                pa::bar_focus(w);
+            } else if constexpr (std::is_same_v<T, P::SearchText>) {
+                bar->remembered[patch.identifier] = c.text;
+                pa::bar_set_search_text(w, c.text);
+            } else if constexpr (std::is_same_v<T, P::ToggleState>) {
+                pa::bar_set_toggle(w, c.on);
+            } else if constexpr (std::is_same_v<T, P::SelectedSegment>) {
+                pa::bar_set_segment(w, c.index);
+            } else if constexpr (std::is_same_v<T, P::Enabled>) {
+                pa::set_sensitive(w, c.enabled);
+            } else if constexpr (std::is_same_v<T, P::Label>) {
+                pa::bar_set_label(w, c.label);
+                pa::set_tooltip(w, c.tooltip.value_or(""));
+            } else if constexpr (std::is_same_v<T, P::Placeholder>) {
+                pa::bar_set_placeholder(w, c.text);
+            }
+            // Suggestions: GTK 4.8's search entry shows none.
+        },
+        patch.change);
+    return true;
+}
+
+void cover_presented(pa::Widget *cover, pa::Widget *window) {
+    State &s = state();
+    if (!s.cover_windows.try_emplace(cover, window).second)
+        return;
+    ++s.cover_counts[window];
+    reconcile_window(window);
+}
+
+void cover_dismissed(pa::Widget *cover) {
+    State &s = state();
+    auto it = s.cover_windows.find(cover);
+    if (it == s.cover_windows.end())
+        return;
+    pa::Widget *window = it->second;
+    s.cover_windows.erase(it);
+    if (auto c = s.cover_counts.find(window); c != s.cover_counts.end() && c->second > 0)
+        --c->second;
+    reconcile_window(window);
+}
+
+bool chrome_settled() {
+    return ui_idle_now();
+}
+
+pa::Widget *bar_of(pa::Widget *window) {
+    auto it = state().bars.find(window);
+    return it == state().bars.end() ? nullptr : it->second->box;
+}
+
+pa::Widget *item_widget(pa::Widget *window, std::string_view identifier) {
+    pa::Widget *box = bar_of(window);
+    if (!box)
+        return nullptr;
+    for (std::size_t i = 0; i < pa::bar_count(box); ++i)
+        if (pa::bar_identifier_at(box, i) == identifier)
+            return pa::bar_widget_at(box, i);
+    return nullptr;
+}
+
+} // namespace zox_toolkit_appkit::toolbar

@@ -1,0 +1,184 @@
+#include "platform/appkit/application.h"
+
+#include "zox_process/ffi_guard/contain.h"
+
+#include <gtk/gtk.h>
+
+#include <cctype>
+
+namespace platform::appkit {
+namespace {
+
+struct AppState {
+    GtkApplication *app = nullptr;
+    AppHooks hooks;
+    bool activated = false;
+    bool quitting = false;
+    int holds = 0;
+};
+
+AppState &state() {
+    static AppState s;
+    return s;
+}
+
+std::string application_id(std::string_view name) {
+    std::string id = "dev.quorvale.zox.";
+    for (char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            id += c;
+    if (id.back() == '.')
+        id += "app";
+    return g_application_id_is_valid(id.c_str()) ? id : "dev.quorvale.zox.app";
+}
+
+void on_activate(GApplication *, gpointer) {
+    zox_process::ffi_guard::contain([] {
+        AppState &s = state();
+        bool first = !std::exchange(s.activated, true);
+        if (s.hooks.activate)
+            s.hooks.activate(first);
+    });
+}
+
+void on_open(GApplication *app, GFile **files, gint count, const gchar *, gpointer) {
+    zox_process::ffi_guard::contain([&] {
+        AppState &s = state();
+        // A launch with files also starts the program when it is the first.
+        if (!s.activated)
+            on_activate(app, nullptr);
+        std::vector<std::string> uris;
+        for (gint i = 0; i < count; ++i) {
+            char *uri = g_file_get_uri(files[i]);
+            if (uri)
+                uris.emplace_back(uri);
+            g_free(uri);
+        }
+        if (s.hooks.open)
+            s.hooks.open(std::move(uris));
+    });
+}
+
+struct Delayed {
+    std::function<void()> job;
+};
+
+} // namespace
+
+void app_create(std::string_view name, bool unique) {
+    AppState &s = state();
+    if (s.app)
+        return;
+    GApplicationFlags flags = G_APPLICATION_HANDLES_OPEN;
+    if (!unique)
+        flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
+    s.app = gtk_application_new(application_id(name).c_str(), flags);
+    g_signal_connect(s.app, "activate", G_CALLBACK(on_activate), nullptr);
+    g_signal_connect(s.app, "open", G_CALLBACK(on_open), nullptr);
+}
+
+bool app_exists() {
+    return state().app != nullptr;
+}
+
+bool app_is_remote() {
+    AppState &s = state();
+    if (!s.app || !g_application_register(G_APPLICATION(s.app), nullptr, nullptr))
+        return false;
+    return g_application_get_is_remote(G_APPLICATION(s.app));
+}
+
+int app_run(AppHooks hooks) {
+    AppState &s = state();
+    s.hooks = std::move(hooks);
+    s.activated = false;
+    s.quitting = false;
+    return g_application_run(G_APPLICATION(s.app), 0, nullptr);
+}
+
+void app_quit() {
+    AppState &s = state();
+    s.quitting = true;
+    if (s.app)
+        g_application_quit(G_APPLICATION(s.app));
+}
+
+bool app_quitting() {
+    return state().quitting;
+}
+
+void app_hold() {
+    AppState &s = state();
+    if (s.app) {
+        g_application_hold(G_APPLICATION(s.app));
+        ++s.holds;
+    }
+}
+
+void app_release() {
+    AppState &s = state();
+    if (s.app && s.holds > 0) {
+        --s.holds;
+        g_application_release(G_APPLICATION(s.app));
+    }
+}
+
+void app_open_uris(const std::vector<std::string> &uris) {
+    AppState &s = state();
+    if (!s.app)
+        return;
+    std::vector<GFile *> files;
+    for (const std::string &uri : uris)
+        files.push_back(g_file_new_for_uri(uri.c_str()));
+    g_application_open(G_APPLICATION(s.app), files.data(), gint(files.size()), "");
+    for (GFile *f : files)
+        g_object_unref(f);
+}
+
+void app_activate() {
+    if (state().app)
+        g_application_activate(G_APPLICATION(state().app));
+}
+
+void show_uri(std::string_view uri) {
+    std::string u(uri);
+    gtk_show_uri(nullptr, u.c_str(), GDK_CURRENT_TIME);
+}
+
+void app_forget() {
+    AppState &s = state();
+    while (s.holds > 0)
+        app_release();
+    if (s.app)
+        g_object_unref(s.app);
+    s = AppState{};
+}
+
+void post_main_after(std::uint64_t ms, std::function<void()> job) {
+    // A timeout source, never g_main_context_invoke: that runs at once on the
+    // main thread, inside the poster's own work.
+    guint interval = ms > G_MAXUINT ? G_MAXUINT : guint(ms);
+    GSource *source = g_timeout_source_new(interval);
+    g_source_set_callback(
+        source,
+        [](gpointer data) -> gboolean {
+            auto *d = static_cast<Delayed *>(data);
+            zox_process::ffi_guard::contain([&] { d->job(); });
+            return G_SOURCE_REMOVE;
+        },
+        new Delayed{std::move(job)}, [](gpointer data) { delete static_cast<Delayed *>(data); });
+    g_source_attach(source, g_main_context_default());
+    g_source_unref(source);
+}
+
+void post_main_when_idle(std::function<void()> job) {
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer data) -> gboolean {
+            zox_process::ffi_guard::contain([&] { static_cast<Delayed *>(data)->job(); });
+            return G_SOURCE_REMOVE;
+        },
+        new Delayed{std::move(job)}, [](gpointer data) { delete static_cast<Delayed *>(data); });
+}
+
+} // namespace platform::appkit

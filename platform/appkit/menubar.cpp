@@ -1,0 +1,234 @@
+#include "platform/appkit/menubar.h"
+
+#include "zox_process/ffi_guard/contain.h"
+
+#include <gtk/gtk.h>
+
+#include <memory>
+
+namespace platform::appkit {
+namespace {
+
+struct Fire {
+    std::function<void()> fn;
+};
+
+// Separators are GMenu sections: each run of items between them is one section.
+void fill(GMenu *menu, const std::vector<BarEntry> &entries) {
+    GMenu *section = g_menu_new();
+    auto flush = [&] {
+        if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0)
+            g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
+        g_object_unref(section);
+        section = g_menu_new();
+    };
+    for (const BarEntry &e : entries) {
+        switch (e.kind) {
+        case BarEntry::Kind::Separator:
+            flush();
+            break;
+        case BarEntry::Kind::Submenu: {
+            GMenu *sub = g_menu_new();
+            fill(sub, e.children);
+            g_menu_append_submenu(section, e.title.c_str(), G_MENU_MODEL(sub));
+            g_object_unref(sub);
+            break;
+        }
+        case BarEntry::Kind::Item: {
+            std::string detailed = e.action.empty() ? std::string() : "bar." + e.action;
+            GMenuItem *item = g_menu_item_new(e.title.c_str(), e.action.empty() ? nullptr : detailed.c_str());
+            if (!e.accel.empty())
+                g_menu_item_set_attribute(item, "accel", "s", e.accel.c_str());
+            g_menu_append_item(section, item);
+            g_object_unref(item);
+            break;
+        }
+        }
+    }
+    flush();
+    g_object_unref(section);
+}
+
+void collect_accels(const std::vector<BarEntry> &entries, std::vector<std::pair<std::string, std::string>> &out) {
+    for (const BarEntry &e : entries) {
+        if (e.kind == BarEntry::Kind::Submenu)
+            collect_accels(e.children, out);
+        else if (e.kind == BarEntry::Kind::Item && !e.accel.empty() && !e.action.empty())
+            out.emplace_back(e.accel, "bar." + e.action);
+    }
+}
+
+void on_activate(GSimpleAction *action, GVariant *, gpointer data) {
+    zox_process::ffi_guard::contain([&] {
+        GVariant *state = g_action_get_state(G_ACTION(action));
+        if (state) {
+            g_simple_action_set_state(action, g_variant_new_boolean(!g_variant_get_boolean(state)));
+            g_variant_unref(state);
+        }
+        static_cast<Fire *>(data)->fn();
+    });
+}
+
+GActionGroup *group_of(Widget *window) {
+    Widget *bar = window ? static_cast<Widget *>(g_object_get_data(G_OBJECT(window), "zox-menubar")) : nullptr;
+    return bar ? G_ACTION_GROUP(g_object_get_data(G_OBJECT(bar), "zox-bar-group")) : nullptr;
+}
+
+GMenuModel *model_of(Widget *window) {
+    Widget *bar = window ? static_cast<Widget *>(g_object_get_data(G_OBJECT(window), "zox-menubar")) : nullptr;
+    return bar ? gtk_popover_menu_bar_get_menu_model(GTK_POPOVER_MENU_BAR(bar)) : nullptr;
+}
+
+std::string label_of(GMenuModel *model, int i) {
+    char *label = nullptr;
+    std::string out;
+    if (g_menu_model_get_item_attribute(model, i, G_MENU_ATTRIBUTE_LABEL, "s", &label))
+        out = label;
+    g_free(label);
+    return out;
+}
+
+void rows_of(GMenuModel *model, std::vector<std::string> &out) {
+    int n = g_menu_model_get_n_items(model);
+    for (int i = 0; i < n; ++i) {
+        if (GMenuModel *section = g_menu_model_get_item_link(model, i, G_MENU_LINK_SECTION)) {
+            if (!out.empty())
+                out.emplace_back("-");
+            rows_of(section, out);
+            g_object_unref(section);
+            continue;
+        }
+        std::string row = label_of(model, i);
+        char *accel = nullptr;
+        if (g_menu_model_get_item_attribute(model, i, "accel", "s", &accel))
+            row += std::string("\t") + accel;
+        g_free(accel);
+        out.push_back(row);
+    }
+}
+
+std::string find_action(GMenuModel *model, const std::string &title) {
+    int n = g_menu_model_get_n_items(model);
+    for (int i = 0; i < n; ++i) {
+        for (const char *link : {G_MENU_LINK_SECTION, G_MENU_LINK_SUBMENU})
+            if (GMenuModel *inner = g_menu_model_get_item_link(model, i, link)) {
+                std::string found = find_action(inner, title);
+                g_object_unref(inner);
+                if (!found.empty())
+                    return found;
+            }
+        if (label_of(model, i) != title)
+            continue;
+        char *action = nullptr;
+        std::string out;
+        if (g_menu_model_get_item_attribute(model, i, G_MENU_ATTRIBUTE_ACTION, "s", &action))
+            out = std::string(action).substr(4);
+        g_free(action);
+        return out;
+    }
+    return "";
+}
+
+} // namespace
+
+Widget *menubar_new(const std::vector<BarEntry> &entries, std::vector<BarAction> actions) {
+    GMenu *model = g_menu_new();
+    for (const BarEntry &e : entries) {
+        if (e.kind != BarEntry::Kind::Submenu)
+            continue;
+        GMenu *sub = g_menu_new();
+        fill(sub, e.children);
+        g_menu_append_submenu(model, e.title.c_str(), G_MENU_MODEL(sub));
+        g_object_unref(sub);
+    }
+    GtkWidget *bar = gtk_popover_menu_bar_new_from_model(G_MENU_MODEL(model));
+    g_object_unref(model);
+    // Each bar has its own group, so an action disabled in one menu is never
+    // enabled by another menu's build.
+    GSimpleActionGroup *group = g_simple_action_group_new();
+    for (BarAction &a : actions) {
+        GSimpleAction *action =
+            a.checked ? g_simple_action_new_stateful(a.name.c_str(), nullptr, g_variant_new_boolean(*a.checked))
+                      : g_simple_action_new(a.name.c_str(), nullptr);
+        g_simple_action_set_enabled(action, a.enabled);
+        auto *fire = new Fire{std::move(a.fire)};
+        g_signal_connect_data(action, "activate", G_CALLBACK(on_activate), fire,
+                              [](gpointer p, GClosure *) { delete static_cast<Fire *>(p); }, GConnectFlags(0));
+        g_action_map_add_action(G_ACTION_MAP(group), G_ACTION(action));
+        g_object_unref(action);
+    }
+    g_object_set_data_full(G_OBJECT(bar), "zox-bar-group", group, g_object_unref);
+    auto *accels = new std::vector<std::pair<std::string, std::string>>;
+    collect_accels(entries, *accels);
+    g_object_set_data_full(G_OBJECT(bar), "zox-bar-accels", accels, [](gpointer p) {
+        delete static_cast<std::vector<std::pair<std::string, std::string>> *>(p);
+    });
+    return bar;
+}
+
+void menubar_attach(Widget *window, Widget *bar) {
+    auto *group = G_ACTION_GROUP(g_object_get_data(G_OBJECT(bar), "zox-bar-group"));
+    gtk_widget_insert_action_group(window, "bar", group);
+    g_object_set_data(G_OBJECT(window), "zox-menubar", bar);
+    if (auto *old = static_cast<GtkEventController *>(g_object_get_data(G_OBJECT(window), "zox-bar-keys")))
+        gtk_widget_remove_controller(window, old);
+    GtkEventController *keys = gtk_shortcut_controller_new();
+    gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(keys), GTK_SHORTCUT_SCOPE_MANAGED);
+    auto *accels = static_cast<std::vector<std::pair<std::string, std::string>> *>(
+        g_object_get_data(G_OBJECT(bar), "zox-bar-accels"));
+    for (auto &[accel, action] : *accels) {
+        GtkShortcutTrigger *trigger = gtk_shortcut_trigger_parse_string(accel.c_str());
+        if (!trigger)
+            continue;
+        gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(keys),
+                                             gtk_shortcut_new(trigger, gtk_named_action_new(action.c_str())));
+    }
+    gtk_widget_add_controller(window, keys);
+    g_object_set_data(G_OBJECT(window), "zox-bar-keys", keys);
+}
+
+void menubar_set_enabled(Widget *window, const std::string &name, bool enabled) {
+    if (GActionGroup *group = group_of(window))
+        if (GAction *a = g_action_map_lookup_action(G_ACTION_MAP(group), name.c_str()))
+            g_simple_action_set_enabled(G_SIMPLE_ACTION(a), enabled);
+}
+
+bool menubar_enabled(Widget *window, const std::string &name) {
+    GActionGroup *group = group_of(window);
+    return group && g_action_group_has_action(group, name.c_str()) &&
+           g_action_group_get_action_enabled(group, name.c_str());
+}
+
+bool menubar_activate(Widget *window, const std::string &name) {
+    if (!menubar_enabled(window, name))
+        return false;
+    g_action_group_activate_action(group_of(window), name.c_str(), nullptr);
+    return true;
+}
+
+std::vector<std::string> menubar_titles(Widget *window) {
+    std::vector<std::string> out;
+    if (GMenuModel *model = model_of(window))
+        for (int i = 0; i < g_menu_model_get_n_items(model); ++i)
+            out.push_back(label_of(model, i));
+    return out;
+}
+
+std::string menubar_action_for(Widget *window, const std::string &title) {
+    GMenuModel *model = model_of(window);
+    return model ? find_action(model, title) : "";
+}
+
+std::vector<std::string> menubar_rows(Widget *window, std::size_t menu) {
+    std::vector<std::string> out;
+    GMenuModel *model = model_of(window);
+    if (!model || int(menu) >= g_menu_model_get_n_items(model))
+        return out;
+    if (GMenuModel *sub = g_menu_model_get_item_link(model, int(menu), G_MENU_LINK_SUBMENU)) {
+        rows_of(sub, out);
+        g_object_unref(sub);
+    }
+    return out;
+}
+
+} // namespace platform::appkit
