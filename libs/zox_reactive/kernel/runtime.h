@@ -77,8 +77,23 @@ public:
     void value_changed(Pass, NodeKey key);
     // A whole write (look-up, store, marking) in one access, for a store that
     // runs no user code; it stops as the typed write does when a read is in flight.
-    void write_plain(Pass, NodeKey key, const void *type, std::source_location call_site,
-                     void (*store)(ValueCell *, const void *), const void *value);
+    // Inline, so that the store (a plain assignment) is compiled into the write.
+    template <class Store>
+    void write_plain(Pass, NodeKey key, const void *type, const std::source_location &call_site, Store &&store) {
+        Hook *hook;
+        {
+            Borrow borrow(*this);
+            Node *node = graph_.get(key);
+            if (!node || !node->value || node->value->type() != type) [[unlikely]] {
+                disposed_write(call_site);
+                return;
+            }
+            store(node->value);
+            hook = changed_here(*node, key);
+        }
+        if (hook) [[unlikely]]
+            call_scheduler(hook);
+    }
     std::vector<std::source_location> disposed_write_sites(Pass);
 
     // Tracking.
@@ -161,6 +176,8 @@ private:
     // After a changing write, in the runtime: stamps, marks, and gives the
     // scheduler to call when a flush must be asked for.
     Hook *changed(Node &node, NodeKey key);
+    Hook *changed_here(Node &node, NodeKey key); // the same, not inlined
+    void disposed_write(const std::source_location &call_site);
     void call_scheduler(Hook *hook);
     NodeKey create_node(std::uint32_t flags, ScopeKey owner, std::source_location site);
     // The rest of a read of a derived value that is not up to date; `found` is
