@@ -327,6 +327,10 @@ void Runtime::flush_sync(Pass) {
             close_run(single, run);
         }
     }
+    flush_rounds();
+}
+
+void Runtime::flush_rounds() {
     for (int round = 0; round < kMaxRounds; ++round) {
         drain_round();
         Next next = turn_end(round);

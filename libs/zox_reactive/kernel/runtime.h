@@ -251,6 +251,8 @@ private:
     std::uint32_t counted_run(Node &node);
     void drain_round();
     Next turn_end(int round);
+    // The rounds of a flush under way; kept out of flush_sync, whose usual case is short.
+    [[gnu::noinline]] void flush_rounds();
     // Disposal of one scope whose children are gone.
     void finish_scope(ScopeKey key);
     // Deletes what disposal took out, outside the runtime.
