@@ -57,9 +57,10 @@ public:
         Node *node = graph_.get(key);
         if (!node)
             return nullptr;
-        // A derived value that is up to date reads like a signal.
-        if (!(node->flags & flag::kDerived) ||
-            (node->state() == NodeState::Clean && !(node->flags & flag::kStale))) [[likely]] {
+        // A derived value that is up to date reads like a signal. (A signal is
+        // never marked nor stale: one test serves both; a marked reaction takes
+        // the longer way to the same answer.)
+        if (!(node->flags & (flag::kState | flag::kStale))) [[likely]] {
             if (track)
                 record_read_of(key, *node);
             return node->value;
