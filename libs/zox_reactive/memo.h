@@ -30,7 +30,7 @@ public:
         TypedCell<T> *cell = cell_as<T>(current);
         if constexpr (std::is_scalar_v<T>) {
             // Comparing and assigning a scalar runs no user code: no borrow needed.
-            if (T *value = cell ? cell->unborrowed() : nullptr) {
+            if (T *value = cell ? cell->unborrowed() : nullptr) [[likely]] {
                 bool same = same_value(*value, *staged_);
                 if (!same)
                     *value = *staged_;
@@ -38,6 +38,14 @@ public:
                 return {!same, nullptr};
             }
         }
+        return commit_checked(cell);
+    }
+
+private:
+    // The rest of commit: a borrow-checked comparison, and a new cell when the
+    // current one is absent or borrowed. Kept apart so that a scalar's usual
+    // commit stays short.
+    [[gnu::noinline]] Commit commit_checked(TypedCell<T> *cell) {
         if (cell && cell->with([&](const T &old) { return same_value(old, *staged_); })) {
             staged_.reset();
             return {};
@@ -51,7 +59,6 @@ public:
         return result;
     }
 
-private:
     Compute compute_;
     std::optional<T> staged_;
 };

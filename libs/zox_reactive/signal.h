@@ -93,8 +93,9 @@ public:
     // Replaces the value; always a change.
     void set(T value, std::source_location loc = std::source_location::current()) const {
         if constexpr (std::is_trivially_copy_assignable_v<T>) {
-            detail::Api::write_plain(key_, &detail::kTypeTag<T>, loc, &detail::TypedCell<T>::store_plain,
-                                     &value);
+            detail::Api::write_plain(key_, &detail::kTypeTag<T>, loc, [&value](kernel::ValueCell *cell) {
+                static_cast<detail::TypedCell<T> *>(cell)->store_plain(value);
+            });
             return;
         }
         write_with(loc, [&](T &v) {

@@ -36,9 +36,9 @@ public:
         return runtime().cell_for_write(pass(), key, type, call_site);
     }
     static void value_changed(NodeKey key) { runtime().value_changed(pass(), key); }
-    static void write_plain(NodeKey key, const void *type, std::source_location call_site,
-                            void (*store)(kernel::ValueCell *, const void *), const void *value) {
-        runtime().write_plain(pass(), key, type, call_site, store, value);
+    template <class Store>
+    static void write_plain(NodeKey key, const void *type, const std::source_location &call_site, Store &&store) {
+        runtime().write_plain(pass(), key, type, call_site, std::forward<Store>(store));
     }
     static std::vector<std::source_location> disposed_write_sites() {
         return runtime().disposed_write_sites(pass());

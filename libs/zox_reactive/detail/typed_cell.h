@@ -46,13 +46,13 @@ public:
     T *unborrowed() { return uses_ == 0 ? &value_ : nullptr; }
     // The store of a plain write, made by the kernel: the same checks as a
     // write through with_mut.
-    static void store_plain(kernel::ValueCell *cell, const void *value) {
-        auto *typed = static_cast<TypedCell *>(cell);
-        if (typed->uses_ > 0)
-            panic_read_in_flight();
-        if (typed->uses_ != 0)
+    void store_plain(const T &value) {
+        if (uses_ != 0) [[unlikely]] {
+            if (uses_ > 0)
+                panic_read_in_flight();
             zox_process::panic(zox_process::kAlreadyBorrowed);
-        typed->value_ = *static_cast<const T *>(value);
+        }
+        value_ = value;
     }
 
 private:

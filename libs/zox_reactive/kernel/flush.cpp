@@ -264,15 +264,73 @@ void Runtime::count_first_drain() {
 }
 
 void Runtime::flush_sync(Pass) {
-    bool started = locked([&] {
+    // The usual flush: one reaction waits, dirty, with nothing to clean up and
+    // its owner alive. Its run is the round's first drain, taken here in the
+    // access that starts the flush; when it queued nothing and no turn-end work
+    // is registered, the access that closes it ends the flush too.
+    enum class Start { No, General, Single };
+    Started run;
+    NodeKey single;
+    Start start = locked([&] {
         if (flush_.flushing)
-            return false;
+            return Start::No;
         flush_.flushing = true;
         flush_.round += 1;
-        return true;
+        Queue &q = flush_.pending;
+        if (q.drain_end != 0 || q.end() != 1)
+            return Start::General;
+        NodeKey key = q.keys[0];
+        Node *node = graph_.get_made(key); // queued by marking: a key the runtime made
+        if (!node || node->state() != NodeState::Dirty || (node->flags & (flag::kHasCleanups | flag::kOwnerGone)))
+            return Start::General;
+        q.start_drain();
+        q.drain_next = 1;
+        node->flags &= ~flag::kQueued;
+        node->set_state(NodeState::Clean);
+        run.saved_owner = owners_.current;
+        observers_.push_back(key);
+        owners_.current = node->owner;
+        graph_.begin_run(*node, ++next_run_stamp_);
+        run.body = static_cast<ReactionBody *>(node->body);
+        run.entered = true;
+        single = key;
+        return Start::Single;
     });
-    if (!started)
+    if (start == Start::No)
         return;
+    if (start == Start::Single) {
+        Pinned pin(run.body);
+        run.body->run();
+        if (!run.body->orphaned()) [[likely]] {
+            // Not orphaned: its node is still there, at its index.
+            pin.payload = nullptr;
+            run.body->unpin_kept();
+            bool done = locked([&] {
+                Node &node = graph_.at(single.index);
+                graph_.end_run(node);
+                node.ran_at = clock_++;
+                if (!observers_.empty())
+                    observers_.pop_back();
+                owners_.current = run.saved_owner;
+                Queue &q = flush_.pending;
+                if (q.end() != 1 || !flush_.turn_end_callbacks.empty() || !flush_.turn_end_hooks.empty())
+                    return false;
+                q.clear();
+                flush_.flushing = false;
+                flush_.flush_scheduled = false;
+                return true;
+            });
+            if (done)
+                return;
+        } else {
+            Borrow borrow(*this);
+            close_run(single, run);
+        }
+    }
+    flush_rounds();
+}
+
+void Runtime::flush_rounds() {
     for (int round = 0; round < kMaxRounds; ++round) {
         drain_round();
         Next next = turn_end(round);

@@ -269,19 +269,12 @@ void Runtime::value_changed(Pass, NodeKey key) {
         call_scheduler(hook);
 }
 
-void Runtime::write_plain(Pass, NodeKey key, const void *type, std::source_location call_site,
-                          void (*store)(ValueCell *, const void *), const void *value) {
-    Hook *hook = locked([&]() -> Hook * {
-        Node *node = graph_.get(key);
-        if (!node || !node->value || node->value->type() != type) {
-            disposed_write_sites_.insert(call_site);
-            return nullptr;
-        }
-        store(node->value, value);
-        return changed(*node, key);
-    });
-    if (hook)
-        call_scheduler(hook);
+Hook *Runtime::changed_here(Node &node, NodeKey key) {
+    return changed(node, key);
+}
+
+void Runtime::disposed_write(const std::source_location &call_site) {
+    disposed_write_sites_.insert(call_site);
 }
 
 std::vector<std::source_location> Runtime::disposed_write_sites(Pass) {

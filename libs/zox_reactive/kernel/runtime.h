@@ -57,9 +57,10 @@ public:
         Node *node = graph_.get(key);
         if (!node)
             return nullptr;
-        // A derived value that is up to date reads like a signal.
-        if (!(node->flags & flag::kDerived) ||
-            (node->state() == NodeState::Clean && !(node->flags & flag::kStale))) [[likely]] {
+        // A derived value that is up to date reads like a signal. (A signal is
+        // never marked nor stale: one test serves both; a marked reaction takes
+        // the longer way to the same answer.)
+        if (!(node->flags & (flag::kState | flag::kStale))) [[likely]] {
             if (track)
                 record_read_of(key, *node);
             return node->value;
@@ -77,8 +78,23 @@ public:
     void value_changed(Pass, NodeKey key);
     // A whole write (look-up, store, marking) in one access, for a store that
     // runs no user code; it stops as the typed write does when a read is in flight.
-    void write_plain(Pass, NodeKey key, const void *type, std::source_location call_site,
-                     void (*store)(ValueCell *, const void *), const void *value);
+    // Inline, so that the store (a plain assignment) is compiled into the write.
+    template <class Store>
+    void write_plain(Pass, NodeKey key, const void *type, const std::source_location &call_site, Store &&store) {
+        Hook *hook;
+        {
+            Borrow borrow(*this);
+            Node *node = graph_.get(key);
+            if (!node || !node->value || node->value->type() != type) [[unlikely]] {
+                disposed_write(call_site);
+                return;
+            }
+            store(node->value);
+            hook = changed_here(*node, key);
+        }
+        if (hook) [[unlikely]]
+            call_scheduler(hook);
+    }
     std::vector<std::source_location> disposed_write_sites(Pass);
 
     // Tracking.
@@ -161,6 +177,8 @@ private:
     // After a changing write, in the runtime: stamps, marks, and gives the
     // scheduler to call when a flush must be asked for.
     Hook *changed(Node &node, NodeKey key);
+    Hook *changed_here(Node &node, NodeKey key); // the same, not inlined
+    void disposed_write(const std::source_location &call_site);
     void call_scheduler(Hook *hook);
     NodeKey create_node(std::uint32_t flags, ScopeKey owner, std::source_location site);
     // The rest of a read of a derived value that is not up to date; `found` is
@@ -234,6 +252,8 @@ private:
     std::uint32_t counted_run(Node &node);
     void drain_round();
     Next turn_end(int round);
+    // The rounds of a flush under way; kept out of flush_sync, whose usual case is short.
+    [[gnu::noinline]] void flush_rounds();
     // Disposal of one scope whose children are gone.
     void finish_scope(ScopeKey key);
     // Deletes what disposal took out, outside the runtime.

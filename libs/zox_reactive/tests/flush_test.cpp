@@ -227,5 +227,67 @@ TEST_F(FlushTest, ANewSchedulerIsAskedThoughTheOldOnesRequestNeverRan) {
     EXPECT_EQ(runs, 2);
 }
 
+// A flush with one reaction waiting ends as any flush does, whatever its run does.
+TEST_F(FlushTest, AFlushOfOneReactionEndsWhateverItsRunDoes) {
+    {
+        // Its run disposes it: the run finishes, the flush ends, the next write reaches nothing.
+        Scope inner = Scope::child();
+        Signal<int> s(0);
+        int runs = 0;
+        inner.enter([&] {
+            bind([s] { return s.get(); },
+                 [&](const int &v) {
+                     ++runs;
+                     if (v == 1)
+                         inner.dispose();
+                 });
+        });
+        s.set(1);
+        flush_sync();
+        s.set(2);
+        flush_sync();
+        EXPECT_EQ(runs, 2);
+        EXPECT_FALSE(inner.is_alive());
+    }
+    {
+        // Its run asks for a turn-end callback and writes what another reaction reads:
+        // both run in the same flush, the callback after the other reaction.
+        std::vector<std::string> log;
+        Signal<int> s(0), t(0);
+        Effect first([&] {
+            if (s.get() == 0)
+                return;
+            at_turn_end([&] { log.push_back("turn end"); });
+            t.set(s.get());
+        });
+        Effect second([&] {
+            if (t.get() != 0)
+                log.push_back("second");
+        });
+        s.set(1);
+        flush_sync();
+        EXPECT_EQ(log, (std::vector<std::string>{"second", "turn end"}));
+    }
+    {
+        // Its run panics: after recovery the next write runs it again, alone.
+        Signal<int> s(0);
+        std::vector<int> seen;
+        bind([s] { return s.get(); },
+             [&](const int &v) {
+                 if (v == 1)
+                     zox_process::panic("binding failed");
+                 seen.push_back(v);
+             });
+        s.set(1);
+        EXPECT_EQ(panic_message([] { flush_sync(); }), "binding failed");
+        recover_from_panic();
+        s.set(2);
+        flush_sync();
+        s.set(3);
+        flush_sync();
+        EXPECT_EQ(seen, (std::vector<int>{0, 2, 3}));
+    }
+}
+
 } // namespace
 } // namespace zox_reactive::test
