@@ -27,10 +27,10 @@ struct CoverState {
     zox_reactive::Scope owner;
     std::uint64_t depth = 0; // of the enclosing layer
     bool closing = false;
-    std::optional<std::string> shown;
-    std::optional<std::optional<std::string>> seen;
+    std::optional<std::string> shown = std::nullopt;
+    std::optional<std::optional<std::string>> seen = std::nullopt;
     std::shared_ptr<std::uint64_t> layer = std::make_shared<std::uint64_t>(0);
-    std::optional<zox_reactive::Scope> content;
+    std::optional<zox_reactive::Scope> content = std::nullopt;
     PageSizes sizes = make_page_sizes();
 };
 
