@@ -1,6 +1,8 @@
 // The application shell: start to the first frame, the main-thread queue,
 // rebuilding the menu bar and reconciling a toolbar, each beside what GTK's
 // own calls cost. Runs under its own Xvfb server with the cairo renderer.
+#include "../common/gui_main.h"
+
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
 #include "zox_toolkit_appkit/appkit.h"
 #include "zox_toolkit_appkit/shell/platform.h"
@@ -213,23 +215,8 @@ BENCHMARK(toolbar_reconcile)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    // GTK needs a display: start our own Xvfb when there is none.
-    if (!std::getenv("DISPLAY") && !std::getenv("ZOX_BENCH_UNDER_XVFB")) {
-        setenv("ZOX_BENCH_UNDER_XVFB", "1", 1);
-        std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        perror("xvfb-run");
-        return 1;
-    }
-    setenv("GSK_RENDERER", "cairo", 0);
-    setenv("GTK_A11Y", "none", 0);
-    toolkit();
-    toolkit().set_event_sink([](zox_spec::NodeId, zox_spec::Event) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zox_bench::gui_main(argc, argv, [] {
+        toolkit();
+        toolkit().set_event_sink([](zox_spec::NodeId, zox_spec::Event) {});
+    });
 }

@@ -1,5 +1,7 @@
 #include "zox_piece_webview/resources/resources.h"
 
+#include "zox_process/text/hex.h"
+
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
@@ -96,16 +98,6 @@ bool valid_utf8(std::string_view s) {
     return true;
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<std::string> percent_decode(std::string_view s) {
     std::string out;
     out.reserve(s.size());
@@ -116,7 +108,7 @@ std::optional<std::string> percent_decode(std::string_view s) {
         }
         if (i + 2 >= s.size())
             return std::nullopt;
-        const int hi = hex_value(s[i + 1]), lo = hex_value(s[i + 2]);
+        const int hi = zox_process::text::hex_digit(s[i + 1]), lo = zox_process::text::hex_digit(s[i + 2]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         out += static_cast<char>(hi * 16 + lo);
@@ -156,8 +148,8 @@ bool header_value_ok(std::string_view value) {
 }
 
 bool reserved_header(std::string_view name) {
-    for (std::string_view r : {"content-type", "content-length", "content-range", "accept-ranges", "cache-control",
-                               "x-content-type-options"})
+    for (std::string_view r : {"content-type", "content-length", "content-range", "accept-ranges",
+                               "cache-control", "x-content-type-options"})
         if (ieq(name, r))
             return true;
     return false;
@@ -260,9 +252,13 @@ ResourceProvider ResourceProvider::make(Handler handler) {
     return ResourceProvider(std::move(p));
 }
 
-std::uint64_t ResourceProvider::number() const { return provider_->number; }
+std::uint64_t ResourceProvider::number() const {
+    return provider_->number;
+}
 
-std::string ResourceProvider::base_url() const { return "zox-resource://p" + std::to_string(number()) + "/"; }
+std::string ResourceProvider::base_url() const {
+    return "zox-resource://p" + std::to_string(number()) + "/";
+}
 
 std::string ResourceProvider::url(std::string_view path) const {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -306,12 +302,13 @@ ResourceResponse respond(std::uint64_t number, std::string_view url, std::string
     const auto path = percent_decode(raw);
     if (!path || !valid_utf8(*path))
         return ResourceResponse::error(400);
-    if (path->starts_with('/') || path->find('\0') != std::string::npos || path->find('\\') != std::string::npos)
+    if (path->starts_with('/') || path->find('\0') != std::string::npos ||
+        path->find('\\') != std::string::npos)
         return ResourceResponse::error(403);
     for (std::size_t start = 0;;) {
         const auto slash = path->find('/', start);
-        const std::string_view seg =
-            std::string_view(*path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string_view seg = std::string_view(*path).substr(
+            start, slash == std::string::npos ? std::string::npos : slash - start);
         if (seg == "." || seg == "..")
             return ResourceResponse::error(403);
         if (slash == std::string::npos)
@@ -352,7 +349,8 @@ ResourceResponse respond(std::uint64_t number, std::string_view url, std::string
             if (const auto w = parse_range(range, total)) {
                 r.status = 206;
                 headers.emplace_back("Content-Range", "bytes " + std::to_string(w->first) + "-" +
-                                                          std::to_string(w->end - 1) + "/" + std::to_string(total));
+                                                          std::to_string(w->end - 1) + "/" +
+                                                          std::to_string(total));
                 window = *w;
             } else {
                 r.status = 416;
@@ -377,7 +375,8 @@ ResourceResponse respond(std::uint64_t number, std::string_view url, std::string
                 return ResourceResponse::error(500);
             r.body = std::make_shared<const std::string>(std::move(*bytes));
         } else if (r.status == 206) {
-            r.body = std::make_shared<const std::string>(r.body->substr(window.first, window.end - window.first));
+            r.body =
+                std::make_shared<const std::string>(r.body->substr(window.first, window.end - window.first));
         }
     }
     r.reader.reset();
@@ -499,12 +498,13 @@ Handler folder_handler(std::filesystem::path root) {
         Reader reader;
         reader.length = static_cast<std::uint64_t>(st.st_size);
         reader.limit = 256ull << 20;
-        reader.read = [file](std::uint64_t start, std::uint64_t end) -> std::expected<std::string, std::string> {
+        reader.read = [file](std::uint64_t start,
+                             std::uint64_t end) -> std::expected<std::string, std::string> {
             std::string out(end - start, '\0');
             std::size_t done = 0;
             while (done < out.size()) {
-                const ssize_t n = ::pread(file->fd, out.data() + done, out.size() - done,
-                                          static_cast<off_t>(start + done));
+                const ssize_t n =
+                    ::pread(file->fd, out.data() + done, out.size() - done, static_cast<off_t>(start + done));
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n <= 0)
@@ -525,7 +525,8 @@ struct InlineDocument::Store {
 };
 
 InlineDocument::InlineDocument()
-    : store_(std::make_shared<Store>()), provider_(ResourceProvider::make([store = store_](const ResourceRequest &req) {
+    : store_(std::make_shared<Store>()),
+      provider_(ResourceProvider::make([store = store_](const ResourceRequest &req) {
           if (req.path != "document")
               return ResourceResponse::not_found();
           std::shared_lock lock(store->mutex);

@@ -2,15 +2,16 @@
 
 #include "zox_script/steps/arms.h"
 
+#include "zox_core/events/event_pump.h"
 #include "zox_core/ids/id_catalog.h"
 #include "zox_core/switches/switches.h"
-#include "zox_core/events/event_pump.h"
 #include "zox_core/tree/tree_access.h"
 
 #include "zox_reactive/batch.h"
 #include "zox_spec/services/capture/capture.h"
 
 #include "zox_process/text/debug_text.h"
+#include "zox_process/text/hex.h"
 
 namespace zox_script {
 
@@ -24,7 +25,8 @@ template <class Op, class... Ops> constexpr bool is_one_of = (std::is_same_v<Op,
 template <class Op> std::optional<EvidenceClass> evidence_class(const Op &op) {
     if constexpr (is_one_of<Op, s::ScrollTo, s::Tap, s::Key, s::Drag, s::Hover, s::Pan, s::Pinch, s::Rotate,
                             s::Submit, s::Input, s::SetValue, s::Toggle, s::Select, s::Reorder, s::Expand,
-                            s::TreeMove, s::DeleteRow, s::SwipeRow, s::ContextMenu, s::Menu, s::Toolbar, s::Focus>)
+                            s::TreeMove, s::DeleteRow, s::SwipeRow, s::ContextMenu, s::Menu, s::Toolbar,
+                            s::Focus>)
         return EvidenceClass::Interaction;
     else if constexpr (is_one_of<Op, s::AssertVisible, s::AssertText, s::AssertValue, s::AssertFrame,
                                  s::AssertDisplayed, s::AssertNative, s::AssertFocused>)
@@ -152,15 +154,7 @@ zox_spec::Modifiers parse_modifiers(const std::vector<std::string> &names) {
 std::optional<std::array<std::uint8_t, 3>> parse_hex_color(std::string_view text) {
     if (text.size() != 7 || text[0] != '#')
         return std::nullopt;
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
+    auto digit = zox_process::text::hex_digit;
     std::array<std::uint8_t, 3> rgb{};
     for (int i = 0; i < 3; ++i) {
         int hi = digit(text[1 + 2 * i]);

@@ -2,6 +2,8 @@
 
 #include "platform/appkit/app_info.h"
 
+#include "zox_process/text/hex.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -47,16 +49,6 @@ ApplicationHandlers for_type(const std::string &type) {
     return ordered(convert(pa::apps_for_type(type)), convert(pa::default_app_for_type(type)));
 }
 
-int hex(char c) {
-    if (digit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 bool valid_scheme(std::string_view scheme) {
@@ -84,10 +76,12 @@ bool valid_extension(std::string_view extension) {
             return false;
         // Unicode white space: U+0085, U+00A0, U+1680, U+2000-U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
         std::string_view rest = extension.substr(i);
-        for (std::string_view ws : {"\u0085", "\u00A0", "\u1680", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"})
+        for (std::string_view ws :
+             {"\u0085", "\u00A0", "\u1680", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"})
             if (rest.rfind(ws, 0) == 0)
                 return false;
-        if (rest.size() >= 3 && rest[0] == '\xE2' && rest[1] == '\x80' && static_cast<unsigned char>(rest[2]) <= 0x8A)
+        if (rest.size() >= 3 && rest[0] == '\xE2' && rest[1] == '\x80' &&
+            static_cast<unsigned char>(rest[2]) <= 0x8A)
             return false;
     }
     return true;
@@ -104,8 +98,9 @@ ApplicationHandlers ordered(std::vector<Application> all, std::optional<Applicat
     if (default_)
         all.push_back(*default_);
     std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.url < b.url; });
-    all.erase(std::unique(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.url == b.url; }),
-              all.end());
+    all.erase(
+        std::unique(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.url == b.url; }),
+        all.end());
     std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) {
         std::string la = lower(a.name), lb = lower(b.name);
         return la != lb ? la < lb : a.url < b.url;
@@ -137,8 +132,10 @@ std::optional<std::string> path_of_file_url(std::string_view url) {
         return std::nullopt;
     std::string out;
     for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() + 0 && hex(rest[i + 1]) >= 0 && hex(rest[i + 2]) >= 0) {
-            out += char(hex(rest[i + 1]) * 16 + hex(rest[i + 2]));
+        if (rest[i] == '%' && i + 2 < rest.size() + 0 && zox_process::text::hex_digit(rest[i + 1]) >= 0 &&
+            zox_process::text::hex_digit(rest[i + 2]) >= 0) {
+            out += char(zox_process::text::hex_digit(rest[i + 1]) * 16 +
+                        zox_process::text::hex_digit(rest[i + 2]));
             i += 2;
         } else {
             out += rest[i];
@@ -157,7 +154,8 @@ std::expected<ApplicationHandlers, ApplicationError> handlers(const ApplicationQ
         if (*scheme == "file") {
             std::optional<std::string> path = path_of_file_url(query.text);
             std::optional<std::string> type =
-                path ? pa::content_type_for_name(std::filesystem::path(*path).filename().string()) : std::nullopt;
+                path ? pa::content_type_for_name(std::filesystem::path(*path).filename().string())
+                     : std::nullopt;
             return type ? for_type(*type) : ApplicationHandlers{};
         }
         return for_type("x-scheme-handler/" + *scheme);
@@ -182,7 +180,8 @@ std::expected<ApplicationHandlers, ApplicationError> handlers(const ApplicationQ
     return std::unexpected(ApplicationError::InvalidArgument);
 }
 
-void open(std::string_view url, const Application &application, zox_spec::applications::OpenCompletion completion) {
+void open(std::string_view url, const Application &application,
+          zox_spec::applications::OpenCompletion completion) {
     if (!scheme_of(url) || !scheme_of(application.url)) {
         completion(ApplicationError::InvalidArgument);
         return;
@@ -199,7 +198,8 @@ void open(std::string_view url, const Application &application, zox_spec::applic
         return;
     }
     // Called once: the slot is emptied before the call.
-    auto slot = std::make_shared<std::optional<zox_spec::applications::OpenCompletion>>(std::move(completion));
+    auto slot =
+        std::make_shared<std::optional<zox_spec::applications::OpenCompletion>>(std::move(completion));
     pa::launch_app(*path, std::string(url), [slot](bool ok) {
         if (auto done = std::exchange(*slot, std::nullopt))
             (*done)(ok ? std::nullopt : std::optional(ApplicationError::LaunchFailed));
