@@ -3,6 +3,7 @@
 #include "zox_spec/toolkit/toolkit.h"
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
+#include "zox_toolkit_appkit/color/appearance.h"
 #include "zox_toolkit_appkit/shell/launch_rules.h"
 #include "zox_toolkit_appkit/views/emit.h"
 #include "zox_toolkit_appkit/windows/windows.h"
@@ -11,9 +12,13 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/main_queue.h"
 
+#include "zox_core/appearance/appearance.h"
 #include "zox_core/documents/documents.h"
+#include "zox_core/motion/reduce_motion.h"
 #include "zox_core/urls/urls.h"
 #include "zox_core/windows/windows.h"
+
+#include "zox_process/ffi_guard/contain.h"
 
 #include <memory>
 
@@ -63,11 +68,16 @@ void AppKitPlatform::run(zox_spec::Toolkit &toolkit, const zox_spec::WindowOptio
         pa::app_forget();
         return;
     }
-    windows::set_close_asker([](zox_spec::NodeId node) { return zox_core::windows::native_close_requested(node); });
+    windows::set_close_asker(
+        [](zox_spec::NodeId node) { return zox_core::windows::native_close_requested(node); });
     windows::set_main_node([] {
         std::optional<zox_core::windows::WindowHandle> main = zox_core::windows::initial_window();
         return main ? main->root().node_id() : zox_spec::NodeId::application();
     });
+    // The desktop's appearance and motion settings reach the core on a later turn.
+    color::observe(
+        [] { zox_process::ffi_guard::contain([] { zox_core::appearance::note_appearance_changed(); }); },
+        [] { zox_process::ffi_guard::contain([] { zox_core::motion::note_motion_changed(); }); });
     auto once = std::make_shared<zox_spec::ReadyCallback>(std::move(ready));
     pa::AppHooks hooks;
     hooks.activate = [&toolkit, options, once](bool first) {
