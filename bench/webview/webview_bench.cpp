@@ -2,6 +2,8 @@
 // message round trips and channel calls, a 32 MiB asset over the resource
 // scheme beside a plain read, and the time to a ready channel. Runs under its
 // own Xvfb server (it starts one when there is no display).
+#include "../common/gui_main.h"
+
 #include "zox_piece_webview/channel/protocol.h"
 #include "zox_piece_webview/channel/web_channel.h"
 #include "zox_piece_webview/resources/resources.h"
@@ -169,26 +171,14 @@ BENCHMARK(BM_plain_read_32mib)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("ZOX_BENCH_UNDER_XVFB")) {
-        setenv("ZOX_BENCH_UNDER_XVFB", "1", 1);
-        std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        perror("xvfb-run");
-        return 1;
-    }
-    setenv("GSK_RENDERER", "cairo", 0);
-    setenv("GTK_A11Y", "none", 0);
-    gtk_init();
-    page();
-    const double first_page =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - process_start).count();
-    std::fprintf(stderr, "page_ready (process start to first page finished): %.3f s\n", first_page);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fs::remove_all(folder());
-    return 0;
+    return zox_bench::gui_main(
+        argc, argv,
+        [] {
+            gtk_init();
+            page();
+            const double first_page =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - process_start).count();
+            std::fprintf(stderr, "page_ready (process start to first page finished): %.3f s\n", first_page);
+        },
+        [] { fs::remove_all(folder()); });
 }
