@@ -10,6 +10,7 @@
 #include "zox_reactive/batch.h"
 #include "zox_spec/services/capture/capture.h"
 
+#include "zox_process/encoding/base64.h"
 #include "zox_process/text/debug_text.h"
 #include "zox_process/text/hex.h"
 
@@ -164,6 +165,43 @@ std::optional<std::array<std::uint8_t, 3>> parse_hex_color(std::string_view text
         rgb[i] = std::uint8_t(hi * 16 + lo);
     }
     return rgb;
+}
+
+std::optional<zox_spec::WidthClass> parse_width_class(std::string_view text) {
+    using zox_spec::WidthClass;
+    if (text == "compact")
+        return WidthClass::Compact;
+    if (text == "medium")
+        return WidthClass::Medium;
+    if (text == "expanded")
+        return WidthClass::Expanded;
+    if (text == "large")
+        return WidthClass::Large;
+    if (text == "extra-large")
+        return WidthClass::ExtraLarge;
+    return std::nullopt;
+}
+
+std::optional<zox_spec::HeightClass> parse_height_class(std::string_view text) {
+    using zox_spec::HeightClass;
+    if (text == "compact")
+        return HeightClass::Compact;
+    if (text == "medium")
+        return HeightClass::Medium;
+    if (text == "expanded")
+        return HeightClass::Expanded;
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> b64decode(std::string_view text) {
+    auto bytes = zox_process::base64::decode(text);
+    if (!bytes)
+        return {};
+    return std::move(*bytes);
+}
+
+std::string b64encode(std::span<const std::uint8_t> bytes) {
+    return zox_process::base64::encode(bytes);
 }
 
 } // namespace zox_script

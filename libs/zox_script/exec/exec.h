@@ -10,6 +10,7 @@
 #include "zox_core/tree/rnode.h"
 
 #include "zox_geometry/space/point.h"
+#include "zox_spec/event/app_state.h"
 #include "zox_spec/event/event.h"
 #include "zox_spec/keys/modifiers.h"
 
@@ -17,8 +18,10 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zox_script {
 
@@ -42,6 +45,14 @@ std::expected<void, Reply> hosts_settled();
 
 zox_spec::Modifiers parse_modifiers(const std::vector<std::string> &names);
 std::optional<std::array<std::uint8_t, 3>> parse_hex_color(std::string_view text);
+// Exact, case-sensitive names: "compact", "medium", "expanded", "large", "extra-large".
+std::optional<zox_spec::WidthClass> parse_width_class(std::string_view text);
+// "compact", "medium", "expanded".
+std::optional<zox_spec::HeightClass> parse_height_class(std::string_view text);
+
+// Standard alphabet; malformed text gives no bytes.
+std::vector<std::uint8_t> b64decode(std::string_view text);
+std::string b64encode(std::span<const std::uint8_t> bytes);
 
 // Ids and texts in messages: double quotes and backslash escapes.
 std::string in_quotes(std::string_view text);

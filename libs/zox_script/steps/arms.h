@@ -27,6 +27,16 @@ Reply arm(const s::DeepLink &, std::uint32_t);
 Reply arm(const s::Navigate &, std::uint32_t);
 Reply arm(const s::AssertRoute &, std::uint32_t);
 
+// Windows, going back, presented dialogs and size classes.
+Reply arm(const s::CloseWindow &, std::uint32_t);
+Reply arm(const s::NavBack &, std::uint32_t);
+Reply arm(const s::DialogMode &, std::uint32_t);
+Reply arm(const s::AssertNotPresented &, std::uint32_t);
+Reply arm(const s::AssertPresented &, std::uint32_t);
+Reply arm(const s::Respond &, std::uint32_t);
+Reply arm(const s::SizeClass &, std::uint32_t);
+Reply arm(const s::Resize &, std::uint32_t);
+
 // Pointer, touch and keys.
 Reply arm(const s::Tap &, std::uint32_t);
 Reply arm(const s::Press &, std::uint32_t);
@@ -40,6 +50,8 @@ Reply arm(const s::Pan &, std::uint32_t);
 Reply arm(const s::Pinch &, std::uint32_t);
 Reply arm(const s::Rotate &, std::uint32_t);
 Reply arm(const s::Drop &, std::uint32_t);
+Reply arm(const s::Key &, std::uint32_t);
+Reply arm(const s::ScrollTo &, std::uint32_t);
 
 // Controls and the web view.
 Reply arm(const s::Submit &, std::uint32_t);
@@ -50,11 +62,29 @@ Reply arm(const s::Activate &, std::uint32_t);
 Reply arm(const s::Select &, std::uint32_t);
 Reply arm(const s::WebEval &, std::uint32_t);
 
+// Lists and outlines.
+Reply arm(const s::Reorder &, std::uint32_t);
+Reply arm(const s::DeleteRow &, std::uint32_t);
+Reply arm(const s::SwipeRow &, std::uint32_t);
+Reply arm(const s::Expand &, std::uint32_t);
+Reply arm(const s::TreeMove &, std::uint32_t);
+
+// Menus and the toolbar.
+Reply arm(const s::ContextMenu &, std::uint32_t);
+Reply arm(const s::Menu &, std::uint32_t);
+Reply arm(const s::Toolbar &, std::uint32_t);
+
 // Assertions.
 Reply arm(const s::AssertVisible &, std::uint32_t);
 Reply arm(const s::AssertMissing &, std::uint32_t);
 Reply arm(const s::AssertHidden &, std::uint32_t);
 Reply arm(const s::AssertText &, std::uint32_t);
+Reply arm(const s::AssertValue &, std::uint32_t);
+Reply arm(const s::AssertFrame &, std::uint32_t);
+Reply arm(const s::AssertDisplayed &, std::uint32_t);
+Reply arm(const s::AssertNative &, std::uint32_t);
+Reply arm(const s::AssertNoPlaceholders &, std::uint32_t);
+Reply arm(const s::A11yAudit &, std::uint32_t);
 
 // Pixels.
 Reply arm(const s::Screenshot &, std::uint32_t);

@@ -8,6 +8,12 @@
 #include "zox_localization_ui/text/localized_text.h"
 #include "zox_reactive/batch.h"
 
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <utility>
+
 namespace zox_script::arms {
 
 namespace {
@@ -93,19 +99,65 @@ Reply arm(const s::Select &op, std::uint32_t) {
     return emitted(op.id, zox_spec::Event::Select{op.index});
 }
 
-// Until the web view registers its evaluator, every web_eval gets the
-// "not a web view" answer from here; the pending-evaluation table comes with it.
+namespace {
+
+// One evaluation spans several polls of the same step: the completion fills
+// the shared cell, a later poll consumes it.
+using EvalResult = std::expected<std::string, std::string>;
+
+struct PendingEval {
+    std::uint32_t polls = 0;
+    std::shared_ptr<std::optional<EvalResult>> cell;
+};
+
+std::map<std::pair<std::string, std::string>, PendingEval> &web_evals() {
+    thread_local std::map<std::pair<std::string, std::string>, PendingEval> evals;
+    return evals;
+}
+
+// A JSON string literal is decoded; any other text is taken as it is.
+std::string result_text(const std::string &raw) {
+    auto parsed = nlohmann::json::parse(raw, nullptr, false);
+    if (!parsed.is_discarded() && parsed.is_string())
+        return parsed.get<std::string>();
+    return raw;
+}
+
+} // namespace
+
 Reply arm(const s::WebEval &op, std::uint32_t) {
     auto node = find(op.id);
     if (!node)
         return node.error();
-    bool started = zox_core::piece_ops::piece_operation(*node, "zox.webview.eval", op.script,
-                                                        [](std::expected<std::string, std::string>) {});
-    if (!started)
-        return Reply::fail("web_eval " + in_quotes(op.id) +
-                               ": not a web view (or no webview piece registered an evaluator)",
-                           false);
-    return Reply::fail("web_eval " + in_quotes(op.id) + ": awaiting the engine", true);
+    const std::string who = "web_eval " + in_quotes(op.id);
+    auto key = std::make_pair(op.id, op.script);
+    auto &evals = web_evals();
+    auto it = evals.find(key);
+    if (it == evals.end()) {
+        auto cell = std::make_shared<std::optional<EvalResult>>();
+        bool started = zox_core::piece_ops::piece_operation(
+            *node, "zox.webview.eval", op.script, [cell](EvalResult result) { *cell = std::move(result); });
+        if (!started)
+            return Reply::fail(who + ": not a web view (or no webview piece registered an evaluator)", false);
+        // Even an answer given at once is read by the next poll.
+        evals.insert_or_assign(key, PendingEval{0, std::move(cell)});
+        return Reply::fail(who + ": awaiting the engine", true);
+    }
+    if (!*it->second.cell) {
+        if (++it->second.polls > 25)
+            evals.erase(it); // the next poll sends the script again
+        return Reply::fail(who + ": awaiting the engine", true);
+    }
+    EvalResult result = std::move(**it->second.cell);
+    evals.erase(it);
+    if (!result)
+        return Reply::fail(who + ": " + result.error(), true);
+    std::string text = result_text(*result);
+    if (op.contains && text.find(*op.contains) == std::string::npos)
+        return Reply::fail(who + ": result " + in_quotes(text) + " does not contain " + in_quotes(*op.contains), true);
+    if (op.text && text != *op.text)
+        return Reply::fail(who + ": result " + in_quotes(text) + ", expected " + in_quotes(*op.text), true);
+    return Reply::success();
 }
 
 } // namespace zox_script::arms

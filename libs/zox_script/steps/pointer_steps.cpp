@@ -1,13 +1,18 @@
 // Arms that imitate pointer and touch input: events enter where the backend's own enter.
 #include "zox_script/steps/arms.h"
 
+#include <algorithm>
+
 #include "zox_core/app/app.h"
 #include "zox_core/events/event_pump.h"
 #include "zox_core/tree/tree_access.h"
+#include "zox_core/tree/tree_functions.h"
 
 #include "zox_reactive/batch.h"
 #include "zox_spec/event/gesture.h"
 #include "zox_spec/event/touch.h"
+#include "zox_spec/keys/key_event.h"
+#include "zox_spec/services/keys/markers.h"
 #include "zox_spec/transfer/offer.h"
 #include "zox_spec/transfer/target.h"
 
@@ -266,6 +271,107 @@ Reply arm(const s::Drop &op, std::uint32_t) {
         return Reply::success();
     }
     return Reply::fail("unknown drop phase " + in_quotes(*op.phase) + " (enter, leave or drop)", false);
+}
+
+} // namespace zox_script::arms
+
+namespace zox_script::arms {
+
+namespace {
+
+constexpr std::string_view kNamedKeys[] = {
+    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Enter", "Tab", "Escape", "Backspace", "Delete",
+    "Home",      "End",        "PageUp",  "PageDown",  "Insert", "F1", "F2",   "F3",        "F4",
+    "F5",        "F6",         "F7",      "F8",        "F9",     "F10", "F11", "F12",
+};
+
+bool is_named_key(std::string_view key) {
+    return std::find(std::begin(kNamedKeys), std::end(kNamedKeys), key) != std::end(kNamedKeys);
+}
+
+bool names_control(const std::vector<std::string> &modifiers) {
+    for (const std::string &m : modifiers) {
+        std::string lower;
+        for (char c : m)
+            lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        if (lower == "control")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Reply arm(const s::Key &op, std::uint32_t) {
+    std::optional<zox_core::RNode> target;
+    if (op.id) {
+        auto node = find(*op.id);
+        if (!node)
+            return node.error();
+        target = *node;
+    } else {
+        target = zox_core::focused_node();
+        if (!target)
+            return Reply::fail("nothing has focus \u2014 name an `id`, or `focus:` a piece first", true);
+    }
+    auto phase = zox_spec::KeyPhase::Down;
+    if (op.phase) {
+        if (*op.phase == "repeat")
+            phase = zox_spec::KeyPhase::Repeat;
+        else if (*op.phase == "up")
+            phase = zox_spec::KeyPhase::Up;
+        else if (*op.phase != "down")
+            return Reply::fail("unknown key phase " + in_quotes(*op.phase) + " (down, repeat or up)", false);
+    }
+    const bool control = names_control(op.modifiers);
+    std::uint8_t bits = parse_modifiers(op.modifiers).bits();
+    if (control)
+        bits |= zox_spec::Modifiers::kControl;
+    const zox_spec::Modifiers mods(bits);
+    const bool typed = (bits & (zox_spec::Modifiers::kPrimary | zox_spec::Modifiers::kAlt)) == 0 && !control &&
+                       zox_spec::keys::text(target->node_id()) && !is_named_key(op.key);
+    zox_spec::KeyEvent event;
+    if (typed) {
+        event = zox_spec::KeyEvent::typed_text(op.key, mods);
+    } else {
+        event.key = zox_spec::Key::from_name(op.key);
+        event.modifiers = mods;
+    }
+    send(*target, Event::Key{std::move(event).with_phase(phase)});
+    settle();
+    return Reply::success();
+}
+
+Reply arm(const s::ScrollTo &op, std::uint32_t) {
+    auto node = find(op.id);
+    if (!node)
+        return node.error();
+    std::optional<zox_core::ScrollTarget> target;
+    if (op.edge) {
+        if (*op.edge == "top")
+            target = zox_core::ScrollTarget{zox_core::ScrollTarget::Top{}};
+        else if (*op.edge == "bottom")
+            target = zox_core::ScrollTarget{zox_core::ScrollTarget::Bottom{}};
+        else if (*op.edge == "leading")
+            target = zox_core::ScrollTarget{zox_core::ScrollTarget::Leading{}};
+        else if (*op.edge == "trailing")
+            target = zox_core::ScrollTarget{zox_core::ScrollTarget::Trailing{}};
+        else
+            return Reply::fail("scroll_to: unknown edge " + in_quotes(*op.edge) + " (top|bottom|leading|trailing)",
+                               false);
+    } else if (op.x || op.y) {
+        target = zox_core::ScrollTarget{zox_core::ScrollTarget::Offset{{op.x.value_or(0.0), op.y.value_or(0.0)}}};
+    }
+    if (!target) {
+        if (!zox_core::with_tree([&](zox_core::TreeOps &t) { return t.scroll_reveal(*node, false); }))
+            return Reply::fail("scroll_to: " + in_quotes(op.id) + " has no enclosing scroll", true);
+        settle();
+        return Reply::success();
+    }
+    if (!zox_core::with_tree([&](zox_core::TreeOps &t) { return t.scroll_to_target(*node, *target, false); }))
+        return Reply::fail("scroll_to: " + in_quotes(op.id) + " does not support this scroll target", true);
+    settle();
+    return Reply::success();
 }
 
 } // namespace zox_script::arms

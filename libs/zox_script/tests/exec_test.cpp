@@ -61,7 +61,7 @@ TEST_F(ExecTest, LookupFailuresCarryTheFixedTexts) {
         {R"({"op":"navigate","route":"/nowhere"})", "no route \"/nowhere\"", true},
         {R"({"op":"deep_link","url":"zox://nowhere"})", "no route for \"zox://nowhere\"", true},
         {R"({"op":"assert_route","route":"/home"})", "expected route \"/home\", current None", true},
-        {R"({"op":"key","key":"a"})", "key: not available in this build", false},
+        {R"({"op":"tests"})", "tests: not available in this build", false},
     });
 }
 
