@@ -12,6 +12,7 @@
 #include "zox_core/present/task.h"
 #include "zox_core/ambient/ambient.h"
 #include "zox_core/testing/test_posters.h"
+#include "zox_core/toolbar/toolbar.h"
 
 #include "zox_async/coro/async.h"
 #include "zox_spec/services/keys/markers.h"
@@ -217,6 +218,53 @@ TEST_F(MenuSteps, ToolbarItemsUnknownToTheModelAreRetried) {
     expect_failure(R"({"op":"toolbar","item":"zox.share"})", "toolbar: no item \"zox.share\"", true);
     // Without a search host the reserved search item is just another unknown item.
     expect_failure(R"({"op":"toolbar","item":"zox::search","text":"x"})", "toolbar: no item \"zox::search\"", true);
+}
+
+TEST_F(MenuSteps, ToolbarStepsSendTheValueEachKindOfItemTakes) {
+    using zox_spec::ToolbarItem;
+    using zox_spec::ToolbarItemKind;
+    using zox_spec::ToolbarValue;
+    std::vector<ToolbarValue> heard;
+    auto value_id = [&] {
+        return zox_core::toolbar::register_toolbar_value(std::make_shared<const std::function<void(const ToolbarValue &)>>(
+            [&heard](const ToolbarValue &v) { heard.push_back(v); }));
+    };
+    auto make = [](std::string id, std::uint64_t action, ToolbarItemKind kind) {
+        ToolbarItem i{};
+        i.identifier = id;
+        i.label = id;
+        i.action = action;
+        i.kind = std::move(kind);
+        return i;
+    };
+    ToolbarItem off = make("off", action("off"), {});
+    off.enabled = false;
+    const std::uint64_t token = zox_core::toolbar::register_contribution(
+        zox_core::toolbar::Chrome::window(root()),
+        {make("click", action("click"), {}), make("none", 0, {}), off,
+         make("pin", value_id(), {ToolbarItemKind::Toggle{false}}),
+         make("view", value_id(), {ToolbarItemKind::Segmented{{{"A", {}}, {"B", {}}}, 0}}),
+         make("find", value_id(), {ToolbarItemKind::Search{}})});
+    expect_failure(R"({"op":"toolbar","item":"none"})", "toolbar: \"none\" has no command", false);
+    expect_failure(R"({"op":"toolbar","item":"off"})", "toolbar: \"off\" is disabled", false);
+    expect_failure(R"({"op":"toolbar","item":"view"})", "toolbar: \"view\" is segmented \u2014 say `index: <n>`",
+                   false);
+    expect_failure(R"({"op":"toolbar","item":"view","index":2})", "toolbar: \"view\" has 2 segments, asked for 2",
+                   false);
+    expect_failure(R"({"op":"toolbar","item":"pin"})",
+                   "toolbar: \"pin\" is a toggle \u2014 say `on: true` or `on: false`", false);
+    expect_failure(R"({"op":"toolbar","item":"click","submit":true})",
+                   "toolbar: submitting \"click\" needs `text:` (or `key:`)", false);
+    expect_ok(R"({"op":"toolbar","item":"click"})");
+    EXPECT_EQ(ran, std::vector<std::string>{"click"});
+    expect_ok(R"({"op":"toolbar","item":"view","index":1})");
+    expect_ok(R"({"op":"toolbar","item":"pin","on":true})");
+    expect_ok(R"({"op":"toolbar","item":"find","text":"abc","submit":true})");
+    EXPECT_EQ(heard, (std::vector<ToolbarValue>{{ToolbarValue::Selection{1}},
+                                                {ToolbarValue::OnOff{true}},
+                                                {ToolbarValue::TextChanged{"abc"}},
+                                                {ToolbarValue::TextSubmitted{"abc"}}}));
+    zox_core::toolbar::unregister_contribution(token);
 }
 
 // --- Dialogs and size classes ---
