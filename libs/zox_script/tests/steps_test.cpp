@@ -19,6 +19,11 @@
 #include "zox_spec/services/placeholder/placeholder.h"
 #include "zox_spec/services/present/app_temp_dir.h"
 
+#include "zox_core/ids/element_id.h"
+
+ZOX_ELEMENT_ID(kScriptTestSave, "script_test::save", "zox-script-tests", "0.1.0");
+ZOX_KEYED_ELEMENT_ID(kScriptTestRow, "script_test::row", "zox-script-tests", "0.1.0");
+
 namespace zox_script {
 namespace {
 
@@ -409,6 +414,33 @@ TEST_F(WebEvalSteps, OneEvaluationSpansPollsAndIsSentAgainAfterTwentySixEmptyOne
     for (int i = 0; i < 28; ++i)
         expect_failure(slow, "web_eval \"page\": awaiting the engine", true);
     EXPECT_EQ(scripts.size(), sent + 2); // the first poll, then the poll after the 26th empty one
+}
+
+// --- Id evidence ---
+
+// A step that succeeds on a declared id reports its family with the step's
+// evidence class; failures, undeclared ids and steps without a class report none.
+TEST_F(ExecTest, SucceedingStepsOnDeclaredIdsCarryTheirEvidence) {
+    element("script_test::save");
+    element("script_test::row:7");
+    element("plain_label");
+    using zox_script_protocol::ids::EvidenceClass;
+    using zox_script_protocol::ids::IdEvidence;
+    struct Case {
+        std::string step;
+        std::vector<IdEvidence> evidence;
+    };
+    const Case cases[] = {
+        {R"({"op":"tap","id":"script_test::save"})", {{"script_test::save", EvidenceClass::Interaction}}},
+        {R"({"op":"assert_visible","id":"script_test::row:7"})", {{"script_test::row", EvidenceClass::Assertion}}},
+        {R"({"op":"wait_for","id":"script_test::save"})", {{"script_test::save", EvidenceClass::Observed}}},
+        {R"({"op":"assert_missing","id":"script_test::row:8"})", {{"script_test::row", EvidenceClass::Negative}}},
+        {R"({"op":"assert_text","id":"script_test::save","text":"wrong"})", {}}, // failed
+        {R"({"op":"tap","id":"plain_label"})", {}},                               // not declared
+        {R"({"op":"tap","id":"script_test::row:9","if_present":true})", {}},       // skipped: absent
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(run(c.step).id_evidence, c.evidence) << c.step;
 }
 
 // --- Assertions ---
