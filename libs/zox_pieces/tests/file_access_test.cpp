@@ -285,6 +285,7 @@ TEST(WriteNew, NeverWritesThroughAnExistingNameOrLink) {
         auto written = file_access::write_new(
             scratch / name,
             std::span(reinterpret_cast<const std::uint8_t *>(payload.data()), payload.size()));
+        ASSERT_FALSE(written) << name;
         EXPECT_EQ(written.error(), IoError::os(EEXIST)) << name;
     }
     EXPECT_EQ(file_text(scratch / "victim"), "precious");
