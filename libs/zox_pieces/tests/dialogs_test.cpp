@@ -11,6 +11,11 @@
 #include "zox_localization/locale/state.h"
 #include "zox_localization_ui/text/localized_text.h"
 
+#include "zox_reactive/batch.h"
+#include "zox_reactive/effect.h"
+#include "zox_reactive/scope.h"
+#include "zox_reactive/signal.h"
+
 #include "zox_process/text/utf8.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +218,36 @@ TEST_F(Dialogs, TextsAndTitlesAreFixedInTheLocaleOfTheBuilderCall) {
                                               0}}));
     answer(dismissed());
     EXPECT_EQ(panel.title, "Ouvrir");
+}
+
+TEST_F(Dialogs, BuildersReadTheirTextsOnceAndSubscribeNothing) {
+    // A dialog made inside a reaction must not make it run again (and ask again)
+    // when a text it read, or the locale of its titles, changes.
+    auto scope = zox_reactive::Scope::child();
+    zox_reactive::Signal<std::string> text(std::string("first"));
+    int runs = 0;
+    std::vector<std::string> seen;
+    scope.enter([&] {
+        zox_reactive::Effect([&, text] {
+            ++runs;
+            auto c = confirm(text).message(text);
+            auto p = prompt(text).initial(text);
+            auto a = alert(text).message(text);
+            auto panel = open_files();
+            auto save = save_file({});
+            seen = {c.headline, *c.detail,       p.headline,  p.initial_text, a.headline,
+                    *a.detail,  c.confirm_title, panel.title, save.title};
+        });
+    });
+    zox_reactive::flush_sync();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "first", "first", "first", "first", "first", "OK",
+                                              "Open", "Save"}));
+    text.set("second");
+    zox_localization::set_locale("fr");
+    zox_reactive::flush_sync();
+    EXPECT_EQ(runs, 1);
+    scope.dispose();
 }
 
 // --- open panels --------------------------------------------------------------------------------------
