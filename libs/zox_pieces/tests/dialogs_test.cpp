@@ -185,9 +185,18 @@ TEST_F(Dialogs, AnAlertGivesThePressedButtonsValueOnce) {
 }
 
 TEST_F(Dialogs, AnAlertWithoutButtonsGivesNothingWhateverTheAnswer) {
-    for (const PresentResult &r : {button(0), button(1), dismissed()}) {
-        auto started = start(alert("Saved").into_future());
-        EXPECT_EQ(waiting(), (PresentSpec{PresentSpec::Alert{"Saved", std::nullopt, {}, 0}}));
+    struct Case {
+        PresentResult answer;
+        std::optional<std::string> detail;
+    };
+    for (const Case &c : {Case{button(0), std::nullopt}, Case{button(1), "Written to disk"},
+                          Case{dismissed(), "Written to disk"}}) {
+        auto dialog = alert("Saved");
+        if (c.detail)
+            dialog = std::move(dialog).message(*c.detail);
+        auto started = start(std::move(dialog).into_future());
+        EXPECT_EQ(waiting(), (PresentSpec{PresentSpec::Alert{"Saved", c.detail, {}, 0}}));
+        const PresentResult &r = c.answer;
         answer(r);
         ASSERT_TRUE(*started.out);
         EXPECT_FALSE(**started.out);
