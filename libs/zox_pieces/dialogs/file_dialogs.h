@@ -19,8 +19,10 @@ namespace zox_pieces::dialogs {
 
 // What a save comes to: the location, the bytes written there and flushed to
 // disk; nothing, when the user cancelled; or the error that kept the bytes
-// from their place (staging them, copying them, flushing them). After an
-// error the file at the chosen place is as it was.
+// from their place (staging them, copying them, flushing them, a location
+// that is no local file). After an error the file at the chosen place is as
+// it was, but for one late failure: flushing the folder after the rename,
+// when the new content may be in place yet not safely on disk.
 using SaveOutcome = std::expected<std::optional<FileUrl>, IoError>;
 
 struct OpenFile {

@@ -267,12 +267,14 @@ std::expected<void, IoError> replace_with_copy(const fs::path &source, const fs:
     if (auto copied = copy_all(in.get(), out.get()); !copied)
         return discard(copied.error());
     if (exists) {
+        // The owner first, as a change of owner clears the set-id bits. It
+        // changes only where we may (root, or the owner's own process); the
+        // copy otherwise stays the saving user's.
+        if (::fchown(out.get(), old.st_uid, old.st_gid) != 0) {
+            // not ours to give away
+        }
         if (::fchmod(out.get(), old.st_mode & 07777) != 0)
             return discard(IoError::last_os());
-        // Keeps the owner where we may (as the owner's own process, or root); elsewhere it cannot change.
-        if (::fchown(out.get(), old.st_uid, old.st_gid) != 0) {
-            // not ours to give away: the copy stays the saving user's
-        }
     }
     if (auto synced = sync_fd(out.get()); !synced)
         return discard(synced.error());
