@@ -59,7 +59,7 @@ zox_reactive::Effect follow_text(std::shared_ptr<SearchCells> cells, zox_reactiv
 }
 
 bool unsupported(zox_spec::Cap cap) {
-    return zox_core::capability(static_cast<std::uint8_t>(cap)) == zox_spec::Support::Unsupported;
+    return zox_core::capability(zox_spec::cap_ordinal(cap)) == zox_spec::Support::Unsupported;
 }
 
 } // namespace
