@@ -70,6 +70,20 @@ TEST_F(ContextMenus, EntriesAreLoweredPerOpeningAndForgottenWithIt) {
     EXPECT_EQ(ran, 0);
 }
 
+TEST_F(ContextMenus, AMenuRequestShowsTheSameItemsComposedAndATapClosesThem) {
+    int ran = 0;
+    RNode node = build(decorate(TestLeaf{"row"}).push(
+        op_context_menu(MenuSource(std::vector<MenuEntry>{MenuEntry::make("Delete").action([&] { ++ran; })}))));
+    auto row = [] { return with_tree([](zox_core::TreeOps &t) { return t.find_by_id("zox_menu_item:0"); }); };
+    EXPECT_FALSE(row().has_value());
+    send(node, zox_spec::Event::MenuRequest{{2, 2}, {20, 20}});
+    flush();
+    ASSERT_TRUE(row().has_value());
+    send(*row(), zox_spec::Event::TapAt{{1, 1}});
+    flush();
+    EXPECT_EQ(ran, 1);
+}
+
 TEST_F(ContextMenus, ACallWhileTheMenuIsBeingBuiltStops) {
     zox_spec::MenuBuilder self;
     RNode node = build(decorate(TestLeaf{"row"}).push(op_context_menu(

@@ -80,6 +80,20 @@ TEST_F(Menus, RoleEntriesLowerWithTheirDefaultsUnlessTheyCarryTheirOwn) {
         {"undo with its own shortcut",
          [] { return MenuEntry::role(MenuRole::Undo).shortcut(primary("y")); }, "Undo", primary("y"),
          [] { return zox_core::app::undo_action_id(false); }, true},
+        {"select all", [] { return MenuEntry::role(MenuRole::SelectAll); }, "Select All", primary("a"),
+         [] { return edit_action_id(EditOp::SelectAll); }, true},
+        {"paste", [] { return MenuEntry::role(MenuRole::Paste); }, "Paste", primary("v"),
+         [] { return edit_action_id(EditOp::Paste); }, true},
+        {"delete", [] { return MenuEntry::role(MenuRole::Delete); }, "Delete", std::nullopt,
+         [] { return std::uint64_t(0); }, true},
+        {"about without a window", [] { return MenuEntry::role(MenuRole::About); }, "About", std::nullopt,
+         [] { return std::uint64_t(0); }, true},
+        {"minimize", [] { return MenuEntry::role(MenuRole::Minimize); }, "Minimize", std::nullopt,
+         [] { return std::uint64_t(0); }, true},
+        {"close", [] { return MenuEntry::role(MenuRole::Close); }, "Close", std::nullopt,
+         [] { return std::uint64_t(0); }, true},
+        {"fullscreen", [] { return MenuEntry::role(MenuRole::Fullscreen); }, "Enter Full Screen", std::nullopt,
+         [] { return std::uint64_t(0); }, true},
         {"preferences", [] { return MenuEntry::role(MenuRole::Preferences); }, "Preferences", primary(","),
          [] { return std::uint64_t(0); }, true},
         {"quit, performed by the toolkit", [] { return MenuEntry::role(MenuRole::Quit); }, "Quit", std::nullopt,
@@ -108,6 +122,8 @@ TEST_F(Menus, RoleEntriesLowerWithTheirDefaultsUnlessTheyCarryTheirOwn) {
         EXPECT_FALSE(item.checked.has_value());
         ASSERT_TRUE(item.role.has_value());
     }
+    // A disabled entry with a role stays disabled; only the two window roles are switched off.
+    EXPECT_FALSE(lower({MenuEntry::role(MenuRole::Copy).enabled(false)})[0].enabled);
 }
 
 TEST_F(Menus, NewWindowIsEnabledOnceTheApplicationHasAHandler) {
