@@ -2,6 +2,7 @@
 
 #include "zox_pieces/menus/menu_button.h"
 #include "zox_pieces/menus/menu_entry.h"
+#include "zox_pieces/menus/share.h"
 
 #include "zox_core/app/app.h"
 #include "zox_core/menu/actions.h"
@@ -377,6 +378,24 @@ TEST_F(ComposedMenus, AMenuRequestMountsTheComposedMenuOnlyWhenThereAreItems) {
     flush();
     EXPECT_TRUE(with_tree([](zox_core::TreeOps &t) { return t.find_by_id("zox_menu_item:1"); }).has_value());
     EXPECT_EQ(children(host).size(), before);
+}
+
+TEST_F(Menus, ASharePresentsItsTextsAndReadsEachActionLabelOnce) {
+    int reads = 0;
+    Share share = Share("https://example.org/a", "A")
+                      .action(ShareAction{TextSource([&] {
+                                              ++reads;
+                                              return std::string("Copy Link");
+                                          }),
+                                          std::make_shared<const std::function<void()>>([] {}), std::nullopt});
+    EXPECT_FALSE(share.present()); // the toolkit showed nothing
+    toolkit().answers().share = true;
+    EXPECT_TRUE(share.present());
+    EXPECT_EQ(reads, 2);
+    bool logged = false;
+    for (const zox_core::testing::Call &c : toolkit().calls())
+        logged = logged || (c.op == "share" && c.detail == "https://example.org/a");
+    EXPECT_TRUE(logged);
 }
 
 } // namespace

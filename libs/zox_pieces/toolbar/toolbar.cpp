@@ -92,7 +92,9 @@ std::vector<ToolbarItem> lower(const std::vector<ToolbarEntry> &entries, Chrome 
                     if (action)
                         item.action = zox_core::menu::register_menu_action(action);
                 } else if constexpr (std::is_same_v<K, Kind::Menu>) {
-                    item.kind.value = ToolbarItemKind::Menu{lower_menu(kind.entries)};
+                    // Read once, like every other input lowered here.
+                    item.kind.value =
+                        ToolbarItemKind::Menu{zox_reactive::untrack([&] { return lower_menu(kind.entries); })};
                     if (action)
                         item.action = zox_core::menu::register_menu_action(action);
                 } else if constexpr (std::is_same_v<K, Kind::Toggle>) {
