@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,25 @@ TEST_F(Commands, ALabelChangeReachesTheMenuButNotAContributedToolbarEntry) {
     EXPECT_EQ(titles, (std::vector<std::string>{"Save", "Save As"}));
     EXPECT_EQ(zox_core::toolbar::merged_window(root()).at(0).label, "Save");
     slot->dispose();
+}
+
+TEST_F(Commands, TheButtonFollowsTheLabelAndGoesBlankAndDisabledWithTheCommand) {
+    Command c = make([] {});
+    RNode b = build(c.button());
+    EXPECT_EQ(props<zox_spec::ButtonProps>(b).title, "Save");
+    EXPECT_TRUE(props<zox_spec::ButtonProps>(b).enabled);
+    title.set("Save All");
+    flush();
+    EXPECT_EQ(last_patch<zox_spec::ButtonPatch>(b), (zox_spec::ButtonPatch{zox_spec::ButtonPatch::Title{"Save All"}}));
+    owner_.dispose();
+    title.set("Gone"); // the bindings read the command again
+    flush();
+    std::vector<zox_spec::ButtonPatch> seen;
+    for (const auto &p : record(b).patches)
+        if (const auto *bp = std::any_cast<zox_spec::ButtonPatch>(&p.patch))
+            seen.push_back(*bp);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), zox_spec::ButtonPatch{zox_spec::ButtonPatch::Title{""}}), seen.end());
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), zox_spec::ButtonPatch{zox_spec::ButtonPatch::Title{"Gone"}}), 0);
 }
 
 TEST_F(Commands, AnEndedCommandShowsDisabledUncheckedAndEmpty) {

@@ -288,6 +288,14 @@ TEST_F(ComposedMenus, RowsAreNumberedAcrossSubmenusAndOnlyEnabledActionsTakeTaps
     EXPECT_EQ(route_seen, std::nullopt);
 }
 
+TEST_F(ComposedMenus, TappingTheBackdropClosesTheMenu) {
+    MenuRoute route(std::string("menu"));
+    RNode host = build(composed_menu_host({MenuItem::item("One", 0)}, route, {0, 0}));
+    ASSERT_EQ(children(host).size(), 2u);
+    send(children(host)[0], Event::TapAt{{300, 300}});
+    EXPECT_EQ(route.get_untracked(), std::nullopt);
+}
+
 TEST_F(ComposedMenus, ThePanelStaysInsideTheHost) {
     struct Case {
         zox_geometry::Rect host;
