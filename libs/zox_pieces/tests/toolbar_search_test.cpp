@@ -108,6 +108,19 @@ TEST_F(PageSearches, AHiddenFieldAppearsWithTheTextOfThatMoment) {
     EXPECT_EQ(field().suggestions, std::vector<std::string>{"two!"});
 }
 
+TEST_F(PageSearches, ANewPromptRebuildsTheItemWithTheTextTheFieldShows) {
+    zox_reactive::Signal<std::string> prompt("Find");
+    zox_reactive::Signal<std::string> query("");
+    install(PageSearch{std::nullopt, {}, TextSource(prompt), zox_reactive::AnyBinding<std::string>(query), nullptr,
+                       nullptr});
+    type(ToolbarValue{ToolbarValue::TextChanged{"typed"}});
+    prompt.set("Search notes");
+    flush();
+    EXPECT_EQ(field().placeholder, "Search notes");
+    EXPECT_EQ(shown().at(0).label, "Search notes");
+    EXPECT_EQ(field().text, "typed");
+}
+
 TEST_F(PageSearches, TheFieldEndsWithItsScopeAndAnEndedScopeInstallsNothing) {
     zox_reactive::Signal<std::string> query("");
     install(PageSearch{std::nullopt, {}, std::nullopt, zox_reactive::AnyBinding<std::string>(query), nullptr, nullptr});

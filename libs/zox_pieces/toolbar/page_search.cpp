@@ -96,11 +96,12 @@ void install_page_search(PageSearch search) {
     cells->shown = search.visible ? search.visible->get_untracked() : true;
 
     zox_reactive::AnyBinding<std::string> text = search.text;
-    auto rebuilt = [cells, text, suggestions, handler, column]() -> std::vector<ToolbarItem> {
+    // Shown again: the binding's text; a new prompt: the text the field shows.
+    auto rebuilt = [cells, text, suggestions, handler, column](bool shown_text) -> std::vector<ToolbarItem> {
         if (!cells->shown)
             return {};
         return zox_reactive::untrack([&] {
-            std::string now = text.get_untracked();
+            std::string now = shown_text ? cells->text : text.get_untracked();
             return std::vector<ToolbarItem>{search_item(now, cells->prompt, suggest(suggestions, now), handler, column)};
         });
     };
@@ -113,7 +114,7 @@ void install_page_search(PageSearch search) {
         zox_reactive::bind_seeded(cells->shown, [visible = *search.visible] { return visible.get(); },
                                   [cells, rebuilt, token](bool shown) {
                                       cells->shown = shown;
-                                      core::update_contribution(token, rebuilt());
+                                      core::update_contribution(token, rebuilt(false));
                                   });
     if (search.prompt && !search.prompt->is_static())
         zox_reactive::bind_seeded(cells->prompt, [prompt = *search.prompt] { return prompt.resolve(); },
@@ -122,7 +123,7 @@ void install_page_search(PageSearch search) {
                                           return;
                                       cells->prompt = now;
                                       if (cells->shown)
-                                          core::update_contribution(token, rebuilt());
+                                          core::update_contribution(token, rebuilt(true));
                                   });
     if (gate)
         zox_reactive::Effect([gate] {
