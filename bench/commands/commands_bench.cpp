@@ -33,8 +33,13 @@ std::size_t handler_count() {
     return zox_core::menu::group().actions.with([](const auto &m) { return m.size(); });
 }
 
-std::size_t calls_sent(zox_core::testing::RecordingToolkit &toolkit) {
-    return toolkit.calls().size() + toolkit.app().toolbar_patches.size();
+// The toolkit calls of one operation since the index.
+std::size_t calls_since(zox_core::testing::RecordingToolkit &toolkit, std::size_t from, std::string_view op) {
+    std::size_t n = 0;
+    const auto &calls = toolkit.calls();
+    for (std::size_t i = from; i < calls.size(); ++i)
+        n += calls[i].op == op;
+    return n;
 }
 
 // Five menus of nine submenus of ten items: 500 entries, the first 100 items with actions.
@@ -116,7 +121,6 @@ void commands_1000(benchmark::State &state) {
     zox_core::testing::TreeHarness harness(800, 600);
     zox_reactive::Scope scope = zox_reactive::Scope::child();
     std::vector<zox_reactive::Signal<bool>> enabled;
-    MenuScopeSlot slot;
     scope.enter([&] {
         std::vector<MenuEntry> entries;
         std::vector<toolbar::ToolbarEntry> bar;
@@ -130,24 +134,31 @@ void commands_1000(benchmark::State &state) {
             entries.push_back(c.menu_item());
             bar.push_back(c.toolbar_item());
         }
-        install_menu(slot, std::move(entries), [](std::vector<MenuItem>) {});
+        app_menu(std::vector<MenuEntry>{sub_menu("Commands", std::move(entries))});
         toolbar::contribute(toolbar::Chrome::window(harness.root()), std::move(bar));
     });
     zox_reactive::flush_sync();
     bool on = true;
-    std::size_t sent = 0;
+    std::size_t buttons = 0, toolbar = 0, menus = 0;
     for (auto _ : state) {
         on = !on;
-        std::size_t before = calls_sent(harness.toolkit());
+        std::size_t from = harness.toolkit().calls().size();
         zox_reactive::batch([&] {
             for (auto &s : enabled)
                 s.set(on);
         });
         zox_reactive::flush_sync();
-        sent += calls_sent(harness.toolkit()) - before;
+        buttons += calls_since(harness.toolkit(), from, "update");
+        toolbar += calls_since(harness.toolkit(), from, "update_toolbar");
+        menus += calls_since(harness.toolkit(), from, "set_app_menu");
+        harness.toolkit().clear_calls();
     }
-    state.counters["sent_per_batch"] = benchmark::Counter(double(sent), benchmark::Counter::kAvgIterations);
-    slot->dispose();
+    using C = benchmark::Counter;
+    state.counters["node_patches"] = C(double(buttons), C::kAvgIterations);
+    state.counters["toolbar_patches"] = C(double(toolbar), C::kAvgIterations);
+    state.counters["menu_installs"] = C(double(menus), C::kAvgIterations);
+    app_menu_scope()->dispose();
+    app_menu_scope().reset();
     scope.dispose();
     harness.end();
 }
