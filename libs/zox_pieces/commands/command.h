@@ -45,7 +45,8 @@ public:
     toolbar::ToolbarEntry toolbar_item() const;
 
 private:
-    Command(zox_core::element_id::ElementId id, TextSource label, MenuAction action, zox_reactive::Scope owner)
+    Command(zox_core::element_id::ElementId id, TextSource label, MenuAction action,
+            zox_reactive::Scope owner)
         : id_(std::move(id)), label_(std::move(label)), action_(std::move(action)), owner_(owner) {}
 
     bool alive() const { return owner_.is_alive(); }

@@ -74,7 +74,8 @@ Wrap op_drag_source(DragProvider provider) {
         return [provider, inner = std::move(inner)](BuildCx cx) mutable {
             RNode node = inner(cx);
             zox_spec::DragSource source = scoped_drag_source(provider);
-            zox_core::with_tree([&](zox_core::TreeOps &tree) { tree.set_drag_source(node, std::move(source)); });
+            zox_core::with_tree(
+                [&](zox_core::TreeOps &tree) { tree.set_drag_source(node, std::move(source)); });
             return node;
         };
     };

@@ -66,8 +66,8 @@ RNode MenuButton::build(BuildCx cx) && {
                 return {};
             dispose_slot(*slot);
             zox_reactive::Scope menu = zox_reactive::Scope::create_child(owner);
-            std::vector<MenuItem> items =
-                menu.enter([&] { return zox_reactive::untrack([&] { return lower_menu_scoped(source.entries()); }); });
+            std::vector<MenuItem> items = menu.enter(
+                [&] { return zox_reactive::untrack([&] { return lower_menu_scoped(source.entries()); }); });
             *slot = menu;
             return items;
         });
@@ -94,15 +94,15 @@ void mount_composed_menu(BuildCx cx, RNode node, MenuProvider provider) {
         mounted.set(true);
         route.set(std::string("menu"));
     });
-    zox_core::build_piece(when([mounted] { return mounted.get(); },
-                               [route, pending] {
-                                   return AnyPiece(nav::cover(route, [route, pending](const std::string &) {
-                                                       Pending copy = *pending;
-                                                       return AnyPiece(
-                                                           composed_menu_host(copy.items, route, copy.anchor));
-                                                   }).background(zox_spec::Ink::fixed({0, 0, 0, 0})));
-                               }),
-                          cx);
+    zox_core::build_piece(
+        when([mounted] { return mounted.get(); },
+             [route, pending] {
+                 return AnyPiece(nav::cover(route, [route, pending](const std::string &) {
+                                     Pending copy = *pending;
+                                     return AnyPiece(composed_menu_host(copy.items, route, copy.anchor));
+                                 }).background(zox_spec::Ink::fixed({0, 0, 0, 0})));
+             }),
+        cx);
 }
 
 std::string composed_menu_title(const MenuItem &item) {

@@ -83,8 +83,8 @@ ComposedMenuHost composed_menu_host(const std::vector<zox_spec::MenuItem> &items
                                     zox_geometry::Point anchor);
 // Appends one row per item, submenu title and separator; `index` numbers the
 // plain items across all levels.
-void composed_menu_rows(const std::vector<zox_spec::MenuItem> &items, std::size_t &index, MenuRoute open_route,
-                        std::vector<AnyPiece> &out, double indent);
+void composed_menu_rows(const std::vector<zox_spec::MenuItem> &items, std::size_t &index,
+                        MenuRoute open_route, std::vector<AnyPiece> &out, double indent);
 // "✓" and an en space when checked, two en spaces when checkable, else nothing.
 std::string composed_menu_title(const zox_spec::MenuItem &item);
 

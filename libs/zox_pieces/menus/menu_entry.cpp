@@ -56,17 +56,28 @@ std::string_view role_title_key(MenuRole role) {
 std::uint64_t role_action_id(MenuRole role) {
     using zox_spec::EditOp;
     switch (role) {
-    case MenuRole::Cut: return zox_core::app::edit_action_id(EditOp::Cut);
-    case MenuRole::Copy: return zox_core::app::edit_action_id(EditOp::Copy);
-    case MenuRole::Paste: return zox_core::app::edit_action_id(EditOp::Paste);
-    case MenuRole::SelectAll: return zox_core::app::edit_action_id(EditOp::SelectAll);
-    case MenuRole::Undo: return zox_core::app::undo_action_id(false);
-    case MenuRole::Redo: return zox_core::app::undo_action_id(true);
-    case MenuRole::About: return zox_core::windows::about_action_id();
-    case MenuRole::Preferences: return zox_core::windows::preferences_action_id();
-    case MenuRole::NewWindow: return zox_core::windows::new_window_action_id();
-    case MenuRole::CheckForUpdates: return zox_core::windows::check_for_updates_action_id();
-    default: return 0;
+    case MenuRole::Cut:
+        return zox_core::app::edit_action_id(EditOp::Cut);
+    case MenuRole::Copy:
+        return zox_core::app::edit_action_id(EditOp::Copy);
+    case MenuRole::Paste:
+        return zox_core::app::edit_action_id(EditOp::Paste);
+    case MenuRole::SelectAll:
+        return zox_core::app::edit_action_id(EditOp::SelectAll);
+    case MenuRole::Undo:
+        return zox_core::app::undo_action_id(false);
+    case MenuRole::Redo:
+        return zox_core::app::undo_action_id(true);
+    case MenuRole::About:
+        return zox_core::windows::about_action_id();
+    case MenuRole::Preferences:
+        return zox_core::windows::preferences_action_id();
+    case MenuRole::NewWindow:
+        return zox_core::windows::new_window_action_id();
+    case MenuRole::CheckForUpdates:
+        return zox_core::windows::check_for_updates_action_id();
+    default:
+        return 0;
     }
 }
 
@@ -199,9 +210,8 @@ std::vector<MenuItem> lower_menu_with(const std::vector<MenuEntry> &entries, Men
 }
 
 std::vector<MenuItem> lower_menu(const std::vector<MenuEntry> &entries) {
-    return lower_menu_with(entries, [](MenuAction action) {
-        return zox_core::menu::register_menu_action(std::move(action));
-    });
+    return lower_menu_with(
+        entries, [](MenuAction action) { return zox_core::menu::register_menu_action(std::move(action)); });
 }
 
 std::vector<MenuItem> lower_menu_scoped(const std::vector<MenuEntry> &entries) {

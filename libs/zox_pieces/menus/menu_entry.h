@@ -54,7 +54,8 @@ std::optional<zox_spec::Shortcut> role_shortcut(MenuRole role);
 
 class MenuEntry;
 namespace detail {
-zox_spec::MenuItem lower_entry(const MenuEntry &entry, const std::function<std::uint64_t(MenuAction)> &registrar);
+zox_spec::MenuItem lower_entry(const MenuEntry &entry,
+                               const std::function<std::uint64_t(MenuAction)> &registrar);
 }
 
 class MenuEntry {
@@ -108,14 +109,12 @@ public:
     using Fn = std::shared_ptr<const std::function<std::vector<MenuEntry>()>>;
 
     MenuSource() = default;
-    MenuSource(std::vector<MenuEntry> entries) : value_(std::move(entries)) {} // NOLINT
+    MenuSource(std::vector<MenuEntry> entries) : value_(std::move(entries)) {}        // NOLINT
     MenuSource(MenuEntry entry) : value_(std::vector<MenuEntry>{std::move(entry)}) {} // NOLINT
     template <class F>
-    requires(std::invocable<F &> &&
-             std::convertible_to<std::invoke_result_t<F &>, std::vector<MenuEntry>> &&
+    requires(std::invocable<F &> &&std::convertible_to<std::invoke_result_t<F &>, std::vector<MenuEntry>> &&
              !std::same_as<std::remove_cvref_t<F>, MenuSource> &&
-             !std::same_as<std::remove_cvref_t<F>, MenuEntry>)
-    MenuSource(F f) // NOLINT
+             !std::same_as<std::remove_cvref_t<F>, MenuEntry>) MenuSource(F f) // NOLINT
         : value_(std::make_shared<const std::function<std::vector<MenuEntry>()>>(std::move(f))) {}
 
     bool is_fixed() const { return value_.index() == 0; }
@@ -132,7 +131,8 @@ using MenuRegistrar = std::function<std::uint64_t(MenuAction)>;
 // until the current scope ends, or through the caller's registrar.
 std::vector<zox_spec::MenuItem> lower_menu(const std::vector<MenuEntry> &entries);
 std::vector<zox_spec::MenuItem> lower_menu_scoped(const std::vector<MenuEntry> &entries);
-std::vector<zox_spec::MenuItem> lower_menu_with(const std::vector<MenuEntry> &entries, MenuRegistrar registrar);
+std::vector<zox_spec::MenuItem> lower_menu_with(const std::vector<MenuEntry> &entries,
+                                                MenuRegistrar registrar);
 
 using MenuInstaller = std::function<void(std::vector<zox_spec::MenuItem>)>;
 using MenuScopeSlot = std::optional<zox_reactive::Scope>;

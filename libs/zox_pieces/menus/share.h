@@ -3,8 +3,8 @@
 // Linux shows no share picker; the model is kept for the core and automation.
 #include "zox_pieces/menus/menu_entry.h"
 
-#include "zox_spec/symbol/symbol.h"
 #include "zox_spec/support/cap.h"
+#include "zox_spec/symbol/symbol.h"
 
 #include <optional>
 #include <string>

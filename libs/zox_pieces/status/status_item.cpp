@@ -56,8 +56,9 @@ void StatusItemHandle::remove() const {
 StatusItemHandle install_status_item(std::string id, StatusItem item) {
     zox_reactive::Scope scope = zox_reactive::Scope::create_child(zox_reactive::Scope::root());
     scope.enter([&] {
-        zox_reactive::bind([item = std::move(item), id] { return item.lower(id); },
-                           [](const zox_spec::StatusItemSpec &spec) { zox_core::status::set_status_item(spec); });
+        zox_reactive::bind(
+            [item = std::move(item), id] { return item.lower(id); },
+            [](const zox_spec::StatusItemSpec &spec) { zox_core::status::set_status_item(spec); });
     });
     return StatusItemHandle(std::move(id), scope);
 }

@@ -36,11 +36,15 @@ public:
         owner_ = scope_.enter([] { return zox_reactive::Scope::child(); });
     }
     Command make(std::function<void()> action) {
-        return owner_.enter([&] { return Command::make(zox_core::element_id::ElementId(kSaveId), title, action); });
+        return owner_.enter(
+            [&] { return Command::make(zox_core::element_id::ElementId(kSaveId), title, action); });
     }
-    std::vector<MenuItem> lower(const Command &c) { return lower_menu_with({c.menu_item()}, [](MenuAction) { return 7; }); }
+    std::vector<MenuItem> lower(const Command &c) {
+        return lower_menu_with({c.menu_item()}, [](MenuAction) { return 7; });
+    }
     std::vector<ToolbarItem> lower_bar(const Command &c) {
-        return scope_.enter([&] { return toolbar::lower({c.toolbar_item()}, toolbar::Chrome::window(root()), 0); });
+        return scope_.enter(
+            [&] { return toolbar::lower({c.toolbar_item()}, toolbar::Chrome::window(root()), 0); });
     }
 
     zox_reactive::Signal<std::string> title{"Save"};
@@ -84,7 +88,8 @@ TEST_F(Commands, ALabelChangeReachesTheMenuButNotAContributedToolbarEntry) {
     Command c = make([] {});
     MenuScopeSlot slot;
     std::vector<std::string> titles;
-    install_menu(slot, MenuSource(c.menu_item()), [&](std::vector<MenuItem> items) { titles.push_back(items.at(0).title); });
+    install_menu(slot, MenuSource(c.menu_item()),
+                 [&](std::vector<MenuItem> items) { titles.push_back(items.at(0).title); });
     scope_.enter([&] { toolbar::contribute(toolbar::Chrome::window(root()), c.toolbar_item()); });
     title.set("Save As");
     flush();
@@ -100,7 +105,8 @@ TEST_F(Commands, TheButtonFollowsTheLabelAndGoesBlankAndDisabledWithTheCommand) 
     EXPECT_TRUE(props<zox_spec::ButtonProps>(b).enabled);
     title.set("Save All");
     flush();
-    EXPECT_EQ(last_patch<zox_spec::ButtonPatch>(b), (zox_spec::ButtonPatch{zox_spec::ButtonPatch::Title{"Save All"}}));
+    EXPECT_EQ(last_patch<zox_spec::ButtonPatch>(b),
+              (zox_spec::ButtonPatch{zox_spec::ButtonPatch::Title{"Save All"}}));
     owner_.dispose();
     title.set("Gone"); // the bindings read the command again
     flush();
@@ -108,8 +114,10 @@ TEST_F(Commands, TheButtonFollowsTheLabelAndGoesBlankAndDisabledWithTheCommand) 
     for (const auto &p : record(b).patches)
         if (const auto *bp = std::any_cast<zox_spec::ButtonPatch>(&p.patch))
             seen.push_back(*bp);
-    EXPECT_NE(std::find(seen.begin(), seen.end(), zox_spec::ButtonPatch{zox_spec::ButtonPatch::Title{""}}), seen.end());
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), zox_spec::ButtonPatch{zox_spec::ButtonPatch::Title{"Gone"}}), 0);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), zox_spec::ButtonPatch{zox_spec::ButtonPatch::Title{""}}),
+              seen.end());
+    EXPECT_EQ(
+        std::count(seen.begin(), seen.end(), zox_spec::ButtonPatch{zox_spec::ButtonPatch::Title{"Gone"}}), 0);
 }
 
 TEST_F(Commands, AnEndedCommandShowsDisabledUncheckedAndEmpty) {
@@ -118,7 +126,8 @@ TEST_F(Commands, AnEndedCommandShowsDisabledUncheckedAndEmpty) {
     Command c = make([&] { ++ran; }).checked(checked);
     MenuScopeSlot slot;
     std::vector<MenuItem> last;
-    install_menu(slot, MenuSource(c.menu_item()), [&](std::vector<MenuItem> items) { last = std::move(items); });
+    install_menu(slot, MenuSource(c.menu_item()),
+                 [&](std::vector<MenuItem> items) { last = std::move(items); });
     ASSERT_EQ(last.at(0).title, "Save");
     scope_.enter([&] { toolbar::contribute(toolbar::Chrome::window(root()), c.toolbar_item()); });
     ToolbarItem bar = zox_core::toolbar::merged_window(root()).at(0);

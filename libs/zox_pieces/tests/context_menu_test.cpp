@@ -24,14 +24,17 @@ class ContextMenus : public PiecesTest {
 public:
     // A menu whose callable makes a signal and a watch per opening.
     RNode menu_node() {
-        return build(decorate(TestLeaf{"row"}).push(op_context_menu(
-            std::make_shared<const std::function<std::vector<MenuItem>(zox_geometry::Point)>>(
-                [this](zox_geometry::Point at) {
-                    zox_reactive::Signal<int> s(0);
-                    openings.push_back(s);
-                    zox_reactive::watch([s] { return s.get(); }, [this](int) { ++reactions; });
-                    return std::vector<MenuItem>{MenuItem::item("At " + std::to_string(int(at.x)), 0)};
-                }))));
+        return build(
+            decorate(TestLeaf{"row"})
+                .push(op_context_menu(
+                    std::make_shared<const std::function<std::vector<MenuItem>(zox_geometry::Point)>>(
+                        [this](zox_geometry::Point at) {
+                            zox_reactive::Signal<int> s(0);
+                            openings.push_back(s);
+                            zox_reactive::watch([s] { return s.get(); }, [this](int) { ++reactions; });
+                            return std::vector<MenuItem>{
+                                MenuItem::item("At " + std::to_string(int(at.x)), 0)};
+                        }))));
     }
     std::vector<zox_reactive::Signal<int>> openings;
     int reactions = 0;
@@ -58,8 +61,9 @@ TEST_F(ContextMenus, EachMenuEndsTheReactionsOfThePreviousOne) {
 
 TEST_F(ContextMenus, EntriesAreLoweredPerOpeningAndForgottenWithIt) {
     int ran = 0;
-    RNode node = build(decorate(TestLeaf{"row"}).push(
-        op_context_menu(MenuSource(std::vector<MenuEntry>{MenuEntry::make("Delete").action([&] { ++ran; })}))));
+    RNode node = build(decorate(TestLeaf{"row"})
+                           .push(op_context_menu(MenuSource(
+                               std::vector<MenuEntry>{MenuEntry::make("Delete").action([&] { ++ran; })}))));
     zox_spec::MenuBuilder menu = record(node).context_menu_fn;
     std::uint64_t first = (*menu)({0, 0}).at(0).action;
     std::uint64_t second = (*menu)({0, 0}).at(0).action;
@@ -72,8 +76,9 @@ TEST_F(ContextMenus, EntriesAreLoweredPerOpeningAndForgottenWithIt) {
 
 TEST_F(ContextMenus, AMenuRequestShowsTheSameItemsComposedAndATapClosesThem) {
     int ran = 0;
-    RNode node = build(decorate(TestLeaf{"row"}).push(
-        op_context_menu(MenuSource(std::vector<MenuEntry>{MenuEntry::make("Delete").action([&] { ++ran; })}))));
+    RNode node = build(decorate(TestLeaf{"row"})
+                           .push(op_context_menu(MenuSource(
+                               std::vector<MenuEntry>{MenuEntry::make("Delete").action([&] { ++ran; })}))));
     auto row = [] { return with_tree([](zox_core::TreeOps &t) { return t.find_by_id("zox_menu_item:0"); }); };
     EXPECT_FALSE(row().has_value());
     send(node, zox_spec::Event::MenuRequest{{2, 2}, {20, 20}});
@@ -86,9 +91,11 @@ TEST_F(ContextMenus, AMenuRequestShowsTheSameItemsComposedAndATapClosesThem) {
 
 TEST_F(ContextMenus, ACallWhileTheMenuIsBeingBuiltStops) {
     zox_spec::MenuBuilder self;
-    RNode node = build(decorate(TestLeaf{"row"}).push(op_context_menu(
-        std::make_shared<const std::function<std::vector<MenuItem>(zox_geometry::Point)>>(
-            [&self](zox_geometry::Point at) { return (*self)(at); }))));
+    RNode node =
+        build(decorate(TestLeaf{"row"})
+                  .push(op_context_menu(
+                      std::make_shared<const std::function<std::vector<MenuItem>(zox_geometry::Point)>>(
+                          [&self](zox_geometry::Point at) { return (*self)(at); }))));
     self = record(node).context_menu_fn;
     EXPECT_THROW((*self)({0, 0}), zox_process::Panic);
 }

@@ -78,9 +78,8 @@ TEST_F(Menus, RoleEntriesLowerWithTheirDefaultsUnlessTheyCarryTheirOwn) {
          [] { return edit_action_id(EditOp::Cut); }, true},
         {"redo", [] { return MenuEntry::role(MenuRole::Redo); }, "Redo", primary("z", true),
          [] { return zox_core::app::undo_action_id(true); }, true},
-        {"undo with its own shortcut",
-         [] { return MenuEntry::role(MenuRole::Undo).shortcut(primary("y")); }, "Undo", primary("y"),
-         [] { return zox_core::app::undo_action_id(false); }, true},
+        {"undo with its own shortcut", [] { return MenuEntry::role(MenuRole::Undo).shortcut(primary("y")); },
+         "Undo", primary("y"), [] { return zox_core::app::undo_action_id(false); }, true},
         {"select all", [] { return MenuEntry::role(MenuRole::SelectAll); }, "Select All", primary("a"),
          [] { return edit_action_id(EditOp::SelectAll); }, true},
         {"paste", [] { return MenuEntry::role(MenuRole::Paste); }, "Paste", primary("v"),
@@ -93,19 +92,18 @@ TEST_F(Menus, RoleEntriesLowerWithTheirDefaultsUnlessTheyCarryTheirOwn) {
          [] { return std::uint64_t(0); }, true},
         {"close", [] { return MenuEntry::role(MenuRole::Close); }, "Close", std::nullopt,
          [] { return std::uint64_t(0); }, true},
-        {"fullscreen", [] { return MenuEntry::role(MenuRole::Fullscreen); }, "Enter Full Screen", std::nullopt,
-         [] { return std::uint64_t(0); }, true},
+        {"fullscreen", [] { return MenuEntry::role(MenuRole::Fullscreen); }, "Enter Full Screen",
+         std::nullopt, [] { return std::uint64_t(0); }, true},
         {"preferences", [] { return MenuEntry::role(MenuRole::Preferences); }, "Preferences", primary(","),
          [] { return std::uint64_t(0); }, true},
-        {"quit, performed by the toolkit", [] { return MenuEntry::role(MenuRole::Quit); }, "Quit", std::nullopt,
-         [] { return std::uint64_t(0); }, true},
+        {"quit, performed by the toolkit", [] { return MenuEntry::role(MenuRole::Quit); }, "Quit",
+         std::nullopt, [] { return std::uint64_t(0); }, true},
         {"new window without a handler", [] { return MenuEntry::role(MenuRole::NewWindow); }, "New Window",
          primary("n"), [] { return std::uint64_t(0); }, false},
         {"updates without a handler", [] { return MenuEntry::role(MenuRole::CheckForUpdates); },
          "Check for Updates…", std::nullopt, [] { return std::uint64_t(0); }, false},
-        {"a role with its own action",
-         [] { return MenuEntry::role(MenuRole::NewWindow).action([] {}); }, "New Window", std::nullopt,
-         [] { return std::uint64_t(100); }, true},
+        {"a role with its own action", [] { return MenuEntry::role(MenuRole::NewWindow).action([] {}); },
+         "New Window", std::nullopt, [] { return std::uint64_t(100); }, true},
         {"a role with its own label", [] { return MenuEntry::role(MenuRole::Paste).label("Paste Plain"); },
          "Paste Plain", primary("v"), [] { return edit_action_id(EditOp::Paste); }, true},
     };
@@ -171,8 +169,8 @@ TEST_F(Menus, SeparatorsAndSubmenusRegisterNoActionOfTheirOwn) {
 
 TEST_F(Menus, CheckStateAndIdReachTheItem) {
     zox_reactive::Signal<bool> on(true);
-    std::vector<MenuItem> items = lower({MenuEntry::make("Wrap").checked(on).id("wrap_lines"),
-                                         MenuEntry::make("Off").enabled(false)});
+    std::vector<MenuItem> items =
+        lower({MenuEntry::make("Wrap").checked(on).id("wrap_lines"), MenuEntry::make("Off").enabled(false)});
     EXPECT_EQ(items[0].checked, std::optional<bool>(true));
     EXPECT_EQ(items[0].id, std::optional<std::string>("wrap_lines"));
     EXPECT_FALSE(items[1].enabled);
@@ -182,8 +180,8 @@ TEST_F(Menus, CheckStateAndIdReachTheItem) {
 TEST_F(Menus, ALocaleChangeRelowersTheAppMenuWithoutPilingUpHandlers) {
     zox_localization::set_locale("en");
     int opened = 0;
-    app_menu(std::vector<MenuEntry>{
-        sub_menu("Edit", {MenuEntry::role(MenuRole::Copy), MenuEntry::make("Open").action([&] { ++opened; })})});
+    app_menu(std::vector<MenuEntry>{sub_menu(
+        "Edit", {MenuEntry::role(MenuRole::Copy), MenuEntry::make("Open").action([&] { ++opened; })})});
     flush();
     ASSERT_EQ(toolkit().app().app_menu.size(), 1u);
     EXPECT_EQ(toolkit().app().app_menu[0].children.at(0).title, "Copy");
@@ -238,8 +236,8 @@ TEST_F(Menus, ComposedTitlesMarkTheCheckState) {
         std::optional<bool> checked;
         std::string title;
     };
-    for (const Case &c : std::vector<Case>{{true, "\u2713\u2002Wrap"}, {false, "\u2002\u2002Wrap"},
-                                           {std::nullopt, "Wrap"}}) {
+    for (const Case &c :
+         std::vector<Case>{{true, "\u2713\u2002Wrap"}, {false, "\u2002\u2002Wrap"}, {std::nullopt, "Wrap"}}) {
         MenuItem item = MenuItem::item("Wrap", 1);
         item.checked = c.checked;
         EXPECT_EQ(composed_menu_title(item), c.title);
@@ -280,9 +278,10 @@ TEST_F(ComposedMenus, RowsAreNumberedAcrossSubmenusAndOnlyEnabledActionsTakeTaps
     std::optional<std::string> route_seen = std::string("unset");
     zox_core::menu::forget_action(a);
     zox_core::menu::rebind_action(zox_core::menu::register_menu_action([&] {
-        route_seen = route.get_untracked();
-        order.push_back(1);
-    }), a);
+                                      route_seen = route.get_untracked();
+                                      order.push_back(1);
+                                  }),
+                                  a);
     send(*by_id("zox_menu_item:0"), Event::TapAt{{1, 1}});
     EXPECT_EQ(order, std::vector<std::uint64_t>{1});
     EXPECT_EQ(route_seen, std::nullopt);
@@ -344,10 +343,11 @@ TEST_F(ComposedMenus, ThePanelStaysInsideTheHost) {
 TEST_F(ComposedMenus, AMenuButtonOpensFreshItemsAndForgetsTheLastOpening) {
     zox_reactive::Signal<bool> gate(true);
     int runs = 0;
-    RNode host = build(MenuButton(button("More"), MenuSource([&] {
-                                      return std::vector<MenuEntry>{MenuEntry::make("Run").action([&] { ++runs; })};
-                                  }))
-                           .enabled(gate));
+    RNode host =
+        build(MenuButton(button("More"), MenuSource([&] {
+                             return std::vector<MenuEntry>{MenuEntry::make("Run").action([&] { ++runs; })};
+                         }))
+                  .enabled(gate));
     RNode node = children(host).at(0);
     zox_spec::MenuBuilder menu = record(node).button_menu;
     ASSERT_TRUE(menu);
@@ -390,12 +390,13 @@ TEST_F(ComposedMenus, AMenuRequestMountsTheComposedMenuOnlyWhenThereAreItems) {
 
 TEST_F(Menus, ASharePresentsItsTextsAndReadsEachActionLabelOnce) {
     int reads = 0;
-    Share share = Share("https://example.org/a", "A")
-                      .action(ShareAction{TextSource([&] {
-                                              ++reads;
-                                              return std::string("Copy Link");
-                                          }),
-                                          std::make_shared<const std::function<void()>>([] {}), std::nullopt});
+    Share share =
+        Share("https://example.org/a", "A")
+            .action(ShareAction{TextSource([&] {
+                                    ++reads;
+                                    return std::string("Copy Link");
+                                }),
+                                std::make_shared<const std::function<void()>>([] {}), std::nullopt});
     EXPECT_FALSE(share.present()); // the toolkit showed nothing
     toolkit().answers().share = true;
     EXPECT_TRUE(share.present());

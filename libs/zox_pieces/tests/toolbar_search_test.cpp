@@ -55,7 +55,11 @@ TEST_F(PageSearches, TypingWritesTheBindingOnceAndIsNotEchoed) {
     zox_reactive::Effect counter = scope_.enter([&] {
         return zox_reactive::watch([query] { return query.get(); }, [&](const std::string &) { ++writes; });
     });
-    install(PageSearch{std::nullopt, {}, TextSource("Find"), zox_reactive::AnyBinding<std::string>(query), nullptr,
+    install(PageSearch{std::nullopt,
+                       {},
+                       TextSource("Find"),
+                       zox_reactive::AnyBinding<std::string>(query),
+                       nullptr,
                        nullptr});
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].identifier, "zox::search");
@@ -78,13 +82,18 @@ TEST_F(PageSearches, TypingWritesTheBindingOnceAndIsNotEchoed) {
 
 TEST_F(PageSearches, SubmittingReachesOnlyAGivenSubmitAction) {
     zox_reactive::Signal<std::string> query("");
-    install(PageSearch{std::nullopt, {}, std::nullopt, zox_reactive::AnyBinding<std::string>(query), nullptr, nullptr});
+    install(PageSearch{
+        std::nullopt, {}, std::nullopt, zox_reactive::AnyBinding<std::string>(query), nullptr, nullptr});
     type(ToolbarValue{ToolbarValue::TextSubmitted{"q"}}); // nothing to call
     EXPECT_EQ(query.get_untracked(), "");
     scope_.dispose();
     scope_ = zox_reactive::Scope::child();
     std::vector<std::string> submitted;
-    install(PageSearch{std::nullopt, {}, std::nullopt, zox_reactive::AnyBinding<std::string>(query), nullptr,
+    install(PageSearch{std::nullopt,
+                       {},
+                       std::nullopt,
+                       zox_reactive::AnyBinding<std::string>(query),
+                       nullptr,
                        std::make_shared<const std::function<void(const std::string &)>>(
                            [&](const std::string &t) { submitted.push_back(t); })});
     type(ToolbarValue{ToolbarValue::TextSubmitted{"q"}});
@@ -94,7 +103,10 @@ TEST_F(PageSearches, SubmittingReachesOnlyAGivenSubmitAction) {
 TEST_F(PageSearches, AHiddenFieldAppearsWithTheTextOfThatMoment) {
     zox_reactive::Signal<bool> visible(false);
     zox_reactive::Signal<std::string> query("one");
-    install(PageSearch{Reactive<bool>(visible), {}, std::nullopt, zox_reactive::AnyBinding<std::string>(query),
+    install(PageSearch{Reactive<bool>(visible),
+                       {},
+                       std::nullopt,
+                       zox_reactive::AnyBinding<std::string>(query),
                        std::make_shared<const std::function<std::vector<std::string>(const std::string &)>>(
                            [](const std::string &t) { return std::vector<std::string>{t + "!"}; }),
                        nullptr});
@@ -111,7 +123,11 @@ TEST_F(PageSearches, AHiddenFieldAppearsWithTheTextOfThatMoment) {
 TEST_F(PageSearches, ANewPromptRebuildsTheItemWithTheTextTheFieldShows) {
     zox_reactive::Signal<std::string> prompt("Find");
     zox_reactive::Signal<std::string> query("");
-    install(PageSearch{std::nullopt, {}, TextSource(prompt), zox_reactive::AnyBinding<std::string>(query), nullptr,
+    install(PageSearch{std::nullopt,
+                       {},
+                       TextSource(prompt),
+                       zox_reactive::AnyBinding<std::string>(query),
+                       nullptr,
                        nullptr});
     type(ToolbarValue{ToolbarValue::TextChanged{"typed"}});
     prompt.set("Search notes");
@@ -123,18 +139,22 @@ TEST_F(PageSearches, ANewPromptRebuildsTheItemWithTheTextTheFieldShows) {
 
 TEST_F(PageSearches, TheFieldEndsWithItsScopeAndAnEndedScopeInstallsNothing) {
     zox_reactive::Signal<std::string> query("");
-    install(PageSearch{std::nullopt, {}, std::nullopt, zox_reactive::AnyBinding<std::string>(query), nullptr, nullptr});
+    install(PageSearch{
+        std::nullopt, {}, std::nullopt, zox_reactive::AnyBinding<std::string>(query), nullptr, nullptr});
     EXPECT_EQ(shown().size(), 1u);
     scope_.dispose();
     EXPECT_TRUE(shown().empty());
 
-    install(PageSearch{std::nullopt, {}, std::nullopt, zox_reactive::AnyBinding<std::string>(query), nullptr, nullptr});
+    install(PageSearch{
+        std::nullopt, {}, std::nullopt, zox_reactive::AnyBinding<std::string>(query), nullptr, nullptr});
     EXPECT_TRUE(shown().empty());
 
-    SearchSpec spec{{}, std::nullopt, zox_reactive::AnyBinding<std::string>(query), std::nullopt, nullptr, nullptr,
-                    0, 0, 2};
+    SearchSpec spec{
+        {}, std::nullopt, zox_reactive::AnyBinding<std::string>(query), std::nullopt, nullptr, nullptr, 0, 0,
+        2};
     RNode page = root();
-    std::optional<zox_reactive::Effect> made = scope_.enter([&] { return spec.install(page, Chrome::window(root()), spec.lower()); });
+    std::optional<zox_reactive::Effect> made =
+        scope_.enter([&] { return spec.install(page, Chrome::window(root()), spec.lower()); });
     EXPECT_FALSE(made.has_value());
     EXPECT_FALSE(zox_core::app::inline_search_host().has_value());
 }
@@ -166,8 +186,15 @@ TEST_F(PageSearches, AnInlineSearchRegistersThePageAsTheSearchHost) {
     toolkit().answers().capabilities[Cap::ToolbarSearch] = Support::Unsupported;
     zox_reactive::Signal<std::string> query("a");
     zox_reactive::Signal<std::size_t> scope_index(0);
-    SearchSpec spec{{"All", "Titles"}, TextSource("Find"), zox_reactive::AnyBinding<std::string>(query),
-                    zox_reactive::AnyBinding<std::size_t>(scope_index), nullptr, nullptr, 0, 0, 0};
+    SearchSpec spec{{"All", "Titles"},
+                    TextSource("Find"),
+                    zox_reactive::AnyBinding<std::string>(query),
+                    zox_reactive::AnyBinding<std::size_t>(scope_index),
+                    nullptr,
+                    nullptr,
+                    0,
+                    0,
+                    0};
     RNode page = build(TestLeaf{"page"});
     LoweredSearch lowered = spec.lower();
     EXPECT_EQ(lowered.placement, 2);

@@ -79,7 +79,8 @@ TEST_F(Toolbars, ASegmentedIndexIsClampedToItsSegments) {
 TEST_F(Toolbars, ASegmentedEntryWritesTheToolkitsChoiceAndPatchesTheApplications) {
     zox_reactive::Signal<std::size_t> bound(0);
     int changed = 0;
-    contribute_here(entry("mode", Kind{Kind::Segmented{segments(3), index_binding(bound)}}).action([&] { ++changed; }));
+    contribute_here(
+        entry("mode", Kind{Kind::Segmented{segments(3), index_binding(bound)}}).action([&] { ++changed; }));
     ToolbarItem item = shown().at(0);
     value(item, ToolbarValue{ToolbarValue::Selection{1}});
     EXPECT_EQ(bound.get_untracked(), 1u);
@@ -87,7 +88,8 @@ TEST_F(Toolbars, ASegmentedEntryWritesTheToolkitsChoiceAndPatchesTheApplications
     bound.set(9);
     flush();
     ASSERT_FALSE(patches_for("mode").empty());
-    EXPECT_EQ(patches_for("mode").back().change, decltype(ToolbarPatch::change)(ToolbarPatch::SelectedSegment{2}));
+    EXPECT_EQ(patches_for("mode").back().change,
+              decltype(ToolbarPatch::change)(ToolbarPatch::SelectedSegment{2}));
 }
 
 TEST_F(Toolbars, AGetterToggleAlwaysShowsTheGettersState) {
@@ -106,13 +108,15 @@ TEST_F(Toolbars, AGetterToggleAlwaysShowsTheGettersState) {
     EXPECT_EQ(ran, 1);
     source.set(true);
     flush();
-    EXPECT_EQ(patches_for("pin").back().change, decltype(ToolbarPatch::change)(ToolbarPatch::ToggleState{true}));
+    EXPECT_EQ(patches_for("pin").back().change,
+              decltype(ToolbarPatch::change)(ToolbarPatch::ToggleState{true}));
 }
 
 TEST_F(Toolbars, ABoundToggleWritesItsBindingAndFollowsIt) {
     zox_reactive::Signal<bool> on(true);
     int after = 0;
-    contribute_here(entry("wrap", Kind{Kind::Toggle{zox_reactive::AnyBinding<bool>(on)}}).action([&] { ++after; }));
+    contribute_here(
+        entry("wrap", Kind{Kind::Toggle{zox_reactive::AnyBinding<bool>(on)}}).action([&] { ++after; }));
     ToolbarItem item = shown().at(0);
     EXPECT_TRUE(std::get<ToolbarItemKind::Toggle>(item.kind.value).on);
     value(item, ToolbarValue{ToolbarValue::OnOff{false}});
@@ -138,12 +142,14 @@ TEST_F(Toolbars, OnlyAComputedEnabledFlagIsPatched) {
 
 TEST_F(Toolbars, KindsSettingsAndActionsReachTheItems) {
     int pressed = 0;
-    std::vector<ToolbarItem> items = lowered(
-        {toolbar_button("go", "Go").tooltip("Go there").icon(zox_spec::Symbol::Sidebar).settings(1, 1, 3).action([&] {
-            ++pressed;
-        }),
-         entry("more", Kind{Kind::Menu{{MenuEntry::make("One").action([] {})}}}),
-         entry("space", Kind{Kind::Kind5{}}), toolbar_separator("gap")});
+    std::vector<ToolbarItem> items =
+        lowered({toolbar_button("go", "Go")
+                     .tooltip("Go there")
+                     .icon(zox_spec::Symbol::Sidebar)
+                     .settings(1, 1, 3)
+                     .action([&] { ++pressed; }),
+                 entry("more", Kind{Kind::Menu{{MenuEntry::make("One").action([] {})}}}),
+                 entry("space", Kind{Kind::Kind5{}}), toolbar_separator("gap")});
     EXPECT_EQ(items[0].label, "Go");
     EXPECT_EQ(items[0].tooltip, std::optional<std::string>("Go there"));
     EXPECT_EQ(items[0].column, 2);
@@ -194,8 +200,10 @@ TEST_F(Toolbars, ADynamicSourceIsRebuiltOnALocaleChangeEndingThePreviousBuild) {
         ++builds;
         zox_reactive::Signal<bool> e(true);
         enabled.push_back(e);
-        return std::vector<ToolbarEntry>{toolbar_button("x", zox_localization::t("zox_copy")).enabled(
-            Reactive<bool>::computed([e] { return e.get(); }))};
+        return std::vector<ToolbarEntry>{
+            toolbar_button("x", zox_localization::t("zox_copy")).enabled(Reactive<bool>::computed([e] {
+                return e.get();
+            }))};
     }));
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(shown().at(0).label, "Copy");
@@ -224,8 +232,9 @@ TEST_F(Toolbars, TheContributionEndsWithItsScope) {
 
 TEST_F(Toolbars, AScopeThatHasEndedContributesNothing) {
     scope_.dispose();
-    for (ToolbarSource source : {ToolbarSource(toolbar_button("late", "Late")),
-                                 ToolbarSource([] { return std::vector<ToolbarEntry>{toolbar_button("late", "Late")}; })}) {
+    for (ToolbarSource source : {ToolbarSource(toolbar_button("late", "Late")), ToolbarSource([] {
+                                     return std::vector<ToolbarEntry>{toolbar_button("late", "Late")};
+                                 })}) {
         contribute_here(std::move(source));
         EXPECT_TRUE(shown().empty());
     }

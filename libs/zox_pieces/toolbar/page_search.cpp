@@ -32,8 +32,8 @@ std::vector<std::string> suggest(const Suggest &suggestions, const std::string &
 
 // Writing the cell before the binding keeps the text reaction from echoing
 // the user's typing back to the field.
-core::ValueHandler search_handler(std::shared_ptr<SearchCells> cells, zox_reactive::AnyBinding<std::string> text,
-                                  Submit on_submit) {
+core::ValueHandler search_handler(std::shared_ptr<SearchCells> cells,
+                                  zox_reactive::AnyBinding<std::string> text, Submit on_submit) {
     return std::make_shared<const std::function<void(const ToolbarValue &)>>(
         [cells, text, on_submit](const ToolbarValue &v) {
             if (const auto *changed = std::get_if<ToolbarValue::TextChanged>(&v.value)) {
@@ -47,15 +47,17 @@ core::ValueHandler search_handler(std::shared_ptr<SearchCells> cells, zox_reacti
 }
 
 // Pushes the binding's text to the field unless the field already shows it.
-zox_reactive::Effect follow_text(std::shared_ptr<SearchCells> cells, zox_reactive::AnyBinding<std::string> text,
+zox_reactive::Effect follow_text(std::shared_ptr<SearchCells> cells,
+                                 zox_reactive::AnyBinding<std::string> text,
                                  std::function<void(const std::string &)> push) {
-    return zox_reactive::bind_seeded(cells->text, [text] { return text.get(); },
-                                     [cells, push](const std::string &now) {
-                                         if (now == cells->text)
-                                             return;
-                                         cells->text = now;
-                                         push(now);
-                                     });
+    return zox_reactive::bind_seeded(
+        cells->text, [text] { return text.get(); },
+        [cells, push](const std::string &now) {
+            if (now == cells->text)
+                return;
+            cells->text = now;
+            push(now);
+        });
 }
 
 bool unsupported(zox_spec::Cap cap) {
@@ -64,8 +66,8 @@ bool unsupported(zox_spec::Cap cap) {
 
 } // namespace
 
-ToolbarItem search_item(const std::string &text, const std::string &prompt, std::vector<std::string> suggestions,
-                        std::uint64_t handler, std::uint8_t column) {
+ToolbarItem search_item(const std::string &text, const std::string &prompt,
+                        std::vector<std::string> suggestions, std::uint64_t handler, std::uint8_t column) {
     ToolbarItem item;
     item.identifier = std::string(kSearchItemId);
     item.label = prompt;
@@ -92,7 +94,8 @@ void install_page_search(PageSearch search) {
     Suggest suggestions = search.suggestions;
     std::vector<std::string> initial_suggestions =
         zox_reactive::untrack([&] { return suggest(suggestions, cells->text); });
-    std::uint64_t handler = core::register_toolbar_value(search_handler(cells, search.text, search.on_submit));
+    std::uint64_t handler =
+        core::register_toolbar_value(search_handler(cells, search.text, search.on_submit));
     cells->shown = search.visible ? search.visible->get_untracked() : true;
 
     zox_reactive::AnyBinding<std::string> text = search.text;
@@ -102,7 +105,8 @@ void install_page_search(PageSearch search) {
             return {};
         return zox_reactive::untrack([&] {
             std::string now = shown_text ? cells->text : text.get_untracked();
-            return std::vector<ToolbarItem>{search_item(now, cells->prompt, suggest(suggestions, now), handler, column)};
+            return std::vector<ToolbarItem>{
+                search_item(now, cells->prompt, suggest(suggestions, now), handler, column)};
         });
     };
     std::vector<ToolbarItem> items;
@@ -111,20 +115,22 @@ void install_page_search(PageSearch search) {
     std::uint64_t token = core::register_contribution_gated(chrome, std::move(items), gate);
 
     if (search.visible && search.visible->is_dynamic())
-        zox_reactive::bind_seeded(cells->shown, [visible = *search.visible] { return visible.get(); },
-                                  [cells, rebuilt, token](bool shown) {
-                                      cells->shown = shown;
-                                      core::update_contribution(token, rebuilt(false));
-                                  });
+        zox_reactive::bind_seeded(
+            cells->shown, [visible = *search.visible] { return visible.get(); },
+            [cells, rebuilt, token](bool shown) {
+                cells->shown = shown;
+                core::update_contribution(token, rebuilt(false));
+            });
     if (search.prompt && !search.prompt->is_static())
-        zox_reactive::bind_seeded(cells->prompt, [prompt = *search.prompt] { return prompt.resolve(); },
-                                  [cells, rebuilt, token](const std::string &now) {
-                                      if (now == cells->prompt)
-                                          return;
-                                      cells->prompt = now;
-                                      if (cells->shown)
-                                          core::update_contribution(token, rebuilt(true));
-                                  });
+        zox_reactive::bind_seeded(
+            cells->prompt, [prompt = *search.prompt] { return prompt.resolve(); },
+            [cells, rebuilt, token](const std::string &now) {
+                if (now == cells->prompt)
+                    return;
+                cells->prompt = now;
+                if (cells->shown)
+                    core::update_contribution(token, rebuilt(true));
+            });
     if (gate)
         zox_reactive::Effect([gate] {
             (void)(*gate)();
@@ -138,7 +144,8 @@ void install_page_search(PageSearch search) {
         zox_reactive::bind_seeded(
             initial_suggestions, [text, suggestions] { return (*suggestions)(text.get()); },
             [chrome](const std::vector<std::string> &now) {
-                core::patch_chrome(chrome, ToolbarPatch{std::string(kSearchItemId), ToolbarPatch::Suggestions{now}});
+                core::patch_chrome(chrome,
+                                   ToolbarPatch{std::string(kSearchItemId), ToolbarPatch::Suggestions{now}});
             });
 }
 
@@ -148,8 +155,10 @@ std::uint8_t SearchSpec::resolve(std::uint8_t placement) {
         if (unsupported(zox_spec::Cap::Toolbar))
             return 2;
         return unsupported(zox_spec::Cap::ToolbarSearch) ? 2 : 1;
-    case 1: return unsupported(zox_spec::Cap::ToolbarSearch) ? 2 : 1;
-    default: return placement;
+    case 1:
+        return unsupported(zox_spec::Cap::ToolbarSearch) ? 2 : 1;
+    default:
+        return placement;
     }
 }
 
@@ -191,22 +200,26 @@ std::optional<zox_reactive::Effect> SearchSpec::install(zox_core::RNode page, Ch
                 [cells, token, handler, suggestions_fn, query](const std::string &now) {
                     cells->prompt = now;
                     std::vector<std::string> list = suggest(suggestions_fn, cells->text);
-                    core::update_contribution(token, {search_item(cells->text, now, std::move(list), handler, 3)});
+                    core::update_contribution(token,
+                                              {search_item(cells->text, now, std::move(list), handler, 3)});
                 });
         }
         owner.on_cleanup([token] { core::unregister_contribution(token); });
         push_text = [chrome](const std::string &now) {
-            core::patch_chrome(chrome, ToolbarPatch{std::string(kSearchItemId), ToolbarPatch::SearchText{now}});
+            core::patch_chrome(chrome,
+                               ToolbarPatch{std::string(kSearchItemId), ToolbarPatch::SearchText{now}});
         };
         push_suggestions = [chrome](const std::vector<std::string> &now) {
-            core::patch_chrome(chrome, ToolbarPatch{std::string(kSearchItemId), ToolbarPatch::Suggestions{now}});
+            core::patch_chrome(chrome,
+                               ToolbarPatch{std::string(kSearchItemId), ToolbarPatch::Suggestions{now}});
         };
     } else {
         zox_core::app::register_search_host(page);
         owner.on_cleanup([page] { zox_core::app::unregister_search_host(page); });
         push_text = [page](const std::string &now) {
-            zox_core::with_tree(
-                [&](zox_core::TreeOps &t) { t.patch(page, zox_spec::SearchPatch{zox_spec::SearchPatch::Text{now}}, false); });
+            zox_core::with_tree([&](zox_core::TreeOps &t) {
+                t.patch(page, zox_spec::SearchPatch{zox_spec::SearchPatch::Text{now}}, false);
+            });
         };
         push_suggestions = [page](const std::vector<std::string> &now) {
             zox_core::with_tree([&](zox_core::TreeOps &t) {
@@ -217,19 +230,20 @@ std::optional<zox_reactive::Effect> SearchSpec::install(zox_core::RNode page, Ch
     zox_reactive::Effect last = follow_text(cells, text, push_text);
     if (selected_scope) {
         zox_reactive::AnyBinding<std::size_t> selected = *selected_scope;
-        last = zox_reactive::bind_seeded(lowered.selected_scope, [selected] { return selected.get(); },
-                                         [page](std::size_t now) {
-                                             zox_core::with_tree([&](zox_core::TreeOps &t) {
-                                                 t.patch(page, zox_spec::SearchPatch{zox_spec::SearchPatch::SelectedIndex{now}},
-                                                         false);
-                                             });
-                                         });
+        last = zox_reactive::bind_seeded(
+            lowered.selected_scope, [selected] { return selected.get(); },
+            [page](std::size_t now) {
+                zox_core::with_tree([&](zox_core::TreeOps &t) {
+                    t.patch(page, zox_spec::SearchPatch{zox_spec::SearchPatch::SelectedIndex{now}}, false);
+                });
+            });
     }
     if (suggestions) {
         zox_reactive::AnyBinding<std::string> query = text;
         Suggest suggestions_fn = suggestions;
-        last = zox_reactive::bind_seeded(lowered.suggestions, [query, suggestions_fn] { return (*suggestions_fn)(query.get()); },
-                                         push_suggestions);
+        last = zox_reactive::bind_seeded(
+            lowered.suggestions, [query, suggestions_fn] { return (*suggestions_fn)(query.get()); },
+            push_suggestions);
     }
     return last;
 }

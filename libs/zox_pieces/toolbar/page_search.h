@@ -74,6 +74,7 @@ struct SearchSpec {
 
 // The toolbar item both installers build.
 zox_spec::ToolbarItem search_item(const std::string &text, const std::string &prompt,
-                                  std::vector<std::string> suggestions, std::uint64_t handler, std::uint8_t column);
+                                  std::vector<std::string> suggestions, std::uint64_t handler,
+                                  std::uint8_t column);
 
 } // namespace zox_pieces::toolbar

@@ -93,20 +93,21 @@ std::vector<ToolbarItem> lower(const std::vector<ToolbarEntry> &entries, Chrome 
                         item.action = zox_core::menu::register_menu_action(action);
                 } else if constexpr (std::is_same_v<K, Kind::Menu>) {
                     // Read once, like every other input lowered here.
-                    item.kind.value =
-                        ToolbarItemKind::Menu{zox_reactive::untrack([&] { return lower_menu(kind.entries); })};
+                    item.kind.value = ToolbarItemKind::Menu{
+                        zox_reactive::untrack([&] { return lower_menu(kind.entries); })};
                     if (action)
                         item.action = zox_core::menu::register_menu_action(action);
                 } else if constexpr (std::is_same_v<K, Kind::Toggle>) {
                     zox_reactive::AnyBinding<bool> binding = kind.binding;
                     bool on = binding.get_untracked();
                     item.kind.value = ToolbarItemKind::Toggle{on};
-                    item.action = core::register_toolbar_value(value_handler([binding, action](const ToolbarValue &v) {
-                        if (const auto *state = std::get_if<ToolbarValue::OnOff>(&v.value)) {
-                            binding.set(state->on);
-                            run(action);
-                        }
-                    }));
+                    item.action =
+                        core::register_toolbar_value(value_handler([binding, action](const ToolbarValue &v) {
+                            if (const auto *state = std::get_if<ToolbarValue::OnOff>(&v.value)) {
+                                binding.set(state->on);
+                                run(action);
+                            }
+                        }));
                     zox_reactive::bind_seeded(
                         on, [binding] { return binding.get(); },
                         [chrome, ident](bool now) { patch(chrome, ident, ToolbarPatch::ToggleState{now}); });
@@ -136,12 +137,13 @@ std::vector<ToolbarItem> lower(const std::vector<ToolbarEntry> &entries, Chrome 
                         segmented.segments.push_back({s.label.initial(), s.icon_});
                     segmented.selected = clamp_index(raw, count);
                     item.kind.value = std::move(segmented);
-                    item.action = core::register_toolbar_value(value_handler([selected, action](const ToolbarValue &v) {
-                        if (const auto *pick = std::get_if<ToolbarValue::Selection>(&v.value)) {
-                            selected.get_untracked()->erased_write(pick->index);
-                            run(action);
-                        }
-                    }));
+                    item.action =
+                        core::register_toolbar_value(value_handler([selected, action](const ToolbarValue &v) {
+                            if (const auto *pick = std::get_if<ToolbarValue::Selection>(&v.value)) {
+                                selected.get_untracked()->erased_write(pick->index);
+                                run(action);
+                            }
+                        }));
                     zox_reactive::bind_seeded(
                         raw, [selected] { return selected.get_untracked()->erased_read(); },
                         [chrome, ident, count](std::size_t now) {
@@ -202,7 +204,8 @@ void contribute(Chrome chrome, ToolbarSource content) {
             zox_reactive::Effect([source, holder, slot, chrome, column, token] {
                 (void)zox_localization::locale().get();
                 zox_reactive::Scope build = zox_reactive::Scope::create_child(holder);
-                std::vector<ToolbarItem> items = build.enter([&] { return lower((*source)(), chrome, column); });
+                std::vector<ToolbarItem> items =
+                    build.enter([&] { return lower((*source)(), chrome, column); });
                 std::optional<zox_reactive::Scope> previous = std::exchange(*slot, build);
                 if (previous)
                     previous->dispose();

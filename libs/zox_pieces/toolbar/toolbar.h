@@ -136,13 +136,13 @@ class ToolbarSource {
 public:
     using Fn = std::shared_ptr<const std::function<std::vector<ToolbarEntry>()>>;
 
-    ToolbarSource(std::vector<ToolbarEntry> entries) : value_(std::move(entries)) {} // NOLINT
+    ToolbarSource(std::vector<ToolbarEntry> entries) : value_(std::move(entries)) {}           // NOLINT
     ToolbarSource(ToolbarEntry entry) : value_(std::vector<ToolbarEntry>{std::move(entry)}) {} // NOLINT
     template <class F>
-    requires(std::invocable<F &> && std::convertible_to<std::invoke_result_t<F &>, std::vector<ToolbarEntry>> &&
-             !std::same_as<std::remove_cvref_t<F>, ToolbarSource> &&
-             !std::same_as<std::remove_cvref_t<F>, ToolbarEntry>)
-    ToolbarSource(F f) // NOLINT
+    requires(
+        std::invocable<F &> &&std::convertible_to<std::invoke_result_t<F &>, std::vector<ToolbarEntry>> &&
+        !std::same_as<std::remove_cvref_t<F>, ToolbarSource> &&
+        !std::same_as<std::remove_cvref_t<F>, ToolbarEntry>) ToolbarSource(F f) // NOLINT
         : value_(std::make_shared<const std::function<std::vector<ToolbarEntry>()>>(std::move(f))) {}
 
     const std::vector<ToolbarEntry> *fixed() const { return std::get_if<0>(&value_); }
