@@ -59,11 +59,18 @@ TEST_F(StatusItems, LoweringFillsEveryFieldAndRegistersTheActions) {
 
 TEST_F(StatusItems, RemovingEndsTheReactionsBeforeTheCoreForgetsTheItem) {
     zox_reactive::Signal<std::string> title("1");
-    StatusItemHandle handle = install_status_item("sync", StatusItem().title(title));
+    StatusItemHandle handle = install_status_item(
+        "sync",
+        StatusItem().title(title).menu(std::vector<MenuEntry>{MenuEntry::make("Pause").action([] {})}));
     ASSERT_EQ(zox_core::status::status_items().size(), 1u);
+    auto handlers = [] {
+        return zox_core::menu::group().actions.with([](const auto &m) { return m.size(); });
+    };
+    std::size_t before = handlers();
     title.set("2");
     flush();
     EXPECT_EQ(zox_core::status::status_items().at(0).title, "2");
+    EXPECT_EQ(handlers(), before); // the first lowering's menu handler is released
     handle.remove();
     EXPECT_TRUE(zox_core::status::status_items().empty());
     title.set("3");

@@ -200,16 +200,17 @@ TEST_F(Toolbars, ADynamicSourceIsRebuiltOnALocaleChangeEndingThePreviousBuild) {
         ++builds;
         zox_reactive::Signal<bool> e(true);
         enabled.push_back(e);
-        return std::vector<ToolbarEntry>{
-            toolbar_button("x", zox_localization::t("zox_copy")).enabled(Reactive<bool>::computed([e] {
-                return e.get();
-            }))};
+        return std::vector<ToolbarEntry>{toolbar_button("x", zox_localization::t("zox_copy"))
+                                             .action([] {})
+                                             .enabled(Reactive<bool>::computed([e] { return e.get(); }))};
     }));
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(shown().at(0).label, "Copy");
+    std::size_t handlers = zox_core::menu::group().actions.with([](const auto &m) { return m.size(); });
     zox_localization::set_locale("fr");
     flush();
     EXPECT_EQ(builds, 2);
+    EXPECT_EQ(zox_core::menu::group().actions.with([](const auto &m) { return m.size(); }), handlers);
     EXPECT_EQ(shown().at(0).label, zox_localization::t("zox_copy"));
     // The first build's enabled binding is gone with its scope.
     std::size_t patches = patches_for("x").size();
