@@ -1,9 +1,10 @@
 #pragma once
 // The application's resource folder, where every packaged file lives: installed,
-// `<exe dir>/../share/zox`; in a build tree, the source tree's `resources/`,
-// whose path is compiled into the build. The source folder serves only a
-// program that runs from the build folder: an installed copy must never read
-// the build machine's source tree. Nothing is created here.
+// `<exe dir>/../share/zox`; in a build tree, the source tree's `resources/` as
+// the build assembles it (with the packages it copies in), whose path is
+// compiled into the build. That folder serves only a program that runs from
+// the build folder: an installed copy must never read the build machine's
+// trees. Nothing is created here.
 #include <filesystem>
 #include <optional>
 

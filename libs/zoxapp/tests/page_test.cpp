@@ -1,0 +1,245 @@
+// The packaged editor page in a real web view: the workspace script run with
+// its configuration over a recording stand-in of the page channel.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <webkit/webkit.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = fs::path(ZOX_BUILD_RESOURCES) / "assets";
+
+std::string read(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The channel stand-in records what the page sends; `answers` maps a request
+// method to a reply value or, as {"error": word}, a failure.
+constexpr const char *kPrelude = R"js(
+window.__sent = [];
+window.__answers = {};
+window.zoxChannel = {
+  request: async (m, v) => {
+    __sent.push(['request', m, v]);
+    await new Promise((r) => setTimeout(r, 5));
+    const a = __answers[m];
+    if (a && typeof a === 'object' && 'error' in a) throw new Error(a.error);
+    return a === undefined ? null : a;
+  },
+  sendBytes: async (m, b) => { __sent.push(['bytes', m, new TextDecoder().decode(b)]); return null; },
+  onrequest: null, onbytes: null,
+};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const ch = window.zoxChannel;
+const cm = () => document.querySelector('.CodeMirror').CodeMirror;
+const tabs = () => [...document.querySelectorAll('.tab .name')].map((e) => e.textContent);
+const send = async (name, text, stream) => {
+  const b = new TextEncoder().encode(text);
+  const half = b.length >> 1;
+  await ch.onbytes(name, b.slice(0, half), {stream, offset: 0, end: false});
+  if (b.length > half) await ch.onbytes(name, b.slice(half), {stream, offset: half, end: false});
+  await ch.onbytes(name, new Uint8Array(0), {stream, offset: b.length, end: true});
+};
+const out = {};
+)js";
+
+class Page : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { gtk_init(); }
+    void SetUp() override {
+        view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
+        window_ = gtk_window_new();
+        gtk_window_set_child(GTK_WINDOW(window_), GTK_WIDGET(view_));
+        gtk_window_set_default_size(GTK_WINDOW(window_), 900, 600);
+        gtk_window_present(GTK_WINDOW(window_));
+        g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView *, WebKitLoadEvent e, gpointer self) {
+                             if (e == WEBKIT_LOAD_FINISHED)
+                                 static_cast<Page *>(self)->loaded_ = true;
+                         }),
+                         this);
+        const fs::path page = kAssets / "zox-piece-document-editor/index.html";
+        ASSERT_TRUE(fs::exists(page)) << page;
+        char *uri = g_filename_to_uri(page.c_str(), nullptr, nullptr);
+        webkit_web_view_load_uri(view_, uri);
+        g_free(uri);
+        spin([&] { return loaded_; });
+        ASSERT_TRUE(loaded_);
+    }
+    void TearDown() override { gtk_window_destroy(GTK_WINDOW(window_)); }
+
+    template <class F> void spin(F done, int ms = 20000) {
+        gint64 until = g_get_monotonic_time() + gint64(ms) * 1000;
+        while (!done() && g_get_monotonic_time() < until)
+            g_main_context_iteration(nullptr, TRUE);
+    }
+
+    static nlohmann::json config(bool dark) {
+        nlohmann::json c;
+        c["labels"] = {{"app_title", "Zox Editor"}, {"untitled", "Untitled"}, {"unsaved", "Unsaved changes"},
+                       {"save", "Save"},           {"discard", "Discard"},     {"cancel", "Cancel"},
+                       {"conflict", "Changed on disk"}, {"recovered", "Recovered"}};
+        c["css"] = read(kAssets / "workspace.css");
+        c["icons"] = nlohmann::json::parse(read(kAssets / "icons.json"));
+        c["examples"] = nlohmann::json::array();
+        for (const char *name : {"Blue Hour.md", "field_notes.md", "tide.rs", "shots.json"})
+            c["examples"].push_back({{"name", name}, {"text", read(kAssets / name)}});
+        c["dark"] = dark;
+        c["web"] = false;
+        return c;
+    }
+
+    // Runs the workspace the way the application does, then `scenario`, an
+    // async body that fills `out`; gives `out` with the workspace's result.
+    nlohmann::json run(const std::string &scenario, bool dark = false) {
+        std::string body = std::string(kPrelude) + "out.started = ((config) => {\n" + read(kAssets / "workspace.js") +
+                           "\n})(" + config(dark).dump() + ");\n" + scenario + "\nreturn JSON.stringify(out);";
+        struct Result {
+            bool done = false;
+            std::string text;
+        } result;
+        webkit_web_view_call_async_javascript_function(
+            view_, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+            +[](GObject *o, GAsyncResult *r, gpointer p) {
+                auto *res = static_cast<Result *>(p);
+                GError *error = nullptr;
+                JSCValue *v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(o), r, &error);
+                if (error) {
+                    res->text = std::string("error: ") + error->message;
+                    g_error_free(error);
+                } else {
+                    char *s = jsc_value_to_string(v);
+                    res->text = s;
+                    g_free(s);
+                    g_object_unref(v);
+                }
+                res->done = true;
+            },
+            &result);
+        spin([&] { return result.done; });
+        EXPECT_TRUE(result.done);
+        auto parsed = nlohmann::json::parse(result.text, nullptr, false);
+        EXPECT_FALSE(parsed.is_discarded()) << result.text;
+        return parsed.is_discarded() ? nlohmann::json::object() : parsed;
+    }
+
+    GtkWidget *window_ = nullptr;
+    WebKitWebView *view_ = nullptr;
+    bool loaded_ = false;
+};
+
+TEST_F(Page, StartsWithItsSettingsAndOpensStreamedDocuments) {
+    auto out = run(R"js(
+      out.start = await ch.onrequest('start', {theme: 'sepia', fontSize: 18, wrap: false});
+      out.theme = document.documentElement.dataset.theme;
+      out.wrap = cm().getOption('lineWrapping');
+      await send('open7', '# Title\n\nhello w\u00f6rld\n', 3);
+      await ch.onrequest('open', {id: 7, name: 'notes.md', recent: ['/tmp/notes.md']});
+      out.tabs = tabs();
+      out.text = cm().getValue();
+      out.mode = cm().getOption('mode');
+      await send('open8', 'fn main() {}\n', 4);
+      await ch.onrequest('open', {id: 8, name: 'main.rs', recent: []});
+      await ch.onrequest('activate', 7);
+      out.active = cm().getValue().startsWith('# Title');
+      const fails = async (f) => { try { await f(); return 'no error'; } catch (e) { return e.message; } };
+      out.unknownActivate = await fails(() => ch.onrequest('activate', 99));
+      out.openWithoutBytes = await fails(() => ch.onrequest('open', {id: 9, name: 'x', recent: []}));
+      await ch.onbytes('open10', new Uint8Array([65]), {stream: 5, offset: 0, end: false});
+      out.skipped = await fails(() => ch.onbytes('open10', new Uint8Array([66]), {stream: 5, offset: 3, end: false}));
+      out.unknown = await fails(() => ch.onrequest('nonsense', null));
+      out.title = __sent.filter((s) => s[1] === 'title').pop()[2];
+    )js");
+    EXPECT_EQ(out["started"], true);
+    EXPECT_EQ(out["start"], nullptr);
+    EXPECT_EQ(out["theme"], "sepia");
+    EXPECT_EQ(out["wrap"], false);
+    // The untouched first document made way for the file.
+    EXPECT_EQ(out["tabs"], nlohmann::json::array({"notes.md"}));
+    EXPECT_EQ(out["text"], "# Title\n\nhello w\u00f6rld\n");
+    EXPECT_EQ(out["mode"], "markdown");
+    EXPECT_EQ(out["active"], true);
+    EXPECT_EQ(out["unknownActivate"], "Invalid");
+    EXPECT_EQ(out["openWithoutBytes"], "Invalid");
+    EXPECT_EQ(out["skipped"], "Invalid");
+    EXPECT_EQ(out["unknown"], "UnknownMethod");
+    EXPECT_EQ(out["title"], "notes.md \u2014 Zox Editor");
+}
+
+TEST_F(Page, SavesOneAtATimeAndShowsAConflict) {
+    auto out = run(R"js(
+      await ch.onrequest('start', null);
+      await send('open7', 'abc', 1);
+      await ch.onrequest('open', {id: 7, name: 'a.txt', recent: []});
+      cm().replaceRange('X', {line: 0, ch: 0});
+      __answers.save = {id: 7, recent: ['/tmp/a.txt']};
+      __sent.length = 0;
+      ch.onrequest('command', 'save');
+      ch.onrequest('command', 'save');
+      await sleep(200);
+      out.order = __sent.filter((s) => s[1] === 'save').map((s) => s[0] + ':' + JSON.stringify(s[2]));
+      out.tabs = tabs();
+      cm().replaceRange('Y', {line: 0, ch: 0});
+      __answers.save = {error: 'Conflict'};
+      ch.onrequest('command', 'save');
+      await sleep(200);
+      out.notices = [...document.querySelectorAll('.notice')].map((n) => n.textContent);
+      await sleep(300);
+      out.dirtyAfterConflict = tabs()[0].endsWith('\u2022');
+      __answers.save = null; // the panel was cancelled
+      ch.onrequest('command', 'save_as');
+      await sleep(200);
+      out.saveAs = __sent.filter((s) => s[0] === 'request' && s[1] === 'save').pop()[2];
+    )js");
+    // Bytes, then the request that takes them, then the next save.
+    EXPECT_EQ(out["order"], nlohmann::json::array({"bytes:\"Xabc\"", "request:{\"id\":7,\"name\":\"a.txt\",\"copy\":false}",
+                                                  "bytes:\"Xabc\"", "request:{\"id\":7,\"name\":\"a.txt\",\"copy\":false}"}));
+    EXPECT_EQ(out["tabs"], nlohmann::json::array({"a.txt"}));
+    EXPECT_TRUE(out["notices"].dump().find("Changed on disk") != std::string::npos) << out["notices"];
+    EXPECT_EQ(out["dirtyAfterConflict"], true);
+    EXPECT_EQ(out["saveAs"], (nlohmann::json{{"copy", true}, {"id", nullptr}, {"name", "a.txt"}}));
+}
+
+TEST_F(Page, QuitAsksOnlyWithUnsavedWorkAndRecoveryFollowsTheEdits) {
+    auto out = run(R"js(
+      await ch.onrequest('start', null);
+      out.quitClean = await ch.onrequest('quit', null);
+      cm().replaceRange('draft', {line: 0, ch: 0});
+      const ask = async (choice) => {
+        const q = ch.onrequest('quit', null);
+        await sleep(50);
+        const b = [...document.querySelectorAll('.dialog button')].find((x) => x.textContent === choice);
+        b.click();
+        return q;
+      };
+      out.cancel = await ask('Cancel');
+      out.discard = await ask('Discard');
+      await sleep(1200);
+      const rec = __sent.filter((s) => s[0] === 'bytes' && s[1] === 'recovery').pop();
+      out.recovery = rec ? JSON.parse(rec[2]) : null;
+      await send('recovery', JSON.stringify({documents: [{name: 'lost.md', text: 'saved by recovery'}]}), 9);
+      out.tabs = tabs();
+      out.text = cm().getValue();
+      out.menuKeysPassed = ['Ctrl-Z', 'Ctrl-S', 'Shift-Ctrl-Z', 'Ctrl-F']
+          .every((k) => cm().getOption('extraKeys')[k]() === CodeMirror.Pass);
+    )js", true);
+    EXPECT_EQ(out["quitClean"], true);
+    EXPECT_EQ(out["cancel"], false);
+    EXPECT_EQ(out["discard"], true);
+    ASSERT_TRUE(out["recovery"].is_object()) << out.dump();
+    EXPECT_EQ(out["recovery"]["documents"][0]["text"], "draft");
+    EXPECT_EQ(out["tabs"].size(), 2u);
+    EXPECT_EQ(out["text"], "saved by recovery");
+    EXPECT_EQ(out["menuKeysPassed"], true);
+}
+
+} // namespace

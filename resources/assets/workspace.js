@@ -1,0 +1,716 @@
+// The editor workspace. The application evaluates this text as the body of a
+// function of its configuration (labels, css, icons, examples, dark, web),
+// after the page channel is connected; it answers true once it has taken the
+// channel. Every text shown comes from config.labels.
+'use strict';
+
+const channel = window.zoxChannel;
+if (!channel || typeof CodeMirror !== 'function') return false;
+
+const labels = config.labels || {};
+const t = (key) => (Object.prototype.hasOwnProperty.call(labels, key) ? labels[key] : key);
+const icons = config.icons && typeof config.icons === 'object' ? config.icons : {};
+
+const SAVE_LIMIT = 33554432;
+const RECOVERY_LIMIT = 262144;
+const LONG = {timeout: 600000};
+const encoder = new TextEncoder();
+const decoder = new TextDecoder('utf-8', {fatal: true});
+
+// --- Elements ---
+
+const el = (tag, attrs = {}, ...children) => {
+    const node = document.createElement(tag);
+    for (const [k, v] of Object.entries(attrs)) {
+        if (k === 'class') node.className = v;
+        else if (k === 'text') node.textContent = v;
+        else if (k.startsWith('on')) node.addEventListener(k.slice(2), v);
+        else if (v === true) node.setAttribute(k, '');
+        else if (v !== false && v != null) node.setAttribute(k, v);
+    }
+    for (const c of children) if (c != null) node.append(c);
+    return node;
+};
+
+const icon = (name) => {
+    const d = icons[name];
+    if (typeof d !== 'string') return null;
+    const ns = 'http://www.w3.org/2000/svg';
+    const svg = document.createElementNS(ns, 'svg');
+    svg.setAttribute('viewBox', '0 0 16 16');
+    svg.setAttribute('class', 'icon');
+    const path = document.createElementNS(ns, 'path');
+    path.setAttribute('d', d);
+    svg.append(path);
+    return svg;
+};
+
+const button = (key, onclick, iconName) =>
+    el('button', {type: 'button', title: t(key), 'aria-label': t(key), onclick}, icon(iconName), iconName ? null : t(key));
+
+const style = el('style', {text: typeof config.css === 'string' ? config.css : ''});
+document.head.append(style);
+
+const root = document.getElementById('workspace') || document.body.appendChild(el('div', {id: 'workspace'}));
+root.textContent = '';
+
+const tabs = el('div', {class: 'tabs', role: 'tablist'});
+const toolbar = el('div', {class: 'toolbar'},
+    button('new_doc', () => command('new_doc'), 'new'),
+    button('open', () => command('open'), 'open'),
+    button('save', () => command('save'), 'save'),
+    button('find', () => command('find'), 'find'),
+    button('sidebar', () => command('sidebar'), 'sidebar'),
+    button('settings', () => command('settings'), 'settings'));
+const header = el('div', {class: 'header'}, tabs, toolbar);
+
+const sidebar = el('aside', {class: 'sidebar', 'aria-label': t('sidebar')});
+const surface = el('div', {class: 'surface'});
+const findBar = el('div', {class: 'bar find', hidden: true});
+const goBar = el('div', {class: 'bar goto', hidden: true});
+const settingsPanel = el('div', {class: 'panel settings', hidden: true});
+const status = el('div', {class: 'status'});
+const notices = el('div', {class: 'notices', role: 'status', 'aria-live': 'polite'});
+const main = el('main', {class: 'main'}, findBar, goBar, surface, status);
+root.append(header, el('div', {class: 'body'}, sidebar, main, settingsPanel), notices);
+
+// --- Settings ---
+
+const DEFAULTS = {theme: 'system', fontSize: 14, font: 'mono', wrap: true, numbers: true, tabSize: 4, spelling: false};
+let settings = {...DEFAULTS};
+let dark = !!config.dark;
+
+const applyTheme = () => {
+    const theme = settings.theme === 'system' ? (dark ? 'midnight' : 'daylight') : settings.theme;
+    document.documentElement.dataset.theme = theme;
+};
+
+const applySettings = () => {
+    applyTheme();
+    document.documentElement.style.setProperty('--editor-font-size', settings.fontSize + 'px');
+    document.documentElement.dataset.font = settings.font;
+    editor.setOption('lineWrapping', !!settings.wrap);
+    editor.setOption('lineNumbers', !!settings.numbers);
+    editor.setOption('tabSize', settings.tabSize);
+    editor.setOption('indentUnit', settings.tabSize);
+    editor.setOption('spellcheck', !!settings.spelling);
+    editor.refresh();
+};
+
+const takeSettings = (value) => {
+    settings = {...DEFAULTS};
+    if (value && typeof value === 'object' && !Array.isArray(value)) {
+        if (['system', 'daylight', 'midnight', 'sepia', 'forest'].includes(value.theme)) settings.theme = value.theme;
+        if (Number.isFinite(value.fontSize)) settings.fontSize = Math.min(40, Math.max(8, Math.round(value.fontSize)));
+        if (['mono', 'sans', 'serif'].includes(value.font)) settings.font = value.font;
+        if (typeof value.wrap === 'boolean') settings.wrap = value.wrap;
+        if (typeof value.numbers === 'boolean') settings.numbers = value.numbers;
+        if ([2, 4, 8].includes(value.tabSize)) settings.tabSize = value.tabSize;
+        if (typeof value.spelling === 'boolean') settings.spelling = value.spelling;
+    }
+    applySettings();
+    buildSettings();
+};
+
+const storeSettings = () => {
+    applySettings();
+    channel.request('settings', settings).catch(() => notice('unavailable'));
+};
+
+// --- Languages ---
+
+const LANGUAGES = [
+    ['plain', null, []],
+    ['markdown', 'markdown', ['md', 'markdown', 'mdown']],
+    ['rust', 'rust', ['rs']],
+    ['javascript', 'javascript', ['js', 'mjs', 'cjs']],
+    ['typescript', {name: 'javascript', typescript: true}, ['ts', 'tsx']],
+    ['html', 'htmlmixed', ['html', 'htm']],
+    ['css', 'css', ['css']],
+    ['python', 'python', ['py']],
+    ['json', {name: 'javascript', json: true}, ['json']],
+    ['sql', 'sql', ['sql']],
+    ['yaml', 'yaml', ['yaml', 'yml']],
+    ['xml', 'xml', ['xml', 'svg']],
+    ['go_lang', 'go', ['go']],
+    ['java', 'text/x-java', ['java']],
+    ['cpp', 'text/x-c++src', ['cpp', 'cc', 'cxx', 'hpp', 'h', 'c']],
+];
+const languageOf = (name) => {
+    const dot = name.lastIndexOf('.');
+    const ext = dot >= 0 ? name.slice(dot + 1).toLowerCase() : '';
+    const found = LANGUAGES.find(([, , exts]) => exts.includes(ext));
+    return found ? found[0] : 'plain';
+};
+const modeOf = (language) => (LANGUAGES.find(([k]) => k === language) || LANGUAGES[0])[1];
+
+// --- Documents ---
+
+// A document: {key, id (the application's, or null), name, doc, clean, language, eol}.
+const docs = [];
+let active = null;
+let nextKey = 1;
+let untitled = 0;
+const closed = []; // reopenable tabs, newest last
+let recent = [];
+
+const MENU_KEYS = ['Ctrl-N', 'Ctrl-O', 'Ctrl-S', 'Shift-Ctrl-S', 'Ctrl-W', 'Shift-Ctrl-T', 'Ctrl-Z', 'Shift-Ctrl-Z',
+                   'Ctrl-Y', 'Ctrl-F', 'Ctrl-L', 'Shift-Ctrl-B', 'Ctrl-,'];
+// The menus send these as commands; the surface leaves them alone so nothing runs twice.
+const extraKeys = {};
+for (const k of MENU_KEYS) extraKeys[k] = () => CodeMirror.Pass;
+extraKeys['Ctrl-D'] = (cm) => duplicateLine(cm);
+extraKeys['Ctrl-/'] = (cm) => cm.toggleComment();
+extraKeys['Esc'] = () => { hideBars(); editor.focus(); };
+
+const editor = CodeMirror(surface, {
+    value: '', lineNumbers: true, lineWrapping: true, matchBrackets: true, autoCloseBrackets: true,
+    styleActiveLine: true, inputStyle: 'contenteditable', extraKeys, autofocus: true,
+});
+
+const isDirty = (d) => !d.doc.isClean(d.clean);
+const anyDirty = () => docs.some(isDirty);
+
+const eolOf = (text) => (text.includes('\r\n') ? 'crlf' : text.includes('\r') ? 'cr' : 'lf');
+const textOf = (d) => d.doc.getValue(d.eol === 'crlf' ? '\r\n' : d.eol === 'cr' ? '\r' : '\n');
+
+const makeDoc = (name, text, id, dirty) => {
+    const language = languageOf(name);
+    const eol = eolOf(text);
+    const doc = CodeMirror.Doc(text, modeOf(language));
+    const d = {key: nextKey++, id, name, doc, clean: dirty ? -1 : doc.changeGeneration(true), language, eol};
+    docs.push(d);
+    return d;
+};
+
+const activate = (d) => {
+    if (!d) return;
+    active = d;
+    editor.swapDoc(d.doc);
+    editor.focus();
+    render();
+};
+
+const newDocument = (text = '', name = null) => {
+    untitled += 1;
+    const d = makeDoc(name || (untitled === 1 ? t('untitled') : t('untitled') + ' ' + untitled), text, null, false);
+    activate(d);
+    return d;
+};
+
+const forget = (id) => {
+    if (id != null) channel.request('forget', id).catch(() => {});
+};
+
+const closeDocument = async (d) => {
+    if (!d) return;
+    if (isDirty(d)) {
+        const choice = await ask(t('confirm_close').replace('{name}', d.name), ['save', 'discard', 'cancel']);
+        if (choice === 'cancel') return;
+        if (choice === 'save' && !(await save(d, false))) return;
+    }
+    const index = docs.indexOf(d);
+    docs.splice(index, 1);
+    closed.push({id: d.id, name: d.name, text: textOf(d), dirty: isDirty(d)});
+    // A closed tab keeps its file for reopening; the oldest one lets it go.
+    while (closed.length > 10) forget(closed.shift().id);
+    if (active === d) {
+        active = null;
+        if (docs.length) activate(docs[Math.min(index, docs.length - 1)]);
+        else newDocument();
+    }
+    render();
+    scheduleRecovery();
+};
+
+const reopen = () => {
+    const c = closed.pop();
+    if (!c) return;
+    activate(makeDoc(c.name, c.text, c.id, c.dirty));
+};
+
+// --- Saving: one at a time ---
+
+let saving = Promise.resolve();
+const save = (d, copy) => {
+    const run = saving.then(() => saveNow(d, copy));
+    saving = run.catch(() => false);
+    return run;
+};
+
+const saveNow = async (d, copy) => {
+    const bytes = encoder.encode(textOf(d));
+    if (bytes.length > SAVE_LIMIT) {
+        notice('save_limit');
+        return false;
+    }
+    const generation = d.doc.changeGeneration(true);
+    try {
+        await channel.sendBytes('save', bytes, LONG);
+        const answer = await channel.request('save', {id: copy ? null : d.id, name: d.name, copy: !!copy}, LONG);
+        if (answer === null) return false; // the panel was cancelled
+        d.id = answer.id;
+        if (typeof answer.name === 'string') {
+            d.name = answer.name;
+            const language = languageOf(d.name);
+            if (language !== d.language) setLanguage(d, language);
+        }
+        if (Array.isArray(answer.recent)) recent = answer.recent;
+        d.clean = generation;
+        notice('saved');
+        render();
+        scheduleRecovery();
+        return true;
+    } catch (e) {
+        notice(e && e.message === 'Conflict' ? 'conflict' : 'save_error');
+        return false;
+    }
+};
+
+const saveAll = async () => {
+    for (const d of docs.filter(isDirty)) if (!(await save(d, false))) return false;
+    return true;
+};
+
+// --- Recovery: the unsaved documents, a second after the last edit ---
+
+let recoveryTimer = null;
+const scheduleRecovery = () => {
+    clearTimeout(recoveryTimer);
+    recoveryTimer = setTimeout(sendRecovery, 1000);
+};
+
+const sendRecovery = () => {
+    const unsaved = docs.filter(isDirty).map((d) => ({name: d.name, text: textOf(d), language: d.language}));
+    const bytes = unsaved.length ? encoder.encode(JSON.stringify({documents: unsaved})) : new Uint8Array(0);
+    if (bytes.length > RECOVERY_LIMIT) {
+        notice('restore_error');
+        return;
+    }
+    channel.sendBytes('recovery', bytes).catch(() => {});
+};
+
+const restore = (bytes) => {
+    let parsed;
+    try {
+        parsed = JSON.parse(decoder.decode(bytes));
+    } catch (e) {
+        notice('restore_error');
+        return;
+    }
+    const list = parsed && Array.isArray(parsed.documents) ? parsed.documents : [];
+    let last = null;
+    for (const r of list) {
+        if (!r || typeof r.name !== 'string' || typeof r.text !== 'string') continue;
+        last = makeDoc(r.name, r.text, null, true);
+    }
+    if (last) {
+        // The untouched empty document of the start makes way for the restored ones.
+        const blank = docs.find((d) => d.id == null && !isDirty(d) && d.doc.getValue() === '' && d !== last);
+        if (blank) docs.splice(docs.indexOf(blank), 1);
+        activate(last);
+        notice('recovered');
+    }
+};
+
+// --- Byte streams from the application, assembled per stream id ---
+
+const streams = new Map();
+const received = new Map(); // complete streams by name, until their call takes them
+
+channel.onbytes = (method, bytes, info) => {
+    let s = streams.get(info.stream);
+    if (info.offset === 0 || !s) {
+        s = {method, parts: [], length: 0};
+        streams.set(info.stream, s);
+    }
+    if (info.offset !== s.length || s.method !== method) {
+        streams.delete(info.stream);
+        throw new Error('Invalid');
+    }
+    if (bytes.length) {
+        s.parts.push(bytes);
+        s.length += bytes.length;
+    }
+    if (!info.end) return null;
+    streams.delete(info.stream);
+    const all = new Uint8Array(s.length);
+    let at = 0;
+    for (const p of s.parts) {
+        all.set(p, at);
+        at += p.length;
+    }
+    if (method === 'recovery') restore(all);
+    else received.set(method, all);
+    return null;
+};
+
+// --- Calls from the application ---
+
+channel.onrequest = async (method, value) => {
+    switch (method) {
+    case 'start':
+        takeSettings(value);
+        return null;
+    case 'open': {
+        const bytes = received.get('open' + value.id);
+        received.delete('open' + value.id);
+        if (!bytes) throw new Error('Invalid');
+        let text;
+        try {
+            text = decoder.decode(bytes);
+        } catch (e) {
+            throw new Error('Invalid');
+        }
+        if (Array.isArray(value.recent)) recent = value.recent;
+        const existing = docs.find((d) => d.id === value.id);
+        if (existing) {
+            activate(existing);
+            return null;
+        }
+        // A fresh, untouched document gives way to the file the user opened.
+        const blank = docs.length === 1 && docs[0].id == null && !isDirty(docs[0]) && docs[0].doc.getValue() === '';
+        const d = makeDoc(String(value.name), text, value.id, false);
+        if (blank) docs.splice(0, 1);
+        activate(d);
+        return null;
+    }
+    case 'activate': {
+        const d = docs.find((x) => x.id === value);
+        if (!d) throw new Error('Invalid');
+        activate(d);
+        return null;
+    }
+    case 'error':
+        notice(typeof value === 'string' ? value : 'open_error');
+        return null;
+    case 'theme':
+        dark = !!value;
+        applyTheme();
+        return null;
+    case 'command':
+        command(String(value));
+        return null;
+    case 'quit':
+        if (!anyDirty()) return true;
+        switch (await ask(t('unsaved'), ['save', 'discard', 'cancel'])) {
+        case 'save': return await saveAll();
+        case 'discard': return true;
+        default: return false;
+        }
+    default:
+        throw new Error('UnknownMethod');
+    }
+};
+
+// --- Commands ---
+
+const command = (key) => {
+    switch (key) {
+    case 'new_doc': newDocument(); break;
+    case 'open':
+        channel.request('open', null, LONG).catch(() => notice('open_error'));
+        break;
+    case 'save': if (active) save(active, false); break;
+    case 'save_as': if (active) save(active, true); break;
+    case 'close': closeDocument(active); break;
+    case 'reopen': reopen(); break;
+    case 'undo': editor.undo(); break;
+    case 'redo': editor.redo(); break;
+    case 'find': showFind(); break;
+    case 'go_to': showGoTo(); break;
+    case 'sidebar': root.classList.toggle('no-sidebar'); editor.refresh(); break;
+    case 'settings': settingsPanel.hidden = !settingsPanel.hidden; break;
+    default: break;
+    }
+};
+
+const duplicateLine = (cm) => {
+    const line = cm.getCursor().line;
+    cm.replaceRange(cm.getLine(line) + '\n', {line, ch: 0});
+};
+
+// --- Find and replace ---
+
+const findInput = el('input', {type: 'search', placeholder: t('find'), 'aria-label': t('find')});
+const replaceInput = el('input', {type: 'text', placeholder: t('replace'), 'aria-label': t('replace')});
+const caseBox = el('input', {type: 'checkbox'});
+const wordBox = el('input', {type: 'checkbox'});
+const regexBox = el('input', {type: 'checkbox'});
+const matchCount = el('span', {class: 'count'});
+const check = (box, key) => el('label', {}, box, t(key));
+findBar.append(findInput, check(caseBox, 'match_case'), check(wordBox, 'whole_word'), check(regexBox, 'regex'),
+    button('previous', () => findNext(true)), button('next', () => findNext(false)), replaceInput,
+    button('replace', () => replaceOne()), button('replace_all', () => replaceAll()), matchCount,
+    button('close', () => { hideBars(); editor.focus(); }));
+
+const query = () => {
+    const text = findInput.value;
+    if (!text) return null;
+    let source = regexBox.checked ? text : text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    if (wordBox.checked) source = '\\b' + source + '\\b';
+    try {
+        return new RegExp(source, caseBox.checked ? 'g' : 'gi');
+    } catch (e) {
+        return undefined; // an invalid pattern
+    }
+};
+
+const countMatches = () => {
+    const q = query();
+    if (q === undefined) { matchCount.textContent = t('invalid'); return; }
+    if (!q) { matchCount.textContent = ''; return; }
+    let n = 0;
+    for (const c = editor.getSearchCursor(q, {line: 0, ch: 0}); c.findNext() && n < 100000;) n++;
+    matchCount.textContent = n + ' ' + t('matches');
+};
+
+const findNext = (backwards) => {
+    const q = query();
+    if (!q) return;
+    let c = editor.getSearchCursor(q, backwards ? editor.getCursor('from') : editor.getCursor('to'));
+    if (!(backwards ? c.findPrevious() : c.findNext())) {
+        c = editor.getSearchCursor(q, backwards ? CodeMirror.Pos(editor.lastLine()) : CodeMirror.Pos(0, 0));
+        if (!(backwards ? c.findPrevious() : c.findNext())) return;
+    }
+    editor.setSelection(c.from(), c.to());
+    editor.scrollIntoView({from: c.from(), to: c.to()}, 40);
+};
+
+const replaceOne = () => {
+    const q = query();
+    if (!q) return;
+    const c = editor.getSearchCursor(q, editor.getCursor('from'));
+    if (c.findNext()) c.replace(replaceInput.value);
+    findNext(false);
+    countMatches();
+};
+
+const replaceAll = () => {
+    const q = query();
+    if (!q) return;
+    editor.operation(() => {
+        for (const c = editor.getSearchCursor(q, {line: 0, ch: 0}); c.findNext();) c.replace(replaceInput.value);
+    });
+    countMatches();
+};
+
+findInput.addEventListener('input', countMatches);
+findInput.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') { e.preventDefault(); findNext(e.shiftKey); }
+    if (e.key === 'Escape') { hideBars(); editor.focus(); }
+});
+for (const box of [caseBox, wordBox, regexBox]) box.addEventListener('change', countMatches);
+
+const showFind = () => {
+    goBar.hidden = true;
+    findBar.hidden = false;
+    const selected = editor.getSelection();
+    if (selected && !selected.includes('\n')) findInput.value = selected;
+    findInput.focus();
+    findInput.select();
+    countMatches();
+};
+
+// --- Go to line ---
+
+const goInput = el('input', {type: 'text', inputmode: 'numeric', placeholder: t('line') + ':' + t('column'),
+                             'aria-label': t('go_to')});
+const goTo = () => {
+    const [line, column] = goInput.value.split(':').map((p) => parseInt(p, 10));
+    if (!Number.isFinite(line)) return;
+    const pos = CodeMirror.Pos(Math.max(0, line - 1), Number.isFinite(column) ? Math.max(0, column - 1) : 0);
+    editor.setCursor(pos);
+    editor.scrollIntoView(pos, 80);
+    hideBars();
+    editor.focus();
+};
+goInput.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') { e.preventDefault(); goTo(); }
+    if (e.key === 'Escape') { hideBars(); editor.focus(); }
+});
+goBar.append(el('span', {text: t('go_to')}), goInput, button('go', goTo));
+
+const showGoTo = () => {
+    findBar.hidden = true;
+    goBar.hidden = false;
+    goInput.value = String(editor.getCursor().line + 1);
+    goInput.focus();
+    goInput.select();
+};
+
+const hideBars = () => {
+    findBar.hidden = true;
+    goBar.hidden = true;
+};
+
+// --- Settings panel ---
+
+const buildSettings = () => {
+    settingsPanel.textContent = '';
+    const select = (key, options, value, onchange) => {
+        const s = el('select', {'aria-label': t(key), onchange: (e) => onchange(e.target.value)});
+        for (const [v, label] of options) s.append(el('option', {value: v, text: t(label), selected: v === value}));
+        return el('label', {}, t(key), s);
+    };
+    const toggle = (key, value, onchange) =>
+        el('label', {}, el('input', {type: 'checkbox', checked: value, onchange: (e) => onchange(e.target.checked)}),
+           t(key));
+    const size = el('input', {type: 'number', min: 8, max: 40, value: settings.fontSize,
+                              onchange: (e) => { settings.fontSize = Math.min(40, Math.max(8, +e.target.value || 14)); storeSettings(); }});
+    settingsPanel.append(
+        el('h2', {text: t('settings')}),
+        select('appearance', [['system', 'system'], ['daylight', 'daylight'], ['midnight', 'midnight'],
+                              ['sepia', 'sepia'], ['forest', 'forest']],
+               settings.theme, (v) => { settings.theme = v; storeSettings(); }),
+        el('label', {}, t('font_size'), size),
+        select('font', [['mono', 'mono'], ['sans', 'sans'], ['serif', 'serif']], settings.font,
+               (v) => { settings.font = v; storeSettings(); }),
+        select('tab_size', [['2', '2'], ['4', '4'], ['8', '8']], String(settings.tabSize),
+               (v) => { settings.tabSize = +v; storeSettings(); }),
+        toggle('wrap', settings.wrap, (v) => { settings.wrap = v; storeSettings(); }),
+        toggle('numbers', settings.numbers, (v) => { settings.numbers = v; storeSettings(); }),
+        toggle('spelling', settings.spelling, (v) => { settings.spelling = v; storeSettings(); }),
+        el('p', {class: 'hint', text: t('spell_hint')}),
+        button('reset', () => { settings = {...DEFAULTS}; buildSettings(); storeSettings(); }));
+};
+
+// --- In-page dialog (the page never uses alert, confirm or prompt) ---
+
+const ask = (message, choices) => new Promise((resolve) => {
+    const done = (choice) => { overlay.remove(); resolve(choice); editor.focus(); };
+    const box = el('div', {class: 'dialog', role: 'alertdialog', 'aria-label': message},
+        el('p', {text: message}),
+        el('div', {class: 'choices'}, ...choices.map((c) => el('button', {type: 'button', text: t(c), onclick: () => done(c)}))));
+    const overlay = el('div', {class: 'overlay'}, box);
+    overlay.addEventListener('keydown', (e) => { if (e.key === 'Escape') done('cancel'); });
+    root.append(overlay);
+    box.querySelector('button').focus();
+});
+
+// --- Notices ---
+
+const notice = (key) => {
+    const n = el('div', {class: 'notice', text: t(key)});
+    notices.append(n);
+    setTimeout(() => n.remove(), 4000);
+};
+
+// --- Rendering ---
+
+const setLanguage = (d, language) => {
+    d.language = language;
+    d.doc.setOption ? d.doc.setOption('mode', modeOf(language)) : null;
+    if (d === active) editor.setOption('mode', modeOf(language));
+    render();
+};
+
+const outlineOf = (d) => {
+    if (d.language !== 'markdown' || d.doc.lineCount() > 20000) return [];
+    const items = [];
+    let fence = false;
+    d.doc.eachLine((line) => {
+        const text = line.text;
+        if (/^\s*(```|~~~)/.test(text)) fence = !fence;
+        const m = !fence && /^(#{1,6})\s+(.*)$/.exec(text);
+        if (m) items.push({level: m[1].length, title: m[2], line: d.doc.getLineNumber(line)});
+    });
+    return items;
+};
+
+const renderSidebar = () => {
+    sidebar.textContent = '';
+    const section = (key, ...content) => el('section', {}, el('h3', {text: t(key)}), ...content);
+    sidebar.append(section('documents', el('ul', {}, ...docs.map((d) =>
+        el('li', {class: d === active ? 'current' : ''},
+           el('button', {type: 'button', text: d.name + (isDirty(d) ? ' \u2022' : ''), onclick: () => activate(d)}))))));
+    const recentList = el('ul', {}, ...recent.map((location, index) =>
+        el('li', {}, el('button', {type: 'button', title: location, text: location.split('/').pop(),
+                                  onclick: () => channel.request('recent', index, LONG).catch(() => notice('open_error'))}))));
+    sidebar.append(section('recent', recent.length ? recentList : el('p', {class: 'hint', text: t('unavailable')}),
+        recent.length ? button('clear_recent', () => channel.request('clear', null).then(() => { recent = []; render(); }, () => {})) : null));
+    const examples = Array.isArray(config.examples) ? config.examples : [];
+    sidebar.append(section('examples', el('ul', {}, ...examples.map((x) =>
+        el('li', {}, el('button', {type: 'button', text: x.name, onclick: () => newDocument(String(x.text), String(x.name))}))))));
+    if (active) {
+        const items = outlineOf(active);
+        sidebar.append(section('outline', items.length
+            ? el('ul', {class: 'outline'}, ...items.map((h) => el('li', {style: '--level:' + h.level},
+                  el('button', {type: 'button', text: h.title, onclick: () => {
+                      editor.setCursor(CodeMirror.Pos(h.line, 0));
+                      editor.scrollIntoView(CodeMirror.Pos(h.line, 0), 80);
+                      editor.focus();
+                  }}))))
+            : el('p', {class: 'hint', text: t('no_outline')})));
+    }
+};
+
+const renderTabs = () => {
+    tabs.textContent = '';
+    for (const d of docs) {
+        const tab = el('div', {class: 'tab' + (d === active ? ' current' : ''), role: 'tab',
+                               'aria-selected': d === active ? 'true' : 'false'},
+            el('button', {type: 'button', class: 'name', text: d.name + (isDirty(d) ? ' \u2022' : ''),
+                          title: isDirty(d) ? t('unsaved') : t('saved'), onclick: () => activate(d)}),
+            el('button', {type: 'button', class: 'close', title: t('close'), 'aria-label': t('close'),
+                          onclick: () => closeDocument(d)}, icon('close') || '\u00d7'));
+        tabs.append(tab);
+    }
+};
+
+const renderStatus = () => {
+    if (!active) return;
+    const cursor = editor.getCursor();
+    const selections = editor.listSelections();
+    const selected = editor.getSelection();
+    const text = editor.getValue();
+    const words = text.length > 4 << 20 ? '' : (text.match(/\S+/g) || []).length;
+    status.textContent = '';
+    const language = el('select', {'aria-label': t('syntax'), onchange: (e) => setLanguage(active, e.target.value)},
+        ...LANGUAGES.map(([k]) => el('option', {value: k, text: t(k), selected: k === active.language})));
+    status.append(
+        el('span', {text: t('line') + ' ' + (cursor.line + 1) + ', ' + t('column') + ' ' + (cursor.ch + 1)}),
+        selections.length > 1 ? el('span', {text: selections.length + ' ' + t('cursors')}) : null,
+        selected ? el('span', {text: selected.length + ' ' + t('selection')}) : null,
+        el('span', {text: words + ' ' + t('words')}),
+        el('span', {text: text.length + ' ' + t('characters')}),
+        el('span', {text: t(active.eol)}),
+        el('span', {text: t('utf8')}),
+        language);
+};
+
+let titleSent = null;
+const sendTitle = () => {
+    const title = active ? active.name + (isDirty(active) ? ' \u2022' : '') + ' \u2014 ' + t('app_title') : t('app_title');
+    if (title === titleSent) return;
+    titleSent = title;
+    document.title = title;
+    channel.request('title', title).catch(() => { titleSent = null; });
+};
+
+const render = () => {
+    if (active) editor.setOption('mode', modeOf(active.language));
+    renderTabs();
+    renderSidebar();
+    renderStatus();
+    sendTitle();
+};
+
+let renderTimer = null;
+editor.on('changes', () => {
+    clearTimeout(renderTimer);
+    renderTimer = setTimeout(render, 150);
+    scheduleRecovery();
+});
+editor.on('cursorActivity', () => renderStatus());
+
+// A channel that goes away takes this workspace with it: the application
+// reconnects after the next load and starts a new one.
+window.addEventListener('zoxchannelready', (e) => {
+    if (e.detail !== channel) hideBars();
+});
+
+applySettings();
+buildSettings();
+newDocument();
+return true;
