@@ -106,6 +106,10 @@ void install_touch_help(RNode node, TextSource text) {
 
 void install_tooltip(RNode node, TextSource text) {
     bool touch = with_tree([](TreeOps &tree) { return tree.needs_touch_tooltip(); });
+    install_tooltip(node, std::move(text), touch);
+}
+
+void install_tooltip(RNode node, TextSource text, bool touch) {
     if (touch) {
         zox_reactive::Scope owner = zox_reactive::Scope::current();
         frame::FrameClock::current().request([node, text, owner](const frame::Frame &) {
