@@ -87,6 +87,22 @@ RNode Pager::build(BuildCx cx) && {
                 [page](const bool &shown) { with_tree([&](TreeOps &tree) { tree.set_presented(page, shown); }); });
         }
     }
+    if (index_) {
+        auto index = *index_;
+        zox_reactive::bind(
+            [state] {
+                return state.with([](const zox_spec::PagerState &s) -> std::optional<std::size_t> {
+                    for (std::size_t i = 0; i < s.pages.size(); ++i)
+                        if (s.pages[i] == s.current)
+                            return i;
+                    return std::nullopt;
+                });
+            },
+            [index](const std::optional<std::size_t> &at) {
+                if (at)
+                    index.set_if_changed(double(*at));
+            });
+    }
     // The last progress the pager reported, so it is not sent back to it.
     auto echo = std::make_shared<std::optional<double>>();
     if (progress_ && native) {

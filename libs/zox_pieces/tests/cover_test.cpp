@@ -185,7 +185,7 @@ TEST_F(Covers, AnUnavailableSheetBecomesAnOverlay) {
     EXPECT_FALSE(props<zox_spec::CoverProps>(suppressed).sheet);
 }
 
-TEST_F(Covers, AnAdaptiveCoverDropsItsBackgroundWhereTheWindowIsNotCompact) {
+TEST_F(Covers, APresentedCoverIsLaidOutAtOnceAndAnAdaptiveOneDropsItsBackgroundOutsideCompactWindows) {
     const zox_spec::Ink ink = zox_spec::Ink::fixed(zox_geometry::Color{0.1, 0.2, 0.3, 1.0});
     using zox_spec::HeightClass;
     struct Case {
@@ -207,6 +207,9 @@ TEST_F(Covers, AnAdaptiveCoverDropsItsBackgroundWhereTheWindowIsNotCompact) {
         RNode node = build(std::move(piece));
         route.set("shown");
         flush();
+        // Laid out with the presentation, before any later pass.
+        ASSERT_EQ(children(node).size(), 1u);
+        EXPECT_TRUE(frame(children(node)[0]).has_value());
         auto shown = std::get<CoverPatch::Presentation>(last_patch<CoverPatch>(node).change);
         EXPECT_EQ(shown.fill, c.filled ? std::optional(ink) : std::nullopt)
             << c.background << c.adaptive << (c.height ? int(*c.height) : -1);

@@ -142,6 +142,32 @@ TEST_F(Pagers, TheNativePagerHearsTheApplicationsProgressButNotItsOwnReports) {
     }
 }
 
+TEST_F(Pagers, TheIndexFollowsTheCurrentPagesPosition) {
+    Signal<PagerState> state(PagerState{{10, 20, 30}, 20, 1});
+    Signal<bool> dragging(false);
+    Signal<double> index(-1.0);
+    int writes = 0;
+    std::vector<pager::Pager::PageFn> pages;
+    for (int i = 0; i < 3; ++i)
+        pages.emplace_back([] { return AnyPiece(TestLeaf{"page"}); });
+    build(pager::Pager(std::move(pages), state, nullptr, dragging).index(AnyBinding<double>(index)));
+    zox_reactive::watch([index] { return index.get(); }, [&](const double &) { ++writes; });
+    flush();
+    EXPECT_EQ(index.get_untracked(), 1.0);
+    struct Case {
+        PagerState state;
+        double index;
+        int writes;
+    };
+    for (Case c : {Case{PagerState{{10, 20, 30}, 30, 1}, 2.0, 1}, Case{PagerState{{10, 20, 30}, 99, 1}, 2.0, 1},
+                   Case{PagerState{{30, 10, 20}, 30, 2}, 0.0, 2}, Case{PagerState{{30, 10}, 30, 3}, 0.0, 2}}) {
+        state.set(c.state);
+        flush();
+        EXPECT_EQ(index.get_untracked(), c.index) << c.state.current; // a key not in the list keeps the index
+        EXPECT_EQ(writes, c.writes) << c.state.current;
+    }
+}
+
 TEST_F(Pagers, TheComposedPagerPresentsExactlyTheCurrentPage) {
     toolkit().answers().capabilities[Cap::Pager] = Support::Composed;
     Signal<PagerState> state(PagerState{{10, 20, 30}, 20, 1});
