@@ -189,6 +189,17 @@ public:
         dismiss_keyboard_ = dismiss;
         return std::move(*this);
     }
+    // Lets the user zoom between the two magnifications.
+    Scroll zoom(double min, double max) && {
+        props_.zoom = zox_spec::ScrollZoom{min, max};
+        return std::move(*this);
+    }
+    // Two-way: the view's magnification; an application write zooms it, clamped
+    // into the zoom range when one is given.
+    Scroll magnification(zox_reactive::AnyBinding<double> magnification) && {
+        magnification_ = std::move(magnification);
+        return std::move(*this);
+    }
     Scroll indicators(bool shown) && {
         props_.indicators = shown;
         return std::move(*this);
@@ -212,11 +223,14 @@ private:
     std::optional<Reactive<std::optional<zox_core::ScrollTarget>>> target_;
     std::optional<zox_reactive::AnyBinding<double>> offset_;
     std::optional<zox_reactive::AnyBinding<zox_spec::ScrollPhase>> phase_;
+    std::optional<zox_reactive::AnyBinding<double>> magnification_;
     std::function<void(bool)> on_scrolling_;
     bool dismiss_keyboard_ = false;
 };
 
 // Numeric two-way bindings skip writes this close to the value they hold.
 inline constexpr double kEchoEpsilon = 1e-6;
+// A magnification the view reported is not sent back when this close.
+inline constexpr double kZoomEcho = 1e-9;
 
 } // namespace zox_pieces
