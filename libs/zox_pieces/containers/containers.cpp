@@ -96,16 +96,18 @@ RNode Scroll::build(BuildCx cx) && {
     auto state = std::make_shared<ScrollRuntime>();
 
     if (target_) {
-        Reactive<std::optional<ScrollTarget>> target = *target_;
-        zox_reactive::watch([target] { return target.get(); }, [node](const std::optional<ScrollTarget> &next) {
+        zox_reactive::AnyBinding<std::optional<ScrollTarget>> target = *target_;
+        zox_reactive::watch([target] { return target.get(); }, [node, target](const std::optional<ScrollTarget> &next) {
             if (!next)
                 return;
             // After the current pass, so the target is scrolled to over the laid-out content.
-            zox_reactive::on_main([node, t = *next] {
+            zox_reactive::on_main([node, target, t = *next] {
                 with_tree([&](TreeOps &tree) {
                     if (tree.node_exists(node))
                         tree.scroll_to_target(node, t, true);
                 });
+                // Emptied, so that asking for the same target again scrolls again.
+                target.set(std::nullopt);
             });
         });
     }

@@ -165,10 +165,14 @@ public:
         remember_ = std::move(state);
         return std::move(*this);
     }
-    // Each new target scrolls the view there, on the next turn of the main loop.
-    Scroll target(Reactive<std::optional<zox_core::ScrollTarget>> target) && {
+    // Each new target scrolls the view there, on the next turn of the main loop;
+    // the binding is then emptied, so the same target can be asked for again.
+    Scroll target(zox_reactive::AnyBinding<std::optional<zox_core::ScrollTarget>> target) && {
         target_ = std::move(target);
         return std::move(*this);
+    }
+    Scroll target(zox_reactive::Signal<std::optional<zox_core::ScrollTarget>> target) && {
+        return std::move(*this).target(zox_reactive::AnyBinding<std::optional<zox_core::ScrollTarget>>(target));
     }
     // Two-way: the view's offset along its axis, and an application write scrolls it.
     Scroll offset(zox_reactive::AnyBinding<double> offset) && {
@@ -220,7 +224,7 @@ private:
     zox_spec::ScrollProps props_;
     zox_geometry::Insets insets_{0, 0, 0, 0};
     std::optional<ScrollState> remember_;
-    std::optional<Reactive<std::optional<zox_core::ScrollTarget>>> target_;
+    std::optional<zox_reactive::AnyBinding<std::optional<zox_core::ScrollTarget>>> target_;
     std::optional<zox_reactive::AnyBinding<double>> offset_;
     std::optional<zox_reactive::AnyBinding<zox_spec::ScrollPhase>> phase_;
     std::optional<zox_reactive::AnyBinding<double>> magnification_;

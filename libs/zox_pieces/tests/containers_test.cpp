@@ -227,6 +227,13 @@ TEST_F(Containers, ATargetIsScrolledToOnTheNextTurn) {
     advance(0);
     EXPECT_EQ(toolkit().count("scroll_to"), 1u);
     EXPECT_TRUE(record(node).scrolled_to.has_value());
+    flush();
+    EXPECT_FALSE(target.get_untracked().has_value()); // emptied once scrolled to
+    // The same target asked for again scrolls again.
+    target.set(ScrollTarget{ScrollTarget::Bottom{}});
+    flush();
+    advance(0);
+    EXPECT_EQ(toolkit().count("scroll_to"), 2u);
 }
 
 TEST_F(Containers, ScrollHandlersEndWithTheirScope) {
