@@ -95,6 +95,9 @@ TEST_F(Buttons, TheStyleTravelsInTheFirstPropertiesAndATintMakesItTinted) {
         EXPECT_FALSE(props<ButtonProps>(node).overlay) << c.name;
     }
     EXPECT_EQ(props<ButtonProps>(build(button("t").tint(red))).tint, red);
+    // A decorated button still takes its compact form.
+    RNode outer = build(button("d").padding(2.0).compact());
+    EXPECT_EQ(props<ButtonProps>(children(outer)[0]).style, (zox_spec::ButtonStyle{Kind::Bordered, {}, true}));
 }
 
 TEST_F(Buttons, OnlyTheHitAreaOfAComposedButtonIsAnOverlay) {
