@@ -13,6 +13,7 @@
 
 #include "zox_reactive/effect.h"
 #include "zox_reactive/scope.h"
+#include "zox_reactive/untrack.h"
 
 #include <memory>
 #include <optional>
@@ -54,8 +55,22 @@ void install_popover(RNode anchor, zox_reactive::Signal<bool> visible, ContentFn
         if (try_with_tree([](TreeOps &) {}))
             close_open(anchor, *open);
     });
+    // Installed while already visible: the anchor is only being built, so the
+    // popover opens on the next frame, once it has been laid out.
+    std::optional<zox_reactive::Signal<bool>> ready;
+    if (zox_reactive::untrack([&] { return visible.try_with([](const bool &v) { return v; }).value_or(false); })) {
+        zox_reactive::Signal<bool> later(false);
+        ready = later;
+        frame::FrameClock::current().request([later, owner](const frame::Frame &) {
+            if (owner.is_alive())
+                later.set(true);
+        });
+    }
     zox_reactive::bind(
-        [visible] { return visible.try_with([](const bool &v) { return v; }).value_or(false); },
+        [visible, ready] {
+            bool shown = visible.try_with([](const bool &v) { return v; }).value_or(false);
+            return shown && (!ready || ready->get());
+        },
         [anchor, visible, content = std::move(content), open, owner](const bool &shown) {
             close_open(anchor, *open);
             if (!shown)

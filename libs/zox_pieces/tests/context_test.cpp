@@ -156,5 +156,23 @@ TEST_F(Help, OnATouchToolkitATooltipAddsTouchHelpWhereNoLongPressOrMenuIsThere) 
     }
 }
 
+TEST_F(Help, APopoverInstalledWhileVisibleOpensOnTheNextFrame) {
+    zox_core::frame::install_frame_requester(zox_core::frame::tree_frame_requester());
+    Signal<bool> shown(true);
+    RNode anchor = build(TestLeaf{});
+    scope_.enter([&] { context::install_popover(anchor, shown, [](BuildCx cx) { TestLeaf{"in"}.build(cx); }); });
+    flush();
+    EXPECT_EQ(toolkit().count("open_popover"), 0u); // the anchor is still being built
+    toolkit().tick(zox_spec::FrameStamp{std::nullopt, 1.0});
+    flush();
+    EXPECT_EQ(open_popovers(), 1u);
+    shown.set(false);
+    flush();
+    EXPECT_EQ(open_popovers(), 0u);
+    shown.set(true); // from now on at once
+    flush();
+    EXPECT_EQ(open_popovers(), 1u);
+}
+
 } // namespace
 } // namespace zox_pieces::test
