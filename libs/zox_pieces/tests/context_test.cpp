@@ -136,15 +136,20 @@ TEST_F(Help, OnATouchToolkitATooltipAddsTouchHelpWhereNoLongPressOrMenuIsThere) 
             if (c.setting == Setting::InsideALongPress)
                 t.enable_gesture(holder, zox_spec::GestureKind::LongPress);
         });
+        const std::size_t consumers = zox_core::frame::frame_consumer_count();
         owner.enter([&] { context::install_tooltip(node, "help", true); });
         EXPECT_EQ(record(node).tooltip, "help"); // the tooltip itself at once
         EXPECT_TRUE(record(node).gestures.empty()); // touch help waits for the next frame
+        EXPECT_EQ(zox_core::frame::frame_consumer_count(), consumers + 1);
         if (c.setting == Setting::RemovedFirst)
             with_tree([&](TreeOps &t) { t.remove_subtree(node); });
-        if (c.setting == Setting::ScopeGoneFirst)
+        if (c.setting == Setting::ScopeGoneFirst) {
             owner.dispose();
+            EXPECT_EQ(zox_core::frame::frame_consumer_count(), consumers); // the request went with the scope
+        }
         toolkit().tick(zox_spec::FrameStamp{std::nullopt, now += 0.016});
         flush();
+        EXPECT_EQ(zox_core::frame::frame_consumer_count(), consumers) << int(c.setting); // once, then gone
         if (c.setting == Setting::RemovedFirst)
             continue;
         bool long_press = !record(node).gestures.empty();
