@@ -187,7 +187,13 @@ TEST_F(TreeStructure, CapabilityByOrdinal) {
     auto cap = static_cast<zox_spec::Cap>(3);
     toolkit().answers().capabilities[cap] = zox_spec::Support::Composed;
     EXPECT_EQ(capability(zox_spec::cap_ordinal(cap)), zox_spec::Support::Composed);
-    EXPECT_EQ(capability(105), zox_spec::Support::Unsupported);
+    // The last capabilities of the table are asked too, not answered unsupported.
+    for (zox_spec::Cap last : {zox_spec::Cap::NavDrawer, zox_spec::Cap::FormTrailing, zox_spec::Cap::FieldLabel,
+                               zox_spec::Cap::NavLargeTitle}) {
+        toolkit().answers().capabilities[last] = zox_spec::Support::Composed;
+        EXPECT_EQ(capability(zox_spec::cap_ordinal(last)), zox_spec::Support::Composed) << last;
+    }
+    EXPECT_EQ(capability(static_cast<std::uint8_t>(zox_spec::kCapCount)), zox_spec::Support::Unsupported);
     EXPECT_EQ(capability(255), zox_spec::Support::Unsupported);
 }
 

@@ -466,9 +466,9 @@ double Tree::text_scale(const zox_spec::FontSpec &) const {
     return 1.0;
 }
 
+// Every capability the description model names is asked; an ordinal no
+// capability has is unsupported.
 zox_spec::Support Tree::capability(std::uint8_t ordinal) {
-    if (ordinal > 104)
-        return zox_spec::Support::Unsupported;
     for (std::size_t i = 0; i < zox_spec::kCapCount; ++i) {
         auto cap = static_cast<zox_spec::Cap>(i);
         if (zox_spec::cap_ordinal(cap) == ordinal)

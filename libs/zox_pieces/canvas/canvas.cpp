@@ -1,5 +1,8 @@
 #include "zox_pieces/canvas/canvas.h"
 
+#include "zox_process/core/panic.h"
+#include "zox_spec/symbol/image_error.h"
+
 #include "zox_core/layout/engine.h"
 #include "zox_core/tree/tree_access.h"
 
@@ -40,6 +43,34 @@ RNode canvas_leaf(BuildCx cx, DrawFn draw) {
 
 image::RenderBitmap Drawing::to_bitmap(double scale) const {
     return image::render_bitmap(ops, width, height, scale);
+}
+
+PngExport Drawing::to_png(double scale) const {
+    return PngExport(to_bitmap(scale));
+}
+
+zox_async::Poll<PngResult> PngExport::poll(zox_async::Context &cx) {
+    if (!encode_) {
+        if (!render_)
+            zox_process::panic("PngExport polled after it completed");
+        zox_async::Poll<image::BitmapResult> rendered = render_->poll(cx);
+        if (rendered.is_pending())
+            return zox_async::Poll<PngResult>::pending();
+        image::BitmapResult bitmap = rendered.take();
+        render_.reset();
+        if (!bitmap)
+            return zox_async::Poll<PngResult>::ready(std::unexpected(bitmap.error()));
+        encode_.emplace(bitmap->encode(zox_spec::EncodeOptions{zox_spec::ImageFormat::Png, {}, {}}));
+    }
+    zox_async::Poll<std::expected<image::Bytes, zox_spec::ImageError>> encoded = encode_->poll(cx);
+    if (encoded.is_pending())
+        return zox_async::Poll<PngResult>::pending();
+    std::expected<image::Bytes, zox_spec::ImageError> bytes = encoded.take();
+    encode_.reset();
+    if (!bytes)
+        return zox_async::Poll<PngResult>::ready(
+            std::unexpected(zox_spec::ExportError::failed(std::string(zox_spec::message(bytes.error())))));
+    return zox_async::Poll<PngResult>::ready(std::move(*bytes));
 }
 
 image::RenderPdf Drawing::to_pdf() const {

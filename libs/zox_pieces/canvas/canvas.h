@@ -6,10 +6,12 @@
 #include "zox_pieces/canvas/draw.h"
 #include "zox_pieces/decorators/decorated.h"
 
+#include "zox_core/image/image.h"
 #include "zox_core/image/render.h"
 
 #include "zox_spec/toolkit/image_ops.h"
 
+#include <expected>
 #include <functional>
 #include <memory>
 
@@ -40,6 +42,22 @@ inline Canvas canvas(DrawFn draw) {
     return Canvas(std::move(draw));
 }
 
+using PngResult = std::expected<zox_core::image::Bytes, zox_spec::ExportError>;
+
+// A drawing rendered to a bitmap, then that bitmap encoded as PNG; both steps
+// are the toolkit's image requests. An encoding failure is a failed export
+// carrying the encoder's message.
+class PngExport final : public zox_async::Future<PngResult> {
+public:
+    explicit PngExport(zox_core::image::RenderBitmap render) : render_(std::move(render)) {}
+    PngExport(PngExport &&) noexcept = default;
+    zox_async::Poll<PngResult> poll(zox_async::Context &cx) override;
+
+private:
+    std::optional<zox_core::image::RenderBitmap> render_;
+    std::optional<zox_core::image::EncodeFuture> encode_;
+};
+
 // Recorded operations with a size in points.
 struct Drawing {
     std::vector<zox_spec::DrawOp> ops;
@@ -47,6 +65,7 @@ struct Drawing {
     double height = 0.0;
 
     zox_core::image::RenderBitmap to_bitmap(double scale) const;
+    PngExport to_png(double scale) const;
     // A one-page document with default information.
     zox_core::image::RenderPdf to_pdf() const;
 };

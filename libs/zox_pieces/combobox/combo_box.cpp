@@ -62,27 +62,13 @@ RNode ComboBox::build(BuildCx cx) && {
     return node;
 }
 
-namespace {
-zox_spec::Support asked(zox_spec::Cap cap) {
-    return capability(zox_spec::cap_ordinal(cap));
-}
-zox_spec::Support composed_unless_native(zox_spec::Cap cap) {
-    zox_spec::Support s = asked(cap);
-    return s == zox_spec::Support::Unsupported ? zox_spec::Support::Composed : s;
-}
-} // namespace
-
 zox_spec::Support combobox::support() {
-    return asked(zox_spec::Cap::ComboBox);
+    return capability(zox_spec::cap_ordinal(zox_spec::Cap::ComboBox));
 }
-zox_spec::Support searchfield::support() {
-    return asked(zox_spec::Cap::SearchField);
-}
-zox_spec::Support datetime::support() {
-    return composed_unless_native(zox_spec::Cap::DateTimePicker);
-}
-zox_spec::Support stepper::support() {
-    return composed_unless_native(zox_spec::Cap::Stepper);
+
+zox_spec::Support combobox::composed_unless_native(zox_spec::Cap cap) {
+    zox_spec::Support s = capability(zox_spec::cap_ordinal(cap));
+    return s == zox_spec::Support::Unsupported ? zox_spec::Support::Composed : s;
 }
 
 } // namespace zox_pieces

@@ -32,20 +32,8 @@ private:
 namespace combobox {
 // As the toolkit answers.
 zox_spec::Support support();
+// A capability the library composes where the toolkit has none: unsupported counts as composed.
+zox_spec::Support composed_unless_native(zox_spec::Cap cap);
 } // namespace combobox
-
-namespace searchfield {
-zox_spec::Support support();
-} // namespace searchfield
-
-namespace datetime {
-// Unsupported is reported as composed.
-zox_spec::Support support();
-} // namespace datetime
-
-namespace stepper {
-// Unsupported is reported as composed.
-zox_spec::Support support();
-} // namespace stepper
 
 } // namespace zox_pieces

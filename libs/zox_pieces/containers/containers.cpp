@@ -8,6 +8,8 @@
 
 #include "zox_spec/support/cap.h"
 
+#include "zox_process/core/panic.h"
+
 #include "zox_reactive/effect.h"
 #include "zox_reactive/post/posters.h"
 #include "zox_reactive/scope.h"
@@ -15,6 +17,7 @@
 
 #include "zox_async/coro/async.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -93,16 +96,18 @@ RNode Scroll::build(BuildCx cx) && {
     auto state = std::make_shared<ScrollRuntime>();
 
     if (target_) {
-        Reactive<std::optional<ScrollTarget>> target = *target_;
-        zox_reactive::watch([target] { return target.get(); }, [node](const std::optional<ScrollTarget> &next) {
+        zox_reactive::AnyBinding<std::optional<ScrollTarget>> target = *target_;
+        zox_reactive::watch([target] { return target.get(); }, [node, target](const std::optional<ScrollTarget> &next) {
             if (!next)
                 return;
             // After the current pass, so the target is scrolled to over the laid-out content.
-            zox_reactive::on_main([node, t = *next] {
+            zox_reactive::on_main([node, target, t = *next] {
                 with_tree([&](TreeOps &tree) {
                     if (tree.node_exists(node))
                         tree.scroll_to_target(node, t, true);
                 });
+                // Emptied, so that asking for the same target again scrolls again.
+                target.set(std::nullopt);
             });
         });
     }
@@ -169,6 +174,35 @@ RNode Scroll::build(BuildCx cx) && {
             with_tree([&](TreeOps &tree) {
                 if (tree.node_exists(node))
                     tree.scroll_to_target(node, t, false);
+            });
+        });
+    }
+    if (magnification_) {
+        auto magnification = *magnification_;
+        // The magnification the view last reported, so it is not sent back.
+        auto reported = std::make_shared<std::optional<double>>();
+        std::optional<zox_spec::ScrollZoom> range = props_.zoom;
+        cx.on(node, [magnification, reported](const Event &e) {
+            const auto *z = e.get_if<Event::Zoomed>();
+            if (!z)
+                return;
+            *reported = z->magnification;
+            magnification.set_if_changed(z->magnification);
+        });
+        zox_reactive::watch([magnification] { return magnification.get(); },
+                            [node, reported, range](const double &v) {
+            std::optional<double> from_view = std::exchange(*reported, std::nullopt);
+            if (from_view && std::abs(*from_view - v) <= kZoomEcho)
+                return;
+            double m = v;
+            if (range) {
+                if (!(range->min <= range->max))
+                    zox_process::panic("Scroll: zoom range with min > max, or either was NaN");
+                m = std::clamp(v, range->min, range->max);
+            }
+            with_tree([&](TreeOps &tree) {
+                if (tree.node_exists(node))
+                    tree.patch(node, std::any(zox_spec::ScrollPatch{m, true}), false);
             });
         });
     }

@@ -165,10 +165,14 @@ public:
         remember_ = std::move(state);
         return std::move(*this);
     }
-    // Each new target scrolls the view there, on the next turn of the main loop.
-    Scroll target(Reactive<std::optional<zox_core::ScrollTarget>> target) && {
+    // Each new target scrolls the view there, on the next turn of the main loop;
+    // the binding is then emptied, so the same target can be asked for again.
+    Scroll target(zox_reactive::AnyBinding<std::optional<zox_core::ScrollTarget>> target) && {
         target_ = std::move(target);
         return std::move(*this);
+    }
+    Scroll target(zox_reactive::Signal<std::optional<zox_core::ScrollTarget>> target) && {
+        return std::move(*this).target(zox_reactive::AnyBinding<std::optional<zox_core::ScrollTarget>>(target));
     }
     // Two-way: the view's offset along its axis, and an application write scrolls it.
     Scroll offset(zox_reactive::AnyBinding<double> offset) && {
@@ -187,6 +191,17 @@ public:
     }
     Scroll dismiss_keyboard_on_drag(bool dismiss = true) && {
         dismiss_keyboard_ = dismiss;
+        return std::move(*this);
+    }
+    // Lets the user zoom between the two magnifications.
+    Scroll zoom(double min, double max) && {
+        props_.zoom = zox_spec::ScrollZoom{min, max};
+        return std::move(*this);
+    }
+    // Two-way: the view's magnification; an application write zooms it, clamped
+    // into the zoom range when one is given.
+    Scroll magnification(zox_reactive::AnyBinding<double> magnification) && {
+        magnification_ = std::move(magnification);
         return std::move(*this);
     }
     Scroll indicators(bool shown) && {
@@ -209,14 +224,17 @@ private:
     zox_spec::ScrollProps props_;
     zox_geometry::Insets insets_{0, 0, 0, 0};
     std::optional<ScrollState> remember_;
-    std::optional<Reactive<std::optional<zox_core::ScrollTarget>>> target_;
+    std::optional<zox_reactive::AnyBinding<std::optional<zox_core::ScrollTarget>>> target_;
     std::optional<zox_reactive::AnyBinding<double>> offset_;
     std::optional<zox_reactive::AnyBinding<zox_spec::ScrollPhase>> phase_;
+    std::optional<zox_reactive::AnyBinding<double>> magnification_;
     std::function<void(bool)> on_scrolling_;
     bool dismiss_keyboard_ = false;
 };
 
 // Numeric two-way bindings skip writes this close to the value they hold.
 inline constexpr double kEchoEpsilon = 1e-6;
+// A magnification the view reported is not sent back when this close.
+inline constexpr double kZoomEcho = 1e-9;
 
 } // namespace zox_pieces

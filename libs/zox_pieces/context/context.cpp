@@ -11,11 +11,14 @@
 
 #include "zox_async/coro/async.h"
 
+#include "zox_reactive/batch.h"
 #include "zox_reactive/effect.h"
 #include "zox_reactive/scope.h"
+#include "zox_reactive/untrack.h"
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace zox_pieces::context {
 
@@ -38,6 +41,25 @@ void close_open(RNode anchor, std::optional<OpenPopover> &open) {
     with_tree([&](TreeOps &tree) { tree.close_popover(anchor, was.content); });
 }
 
+// One callback on the next frame of the current clock; disposing the current
+// scope first cancels the request, so nothing of it outlives the piece.
+void next_frame_in_scope(std::function<void()> run) {
+    zox_reactive::Scope scope = zox_reactive::Scope::current();
+    if (!scope.is_alive())
+        return;
+    auto holder = std::make_shared<std::optional<frame::FrameHandle>>();
+    auto once = std::make_shared<std::function<void()>>(std::move(run));
+    *holder = frame::FrameClock::current().subscribe([once, holder](const frame::Frame &) {
+        std::function<void()> f = std::exchange(*once, nullptr);
+        if (f)
+            f();
+        // Dropped after this tick, outside the running callback.
+        zox_reactive::at_turn_end([holder] { holder->reset(); });
+        return frame::Control::Stop;
+    });
+    scope.on_cleanup([holder] { holder->reset(); });
+}
+
 zox_async::Async<void> hide_later(zox_reactive::Signal<bool> visible) {
     co_await present::sleep(kTouchHelpMs);
     visible.set(false);
@@ -54,8 +76,19 @@ void install_popover(RNode anchor, zox_reactive::Signal<bool> visible, ContentFn
         if (try_with_tree([](TreeOps &) {}))
             close_open(anchor, *open);
     });
+    // Installed while already visible: the anchor is only being built, so the
+    // popover opens on the next frame, once it has been laid out.
+    std::optional<zox_reactive::Signal<bool>> ready;
+    if (zox_reactive::untrack([&] { return visible.try_with([](const bool &v) { return v; }).value_or(false); })) {
+        zox_reactive::Signal<bool> later(false);
+        ready = later;
+        next_frame_in_scope([later] { later.set(true); });
+    }
     zox_reactive::bind(
-        [visible] { return visible.try_with([](const bool &v) { return v; }).value_or(false); },
+        [visible, ready] {
+            bool shown = visible.try_with([](const bool &v) { return v; }).value_or(false);
+            return shown && (!ready || ready->get());
+        },
         [anchor, visible, content = std::move(content), open, owner](const bool &shown) {
             close_open(anchor, *open);
             if (!shown)
@@ -106,11 +139,13 @@ void install_touch_help(RNode node, TextSource text) {
 
 void install_tooltip(RNode node, TextSource text) {
     bool touch = with_tree([](TreeOps &tree) { return tree.needs_touch_tooltip(); });
+    install_tooltip(node, std::move(text), touch);
+}
+
+void install_tooltip(RNode node, TextSource text, bool touch) {
     if (touch) {
         zox_reactive::Scope owner = zox_reactive::Scope::current();
-        frame::FrameClock::current().request([node, text, owner](const frame::Frame &) {
-            if (!owner.is_alive())
-                return;
+        next_frame_in_scope([node, text, owner] {
             bool fits = with_tree([&](TreeOps &tree) {
                 return tree.node_exists(node) && !tree.context_menu_of(node) &&
                        !tree.gesture_target(node, zox_spec::GestureKind::LongPress) &&

@@ -19,6 +19,9 @@ inline constexpr std::uint32_t kTouchHelpMs = 3000;
 using ContentFn = std::function<void(zox_core::BuildCx)>;
 
 void install_tooltip(zox_core::RNode node, TextSource text);
+// `touch`: the toolkit has no hover pointer, so the node also gets touch help
+// on the next frame unless a context menu or a long press there is already its.
+void install_tooltip(zox_core::RNode node, TextSource text, bool touch);
 void install_touch_help(zox_core::RNode node, TextSource text);
 // The content is built into a new detached container each time the flag turns
 // true and torn down when it turns false; a popover the toolkit refuses, or one

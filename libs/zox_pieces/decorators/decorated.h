@@ -95,6 +95,29 @@ public:
     }
     std::size_t wrap_count() const { return wraps_.size(); }
 
+    // The piece's own builder operations, forwarded where it has them.
+    Decorated compact() && requires requires(P p) { { std::move(p).compact() } -> std::same_as<P>; } {
+        piece_ = std::move(piece_).compact();
+        return std::move(*this);
+    }
+    template <class R>
+    Decorated runs(R &&runs) && requires requires(P p) { { std::move(p).runs(std::forward<R>(runs)) } -> std::same_as<P>; } {
+        piece_ = std::move(piece_).runs(std::forward<R>(runs));
+        return std::move(*this);
+    }
+    template <class B>
+    Decorated runs_from(B &&built) && requires requires(P p) {
+        { std::move(p).runs_from(std::forward<B>(built)) } -> std::same_as<P>;
+    } {
+        piece_ = std::move(piece_).runs_from(std::forward<B>(built));
+        return std::move(*this);
+    }
+    template <class T>
+    Decorated preset(const T &preset) && requires requires(P p) { { std::move(p).preset(preset) } -> std::same_as<P>; } {
+        piece_ = std::move(piece_).preset(preset);
+        return std::move(*this);
+    }
+
     RNode build(BuildCx cx) && requires zox_core::Piece<P> {
         Builder piece = [p = std::move(piece_)](BuildCx inner_cx) mutable {
             return zox_core::build_piece(std::move(p), inner_cx);

@@ -1,9 +1,7 @@
 #pragma once
 // Pictures: Image shows an image source in a "zox.image" node whose source
 // follows a reactive input; Vector shows a named vector resource in one of
-// three weights; AsyncImage decodes bytes that may arrive later on a
-// main-thread task and draws the result on a canvas over a placeholder.
-#include "zox_pieces/canvas/draw.h"
+// three weights.
 #include "zox_pieces/decorators/decorated.h"
 #include "zox_pieces/sources/conversions.h"
 #include "zox_pieces/sources/reactive.h"
@@ -74,34 +72,6 @@ private:
     Reactive<VectorName> name_;
     VectorWeight weight_;
     std::optional<Reactive<zox_spec::Ink>> tint_;
-};
-
-class AsyncImage : public Decoratable<AsyncImage> {
-public:
-    struct Clip {
-        enum class Form : std::uint8_t { Rect, RoundedRect, Circle };
-        Form form = Form::Rect;
-        double radius = 0.0; // RoundedRect
-    };
-    enum class Mode : std::uint8_t { Fit, Fill, Stretch };
-    using Bytes = std::optional<zox_spec::SharedBytes>;
-
-    explicit AsyncImage(Reactive<Bytes> bytes) : bytes_(std::move(bytes)) {}
-    AsyncImage clip(Clip clip) &&;
-    AsyncImage placeholder(zox_spec::Paint paint) &&;
-    AsyncImage mode(Mode mode) &&;
-    zox_core::RNode build(zox_core::BuildCx cx) &&;
-
-    // The drawing over the bounds: the placeholder, then the bitmap (when it has
-    // a size) placed by the mode, all inside the clip.
-    static void draw(Draw &d, zox_geometry::Rect bounds, Clip clip, const zox_spec::Paint &placeholder,
-                     Mode mode, const std::optional<zox_core::image::Bitmap> &bitmap);
-
-private:
-    Reactive<Bytes> bytes_;
-    Clip clip_;
-    zox_spec::Paint placeholder_ = zox_spec::Ink::system(zox_spec::SystemColor::Fill);
-    Mode mode_ = Mode::Fit;
 };
 
 } // namespace zox_pieces

@@ -47,6 +47,10 @@ Button Button::style(zox_spec::ButtonStyle style) && {
     style_ = std::move(style);
     return std::move(*this);
 }
+Button Button::compact() && {
+    style_ = compact_style(style_);
+    return std::move(*this);
+}
 Button Button::content(AnyPiece content) && {
     content_.emplace(std::move(content));
     return std::move(*this);

@@ -28,6 +28,13 @@ public:
                zox_core::layout::Rect rect) const override;
 };
 
+// The compact form of a style; the borderless style has none.
+inline zox_spec::ButtonStyle compact_style(zox_spec::ButtonStyle style) {
+    if (style.kind != zox_spec::ButtonStyle::Kind::Borderless)
+        style.compact = true;
+    return style;
+}
+
 class Button : public Decoratable<Button> {
 public:
     explicit Button(TextSource title) : title_(std::move(title)) {}
@@ -37,6 +44,8 @@ public:
     Button icon_source(Reactive<std::optional<zox_spec::Icon>> icon) &&;
     Button tint(Reactive<zox_spec::Ink> tint) &&;
     Button style(zox_spec::ButtonStyle style) &&;
+    // The style's compact form; a borderless button has none and stays as it is.
+    Button compact() &&;
     Button content(zox_core::AnyPiece content) &&;
     Button action(std::function<void()> action) &&;
     Button enabled(Reactive<bool> enabled) &&;

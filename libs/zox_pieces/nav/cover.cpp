@@ -170,6 +170,14 @@ RNode build_cover(BuildCx cx, CoverSpec spec) {
                 if (shared->adaptive && !window_compact(state->window))
                     fill.reset();
                 patch_cover(state->node, CoverPatch{CoverPatch::Presentation{shield::dismiss_disabled(), fill}});
+                // The new content is laid out before the toolkit shows it.
+                with_tree([&](TreeOps &tree) {
+                    if (!tree.node_exists(state->node))
+                        return;
+                    tree.mark_needs_measure(state->node);
+                    tree.mark_layout_dirty();
+                    tree.layout_if_needed();
+                });
             } else {
                 *state->layer = 0;
                 if (state->shown && !state->closing) {

@@ -180,6 +180,11 @@ std::optional<zox_reactive::Effect> install_back_handler(RNode element, Enabled 
                               [](const bool &) { zox_core::nav::sync_system_back(); });
 }
 
+PageContext PageContext::current() {
+    return PageContext{toolbar::current_chrome(), toolbar::current_page_gate(), toolbar::current_page_column(),
+                       toolbar::current_page_window()};
+}
+
 Gate within_page_gate(Gate gate) {
     std::vector<Gate> gates = page_gates();
     if (gates.empty())

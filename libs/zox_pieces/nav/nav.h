@@ -6,6 +6,7 @@
 #include "zox_core/layout/layout.h"
 #include "zox_core/layout/split_layouts.h"
 #include "zox_core/nav/nav_group.h"
+#include "zox_core/toolbar/toolbar.h"
 #include "zox_core/tree/rnode.h"
 
 #include "zox_spec/props/nav_props.h"
@@ -122,6 +123,29 @@ using Enabled = std::variant<bool, std::shared_ptr<const std::function<bool()>>>
 // Inside a disposed scope nothing is registered.
 std::optional<zox_reactive::Effect> install_back_handler(RNode element, Enabled enabled,
                                                         std::shared_ptr<const std::function<void()>> action);
+
+// What a page being built sees: its chrome, gate, column and window.
+struct PageContext {
+    zox_core::toolbar::Chrome chrome;
+    Gate gate;
+    std::uint8_t column = 0;
+    std::optional<RNode> window;
+
+    static PageContext current();
+};
+
+// A back step a handler held back (to ask the user first) and continues later.
+class BackRequest {
+public:
+    explicit BackRequest(std::shared_ptr<const std::function<void()>> step) : step_(std::move(step)) {}
+    void proceed() const {
+        if (step_)
+            (*step_)();
+    }
+
+private:
+    std::shared_ptr<const std::function<void()>> step_;
+};
 
 Gate within_page_gate(Gate gate);
 Gate list_layer_gate(std::optional<zox_reactive::Signal<bool>> shown,

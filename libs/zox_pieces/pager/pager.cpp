@@ -55,6 +55,8 @@ void PageLayout::place(layout::LayoutOps &ops, std::span<const RNode> children, 
 }
 
 namespace {
+constexpr double kProgressEcho = 1e-6;
+
 std::vector<std::string> words_of(const std::string &text) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -85,16 +87,37 @@ RNode Pager::build(BuildCx cx) && {
                 [page](const bool &shown) { with_tree([&](TreeOps &tree) { tree.set_presented(page, shown); }); });
         }
     }
+    if (index_) {
+        auto index = *index_;
+        zox_reactive::bind(
+            [state] {
+                return state.with([](const zox_spec::PagerState &s) -> std::optional<std::size_t> {
+                    for (std::size_t i = 0; i < s.pages.size(); ++i)
+                        if (s.pages[i] == s.current)
+                            return i;
+                    return std::nullopt;
+                });
+            },
+            [index](const std::optional<std::size_t> &at) {
+                if (at)
+                    index.set_if_changed(double(*at));
+            });
+    }
+    // The last progress the pager reported, so it is not sent back to it.
+    auto echo = std::make_shared<std::optional<double>>();
     if (progress_ && native) {
         auto progress = *progress_;
-        zox_reactive::bind_seeded(progress.get_untracked(), [progress] { return progress.get(); }, [node](const double &p) {
+        zox_reactive::bind_seeded(progress.get_untracked(), [progress] { return progress.get(); },
+                                  [node, echo](const double &p) {
+            if (*echo && std::abs(**echo - p) <= kProgressEcho)
+                return;
             with_tree([&](TreeOps &tree) { tree.patch(node, std::any(PagerPatch{PagerPatch::Progress{p}}), true); });
         });
     }
     auto select = select_;
     auto dragging = dragging_;
     auto progress = progress_;
-    cx.on(node, [state, select, dragging, progress](const Event &e) {
+    cx.on(node, [state, select, dragging, progress, echo](const Event &e) {
         if (const auto *c = e.get_if<Event::Custom>()) {
             std::vector<std::string> words = words_of(c->text);
             if (words.size() < 2 || words.size() > 3)
@@ -114,8 +137,11 @@ RNode Pager::build(BuildCx cx) && {
                 }
                 dragging.set_if_changed(false);
             } else if (kind == "progress" && words.size() == 3 && progress) {
-                if (std::optional<double> p = parse_finite(words[2]))
-                    progress->set_if_changed(*p);
+                if (std::optional<double> p = parse_finite(words[2])) {
+                    *echo = *p;
+                    if (std::abs(progress->get_untracked() - *p) > kProgressEcho)
+                        progress->set(*p);
+                }
             }
         } else if (const auto *s = e.get_if<Event::Select>()) {
             if (dragging.get_untracked() || s->index < 0)

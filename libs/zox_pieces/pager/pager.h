@@ -55,6 +55,11 @@ public:
         return std::move(*this);
     }
 
+    // Follows the position of the current page among the page keys.
+    Pager index(zox_reactive::AnyBinding<double> index) && {
+        index_ = std::move(index);
+        return std::move(*this);
+    }
     RNode build(BuildCx cx) &&;
 
 private:
@@ -63,6 +68,7 @@ private:
     Select select_;
     zox_reactive::Signal<bool> dragging_;
     std::optional<zox_reactive::AnyBinding<double>> progress_;
+    std::optional<zox_reactive::AnyBinding<double>> index_;
 };
 
 } // namespace zox_pieces::pager

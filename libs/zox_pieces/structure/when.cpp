@@ -1,5 +1,7 @@
 #include "zox_pieces/structure/when.h"
 
+#include "zox_pieces/leaves/label.h"
+
 #include "zox_core/layout/pass_through.h"
 #include "zox_core/tree/tree_access.h"
 
@@ -68,6 +70,14 @@ RNode When::build(BuildCx cx) && {
                             show(node, owner, *slot, now ? then : otherwise);
                         });
     return node;
+}
+
+RNode build_empty_page(BuildCx cx) {
+    return Label(TextSource()).build(cx);
+}
+
+bool built_a_node(RNode node) {
+    return with_tree([&](TreeOps &tree) { return tree.node_exists(node); });
 }
 
 SlotBuilder slot_builder_plain(PieceFactory factory) {

@@ -6,6 +6,7 @@
 
 #include "zox_reactive/scope.h"
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,5 +94,27 @@ using SlotBuilder = std::move_only_function<SlotContent(RNode host)>;
 using PieceFactory = std::shared_ptr<const std::function<AnyPiece()>>;
 
 SlotBuilder slot_builder_plain(PieceFactory factory);
+
+// Stands in where a page built nothing, so a test page always shows something.
+RNode build_empty_page(BuildCx cx);
+bool built_a_node(RNode node);
+
+// The page of a test case (anything whose `build_page` answers an optional
+// piece), or an empty label when the case has no page or its page builds nothing.
+template <class Case>
+requires requires(const Case &c) {
+    { c.build_page() } -> std::convertible_to<std::optional<AnyPiece>>;
+}
+AnyPiece guarded_page(Case c) {
+    return zox_core::PieceFn([c = std::move(c)](BuildCx cx) -> RNode {
+        std::optional<AnyPiece> page = c.build_page();
+        if (page) {
+            RNode node = std::move(*page).build(cx);
+            if (built_a_node(node))
+                return node;
+        }
+        return build_empty_page(cx);
+    });
+}
 
 } // namespace zox_pieces

@@ -81,6 +81,13 @@ TEST_F(Buttons, TheStyleTravelsInTheFirstPropertiesAndATintMakesItTinted) {
     cases.push_back({"default action", button("d").style({Kind::DefaultAction, {}}), {Kind::DefaultAction, {}}});
     cases.push_back({"tint", button("t").tint(red), {Kind::Tinted, red}});
     cases.push_back({"tint over a style", button("o").style({Kind::Borderless, {}}).tint(red), {Kind::Tinted, red}});
+    cases.push_back({"compact", button("c").compact(), {Kind::Bordered, {}, true}});
+    cases.push_back({"compact twice", button("c").compact().compact(), {Kind::Bordered, {}, true}});
+    cases.push_back({"compact default action", button("c").style({Kind::DefaultAction, {}}).compact(),
+                     {Kind::DefaultAction, {}, true}});
+    cases.push_back({"borderless has no compact form", button("c").style({Kind::Borderless, {}}).compact(),
+                     {Kind::Borderless, {}}});
+    cases.push_back({"compact tinted", button("c").tint(red).compact(), {Kind::Tinted, red, true}});
     for (Case &c : cases) {
         RNode node = build(std::move(c.button));
         EXPECT_EQ(patches(node), 0u) << c.name; // nothing follows the creation
@@ -88,6 +95,9 @@ TEST_F(Buttons, TheStyleTravelsInTheFirstPropertiesAndATintMakesItTinted) {
         EXPECT_FALSE(props<ButtonProps>(node).overlay) << c.name;
     }
     EXPECT_EQ(props<ButtonProps>(build(button("t").tint(red))).tint, red);
+    // A decorated button still takes its compact form.
+    RNode outer = build(button("d").padding(2.0).compact());
+    EXPECT_EQ(props<ButtonProps>(children(outer)[0]).style, (zox_spec::ButtonStyle{Kind::Bordered, {}, true}));
 }
 
 TEST_F(Buttons, OnlyTheHitAreaOfAComposedButtonIsAnOverlay) {

@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace zox_pieces::test {
 namespace {
 
 using zox_geometry::Rect;
 using zox_reactive::Signal;
 using zox_spec::DrawOp;
+using zox_spec::Event;
 using zox_spec::PathSeg;
 
 class Canvases : public PiecesTest {
@@ -131,6 +134,53 @@ TEST_F(Canvases, ExportsGoThroughTheImageRequests) {
     zox_core::image::RenderPdf pdf = PdfDocument().page(drawing).page(drawing).render();
     EXPECT_TRUE(pdf.poll(cx).is_pending());
     EXPECT_EQ(toolkit().count("render_pdf"), 1u);
+}
+
+TEST_F(Canvases, APngExportRendersThenEncodes) {
+    auto noop = zox_async::Waker::noop();
+    zox_async::Context cx(noop);
+    auto request_of = [&](const char *op) {
+        std::istringstream in(toolkit().calls(op).back().detail);
+        std::uint64_t request = 0;
+        in >> request;
+        return request;
+    };
+    zox_spec::BitmapInfo info;
+    info.pixels = {400, 200};
+    const std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G'};
+    enum class Outcome { Bytes, RenderFails, EncodeFails };
+    for (Outcome o : {Outcome::Bytes, Outcome::RenderFails, Outcome::EncodeFails}) {
+        PngExport exported = Drawing{{DrawOp::save(), DrawOp::restore()}, 200, 100}.to_png(2.0);
+        ASSERT_TRUE(exported.poll(cx).is_pending());
+        if (o == Outcome::RenderFails) {
+            toolkit().send(zox_spec::NodeId::application(),
+                           Event::BitmapRendered{request_of("render_bitmap"), std::unexpected(zox_spec::ExportError::empty())});
+            auto done = exported.poll(cx);
+            ASSERT_TRUE(done.is_ready());
+            EXPECT_EQ(done.take().error(), zox_spec::ExportError::empty());
+            continue;
+        }
+        toolkit().send(zox_spec::NodeId::application(), Event::BitmapRendered{request_of("render_bitmap"), info});
+        std::size_t encodes = toolkit().count("encode_image");
+        ASSERT_TRUE(exported.poll(cx).is_pending()); // rendered: now the encoding
+        EXPECT_EQ(toolkit().count("encode_image"), encodes + 1);
+        if (o == Outcome::Bytes)
+            toolkit().send(zox_spec::NodeId::application(), Event::ImageEncoded{request_of("encode_image"), png});
+        else
+            toolkit().send(zox_spec::NodeId::application(),
+                           Event::ImageEncoded{request_of("encode_image"),
+                                               std::unexpected(zox_spec::ImageError::UnsupportedFormat)});
+        auto done = exported.poll(cx);
+        ASSERT_TRUE(done.is_ready());
+        PngResult result = done.take();
+        if (o == Outcome::Bytes) {
+            EXPECT_EQ(result, PngResult(png));
+        } else {
+            ASSERT_FALSE(result.has_value());
+            EXPECT_EQ(result.error(), zox_spec::ExportError::failed(
+                                          std::string(zox_spec::message(zox_spec::ImageError::UnsupportedFormat))));
+        }
+    }
 }
 
 } // namespace

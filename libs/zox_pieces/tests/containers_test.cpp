@@ -184,6 +184,39 @@ TEST_F(Containers, TheViewsOwnOffsetIsNotSentBackButAnApplicationWriteScrolls) {
     EXPECT_EQ(record(node).scrolled_to->y, 300.0);
 }
 
+TEST_F(Containers, TheMagnificationZoomsWithinItsRangeAndTheViewsOwnIsNotSentBack) {
+    Signal<double> magnification(1.0);
+    RNode node = tall_scroll(over_tall_content().zoom(0.5, 3.0).magnification(AnyBinding<double>(magnification)));
+    EXPECT_EQ(props<zox_spec::ScrollProps>(node).zoom, (zox_spec::ScrollZoom{0.5, 3.0}));
+    auto zooms = [&] {
+        std::vector<double> out;
+        for (const auto &p : record(node).patches)
+            if (const auto *z = std::any_cast<zox_spec::ScrollPatch>(&p.patch))
+                out.push_back(z->magnification);
+        return out;
+    };
+    struct Case {
+        std::optional<double> reported; // from the view, else an application write
+        double write;
+        double held;
+        std::vector<double> sent;
+    };
+    for (Case c : {Case{std::nullopt, 2.0, 2.0, {2.0}}, Case{1.5, 0, 1.5, {2.0}}, Case{1.5, 0, 1.5, {2.0}},
+                   Case{std::nullopt, 5.0, 5.0, {2.0, 3.0}}, Case{std::nullopt, 0.1, 0.1, {2.0, 3.0, 0.5}},
+                   Case{2.5, 0, 2.5, {2.0, 3.0, 0.5}},
+                   // the report was matched once; a later write of the same value is the application's
+                   Case{std::nullopt, 2.5, 2.5, {2.0, 3.0, 0.5, 2.5}},
+                   Case{std::nullopt, 1.0, 1.0, {2.0, 3.0, 0.5, 2.5, 1.0}}}) {
+        if (c.reported)
+            send(node, Event::Zoomed{*c.reported});
+        else
+            magnification.set(c.write);
+        flush();
+        EXPECT_EQ(magnification.get_untracked(), c.held);
+        EXPECT_EQ(zooms(), c.sent) << (c.reported ? *c.reported : c.write);
+    }
+}
+
 TEST_F(Containers, ATargetIsScrolledToOnTheNextTurn) {
     Signal<std::optional<ScrollTarget>> target(std::nullopt);
     RNode node = tall_scroll(over_tall_content().target(target));
@@ -194,6 +227,13 @@ TEST_F(Containers, ATargetIsScrolledToOnTheNextTurn) {
     advance(0);
     EXPECT_EQ(toolkit().count("scroll_to"), 1u);
     EXPECT_TRUE(record(node).scrolled_to.has_value());
+    flush();
+    EXPECT_FALSE(target.get_untracked().has_value()); // emptied once scrolled to
+    // The same target asked for again scrolls again.
+    target.set(ScrollTarget{ScrollTarget::Bottom{}});
+    flush();
+    advance(0);
+    EXPECT_EQ(toolkit().count("scroll_to"), 2u);
 }
 
 TEST_F(Containers, ScrollHandlersEndWithTheirScope) {

@@ -3,6 +3,8 @@
 #include "zox_pieces/context/context.h"
 #include "zox_pieces/decorators/decorated.h"
 
+#include "zox_core/frame/frame.h"
+#include "zox_core/layout/pass_through.h"
 #include "zox_core/present/task.h"
 #include "zox_core/testing/test_posters.h"
 
@@ -110,6 +112,71 @@ TEST_F(Help, DisposingTheScopeLeavesNoTimerAndNoPopover) {
     EXPECT_EQ(toolkit().calls().size(), 0u);
     send(node, Event::LongPress{{1, 1}}); // the handler ended with the scope
     EXPECT_EQ(toolkit().count("open_popover"), 0u);
+}
+
+TEST_F(Help, OnATouchToolkitATooltipAddsTouchHelpWhereNoLongPressOrMenuIsThere) {
+    enum class Setting { Plain, ContextMenu, InsideALongPress, RemovedFirst, ScopeGoneFirst };
+    struct Case {
+        Setting setting;
+        bool touch_help;
+    };
+    zox_core::frame::install_frame_requester(zox_core::frame::tree_frame_requester());
+    double now = 1.0;
+    for (Case c : {Case{Setting::Plain, true}, Case{Setting::ContextMenu, false}, Case{Setting::InsideALongPress, false},
+                   Case{Setting::RemovedFirst, false}, Case{Setting::ScopeGoneFirst, false}}) {
+        zox_reactive::Scope owner = scope_.enter([] { return zox_reactive::Scope::child(); });
+        RNode holder = build(zox_core::PieceFn([](BuildCx cx) {
+            return cx.native("zox.container", zox_spec::ContainerProps{}, zox_core::layout::PassThrough::shared(), {},
+                             false);
+        }));
+        RNode node = build(TestLeaf{"anchor"}, holder);
+        with_tree([&](TreeOps &t) {
+            if (c.setting == Setting::ContextMenu)
+                t.set_context_menu(node, {zox_spec::MenuItem{}});
+            if (c.setting == Setting::InsideALongPress)
+                t.enable_gesture(holder, zox_spec::GestureKind::LongPress);
+        });
+        const std::size_t consumers = zox_core::frame::frame_consumer_count();
+        owner.enter([&] { context::install_tooltip(node, "help", true); });
+        EXPECT_EQ(record(node).tooltip, "help"); // the tooltip itself at once
+        EXPECT_TRUE(record(node).gestures.empty()); // touch help waits for the next frame
+        EXPECT_EQ(zox_core::frame::frame_consumer_count(), consumers + 1);
+        if (c.setting == Setting::RemovedFirst)
+            with_tree([&](TreeOps &t) { t.remove_subtree(node); });
+        if (c.setting == Setting::ScopeGoneFirst) {
+            owner.dispose();
+            EXPECT_EQ(zox_core::frame::frame_consumer_count(), consumers); // the request went with the scope
+        }
+        toolkit().tick(zox_spec::FrameStamp{std::nullopt, now += 0.016});
+        flush();
+        EXPECT_EQ(zox_core::frame::frame_consumer_count(), consumers) << int(c.setting); // once, then gone
+        if (c.setting == Setting::RemovedFirst)
+            continue;
+        bool long_press = !record(node).gestures.empty();
+        EXPECT_EQ(long_press, c.touch_help) << int(c.setting);
+        send(node, Event::LongPress{{1, 1}});
+        EXPECT_EQ(open_popovers(), c.touch_help ? 1u : 0u) << int(c.setting);
+        owner.dispose();
+        EXPECT_EQ(open_popovers(), 0u);
+    }
+}
+
+TEST_F(Help, APopoverInstalledWhileVisibleOpensOnTheNextFrame) {
+    zox_core::frame::install_frame_requester(zox_core::frame::tree_frame_requester());
+    Signal<bool> shown(true);
+    RNode anchor = build(TestLeaf{});
+    scope_.enter([&] { context::install_popover(anchor, shown, [](BuildCx cx) { TestLeaf{"in"}.build(cx); }); });
+    flush();
+    EXPECT_EQ(toolkit().count("open_popover"), 0u); // the anchor is still being built
+    toolkit().tick(zox_spec::FrameStamp{std::nullopt, 1.0});
+    flush();
+    EXPECT_EQ(open_popovers(), 1u);
+    shown.set(false);
+    flush();
+    EXPECT_EQ(open_popovers(), 0u);
+    shown.set(true); // from now on at once
+    flush();
+    EXPECT_EQ(open_popovers(), 1u);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "support.h"
 
 #include "zox_pieces/combobox/combo_box.h"
+#include "zox_pieces/datetime/datetime.h"
 #include "zox_pieces/disclosure/disclosure.h"
+#include "zox_pieces/searchfield/search_field.h"
+#include "zox_pieces/stepper/stepper.h"
 
 #include "zox_core/layout/pass_through.h"
 

@@ -2,6 +2,7 @@
 
 #include "zox_pieces/nav/cover.h"
 
+#include "zox_core/ambient/ambient.h"
 #include "zox_core/nav/nav.h"
 #include "zox_core/shield/shield.h"
 
@@ -182,6 +183,37 @@ TEST_F(Covers, AnUnavailableSheetBecomesAnOverlay) {
     RNode suppressed =
         build(cover(route, [](const std::string &) { return AnyPiece(TestLeaf{"x"}); }).sheet(true, true));
     EXPECT_FALSE(props<zox_spec::CoverProps>(suppressed).sheet);
+}
+
+TEST_F(Covers, APresentedCoverIsLaidOutAtOnceAndAnAdaptiveOneDropsItsBackgroundOutsideCompactWindows) {
+    const zox_spec::Ink ink = zox_spec::Ink::fixed(zox_geometry::Color{0.1, 0.2, 0.3, 1.0});
+    using zox_spec::HeightClass;
+    struct Case {
+        bool background;
+        bool adaptive;
+        std::optional<HeightClass> height; // none: the window reports no size class
+        bool filled;
+    };
+    // The unreported size class first: once reported a window keeps one.
+    for (Case c : {Case{true, true, std::nullopt, false}, Case{false, false, std::nullopt, false},
+                   Case{true, false, HeightClass::Expanded, true}, Case{true, true, HeightClass::Compact, true},
+                   Case{true, true, HeightClass::Medium, false}, Case{false, true, HeightClass::Compact, false}}) {
+        if (c.height)
+            zox_core::ambient::set_window_size_class(root(), zox_spec::WidthClass::Compact, *c.height);
+        Signal<std::optional<std::string>> route(std::nullopt);
+        auto piece = cover(route, [](const std::string &) { return AnyPiece(TestLeaf{"x"}); }).adaptive(c.adaptive);
+        if (c.background)
+            piece = std::move(piece).background(ink);
+        RNode node = build(std::move(piece));
+        route.set("shown");
+        flush();
+        // Laid out with the presentation, before any later pass.
+        ASSERT_EQ(children(node).size(), 1u);
+        EXPECT_TRUE(frame(children(node)[0]).has_value());
+        auto shown = std::get<CoverPatch::Presentation>(last_patch<CoverPatch>(node).change);
+        EXPECT_EQ(shown.fill, c.filled ? std::optional(ink) : std::nullopt)
+            << c.background << c.adaptive << (c.height ? int(*c.height) : -1);
+    }
 }
 
 } // namespace

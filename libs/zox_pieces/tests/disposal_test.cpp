@@ -2,6 +2,7 @@
 // bindings, frame callbacks, the decode task and the hide timer.
 #include "support.h"
 
+#include "zox_pieces/async_image/async_image.h"
 #include "zox_pieces/canvas/canvas.h"
 #include "zox_pieces/context/context.h"
 #include "zox_pieces/image/image_pieces.h"

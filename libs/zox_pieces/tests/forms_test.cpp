@@ -96,10 +96,13 @@ TEST_F(Forms, ListRowsNeedTrailingControlsWithoutFieldLabels) {
                    Case{Support::Composed, Support::Composed, false},
                    Case{Support::Native, Support::Unsupported, true}})
         EXPECT_EQ(forms::list_rows_for(c.trailing, c.field_label), c.list_rows);
-    // The tree answers from the backend's 105-entry table, in which both are unknown.
-    toolkit().answers().capabilities[Cap::FormTrailing] = Support::Native;
-    toolkit().answers().capabilities[Cap::FieldLabel] = Support::Composed;
-    EXPECT_FALSE(forms::list_rows());
+    // Through the tree: both capabilities are asked of the toolkit.
+    for (Case c : {Case{Support::Native, Support::Composed, true}, Case{Support::Native, Support::Native, false},
+                   Case{Support::Unsupported, Support::Unsupported, false}}) {
+        toolkit().answers().capabilities[Cap::FormTrailing] = c.trailing;
+        toolkit().answers().capabilities[Cap::FieldLabel] = c.field_label;
+        EXPECT_EQ(forms::list_rows(), c.list_rows);
+    }
 }
 
 TEST_F(Forms, ALabeledRowSitsOnOneLineAlignedOnBaselinesOrWraps) {

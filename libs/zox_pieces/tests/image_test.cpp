@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "zox_pieces/async_image/async_image.h"
 #include "zox_pieces/image/image_pieces.h"
 
 #include "zox_core/present/task.h"

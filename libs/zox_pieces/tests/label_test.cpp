@@ -91,6 +91,8 @@ TEST_F(Labels, ADecoratedLabelStillTakesItsRuns) {
     RNode outer = build(Label("abc").padding(2.0).with_inner([](Label l) { return std::move(l).runs({run(0, 1)}); }));
     RNode node = children(outer)[0];
     EXPECT_EQ(props<LabelProps>(node).runs.size(), 1u);
+    RNode forwarded = build(Label("abc").padding(2.0).runs(std::vector<TextRun>{run(0, 1), run(1, 2)}));
+    EXPECT_EQ(props<LabelProps>(children(forwarded)[0]).runs.size(), 2u);
 }
 
 TEST_F(Labels, InvalidRunsAreDroppedWithTheFixedWarning) {

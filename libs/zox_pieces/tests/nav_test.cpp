@@ -270,5 +270,70 @@ TEST(FoldSplit, TheFoldIsUsedOnlyWhenBothSidesKeep200Points) {
     }
 }
 
+TEST_F(Navigation, TheTitleModeFollowsItsSourceAndPatchesOnlyChanges) {
+    Signal<zox_spec::NavTitleMode> mode(zox_spec::NavTitleMode::Large);
+    PageSizes sizes = make_page_sizes();
+    RNode page = build(zox_core::PieceFn([&](BuildCx cx) {
+        RNode p = nav_page(cx, {}, sizes);
+        bind_title_mode(p, std::make_shared<const std::function<zox_spec::NavTitleMode()>>([mode] { return mode.get(); }));
+        bind_title_mode(p, std::nullopt);
+        return p;
+    }));
+    flush();
+    EXPECT_EQ(patches(page), 0u); // the first value is the page's own
+    using zox_spec::NavTitleMode;
+    struct Case {
+        NavTitleMode write;
+        std::size_t patches;
+    };
+    for (Case c : {Case{NavTitleMode::Large, 0}, Case{NavTitleMode::Inline, 1}, Case{NavTitleMode::Inline, 1},
+                   Case{NavTitleMode::Automatic, 2}}) {
+        mode.set(c.write);
+        flush();
+        ASSERT_EQ(patches(page), c.patches);
+        if (c.patches) {
+            EXPECT_EQ(last_patch<zox_spec::NavPatch>(page),
+                      zox_spec::NavPatch{zox_spec::NavPatch::TitleMode{c.write}});
+        }
+    }
+    scope_.dispose();
+    mode.set(NavTitleMode::Large);
+    flush();
+    EXPECT_EQ(patches(page), 2u);
+}
+
+TEST_F(Navigation, APageSeesItsFrameAndABackRequestProceedsLater) {
+    RNode page = build(TestLeaf{"page"});
+    RNode window = root();
+    auto gate = std::make_shared<const std::function<bool()>>([] { return false; });
+    PageContext outside = PageContext::current();
+    EXPECT_EQ(outside.chrome.kind, zox_core::toolbar::Chrome::Kind::Window);
+    EXPECT_EQ(outside.gate, nullptr);
+    EXPECT_EQ(outside.column, 0);
+    zox_core::toolbar::push_page_frame({page, window, gate, 2});
+    PageContext inside = PageContext::current();
+    zox_core::toolbar::pop_page_frame();
+    EXPECT_EQ(inside.chrome, zox_core::toolbar::Chrome::page(page));
+    EXPECT_EQ(inside.gate, gate);
+    EXPECT_EQ(inside.column, 2);
+    EXPECT_EQ(inside.window, window);
+
+    int steps = 0;
+    std::optional<BackRequest> held;
+    RNode element = build(TestLeaf{"x"});
+    scope_.enter([&] {
+        install_back_handler(element, true, std::make_shared<const std::function<void()>>([&] {
+                                 held = BackRequest(std::make_shared<const std::function<void()>>([&] { ++steps; }));
+                             }));
+    });
+    EXPECT_TRUE(zox_core::nav::run_back_handler());
+    EXPECT_EQ(steps, 0); // held while the user is asked
+    ASSERT_TRUE(held.has_value());
+    held->proceed();
+    held->proceed();
+    EXPECT_EQ(steps, 2);
+    BackRequest(nullptr).proceed();
+}
+
 } // namespace
 } // namespace zox_pieces::test

@@ -9,6 +9,7 @@
 #include "zox_spec/props/node_patches.h"
 #include "zox_spec/props/pager_props.h"
 
+#include "zox_reactive/effect.h"
 #include "zox_reactive/signal.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,70 @@ TEST_F(Pagers, ReportsOfTheCurrentGenerationDriveTheDragAndSelection) {
     flush();
     EXPECT_EQ(last_patch<zox_spec::PagerPatch>(node),
               (zox_spec::PagerPatch{zox_spec::PagerPatch::State{PagerState{{10, 20, 30}, 30, 5}}}));
+}
+
+TEST_F(Pagers, TheNativePagerHearsTheApplicationsProgressButNotItsOwnReports) {
+    Signal<PagerState> state(PagerState{{10, 20}, 10, 1});
+    Signal<bool> dragging(false);
+    Signal<double> progress(0.0);
+    int writes = 0;
+    RNode node = make(state, dragging, progress);
+    zox_reactive::watch([progress] { return progress.get(); }, [&](const double &) { ++writes; });
+    flush();
+    EXPECT_EQ(patches(node), 0u); // the first value is the node's own
+    using Progress = zox_spec::PagerPatch::Progress;
+    struct Case {
+        const char *report; // a native report, or none for an application write
+        double write;
+        std::optional<double> patched; // the progress sent to the node, if any
+        double held;
+        int writes;
+    };
+    for (Case c : {Case{nullptr, 0.3, 0.3, 0.3, 1}, Case{"progress 1 0.4", 0, std::nullopt, 0.4, 2},
+                   Case{"progress 1 0.4000000001", 0, std::nullopt, 0.4, 2}, Case{"progress 1 nan", 0, std::nullopt, 0.4, 2},
+                   Case{nullptr, 0.4000000002, std::nullopt, 0.4000000002, 3}, Case{nullptr, 0.6, 0.6, 0.6, 4},
+                   Case{"progress 0 0.9", 0, std::nullopt, 0.6, 4}}) {
+        std::size_t before = patches(node);
+        if (c.report)
+            send(node, report(c.report));
+        else
+            progress.set(c.write);
+        flush();
+        EXPECT_DOUBLE_EQ(progress.get_untracked(), c.held) << (c.report ? c.report : "write");
+        EXPECT_EQ(writes, c.writes) << (c.report ? c.report : "write");
+        if (c.patched) {
+            ASSERT_EQ(patches(node), before + 1) << c.write;
+            EXPECT_EQ(last_patch<zox_spec::PagerPatch>(node), zox_spec::PagerPatch{Progress{*c.patched}});
+        } else {
+            EXPECT_EQ(patches(node), before) << (c.report ? c.report : "write");
+        }
+    }
+}
+
+TEST_F(Pagers, TheIndexFollowsTheCurrentPagesPosition) {
+    Signal<PagerState> state(PagerState{{10, 20, 30}, 20, 1});
+    Signal<bool> dragging(false);
+    Signal<double> index(-1.0);
+    int writes = 0;
+    std::vector<pager::Pager::PageFn> pages;
+    for (int i = 0; i < 3; ++i)
+        pages.emplace_back([] { return AnyPiece(TestLeaf{"page"}); });
+    build(pager::Pager(std::move(pages), state, nullptr, dragging).index(AnyBinding<double>(index)));
+    zox_reactive::watch([index] { return index.get(); }, [&](const double &) { ++writes; });
+    flush();
+    EXPECT_EQ(index.get_untracked(), 1.0);
+    struct Case {
+        PagerState state;
+        double index;
+        int writes;
+    };
+    for (Case c : {Case{PagerState{{10, 20, 30}, 30, 1}, 2.0, 1}, Case{PagerState{{10, 20, 30}, 99, 1}, 2.0, 1},
+                   Case{PagerState{{30, 10, 20}, 30, 2}, 0.0, 2}, Case{PagerState{{30, 10}, 30, 3}, 0.0, 2}}) {
+        state.set(c.state);
+        flush();
+        EXPECT_EQ(index.get_untracked(), c.index) << c.state.current; // a key not in the list keeps the index
+        EXPECT_EQ(writes, c.writes) << c.state.current;
+    }
 }
 
 TEST_F(Pagers, TheComposedPagerPresentsExactlyTheCurrentPage) {

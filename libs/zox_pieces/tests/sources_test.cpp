@@ -58,6 +58,20 @@ TEST_F(Sources, SignalsConvertOnEachRead) {
     EXPECT_EQ(Reactive<ImageName>(symbol).get().name, zox_spec::image_name(zox_spec::Symbol{}));
     Signal<std::string> name("logo");
     EXPECT_EQ(Reactive<ImageName>(name).get(), ImageName{"logo"});
+    // Inks and gradients as paints; a moving colour or ink is read through its value signal.
+    Signal<zox_spec::Ink> ink(zox_spec::Ink::system(zox_spec::SystemColor::Link));
+    Reactive<zox_spec::Paint> ink_paint(ink);
+    EXPECT_EQ(ink_paint.get(), zox_spec::Paint(zox_spec::Ink::system(zox_spec::SystemColor::Link)));
+    ink.set(zox_spec::Ink::fixed({0, 1, 0, 1}));
+    EXPECT_EQ(ink_paint.get(), zox_spec::Paint(zox_spec::Ink::fixed({0, 1, 0, 1})));
+    zox_spec::LinearGradient linear = zox_spec::LinearGradient::horizontal({1, 0, 0, 1}, {0, 0, 1, 1});
+    EXPECT_EQ(Reactive<zox_spec::Paint>(Signal<zox_spec::LinearGradient>(linear)).get(), zox_spec::Paint(linear));
+    zox_spec::RadialGradient radial;
+    radial.stops = linear.stops;
+    EXPECT_EQ(Reactive<zox_spec::Paint>(Signal<zox_spec::RadialGradient>(radial)).get(), zox_spec::Paint(radial));
+    zox_spec::ConicGradient conic;
+    conic.stops = linear.stops;
+    EXPECT_EQ(Reactive<zox_spec::Paint>(Signal<zox_spec::ConicGradient>(conic)).get(), zox_spec::Paint(conic));
 }
 
 TEST_F(Sources, AnUntrackedReadInsideAnEffectDoesNotSubscribeIt) {

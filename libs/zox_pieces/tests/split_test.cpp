@@ -127,6 +127,36 @@ TEST_F(Splits, DraggingTheComposedDividerMovesTheShareButNotForATinyDrag) {
     EXPECT_EQ(frame(children(node)[0])->width, 300.0);
 }
 
+TEST_F(Splits, TheComposedDividerDrawsAOnePointLineAcrossItsMiddle) {
+    composed();
+    struct Case {
+        SplitAxis axis;
+        double width, height;
+        zox_spec::Shape line;
+    };
+    for (Case c : {Case{SplitAxis::SideBySide, 409, 300, zox_spec::Shape::rect(4, 0, 1, 300)},
+                   Case{SplitAxis::Stacked, 300, 409, zox_spec::Shape::rect(0, 4, 300, 1)}}) {
+        RNode node = composed_split(Split(TestLeaf{"a"}, TestLeaf{"b"}).axis(c.axis), c.width, c.height);
+        RNode divider = children(node)[1];
+        flush();
+        std::optional<RNode> leaf;
+        for (RNode at = divider; !leaf;) {
+            if (kind(at) == "zox.canvas")
+                leaf = at;
+            else if (children(at).empty())
+                break;
+            else
+                at = children(at)[0];
+        }
+        ASSERT_TRUE(leaf.has_value());
+        std::vector<zox_spec::Shape> filled;
+        for (const zox_spec::DrawOp &op : record(*leaf).replayed)
+            if (const auto *f = std::get_if<zox_spec::DrawOp::Fill>(&op.op))
+                filled.push_back(f->shape);
+        EXPECT_EQ(filled, std::vector<zox_spec::Shape>{c.line}) << int(c.axis);
+    }
+}
+
 TEST_F(Splits, APaneReportingTheSameSizeTwiceAsksForOneLayout) {
     RNode node = build(Split(TestLeaf{"a"}, TestLeaf{"b"}));
     RNode lead = children(node)[0];

@@ -191,5 +191,42 @@ TEST_F(Structure, AnIndentedRowMeasuresItsChildPlusTheIndentation) {
     }
 }
 
+// A test case as the runner hands it over: a page that may be missing or build nothing.
+struct FakeCase {
+    enum class Page { Missing, Builds, BuildsNothing } page;
+    std::optional<AnyPiece> build_page() const {
+        switch (page) {
+        case Page::Missing:
+            return std::nullopt;
+        case Page::Builds:
+            return AnyPiece(TestLeaf{"case page"});
+        case Page::BuildsNothing:
+            // A piece that answers a node it removed again.
+            return AnyPiece(zox_core::PieceFn([](BuildCx cx) {
+                RNode n = TestLeaf{"gone"}.build(cx);
+                with_tree([&](TreeOps &t) { t.remove_subtree(n); });
+                return n;
+            }));
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(Structure, AGuardedPageAlwaysShowsSomething) {
+    struct Case {
+        FakeCase::Page page;
+        std::string text;
+    };
+    for (Case c : {Case{FakeCase::Page::Builds, "case page"}, Case{FakeCase::Page::Missing, ""},
+                   Case{FakeCase::Page::BuildsNothing, ""}}) {
+        RNode holder = build(zox_core::PieceFn([](BuildCx cx) { return Column(std::vector<AnyPiece>{}).build(cx); }));
+        RNode page = build(guarded_page(FakeCase{c.page}), holder);
+        ASSERT_TRUE(with_tree([&](TreeOps &t) { return t.node_exists(page); })) << c.text;
+        EXPECT_EQ(kind(page), "zox.label");
+        EXPECT_EQ(props<zox_spec::LabelProps>(page).text, c.text);
+        EXPECT_EQ(children(holder), std::vector<RNode>{page});
+    }
+}
+
 } // namespace
 } // namespace zox_pieces::test
