@@ -420,14 +420,13 @@ bool Runtime::settle(NodeKey root, bool reaction) {
     // The frame of a reaction at the root only scans its sources.
     std::size_t scan_only = reaction ? base : SIZE_MAX;
     bool answer = false;
-    // A computation whose value compares and stores without user code starts in
-    // one access and finishes in the next, which goes on walking.
+    // A computation whose value compares and stores without user code: the walk
+    // gives the runtime up for the computation alone and stores right after it.
     struct Computing {
         MemoBody *body = nullptr; // pinned while set
         NodeKey key;
         ScopeKey saved;
         bool entered = false;
-        bool produced = false;
     } computing;
     struct Unpin {
         MemoBody *&body;
@@ -437,150 +436,188 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         }
     } unpin{computing.body};
     std::vector<Payload *> dead;
-    for (;;) {
-        NodeKey to_compute = NodeKey::null();
-        MemoBody *finished = nullptr;
-        bool cycle = false;
-        std::source_location cycle_site;
-        // Walks down and back up in one access, until a derived value must be
-        // recomputed (user code) or everything is settled. Keys in frames were
-        // made by the runtime (or checked by the read that started the walk):
-        // their nodes are found by version alone.
-        bool more = locked([&] {
-            // The node just computed, which the frame on top usually waits for:
-            // no second look-up of it.
-            NodeKey computed = NodeKey::null();
-            Node *computed_node = nullptr;
-            if (computing.body) {
-                // The commit runs no user code: the node found stays valid.
-                Node *node = graph_.get_made(computing.key);
-                if (computing.entered) {
-                    if (!observers_.empty())
-                        observers_.pop_back();
-                    owners_.current = computing.saved;
-                    if (node)
-                        graph_.end_run(*node);
-                }
-                MemoBody::Commit result;
-                if (node && computing.produced)
-                    result = computing.body->commit(node->value);
-                store_commit(node, result, dead);
-                MemoBody *body = std::exchange(computing.body, nullptr);
-                // Its node is there, so the body is not orphaned: nothing to delete.
-                if (node)
-                    body->unpin_kept();
-                else
-                    finished = body; // unpinned outside: it may die
-                computed = computing.key;
-                computed_node = node;
-            }
-            // The node of a frame just pushed, found by the step that pushed it.
-            Node *known = nullptr;
-            while (frames_top_ > base) {
-                std::size_t at = frames_top_ - 1;
-                SettleFrame &f = settle_frames_[at];
-                Node *node = known ? known : graph_.get_made(f.key);
-                known = nullptr;
-                std::uint32_t i;
-                if (f.link == kStart) {
-                    if (!node) {
-                        frames_top_ = at;
-                        continue;
-                    }
-                    if (at != scan_only) {
-                        std::uint32_t flags = node->flags;
-                        if (!(flags & flag::kDerived) || !(flags & (flag::kState | flag::kStale))) {
-                            frames_top_ = at; // not derived, or up to date
-                            continue;
-                        }
-                        // Still computing further down the stack: refreshing it now
-                        // would start the same computation again, without end.
-                        if (flags & flag::kRunning) {
-                            cycle_site = node->site;
-                            cycle = true;
-                            return false;
-                        }
-                        if ((flags & flag::kStale) || NodeState(flags & flag::kState) == NodeState::Dirty) {
-                            frames_top_ = at;
-                            goto compute;
-                        }
-                    }
-                    i = node->sources.head;
-                } else {
-                    // Back from refreshing f.source: user code ran, the links may have moved.
-                    if (!node) {
-                        frames_top_ = at;
-                        continue;
-                    }
-                    const Link &link = graph_.links[f.link];
-                    const Node *refreshed = f.source == computed ? computed_node : graph_.get_made(f.source);
-                    if (!refreshed || link.observer != f.key.index || link.source != f.source.index)
-                        goto changed; // re-linked meanwhile: run
-                    i = link.next_source;
-                    if (refreshed->changed_at > node->ran_at)
-                        goto changed;
-                }
-                {
-                    std::uint64_t ran_at = node->ran_at;
-                    while (i != kNoLink) {
-                        const Link &link = graph_.links[i];
-                        if (link.observer != f.key.index)
-                            goto changed;
-                        // The link is alive, so its source is: no version to check.
-                        Node &source = graph_.at(link.source);
-                        if ((source.flags & flag::kDerived) && (source.flags & (flag::kState | flag::kStale))) {
-                            f.link = i;
-                            f.source = {link.source, source.version};
-                            push_frame(f.source); // f may move
-                            known = &source;
-                            break;
-                        }
-                        i = link.next_source;
-                        if (source.changed_at > ran_at)
-                            goto changed;
-                    }
-                    if (known)
-                        continue;
-                    frames_top_ = at; // nothing it read changed
-                    node->set_state(NodeState::Clean);
-                    continue;
-                }
-            changed:
-                frames_top_ = at;
-                if (at == scan_only) {
-                    answer = true;
-                    continue;
-                }
-            compute:
-                // The frame is popped but not overwritten: its key is still there.
-                NodeKey key = settle_frames_[at].key;
-                if ((node->flags & (flag::kPlainCommit | flag::kHasCleanups)) == flag::kPlainCommit) {
-                    computing.key = key;
-                    computing.body = static_cast<MemoBody *>(node->body);
-                    computing.body->pin();
-                    computing.entered = enter_run(*node, key, computing.saved);
-                    if (!computing.entered)
-                        graph_.clear_sources(key.index); // no computation: it read nothing
-                    return true;
-                }
-                to_compute = key;
-                return true;
-            }
-            return false;
-        });
+    MemoBody *finished = nullptr; // a body whose node went while it computed: unpinned outside
+    // The runtime is held for the whole walk and given up only around user code
+    // (computations, and deleting what they replaced or left).
+    Borrow borrow(*this);
+    auto release = [&] {
+        borrowed_ = false;
         if (finished)
-            finished->unpin(); // outside: one disposed meanwhile dies here
+            std::exchange(finished, nullptr)->unpin(); // one disposed meanwhile dies here
         if (!dead.empty())
             bury(dead);
-        if (cycle) [[unlikely]]
-            zox_process::panic("zox-reactive: derived value created at " + format_site(cycle_site) +
-                               " depends on itself through another reactive node (a dependency cycle)");
-        if (!more)
-            return answer;
-        if (computing.body)
-            computing.produced = computing.entered && computing.body->compute();
+    };
+    auto retake = [&] {
+        if (borrowed_) [[unlikely]]
+            already_borrowed();
+        borrowed_ = true;
+    };
+    // The node just computed, which the frame on top usually waits for: no
+    // second look-up of it.
+    NodeKey computed = NodeKey::null();
+    Node *computed_node = nullptr;
+    // The computation just stored still has the top observer entry and its owner
+    // current: a plain computation next takes them over in place.
+    bool top_pending = false;
+    auto drop_top = [&] {
+        if (top_pending) {
+            if (!observers_.empty())
+                observers_.pop_back();
+            owners_.current = computing.saved;
+            top_pending = false;
+        }
+    };
+    for (;;) {
+        // Walks down and back up until a derived value must be recomputed or
+        // everything is settled. Keys in frames were made by the runtime (or
+        // checked by the read that started the walk): their nodes are found by
+        // version alone.
+        NodeKey to_compute;
+        Node *known = nullptr; // the node of a frame just pushed, found by the step that pushed it
+        while (frames_top_ > base) {
+            std::size_t at = frames_top_ - 1;
+            SettleFrame &f = settle_frames_[at];
+            Node *node = known ? known : graph_.get_made(f.key);
+            known = nullptr;
+            std::uint32_t i;
+            if (f.link == kStart) {
+                if (!node) {
+                    frames_top_ = at;
+                    continue;
+                }
+                if (at != scan_only) {
+                    std::uint32_t flags = node->flags;
+                    if (!(flags & flag::kDerived) || !(flags & (flag::kState | flag::kStale))) {
+                        frames_top_ = at; // not derived, or up to date
+                        continue;
+                    }
+                    // Still computing further down the stack: refreshing it now
+                    // would start the same computation again, without end.
+                    if (flags & flag::kRunning) {
+                        std::source_location site = node->site;
+                        drop_top();
+                        release();
+                        zox_process::panic("zox-reactive: derived value created at " + format_site(site) +
+                                           " depends on itself through another reactive node (a dependency cycle)");
+                    }
+                    if ((flags & flag::kStale) || NodeState(flags & flag::kState) == NodeState::Dirty) {
+                        frames_top_ = at;
+                        goto compute;
+                    }
+                }
+                i = node->sources.head;
+            } else {
+                // Back from refreshing f.source: user code ran, the links may have moved.
+                if (!node) {
+                    frames_top_ = at;
+                    continue;
+                }
+                const Link &link = graph_.links[f.link];
+                const Node *refreshed = f.source == computed ? computed_node : graph_.get_made(f.source);
+                if (!refreshed || link.observer != f.key.index || link.source != f.source.index)
+                    goto changed; // re-linked meanwhile: run
+                i = link.next_source;
+                if (refreshed->changed_at > node->ran_at)
+                    goto changed;
+            }
+            {
+                // The rest of the node's sources, all its own within this step.
+                std::uint64_t ran_at = node->ran_at;
+                while (i != kNoLink) {
+                    const Link &link = graph_.links[i];
+                    // The link is alive, so its source is: no version to check.
+                    Node &source = graph_.at(link.source);
+                    if ((source.flags & flag::kDerived) && (source.flags & (flag::kState | flag::kStale))) {
+                        f.link = i;
+                        f.source = {link.source, source.version};
+                        push_frame(f.source); // f may move
+                        known = &source;
+                        break;
+                    }
+                    i = link.next_source;
+                    if (source.changed_at > ran_at)
+                        goto changed;
+                }
+                if (known)
+                    continue;
+                frames_top_ = at; // nothing it read changed
+                node->set_state(NodeState::Clean);
+                continue;
+            }
+        changed:
+            frames_top_ = at;
+            if (at == scan_only) {
+                answer = true;
+                continue;
+            }
+        compute:
+            // The frame is popped but not overwritten: its key is still there.
+            NodeKey key = settle_frames_[at].key;
+            if ((node->flags & (flag::kPlainCommit | flag::kHasCleanups | flag::kOwnerGone)) ==
+                flag::kPlainCommit) [[likely]] {
+                // As enter_run does, taking over the observer entry and owner of
+                // the computation stored just before when there is one.
+                if (top_pending && !observers_.empty()) {
+                    observers_.back() = key;
+                    top_pending = false;
+                } else {
+                    drop_top();
+                    computing.saved = owners_.current;
+                    observers_.push_back(key);
+                }
+                owners_.current = node->owner;
+                graph_.begin_run(*node, ++next_run_stamp_);
+                computing.entered = true;
+            } else if ((node->flags & (flag::kPlainCommit | flag::kHasCleanups)) == flag::kPlainCommit) {
+                drop_top(); // made under a gone owner: no computation, it read nothing
+                computing.entered = false;
+                graph_.clear_sources(key.index);
+            } else {
+                drop_top();
+                to_compute = key;
+                goto recompute;
+            }
+            computing.key = key;
+            computing.body = static_cast<MemoBody *>(node->body);
+            computing.body->pin();
+            goto plain;
+        }
+        // Settled.
+        drop_top();
+        release();
+        return answer;
+
+    plain: {
+        release();
+        bool produced = computing.entered && computing.body->compute();
+        retake();
+        // The commit runs no user code: the node found stays valid.
+        Node *node = graph_.get_made(computing.key);
+        if (computing.entered) {
+            top_pending = true; // the entry and owner go with the next step
+            if (node)
+                graph_.end_run(*node);
+        }
+        MemoBody::Commit result;
+        if (node && produced)
+            result = computing.body->commit(node->value);
+        store_commit(node, result, dead);
+        MemoBody *body = std::exchange(computing.body, nullptr);
+        // Its node is there, so the body is not orphaned: nothing to delete.
+        if (node)
+            body->unpin_kept();
         else
-            recompute(to_compute);
+            finished = body;
+        computed = computing.key;
+        computed_node = node;
+        continue;
+    }
+    recompute:
+        release();
+        recompute(to_compute);
+        retake();
+        computed = NodeKey::null();
+        computed_node = nullptr;
     }
 }
 
