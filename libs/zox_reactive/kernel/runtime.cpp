@@ -148,8 +148,8 @@ std::vector<NodeKey> Runtime::owned_nodes(ScopeKey key) const {
 // ---- reads and writes
 
 NodeKey Runtime::innermost_run_below() const {
-    for (auto it = observers_.rbegin(); it != observers_.rend(); ++it)
-        if (!it->is_null())
+    for (const NodeKey *it = observers_.end(); it != observers_.begin();)
+        if (!(--it)->is_null())
             return *it;
     return NodeKey::null();
 }

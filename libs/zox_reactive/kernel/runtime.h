@@ -26,6 +26,46 @@ namespace zox_reactive::kernel {
 // "file:line:column", as the messages print a creation site.
 std::string format_site(const std::source_location &site);
 
+// The observer stack: a vector whose growth stays out of line, so that a push
+// on the hot paths keeps few registers.
+class KeyStack {
+public:
+    KeyStack() = default;
+    KeyStack(const KeyStack &) = delete;
+    KeyStack &operator=(const KeyStack &) = delete;
+    ~KeyStack() { delete[] begin_; }
+
+    bool empty() const { return begin_ == end_; }
+    NodeKey &back() { return end_[-1]; }
+    const NodeKey &back() const { return end_[-1]; }
+    void push_back(NodeKey key) {
+        if (end_ == room_) [[unlikely]]
+            grow();
+        *end_++ = key;
+    }
+    void pop_back() { --end_; }
+    void clear() { end_ = begin_; }
+    const NodeKey *begin() const { return begin_; }
+    const NodeKey *end() const { return end_; }
+
+private:
+    [[gnu::noinline]] void grow() {
+        std::size_t size = std::size_t(end_ - begin_);
+        std::size_t room = size == 0 ? 64 : size * 2;
+        NodeKey *grown = new NodeKey[room];
+        for (std::size_t i = 0; i < size; ++i)
+            grown[i] = begin_[i];
+        delete[] begin_;
+        begin_ = grown;
+        end_ = grown + size;
+        room_ = grown + room;
+    }
+
+    NodeKey *begin_ = nullptr;
+    NodeKey *end_ = nullptr;
+    NodeKey *room_ = nullptr;
+};
+
 struct SiteLess {
     bool operator()(const std::source_location &a, const std::source_location &b) const;
 };
@@ -257,7 +297,7 @@ private:
     Graph graph_;
     Flush flush_;
     Owners owners_;
-    std::vector<NodeKey> observers_; // the top records reads; a null key records nothing
+    KeyStack observers_; // the top records reads; a null key records nothing
     std::set<std::source_location, SiteLess> disposed_write_sites_;
     std::uint64_t clock_ = 1;
     std::uint64_t next_sequence_ = 1; // 0 is the queue's "none yet"
