@@ -473,14 +473,15 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         // checked by the read that started the walk): their nodes are found by
         // version alone.
         NodeKey to_compute;
-        Node *known = nullptr; // the node of a frame just pushed, found by the step that pushed it
         while (frames_top_ > base) {
             std::size_t at = frames_top_ - 1;
-            SettleFrame &f = settle_frames_[at];
-            Node *node = known ? known : graph_.get_made(f.key);
-            known = nullptr;
+            SettleFrame *f = &settle_frames_[at];
+            Node *node = graph_.get_made(f->key);
             std::uint32_t i;
-            if (f.link == kStart) {
+            std::uint64_t ran_at;
+            if (f->link == kStart) {
+                // Only the root's frame: a frame pushed on the way down is looked
+                // at by the step that pushed it.
                 if (!node) {
                     frames_top_ = at;
                     continue;
@@ -491,15 +492,8 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                         frames_top_ = at; // not derived, or up to date
                         continue;
                     }
-                    // Still computing further down the stack: refreshing it now
-                    // would start the same computation again, without end.
-                    if (flags & flag::kRunning) {
-                        std::source_location site = node->site;
-                        drop_top();
-                        release();
-                        zox_process::panic("zox-reactive: derived value created at " + format_site(site) +
-                                           " depends on itself through another reactive node (a dependency cycle)");
-                    }
+                    if (flags & flag::kRunning)
+                        goto cycle;
                     if ((flags & flag::kStale) || NodeState(flags & flag::kState) == NodeState::Dirty) {
                         frames_top_ = at;
                         goto compute;
@@ -507,43 +501,61 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                 }
                 i = node->sources.head;
             } else {
-                // Back from refreshing f.source: user code ran, the links may have moved.
+                // Back from refreshing f->source: user code ran, the links may have moved.
                 if (!node) {
                     frames_top_ = at;
                     continue;
                 }
-                const Link &link = graph_.links[f.link];
-                const Node *refreshed = f.source == computed ? computed_node : graph_.get_made(f.source);
-                if (!refreshed || link.observer != f.key.index || link.source != f.source.index)
+                const Link &link = graph_.links[f->link];
+                const Node *refreshed = f->source == computed ? computed_node : graph_.get_made(f->source);
+                if (!refreshed || link.observer != f->key.index || link.source != f->source.index)
                     goto changed; // re-linked meanwhile: run
                 i = link.next_source;
                 if (refreshed->changed_at > node->ran_at)
                     goto changed;
             }
-            {
-                // The rest of the node's sources, all its own within this step.
-                std::uint64_t ran_at = node->ran_at;
-                while (i != kNoLink) {
-                    const Link &link = graph_.links[i];
-                    // The link is alive, so its source is: no version to check.
-                    Node &source = graph_.at(link.source);
-                    if ((source.flags & flag::kDerived) && (source.flags & (flag::kState | flag::kStale))) {
-                        f.link = i;
-                        f.source = {link.source, source.version};
-                        push_frame(f.source); // f may move
-                        known = &source;
-                        break;
+        scan:
+            // The rest of the node's sources, all its own within this step.
+            ran_at = node->ran_at;
+            while (i != kNoLink) {
+                const Link &link = graph_.links[i];
+                // The link is alive, so its source is: no version to check.
+                Node &source = graph_.at(link.source);
+                std::uint32_t flags = source.flags;
+                if ((flags & flag::kDerived) && (flags & (flag::kState | flag::kStale))) {
+                    // Down to the source, whose frame this step looks at at once:
+                    // it is derived and waits for a refresh.
+                    f->link = i;
+                    f->source = {link.source, source.version};
+                    push_frame(f->source);
+                    at = frames_top_ - 1;
+                    f = &settle_frames_[at];
+                    node = &source;
+                    // Still computing further down the stack: refreshing it now
+                    // would start the same computation again, without end.
+                    if (flags & flag::kRunning)
+                        goto cycle;
+                    if ((flags & flag::kStale) || NodeState(flags & flag::kState) == NodeState::Dirty) {
+                        frames_top_ = at;
+                        goto compute;
                     }
-                    i = link.next_source;
-                    if (source.changed_at > ran_at)
-                        goto changed;
+                    i = node->sources.head;
+                    goto scan;
                 }
-                if (known)
-                    continue;
-                frames_top_ = at; // nothing it read changed
-                node->set_state(NodeState::Clean);
-                continue;
+                i = link.next_source;
+                if (source.changed_at > ran_at)
+                    goto changed;
             }
+            frames_top_ = at; // nothing it read changed
+            node->set_state(NodeState::Clean);
+            continue;
+        cycle: {
+            std::source_location site = node->site;
+            drop_top();
+            release();
+            zox_process::panic("zox-reactive: derived value created at " + format_site(site) +
+                               " depends on itself through another reactive node (a dependency cycle)");
+        }
         changed:
             frames_top_ = at;
             if (at == scan_only) {
