@@ -27,14 +27,15 @@ public:
         return true;
     }
     Commit commit(kernel::ValueCell *current) override {
-        TypedCell<T> *cell = cell_as<T>(current);
+        // The node's cell is null or one this body made: no type to check.
+        auto *cell = static_cast<TypedCell<T> *>(current);
         if constexpr (std::is_scalar_v<T>) {
             // Comparing and assigning a scalar runs no user code: no borrow needed.
+            // (The staged scalar stays: the next computation overwrites it.)
             if (T *value = cell ? cell->unborrowed() : nullptr) [[likely]] {
                 bool same = same_value(*value, *staged_);
                 if (!same)
                     *value = *staged_;
-                staged_.reset();
                 return {!same, nullptr};
             }
         }

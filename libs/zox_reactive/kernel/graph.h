@@ -30,17 +30,15 @@ public:
 
     void push(NodeKey key, const Node &node) {
         // (priority, depth) as one number, so that the order is two comparisons.
+        // Sequences start at 1, so (0, 0) stands for "nothing pushed yet".
         std::uint64_t rank = (std::uint64_t(node.priority) << 32) | node.depth;
-        if (has_last_ && !(last_rank_ < rank || (last_rank_ == rank && last_sequence_ < node.sequence)))
+        if (!(last_rank_ < rank || (last_rank_ == rank && last_sequence_ < node.sequence)))
             in_order = false;
-        has_last_ = true;
         last_rank_ = rank;
         last_sequence_ = node.sequence;
-        if (size_ == keys.size())
-            keys.push_back(key);
-        else
-            keys[size_] = key;
-        ++size_;
+        if (size_ == room_) [[unlikely]]
+            grow();
+        keys[size_++] = key;
     }
     // Starts the next drain with what waits; false when nothing does (and the
     // list is emptied).
@@ -56,17 +54,17 @@ public:
             first_drain_end = drain_end;
         in_order_of_drain = in_order;
         in_order = true;
-        has_last_ = false;
+        last_rank_ = last_sequence_ = 0;
         return true;
     }
     void clear() {
         size_ = drain_begin = drain_next = drain_end = first_drain_end = 0;
         in_order = true;
-        has_last_ = false;
+        last_rank_ = last_sequence_ = 0;
     }
     std::uint32_t end() const { return size_; }
 
-    std::vector<NodeKey> keys; // [0, end()) in use
+    std::vector<NodeKey> keys; // [0, end()) in use; its size is the room
     std::uint32_t drain_begin = 0;
     std::uint32_t drain_next = 0; // the drain's first untaken entry
     std::uint32_t drain_end = 0;
@@ -75,8 +73,14 @@ public:
     bool in_order_of_drain = true; // the drain under way did
 
 private:
+    // Out of line, so that a push keeps few registers.
+    [[gnu::noinline]] void grow() {
+        keys.resize(keys.empty() ? 64 : keys.size() * 2);
+        room_ = std::uint32_t(keys.size());
+    }
+
     std::uint32_t size_ = 0;
-    bool has_last_ = false;
+    std::uint32_t room_ = 0;
     std::uint64_t last_rank_ = 0;
     std::uint64_t last_sequence_ = 0;
 };

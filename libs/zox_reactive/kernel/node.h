@@ -37,6 +37,8 @@ inline constexpr std::uint32_t kOwnerGone = 1u << 6;
 inline constexpr std::uint32_t kHoldsValue = 1u << 8;
 inline constexpr std::uint32_t kDerived = 1u << 9; // recomputed when read; passes "check" on to its readers
 inline constexpr std::uint32_t kScheduled = 1u << 10; // queued for the flush when marked
+// A derived value whose comparison and store run no user code.
+inline constexpr std::uint32_t kPlainCommit = 1u << 11;
 } // namespace flag
 
 // Two cache lines; what marking, reading and runs touch sits in the first.

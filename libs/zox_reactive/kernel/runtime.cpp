@@ -96,6 +96,8 @@ NodeKey Runtime::create_memo(Pass, MemoBody *body, std::source_location site) {
         NodeKey key = create_node(kMemoFlags, owners_.current, site);
         Node &node = graph_.at(key.index);
         node.body = body;
+        if (body->plain_commit)
+            node.flags |= flag::kPlainCommit;
         node.set_state(NodeState::Dirty); // computed on first read
         return key;
     });
@@ -146,8 +148,8 @@ std::vector<NodeKey> Runtime::owned_nodes(ScopeKey key) const {
 // ---- reads and writes
 
 NodeKey Runtime::innermost_run_below() const {
-    for (auto it = observers_.rbegin(); it != observers_.rend(); ++it)
-        if (!it->is_null())
+    for (const NodeKey *it = observers_.end(); it != observers_.begin();)
+        if (!(--it)->is_null())
             return *it;
     return NodeKey::null();
 }
@@ -169,8 +171,8 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, Node &found, bool track) {
             !((node->flags & flag::kRunning) && innermost_run() == key)) {
             needs_refresh = true;
             bool compute = (node->flags & flag::kStale) || node->state() == NodeState::Dirty;
-            if (compute && node->body && !(node->flags & (flag::kHasCleanups | flag::kRunning)) &&
-                static_cast<MemoBody *>(node->body)->plain_commit) {
+            if (compute &&
+                (node->flags & (flag::kPlainCommit | flag::kHasCleanups | flag::kRunning)) == flag::kPlainCommit) {
                 computing = static_cast<MemoBody *>(node->body); // pinned right after the access
                 entered = enter_run(*node, key, saved);
                 if (!entered)
@@ -396,77 +398,15 @@ void Runtime::recompute(NodeKey key) {
         bury(dead);
 }
 
-[[gnu::always_inline]] inline Runtime::Outcome Runtime::visit(SettleFrame &f, bool reaction, Node *node,
-                                                              Node *&below, std::source_location *cycle) {
-    if (f.link == kStart) {
-        if (!node)
-            return Outcome::Done;
-        if (!reaction) {
-            if (!(node->flags & flag::kDerived))
-                return Outcome::Done;
-            bool compute = (node->flags & flag::kStale) || node->state() == NodeState::Dirty;
-            bool check = node->state() == NodeState::Check;
-            if (!compute && !check)
-                return Outcome::Done;
-            // Still computing further down the stack: refreshing it now would
-            // start the same computation again, without end.
-            if (node->flags & flag::kRunning) {
-                *cycle = node->site;
-                return Outcome::Cycle;
-            }
-            if (compute)
-                return Outcome::Recompute;
-        }
-        f.link = node->sources.head;
-        f.waiting = false;
-    } else if (f.waiting) {
-        // Back from refreshing f.source: user code ran, the links may have moved.
-        f.waiting = false;
-        if (!node)
-            return Outcome::Unchanged;
-        const Link &link = graph_.links[f.link];
-        const Node *refreshed = graph_.get(f.source);
-        if (!refreshed || link.observer != f.key.index || link.source != f.source.index)
-            return Outcome::Changed; // re-linked meanwhile: run
-        f.link = link.next_source;
-        if (refreshed->changed_at > node->ran_at)
-            return Outcome::Changed;
-    }
-    if (!node)
-        return Outcome::Unchanged;
-    std::uint64_t ran_at = node->ran_at;
-    for (std::uint32_t i = f.link; i != kNoLink;) {
-        const Link &link = graph_.links[i];
-        if (link.observer != f.key.index)
-            return Outcome::Changed;
-        // The link is alive, so its source is: no version to check.
-        const Node &source = graph_.at(link.source);
-        if ((source.flags & flag::kDerived) &&
-            (source.state() != NodeState::Clean || (source.flags & flag::kStale))) {
-            f.link = i;
-            f.source = {link.source, source.version};
-            f.waiting = true;
-            below = const_cast<Node *>(&source);
-            return Outcome::Descend;
-        }
-        i = link.next_source;
-        if (source.changed_at > ran_at) {
-            f.link = i;
-            return Outcome::Changed;
-        }
-    }
-    f.link = kNoLink;
-    return Outcome::Unchanged;
-}
-
 void Runtime::grow_frames() {
     settle_frames_.resize(settle_frames_.empty() ? 64 : settle_frames_.size() * 2);
+    frames_room_ = settle_frames_.size();
 }
 
 [[gnu::always_inline]] inline void Runtime::push_frame(NodeKey key) {
-    if (frames_top_ == settle_frames_.size()) [[unlikely]]
+    if (frames_top_ == frames_room_) [[unlikely]]
         grow_frames();
-    settle_frames_[frames_top_++] = {key, NodeKey::null(), kStart, 0};
+    settle_frames_[frames_top_++] = {key, NodeKey::null(), kStart};
 }
 
 bool Runtime::settle(NodeKey root, bool reaction) {
@@ -477,15 +417,16 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         ~Truncate() { top = base; } // also when a computation panics
     } truncate{frames_top_, base};
     push_frame(root);
+    // The frame of a reaction at the root only scans its sources.
+    std::size_t scan_only = reaction ? base : SIZE_MAX;
     bool answer = false;
-    // A computation whose value compares and stores without user code starts in
-    // one access and finishes in the next, which goes on walking.
+    // A computation whose value compares and stores without user code: the walk
+    // gives the runtime up for the computation alone and stores right after it.
     struct Computing {
         MemoBody *body = nullptr; // pinned while set
         NodeKey key;
         ScopeKey saved;
         bool entered = false;
-        bool produced = false;
     } computing;
     struct Unpin {
         MemoBody *&body;
@@ -495,98 +436,200 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         }
     } unpin{computing.body};
     std::vector<Payload *> dead;
-    for (;;) {
-        NodeKey to_compute = NodeKey::null();
-        MemoBody *finished = nullptr;
-        bool cycle = false;
-        std::source_location cycle_site;
-        // Walks down and back up in one access, until a derived value must be
-        // recomputed (user code) or everything is settled.
-        bool more = locked([&] {
-            if (computing.body) {
-                // The commit runs no user code: the node found stays valid.
-                Node *node = graph_.get_made(computing.key);
-                if (computing.entered) {
-                    if (!observers_.empty())
-                        observers_.pop_back();
-                    owners_.current = computing.saved;
-                    if (node)
-                        graph_.end_run(*node);
-                }
-                MemoBody::Commit result;
-                if (node && computing.produced)
-                    result = computing.body->commit(node->value);
-                store_commit(node, result, dead);
-                finished = std::exchange(computing.body, nullptr);
-            }
-            // The node of a frame just pushed, found by the step that pushed it
-            // (in this access): no look-up for it.
-            Node *known = nullptr;
-            while (frames_top_ > base) {
-                std::size_t at = frames_top_ - 1;
-                bool is_root_reaction = reaction && at == base;
-                SettleFrame &f = settle_frames_[at];
-                // One look-up of the frame's node per step: no user code runs in one.
-                Node *node = known ? known : graph_.get(f.key);
-                known = nullptr;
-                Node *below = nullptr;
-                Outcome outcome = visit(f, is_root_reaction, node, below, &cycle_site);
-                NodeKey key = f.key;
-                switch (outcome) {
-                case Outcome::Descend:
-                    push_frame(f.source);
-                    known = below;
-                    continue;
-                case Outcome::Done:
-                    frames_top_ -= 1;
-                    continue;
-                case Outcome::Cycle:
-                    cycle = true;
-                    return false;
-                case Outcome::Unchanged:
-                    frames_top_ -= 1;
-                    if (node)
-                        node->set_state(NodeState::Clean);
-                    continue;
-                case Outcome::Changed:
-                    frames_top_ -= 1;
-                    if (is_root_reaction) {
-                        answer = true;
-                        continue;
-                    }
-                    break;
-                case Outcome::Recompute:
-                    frames_top_ -= 1;
-                    break;
-                }
-                if (node->body && !(node->flags & flag::kHasCleanups) &&
-                    static_cast<MemoBody *>(node->body)->plain_commit) {
-                    computing.key = key;
-                    computing.body = static_cast<MemoBody *>(node->body);
-                    computing.body->pin();
-                    computing.entered = enter_run(*node, key, computing.saved);
-                    if (!computing.entered)
-                        graph_.clear_sources(key.index); // no computation: it read nothing
-                    return true;
-                }
-                to_compute = key;
-                return true;
-            }
-            return false;
-        });
+    MemoBody *finished = nullptr; // a body whose node went while it computed: unpinned outside
+    // The runtime is held for the whole walk and given up only around user code
+    // (computations, and deleting what they replaced or left).
+    Borrow borrow(*this);
+    auto release = [&] {
+        borrowed_ = false;
         if (finished)
-            finished->unpin(); // outside: one disposed meanwhile dies here
+            std::exchange(finished, nullptr)->unpin(); // one disposed meanwhile dies here
         if (!dead.empty())
             bury(dead);
-        if (cycle) [[unlikely]]
-            zox_process::panic("zox-reactive: derived value created at " + format_site(cycle_site) +
+    };
+    auto retake = [&] {
+        if (borrowed_) [[unlikely]]
+            already_borrowed();
+        borrowed_ = true;
+    };
+    // The node just computed, which the frame on top usually waits for: no
+    // second look-up of it.
+    NodeKey computed = NodeKey::null();
+    Node *computed_node = nullptr;
+    // The computation just stored still has the top observer entry and its owner
+    // current: a plain computation next takes them over in place.
+    bool top_pending = false;
+    auto drop_top = [&] {
+        if (top_pending) {
+            if (!observers_.empty())
+                observers_.pop_back();
+            owners_.current = computing.saved;
+            top_pending = false;
+        }
+    };
+    for (;;) {
+        // Walks down and back up until a derived value must be recomputed or
+        // everything is settled. Keys in frames were made by the runtime (or
+        // checked by the read that started the walk): their nodes are found by
+        // version alone.
+        NodeKey to_compute;
+        while (frames_top_ > base) {
+            std::size_t at = frames_top_ - 1;
+            SettleFrame *f = &settle_frames_[at];
+            Node *node = graph_.get_made(f->key);
+            std::uint32_t i;
+            std::uint64_t ran_at;
+            if (f->link == kStart) {
+                // Only the root's frame: a frame pushed on the way down is looked
+                // at by the step that pushed it.
+                if (!node) {
+                    frames_top_ = at;
+                    continue;
+                }
+                if (at != scan_only) {
+                    std::uint32_t flags = node->flags;
+                    if (!(flags & flag::kDerived) || !(flags & (flag::kState | flag::kStale))) {
+                        frames_top_ = at; // not derived, or up to date
+                        continue;
+                    }
+                    if (flags & flag::kRunning)
+                        goto cycle;
+                    if ((flags & flag::kStale) || NodeState(flags & flag::kState) == NodeState::Dirty) {
+                        frames_top_ = at;
+                        goto compute;
+                    }
+                }
+                i = node->sources.head;
+            } else {
+                // Back from refreshing f->source: user code ran, the links may have moved.
+                if (!node) {
+                    frames_top_ = at;
+                    continue;
+                }
+                const Link &link = graph_.links[f->link];
+                const Node *refreshed = f->source == computed ? computed_node : graph_.get_made(f->source);
+                if (!refreshed || link.observer != f->key.index || link.source != f->source.index)
+                    goto changed; // re-linked meanwhile: run
+                i = link.next_source;
+                if (refreshed->changed_at > node->ran_at)
+                    goto changed;
+            }
+        scan:
+            // The rest of the node's sources, all its own within this step.
+            ran_at = node->ran_at;
+            while (i != kNoLink) {
+                const Link &link = graph_.links[i];
+                // The link is alive, so its source is: no version to check.
+                Node &source = graph_.at(link.source);
+                std::uint32_t flags = source.flags;
+                if ((flags & flag::kDerived) && (flags & (flag::kState | flag::kStale))) {
+                    // Down to the source, whose frame this step looks at at once:
+                    // it is derived and waits for a refresh.
+                    f->link = i;
+                    f->source = {link.source, source.version};
+                    push_frame(f->source);
+                    at = frames_top_ - 1;
+                    f = &settle_frames_[at];
+                    node = &source;
+                    // Still computing further down the stack: refreshing it now
+                    // would start the same computation again, without end.
+                    if (flags & flag::kRunning)
+                        goto cycle;
+                    if ((flags & flag::kStale) || NodeState(flags & flag::kState) == NodeState::Dirty) {
+                        frames_top_ = at;
+                        goto compute;
+                    }
+                    i = node->sources.head;
+                    goto scan;
+                }
+                i = link.next_source;
+                if (source.changed_at > ran_at)
+                    goto changed;
+            }
+            frames_top_ = at; // nothing it read changed
+            node->set_state(NodeState::Clean);
+            continue;
+        cycle: {
+            std::source_location site = node->site;
+            drop_top();
+            release();
+            zox_process::panic("zox-reactive: derived value created at " + format_site(site) +
                                " depends on itself through another reactive node (a dependency cycle)");
-        if (!more)
-            return answer;
-        if (computing.body)
-            computing.produced = computing.entered && computing.body->compute();
+        }
+        changed:
+            frames_top_ = at;
+            if (at == scan_only) {
+                answer = true;
+                continue;
+            }
+        compute:
+            // The frame is popped but not overwritten: its key is still there.
+            NodeKey key = settle_frames_[at].key;
+            if ((node->flags & (flag::kPlainCommit | flag::kHasCleanups | flag::kOwnerGone)) ==
+                flag::kPlainCommit) [[likely]] {
+                // As enter_run does, taking over the observer entry and owner of
+                // the computation stored just before when there is one.
+                if (top_pending && !observers_.empty()) {
+                    observers_.back() = key;
+                    top_pending = false;
+                } else {
+                    drop_top();
+                    computing.saved = owners_.current;
+                    observers_.push_back(key);
+                }
+                owners_.current = node->owner;
+                graph_.begin_run(*node, ++next_run_stamp_);
+                computing.entered = true;
+            } else if ((node->flags & (flag::kPlainCommit | flag::kHasCleanups)) == flag::kPlainCommit) {
+                drop_top(); // made under a gone owner: no computation, it read nothing
+                computing.entered = false;
+                graph_.clear_sources(key.index);
+            } else {
+                drop_top();
+                to_compute = key;
+                goto recompute;
+            }
+            computing.key = key;
+            computing.body = static_cast<MemoBody *>(node->body);
+            computing.body->pin();
+            goto plain;
+        }
+        // Settled.
+        drop_top();
+        release();
+        return answer;
+
+    plain: {
+        release();
+        bool produced = computing.entered && computing.body->compute();
+        retake();
+        // The commit runs no user code: the node found stays valid.
+        Node *node = graph_.get_made(computing.key);
+        if (computing.entered) {
+            top_pending = true; // the entry and owner go with the next step
+            if (node)
+                graph_.end_run(*node);
+        }
+        MemoBody::Commit result;
+        if (node && produced)
+            result = computing.body->commit(node->value);
+        store_commit(node, result, dead);
+        MemoBody *body = std::exchange(computing.body, nullptr);
+        // Its node is there, so the body is not orphaned: nothing to delete.
+        if (node)
+            body->unpin_kept();
         else
-            recompute(to_compute);
+            finished = body;
+        computed = computing.key;
+        computed_node = node;
+        continue;
+    }
+    recompute:
+        release();
+        recompute(to_compute);
+        retake();
+        computed = NodeKey::null();
+        computed_node = nullptr;
     }
 }
 

@@ -26,6 +26,46 @@ namespace zox_reactive::kernel {
 // "file:line:column", as the messages print a creation site.
 std::string format_site(const std::source_location &site);
 
+// The observer stack: a vector whose growth stays out of line, so that a push
+// on the hot paths keeps few registers.
+class KeyStack {
+public:
+    KeyStack() = default;
+    KeyStack(const KeyStack &) = delete;
+    KeyStack &operator=(const KeyStack &) = delete;
+    ~KeyStack() { delete[] begin_; }
+
+    bool empty() const { return begin_ == end_; }
+    NodeKey &back() { return end_[-1]; }
+    const NodeKey &back() const { return end_[-1]; }
+    void push_back(NodeKey key) {
+        if (end_ == room_) [[unlikely]]
+            grow();
+        *end_++ = key;
+    }
+    void pop_back() { --end_; }
+    void clear() { end_ = begin_; }
+    const NodeKey *begin() const { return begin_; }
+    const NodeKey *end() const { return end_; }
+
+private:
+    [[gnu::noinline]] void grow() {
+        std::size_t size = std::size_t(end_ - begin_);
+        std::size_t room = size == 0 ? 64 : size * 2;
+        NodeKey *grown = new NodeKey[room];
+        for (std::size_t i = 0; i < size; ++i)
+            grown[i] = begin_[i];
+        delete[] begin_;
+        begin_ = grown;
+        end_ = grown + size;
+        room_ = grown + room;
+    }
+
+    NodeKey *begin_ = nullptr;
+    NodeKey *end_ = nullptr;
+    NodeKey *room_ = nullptr;
+};
+
 struct SiteLess {
     bool operator()(const std::source_location &a, const std::source_location &b) const;
 };
@@ -237,13 +277,8 @@ private:
     // using the call stack for depth. For a derived value, refreshes it; for a
     // reaction in the check state, tells whether a source changed since it ran.
     bool settle(NodeKey key, bool reaction);
-    enum class Outcome { Descend, Changed, Unchanged, Recompute, Done, Cycle };
-    struct SettleFrame;
-    // One step of settle on frame `f`, whose node is `node` (null when gone); a
-    // reaction frame only scans. On Descend, `below` is the source's node.
-    Outcome visit(SettleFrame &f, bool reaction, Node *node, Node *&below, std::source_location *cycle);
     void push_frame(NodeKey key);
-    void grow_frames();
+    [[gnu::noinline]] void grow_frames();
     void disarm(NodeKey key);
     // Flush steps.
     enum class Next { Done, Again, Capped };
@@ -262,22 +297,22 @@ private:
     Graph graph_;
     Flush flush_;
     Owners owners_;
-    std::vector<NodeKey> observers_; // the top records reads; a null key records nothing
+    KeyStack observers_; // the top records reads; a null key records nothing
     std::set<std::source_location, SiteLess> disposed_write_sites_;
     std::uint64_t clock_ = 1;
-    std::uint64_t next_sequence_ = 0;
+    std::uint64_t next_sequence_ = 1; // 0 is the queue's "none yet"
     std::uint64_t next_run_stamp_ = 0;
     bool borrowed_ = false;
 
     struct SettleFrame {
         NodeKey key;
-        NodeKey source;
-        std::uint32_t link;
-        std::uint32_t waiting; // for the refresh of `source`, at `link`
+        NodeKey source;     // the source waited for, once the frame has descended
+        std::uint32_t link; // the link to it; before, the frame has not looked at its node
     };
     // Shared by nested settles, each above its own base; [0, frames_top_) in use.
     std::vector<SettleFrame> settle_frames_;
     std::size_t frames_top_ = 0;
+    std::size_t frames_room_ = 0; // settle_frames_.size(), without dividing its extent
     std::vector<NodeKey> walk_scratch_;
     std::vector<Payload *> dead_scratch_;
     std::vector<Payload *> commit_dead_; // cells a plain computation replaced, buried after its access

@@ -1,6 +1,8 @@
 #include "tests/fixture.h"
 
 #include <cmath>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace zox_reactive::test {
@@ -338,6 +340,80 @@ TEST_F(ReactionTest, ConsecutiveRunsKeepTheirOwnOwnersAndReads) {
         EXPECT_EQ(runs, (std::vector<std::pair<int, ScopeKey>>{{i, scopes[i].key()}})) << i;
     }
     EXPECT_EQ(Scope::current(), scope);
+}
+
+// Derived values brought up to date one after another in one read each compute
+// as their own run under their own owner, and record their reads for
+// themselves; the read leaves run and owner as they were.
+TEST_F(ReactionTest, DerivedValuesComputedInOneReadKeepTheirOwnRunsOwnersAndReads) {
+    Signal<int> s(0), only_lower(0), only_upper(0);
+    Scope lower_scope = Scope::child();
+    Scope upper_scope = Scope::child();
+    using Seen = std::tuple<char, std::optional<NodeKey>, ScopeKey>; // memo, run under way, owner
+    std::vector<Seen> seen;
+    Memo<int> lower, upper;
+    lower_scope.enter([&] {
+        lower = Memo<int>([&] {
+            seen.emplace_back('l', active_run(), Scope::current().key());
+            return s.get() + only_lower.get();
+        });
+    });
+    upper_scope.enter([&] {
+        upper = Memo<int>([&] {
+            seen.emplace_back('u', active_run(), Scope::current().key());
+            return lower.get() * 10 + only_upper.get();
+        });
+    });
+    int applied = -1;
+    bind([&] { return upper.get(); }, [&](const int &v) { applied = v; });
+    struct Case {
+        const char *name;
+        Signal<int> written;
+        std::vector<char> computed;
+        int applied;
+    };
+    for (const Case &c : {Case{"the shared source", s, {'l', 'u'}, 10}, Case{"the lower one's own", only_lower, {'l', 'u'}, 20},
+                          Case{"the upper one's own", only_upper, {'u'}, 21}}) {
+        seen.clear();
+        c.written.set(1);
+        flush_sync();
+        std::vector<Seen> expected;
+        for (char m : c.computed)
+            expected.push_back(m == 'l' ? Seen{'l', lower.key(), lower_scope.key()}
+                                        : Seen{'u', upper.key(), upper_scope.key()});
+        EXPECT_EQ(seen, expected) << c.name;
+        EXPECT_EQ(applied, c.applied) << c.name;
+        EXPECT_EQ(Scope::current(), scope) << c.name;
+        EXPECT_EQ(active_run(), std::nullopt) << c.name;
+    }
+}
+
+// A derived value whose computation disposes its own scope: the value is
+// dropped, and the one waiting for it computes again and sees it gone.
+TEST_F(ReactionTest, ADerivedValueThatDisposesItselfWhileComputingIsDroppedByItsReaders) {
+    Signal<int> s(0);
+    Scope inner = Scope::child();
+    Memo<int> doomed;
+    inner.enter([&] {
+        doomed = Memo<int>([&] {
+            int v = s.get();
+            if (v == 1)
+                inner.dispose();
+            return v;
+        });
+    });
+    Memo<int> reader([&] { return doomed.try_with([](int v) { return v; }).value_or(-1) + 100; });
+    int applied = 0;
+    bind([&] { return reader.get(); }, [&](const int &v) { applied = v; });
+    EXPECT_EQ(applied, 100);
+    s.set(1);
+    flush_sync();
+    EXPECT_FALSE(doomed.is_alive());
+    EXPECT_EQ(applied, 99);
+    s.set(2); // read by nothing now
+    flush_sync();
+    EXPECT_EQ(reader.get(), 99);
+    EXPECT_EQ(applied, 99);
 }
 
 } // namespace
