@@ -1,6 +1,8 @@
 #include "zox_toolkit_appkit/toolbar/toolbar.h"
 
+#include "zox_toolkit_appkit/menus/menus.h"
 #include "zox_toolkit_appkit/tables/shell_slots.h"
+#include "zox_toolkit_appkit/toolbar/image_for.h"
 #include "zox_toolkit_appkit/toolbar/order.h"
 #include "zox_toolkit_appkit/views/emit.h"
 #include "zox_toolkit_appkit/windows/windows.h"
@@ -42,10 +44,8 @@ void toolbar_value(std::uint64_t action, ToolbarValue value) {
     emit(zox_spec::NodeId::application(), Event::Toolbar{std::move(value), action});
 }
 
-std::string icon_name(const ToolbarItem &item) {
-    // Named icons come from the icon theme; symbols and files have no name here.
-    (void)item;
-    return "";
+pa::BarIcon icon_of(const std::optional<zox_spec::Icon> &icon, std::string_view label) {
+    return icon ? image_for(*icon, label) : std::nullopt;
 }
 
 // Stands for the toolbar delegate: the widget of one item, or none.
@@ -66,7 +66,7 @@ pa::Widget *make_item(const std::shared_ptr<WinToolbar> &bar, const std::string 
         [&](const auto &kind) -> pa::Widget * {
             using T = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<T, K::Toggle>) {
-                return pa::bar_toggle(item->label, icon_name(*item), kind.on, [action](bool on) {
+                return pa::bar_toggle(item->label, icon_of(item->icon, item->label), kind.on, [action](bool on) {
                     if (action)
                         toolbar_value(action, ToolbarValue{ToolbarValue::OnOff{on}});
                 });
@@ -86,19 +86,24 @@ pa::Widget *make_item(const std::shared_ptr<WinToolbar> &bar, const std::string 
                 };
                 return pa::bar_search(kind.text, kind.placeholder, changed, submitted);
             } else if constexpr (std::is_same_v<T, K::Segmented>) {
-                std::vector<std::string> labels;
+                std::vector<pa::BarSegment> segments;
                 for (const auto &s : kind.segments)
-                    labels.push_back(s.label);
-                return pa::bar_segments(labels, kind.selected, [action](std::size_t index) {
+                    segments.push_back(pa::BarSegment{s.label, icon_of(s.icon, s.label)});
+                return pa::bar_segments(segments, kind.selected, [action](std::size_t index) {
                     if (action)
                         toolbar_value(action, ToolbarValue{ToolbarValue::Selection{index}});
                 });
+            } else if constexpr (std::is_same_v<T, K::Menu>) {
+                // A pull-down: the menu pops below the button, its items fire their actions.
+                std::vector<zox_spec::MenuItem> items = kind.items;
+                return pa::bar_menu_button(item->label, icon_of(item->icon, item->label),
+                                           [items](pa::Widget *self) { menus::pop_menu(self, items, std::nullopt); });
             } else if constexpr (std::is_same_v<T, K::FlexibleSpace>) {
                 return pa::bar_flexible_space();
             } else if constexpr (std::is_same_v<T, K::Separator>) {
                 return pa::bar_separator();
             } else {
-                return pa::bar_button(item->label, icon_name(*item), [action] {
+                return pa::bar_button(item->label, icon_of(item->icon, item->label), [action] {
                     if (action)
                         emit(zox_spec::NodeId::application(), Event::MenuAction{action});
                 });
@@ -107,8 +112,7 @@ pa::Widget *make_item(const std::shared_ptr<WinToolbar> &bar, const std::string 
         item->kind.value);
     if (w) {
         pa::set_sensitive(w, item->enabled);
-        if (item->tooltip)
-            pa::set_tooltip(w, *item->tooltip);
+        pa::set_tooltip(w, item->tooltip.value_or(item->label));
     }
     return w;
 }
@@ -210,7 +214,7 @@ bool update(pa::Widget *root, const zox_spec::ToolbarPatch &patch) {
                 pa::set_sensitive(w, c.enabled);
             } else if constexpr (std::is_same_v<T, P::Label>) {
                 pa::bar_set_label(w, c.label);
-                pa::set_tooltip(w, c.tooltip.value_or(""));
+                pa::set_tooltip(w, c.tooltip.value_or(c.label));
             } else if constexpr (std::is_same_v<T, P::Placeholder>) {
                 pa::bar_set_placeholder(w, c.text);
             }
