@@ -14,6 +14,8 @@
 #include "platform/appkit/dialogs.h"
 #include "platform/appkit/menubar.h"
 #include "platform/appkit/popover.h"
+#include "platform/appkit/testing/synth.h"
+#include "platform/appkit/clipboard.h"
 #include "platform/appkit/text.h"
 #include "platform/appkit/toolbar_box.h"
 
@@ -232,6 +234,50 @@ TEST_F(ShellTest, MenuBarInEveryWindowFiresActionsAndKeepsEnabledStatePerMenu) {
     EXPECT_TRUE(pa::menubar_enabled(window, pa::menubar_action_for(window, "Seven on")));
     EXPECT_FALSE(pa::menubar_activate(window, pa::menubar_action_for(window, "Seven off")));
     EXPECT_EQ(taken<Event::MenuAction>().size(), 1u);
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, EscapeReachesAMenuItemBeforeTheFocusedSearchField) {
+    using K = zox_spec::ToolbarItemKind;
+    MenuItem stop = MenuItem::item("Stop", 21);
+    stop.shortcut = zox_spec::Shortcut{zox_spec::ShortcutKey::from("Escape"), false};
+    toolkit().set_app_menu({MenuItem::submenu("Tools", {stop})});
+    NativeView view = open(12);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    zox_spec::ToolbarItem search;
+    search.identifier = "find";
+    search.kind = K{K::Search{"text", "Find", {}}};
+    search.action = 22;
+    ASSERT_TRUE(toolkit().edit_toolbar(view, {zox_spec::ToolbarOp{zox_spec::ToolbarOp::Insert{search, 0}}}));
+    pa::Widget *field = toolbar::item_widget(window, "find");
+    pa::testing::Synth synth(window);
+    pa::bar_focus(field);
+    pa::testing::Synth::pump(50);
+    events.clear();
+    synth.tap("Escape");
+    EXPECT_TRUE(spin_until([&] { return !taken<Event::MenuAction>().empty(); }, 1000))
+        << "the search field would take Escape first";
+    ASSERT_EQ(taken<Event::MenuAction>().size(), 1u);
+    EXPECT_EQ(taken<Event::MenuAction>()[0].second.action, 21u);
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, TheDefaultBarEndsWithWindowAndPasteWaitsForTheClipboard) {
+    NativeView view = open(13);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    std::vector<std::string> titles = pa::menubar_titles(window);
+    EXPECT_EQ(titles.back(), "Window");
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "Help"), 0);
+    EXPECT_TRUE(pa::menubar_enabled(window, pa::menubar_action_for(window, "Bring All to Front")));
+
+    std::string paste = pa::menubar_action_for(window, "Paste");
+    ASSERT_FALSE(paste.empty());
+    pa::clipboard_set({});
+    toolkit().set_edit_state({.can_cut = false, .can_copy = false, .can_paste = true, .can_select_all = false});
+    EXPECT_FALSE(pa::menubar_enabled(window, paste)) << "an empty clipboard has nothing to paste";
+    auto text = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{'h', 'i'});
+    pa::clipboard_set({{pa::kClipboardText, text}});
+    EXPECT_TRUE(spin_until([&] { return pa::menubar_enabled(window, paste); }, 1000));
     toolkit().release(view);
 }
 
