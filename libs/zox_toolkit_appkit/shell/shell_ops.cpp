@@ -62,6 +62,26 @@ void AppKit::set_drag_region(NativeView view, bool region) {
     pa::set_drag_region(widget_of(view), region);
 }
 
+void AppKit::group_windows(const std::vector<NativeView> &roots) {
+    std::vector<pa::Widget *> contents;
+    for (NativeView v : roots)
+        contents.push_back(widget_of(v));
+    windows::group(contents);
+}
+
+std::vector<zox_spec::NodeId> AppKit::window_tab_order(NativeView root) {
+    return windows::tab_order(widget_of(root));
+}
+
+bool AppKit::toggle_sidebar(NativeView view) {
+    return windows::toggle_sidebar(widget_of(view));
+}
+
+// The standard control metrics: 16-point padding, 10-point card corners.
+zox_spec::ToolkitMetrics AppKit::metrics() {
+    return zox_spec::ToolkitMetrics{};
+}
+
 std::vector<zox_spec::Monitor> AppKit::monitors() {
     std::vector<zox_spec::Monitor> out;
     for (const pa::DisplayMonitor &m : pa::display_monitors()) {

@@ -12,6 +12,7 @@
 #include "platform/appkit/app_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/dialogs.h"
+#include "platform/appkit/icon_image.h"
 #include "platform/appkit/menubar.h"
 #include "platform/appkit/popover.h"
 #include "platform/appkit/testing/synth.h"
@@ -22,6 +23,7 @@
 #include <gtk/gtk.h>
 
 #include "zox_core/menu/menu_bar.h"
+#include "zox_spec/props/node_patches.h"
 #include "zox_part_preferences/native/standard_defaults.h"
 
 #include <chrono>
@@ -561,6 +563,87 @@ TEST_F(ShellTest, ToolbarRotationKeepsTheWidgetsThatStayAndAnEmptyBarGoes) {
     ASSERT_TRUE(toolkit().edit_toolbar(view, {remove("a"), remove("b"), remove("c")}));
     EXPECT_EQ(toolbar::bar_of(window), nullptr);
     EXPECT_FALSE(toolkit().update_toolbar(view, {"a", zox_spec::ToolbarPatch::Enabled{false}}));
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, CoversInsideAWindowHideItsToolbarUntilTheLastGoesOrIsReleased) {
+    using K = zox_spec::ToolbarItemKind;
+    NativeView view = open(62);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    ASSERT_TRUE(toolkit().edit_toolbar(view, {insert(bar_item("a", K{K::Button{}}, 1), 0),
+                                              insert(bar_item("b", K{K::Button{}}, 2), 1)}));
+    pa::Widget *box = toolbar::bar_of(window);
+    auto cover = [&](std::uint64_t node) {
+        NativeView c = toolkit().realize("zox.cover", std::any(zox_spec::CoverProps{}), NodeId{node});
+        toolkit().insert(view, c, 0);
+        return c;
+    };
+    auto show = [&](NativeView c) {
+        toolkit().update(c, "zox.cover", std::any(zox_spec::CoverPatch{zox_spec::CoverPatch::Presentation{}}),
+                         std::nullopt);
+    };
+    auto close = [&](NativeView c) {
+        toolkit().update(c, "zox.cover", std::any(zox_spec::CoverPatch{zox_spec::CoverPatch::Closing{}}),
+                         std::nullopt);
+    };
+    NativeView one = cover(901), two = cover(902);
+    show(one);
+    show(one);
+    show(two);
+    EXPECT_EQ(pa::bar_count(box), 0u);
+    close(one);
+    EXPECT_EQ(pa::bar_count(box), 0u) << "the second cover still shows";
+    close(two);
+    EXPECT_EQ(pa::bar_count(box), 2u) << "a cover shown twice counts once";
+    show(one);
+    EXPECT_EQ(pa::bar_count(box), 0u);
+    toolkit().release(one);
+    EXPECT_EQ(pa::bar_count(box), 2u) << "a released cover gives the items back";
+    toolkit().release(two);
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, GroupingReportsEachWindowsSizeAndNoWindowIsEverTabbed) {
+    NativeView a = open(71), b = open(72);
+    events.clear();
+    toolkit().group_windows({a, view_of(root), b});
+    std::vector<std::pair<NodeId, Event::WindowResized>> sizes = taken<Event::WindowResized>();
+    ASSERT_EQ(sizes.size(), 2u) << "a view of no window is dropped";
+    EXPECT_EQ(sizes[0].first, NodeId{71});
+    EXPECT_EQ(sizes[1].first, NodeId{72});
+    EXPECT_GT(sizes[0].second.size.width, 0);
+    EXPECT_TRUE(toolkit().window_tab_order(a).empty());
+    EXPECT_TRUE(toolkit().window_tab_order(view_of(root)).empty());
+    toolkit().release(a);
+    toolkit().release(b);
+}
+
+TEST_F(ShellTest, TheSidebarToggleIsAButtonOfItsOwnAndTheHostAnswersTheToggle) {
+    using K = zox_spec::ToolbarItemKind;
+    NativeView view = open(73);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    EXPECT_FALSE(toolkit().toggle_sidebar(view)) << "no navigation host answers";
+    std::vector<pa::Widget *> asked_for;
+    windows::set_sidebar_toggle([&](pa::Widget *v) {
+        asked_for.push_back(v);
+        return true;
+    });
+    EXPECT_TRUE(toolkit().toggle_sidebar(view));
+    EXPECT_EQ(asked_for, std::vector<pa::Widget *>{widget_of(view)});
+    windows::set_sidebar_toggle(nullptr);
+
+    zox_spec::ToolbarItem toggle = bar_item("zox::sidebar_toggle", K{K::Button{}}, 31);
+    toggle.icon = zox_spec::Symbol::Sidebar;
+    ASSERT_TRUE(toolkit().edit_toolbar(view, {insert(toggle, 0)}));
+    pa::Widget *button = toolbar::item_widget(window, "zox::sidebar_toggle");
+    ASSERT_NE(button, nullptr) << "GTK has no system sidebar button to stand in";
+    EXPECT_NE(pa::icon_image_shown(button), "");
+    events.clear();
+    pa::bar_click(button);
+    ASSERT_EQ(taken<Event::MenuAction>().size(), 1u);
+    EXPECT_EQ(taken<Event::MenuAction>()[0].second.action, 31u);
+    EXPECT_TRUE(toolkit().update_toolbar(view, {"zox::sidebar_toggle", zox_spec::ToolbarPatch::Enabled{false}}));
+    EXPECT_FALSE(pa::is_sensitive(button));
     toolkit().release(view);
 }
 

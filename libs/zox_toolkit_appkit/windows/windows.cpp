@@ -2,6 +2,7 @@
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
 #include "zox_toolkit_appkit/shell/quit.h"
+#include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
 #include "platform/appkit/app_window.h"
@@ -41,6 +42,7 @@ struct State {
     int dialogs = 0;
     std::unique_ptr<shell::QuitHandshake> quit;
     bool settle_armed = false;
+    SidebarToggle sidebar_toggle;
 };
 
 State &state() {
@@ -322,6 +324,8 @@ void forget_content(pa::Widget *content) {
         w->destroyed = true; // released by the core: no closing report
         pa::app_window_destroy(w->window);
     }
+    // The window's toolbar and other per-window state go with it.
+    zox_spec::sidetable::sweep(key_of(view_of(w->window)));
     pa::unhold(w->window);
 }
 
@@ -424,6 +428,29 @@ void remember_main() {
     zox_part_preferences::standard_defaults().synchronize();
 }
 
+void group(const std::vector<pa::Widget *> &contents) {
+    for (pa::Widget *content : contents) {
+        auto w = find_content(content);
+        if (!w || w->destroyed)
+            continue;
+        auto [width, height] = pa::app_window_content_size(w->window);
+        emit(node_of_window(*w), Event::WindowResized{zox_geometry::Size{double(width), double(height)}});
+    }
+}
+
+std::vector<NodeId> tab_order(pa::Widget *) {
+    return {};
+}
+
+void set_sidebar_toggle(SidebarToggle toggle) {
+    state().sidebar_toggle = std::move(toggle);
+}
+
+bool toggle_sidebar(pa::Widget *view) {
+    const SidebarToggle &toggle = state().sidebar_toggle;
+    return view && toggle && toggle(view);
+}
+
 void reset() {
     State &s = state();
     for (auto &w : s.list) {
@@ -431,6 +458,7 @@ void reset() {
             w->destroyed = true;
             pa::app_window_destroy(w->window);
         }
+        zox_spec::sidetable::sweep(key_of(view_of(w->window)));
         pa::unhold(w->window);
         pa::unhold(w->content);
     }

@@ -43,6 +43,18 @@ void apply(pa::Widget *content, const zox_spec::WindowCommand &command);
 std::optional<zox_geometry::Rect> frame(pa::Widget *content);
 void fit(pa::Widget *content, double width, double height);
 
+// GTK 4.8 has no window tabs: grouping joins nothing and only reports each
+// window's content size to its node, as a regrouped window would; no window
+// is ever in a tab group.
+void group(const std::vector<pa::Widget *> &contents);
+std::vector<zox_spec::NodeId> tab_order(pa::Widget *content);
+
+// The navigation host answers the sidebar toggle of its view; without one
+// nothing toggles.
+using SidebarToggle = std::function<bool(pa::Widget *view)>;
+void set_sidebar_toggle(SidebarToggle toggle);
+bool toggle_sidebar(pa::Widget *view);
+
 // Without windows the application keeps running (GApplication hold).
 void set_keep_running(bool on);
 bool keep_running();
