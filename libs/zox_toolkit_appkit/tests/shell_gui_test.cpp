@@ -762,3 +762,176 @@ TEST(OpenWithTest, HandlersComeFromTheDesktopFilesAndOpeningCompletesOnce) {
 
 } // namespace
 } // namespace zox_toolkit_appkit::testing
+
+#include "zox_core/appearance/appearance.h"
+#include "zox_core/documents/documents.h"
+#include "zox_core/urls/urls.h"
+#include "zox_core/windows/windows.h"
+#include "zox_core/build/piece.h"
+#include "zox_core/launch/launch.h"
+#include "zox_core/tree/tree_access.h"
+
+namespace zox_toolkit_appkit::testing {
+namespace {
+
+zox_core::AnyPiece label_piece(std::string text) {
+    return zox_core::AnyPiece(zox_core::PieceFn([text](zox_core::BuildCx cx) {
+        zox_spec::LabelProps props;
+        props.text = text;
+        return cx.leaf("zox.label", std::any(props));
+    }));
+}
+
+// The whole application over GTK: the core's launch, its tree on the main
+// window, our run loop; the thread is reset afterwards.
+class LiveShellTest : public ShellTest {
+protected:
+    void launch(zox_core::RootPieceFn root) {
+        zox_spec::WindowOptions options;
+        options.title = "Live";
+        options.width = 320;
+        options.height = 200;
+        zox_core::launch_with(toolkit(), platform, options, std::move(root));
+        zox_core::forget_platform(platform);
+        zox_core::prepare_remount();
+        pa::testing::take_gtk_problems(); // no session bus here
+    }
+    // A job of this test only: one still waiting when the test ends does nothing.
+    void later(std::uint64_t ms, std::function<void()> job) {
+        platform.post_delayed(ms, [alive = std::weak_ptr<int>(alive_), job = std::move(job)] {
+            if (alive.lock())
+                job();
+        });
+    }
+    // Quits after that long whatever happened, so a test cannot hang.
+    void quit_after(std::uint64_t ms) {
+        later(ms, [this] {
+            timed_out = true;
+            pa::app_quit();
+        });
+    }
+    shell::AppKitPlatform platform{false};
+    bool timed_out = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+TEST_F(LiveShellTest, OpenedUrlsAndFilesReachTheCoreAndAReopenWithoutAWindowOpensOne) {
+    std::vector<std::string> urls;
+    std::vector<std::vector<std::string>> files;
+    std::size_t after_visible_reopen = 0, after_hidden_reopen = 0;
+    launch([&] {
+        zox_core::urls::register_url_handler(std::make_shared<const std::function<bool(const std::string &)>>(
+            [&](const std::string &url) {
+                urls.push_back(url);
+                return true;
+            }));
+        zox_core::documents::on_open_files([&](const std::vector<std::string> &paths) { files.push_back(paths); });
+        zox_core::windows::register_new_window([] { return label_piece("new"); });
+        // As a second launch hands them over: one web address, two files.
+        platform.post([] { pa::app_open_uris({"https://example.com/a", "file:///tmp/one.txt", "file:///tmp/two.md"}); });
+        later(300, [&] { pa::app_activate(); }); // a window shows: nothing to do
+        later(600, [&] {
+            after_visible_reopen = windows::all().size();
+            pa::set_visible(windows::main_window(), false);
+            pa::app_activate();
+        });
+        later(1200, [&] {
+            after_hidden_reopen = windows::all().size();
+            pa::app_quit();
+        });
+        quit_after(5000);
+        return label_piece("main");
+    });
+    EXPECT_FALSE(timed_out);
+    EXPECT_EQ(urls, std::vector<std::string>{"https://example.com/a"});
+    EXPECT_EQ(files, (std::vector<std::vector<std::string>>{{"file:///tmp/one.txt", "file:///tmp/two.md"}}))
+        << "the files come as one list, in their order, as file URLs";
+    EXPECT_EQ(after_visible_reopen, 1u);
+    EXPECT_EQ(after_hidden_reopen, 2u) << "a reopen with no window shown opens a new one";
+}
+
+TEST_F(LiveShellTest, TheDesktopsDarkModeReachesTheLiveTreeBothWays) {
+    GtkSettings *settings = gtk_settings_get_default();
+    g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, nullptr);
+    pa::drain_main_loop();
+    std::optional<bool> at_start, after_dark, after_repeat, after_light;
+    auto desktop_prefers = [settings](gboolean dark) {
+        g_object_set(settings, "gtk-application-prefer-dark-theme", dark, nullptr);
+    };
+    launch([&] {
+        later(100, [&] {
+            at_start = zox_core::appearance::dark_mode_signal().get_untracked();
+            desktop_prefers(TRUE);
+        });
+        later(400, [&] {
+            after_dark = zox_core::appearance::dark_mode_signal().get_untracked();
+            desktop_prefers(TRUE); // GTK notifies an unchanged value too
+        });
+        later(700, [&] {
+            after_repeat = zox_core::appearance::dark_mode_signal().get_untracked();
+            desktop_prefers(FALSE);
+        });
+        later(1000, [&] {
+            after_light = zox_core::appearance::dark_mode_signal().get_untracked();
+            pa::app_quit();
+        });
+        quit_after(5000);
+        return label_piece("main");
+    });
+    desktop_prefers(FALSE);
+    EXPECT_FALSE(timed_out);
+    EXPECT_EQ(at_start, false);
+    EXPECT_EQ(after_dark, true) << "the shell tells the core, which reads dark mode again";
+    EXPECT_EQ(after_repeat, true);
+    EXPECT_EQ(after_light, false);
+}
+
+TEST_F(ShellTest, ClosingTheMainWindowEndsTheProgramUnlessItKeepsRunning) {
+    for (bool keep : {false, true}) {
+        shell::AppKitPlatform platform(false);
+        zox_spec::WindowOptions options;
+        options.title = "Main";
+        options.width = 300;
+        options.height = 180;
+        bool timed_out = false, alive_after_close = false;
+        auto alive = std::make_shared<int>(0);
+        // Jobs of this round only: the first round ends before its jobs are due.
+        auto later = [&platform, weak = std::weak_ptr<int>(alive)](std::uint64_t ms, std::function<void()> job) {
+            platform.post_delayed(ms, [weak, job = std::move(job)] {
+                if (weak.lock())
+                    job();
+            });
+        };
+        events.clear();
+        platform.run(toolkit(), options, [&](zox_spec::Toolkit &tk, NativeView content, double, double) {
+            tk.set_keep_running(keep);
+            pa::Widget *main = windows::window_for(widget_of(content));
+            later(200, [main] { pa::app_window_request_close(main); });
+            later(800, [&] {
+                alive_after_close = true;
+                pa::app_quit();
+            });
+            later(4000, [&] {
+                timed_out = true;
+                pa::app_quit();
+            });
+        });
+        pa::testing::take_gtk_problems();
+        std::vector<std::pair<NodeId, Event::WindowClosing>> closings = taken<Event::WindowClosing>();
+        EXPECT_FALSE(timed_out) << keep;
+        if (keep) {
+            EXPECT_TRUE(alive_after_close) << "keeping running, the program outlives its main window";
+            ASSERT_EQ(closings.size(), 1u);
+            EXPECT_EQ(closings[0].first, NodeId::application());
+        } else {
+            EXPECT_FALSE(alive_after_close) << "the main window's close ends the program at once";
+            EXPECT_TRUE(closings.empty()) << "no closing report: the program ends";
+        }
+        alive.reset();
+        windows::reset();
+        pa::app_forget();
+    }
+}
+
+} // namespace
+} // namespace zox_toolkit_appkit::testing
