@@ -2,6 +2,7 @@
 
 #include "zox_spec/toolkit/toolkit.h"
 
+#include "zox_toolkit_appkit/a11y/a11y.h"
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
 #include "zox_toolkit_appkit/color/appearance.h"
 #include "zox_toolkit_appkit/shell/launch_rules.h"
@@ -19,8 +20,12 @@
 #include "zox_core/windows/windows.h"
 
 #include "zox_process/ffi_guard/contain.h"
+#include "zox_process/log/log.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace zox_toolkit_appkit::shell {
 namespace {
@@ -34,6 +39,24 @@ std::function<void()> copyable(zox_spec::MainJob job) {
         if (*cell)
             std::exchange(*cell, nullptr)();
     };
+}
+
+void lifecycle(zox_spec::Lifecycle phase) {
+    emit(zox_spec::NodeId::application(), zox_spec::Event::Lifecycle{phase});
+}
+
+// ZOX_DUMP: two seconds in, the main window's widget tree goes to the log.
+void schedule_dump() {
+    if (!std::getenv("ZOX_DUMP"))
+        return;
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        pa::post_main([] {
+            pa::Widget *main = windows::main_window();
+            if (pa::Widget *content = main ? pa::app_window_content(main) : nullptr)
+                ZOX_LOG_AT(zox_process::log::Level::Warn, "zox_toolkit_appkit", a11y::describe_tree(content));
+        });
+    }).detach();
 }
 
 } // namespace
@@ -98,7 +121,16 @@ void AppKitPlatform::run(zox_spec::Toolkit &toolkit, const zox_spec::WindowOptio
             pa::post_main([] { zox_core::windows::open_new_window(); });
     };
     hooks.open = [](std::vector<std::string> uris) { deliver_open_uris(uris); };
+    // The application is active while one of its windows is.
+    windows::set_active_observer([](bool active) {
+        lifecycle(active ? zox_spec::Lifecycle::DidBecomeActive : zox_spec::Lifecycle::WillResignActive);
+    });
+    schedule_dump();
     pa::app_run(std::move(hooks));
+    // The core hears of the end before run returns.
+    lifecycle(zox_spec::Lifecycle::WillTerminate);
+    lifecycle(zox_spec::Lifecycle::DidExit);
+    windows::set_active_observer(nullptr);
     windows::remember_main();
     windows::reset();
     pa::app_forget();

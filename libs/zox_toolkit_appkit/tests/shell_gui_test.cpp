@@ -25,6 +25,7 @@
 #include "zox_core/menu/menu_bar.h"
 #include "zox_spec/props/node_patches.h"
 #include "zox_part_preferences/native/standard_defaults.h"
+#include "zox_process/testing/log_capture.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -129,10 +130,47 @@ TEST_F(ShellTest, RunStartsTheMainWindowHandsItToReadyAndEndsOnQuit) {
                  });
     pa::testing::take_gtk_problems(); // no session bus here
     EXPECT_EQ(readies, 1);
+    std::vector<zox_spec::Lifecycle> phases;
+    for (auto &[node, e] : taken<Event::Lifecycle>())
+        phases.push_back(e.phase);
+    ASSERT_GE(phases.size(), 2u);
+    EXPECT_EQ(std::vector(phases.end() - 2, phases.end()),
+              (std::vector{zox_spec::Lifecycle::WillTerminate, zox_spec::Lifecycle::DidExit}))
+        << "the core hears of the end before run returns";
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_FALSE(zero_ran_at_once) << "a 0 ms job runs on a later turn, never inside its poster";
     ASSERT_TRUE(zero_at && delayed_at);
     EXPECT_GE(*delayed_at - posted, std::chrono::milliseconds(1500));
+}
+
+TEST_F(ShellTest, TheApplicationIsActiveWithItsWindowsAndZoxDumpLogsTheWidgetTree) {
+    setenv("ZOX_DUMP", "", 1);
+    zox_process::testing::LogCapture log;
+    shell::AppKitPlatform platform(false);
+    zox_spec::WindowOptions options;
+    options.title = "Active";
+    options.width = 300;
+    options.height = 180;
+    std::unique_ptr<pa::testing::Synth> synth;
+    platform.run(toolkit(), options, [&](zox_spec::Toolkit &, NativeView content, double, double) {
+        pa::Widget *main = windows::window_for(widget_of(content));
+        platform.post_delayed(200, [&, main] {
+            synth = std::make_unique<pa::testing::Synth>(main); // gives the window the keyboard
+        });
+        platform.post_delayed(2600, [] { pa::app_quit(); });
+    });
+    unsetenv("ZOX_DUMP");
+    synth.reset();
+    pa::testing::take_gtk_problems();
+    std::vector<zox_spec::Lifecycle> phases;
+    for (auto &[node, e] : taken<Event::Lifecycle>()) {
+        EXPECT_EQ(node, NodeId::application());
+        phases.push_back(e.phase);
+    }
+    ASSERT_FALSE(phases.empty());
+    EXPECT_EQ(phases.front(), zox_spec::Lifecycle::DidBecomeActive);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), zox_spec::Lifecycle::DidBecomeActive), 1);
+    EXPECT_EQ(log.count("ZoxFlipped"), 1u) << "the dump comes once, two seconds in";
 }
 
 TEST_F(ShellTest, TheMainWindowKeepsItsSizeAndMaximizedStateInTheUserDefaults) {

@@ -43,6 +43,9 @@ struct State {
     std::unique_ptr<shell::QuitHandshake> quit;
     bool settle_armed = false;
     SidebarToggle sidebar_toggle;
+    std::function<void(bool)> active_observer;
+    bool app_active = false;
+    bool active_check_posted = false;
 };
 
 State &state() {
@@ -167,6 +170,25 @@ void on_destroyed(const std::shared_ptr<ShellWindow> &w) {
     });
 }
 
+// Moving from one of our windows to another deactivates one before the other
+// activates: the application's state is read once both have happened.
+void note_active_changed() {
+    State &s = state();
+    if (std::exchange(s.active_check_posted, true))
+        return;
+    pa::post_main([] {
+        State &st = state();
+        st.active_check_posted = false;
+        bool active = false;
+        for (auto &w : st.list)
+            active = active || (!w->destroyed && pa::app_window_active(w->window));
+        if (active == std::exchange(st.app_active, active))
+            return;
+        if (st.active_observer)
+            st.active_observer(active);
+    });
+}
+
 bool may_close(const std::shared_ptr<ShellWindow> &w) {
     State &s = state();
     bool ok = s.asker ? s.asker(node_of_window(*w)) : true;
@@ -190,6 +212,7 @@ void wire(const std::shared_ptr<ShellWindow> &w) {
         auto w = weak.lock();
         if (w && w->owner)
             emit(*w->owner, Event::WindowKey{active});
+        note_active_changed();
     };
     hooks.state_changed = [weak] {
         auto w = weak.lock();
@@ -442,6 +465,10 @@ std::vector<NodeId> tab_order(pa::Widget *) {
     return {};
 }
 
+void set_active_observer(std::function<void(bool)> observer) {
+    state().active_observer = std::move(observer);
+}
+
 void set_sidebar_toggle(SidebarToggle toggle) {
     state().sidebar_toggle = std::move(toggle);
 }
@@ -463,6 +490,7 @@ void reset() {
         pa::unhold(w->content);
     }
     s.list.clear();
+    s.app_active = false;
     s.quit.reset();
     s.dialogs = 0;
     if (s.keep_running)

@@ -55,6 +55,10 @@ using SidebarToggle = std::function<bool(pa::Widget *view)>;
 void set_sidebar_toggle(SidebarToggle toggle);
 bool toggle_sidebar(pa::Widget *view);
 
+// Told when the application becomes active (one of its windows is) or stops
+// being active; a switch between its own windows tells nothing.
+void set_active_observer(std::function<void(bool active)> observer);
+
 // Without windows the application keeps running (GApplication hold).
 void set_keep_running(bool on);
 bool keep_running();
