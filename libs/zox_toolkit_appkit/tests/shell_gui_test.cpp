@@ -3,6 +3,7 @@
 #include "appkit_fixture.h"
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
+#include "zox_toolkit_appkit/color/appearance.h"
 #include "zox_toolkit_appkit/applications/handlers.h"
 #include "zox_toolkit_appkit/dialogs/present.h"
 #include "zox_toolkit_appkit/shell/platform.h"
@@ -638,6 +639,19 @@ TEST_F(ShellTest, CoversInsideAWindowHideItsToolbarUntilTheLastGoesOrIsReleased)
     toolkit().release(one);
     EXPECT_EQ(pa::bar_count(box), 2u) << "a released cover gives the items back";
     toolkit().release(two);
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, AWindowsAppearanceIsTheWholeApplicationsOnGtk) {
+    NativeView view = open(74);
+    using A = zox_spec::WindowAppearance;
+    toolkit().apply_window(view, {zox_spec::WindowCommand::Appearance{A::Dark}});
+    EXPECT_TRUE(toolkit().dark_mode());
+    toolkit().apply_window(view, {zox_spec::WindowCommand::Appearance{A::Light}});
+    EXPECT_FALSE(toolkit().dark_mode());
+    toolkit().apply_window(view, {zox_spec::WindowCommand::Appearance{A::System}});
+    EXPECT_EQ(toolkit().dark_mode(), color::decide_dark(color::sources())) << "back to what the desktop says";
+    pa::drain_main_loop();
     toolkit().release(view);
 }
 

@@ -1,6 +1,7 @@
 #include "zox_toolkit_appkit/windows/windows.h"
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
+#include "zox_toolkit_appkit/color/appearance.h"
 #include "zox_toolkit_appkit/shell/quit.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -11,7 +12,9 @@
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/window.h"
 
+#include "zox_core/appearance/appearance.h"
 #include "zox_core/tree/tree_access.h"
+#include "zox_process/ffi_guard/contain.h"
 #include "zox_part_preferences/native/standard_defaults.h"
 #include "zox_core/windows/windows.h"
 
@@ -385,6 +388,16 @@ void apply(pa::Widget *content, const zox_spec::WindowCommand &command) {
                 pa::app_window_set_deletable(window, c.on);
             } else if constexpr (std::is_same_v<T, C::Visible>) {
                 pa::app_window_set_shown(window, c.on);
+            } else if constexpr (std::is_same_v<T, C::Appearance>) {
+                // GTK themes per display: a window's appearance is the whole
+                // application's, so the core reads dark mode again.
+                using A = zox_spec::WindowAppearance;
+                color::set_appearance(c.appearance == A::Dark    ? zox_spec::Appearance::Dark
+                                      : c.appearance == A::Light ? zox_spec::Appearance::Light
+                                                                 : zox_spec::Appearance::System);
+                pa::post_main([] {
+                    zox_process::ffi_guard::contain([] { zox_core::appearance::note_appearance_changed(); });
+                });
             }
             // Level, workspaces, taskbar, attention and capture exclusion have
             // no GTK 4.8 call.
