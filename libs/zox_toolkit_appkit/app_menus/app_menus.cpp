@@ -210,6 +210,14 @@ void set_app_name(std::string name) {
     state().app_name = std::move(name);
 }
 
+void reset() {
+    State &s = state();
+    s.model.reset();
+    s.edit = {};
+    s.undo = {};
+    install_everywhere();
+}
+
 std::size_t builds() {
     return state().builds;
 }

@@ -67,9 +67,7 @@ protected:
     }
     void TearDown() override {
         windows::reset();
-        app_menus::set_app_menu({});
-        app_menus::set_edit_state({});
-        app_menus::set_undo_state({});
+        app_menus::reset();
         pa::drain_main_loop();
         pa::app_forget();
         AppKitTest::TearDown();
@@ -306,9 +304,8 @@ TEST_F(ShellTest, EscapeReachesAMenuItemBeforeTheFocusedSearchField) {
 TEST_F(ShellTest, TheDefaultBarEndsWithWindowAndPasteWaitsForTheClipboard) {
     NativeView view = open(13);
     pa::Widget *window = windows::window_for(widget_of(view));
-    std::vector<std::string> titles = pa::menubar_titles(window);
-    EXPECT_EQ(titles.back(), "Window");
-    EXPECT_EQ(std::count(titles.begin(), titles.end(), "Help"), 0);
+    EXPECT_EQ(pa::menubar_titles(window), (std::vector<std::string>{"Zox", "Edit", "Window"}))
+        << "no New Window command: no File menu";
     EXPECT_TRUE(pa::menubar_enabled(window, pa::menubar_action_for(window, "Bring All to Front")));
 
     std::string paste = pa::menubar_action_for(window, "Paste");
