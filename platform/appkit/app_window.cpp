@@ -211,6 +211,10 @@ void app_window_set_resizable(Widget *window, bool on) {
     gtk_window_set_resizable(GTK_WINDOW(window), on);
 }
 
+bool app_window_resizable(Widget *window) {
+    return gtk_window_get_resizable(GTK_WINDOW(window));
+}
+
 void app_window_set_deletable(Widget *window, bool on) {
     gtk_window_set_deletable(GTK_WINDOW(window), on);
 }

@@ -44,6 +44,7 @@ void app_window_set_size(Widget *window, int width, int height);
 std::pair<int, int> app_window_content_size(Widget *window);
 void app_window_set_min_size(Widget *window, std::optional<std::pair<int, int>> size);
 void app_window_set_resizable(Widget *window, bool on);
+bool app_window_resizable(Widget *window);
 void app_window_set_deletable(Widget *window, bool on);
 void app_window_set_shown(Widget *window, bool on);
 ToplevelState app_window_state(Widget *window);

@@ -22,7 +22,10 @@
 #include "zox_process/ffi_guard/contain.h"
 #include "zox_process/log/log.h"
 
+#include "zox_fonts/discovery/font_files.h"
+
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -39,6 +42,14 @@ std::function<void()> copyable(zox_spec::MainJob job) {
         if (*cell)
             std::exchange(*cell, nullptr)();
     };
+}
+
+// The application's packaged fonts, before anything measures text with them.
+void register_bundled_fonts() {
+    for (const std::filesystem::path &path : zox_fonts::bundled_fonts())
+        if (!pa::register_font_file(path.string()))
+            ZOX_LOG_AT(zox_process::log::Level::Warn, "zox_toolkit_appkit",
+                       "could not register bundled font " + path.string());
 }
 
 void lifecycle(zox_spec::Lifecycle phase) {
@@ -82,6 +93,7 @@ void AppKitPlatform::run(zox_spec::Toolkit &toolkit, const zox_spec::WindowOptio
     std::string name = options.app_name.value_or(options.title);
     app_menus::set_app_name(name);
     pa::app_create(name, unique_);
+    register_bundled_fonts();
     if (unique_ && pa::app_is_remote()) {
         std::vector<std::string> uris = zox_core::documents::take_launch_files();
         if (uris.empty())

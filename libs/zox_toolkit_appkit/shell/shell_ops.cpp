@@ -24,8 +24,8 @@ using zox_spec::NativeView;
 
 std::expected<NativeView, zox_spec::OpenWindowError> AppKit::open_window(std::uint64_t root,
                                                                           const zox_spec::WindowOptions &options,
-                                                                          bool) {
-    return view_of(windows::open_secondary(zox_spec::NodeId{root}, options));
+                                                                          bool auxiliary) {
+    return view_of(windows::open_secondary(zox_spec::NodeId{root}, options, auxiliary));
 }
 
 void AppKit::apply_window(NativeView root, const zox_spec::WindowCommand &command) {

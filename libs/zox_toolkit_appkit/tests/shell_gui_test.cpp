@@ -172,6 +172,29 @@ TEST_F(ShellTest, TheApplicationIsActiveWithItsWindowsAndZoxDumpLogsTheWidgetTre
     EXPECT_EQ(log.count("ZoxFlipped"), 1u) << "the dump comes once, two seconds in";
 }
 
+TEST_F(ShellTest, StartUpRegistersThePackagedFontsAndWarnsOfOnesThatDoNotLoad) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("zox-fonts-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir / "good.ttf",
+                  fs::copy_options::overwrite_existing);
+    std::ofstream(dir / "bad.ttf") << "no font in here";
+    setenv("ZOX_FONT_ROOT", dir.c_str(), 1);
+    zox_process::testing::LogCapture log;
+    shell::AppKitPlatform platform(false);
+    zox_spec::WindowOptions options;
+    platform.run(toolkit(), options, [&](zox_spec::Toolkit &, NativeView, double, double) {
+        platform.post([] { pa::app_quit(); });
+    });
+    unsetenv("ZOX_FONT_ROOT");
+    pa::testing::take_gtk_problems();
+    EXPECT_EQ(log.count("could not register bundled font"), 1u);
+    EXPECT_EQ(log.count("could not register bundled font " + (dir / "bad.ttf").string()), 1u)
+        << "start-up goes on past a file that does not load";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 TEST_F(ShellTest, TheMainWindowKeepsItsSizeAndMaximizedStateInTheUserDefaults) {
     auto &defaults = zox_part_preferences::standard_defaults();
     (void)defaults.set_object("zox.main.width", std::int64_t(333));
@@ -650,6 +673,17 @@ TEST_F(ShellTest, AWindowsAppearanceIsTheWholeApplicationsOnGtk) {
     EXPECT_EQ(toolkit().dark_mode(), color::decide_dark(color::sources())) << "back to what the desktop says";
     pa::drain_main_loop();
     toolkit().release(view);
+}
+
+TEST_F(ShellTest, AnAuxiliaryWindowHasOnlyItsTitleAndCloseButton) {
+    zox_spec::WindowOptions options;
+    options.title = "Settings";
+    NativeView plain = open(75);
+    NativeView settings = *toolkit().open_window(76, options, true);
+    EXPECT_TRUE(pa::app_window_resizable(windows::window_for(widget_of(plain))));
+    EXPECT_FALSE(pa::app_window_resizable(windows::window_for(widget_of(settings))));
+    toolkit().release(plain);
+    toolkit().release(settings);
 }
 
 TEST_F(ShellTest, GroupingReportsEachWindowsSizeAndNoWindowIsEverTabbed) {

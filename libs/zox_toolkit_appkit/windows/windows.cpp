@@ -306,8 +306,10 @@ pa::Widget *main_window() {
     return nullptr;
 }
 
-pa::Widget *open_secondary(NodeId owner, const zox_spec::WindowOptions &options) {
+pa::Widget *open_secondary(NodeId owner, const zox_spec::WindowOptions &options, bool auxiliary) {
     auto w = make(owner, options);
+    if (auxiliary || options.auxiliary)
+        pa::app_window_set_resizable(w->window, false);
     state().list.push_back(w);
     if (!options.hidden)
         pa::app_window_present(w->window);
