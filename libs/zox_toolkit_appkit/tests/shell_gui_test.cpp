@@ -195,6 +195,29 @@ TEST_F(ShellTest, StartUpRegistersThePackagedFontsAndWarnsOfOnesThatDoNotLoad) {
     fs::remove_all(dir, ec);
 }
 
+TEST_F(ShellTest, AWindowThatStartsHiddenIsMadeAndReadiedButNotShown) {
+    shell::AppKitPlatform platform(false);
+    zox_spec::WindowOptions options;
+    options.hidden = true;
+    bool ready = false, main_shown = true, secondary_shown = true;
+    platform.run(toolkit(), options, [&](zox_spec::Toolkit &tk, NativeView content, double, double) {
+        ready = true;
+        pa::Widget *main = windows::window_for(widget_of(content));
+        zox_spec::WindowOptions hidden;
+        hidden.hidden = true;
+        NativeView second = *tk.open_window(81, hidden, false);
+        platform.post_delayed(200, [&, main, second] {
+            main_shown = pa::is_visible(main);
+            secondary_shown = pa::is_visible(windows::window_for(widget_of(second)));
+            pa::app_quit();
+        });
+    });
+    pa::testing::take_gtk_problems();
+    EXPECT_TRUE(ready);
+    EXPECT_FALSE(main_shown);
+    EXPECT_FALSE(secondary_shown);
+}
+
 TEST_F(ShellTest, TheMainWindowKeepsItsSizeAndMaximizedStateInTheUserDefaults) {
     auto &defaults = zox_part_preferences::standard_defaults();
     (void)defaults.set_object("zox.main.width", std::int64_t(333));
