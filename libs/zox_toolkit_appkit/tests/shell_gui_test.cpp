@@ -875,6 +875,7 @@ TEST(OpenWithTest, HandlersComeFromTheDesktopFilesAndOpeningCompletesOnce) {
 #include "zox_core/windows/windows.h"
 #include "zox_core/build/piece.h"
 #include "zox_core/launch/launch.h"
+#include "zox_core/lifecycle/lifecycle.h"
 #include "zox_core/tree/tree_access.h"
 
 namespace zox_toolkit_appkit::testing {
@@ -925,7 +926,9 @@ TEST_F(LiveShellTest, OpenedUrlsAndFilesReachTheCoreAndAReopenWithoutAWindowOpen
     std::vector<std::string> urls;
     std::vector<std::vector<std::string>> files;
     std::size_t after_visible_reopen = 0, after_hidden_reopen = 0;
+    bool terminating = false;
     launch([&] {
+        zox_core::lifecycle::on_lifecycle(zox_spec::Lifecycle::WillTerminate, [&] { terminating = true; });
         zox_core::urls::register_url_handler(std::make_shared<const std::function<bool(const std::string &)>>(
             [&](const std::string &url) {
                 urls.push_back(url);
@@ -954,6 +957,7 @@ TEST_F(LiveShellTest, OpenedUrlsAndFilesReachTheCoreAndAReopenWithoutAWindowOpen
         << "the files come as one list, in their order, as file URLs";
     EXPECT_EQ(after_visible_reopen, 1u);
     EXPECT_EQ(after_hidden_reopen, 2u) << "a reopen with no window shown opens a new one";
+    EXPECT_TRUE(terminating) << "the core's termination handlers ran before run returned";
 }
 
 TEST_F(LiveShellTest, TheDesktopsDarkModeReachesTheLiveTreeBothWays) {
