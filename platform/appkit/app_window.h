@@ -61,7 +61,14 @@ Widget *app_window_overlay(Widget *window);
 // widget; false when the focus is no text widget.
 bool app_window_focus_action(Widget *window, const char *action);
 
-// A press in the widget moves its window (gdk_toplevel_begin_move).
+// What a double press on a drag region does, from the desktop's
+// "gtk-titlebar-double-click" setting: "none" nothing (the press is still
+// taken), "minimize" minimizes, anything else maximizes or restores.
+enum class DoubleClick { Nothing, Minimize, ToggleMaximize };
+DoubleClick double_click_action(std::string_view setting);
+
+// A press in the widget moves its window (gdk_toplevel_begin_move); a double
+// press acts as the title bar's does.
 void set_drag_region(Widget *w, bool on);
 bool is_drag_region(Widget *w);
 

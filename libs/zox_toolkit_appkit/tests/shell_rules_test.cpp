@@ -10,6 +10,8 @@
 
 #include "zox_core/menu/menu_bar.h"
 
+#include "platform/appkit/app_window.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -282,6 +284,22 @@ TEST(ShellRules, ItemsWithoutRoleOrActionAreNeverEnabledAndQuitWithAnActionFires
             EXPECT_EQ(c.action, 77u);
         }
     }
+}
+
+TEST(ShellRules, ADoublePressOnADragRegionFollowsTheDesktopsTitleBarSetting) {
+    using platform::appkit::DoubleClick;
+    struct Case {
+        const char *setting;
+        DoubleClick want;
+    } cases[] = {
+        {"none", DoubleClick::Nothing},
+        {"minimize", DoubleClick::Minimize},
+        {"toggle-maximize", DoubleClick::ToggleMaximize},
+        {"lower", DoubleClick::ToggleMaximize},
+        {"", DoubleClick::ToggleMaximize},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(platform::appkit::double_click_action(c.setting), c.want) << c.setting;
 }
 
 TEST(ShellRules, DialogAnswers) {
