@@ -698,6 +698,18 @@ TEST_F(ShellTest, AWindowsAppearanceIsTheWholeApplicationsOnGtk) {
     toolkit().release(view);
 }
 
+TEST_F(ShellTest, MonitorsListTheDisplaysWithOnlyTheFirstPrimary) {
+    std::vector<zox_spec::Monitor> monitors = toolkit().monitors();
+    ASSERT_FALSE(monitors.empty()) << "Xvfb has one screen";
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        EXPECT_EQ(monitors[i].primary, i == 0);
+        EXPECT_FALSE(monitors[i].id.empty());
+        EXPECT_GT(monitors[i].frame.width, 0);
+        EXPECT_EQ(monitors[i].visible_frame, monitors[i].frame) << "GTK 4 tells no work area";
+        EXPECT_GE(monitors[i].scale, 1.0);
+    }
+}
+
 TEST_F(ShellTest, AnAuxiliaryWindowHasOnlyItsTitleAndCloseButton) {
     zox_spec::WindowOptions options;
     options.title = "Settings";
