@@ -13,6 +13,7 @@
 #include "platform/appkit/app_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/dialogs.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/icon_image.h"
 #include "platform/appkit/menubar.h"
 #include "platform/appkit/popover.h"
@@ -216,6 +217,22 @@ TEST_F(ShellTest, AWindowThatStartsHiddenIsMadeAndReadiedButNotShown) {
     EXPECT_TRUE(ready);
     EXPECT_FALSE(main_shown);
     EXPECT_FALSE(secondary_shown);
+}
+
+TEST_F(ShellTest, AJobThatPostsItselfLetsTimersAndEventsRunBetweenTurns) {
+    constexpr int kCap = 1'000'000;
+    int reposts = 0;
+    std::optional<int> at_timer;
+    std::function<void()> again = [&] {
+        if (++reposts < kCap && !at_timer)
+            pa::post_main(again);
+    };
+    pa::post_main_after(5, [&] { at_timer = reposts; });
+    pa::post_main(again);
+    EXPECT_TRUE(spin_until([&] { return at_timer.has_value(); }, 10000));
+    ASSERT_TRUE(at_timer);
+    EXPECT_LT(*at_timer, kCap) << "the timer waited for every repost: one turn ran them all";
+    spin_until([&] { return reposts >= kCap || at_timer; }, 100);
 }
 
 TEST_F(ShellTest, TheMainWindowKeepsItsSizeAndMaximizedStateInTheUserDefaults) {
