@@ -12,15 +12,5 @@ void AppKit::attach_tree(zox_spec::NativeView, const zox_spec::TreeSource &) {}
 bool AppKit::list_scroll(zox_spec::NativeView, const zox_spec::ListScrollRequest &) {
     return {};
 }
-void AppKit::group_windows(const std::vector<zox_spec::NativeView> &) {}
-std::vector<zox_spec::NodeId> AppKit::window_tab_order(zox_spec::NativeView) {
-    return {};
-}
-bool AppKit::toggle_sidebar(zox_spec::NativeView) {
-    return {};
-}
-zox_spec::ToolkitMetrics AppKit::metrics() {
-    return {};
-}
 
 } // namespace zox_toolkit_appkit

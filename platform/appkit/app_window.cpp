@@ -211,6 +211,10 @@ void app_window_set_resizable(Widget *window, bool on) {
     gtk_window_set_resizable(GTK_WINDOW(window), on);
 }
 
+bool app_window_resizable(Widget *window) {
+    return gtk_window_get_resizable(GTK_WINDOW(window));
+}
+
 void app_window_set_deletable(Widget *window, bool on) {
     gtk_window_set_deletable(GTK_WINDOW(window), on);
 }
@@ -311,6 +315,14 @@ Widget *app_window_menu_bar(Widget *window) {
     return d ? d->menu_bar : nullptr;
 }
 
+DoubleClick double_click_action(std::string_view setting) {
+    if (setting == "none")
+        return DoubleClick::Nothing;
+    if (setting == "minimize")
+        return DoubleClick::Minimize;
+    return DoubleClick::ToggleMaximize;
+}
+
 void set_drag_region(Widget *w, bool on) {
     auto *old = static_cast<GtkEventController *>(g_object_get_data(G_OBJECT(w), "zox-drag-region"));
     if (on == (old != nullptr))
@@ -331,9 +343,16 @@ void set_drag_region(Widget *w, bool on) {
                                  return;
                              if (presses == 2) {
                                  GtkWindow *window = GTK_WINDOW(native);
-                                 if (gtk_window_is_maximized(window))
+                                 gchar *setting = nullptr;
+                                 g_object_get(gtk_widget_get_settings(widget), "gtk-titlebar-double-click", &setting,
+                                              nullptr);
+                                 DoubleClick action = double_click_action(setting ? setting : "");
+                                 g_free(setting);
+                                 if (action == DoubleClick::Minimize)
+                                     gtk_window_minimize(window);
+                                 else if (action == DoubleClick::ToggleMaximize && gtk_window_is_maximized(window))
                                      gtk_window_unmaximize(window);
-                                 else
+                                 else if (action == DoubleClick::ToggleMaximize)
                                      gtk_window_maximize(window);
                                  return;
                              }

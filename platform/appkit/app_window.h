@@ -44,6 +44,7 @@ void app_window_set_size(Widget *window, int width, int height);
 std::pair<int, int> app_window_content_size(Widget *window);
 void app_window_set_min_size(Widget *window, std::optional<std::pair<int, int>> size);
 void app_window_set_resizable(Widget *window, bool on);
+bool app_window_resizable(Widget *window);
 void app_window_set_deletable(Widget *window, bool on);
 void app_window_set_shown(Widget *window, bool on);
 ToplevelState app_window_state(Widget *window);
@@ -60,7 +61,14 @@ Widget *app_window_overlay(Widget *window);
 // widget; false when the focus is no text widget.
 bool app_window_focus_action(Widget *window, const char *action);
 
-// A press in the widget moves its window (gdk_toplevel_begin_move).
+// What a double press on a drag region does, from the desktop's
+// "gtk-titlebar-double-click" setting: "none" nothing (the press is still
+// taken), "minimize" minimizes, anything else maximizes or restores.
+enum class DoubleClick { Nothing, Minimize, ToggleMaximize };
+DoubleClick double_click_action(std::string_view setting);
+
+// A press in the widget moves its window (gdk_toplevel_begin_move); a double
+// press acts as the title bar's does.
 void set_drag_region(Widget *w, bool on);
 bool is_drag_region(Widget *w);
 

@@ -2,7 +2,10 @@
 
 #include "zox_process/ffi_guard/contain.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <cctype>
 
@@ -64,6 +67,21 @@ struct Delayed {
 };
 
 } // namespace
+
+bool register_font_file(const std::string &path) {
+    FcConfig *config = FcConfigGetCurrent();
+    FcFontSet *before = FcConfigGetFonts(config, FcSetApplication);
+    int had = before ? before->nfont : 0;
+    if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8 *>(path.c_str())))
+        return false;
+    FcFontSet *after = FcConfigGetFonts(config, FcSetApplication);
+    if (!after || after->nfont <= had)
+        return false;
+    // Pango's font map lists its families once: tell it the set changed.
+    if (PangoFontMap *map = pango_cairo_font_map_get_default(); PANGO_IS_FC_FONT_MAP(map))
+        pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+    return true;
+}
 
 void app_create(std::string_view name, bool unique) {
     AppState &s = state();

@@ -21,6 +21,9 @@ struct AppHooks {
 
 // Unique applications take files and URIs of later launches; tests run non-unique.
 void app_create(std::string_view name, bool unique);
+// Makes a font file's faces available to this process's text (fontconfig's
+// application fonts); false when fontconfig takes none from the file.
+bool register_font_file(const std::string &path);
 bool app_exists();
 // Registers with the session bus (when unique): true when another instance
 // runs; this launch then forwards its files and URLs (app_open_uris or

@@ -21,21 +21,30 @@ Queue &queue() {
     return q;
 }
 
+// Runs the jobs queued when the drain began; jobs they post wait for the next
+// turn, so a job that posts itself cannot keep the loop from its events.
 gboolean drain(gpointer) {
     Queue &q = queue();
-    for (;;) {
+    std::size_t due = 0;
+    {
+        std::lock_guard guard(q.lock);
+        due = q.jobs.size();
+    }
+    for (; due > 0; --due) {
         std::function<void()> job;
         {
             std::lock_guard guard(q.lock);
-            if (q.jobs.empty()) {
-                q.scheduled = false;
-                return G_SOURCE_REMOVE;
-            }
             job = std::move(q.jobs.front());
             q.jobs.pop_front();
         }
         zox_process::ffi_guard::contain([&] { job(); });
     }
+    std::lock_guard guard(q.lock);
+    if (q.jobs.empty()) {
+        q.scheduled = false;
+        return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
 }
 
 } // namespace

@@ -39,6 +39,11 @@ void fill(GMenu *menu, const std::vector<BarEntry> &entries) {
             GMenuItem *item = g_menu_item_new(e.title.c_str(), e.action.empty() ? nullptr : detailed.c_str());
             if (!e.accel.empty())
                 g_menu_item_set_attribute(item, "accel", "s", e.accel.c_str());
+            if (e.icon) {
+                GIcon *icon = icon_image_gicon(*e.icon);
+                g_menu_item_set_icon(item, icon);
+                g_object_unref(icon);
+            }
             g_menu_append_item(section, item);
             g_object_unref(item);
             break;
@@ -170,21 +175,42 @@ void menubar_attach(Widget *window, Widget *bar) {
     auto *group = G_ACTION_GROUP(g_object_get_data(G_OBJECT(bar), "zox-bar-group"));
     gtk_widget_insert_action_group(window, "bar", group);
     g_object_set_data(G_OBJECT(window), "zox-menubar", bar);
-    if (auto *old = static_cast<GtkEventController *>(g_object_get_data(G_OBJECT(window), "zox-bar-keys")))
-        gtk_widget_remove_controller(window, old);
+    for (const char *slot : {"zox-bar-keys", "zox-bar-escape"})
+        if (auto *old = static_cast<GtkEventController *>(g_object_get_data(G_OBJECT(window), slot))) {
+            gtk_widget_remove_controller(window, old);
+            g_object_set_data(G_OBJECT(window), slot, nullptr);
+        }
+    // Escape goes to the menu items that take it before the focused widget
+    // can consume it (a search entry stops its search on Escape): those
+    // shortcuts sit in the capture phase. Dialogs and sheets are windows of
+    // their own, so their Escape never reaches this window.
     GtkEventController *keys = gtk_shortcut_controller_new();
     gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(keys), GTK_SHORTCUT_SCOPE_MANAGED);
+    GtkEventController *escape = gtk_shortcut_controller_new();
+    gtk_event_controller_set_propagation_phase(escape, GTK_PHASE_CAPTURE);
     auto *accels = static_cast<std::vector<std::pair<std::string, std::string>> *>(
         g_object_get_data(G_OBJECT(bar), "zox-bar-accels"));
+    bool any_escape = false;
     for (auto &[accel, action] : *accels) {
+        guint key = 0;
+        GdkModifierType mods{};
+        gtk_accelerator_parse(accel.c_str(), &key, &mods);
         GtkShortcutTrigger *trigger = gtk_shortcut_trigger_parse_string(accel.c_str());
         if (!trigger)
             continue;
-        gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(keys),
+        bool is_escape = key == GDK_KEY_Escape;
+        any_escape = any_escape || is_escape;
+        gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(is_escape ? escape : keys),
                                              gtk_shortcut_new(trigger, gtk_named_action_new(action.c_str())));
     }
     gtk_widget_add_controller(window, keys);
     g_object_set_data(G_OBJECT(window), "zox-bar-keys", keys);
+    if (any_escape) {
+        gtk_widget_add_controller(window, escape);
+        g_object_set_data(G_OBJECT(window), "zox-bar-escape", escape);
+    } else {
+        g_object_unref(escape);
+    }
 }
 
 void menubar_set_enabled(Widget *window, const std::string &name, bool enabled) {

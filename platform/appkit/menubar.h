@@ -2,6 +2,7 @@
 // A window's menu bar: a GMenu model shown in a GtkPopoverMenuBar, whose
 // items name actions of the bar's own action group ("bar.<name>") and whose
 // accelerators a shortcut controller of the window carries.
+#include "platform/appkit/icon_image.h"
 #include "platform/appkit/widget.h"
 
 #include <functional>
@@ -17,6 +18,7 @@ struct BarEntry {
     std::string title;
     std::string action;  // the action's name in the bar's group; empty: none
     std::string accel;   // GTK accelerator text ("<Control><Shift>z"); empty: none
+    std::optional<IconImage> icon; // GTK shows it only on an item without a title
     std::vector<BarEntry> children;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/appkit/toolbar_box.h"
 
+#include "platform/appkit/menu.h"
+
 #include "zox_process/ffi_guard/contain.h"
 
 #include <gtk/gtk.h>
@@ -38,12 +40,21 @@ GtkWidget *child_at(Widget *box, std::size_t index) {
     return c;
 }
 
-void set_face(GtkWidget *button, std::string_view label, std::string_view icon) {
-    std::string l(label), i(icon);
-    if (!i.empty())
-        gtk_button_set_icon_name(GTK_BUTTON(button), i.c_str());
+bool has_icon(GtkWidget *button) {
+    return g_object_get_data(G_OBJECT(button), "zox-bar-icon") != nullptr;
+}
+
+void set_face(GtkWidget *button, std::string_view label, const BarIcon &icon) {
+    std::string l(label);
+    if (icon && !icon->icon_name.empty())
+        gtk_button_set_icon_name(GTK_BUTTON(button), icon->icon_name.c_str());
+    else if (icon)
+        gtk_button_set_child(GTK_BUTTON(button), icon_image_new(*icon, 16));
     else
         gtk_button_set_label(GTK_BUTTON(button), l.c_str());
+    g_object_set_data(G_OBJECT(button), "zox-bar-icon", icon ? button : nullptr);
+    if (icon)
+        gtk_accessible_update_property(GTK_ACCESSIBLE(button), GTK_ACCESSIBLE_PROPERTY_LABEL, l.c_str(), -1);
     g_object_set_data_full(G_OBJECT(button), "zox-bar-label", g_strdup(l.c_str()), g_free);
 }
 
@@ -84,7 +95,7 @@ void bar_clear(Widget *box) {
         gtk_box_remove(GTK_BOX(box), c);
 }
 
-Widget *bar_button(std::string_view label, std::string_view icon, std::function<void()> clicked) {
+Widget *bar_button(std::string_view label, const BarIcon &icon, std::function<void()> clicked) {
     GtkWidget *b = gtk_button_new();
     set_face(b, label, icon);
     keep(b, "zox-bar-click", std::move(clicked));
@@ -98,7 +109,23 @@ Widget *bar_button(std::string_view label, std::string_view icon, std::function<
     return b;
 }
 
-Widget *bar_toggle(std::string_view label, std::string_view icon, bool on, std::function<void(bool)> toggled) {
+Widget *bar_menu_button(std::string_view label, const BarIcon &icon, std::function<void(Widget *)> pressed) {
+    GtkWidget *b = gtk_button_new();
+    set_face(b, label, icon);
+    keep(b, "zox-bar-press", std::move(pressed));
+    g_signal_connect(b, "clicked", G_CALLBACK(+[](GtkButton *w, gpointer) {
+                         zox_process::ffi_guard::contain([&] {
+                             if (auto *fn = cell<std::function<void(Widget *)>>(w, "zox-bar-press"))
+                                 (*fn)(GTK_WIDGET(w));
+                         });
+                     }),
+                     nullptr);
+    // The menu's popover is the button's child: it must go before the button does.
+    g_signal_connect(b, "destroy", G_CALLBACK(+[](GtkWidget *w, gpointer) { close_menu(w); }), nullptr);
+    return b;
+}
+
+Widget *bar_toggle(std::string_view label, const BarIcon &icon, bool on, std::function<void(bool)> toggled) {
     GtkWidget *b = gtk_toggle_button_new();
     set_face(b, label, icon);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(b), on);
@@ -143,14 +170,17 @@ Widget *bar_search(std::string_view text, std::string_view placeholder, std::fun
     return e;
 }
 
-Widget *bar_segments(const std::vector<std::string> &labels, std::size_t selected,
+Widget *bar_segments(const std::vector<BarSegment> &segments, std::size_t selected,
                      std::function<void(std::size_t)> chosen) {
     GtkWidget *box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_widget_add_css_class(box, "linked");
     keep(box, "zox-bar-chosen", std::move(chosen));
     GtkToggleButton *first = nullptr;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        GtkWidget *b = gtk_toggle_button_new_with_label(labels[i].c_str());
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        GtkWidget *b = gtk_toggle_button_new();
+        set_face(b, segments[i].label, segments[i].icon);
+        gtk_widget_set_tooltip_text(b, segments[i].label.c_str());
+        gtk_widget_set_size_request(b, 44, 24);
         if (first)
             gtk_toggle_button_set_group(GTK_TOGGLE_BUTTON(b), first);
         else
@@ -170,6 +200,13 @@ Widget *bar_segments(const std::vector<std::string> &labels, std::size_t selecte
         gtk_box_append(GTK_BOX(box), b);
     }
     return box;
+}
+
+Widget *bar_text(std::string_view label) {
+    std::string l(label);
+    GtkWidget *w = gtk_label_new(l.c_str());
+    g_object_set_data_full(G_OBJECT(w), "zox-bar-label", g_strdup(l.c_str()), g_free);
+    return w;
 }
 
 Widget *bar_flexible_space() {
@@ -235,11 +272,17 @@ std::size_t bar_segment(Widget *item) {
 }
 
 void bar_set_label(Widget *item, std::string_view label) {
-    if (!GTK_IS_BUTTON(item))
-        return;
     std::string l(label);
-    if (!gtk_button_get_icon_name(GTK_BUTTON(item)))
-        gtk_button_set_label(GTK_BUTTON(item), l.c_str());
+    if (GTK_IS_LABEL(item)) {
+        gtk_label_set_text(GTK_LABEL(item), l.c_str()); // a label sizes itself to its text
+    } else if (GTK_IS_BUTTON(item)) {
+        if (has_icon(item))
+            gtk_accessible_update_property(GTK_ACCESSIBLE(item), GTK_ACCESSIBLE_PROPERTY_LABEL, l.c_str(), -1);
+        else
+            gtk_button_set_label(GTK_BUTTON(item), l.c_str());
+    } else {
+        return;
+    }
     g_object_set_data_full(G_OBJECT(item), "zox-bar-label", g_strdup(l.c_str()), g_free);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The toolbar of a window's header bar: an ordered box of item widgets, each
 // tagged with its item identifier, and the item widgets themselves.
+#include "platform/appkit/icon_image.h"
 #include "platform/appkit/widget.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,15 +20,28 @@ void bar_insert(Widget *box, Widget *item, std::size_t index, std::string_view i
 void bar_remove_at(Widget *box, std::size_t index);
 void bar_clear(Widget *box);
 
-// Item widgets. `icon` is a themed icon name (empty: the label shows).
-Widget *bar_button(std::string_view label, std::string_view icon, std::function<void()> clicked);
-Widget *bar_toggle(std::string_view label, std::string_view icon, bool on, std::function<void(bool)> toggled);
+// Item widgets. With an icon the image shows and the label stays for
+// assistive technologies; without one the label is the title.
+using BarIcon = std::optional<IconImage>;
+Widget *bar_button(std::string_view label, const BarIcon &icon, std::function<void()> clicked);
+Widget *bar_toggle(std::string_view label, const BarIcon &icon, bool on, std::function<void(bool)> toggled);
+// A button that pops a menu over itself when pressed (`pressed` gets the
+// button); the menu goes with the button.
+Widget *bar_menu_button(std::string_view label, const BarIcon &icon, std::function<void(Widget *)> pressed);
 // Reports each edit at once (no search delay); Return submits.
 Widget *bar_search(std::string_view text, std::string_view placeholder, std::function<void(std::string)> changed,
                    std::function<void(std::string)> submitted);
-// Linked toggle buttons, one chosen.
-Widget *bar_segments(const std::vector<std::string> &labels, std::size_t selected,
+// Linked toggle buttons, one chosen (none when `selected` is past the end),
+// each at least 44 × 24 and showing its icon, else its label; the label is
+// its tooltip.
+struct BarSegment {
+    std::string label;
+    BarIcon icon;
+};
+Widget *bar_segments(const std::vector<BarSegment> &segments, std::size_t selected,
                      std::function<void(std::size_t)> chosen);
+// A text item: a label.
+Widget *bar_text(std::string_view label);
 Widget *bar_flexible_space();
 Widget *bar_space();
 Widget *bar_separator();

@@ -1,10 +1,12 @@
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
 
 #include "zox_toolkit_appkit/app_menus/bar_model.h"
+#include "zox_toolkit_appkit/toolbar/image_for.h"
 #include "zox_toolkit_appkit/views/emit.h"
 #include "zox_toolkit_appkit/windows/windows.h"
 
 #include "platform/appkit/app_window.h"
+#include "platform/appkit/clipboard.h"
 #include "platform/appkit/menubar.h"
 
 #include "zox_core/windows/windows.h"
@@ -27,6 +29,7 @@ struct State {
     std::string app_name = "Zox";
     std::size_t builds = 0;
     std::vector<BarCommand> commands; // of the bars shown now
+    bool watching_clipboard = false;
 };
 
 State &state() {
@@ -78,6 +81,22 @@ void run(const BarCommand &c) {
         if (pa::Widget *w = active_window())
             pa::app_window_set_state(w, pa::ToplevelState::Minimized);
         break;
+    case Command::Zoom:
+        if (pa::Widget *w = active_window())
+            pa::app_window_set_state(w, pa::app_window_state(w) == pa::ToplevelState::Maximized
+                                            ? pa::ToplevelState::Normal
+                                            : pa::ToplevelState::Maximized);
+        break;
+    case Command::BringAllToFront: {
+        // The active window last, so it stays in front.
+        pa::Widget *active = active_window();
+        for (pa::Widget *w : windows::all())
+            if (w != active && pa::is_visible(w))
+                pa::app_window_present(w);
+        if (active)
+            pa::app_window_present(active);
+        break;
+    }
     case Command::Close:
         if (pa::Widget *w = active_window())
             pa::app_window_request_close(w);
@@ -97,7 +116,8 @@ bool enabled_now(const BarCommand &c) {
     switch (c.command) {
     case Command::Cut: return c.enabled && s.edit.can_cut;
     case Command::Copy: return c.enabled && s.edit.can_copy;
-    case Command::Paste: return c.enabled && s.edit.can_paste;
+    // Paste also needs something on the clipboard.
+    case Command::Paste: return c.enabled && s.edit.can_paste && !pa::clipboard_formats().mimes.empty();
     case Command::SelectAll: return c.enabled && s.edit.can_select_all;
     case Command::Undo: return c.enabled && s.undo.can_undo;
     case Command::Redo: return c.enabled && s.undo.can_redo;
@@ -118,12 +138,17 @@ BarInputs inputs() {
     in.redo_title = zox_localization::t("zox_redo");
     in.undo_name = s.undo.undo_name;
     in.redo_name = s.undo.redo_name;
+    in.icon_image = toolbar::image_for;
     return in;
 }
 
+void refresh_enabled();
+
 void install(pa::Widget *window) {
     State &s = state();
-    BarModel bar = build_bar(s.model.value_or(std::vector<zox_spec::MenuItem>{}), inputs());
+    if (!std::exchange(s.watching_clipboard, true))
+        pa::clipboard_watch([] { refresh_enabled(); });
+    BarModel bar = s.model ? build_bar(*s.model, inputs()) : build_default_bar(inputs());
     std::vector<pa::BarAction> actions;
     for (const BarCommand &c : bar.commands) {
         pa::BarAction a;
@@ -183,6 +208,14 @@ void attach_to(pa::Widget *window) {
 
 void set_app_name(std::string name) {
     state().app_name = std::move(name);
+}
+
+void reset() {
+    State &s = state();
+    s.model.reset();
+    s.edit = {};
+    s.undo = {};
+    install_everywhere();
 }
 
 std::size_t builds() {

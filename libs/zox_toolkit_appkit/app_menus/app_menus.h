@@ -18,6 +18,8 @@ void set_undo_state(const zox_spec::UndoState &state);
 void attach_to(platform::appkit::Widget *window);
 // The application name the application menu is titled with.
 void set_app_name(std::string name);
+// Back to the default bar and no edit or undo state (between tests).
+void reset();
 // Rebuilt bars since start (benchmarks and tests read it).
 std::size_t builds();
 

@@ -59,6 +59,8 @@ public:
         if (m.role)
             def = role_default(*m.role);
         e.title = !m.title.empty() ? m.title : def ? def->title : "";
+        if (m.icon && inputs_.icon_image)
+            e.icon = inputs_.icon_image(*m.icon, e.title);
         if (m.shortcut)
             e.accel = accel_text(*m.shortcut);
         else if (def && *def->key)
@@ -113,6 +115,19 @@ public:
             }
         }
         return out;
+    }
+
+    // An entry for a command no role stands for.
+    pa_entry command(std::string title, std::string accel, Command command) {
+        pa_entry e;
+        e.title = std::move(title);
+        e.accel = std::move(accel);
+        BarCommand c;
+        c.command = command;
+        c.name = "i" + std::to_string(commands_.size());
+        e.action = c.name;
+        commands_.push_back(std::move(c));
+        return e;
     }
 
     std::vector<BarCommand> take_commands() { return std::move(commands_); }
@@ -195,12 +210,36 @@ std::string undo_title(std::string_view word, std::string_view name) {
     return out;
 }
 
-BarModel build_bar(std::vector<MenuItem> model, const BarInputs &inputs) {
-    std::optional<MenuItem> about = menus::extract_app_role(model, std::uint8_t(Role::About));
-    std::optional<MenuItem> updates = menus::extract_app_role(model, std::uint8_t(Role::CheckForUpdates));
-    std::optional<MenuItem> settings = menus::extract_app_role(model, std::uint8_t(Role::Preferences));
-    std::optional<MenuItem> quit = menus::extract_app_role(model, std::uint8_t(Role::Quit));
+namespace {
 
+MenuItem titled(Role role, std::string title, std::uint64_t action = 0) {
+    MenuItem m = default_item(role);
+    m.title = std::move(title);
+    m.action = action;
+    return m;
+}
+
+pa_entry submenu(std::string title, std::vector<pa_entry> children) {
+    pa_entry sub;
+    sub.kind = pa_entry::Kind::Submenu;
+    sub.title = std::move(title);
+    sub.children = std::move(children);
+    return sub;
+}
+
+pa_entry separator() {
+    pa_entry sep;
+    sep.kind = pa_entry::Kind::Separator;
+    return sep;
+}
+
+// The application menu: About, Check for Updates, Settings and Quit from the
+// model when it gives them, else the standard ones. Services, Hide, Hide
+// Others and Show All have no GTK counterpart: they stay in the model, in
+// their place before Quit, and are not shown.
+void add_application_menu(BarModel &out, Builder &b, const BarInputs &inputs, std::optional<MenuItem> about,
+                          std::optional<MenuItem> updates, std::optional<MenuItem> settings,
+                          std::optional<MenuItem> quit) {
     auto text = [&](std::string_view key) { return app_menus::text(key, inputs.locale, inputs.app_name); };
     MenuItem about_item = about.value_or(default_item(Role::About));
     MenuItem quit_item = quit.value_or(default_item(Role::Quit));
@@ -211,18 +250,10 @@ BarModel build_bar(std::vector<MenuItem> model, const BarInputs &inputs) {
     }
     if (quit_item.kind == MenuItem::Kind::Action)
         quit_item.title = text("quit_app");
-    if (!updates && inputs.updates != 0) {
-        MenuItem u = default_item(Role::CheckForUpdates);
-        u.title = "Check for Updates…";
-        updates = u;
-    }
+    if (!updates && inputs.updates != 0)
+        updates = titled(Role::CheckForUpdates, zox_localization::t("zox_check_for_updates"));
     if (updates && updates->kind == MenuItem::Kind::Action && updates->action == 0)
         updates->action = inputs.updates;
-    if (!settings && inputs.preferences != 0) {
-        MenuItem s = default_item(Role::Preferences);
-        s.action = inputs.preferences;
-        settings = s;
-    }
     if (settings && settings->kind == MenuItem::Kind::Action)
         settings->title = text("settings");
 
@@ -236,51 +267,78 @@ BarModel build_bar(std::vector<MenuItem> model, const BarInputs &inputs) {
         app.push_back(MenuItem::separator());
     }
     app.push_back(quit_item);
-
-    BarModel out;
-    // Services, Hide, Hide Others and Show All have no GTK counterpart: they
-    // stay in the model, in their place before Quit, and are not shown.
     out.hidden = {text("services"), text("hide_app"), text("hide_others"), text("show_all")};
+    out.entries.push_back(submenu(inputs.app_name, b.list(app)));
+}
 
+void add_window_menu(BarModel &out, Builder &b) {
+    using zox_localization::t;
+    std::vector<pa_entry> rows = b.list({titled(Role::Minimize, t("zox_minimize"))});
+    rows.push_back(b.command(t("zox_zoom"), "", Command::Zoom));
+    rows.push_back(separator());
+    rows.push_back(b.command(t("zox_bring_all_front"), "", Command::BringAllToFront));
+    out.entries.push_back(submenu(t("zox_window"), std::move(rows)));
+}
+
+bool is_help(const MenuItem &m) {
+    return m.bar_role == zox_spec::MenuBarRole::Help || m.title == zox_localization::t("zox_help");
+}
+
+} // namespace
+
+BarModel build_bar(std::vector<MenuItem> model, const BarInputs &inputs) {
+    std::optional<MenuItem> about = menus::extract_app_role(model, std::uint8_t(Role::About));
+    std::optional<MenuItem> updates = menus::extract_app_role(model, std::uint8_t(Role::CheckForUpdates));
+    std::optional<MenuItem> settings = menus::extract_app_role(model, std::uint8_t(Role::Preferences));
+    std::optional<MenuItem> quit = menus::extract_app_role(model, std::uint8_t(Role::Quit));
+    BarModel out;
     Builder b(inputs);
-    pa_entry app_menu;
-    app_menu.kind = pa_entry::Kind::Submenu;
-    app_menu.title = inputs.app_name;
-    app_menu.children = b.list(app);
-    out.entries.push_back(std::move(app_menu));
+    add_application_menu(out, b, inputs, std::move(about), std::move(updates), std::move(settings), std::move(quit));
 
-    if (inputs.new_window != 0 && !std::any_of(model.begin(), model.end(), [](const MenuItem &m) {
-            return m.kind == MenuItem::Kind::Submenu && m.bar_role == zox_spec::MenuBarRole::File;
-        })) {
-        MenuItem nw = default_item(Role::NewWindow);
-        nw.action = inputs.new_window;
-        model.insert(model.begin(), MenuItem::submenu(zox_localization::t("zox_file"), {nw}, zox_spec::MenuBarRole::File));
-    }
-    // GTK fills no Window or Help menu of its own, so the bar is the standard
-    // one closing with Help; About and Check for Updates already lead the
-    // application menu, so the stock Help menu loses them.
-    std::vector<MenuItem> bar = zox_core::menu::standard_menu_bar_for(zox_core::menu::MenuBarStyle::Standard,
+    std::vector<MenuItem> bar = zox_core::menu::standard_menu_bar_for(zox_core::menu::MenuBarStyle::Mac,
                                                                      std::move(model));
-    while (menus::extract_app_role(bar, std::uint8_t(Role::About))) {
-    }
-    while (menus::extract_app_role(bar, std::uint8_t(Role::CheckForUpdates))) {
-    }
+    bool has_minimize = std::any_of(bar.begin(), bar.end(), [](const MenuItem &m) {
+        return menus::model_has_role(m, std::uint8_t(Role::Minimize));
+    });
+    std::optional<pa_entry> help;
     for (MenuItem &top : bar) {
         if (top.kind == MenuItem::Kind::Submenu) {
-            pa_entry sub;
-            sub.kind = pa_entry::Kind::Submenu;
-            sub.title = top.title;
-            sub.children = b.list(top.children);
-            out.entries.push_back(std::move(sub));
+            pa_entry sub = submenu(top.title, b.list(top.children));
+            if (is_help(top))
+                help = std::move(sub); // a later Help menu replaces an earlier one
+            else
+                out.entries.push_back(std::move(sub));
         } else {
             // A bare top-level entry gets a menu of its own.
-            pa_entry sub;
-            sub.kind = pa_entry::Kind::Submenu;
-            sub.title = top.title;
-            sub.children = b.list({top});
-            out.entries.push_back(std::move(sub));
+            out.entries.push_back(submenu(top.title, b.list({top})));
         }
     }
+    if (!has_minimize)
+        add_window_menu(out, b);
+    // GTK fills no Help menu of its own: an empty one is not shown.
+    if (help && !help->children.empty())
+        out.entries.push_back(std::move(*help));
+    out.commands = b.take_commands();
+    return out;
+}
+
+BarModel build_default_bar(const BarInputs &inputs) {
+    using zox_localization::t;
+    BarModel out;
+    Builder b(inputs);
+    std::optional<MenuItem> settings;
+    if (inputs.preferences != 0)
+        settings = titled(Role::Preferences, "", inputs.preferences);
+    add_application_menu(out, b, inputs, std::nullopt, std::nullopt, std::move(settings), std::nullopt);
+    if (inputs.new_window != 0)
+        out.entries.push_back(submenu(
+            t("zox_file"), b.list({titled(Role::NewWindow, t("zox_new_window"), inputs.new_window),
+                                   MenuItem::separator(), titled(Role::Close, t("zox_close"))})));
+    out.entries.push_back(submenu(
+        t("zox_edit"), b.list({default_item(Role::Undo), default_item(Role::Redo), MenuItem::separator(),
+                               titled(Role::Cut, t("zox_cut")), titled(Role::Copy, t("zox_copy")),
+                               titled(Role::Paste, t("zox_paste")), titled(Role::SelectAll, t("zox_select_all"))})));
+    add_window_menu(out, b);
     out.commands = b.take_commands();
     return out;
 }

@@ -9,6 +9,7 @@
 #include "zox_spec/toolbar/menu_item.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ enum class Command : std::uint8_t {
     About,
     Quit,
     Minimize,
+    Zoom, // maximizes, or restores a maximized window
+    BringAllToFront,
     Close,
     FullScreen,
     Inert, // kept in the model, does nothing (Services, Hide, Show All)
@@ -56,6 +59,8 @@ struct BarInputs {
     std::string undo_title = "Undo"; // composed with the action names
     std::string redo_title = "Redo";
     std::string undo_name, redo_name;
+    // The image of an item's icon (none: items show no icons).
+    std::function<std::optional<platform::appkit::IconImage>(const zox_spec::Icon &, std::string_view)> icon_image;
 };
 
 // "<Control><Shift>z" from a shortcut: Command is Control, Control is Super,
@@ -68,6 +73,13 @@ std::string role_title(std::uint8_t role);
 // The undo or redo title: the word, then the action name when there is one.
 std::string undo_title(std::string_view word, std::string_view name);
 
+// The bar of the application's menu model: the application menu with the
+// model's About, Check for Updates, Settings and Quit; the model's menus in
+// the standard order; the standard Window menu unless the model has a
+// Minimize item; its Help menu last.
 BarModel build_bar(std::vector<zox_spec::MenuItem> model, const BarInputs &inputs);
+// The bar before the application gives a model: the application menu, File
+// (New Window, Close) when a New Window command is registered, Edit, Window.
+BarModel build_default_bar(const BarInputs &inputs);
 
 } // namespace zox_toolkit_appkit::app_menus

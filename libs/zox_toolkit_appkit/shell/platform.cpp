@@ -2,6 +2,7 @@
 
 #include "zox_spec/toolkit/toolkit.h"
 
+#include "zox_toolkit_appkit/a11y/a11y.h"
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
 #include "zox_toolkit_appkit/color/appearance.h"
 #include "zox_toolkit_appkit/shell/launch_rules.h"
@@ -19,8 +20,15 @@
 #include "zox_core/windows/windows.h"
 
 #include "zox_process/ffi_guard/contain.h"
+#include "zox_process/log/log.h"
 
+#include "zox_fonts/discovery/font_files.h"
+
+#include <chrono>
+#include <filesystem>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace zox_toolkit_appkit::shell {
 namespace {
@@ -34,6 +42,32 @@ std::function<void()> copyable(zox_spec::MainJob job) {
         if (*cell)
             std::exchange(*cell, nullptr)();
     };
+}
+
+// The application's packaged fonts, before anything measures text with them.
+void register_bundled_fonts() {
+    for (const std::filesystem::path &path : zox_fonts::bundled_fonts())
+        if (!pa::register_font_file(path.string()))
+            ZOX_LOG_AT(zox_process::log::Level::Warn, "zox_toolkit_appkit",
+                       "could not register bundled font " + path.string());
+}
+
+void lifecycle(zox_spec::Lifecycle phase) {
+    emit(zox_spec::NodeId::application(), zox_spec::Event::Lifecycle{phase});
+}
+
+// ZOX_DUMP: two seconds in, the main window's widget tree goes to the log.
+void schedule_dump() {
+    if (!std::getenv("ZOX_DUMP"))
+        return;
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        pa::post_main([] {
+            pa::Widget *main = windows::main_window();
+            if (pa::Widget *content = main ? pa::app_window_content(main) : nullptr)
+                ZOX_LOG_AT(zox_process::log::Level::Warn, "zox_toolkit_appkit", a11y::describe_tree(content));
+        });
+    }).detach();
 }
 
 } // namespace
@@ -59,6 +93,7 @@ void AppKitPlatform::run(zox_spec::Toolkit &toolkit, const zox_spec::WindowOptio
     std::string name = options.app_name.value_or(options.title);
     app_menus::set_app_name(name);
     pa::app_create(name, unique_);
+    register_bundled_fonts();
     if (unique_ && pa::app_is_remote()) {
         std::vector<std::string> uris = zox_core::documents::take_launch_files();
         if (uris.empty())
@@ -98,7 +133,16 @@ void AppKitPlatform::run(zox_spec::Toolkit &toolkit, const zox_spec::WindowOptio
             pa::post_main([] { zox_core::windows::open_new_window(); });
     };
     hooks.open = [](std::vector<std::string> uris) { deliver_open_uris(uris); };
+    // The application is active while one of its windows is.
+    windows::set_active_observer([](bool active) {
+        lifecycle(active ? zox_spec::Lifecycle::DidBecomeActive : zox_spec::Lifecycle::WillResignActive);
+    });
+    schedule_dump();
     pa::app_run(std::move(hooks));
+    // The core hears of the end before run returns.
+    lifecycle(zox_spec::Lifecycle::WillTerminate);
+    lifecycle(zox_spec::Lifecycle::DidExit);
+    windows::set_active_observer(nullptr);
     windows::remember_main();
     windows::reset();
     pa::app_forget();

@@ -24,8 +24,8 @@ using zox_spec::NativeView;
 
 std::expected<NativeView, zox_spec::OpenWindowError> AppKit::open_window(std::uint64_t root,
                                                                           const zox_spec::WindowOptions &options,
-                                                                          bool) {
-    return view_of(windows::open_secondary(zox_spec::NodeId{root}, options));
+                                                                          bool auxiliary) {
+    return view_of(windows::open_secondary(zox_spec::NodeId{root}, options, auxiliary));
 }
 
 void AppKit::apply_window(NativeView root, const zox_spec::WindowCommand &command) {
@@ -60,6 +60,26 @@ void AppKit::set_presented(NativeView view, bool shown) {
 
 void AppKit::set_drag_region(NativeView view, bool region) {
     pa::set_drag_region(widget_of(view), region);
+}
+
+void AppKit::group_windows(const std::vector<NativeView> &roots) {
+    std::vector<pa::Widget *> contents;
+    for (NativeView v : roots)
+        contents.push_back(widget_of(v));
+    windows::group(contents);
+}
+
+std::vector<zox_spec::NodeId> AppKit::window_tab_order(NativeView root) {
+    return windows::tab_order(widget_of(root));
+}
+
+bool AppKit::toggle_sidebar(NativeView view) {
+    return windows::toggle_sidebar(widget_of(view));
+}
+
+// The standard control metrics: 16-point padding, 10-point card corners.
+zox_spec::ToolkitMetrics AppKit::metrics() {
+    return zox_spec::ToolkitMetrics{};
 }
 
 std::vector<zox_spec::Monitor> AppKit::monitors() {

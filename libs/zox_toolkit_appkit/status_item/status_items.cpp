@@ -1,5 +1,6 @@
 #include "zox_toolkit_appkit/status_item/status_items.h"
 
+#include "zox_toolkit_appkit/toolbar/image_for.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
 #include "zox_spec/value/node_id.h"
@@ -35,8 +36,14 @@ Shown *find(std::string_view id) {
 }
 
 void configure(Shown &shown, const zox_spec::StatusItemSpec &spec) {
+    bool image_changed = shown.configured == 0 || shown.spec.icon != spec.icon || shown.spec.image != spec.image ||
+                         shown.spec.template_ != spec.template_;
     shown.spec = spec;
     shown.image = image_source(spec);
+    if (shown.image != ImageSource::Icon)
+        shown.icon.reset();
+    else if (image_changed || !shown.icon)
+        shown.icon = toolbar::image_for(*spec.icon, spec.tooltip);
     ++shown.configured;
 }
 

@@ -2,6 +2,8 @@
 // Status items, the Dock menu, badge and progress. GTK 4 has no tray (the
 // tray library Debian ships needs GTK 3), so nothing is shown: the model is
 // kept, reconciled as a status bar would be, for automation and tests.
+#include "platform/appkit/icon_image.h"
+
 #include "zox_spec/toolkit/app_services.h"
 
 #include <cstdint>
@@ -17,6 +19,8 @@ enum class ImageSource : std::uint8_t { None, Bitmap, Icon };
 struct Shown {
     zox_spec::StatusItemSpec spec;
     ImageSource image = ImageSource::None;
+    // The icon's image when no bitmap stands in its place (the tooltip describes it).
+    std::optional<platform::appkit::IconImage> icon;
     std::uint64_t configured = 0; // how often it was configured
     std::uint64_t token = 0;      // the menu-tracking token while its menu is open
 };

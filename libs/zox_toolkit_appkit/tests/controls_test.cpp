@@ -444,10 +444,15 @@ TEST_F(ControlsTest, SheetCoversAreModalWindowsClosedByEscape) {
     EXPECT_EQ(pa::window_transient_for(sheet), window);
     EXPECT_EQ(pa::window_default_size(sheet), (std::pair{560, 320})); // 600 x 400 main window
     pa::settle(sheet);
+    // Escape asks the core to go back; the sheet goes when the core dismisses the cover.
     pa::sheet_press_escape(sheet);
-    EXPECT_EQ(views::cover_sheet(cw), nullptr);
+    EXPECT_EQ(views::cover_sheet(cw), sheet);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].second, Event(Event::CoverClosed{}));
+    EXPECT_EQ(events[0].second, Event(Event::Back{false}));
+    patch(cover, "zox.cover", zox_spec::CoverPatch{zox_spec::CoverPatch::Closing{}});
+    EXPECT_EQ(views::cover_sheet(cw), nullptr);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].second, Event(Event::CoverClosed{})) << "the core tears the cover down on hearing it";
     toolkit().release(cover);
 }
 

@@ -3,6 +3,7 @@
 #include "appkit_fixture.h"
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
+#include "zox_toolkit_appkit/color/appearance.h"
 #include "zox_toolkit_appkit/applications/handlers.h"
 #include "zox_toolkit_appkit/dialogs/present.h"
 #include "zox_toolkit_appkit/shell/platform.h"
@@ -12,15 +13,21 @@
 #include "platform/appkit/app_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/dialogs.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/icon_image.h"
 #include "platform/appkit/menubar.h"
 #include "platform/appkit/popover.h"
+#include "platform/appkit/testing/synth.h"
+#include "platform/appkit/clipboard.h"
 #include "platform/appkit/text.h"
 #include "platform/appkit/toolbar_box.h"
 
 #include <gtk/gtk.h>
 
 #include "zox_core/menu/menu_bar.h"
+#include "zox_spec/props/node_patches.h"
 #include "zox_part_preferences/native/standard_defaults.h"
+#include "zox_process/testing/log_capture.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -61,9 +68,7 @@ protected:
     }
     void TearDown() override {
         windows::reset();
-        app_menus::set_app_menu({});
-        app_menus::set_edit_state({});
-        app_menus::set_undo_state({});
+        app_menus::reset();
         pa::drain_main_loop();
         pa::app_forget();
         AppKitTest::TearDown();
@@ -125,10 +130,109 @@ TEST_F(ShellTest, RunStartsTheMainWindowHandsItToReadyAndEndsOnQuit) {
                  });
     pa::testing::take_gtk_problems(); // no session bus here
     EXPECT_EQ(readies, 1);
+    std::vector<zox_spec::Lifecycle> phases;
+    for (auto &[node, e] : taken<Event::Lifecycle>())
+        phases.push_back(e.phase);
+    ASSERT_GE(phases.size(), 2u);
+    EXPECT_EQ(std::vector(phases.end() - 2, phases.end()),
+              (std::vector{zox_spec::Lifecycle::WillTerminate, zox_spec::Lifecycle::DidExit}))
+        << "the core hears of the end before run returns";
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_FALSE(zero_ran_at_once) << "a 0 ms job runs on a later turn, never inside its poster";
     ASSERT_TRUE(zero_at && delayed_at);
     EXPECT_GE(*delayed_at - posted, std::chrono::milliseconds(1500));
+}
+
+TEST_F(ShellTest, TheApplicationIsActiveWithItsWindowsAndZoxDumpLogsTheWidgetTree) {
+    setenv("ZOX_DUMP", "", 1);
+    zox_process::testing::LogCapture log;
+    shell::AppKitPlatform platform(false);
+    zox_spec::WindowOptions options;
+    options.title = "Active";
+    options.width = 300;
+    options.height = 180;
+    std::unique_ptr<pa::testing::Synth> synth;
+    platform.run(toolkit(), options, [&](zox_spec::Toolkit &, NativeView content, double, double) {
+        pa::Widget *main = windows::window_for(widget_of(content));
+        platform.post_delayed(200, [&, main] {
+            synth = std::make_unique<pa::testing::Synth>(main); // gives the window the keyboard
+        });
+        platform.post_delayed(2600, [] { pa::app_quit(); });
+    });
+    unsetenv("ZOX_DUMP");
+    synth.reset();
+    pa::testing::take_gtk_problems();
+    std::vector<zox_spec::Lifecycle> phases;
+    for (auto &[node, e] : taken<Event::Lifecycle>()) {
+        EXPECT_EQ(node, NodeId::application());
+        phases.push_back(e.phase);
+    }
+    ASSERT_FALSE(phases.empty());
+    EXPECT_EQ(phases.front(), zox_spec::Lifecycle::DidBecomeActive);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), zox_spec::Lifecycle::DidBecomeActive), 1);
+    EXPECT_EQ(log.count("ZoxFlipped"), 1u) << "the dump comes once, two seconds in";
+}
+
+TEST_F(ShellTest, StartUpRegistersThePackagedFontsAndWarnsOfOnesThatDoNotLoad) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("zox-fonts-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir / "good.ttf",
+                  fs::copy_options::overwrite_existing);
+    std::ofstream(dir / "bad.ttf") << "no font in here";
+    setenv("ZOX_FONT_ROOT", dir.c_str(), 1);
+    zox_process::testing::LogCapture log;
+    shell::AppKitPlatform platform(false);
+    zox_spec::WindowOptions options;
+    platform.run(toolkit(), options, [&](zox_spec::Toolkit &, NativeView, double, double) {
+        platform.post([] { pa::app_quit(); });
+    });
+    unsetenv("ZOX_FONT_ROOT");
+    pa::testing::take_gtk_problems();
+    EXPECT_EQ(log.count("could not register bundled font"), 1u);
+    EXPECT_EQ(log.count("could not register bundled font " + (dir / "bad.ttf").string()), 1u)
+        << "start-up goes on past a file that does not load";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+TEST_F(ShellTest, AWindowThatStartsHiddenIsMadeAndReadiedButNotShown) {
+    shell::AppKitPlatform platform(false);
+    zox_spec::WindowOptions options;
+    options.hidden = true;
+    bool ready = false, main_shown = true, secondary_shown = true;
+    platform.run(toolkit(), options, [&](zox_spec::Toolkit &tk, NativeView content, double, double) {
+        ready = true;
+        pa::Widget *main = windows::window_for(widget_of(content));
+        zox_spec::WindowOptions hidden;
+        hidden.hidden = true;
+        NativeView second = *tk.open_window(81, hidden, false);
+        platform.post_delayed(200, [&, main, second] {
+            main_shown = pa::is_visible(main);
+            secondary_shown = pa::is_visible(windows::window_for(widget_of(second)));
+            pa::app_quit();
+        });
+    });
+    pa::testing::take_gtk_problems();
+    EXPECT_TRUE(ready);
+    EXPECT_FALSE(main_shown);
+    EXPECT_FALSE(secondary_shown);
+}
+
+TEST_F(ShellTest, AJobThatPostsItselfLetsTimersAndEventsRunBetweenTurns) {
+    constexpr int kCap = 1'000'000;
+    int reposts = 0;
+    std::optional<int> at_timer;
+    std::function<void()> again = [&] {
+        if (++reposts < kCap && !at_timer)
+            pa::post_main(again);
+    };
+    pa::post_main_after(5, [&] { at_timer = reposts; });
+    pa::post_main(again);
+    EXPECT_TRUE(spin_until([&] { return at_timer.has_value(); }, 10000));
+    ASSERT_TRUE(at_timer);
+    EXPECT_LT(*at_timer, kCap) << "the timer waited for every repost: one turn ran them all";
+    spin_until([&] { return reposts >= kCap || at_timer; }, 100);
 }
 
 TEST_F(ShellTest, TheMainWindowKeepsItsSizeAndMaximizedStateInTheUserDefaults) {
@@ -232,6 +336,49 @@ TEST_F(ShellTest, MenuBarInEveryWindowFiresActionsAndKeepsEnabledStatePerMenu) {
     EXPECT_TRUE(pa::menubar_enabled(window, pa::menubar_action_for(window, "Seven on")));
     EXPECT_FALSE(pa::menubar_activate(window, pa::menubar_action_for(window, "Seven off")));
     EXPECT_EQ(taken<Event::MenuAction>().size(), 1u);
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, EscapeReachesAMenuItemBeforeTheFocusedSearchField) {
+    using K = zox_spec::ToolbarItemKind;
+    MenuItem stop = MenuItem::item("Stop", 21);
+    stop.shortcut = zox_spec::Shortcut{zox_spec::ShortcutKey::from("Escape"), false};
+    toolkit().set_app_menu({MenuItem::submenu("Tools", {stop})});
+    NativeView view = open(12);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    zox_spec::ToolbarItem search;
+    search.identifier = "find";
+    search.kind = K{K::Search{"text", "Find", {}}};
+    search.action = 22;
+    ASSERT_TRUE(toolkit().edit_toolbar(view, {zox_spec::ToolbarOp{zox_spec::ToolbarOp::Insert{search, 0}}}));
+    pa::Widget *field = toolbar::item_widget(window, "find");
+    pa::testing::Synth synth(window);
+    pa::bar_focus(field);
+    pa::testing::Synth::pump(50);
+    events.clear();
+    synth.tap("Escape");
+    EXPECT_TRUE(spin_until([&] { return !taken<Event::MenuAction>().empty(); }, 1000))
+        << "the search field would take Escape first";
+    ASSERT_EQ(taken<Event::MenuAction>().size(), 1u);
+    EXPECT_EQ(taken<Event::MenuAction>()[0].second.action, 21u);
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, TheDefaultBarEndsWithWindowAndPasteWaitsForTheClipboard) {
+    NativeView view = open(13);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    EXPECT_EQ(pa::menubar_titles(window), (std::vector<std::string>{"Zox", "Edit", "Window"}))
+        << "no New Window command: no File menu";
+    EXPECT_TRUE(pa::menubar_enabled(window, pa::menubar_action_for(window, "Bring All to Front")));
+
+    std::string paste = pa::menubar_action_for(window, "Paste");
+    ASSERT_FALSE(paste.empty());
+    pa::clipboard_set({});
+    toolkit().set_edit_state({.can_cut = false, .can_copy = false, .can_paste = true, .can_select_all = false});
+    EXPECT_FALSE(pa::menubar_enabled(window, paste)) << "an empty clipboard has nothing to paste";
+    auto text = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{'h', 'i'});
+    pa::clipboard_set({{pa::kClipboardText, text}});
+    EXPECT_TRUE(spin_until([&] { return pa::menubar_enabled(window, paste); }, 1000));
     toolkit().release(view);
 }
 
@@ -518,6 +665,123 @@ TEST_F(ShellTest, ToolbarRotationKeepsTheWidgetsThatStayAndAnEmptyBarGoes) {
     toolkit().release(view);
 }
 
+TEST_F(ShellTest, CoversInsideAWindowHideItsToolbarUntilTheLastGoesOrIsReleased) {
+    using K = zox_spec::ToolbarItemKind;
+    NativeView view = open(62);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    ASSERT_TRUE(toolkit().edit_toolbar(view, {insert(bar_item("a", K{K::Button{}}, 1), 0),
+                                              insert(bar_item("b", K{K::Button{}}, 2), 1)}));
+    pa::Widget *box = toolbar::bar_of(window);
+    auto cover = [&](std::uint64_t node) {
+        NativeView c = toolkit().realize("zox.cover", std::any(zox_spec::CoverProps{}), NodeId{node});
+        toolkit().insert(view, c, 0);
+        return c;
+    };
+    auto show = [&](NativeView c) {
+        toolkit().update(c, "zox.cover", std::any(zox_spec::CoverPatch{zox_spec::CoverPatch::Presentation{}}),
+                         std::nullopt);
+    };
+    auto close = [&](NativeView c) {
+        toolkit().update(c, "zox.cover", std::any(zox_spec::CoverPatch{zox_spec::CoverPatch::Closing{}}),
+                         std::nullopt);
+    };
+    NativeView one = cover(901), two = cover(902);
+    show(one);
+    show(one);
+    show(two);
+    EXPECT_EQ(pa::bar_count(box), 0u);
+    close(one);
+    EXPECT_EQ(pa::bar_count(box), 0u) << "the second cover still shows";
+    close(two);
+    EXPECT_EQ(pa::bar_count(box), 2u) << "a cover shown twice counts once";
+    show(one);
+    EXPECT_EQ(pa::bar_count(box), 0u);
+    toolkit().release(one);
+    EXPECT_EQ(pa::bar_count(box), 2u) << "a released cover gives the items back";
+    toolkit().release(two);
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, AWindowsAppearanceIsTheWholeApplicationsOnGtk) {
+    NativeView view = open(74);
+    using A = zox_spec::WindowAppearance;
+    toolkit().apply_window(view, {zox_spec::WindowCommand::Appearance{A::Dark}});
+    EXPECT_TRUE(toolkit().dark_mode());
+    toolkit().apply_window(view, {zox_spec::WindowCommand::Appearance{A::Light}});
+    EXPECT_FALSE(toolkit().dark_mode());
+    toolkit().apply_window(view, {zox_spec::WindowCommand::Appearance{A::System}});
+    EXPECT_EQ(toolkit().dark_mode(), color::decide_dark(color::sources())) << "back to what the desktop says";
+    pa::drain_main_loop();
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, MonitorsListTheDisplaysWithOnlyTheFirstPrimary) {
+    std::vector<zox_spec::Monitor> monitors = toolkit().monitors();
+    ASSERT_FALSE(monitors.empty()) << "Xvfb has one screen";
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        EXPECT_EQ(monitors[i].primary, i == 0);
+        EXPECT_FALSE(monitors[i].id.empty());
+        EXPECT_GT(monitors[i].frame.width, 0);
+        EXPECT_EQ(monitors[i].visible_frame, monitors[i].frame) << "GTK 4 tells no work area";
+        EXPECT_GE(monitors[i].scale, 1.0);
+    }
+}
+
+TEST_F(ShellTest, AnAuxiliaryWindowHasOnlyItsTitleAndCloseButton) {
+    zox_spec::WindowOptions options;
+    options.title = "Settings";
+    NativeView plain = open(75);
+    NativeView settings = *toolkit().open_window(76, options, true);
+    EXPECT_TRUE(pa::app_window_resizable(windows::window_for(widget_of(plain))));
+    EXPECT_FALSE(pa::app_window_resizable(windows::window_for(widget_of(settings))));
+    toolkit().release(plain);
+    toolkit().release(settings);
+}
+
+TEST_F(ShellTest, GroupingReportsEachWindowsSizeAndNoWindowIsEverTabbed) {
+    NativeView a = open(71), b = open(72);
+    events.clear();
+    toolkit().group_windows({a, view_of(root), b});
+    std::vector<std::pair<NodeId, Event::WindowResized>> sizes = taken<Event::WindowResized>();
+    ASSERT_EQ(sizes.size(), 2u) << "a view of no window is dropped";
+    EXPECT_EQ(sizes[0].first, NodeId{71});
+    EXPECT_EQ(sizes[1].first, NodeId{72});
+    EXPECT_GT(sizes[0].second.size.width, 0);
+    EXPECT_TRUE(toolkit().window_tab_order(a).empty());
+    EXPECT_TRUE(toolkit().window_tab_order(view_of(root)).empty());
+    toolkit().release(a);
+    toolkit().release(b);
+}
+
+TEST_F(ShellTest, TheSidebarToggleIsAButtonOfItsOwnAndTheHostAnswersTheToggle) {
+    using K = zox_spec::ToolbarItemKind;
+    NativeView view = open(73);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    EXPECT_FALSE(toolkit().toggle_sidebar(view)) << "no navigation host answers";
+    std::vector<pa::Widget *> asked_for;
+    windows::set_sidebar_toggle([&](pa::Widget *v) {
+        asked_for.push_back(v);
+        return true;
+    });
+    EXPECT_TRUE(toolkit().toggle_sidebar(view));
+    EXPECT_EQ(asked_for, std::vector<pa::Widget *>{widget_of(view)});
+    windows::set_sidebar_toggle(nullptr);
+
+    zox_spec::ToolbarItem toggle = bar_item("zox::sidebar_toggle", K{K::Button{}}, 31);
+    toggle.icon = zox_spec::Symbol::Sidebar;
+    ASSERT_TRUE(toolkit().edit_toolbar(view, {insert(toggle, 0)}));
+    pa::Widget *button = toolbar::item_widget(window, "zox::sidebar_toggle");
+    ASSERT_NE(button, nullptr) << "GTK has no system sidebar button to stand in";
+    EXPECT_NE(pa::icon_image_shown(button), "");
+    events.clear();
+    pa::bar_click(button);
+    ASSERT_EQ(taken<Event::MenuAction>().size(), 1u);
+    EXPECT_EQ(taken<Event::MenuAction>()[0].second.action, 31u);
+    EXPECT_TRUE(toolkit().update_toolbar(view, {"zox::sidebar_toggle", zox_spec::ToolbarPatch::Enabled{false}}));
+    EXPECT_FALSE(pa::is_sensitive(button));
+    toolkit().release(view);
+}
+
 TEST_F(ShellTest, PopoversReportOnlyTheUsersDismissal) {
     pa::Widget *loose = pa::flipped_new();
     pa::hold(loose);
@@ -629,6 +893,183 @@ TEST(OpenWithTest, HandlersComeFromTheDesktopFilesAndOpeningCompletesOnce) {
         pa::drain_main_loop();
     EXPECT_EQ(answers.size(), 3u) << "each completion runs once";
     pa::testing::take_gtk_problems();
+}
+
+} // namespace
+} // namespace zox_toolkit_appkit::testing
+
+#include "zox_core/appearance/appearance.h"
+#include "zox_core/documents/documents.h"
+#include "zox_core/urls/urls.h"
+#include "zox_core/windows/windows.h"
+#include "zox_core/build/piece.h"
+#include "zox_core/launch/launch.h"
+#include "zox_core/lifecycle/lifecycle.h"
+#include "zox_core/tree/tree_access.h"
+
+namespace zox_toolkit_appkit::testing {
+namespace {
+
+zox_core::AnyPiece label_piece(std::string text) {
+    return zox_core::AnyPiece(zox_core::PieceFn([text](zox_core::BuildCx cx) {
+        zox_spec::LabelProps props;
+        props.text = text;
+        return cx.leaf("zox.label", std::any(props));
+    }));
+}
+
+// The whole application over GTK: the core's launch, its tree on the main
+// window, our run loop; the thread is reset afterwards.
+class LiveShellTest : public ShellTest {
+protected:
+    void launch(zox_core::RootPieceFn root) {
+        zox_spec::WindowOptions options;
+        options.title = "Live";
+        options.width = 320;
+        options.height = 200;
+        zox_core::launch_with(toolkit(), platform, options, std::move(root));
+        zox_core::forget_platform(platform);
+        zox_core::prepare_remount();
+        pa::testing::take_gtk_problems(); // no session bus here
+    }
+    // A job of this test only: one still waiting when the test ends does nothing.
+    void later(std::uint64_t ms, std::function<void()> job) {
+        platform.post_delayed(ms, [alive = std::weak_ptr<int>(alive_), job = std::move(job)] {
+            if (alive.lock())
+                job();
+        });
+    }
+    // Quits after that long whatever happened, so a test cannot hang.
+    void quit_after(std::uint64_t ms) {
+        later(ms, [this] {
+            timed_out = true;
+            pa::app_quit();
+        });
+    }
+    shell::AppKitPlatform platform{false};
+    bool timed_out = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+TEST_F(LiveShellTest, OpenedUrlsAndFilesReachTheCoreAndAReopenWithoutAWindowOpensOne) {
+    std::vector<std::string> urls;
+    std::vector<std::vector<std::string>> files;
+    std::size_t after_visible_reopen = 0, after_hidden_reopen = 0;
+    bool terminating = false;
+    launch([&] {
+        zox_core::lifecycle::on_lifecycle(zox_spec::Lifecycle::WillTerminate, [&] { terminating = true; });
+        zox_core::urls::register_url_handler(std::make_shared<const std::function<bool(const std::string &)>>(
+            [&](const std::string &url) {
+                urls.push_back(url);
+                return true;
+            }));
+        zox_core::documents::on_open_files([&](const std::vector<std::string> &paths) { files.push_back(paths); });
+        zox_core::windows::register_new_window([] { return label_piece("new"); });
+        // As a second launch hands them over: one web address, two files.
+        platform.post([] { pa::app_open_uris({"https://example.com/a", "file:///tmp/one.txt", "file:///tmp/two.md"}); });
+        later(300, [&] { pa::app_activate(); }); // a window shows: nothing to do
+        later(600, [&] {
+            after_visible_reopen = windows::all().size();
+            pa::set_visible(windows::main_window(), false);
+            pa::app_activate();
+        });
+        later(1200, [&] {
+            after_hidden_reopen = windows::all().size();
+            pa::app_quit();
+        });
+        quit_after(5000);
+        return label_piece("main");
+    });
+    EXPECT_FALSE(timed_out);
+    EXPECT_EQ(urls, std::vector<std::string>{"https://example.com/a"});
+    EXPECT_EQ(files, (std::vector<std::vector<std::string>>{{"file:///tmp/one.txt", "file:///tmp/two.md"}}))
+        << "the files come as one list, in their order, as file URLs";
+    EXPECT_EQ(after_visible_reopen, 1u);
+    EXPECT_EQ(after_hidden_reopen, 2u) << "a reopen with no window shown opens a new one";
+    EXPECT_TRUE(terminating) << "the core's termination handlers ran before run returned";
+}
+
+TEST_F(LiveShellTest, TheDesktopsDarkModeReachesTheLiveTreeBothWays) {
+    GtkSettings *settings = gtk_settings_get_default();
+    g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, nullptr);
+    pa::drain_main_loop();
+    std::optional<bool> at_start, after_dark, after_repeat, after_light;
+    auto desktop_prefers = [settings](gboolean dark) {
+        g_object_set(settings, "gtk-application-prefer-dark-theme", dark, nullptr);
+    };
+    launch([&] {
+        later(100, [&] {
+            at_start = zox_core::appearance::dark_mode_signal().get_untracked();
+            desktop_prefers(TRUE);
+        });
+        later(400, [&] {
+            after_dark = zox_core::appearance::dark_mode_signal().get_untracked();
+            desktop_prefers(TRUE); // GTK notifies an unchanged value too
+        });
+        later(700, [&] {
+            after_repeat = zox_core::appearance::dark_mode_signal().get_untracked();
+            desktop_prefers(FALSE);
+        });
+        later(1000, [&] {
+            after_light = zox_core::appearance::dark_mode_signal().get_untracked();
+            pa::app_quit();
+        });
+        quit_after(5000);
+        return label_piece("main");
+    });
+    desktop_prefers(FALSE);
+    EXPECT_FALSE(timed_out);
+    EXPECT_EQ(at_start, false);
+    EXPECT_EQ(after_dark, true) << "the shell tells the core, which reads dark mode again";
+    EXPECT_EQ(after_repeat, true);
+    EXPECT_EQ(after_light, false);
+}
+
+TEST_F(ShellTest, ClosingTheMainWindowEndsTheProgramUnlessItKeepsRunning) {
+    for (bool keep : {false, true}) {
+        shell::AppKitPlatform platform(false);
+        zox_spec::WindowOptions options;
+        options.title = "Main";
+        options.width = 300;
+        options.height = 180;
+        bool timed_out = false, alive_after_close = false;
+        auto alive = std::make_shared<int>(0);
+        // Jobs of this round only: the first round ends before its jobs are due.
+        auto later = [&platform, weak = std::weak_ptr<int>(alive)](std::uint64_t ms, std::function<void()> job) {
+            platform.post_delayed(ms, [weak, job = std::move(job)] {
+                if (weak.lock())
+                    job();
+            });
+        };
+        events.clear();
+        platform.run(toolkit(), options, [&](zox_spec::Toolkit &tk, NativeView content, double, double) {
+            tk.set_keep_running(keep);
+            pa::Widget *main = windows::window_for(widget_of(content));
+            later(200, [main] { pa::app_window_request_close(main); });
+            later(800, [&] {
+                alive_after_close = true;
+                pa::app_quit();
+            });
+            later(4000, [&] {
+                timed_out = true;
+                pa::app_quit();
+            });
+        });
+        pa::testing::take_gtk_problems();
+        std::vector<std::pair<NodeId, Event::WindowClosing>> closings = taken<Event::WindowClosing>();
+        EXPECT_FALSE(timed_out) << keep;
+        if (keep) {
+            EXPECT_TRUE(alive_after_close) << "keeping running, the program outlives its main window";
+            ASSERT_EQ(closings.size(), 1u);
+            EXPECT_EQ(closings[0].first, NodeId::application());
+        } else {
+            EXPECT_FALSE(alive_after_close) << "the main window's close ends the program at once";
+            EXPECT_TRUE(closings.empty()) << "no closing report: the program ends";
+        }
+        alive.reset();
+        windows::reset();
+        pa::app_forget();
+    }
 }
 
 } // namespace

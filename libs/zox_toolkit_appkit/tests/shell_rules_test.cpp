@@ -10,6 +10,8 @@
 
 #include "zox_core/menu/menu_bar.h"
 
+#include "platform/appkit/app_window.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -199,6 +201,72 @@ TEST(ShellRules, ApplicationMenuOrderInEnglishAndJapanese) {
     }
 }
 
+// Each menu of a bar: its title, then its rows with "\t" and the accelerator.
+std::vector<std::vector<std::string>> menus_of(const app_menus::BarModel &bar) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto &menu : bar.entries) {
+        std::vector<std::string> rows{menu.title};
+        for (const auto &e : menu.children)
+            rows.push_back(e.kind == platform::appkit::BarEntry::Kind::Separator ? "-"
+                           : e.accel.empty()                                    ? e.title
+                                                                                : e.title + "\t" + e.accel);
+        out.push_back(std::move(rows));
+    }
+    return out;
+}
+
+using Menus = std::vector<std::vector<std::string>>;
+
+TEST(ShellRules, TheDefaultBarHasFileOnlyWithANewWindowCommand) {
+    const std::vector<std::string> edit{"Edit", "Undo\t<Control>z", "Redo\t<Control><Shift>z", "-", "Cut\t<Control>x",
+                                        "Copy\t<Control>c", "Paste\t<Control>v", "Select All\t<Control>a"};
+    const std::vector<std::string> window{"Window", "Minimize\t<Control>m", "Zoom", "-", "Bring All to Front"};
+    app_menus::BarInputs in;
+    in.app_name = "Notes";
+    EXPECT_EQ(menus_of(app_menus::build_default_bar(in)),
+              (Menus{{"Notes", "About Notes", "-", "Quit Notes\t<Control>q"}, edit, window}));
+
+    in.new_window = 12;
+    in.preferences = 13;
+    app_menus::BarModel bar = app_menus::build_default_bar(in);
+    EXPECT_EQ(menus_of(bar), (Menus{{"Notes", "About Notes", "-", "Settings…\t<Control>comma", "-", "Quit Notes\t<Control>q"},
+                                    {"File", "New Window\t<Control>n", "-", "Close\t<Control>w"},
+                                    edit,
+                                    window}));
+    // New Window fires its command; Close, Zoom and Bring All to Front act on the windows.
+    auto command = [&](std::size_t menu, std::size_t row) {
+        const std::string &name = bar.entries[menu].children[row].action;
+        return *std::find_if(bar.commands.begin(), bar.commands.end(), [&](auto &c) { return c.name == name; });
+    };
+    EXPECT_EQ(command(1, 0).command, app_menus::Command::Fire);
+    EXPECT_EQ(command(1, 0).action, 12u);
+    EXPECT_EQ(command(1, 2).command, app_menus::Command::Close);
+    EXPECT_EQ(command(3, 1).command, app_menus::Command::Zoom);
+    EXPECT_EQ(command(3, 3).command, app_menus::Command::BringAllToFront);
+    EXPECT_EQ(command(0, 2).action, 13u) << "Settings fires the Preferences command";
+}
+
+TEST(ShellRules, AModelBarGetsTheWindowMenuUnlessItMinimizesAndItsHelpMenuLast) {
+    MenuItem minimize;
+    minimize.role = std::uint8_t(zox_core::menu::ItemRole::Minimize);
+    auto titles = [](const app_menus::BarModel &bar) {
+        std::vector<std::string> out;
+        for (const auto &e : bar.entries)
+            out.push_back(e.title);
+        return out;
+    };
+    std::vector<MenuItem> help_by_title{MenuItem::submenu("Help", {MenuItem::item("Guide", 4)}),
+                                        MenuItem::submenu("Tools", {MenuItem::item("Run", 5)})};
+    EXPECT_EQ(titles(app_menus::build_bar(help_by_title, {})),
+              (std::vector<std::string>{"Zox", "Edit", "View", "Tools", "Window", "Help"}))
+        << "a menu titled Help is the Help menu even without the role, and comes last";
+    std::vector<MenuItem> own_window{MenuItem::submenu("Arrange", {minimize})};
+    EXPECT_EQ(titles(app_menus::build_bar(own_window, {})), (std::vector<std::string>{"Zox", "Edit", "View", "Arrange"}))
+        << "a model with its own Minimize gets no standard Window menu";
+    EXPECT_EQ(titles(app_menus::build_bar({}, {})), (std::vector<std::string>{"Zox", "Edit", "View", "Window"}))
+        << "no empty Help menu: GTK fills none";
+}
+
 TEST(ShellRules, ItemsWithoutRoleOrActionAreNeverEnabledAndQuitWithAnActionFiresIt) {
     MenuItem quit;
     quit.role = std::uint8_t(zox_core::menu::ItemRole::Quit);
@@ -216,6 +284,22 @@ TEST(ShellRules, ItemsWithoutRoleOrActionAreNeverEnabledAndQuitWithAnActionFires
             EXPECT_EQ(c.action, 77u);
         }
     }
+}
+
+TEST(ShellRules, ADoublePressOnADragRegionFollowsTheDesktopsTitleBarSetting) {
+    using platform::appkit::DoubleClick;
+    struct Case {
+        const char *setting;
+        DoubleClick want;
+    } cases[] = {
+        {"none", DoubleClick::Nothing},
+        {"minimize", DoubleClick::Minimize},
+        {"toggle-maximize", DoubleClick::ToggleMaximize},
+        {"lower", DoubleClick::ToggleMaximize},
+        {"", DoubleClick::ToggleMaximize},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(platform::appkit::double_click_action(c.setting), c.want) << c.setting;
 }
 
 TEST(ShellRules, DialogAnswers) {

@@ -1,6 +1,9 @@
 #include "zox_toolkit_appkit/toolbar/toolbar.h"
 
+#include "zox_toolkit_appkit/menus/menus.h"
 #include "zox_toolkit_appkit/tables/shell_slots.h"
+#include "zox_toolkit_appkit/tables/view_tables.h"
+#include "zox_toolkit_appkit/toolbar/image_for.h"
 #include "zox_toolkit_appkit/toolbar/order.h"
 #include "zox_toolkit_appkit/views/emit.h"
 #include "zox_toolkit_appkit/windows/windows.h"
@@ -27,25 +30,46 @@ struct WinToolbar {
     std::map<std::string, std::string> remembered; // search texts last reported or set
 };
 
+void reconcile_window(pa::Widget *window);
+
+Key window_key(pa::Widget *w) {
+    return key_of(view_of(w));
+}
+
+// Per-view tables, so a released window or cover leaves nothing behind.
 struct State {
-    std::map<pa::Widget *, std::shared_ptr<WinToolbar>> bars;
-    std::map<pa::Widget *, int> cover_counts;
-    std::map<pa::Widget *, pa::Widget *> cover_windows;
+    SideTable<std::shared_ptr<WinToolbar>> bars = SideTable<std::shared_ptr<WinToolbar>>::build();
+    SideTable<int> cover_counts = SideTable<int>::build();
+    // Cover -> the window it is shown in; going (dismissed or released) lowers the count.
+    SideTable<pa::Widget *> cover_windows = SideTable<pa::Widget *>::with_teardown([](pa::Widget *window) {
+        Key key = window_key(window);
+        State &s = state();
+        if (auto count = s.cover_counts.get(key); count && *count > 0)
+            s.cover_counts.insert(key, *count - 1);
+        reconcile_window(window);
+    });
+    static State &state();
 };
 
-State &state() {
-    static State s;
+State &State::state() {
+    thread_local State s;
     return s;
+}
+
+State &state() {
+    return State::state();
+}
+
+std::shared_ptr<WinToolbar> bar_for(pa::Widget *window) {
+    return state().bars.get(window_key(window)).value_or(nullptr);
 }
 
 void toolbar_value(std::uint64_t action, ToolbarValue value) {
     emit(zox_spec::NodeId::application(), Event::Toolbar{std::move(value), action});
 }
 
-std::string icon_name(const ToolbarItem &item) {
-    // Named icons come from the icon theme; symbols and files have no name here.
-    (void)item;
-    return "";
+pa::BarIcon icon_of(const std::optional<zox_spec::Icon> &icon, std::string_view label) {
+    return icon ? image_for(*icon, label) : std::nullopt;
 }
 
 // Stands for the toolbar delegate: the widget of one item, or none.
@@ -55,9 +79,10 @@ pa::Widget *make_item(const std::shared_ptr<WinToolbar> &bar, const std::string 
         return pa::bar_flexible_space();
     if (identifier == kSpace)
         return pa::bar_space();
-    if (identifier == kSidebarSeparator || identifier == kListSeparator || identifier == kSidebarToggle)
-        return nullptr; // GTK's header bar tracks no sidebar
-    const ToolbarItem *item = bar->mirror.get(identifier);
+    if (identifier == kSidebarSeparator || identifier == kListSeparator)
+        return nullptr; // GTK's header bar tracks no sidebar divider
+    // No system sidebar button: the toggle is a plain button of its own item.
+    const ToolbarItem *item = bar->mirror.get(identifier == kSidebarToggle ? "zox::sidebar_toggle" : identifier);
     if (!item)
         return nullptr;
     std::uint64_t action = item->action;
@@ -66,7 +91,7 @@ pa::Widget *make_item(const std::shared_ptr<WinToolbar> &bar, const std::string 
         [&](const auto &kind) -> pa::Widget * {
             using T = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<T, K::Toggle>) {
-                return pa::bar_toggle(item->label, icon_name(*item), kind.on, [action](bool on) {
+                return pa::bar_toggle(item->label, icon_of(item->icon, item->label), kind.on, [action](bool on) {
                     if (action)
                         toolbar_value(action, ToolbarValue{ToolbarValue::OnOff{on}});
                 });
@@ -86,19 +111,24 @@ pa::Widget *make_item(const std::shared_ptr<WinToolbar> &bar, const std::string 
                 };
                 return pa::bar_search(kind.text, kind.placeholder, changed, submitted);
             } else if constexpr (std::is_same_v<T, K::Segmented>) {
-                std::vector<std::string> labels;
+                std::vector<pa::BarSegment> segments;
                 for (const auto &s : kind.segments)
-                    labels.push_back(s.label);
-                return pa::bar_segments(labels, kind.selected, [action](std::size_t index) {
+                    segments.push_back(pa::BarSegment{s.label, icon_of(s.icon, s.label)});
+                return pa::bar_segments(segments, kind.selected, [action](std::size_t index) {
                     if (action)
                         toolbar_value(action, ToolbarValue{ToolbarValue::Selection{index}});
                 });
+            } else if constexpr (std::is_same_v<T, K::Menu>) {
+                // A pull-down: the menu pops below the button, its items fire their actions.
+                std::vector<zox_spec::MenuItem> items = kind.items;
+                return pa::bar_menu_button(item->label, icon_of(item->icon, item->label),
+                                           [items](pa::Widget *self) { menus::pop_menu(self, items, std::nullopt); });
             } else if constexpr (std::is_same_v<T, K::FlexibleSpace>) {
                 return pa::bar_flexible_space();
             } else if constexpr (std::is_same_v<T, K::Separator>) {
                 return pa::bar_separator();
             } else {
-                return pa::bar_button(item->label, icon_name(*item), [action] {
+                return pa::bar_button(item->label, icon_of(item->icon, item->label), [action] {
                     if (action)
                         emit(zox_spec::NodeId::application(), Event::MenuAction{action});
                 });
@@ -107,8 +137,7 @@ pa::Widget *make_item(const std::shared_ptr<WinToolbar> &bar, const std::string 
         item->kind.value);
     if (w) {
         pa::set_sensitive(w, item->enabled);
-        if (item->tooltip)
-            pa::set_tooltip(w, *item->tooltip);
+        pa::set_tooltip(w, item->tooltip.value_or(item->label));
     }
     return w;
 }
@@ -132,16 +161,15 @@ private:
 };
 
 bool covered(pa::Widget *window) {
-    auto it = state().cover_counts.find(window);
-    return it != state().cover_counts.end() && it->second > 0;
+    return state().cover_counts.get(window_key(window)).value_or(0) > 0;
 }
 
 void reconcile_window(pa::Widget *window) {
-    auto it = state().bars.find(window);
-    if (it == state().bars.end())
+    std::shared_ptr<WinToolbar> bar = bar_for(window);
+    if (!bar)
         return;
-    GtkBar live(it->second);
-    reconcile(live, visible_order(it->second->mirror.items(), covered(window)));
+    GtkBar live(bar);
+    reconcile(live, visible_order(bar->mirror.items(), covered(window)));
 }
 
 void report_content_size(pa::Widget *root, pa::Widget *window) {
@@ -157,10 +185,11 @@ bool edit(pa::Widget *root, const std::vector<zox_spec::ToolbarOp> &ops) {
     if (!window)
         return false;
     State &s = state();
-    std::shared_ptr<WinToolbar> &bar = s.bars[window];
+    std::shared_ptr<WinToolbar> bar = bar_for(window);
     if (!bar) {
         bar = std::make_shared<WinToolbar>();
         bar->box = pa::app_window_toolbar_box(window);
+        s.bars.insert(window_key(window), bar);
     }
     for (const zox_spec::ToolbarOp &op : ops) {
         if (const auto *remove = std::get_if<zox_spec::ToolbarOp::Remove>(&op.edit)) {
@@ -173,7 +202,7 @@ bool edit(pa::Widget *root, const std::vector<zox_spec::ToolbarOp> &ops) {
     }
     if (bar->mirror.items().empty()) {
         pa::bar_clear(bar->box);
-        s.bars.erase(window);
+        s.bars.remove(window_key(window));
     } else {
         reconcile_window(window);
     }
@@ -184,10 +213,9 @@ bool edit(pa::Widget *root, const std::vector<zox_spec::ToolbarOp> &ops) {
 
 bool update(pa::Widget *root, const zox_spec::ToolbarPatch &patch) {
     pa::Widget *window = windows::window_for(root);
-    auto it = window ? state().bars.find(window) : state().bars.end();
-    if (it == state().bars.end())
+    std::shared_ptr<WinToolbar> bar = window ? bar_for(window) : nullptr;
+    if (!bar)
         return false;
-    std::shared_ptr<WinToolbar> bar = it->second;
     if (!bar->mirror.patch(patch))
         return false;
     pa::Widget *w = item_widget(window, patch.identifier);
@@ -210,7 +238,7 @@ bool update(pa::Widget *root, const zox_spec::ToolbarPatch &patch) {
                 pa::set_sensitive(w, c.enabled);
             } else if constexpr (std::is_same_v<T, P::Label>) {
                 pa::bar_set_label(w, c.label);
-                pa::set_tooltip(w, c.tooltip.value_or(""));
+                pa::set_tooltip(w, c.tooltip.value_or(c.label));
             } else if constexpr (std::is_same_v<T, P::Placeholder>) {
                 pa::bar_set_placeholder(w, c.text);
             }
@@ -222,22 +250,16 @@ bool update(pa::Widget *root, const zox_spec::ToolbarPatch &patch) {
 
 void cover_presented(pa::Widget *cover, pa::Widget *window) {
     State &s = state();
-    if (!s.cover_windows.try_emplace(cover, window).second)
-        return;
-    ++s.cover_counts[window];
+    Key key = window_key(cover);
+    if (s.cover_windows.contains(key))
+        return; // a cover counts once however often it is shown
+    s.cover_counts.insert(window_key(window), s.cover_counts.get(window_key(window)).value_or(0) + 1);
+    s.cover_windows.insert(key, window);
     reconcile_window(window);
 }
 
 void cover_dismissed(pa::Widget *cover) {
-    State &s = state();
-    auto it = s.cover_windows.find(cover);
-    if (it == s.cover_windows.end())
-        return;
-    pa::Widget *window = it->second;
-    s.cover_windows.erase(it);
-    if (auto c = s.cover_counts.find(window); c != s.cover_counts.end() && c->second > 0)
-        --c->second;
-    reconcile_window(window);
+    state().cover_windows.remove(window_key(cover));
 }
 
 bool chrome_settled() {
@@ -245,14 +267,16 @@ bool chrome_settled() {
 }
 
 pa::Widget *bar_of(pa::Widget *window) {
-    auto it = state().bars.find(window);
-    return it == state().bars.end() ? nullptr : it->second->box;
+    std::shared_ptr<WinToolbar> bar = bar_for(window);
+    return bar ? bar->box : nullptr;
 }
 
 pa::Widget *item_widget(pa::Widget *window, std::string_view identifier) {
     pa::Widget *box = bar_of(window);
     if (!box)
         return nullptr;
+    if (identifier == "zox::sidebar_toggle")
+        identifier = kSidebarToggle; // the bar's own name for it
     for (std::size_t i = 0; i < pa::bar_count(box); ++i)
         if (pa::bar_identifier_at(box, i) == identifier)
             return pa::bar_widget_at(box, i);

@@ -10,6 +10,7 @@
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
 #include "zox_toolkit_appkit/views/container.h"
+#include "zox_toolkit_appkit/toolbar/toolbar.h"
 #include "zox_toolkit_appkit/views/cover.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
@@ -63,10 +64,16 @@ void AppKit::update(zox_spec::NativeView view, std::string_view kind, const std:
     } else if (kind == "zox.cover") {
         // The sheet goes over the window the cover's tree is shown in.
         if (const auto *p = std::any_cast<zox_spec::CoverPatch>(&patch)) {
-            if (const auto *shown = std::get_if<zox_spec::CoverPatch::Presentation>(&p->change))
+            if (const auto *shown = std::get_if<zox_spec::CoverPatch::Presentation>(&p->change)) {
                 views::present_cover(w, pa::window_of(w), true, shown->fill);
-            else if (std::holds_alternative<zox_spec::CoverPatch::Closing>(p->change))
+                // Shown inside the window (not as a sheet of its own), it hides the toolbar's items.
+                if (!views::cover_sheet(w))
+                    if (pa::Widget *window = pa::window_of(w))
+                        toolbar::cover_presented(w, window);
+            } else if (std::holds_alternative<zox_spec::CoverPatch::Closing>(p->change)) {
+                toolbar::cover_dismissed(w);
                 views::present_cover(w, pa::window_of(w), false);
+            }
         }
     } else if (kind == "zox.image") {
         if (const auto *p = std::any_cast<zox_spec::ImagePatch>(&patch))

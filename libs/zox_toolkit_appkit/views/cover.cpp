@@ -63,6 +63,8 @@ void present_cover(pa::Widget *cover, pa::Widget *main_window, bool presented,
     if (!presented) {
         dismiss(cover, *state);
         pa::set_visible(cover, false);
+        // The core tears the cover's window down once it hears the cover went.
+        emit_for(cover, zox_spec::Event::CoverClosed{});
         return;
     }
     pa::set_visible(cover, true);
@@ -84,10 +86,9 @@ void present_cover(pa::Widget *cover, pa::Widget *main_window, bool presented,
     pa::detach(cover);
     state->sheet = pa::sheet_new(main_window, cover, int(std::lround(size.width)),
                                  int(std::lround(size.height)), [cover] {
-                                     if (auto st = state_of(cover)) {
-                                         emit_for(cover, zox_spec::Event::CoverClosed{});
-                                         dismiss(cover, *st);
-                                     }
+                                     // Escape asks the core to go back; its dismissal closes the sheet.
+                                     if (state_of(cover))
+                                         emit_for(cover, zox_spec::Event::Back{false});
                                  });
     pa::window_present(state->sheet);
 }

@@ -1,7 +1,9 @@
 #include "zox_toolkit_appkit/windows/windows.h"
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
+#include "zox_toolkit_appkit/color/appearance.h"
 #include "zox_toolkit_appkit/shell/quit.h"
+#include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
 #include "platform/appkit/app_window.h"
@@ -10,7 +12,9 @@
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/window.h"
 
+#include "zox_core/appearance/appearance.h"
 #include "zox_core/tree/tree_access.h"
+#include "zox_process/ffi_guard/contain.h"
 #include "zox_part_preferences/native/standard_defaults.h"
 #include "zox_core/windows/windows.h"
 
@@ -41,6 +45,10 @@ struct State {
     int dialogs = 0;
     std::unique_ptr<shell::QuitHandshake> quit;
     bool settle_armed = false;
+    SidebarToggle sidebar_toggle;
+    std::function<void(bool)> active_observer;
+    bool app_active = false;
+    bool active_check_posted = false;
 };
 
 State &state() {
@@ -165,6 +173,25 @@ void on_destroyed(const std::shared_ptr<ShellWindow> &w) {
     });
 }
 
+// Moving from one of our windows to another deactivates one before the other
+// activates: the application's state is read once both have happened.
+void note_active_changed() {
+    State &s = state();
+    if (std::exchange(s.active_check_posted, true))
+        return;
+    pa::post_main([] {
+        State &st = state();
+        st.active_check_posted = false;
+        bool active = false;
+        for (auto &w : st.list)
+            active = active || (!w->destroyed && pa::app_window_active(w->window));
+        if (active == std::exchange(st.app_active, active))
+            return;
+        if (st.active_observer)
+            st.active_observer(active);
+    });
+}
+
 bool may_close(const std::shared_ptr<ShellWindow> &w) {
     State &s = state();
     bool ok = s.asker ? s.asker(node_of_window(*w)) : true;
@@ -188,6 +215,7 @@ void wire(const std::shared_ptr<ShellWindow> &w) {
         auto w = weak.lock();
         if (w && w->owner)
             emit(*w->owner, Event::WindowKey{active});
+        note_active_changed();
     };
     hooks.state_changed = [weak] {
         auto w = weak.lock();
@@ -278,8 +306,10 @@ pa::Widget *main_window() {
     return nullptr;
 }
 
-pa::Widget *open_secondary(NodeId owner, const zox_spec::WindowOptions &options) {
+pa::Widget *open_secondary(NodeId owner, const zox_spec::WindowOptions &options, bool auxiliary) {
     auto w = make(owner, options);
+    if (auxiliary || options.auxiliary)
+        pa::app_window_set_resizable(w->window, false);
     state().list.push_back(w);
     if (!options.hidden)
         pa::app_window_present(w->window);
@@ -322,6 +352,8 @@ void forget_content(pa::Widget *content) {
         w->destroyed = true; // released by the core: no closing report
         pa::app_window_destroy(w->window);
     }
+    // The window's toolbar and other per-window state go with it.
+    zox_spec::sidetable::sweep(key_of(view_of(w->window)));
     pa::unhold(w->window);
 }
 
@@ -358,6 +390,16 @@ void apply(pa::Widget *content, const zox_spec::WindowCommand &command) {
                 pa::app_window_set_deletable(window, c.on);
             } else if constexpr (std::is_same_v<T, C::Visible>) {
                 pa::app_window_set_shown(window, c.on);
+            } else if constexpr (std::is_same_v<T, C::Appearance>) {
+                // GTK themes per display: a window's appearance is the whole
+                // application's, so the core reads dark mode again.
+                using A = zox_spec::WindowAppearance;
+                color::set_appearance(c.appearance == A::Dark    ? zox_spec::Appearance::Dark
+                                      : c.appearance == A::Light ? zox_spec::Appearance::Light
+                                                                 : zox_spec::Appearance::System);
+                pa::post_main([] {
+                    zox_process::ffi_guard::contain([] { zox_core::appearance::note_appearance_changed(); });
+                });
             }
             // Level, workspaces, taskbar, attention and capture exclusion have
             // no GTK 4.8 call.
@@ -424,6 +466,33 @@ void remember_main() {
     zox_part_preferences::standard_defaults().synchronize();
 }
 
+void group(const std::vector<pa::Widget *> &contents) {
+    for (pa::Widget *content : contents) {
+        auto w = find_content(content);
+        if (!w || w->destroyed)
+            continue;
+        auto [width, height] = pa::app_window_content_size(w->window);
+        emit(node_of_window(*w), Event::WindowResized{zox_geometry::Size{double(width), double(height)}});
+    }
+}
+
+std::vector<NodeId> tab_order(pa::Widget *) {
+    return {};
+}
+
+void set_active_observer(std::function<void(bool)> observer) {
+    state().active_observer = std::move(observer);
+}
+
+void set_sidebar_toggle(SidebarToggle toggle) {
+    state().sidebar_toggle = std::move(toggle);
+}
+
+bool toggle_sidebar(pa::Widget *view) {
+    const SidebarToggle &toggle = state().sidebar_toggle;
+    return view && toggle && toggle(view);
+}
+
 void reset() {
     State &s = state();
     for (auto &w : s.list) {
@@ -431,10 +500,12 @@ void reset() {
             w->destroyed = true;
             pa::app_window_destroy(w->window);
         }
+        zox_spec::sidetable::sweep(key_of(view_of(w->window)));
         pa::unhold(w->window);
         pa::unhold(w->content);
     }
     s.list.clear();
+    s.app_active = false;
     s.quit.reset();
     s.dialogs = 0;
     if (s.keep_running)

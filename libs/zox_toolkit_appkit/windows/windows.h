@@ -28,7 +28,9 @@ void set_main_node(MainNode node);
 // The main window, unshown; its content is the returned window's content.
 pa::Widget *make_main(const zox_spec::WindowOptions &options);
 pa::Widget *main_window();
-pa::Widget *open_secondary(zox_spec::NodeId owner, const zox_spec::WindowOptions &options);
+// An auxiliary window (preferences) has only a title and a close button: it
+// is not resizable.
+pa::Widget *open_secondary(zox_spec::NodeId owner, const zox_spec::WindowOptions &options, bool auxiliary = false);
 // The window whose content view this is (secondary first, then main).
 pa::Widget *window_for(pa::Widget *content);
 // The node a window's events go to: its owner, else the main root.
@@ -42,6 +44,22 @@ void forget_content(pa::Widget *content);
 void apply(pa::Widget *content, const zox_spec::WindowCommand &command);
 std::optional<zox_geometry::Rect> frame(pa::Widget *content);
 void fit(pa::Widget *content, double width, double height);
+
+// GTK 4.8 has no window tabs: grouping joins nothing and only reports each
+// window's content size to its node, as a regrouped window would; no window
+// is ever in a tab group.
+void group(const std::vector<pa::Widget *> &contents);
+std::vector<zox_spec::NodeId> tab_order(pa::Widget *content);
+
+// The navigation host answers the sidebar toggle of its view; without one
+// nothing toggles.
+using SidebarToggle = std::function<bool(pa::Widget *view)>;
+void set_sidebar_toggle(SidebarToggle toggle);
+bool toggle_sidebar(pa::Widget *view);
+
+// Told when the application becomes active (one of its windows is) or stops
+// being active; a switch between its own windows tells nothing.
+void set_active_observer(std::function<void(bool active)> observer);
 
 // Without windows the application keeps running (GApplication hold).
 void set_keep_running(bool on);
