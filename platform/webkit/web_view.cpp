@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string_view>
 
 namespace platform::webkit {
 
@@ -210,6 +211,33 @@ void on_evaluated(GObject *source, GAsyncResult *result, gpointer data) {
         call->done(std::move(out));
 }
 
+// One pending reply to the page. Whoever drops the last copy of the answer
+// without using it answers empty: the page's promise settles and the reply
+// and its context are released.
+class ReplyCell {
+public:
+    ReplyCell(WebKitScriptMessageReply *reply, JSCContext *ctx)
+        : reply_(webkit_script_message_reply_ref(reply)), ctx_(static_cast<JSCContext *>(g_object_ref(ctx))) {}
+    ReplyCell(const ReplyCell &) = delete;
+    ReplyCell &operator=(const ReplyCell &) = delete;
+    ~ReplyCell() { answer(std::string()); }
+    void answer(const std::string &text) {
+        if (!reply_)
+            return;
+        JSCValue *v = jsc_value_new_string(ctx_, text.c_str());
+        webkit_script_message_reply_return_value(reply_, v);
+        g_object_unref(v);
+        webkit_script_message_reply_unref(reply_);
+        g_object_unref(ctx_);
+        reply_ = nullptr;
+        ctx_ = nullptr;
+    }
+
+private:
+    WebKitScriptMessageReply *reply_;
+    JSCContext *ctx_;
+};
+
 gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMessageReply *reply, gpointer data) {
     auto *impl = static_cast<WebView::Impl *>(data);
     Message m;
@@ -227,18 +255,8 @@ gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMes
         m.origin = field("origin").first;
         m.main_frame = field("main_frame").second;
     }
-    webkit_script_message_reply_ref(reply);
-    JSCContext *ctx = jsc_value_get_context(value);
-    g_object_ref(ctx);
-    auto answer = [reply, ctx, answered = std::make_shared<bool>(false)](std::string text) {
-        if (*answered)
-            return;
-        *answered = true;
-        JSCValue *v = jsc_value_new_string(ctx, text.c_str());
-        webkit_script_message_reply_return_value(reply, v);
-        g_object_unref(v);
-        webkit_script_message_reply_unref(reply);
-        g_object_unref(ctx);
+    auto answer = [cell = std::make_shared<ReplyCell>(reply, jsc_value_get_context(value))](std::string text) {
+        cell->answer(text);
     };
     const bool known = std::find(impl->options.message_handlers.begin(), impl->options.message_handlers.end(), m.name) !=
                        impl->options.message_handlers.end();
@@ -272,6 +290,32 @@ void on_terminated(WebKitWebView *, WebKitWebProcessTerminationReason reason, gp
 
 GtkWidget *on_create(WebKitWebView *, WebKitNavigationAction *, gpointer) { return nullptr; }
 
+gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type, gpointer data) {
+    auto *impl = static_cast<WebView::Impl *>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE || !impl->callbacks.decide)
+        return FALSE; // WebKit's own answer
+    WebKitNavigationAction *action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    NavigationAction a;
+    if (WebKitURIRequest *request = webkit_navigation_action_get_request(action))
+        if (const char *uri = webkit_uri_request_get_uri(request))
+            a.uri = uri;
+    const WebKitNavigationType kind = webkit_navigation_action_get_navigation_type(action);
+    a.link_activated = kind == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED && webkit_navigation_action_is_user_gesture(action);
+    a.new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    a.button = webkit_navigation_action_get_mouse_button(action);
+    const guint modifiers = webkit_navigation_action_get_modifiers(action);
+    a.command = (modifiers & GDK_CONTROL_MASK) != 0;
+    a.shift = (modifiers & GDK_SHIFT_MASK) != 0;
+    a.history = kind == WEBKIT_NAVIGATION_TYPE_RELOAD || kind == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD ||
+                kind == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED;
+    if (impl->callbacks.decide(a))
+        webkit_policy_decision_use(decision);
+    else
+        webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
 } // namespace
 
 WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<Impl>()) {
@@ -295,12 +339,14 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
         add(s.c_str(), nullptr);
 
     impl_->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "user-content-manager",
-                                               impl_->content, nullptr));
+                                               impl_->content, "network-session", webkit_network_session_get_default(),
+                                               nullptr));
     g_object_ref_sink(impl_->view);
     WebKitSettings *settings = webkit_web_view_get_settings(impl_->view);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
     webkit_settings_set_enable_javascript_markup(settings, impl_->options.scripts_enabled);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings, impl_->options.back_forward_gestures);
     if (!impl_->options.user_agent.empty())
         webkit_settings_set_user_agent(settings, impl_->options.user_agent.c_str());
     GdkRGBA clear{0, 0, 0, 0};
@@ -312,6 +358,7 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
         impl_->handlers.push_back(g_signal_connect(impl_->view, prop, G_CALLBACK(on_notify), raw));
     impl_->handlers.push_back(g_signal_connect(impl_->view, "web-process-terminated", G_CALLBACK(on_terminated), raw));
     impl_->handlers.push_back(g_signal_connect(impl_->view, "create", G_CALLBACK(on_create), raw));
+    impl_->handlers.push_back(g_signal_connect(impl_->view, "decide-policy", G_CALLBACK(on_decide_policy), raw));
     g_signal_connect_swapped(webkit_web_view_get_back_forward_list(impl_->view), "changed", G_CALLBACK(+[](gpointer d) {
                                  on_notify(nullptr, nullptr, d);
                              }),
@@ -347,6 +394,14 @@ void WebView::evaluate(const std::string &script, std::function<void(std::expect
     webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                         nullptr, on_evaluated, new EvalCall{impl_, std::move(done)});
 }
+
+void WebView::keep_awake() {
+    static constexpr std::string_view body = "await new Promise((resolve) => { globalThis.__zoxRunsUnseen = resolve; })";
+    webkit_web_view_call_async_javascript_function(impl_->view, body.data(), static_cast<gssize>(body.size()), nullptr,
+                                                   nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void WebView::terminate_web_process() { webkit_web_view_terminate_web_process(impl_->view); }
 
 PageState WebView::state() const {
     PageState s;

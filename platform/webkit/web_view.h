@@ -51,6 +51,18 @@ struct SchemeResponse {
 using SchemeResponder = std::function<void(SchemeRequest, std::function<void(SchemeResponse)> answer)>;
 void set_scheme_responder(SchemeResponder responder);
 
+// One navigation WebKit asks about. GTK tells no target frame of an ordinary
+// navigation, so only a new-window request is known to have none.
+struct NavigationAction {
+    std::string uri;
+    bool link_activated = false; // a user's click on a link
+    bool new_window = false;     // no target frame: the page asked for a window
+    unsigned button = 0;         // 2 is the middle button
+    bool command = false;        // Control, the Command of this platform
+    bool shift = false;
+    bool history = false;        // a reload or a step back or forward
+};
+
 class WebView {
 public:
     struct Options {
@@ -59,12 +71,16 @@ public:
         std::string user_agent;
         double zoom = 1.0;
         bool scripts_enabled = true;
+        bool back_forward_gestures = false;
     };
     struct Callbacks {
         std::function<void(const std::string &uri)> finished;
+        // The reply may be called later, once; dropping it unanswered answers empty.
         std::function<void(const Message &, std::function<void(std::string)> reply)> message;
         std::function<void()> state_changed;
         std::function<void(bool crashed)> gone;
+        // True lets the navigation go on; without it every navigation goes on.
+        std::function<bool(const NavigationAction &)> decide;
     };
 
     WebView(Options options, Callbacks callbacks);
@@ -87,6 +103,10 @@ public:
     // The reply is the value when it is a string; another value answers "non-string reply".
     void evaluate(const std::string &script, std::function<void(std::expected<std::string, std::string>)> done);
     PageState state() const;
+    // Holds one pending call in the page so it stays scheduled while unseen.
+    void keep_awake();
+    // Ends the page's web process, as a crash would (tests, a stuck page).
+    void terminate_web_process();
 
     struct Impl;
 

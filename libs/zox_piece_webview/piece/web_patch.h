@@ -1,5 +1,6 @@
 #pragma once
 // The records the piece sends to its native view, and the props it starts with.
+#include "zox_piece_webview/content/blocked.h"
 #include "zox_piece_webview/profile/profile.h"
 
 #include <cstdint>
@@ -77,6 +78,9 @@ struct WebProps {
     std::vector<UserScript> user_scripts;
     std::vector<std::string> message_handlers;
     std::optional<std::uint64_t> resource_provider; // number of the view's provider
+    // The first content when the view starts on inline HTML (the url is then "about:blank").
+    std::optional<WebPatch::LoadDocument> document;
+    std::optional<content::BlockedSink> blocked_sink;
     std::string user_agent;
     double zoom = 1.0;
     bool desktop_mode = false;
@@ -84,9 +88,13 @@ struct WebProps {
     WebRenderer renderer = WebRenderer::WebView;
     bool blocked = false;
     bool channel = false;
+    bool blocked_callback = false;
     bool new_tab_handler = false;
     bool app_link_policy = false;
+    bool external_links_outside = false;
     bool native_context_menu = false;
+    bool keep_running = false;           // keep the page scheduled while unseen
+    bool back_forward_gestures = false;
     friend bool operator==(const WebProps &, const WebProps &) = default;
 };
 

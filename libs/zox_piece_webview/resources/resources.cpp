@@ -539,7 +539,7 @@ InlineDocument::InlineDocument()
           return r;
       })) {}
 
-void InlineDocument::set(std::optional<std::string> token, std::string bytes) {
+void InlineDocument::set(std::optional<std::string> token, std::string bytes) const {
     std::unique_lock lock(store_->mutex);
     store_->token = std::move(token);
     store_->bytes = std::make_shared<const std::string>(std::move(bytes));

@@ -78,7 +78,7 @@ Handler folder_handler(std::filesystem::path root);
 class InlineDocument {
 public:
     InlineDocument();
-    void set(std::optional<std::string> token, std::string bytes);
+    void set(std::optional<std::string> token, std::string bytes) const;
     const ResourceProvider &provider() const { return provider_; }
 
 private:

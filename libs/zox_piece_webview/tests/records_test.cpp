@@ -244,3 +244,57 @@ TEST(MessagePolicies, Bases) {
     for (const char *bad : {"ftp://a/", "https://u@a/", "https://u:p@a/", "relative/path", "file:///x", ""})
         EXPECT_FALSE(nav::validated_base(bad)) << bad;
 }
+
+TEST(Links, NavigationDecisions) {
+    using K = zw::NavigationDecision::Kind;
+    const zw::NavigationPolicy tabs{true, false, false, std::nullopt, std::string("https://a.example/p")};
+    const zw::NavigationPolicy plain{false, false, false, std::nullopt, std::string("https://a.example/p")};
+    const zw::NavigationPolicy outside{false, false, true, std::nullopt, std::string("https://a.example/p#x")};
+    const zw::NavigationPolicy app{false, true, false, std::nullopt, std::nullopt};
+    const zw::NavigationPolicy site{false, false, false, std::string("zox-resource://p3/"), std::nullopt};
+    auto link = [](std::string uri) {
+        zw::NavigationFacts f;
+        f.uri = std::move(uri);
+        f.link_activated = true;
+        return f;
+    };
+    auto with = [](zw::NavigationFacts f, auto change) {
+        change(f);
+        return f;
+    };
+    struct Case {
+        const char *what;
+        zw::NavigationFacts facts;
+        zw::NavigationPolicy policy;
+        zw::NavigationDecision want;
+    } cases[] = {
+        {"plain click navigates", link("https://b.example/"), tabs, {K::Allow}},
+        {"command-click: background tab", with(link("https://b.example/"), [](auto &f) { f.command = true; }), tabs, {K::NewTab, true}},
+        {"command-shift-click: foreground tab", with(link("https://b.example/"), [](auto &f) { f.command = f.shift = true; }), tabs, {K::NewTab, false}},
+        {"middle click is command-click", with(link("https://b.example/"), [](auto &f) { f.button = 2; }), tabs, {K::NewTab, true}},
+        {"a new window opens in front", with(link("https://b.example/"), [](auto &f) { f.new_window = true; }), tabs, {K::NewTab, false}},
+        {"no new tabs: a modified click navigates", with(link("https://b.example/"), [](auto &f) { f.command = true; }), plain, {K::Allow}},
+        {"a scheme the engine lacks is a link", link("mailto:a@b.example"), plain, {K::Link}},
+        {"a page's own load of it too", with(link("tel:123"), [](auto &f) { f.link_activated = false; }), plain, {K::Link}},
+        {"outside the document with the outside policy", link("https://b.example/"), outside, {K::Link}},
+        {"another fragment stays", link("https://a.example/p#y"), outside, {K::Allow}},
+        {"the app decides user links", link("https://b.example/"), app, {K::Link}},
+        {"never the view's own loads", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; f.own = true; }), app, {K::Allow}},
+        {"nor reloads", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; f.history = true; }), app, {K::Allow}},
+        {"nor a page's script navigation", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; }), app, {K::Allow}},
+        {"inside the site", link("zox-resource://p3/b.html"), site, {K::Allow}},
+        {"about:blank", link("about:blank"), site, {K::Allow}},
+        {"another provider leaves the site", link("zox-resource://p4/b.html"), site, {K::Link}},
+        {"the web leaves the site", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; }), site, {K::Link}},
+    };
+    for (const auto &c : cases) {
+        bool background = false;
+        EXPECT_EQ(zw::decide_navigation(c.facts, c.policy, background), c.want) << c.what;
+    }
+    // The context menu's open-behind flag is taken by the next new tab only.
+    bool background = true;
+    const auto window = with(link("https://b.example/"), [](auto &f) { f.new_window = true; });
+    EXPECT_EQ(zw::decide_navigation(window, tabs, background), (zw::NavigationDecision{K::NewTab, true}));
+    EXPECT_FALSE(background);
+    EXPECT_EQ(zw::decide_navigation(window, tabs, background), (zw::NavigationDecision{K::NewTab, false}));
+}

@@ -74,7 +74,8 @@ protected:
         cb.finished = [this](const std::string &uri) { finished_.push_back(uri); };
         cb.message = [this](const wk::Message &m, std::function<void(std::string)> reply) {
             messages_.push_back(m);
-            reply("native says " + m.payload);
+            if (m.name != "unanswered") // dropped without a word
+                reply("native says " + m.payload);
         };
         view_ = std::make_unique<wk::WebView>(std::move(options), std::move(cb));
         gtk_window_set_child(GTK_WINDOW(window_), view_->widget());
@@ -138,4 +139,14 @@ TEST_F(WebKitView, UnknownHandlersGetAnEmptyReplyAndIframesCarryTheirOrigin) {
     // The unlisted name never reaches the native handler.
     spin_until([] { return false; }, 300);
     EXPECT_EQ(messages_.size(), 1u);
+}
+
+TEST_F(WebKitView, AReplyDroppedUnansweredSettlesThePageEmpty) {
+    site()["drop.html"] = R"(<!doctype html><title>waiting</title><script>
+        window.zoxMessage('unanswered', 'x').then((r) => { document.title = 'settled:' + r; });
+        </script>)";
+    make({{"unanswered"}, {}, {}, 1.0, true});
+    view_->load_uri("zox-resource://p1/drop.html");
+    ASSERT_TRUE(spin_until([&] { return messages_.size() == 1; }));
+    EXPECT_TRUE(spin_until([&] { return view_->state().title == "settled:"; }, 3000)) << view_->state().title;
 }
