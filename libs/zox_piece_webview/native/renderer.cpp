@@ -1,7 +1,9 @@
 #include "zox_piece_webview/native/renderer.h"
 
 #include "zox_piece_webview/eval/script_text.h"
+#include "zox_piece_webview/events/links.h"
 #include "zox_piece_webview/events/page_state.h"
+#include "zox_piece_webview/navigation/navigation.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/resources/resources.h"
@@ -11,6 +13,7 @@
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
+#include <chrono>
 #include <charconv>
 #include <map>
 #include <memory>
@@ -29,6 +32,14 @@ struct Entry {
     std::unique_ptr<wk::WebView> view;
     std::optional<std::uint64_t> provider;
     std::string last_state;
+    NavigationPolicy policy;
+    bool open_background = false;
+    // The address of the load the view itself started last: not the page's choice.
+    std::optional<std::string> own_load;
+    bool scripts_on = true;
+    bool keep_running = false;
+    bool report_renderer_loss = false;
+    navigation::ReloadLimit reloads;
     std::uint64_t next_reply = 1;
     std::map<std::uint64_t, std::function<void(std::string)>> replies;
 };
@@ -73,13 +84,66 @@ void report_state(NativeView view, Entry &entry) {
     emit(view, events::kState, -5, text);
 }
 
+double now_secs() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void load(Entry &e, const std::string &uri) {
+    e.own_load = uri;
+    e.view->load_uri(uri);
+}
+
+void load_document(Entry &e, const WebPatch::LoadDocument &doc) {
+    e.own_load = doc.base.value_or("about:blank");
+    e.view->load_html(doc.html, doc.base.value_or(""));
+}
+
+// The folder of the view's own first page, ending in "/".
+std::optional<std::string> document_base(const WebProps &props) {
+    if (props.site_root.empty() || props.url.empty())
+        return std::nullopt;
+    const auto cut = split_page(props.url).first;
+    const auto slash = cut.rfind('/');
+    if (slash == std::string::npos)
+        return std::nullopt;
+    return cut.substr(0, slash + 1);
+}
+
 NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::NodeId node) {
     const WebProps props = std::any_cast<WebProps>(any);
     auto entry = std::make_shared<Entry>();
     std::weak_ptr<Entry> weak = entry;
     auto view_cell = std::make_shared<NativeView>();
     wk::WebView::Callbacks cb;
-    cb.finished = [view_cell](const std::string &uri) { emit(*view_cell, events::kUrl, 0, uri); };
+    cb.finished = [view_cell, weak](const std::string &uri) {
+        if (auto e = weak.lock(); e && e->keep_running)
+            e->view->keep_awake();
+        if (!uri.empty())
+            emit(*view_cell, events::kUrl, 0, uri);
+    };
+    cb.decide = [view_cell, weak](const wk::NavigationAction &a) {
+        auto e = weak.lock();
+        if (!e)
+            return true;
+        NavigationFacts facts{a.uri, a.link_activated, a.new_window, a.button, a.command, a.shift, a.history, false};
+        if (e->own_load && *e->own_load == a.uri) {
+            facts.own = true;
+            e->own_load.reset();
+        }
+        const std::string current = e->view->state().url;
+        e->policy.current = current.empty() ? std::nullopt : std::optional<std::string>(current);
+        const NavigationDecision d = decide_navigation(facts, e->policy, e->open_background);
+        switch (d.kind) {
+        case NavigationDecision::Kind::Allow: return true;
+        case NavigationDecision::Kind::Link: emit(*view_cell, events::kLink, -1, a.uri); return false;
+        case NavigationDecision::Kind::NewTab:
+            emit(*view_cell, events::kNewTab, -4,
+                 nlohmann::json{{"url", a.uri}, {"background", d.background}}.dump(-1, ' ', false,
+                                                                                 nlohmann::json::error_handler_t::replace));
+            return false;
+        }
+        return true;
+    };
     cb.state_changed = [view_cell, weak] {
         if (auto e = weak.lock())
             report_state(*view_cell, *e);
@@ -97,7 +161,15 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
                             {"message", {{"name", m.name}, {"payload", m.payload}, {"origin", m.origin}, {"main_frame", m.main_frame}}}}
                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     };
-    cb.gone = [view_cell](bool crashed) {
+    cb.gone = [view_cell, weak](bool crashed) {
+        auto e = weak.lock();
+        if (!e)
+            return;
+        // Loaded again once; a page that keeps crashing is reported instead.
+        if (!e->report_renderer_loss && e->reloads.allow(now_secs())) {
+            e->view->reload();
+            return;
+        }
         emit(*view_cell, events::kNotice, -12, nlohmann::json{{"kind", "renderer-gone"}, {"crashed", crashed}}.dump());
     };
     wk::WebView::Options options;
@@ -107,6 +179,12 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
     options.user_agent = props.user_agent;
     options.zoom = props.zoom;
     options.scripts_enabled = props.scripts_enabled;
+    options.back_forward_gestures = props.back_forward_gestures;
+    entry->policy = {props.new_tab_handler, props.app_link_policy, props.external_links_outside, document_base(props),
+                     std::nullopt};
+    entry->scripts_on = props.scripts_enabled;
+    entry->keep_running = props.keep_running;
+    entry->report_renderer_loss = props.report_renderer_loss;
     entry->view = std::make_unique<wk::WebView>(std::move(options), std::move(cb));
     entry->provider = props.resource_provider;
     const NativeView view = zox_toolkit_appkit::view_of(entry->view->widget());
@@ -117,8 +195,10 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
         owners().by_view[view.raw] = *props.resource_provider;
     }
     views()[view.raw] = entry;
-    if (!props.url.empty())
-        entry->view->load_uri(props.url);
+    if (props.document)
+        load_document(*entry, *props.document);
+    else if (!props.url.empty())
+        load(*entry, props.url);
     return view;
 }
 
@@ -133,8 +213,8 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
         NativeView view;
         std::shared_ptr<Entry> entry;
         wk::WebView &v;
-        void operator()(const WebPatch::Navigate &p) const { v.load_uri(p.url); }
-        void operator()(const WebPatch::LoadDocument &p) const { v.load_html(p.html, p.base.value_or("")); }
+        void operator()(const WebPatch::Navigate &p) const { load(*entry, p.url); }
+        void operator()(const WebPatch::LoadDocument &p) const { load_document(*entry, p); }
         void operator()(const WebPatch::Back &) const { v.back(); }
         void operator()(const WebPatch::Forward &) const { v.forward(); }
         void operator()(const WebPatch::Stop &) const { v.stop(); }
@@ -154,6 +234,9 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
         void operator()(const WebPatch::Zoom &p) const { v.set_zoom(p.value); }
         void operator()(const WebPatch::DesktopMode &) const {} // no analog in WebKitGTK
         void operator()(const WebPatch::ScriptsEnabled &p) const {
+            if (entry->scripts_on == p.on)
+                return;
+            entry->scripts_on = p.on;
             v.set_scripts_enabled(p.on);
             v.reload();
         }

@@ -95,6 +95,7 @@ struct WebProps {
     bool native_context_menu = false;
     bool keep_running = false;           // keep the page scheduled while unseen
     bool back_forward_gestures = false;
+    bool report_renderer_loss = false;   // a lost page is reported, not loaded again
     friend bool operator==(const WebProps &, const WebProps &) = default;
 };
 

@@ -408,6 +408,7 @@ RNode WebView::build(zox_core::BuildCx cx) && {
     props.external_links_outside = static_cast<bool>(o->external_link);
     props.keep_running = o->keep_running;
     props.back_forward_gestures = o->gestures;
+    props.report_renderer_loss = static_cast<bool>(o->on_renderer_gone);
 
     const RNode node = cx.leaf(kWebViewKind, props);
     live->node = node;

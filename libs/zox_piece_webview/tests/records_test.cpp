@@ -298,3 +298,13 @@ TEST(Links, NavigationDecisions) {
     EXPECT_FALSE(background);
     EXPECT_EQ(zw::decide_navigation(window, tabs, background), (zw::NavigationDecision{K::NewTab, false}));
 }
+
+TEST(Crashes, AReloadAtMostOncePerWindow) {
+    nav::ReloadLimit limit;
+    struct Step {
+        double at;
+        bool reload;
+    } steps[] = {{100.0, true}, {101.0, false}, {109.9, false}, {110.0, true}, {125.0, true}, {125.5, false}};
+    for (const auto &s : steps)
+        EXPECT_EQ(limit.allow(s.at), s.reload) << s.at;
+}

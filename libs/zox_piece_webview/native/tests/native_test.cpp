@@ -1,6 +1,7 @@
 // The native half under Xvfb: a realised web view loads its own provider's
 // site, reports the finished load, answers evaluations and page messages, and
-// cannot read another provider's files.
+// cannot read another provider's files; its navigation policy, crash reloads
+// and keep-awake call.
 #include "zox_piece_webview/native/renderer.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/piece/web_view.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <webkit/webkit.h>
 
 namespace zw = zox_piece_webview;
 namespace rs = zox_piece_webview::resources;
@@ -115,4 +117,109 @@ TEST(NativeWebView, LoadsItsSiteEvaluatesAndAnswersMessages) {
     EXPECT_EQ(seen->find(8)->text.find("<p>other</p>"), std::string::npos) << seen->find(8)->text;
     appkit.release(view);
     gtk_window_destroy(GTK_WINDOW(window));
+}
+
+namespace {
+
+// One realised view in a window, and the events it reports.
+struct Hosted {
+    zox_toolkit_appkit::AppKit appkit;
+    std::shared_ptr<Seen> seen = std::make_shared<Seen>();
+    zox_spec::NativeView view{};
+    GtkWidget *window = nullptr;
+
+    explicit Hosted(const zw::WebProps &props) {
+        zw::native::install(appkit);
+        appkit.set_event_sink([seen = seen](zox_spec::NodeId, Event e) {
+            if (const auto *c = e.get_if<Event::Custom>())
+                seen->events.push_back(*c);
+        });
+        view = appkit.realize(zw::kWebViewKind, std::any(props), zox_spec::NodeId{7});
+        window = gtk_window_new();
+        gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
+        gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(view.raw));
+        gtk_window_present(GTK_WINDOW(window));
+    }
+    ~Hosted() {
+        appkit.release(view);
+        gtk_window_destroy(GTK_WINDOW(window));
+    }
+    std::size_t count(double number) const {
+        return static_cast<std::size_t>(std::count_if(seen->events.begin(), seen->events.end(),
+                                                      [&](const Event::Custom &e) { return e.number == number; }));
+    }
+    std::string eval(const std::string &expr) {
+        static std::uint64_t next = 100;
+        const std::uint64_t id = next++;
+        appkit.update(view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Evaluate{id, zw::wrap_expression(expr)}}),
+                      std::nullopt);
+        spin_until([&] { return seen->find(static_cast<double>(id)).has_value(); });
+        auto e = seen->find(static_cast<double>(id));
+        return e ? e->text : std::string("no answer");
+    }
+    WebKitWebView *webkit() const { return WEBKIT_WEB_VIEW(reinterpret_cast<GtkWidget *>(view.raw)); }
+};
+
+const std::string kOk = "1\x1f";
+
+} // namespace
+
+TEST(NativeWebView, LinksLeavingTheSiteAndNewWindowsAreReported) {
+    auto site_provider = rs::ResourceProvider::make(rs::folder_handler(site("links", R"(<!doctype html>
+        <a id="inside" href="b.html">b</a><a id="web" href="https://outside.invalid/x">web</a>
+        <a id="mail" href="mailto:a@b.example">mail</a><a id="blank" target="_blank" href="https://tab.invalid/">tab</a>)")));
+    std::ofstream(fs::path(std::getenv("ZOX_TEST_SCRATCH") ? std::getenv("ZOX_TEST_SCRATCH") : "/tmp") / "links" / "b.html")
+        << "<title>b</title>";
+    zw::WebProps props;
+    props.url = site_provider.url("index.html");
+    props.resource_provider = site_provider.number();
+    props.site_root = "links"; // the view's own site: its folder is the document base
+    props.new_tab_handler = true;
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+
+    h.eval("(document.getElementById('web').click(), 'x')");
+    ASSERT_TRUE(spin_until([&] { return h.count(-1) == 1; }));
+    EXPECT_EQ(h.seen->find(-1)->text, "https://outside.invalid/x");
+    h.seen->events.clear();
+    h.eval("(document.getElementById('mail').click(), 'x')");
+    ASSERT_TRUE(spin_until([&] { return h.count(-1) == 1; }));
+    EXPECT_EQ(h.seen->find(-1)->text, "mailto:a@b.example");
+
+    // A script's click has no user gesture: let it open a window as a user's would.
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(h.webkit()), TRUE);
+    h.eval("(document.getElementById('blank').click(), 'x')");
+    ASSERT_TRUE(spin_until([&] { return h.count(-4) == 1; }));
+    EXPECT_EQ(nlohmann::json::parse(h.seen->find(-4)->text),
+              (nlohmann::json{{"url", "https://tab.invalid/"}, {"background", false}}));
+    // (A script's click carries no modifier keys to the engine: modified clicks are
+    // covered by the decision table.)
+
+    // Inside the site the view follows the link itself.
+    h.seen->events.clear();
+    h.eval("(document.getElementById('inside').click(), 'x')");
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    EXPECT_EQ(h.seen->find(0)->text, site_provider.base_url() + "b.html");
+    EXPECT_EQ(h.count(-1), 0u);
+}
+
+TEST(NativeWebView, ACrashedPageReloadsOnceThenIsReported) {
+    auto provider = rs::ResourceProvider::make(rs::folder_handler(site("crash", "<title>c</title>")));
+    zw::WebProps props;
+    props.url = provider.url("index.html");
+    props.resource_provider = provider.number();
+    props.keep_running = true;
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    // Kept awake: the page holds one pending call.
+    EXPECT_EQ(h.eval("typeof globalThis.__zoxRunsUnseen"), kOk + "\"function\"");
+
+    webkit_web_view_terminate_web_process(h.webkit());
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 2; })); // loaded again, nothing reported
+    EXPECT_EQ(h.count(-12), 0u);
+    webkit_web_view_terminate_web_process(h.webkit());
+    ASSERT_TRUE(spin_until([&] { return h.count(-12) == 1; }));
+    EXPECT_EQ(nlohmann::json::parse(h.seen->find(-12)->text)["kind"], "renderer-gone");
+    spin_until([] { return false; }, 500);
+    EXPECT_EQ(h.count(0), 2u);
 }
