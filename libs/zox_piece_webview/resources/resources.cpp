@@ -545,4 +545,18 @@ void InlineDocument::set(std::optional<std::string> token, std::string bytes) co
     store_->bytes = std::make_shared<const std::string>(std::move(bytes));
 }
 
+WireResponse wire(ResourceResponse response) {
+    WireResponse w;
+    w.status = response.status;
+    w.mime = response.mime.find('\0') == std::string::npos ? response.mime : std::string();
+    for (const auto &[name, value] : response.headers)
+        w.headers += name + ": " + value + "\r\n";
+    if (w.headers.find('\0') != std::string::npos)
+        w.headers.clear();
+    w.response = std::move(response);
+    return w;
+}
+
+bool text_is_utf8(std::string_view text) { return valid_utf8(text); }
+
 } // namespace zox_piece_webview::resources
