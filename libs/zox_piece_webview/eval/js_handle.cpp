@@ -1,4 +1,5 @@
 #include "zox_piece_webview/eval/js_handle.h"
+#include "zox_piece_webview/piece/hosts.h"
 #include "zox_piece_webview/piece/web_patch.h"
 
 #include "zox_core/piece_ops/piece_ops.h"
@@ -192,6 +193,12 @@ void register_script_eval() {
 }
 
 void send_patch(zox_core::RNode node, WebPatch patch) {
+    // A node drawn by another engine's surface gets its patches there (or none).
+    if (renderer::surface::owns(node)) {
+        if (const auto *host = renderer::surface::get(WebRenderer::Servo); host && host->send_patch)
+            host->send_patch(node, patch);
+        return;
+    }
     const bool has_view = zox_core::with_tree([&](zox_core::TreeOps &tree) {
         if (!tree.node_handle_any(node))
             return false;

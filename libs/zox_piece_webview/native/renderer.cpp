@@ -1,6 +1,8 @@
 #include "zox_piece_webview/native/renderer.h"
 
 #include "zox_piece_webview/eval/script_text.h"
+#include "zox_piece_webview/events/builders.h"
+#include "zox_piece_webview/piece/hosts.h"
 #include "zox_piece_webview/events/links.h"
 #include "zox_piece_webview/events/page_state.h"
 #include "zox_piece_webview/navigation/navigation.h"
@@ -8,7 +10,10 @@
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/resources/resources.h"
 
+#include "platform/appkit/flipped.h"
 #include "platform/webkit/web_view.h"
+#include "zox_process/core/panic.h"
+#include "zox_process/log/log.h"
 #include "zox_toolkit_appkit/appkit.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -75,13 +80,17 @@ void emit(NativeView view, std::string_view name, double number, std::string tex
     zox_toolkit_appkit::emit_for(zox_toolkit_appkit::widget_of(view), Event(Event::Custom{name, std::move(text), number}));
 }
 
+void emit_event(NativeView view, Event event) {
+    zox_toolkit_appkit::emit_for(zox_toolkit_appkit::widget_of(view), std::move(event));
+}
+
 void report_state(NativeView view, Entry &entry) {
     const wk::PageState s = entry.view->state();
     const std::string text = encode_page_state({s.url, s.title, s.progress, s.loading, s.can_go_back, s.can_go_forward});
     if (text == entry.last_state)
         return;
     entry.last_state = text;
-    emit(view, events::kState, -5, text);
+    emit_event(view, page_state_event({s.url, s.title, s.progress, s.loading, s.can_go_back, s.can_go_forward}));
 }
 
 double now_secs() {
@@ -110,7 +119,16 @@ std::optional<std::string> document_base(const WebProps &props) {
 }
 
 NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::NodeId node) {
-    const WebProps props = std::any_cast<WebProps>(any);
+    const auto *given = std::any_cast<WebProps>(&any);
+    if (!given)
+        zox_process::panic("zox renderer: props are not WebProps");
+    const WebProps props = *given;
+    if (props.renderer != WebRenderer::WebView) {
+        // No other engine's host is part of this program: the node stays without a page.
+        zox_process::log::warn("zox_piece_webview::appkit_impl",
+                               std::string(debug_name(props.renderer)) + " renderer has not been registered");
+        return zox_toolkit_appkit::view_of(platform::appkit::flipped_new());
+    }
     auto entry = std::make_shared<Entry>();
     std::weak_ptr<Entry> weak = entry;
     auto view_cell = std::make_shared<NativeView>();
@@ -137,9 +155,7 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
         case NavigationDecision::Kind::Allow: return true;
         case NavigationDecision::Kind::Link: emit(*view_cell, events::kLink, -1, a.uri); return false;
         case NavigationDecision::Kind::NewTab:
-            emit(*view_cell, events::kNewTab, -4,
-                 nlohmann::json{{"url", a.uri}, {"background", d.background}}.dump(-1, ' ', false,
-                                                                                 nlohmann::json::error_handler_t::replace));
+            emit_event(*view_cell, new_tab_event(a.uri, d.background));
             return false;
         }
         return true;
@@ -156,10 +172,7 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
         }
         const std::uint64_t id = e->next_reply++;
         e->replies[id] = std::move(reply);
-        emit(*view_cell, events::kMessage, -8,
-             nlohmann::json{{"id", id},
-                            {"message", {{"name", m.name}, {"payload", m.payload}, {"origin", m.origin}, {"main_frame", m.main_frame}}}}
-                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        emit_event(*view_cell, script_message_event(id, {m.name, m.payload, m.origin, m.main_frame}));
     };
     cb.gone = [view_cell, weak](bool crashed) {
         auto e = weak.lock();
@@ -204,6 +217,9 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
 
 void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) {
     const auto *patch = std::any_cast<WebPatch>(&any);
+    if (patch)
+        if (const auto *host = renderer::appkit::get(WebRenderer::Servo); host && host->update && host->update(view, *patch))
+            return;
     auto it = views().find(view.raw);
     if (!patch || it == views().end())
         return;
@@ -258,6 +274,8 @@ zox_geometry::Size measure(zox_toolkit_appkit::AppKit &, NativeView, zox_spec::M
 }
 
 void release(zox_toolkit_appkit::AppKit &, NativeView view) {
+    if (const auto *host = renderer::appkit::get(WebRenderer::Servo); host && host->release && host->release(view))
+        return;
     {
         std::lock_guard lock(owners().mutex);
         owners().by_view.erase(view.raw);

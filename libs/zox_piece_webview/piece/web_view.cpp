@@ -2,11 +2,13 @@
 #include "zox_piece_webview/controls/media.h"
 #include "zox_piece_webview/events/latest_sink.h"
 #include "zox_piece_webview/events/links.h"
+#include "zox_piece_webview/piece/hosts.h"
 
 #include "zox_async/coro/async.h"
 #include "zox_core/present/task.h"
 
 #include "zox_core/tree/window_functions.h"
+#include "zox_pieces/canvas/canvas.h"
 #include "zox_process/log/log.h"
 #include "zox_reactive/effect.h"
 #include "zox_reactive/scope.h"
@@ -410,7 +412,11 @@ RNode WebView::build(zox_core::BuildCx cx) && {
     props.back_forward_gestures = o->gestures;
     props.report_renderer_loss = static_cast<bool>(o->on_renderer_gone);
 
-    const RNode node = cx.leaf(kWebViewKind, props);
+    const renderer::surface::Host *surface =
+        o->renderer == WebRenderer::Servo ? renderer::surface::get(WebRenderer::Servo) : nullptr;
+    const RNode node = surface ? cx.leaf("zox.canvas", zox_pieces::CanvasProps{}) : cx.leaf(kWebViewKind, props);
+    if (surface)
+        renderer::surface::attach(*surface, props, node);
     live->node = node;
     live->navigating = !props.url.empty() && !live->blocked;
     if (live->blocked) {

@@ -1,5 +1,6 @@
 // Evaluation records, page-state records, links, profiles and document ids.
 #include "zox_piece_webview/eval/script_text.h"
+#include "zox_piece_webview/events/builders.h"
 #include "zox_piece_webview/events/links.h"
 #include "zox_piece_webview/events/page_state.h"
 #include "zox_piece_webview/navigation/navigation.h"
@@ -307,4 +308,39 @@ TEST(Crashes, AReloadAtMostOncePerWindow) {
     } steps[] = {{100.0, true}, {101.0, false}, {109.9, false}, {110.0, true}, {125.0, true}, {125.5, false}};
     for (const auto &s : steps)
         EXPECT_EQ(limit.allow(s.at), s.reload) << s.at;
+}
+
+TEST(EventBuilders, NamesNumbersAndPayloads) {
+    struct Case {
+        zox_spec::Event event;
+        std::string_view name;
+        double number;
+        std::string payload;
+    } cases[] = {
+        {zw::media_event({3, "https://a.example", true, false}), "webview:media", -10,
+         R"({"camera":true,"id":3,"microphone":false,"origin":"https://a.example"})"},
+        {zw::blocked_event({{"u", "p", zw::content::ResourceKind::Font}}), "webview:blocked", -7,
+         R"([{"url":"u","page_url":"p","kind":"font"}])"},
+        {zw::new_tab_event("https://b.example/", true), "webview:new-tab", -4, R"({"background":true,"url":"https://b.example/"})"},
+        {zw::page_state_event({"https://a/", "T", 0.456, true, false, false}), "webview:state", -5, "100" + US + "0.46" + US + "https://a/" + US + "T"},
+        {zw::script_message_event(9, {"save", "x", "file://", true}), "webview:message", -8,
+         R"({"id":9,"message":{"main_frame":true,"name":"save","origin":"file://","payload":"x"}})"},
+        {zw::content_rules_error_event("r1", "bad"), "webview:rules", -9, R"({"id":"r1","message":"bad"})"},
+    };
+    for (const auto &c : cases) {
+        const auto *custom = c.event.get_if<zox_spec::Event::Custom>();
+        ASSERT_NE(custom, nullptr);
+        EXPECT_EQ(custom->name, c.name);
+        EXPECT_EQ(custom->number, c.number) << c.name;
+        EXPECT_EQ(custom->text, c.payload) << c.name;
+    }
+    EXPECT_EQ(zw::parse_media_report(R"({"id":3,"origin":"o","camera":false,"microphone":true})"),
+              (zw::MediaReport{3, "o", false, true}));
+    EXPECT_FALSE(zw::parse_media_report(R"({"id":-3,"origin":"o","camera":false,"microphone":true})"));
+    EXPECT_EQ(zw::success_json({{"a", 1}}), "1" + US + R"({"a":1})");
+    EXPECT_FALSE(zw::data_request("zox-web-dat"));
+    EXPECT_FALSE(zw::data_request("document.title"));
+    ASSERT_TRUE(zw::data_request("zox-web-data:nope"));
+    EXPECT_FALSE(zw::data_request("zox-web-data:nope")->readable);
+    EXPECT_EQ(zw::data_request(R"(zox-web-data:{"operation":"clear"})")->value, (nlohmann::json{{"operation", "clear"}}));
 }

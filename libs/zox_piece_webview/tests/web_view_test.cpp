@@ -11,11 +11,14 @@
 #include "zox_core/tree/tree.h"
 #include "zox_core/tree/tree_access.h"
 #include "zox_piece_webview/controls/media.h"
+#include "zox_piece_webview/piece/hosts.h"
+#include "zox_pieces/canvas/canvas.h"
 #include "zox_reactive/batch.h"
 #include "zox_reactive/effect.h"
 #include "zox_reactive/scope.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 namespace zw = zox_piece_webview;
@@ -477,4 +480,51 @@ TEST_F(WebViewTest, MediaSuspensionRunsInThePageAndAfterEachLoad) {
     send(node, zw::events::kState, -5, "100" + US + "0" + US + "https://b.example/" + US);
     send(node, zw::events::kUrl, 0, "https://b.example/"); // not suspended: nothing again
     EXPECT_EQ(evals(), (std::vector<std::string>{on, on, off}));
+}
+
+namespace {
+std::vector<std::string> surface_log;
+const zw::renderer::surface::Host kSurface{
+    [](const zw::WebProps &, RNode n) { surface_log.push_back("attach " + std::to_string(n.index)); return true; },
+    [](RNode n) { surface_log.push_back("detach " + std::to_string(n.index)); },
+    [](RNode n, const zw::WebPatch &p) { surface_log.push_back("patch " + std::to_string(n.index) + " " + std::to_string(p.tag())); },
+    {1, 7}};
+const zw::renderer::surface::Host kOtherSurface{};
+const zw::renderer::appkit::Host kNative{};
+const zw::renderer::appkit::Host kOtherNative{};
+} // namespace
+
+// Registers hosts for the whole process: keep it last.
+TEST_F(WebViewTest, AnotherEnginesHostsAndSurfaces) {
+    namespace r = zw::renderer;
+    EXPECT_EQ(r::message(r::appkit::register_host(zw::WebRenderer::WebView, kNative).error()),
+              "the native renderer cannot be replaced");
+    EXPECT_TRUE(r::appkit::register_host(zw::WebRenderer::Servo, kNative));
+    EXPECT_TRUE(r::appkit::register_host(zw::WebRenderer::Servo, kNative));
+    EXPECT_EQ(r::message(r::appkit::register_host(zw::WebRenderer::Servo, kOtherNative).error()),
+              "renderer already registered by another adapter");
+    std::optional<r::RegistrationError> off;
+    std::thread([&] { off = r::surface::register_host(zw::WebRenderer::Servo, kSurface).error(); }).join();
+    EXPECT_EQ(off, r::RegistrationError::NotOnUiThread);
+    EXPECT_FALSE(r::capabilities(zw::WebRenderer::WebView));
+    EXPECT_EQ(r::capabilities(zw::WebRenderer::Servo), kNative.capabilities);
+    ASSERT_TRUE(r::surface::register_host(zw::WebRenderer::Servo, kSurface));
+    EXPECT_FALSE(r::surface::register_host(zw::WebRenderer::Servo, kOtherSurface));
+    EXPECT_EQ(r::capabilities(zw::WebRenderer::Servo), (r::Capabilities{1, 7}));
+
+    // A view of that engine is a canvas node on the host's surface; its patches go there.
+    zox_reactive::Trigger back;
+    auto inner = scope_.enter([] { return zox_reactive::Scope::child(); });
+    auto view = zw::WebView().back(back).renderer(zw::WebRenderer::Servo);
+    ASSERT_TRUE(view);
+    RNode node = inner.enter([&] { return zox_core::build_piece(std::move(*view), zox_core::BuildCx(root())); });
+    EXPECT_TRUE(r::surface::owns(node));
+    EXPECT_EQ(toolkit().find(this->view(node))->kind, "zox.canvas");
+    EXPECT_FALSE(r::surface::attach(kSurface, {}, node)); // already there: one entry
+    back.notify();
+    flush();
+    inner.dispose();
+    EXPECT_FALSE(r::surface::owns(node));
+    const std::string n = std::to_string(node.index);
+    EXPECT_EQ(surface_log, (std::vector<std::string>{"attach " + n, "patch " + n + " 2", "detach " + n}));
 }
