@@ -87,4 +87,10 @@ std::optional<Capabilities> capabilities(WebRenderer renderer) {
     return std::nullopt;
 }
 
+void reset_hosts_for_tests() {
+    appkit_slot().store(nullptr);
+    surface_slot().store(nullptr);
+    surface_nodes().clear();
+}
+
 } // namespace zox_piece_webview::renderer

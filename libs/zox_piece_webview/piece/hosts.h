@@ -54,4 +54,7 @@ bool owns(zox_core::RNode node);
 // None for WebKit; for another engine the surface host's, else the native-view host's.
 std::optional<Capabilities> capabilities(WebRenderer renderer);
 
+// Tests only: empties both slots and the surface set.
+void reset_hosts_for_tests();
+
 } // namespace zox_piece_webview::renderer

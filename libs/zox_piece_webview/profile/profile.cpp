@@ -82,6 +82,8 @@ bool register_servo_host(ServoHost host) {
            slot->profiles == host.profiles && slot->clear_data == host.clear_data;
 }
 
+void reset_servo_host_for_tests() { servo_slot().reset(); }
+
 const ServoHost *servo_host() { return servo_slot() ? &*servo_slot() : nullptr; }
 
 std::string RendererUnavailable::message() const {

@@ -40,6 +40,8 @@ struct ServoHost {
 // The first host stays; answers whether this one is the one registered.
 bool register_servo_host(ServoHost host);
 const ServoHost *servo_host();
+// Tests only: forgets the registered host.
+void reset_servo_host_for_tests();
 
 struct RendererUnavailable {
     WebRenderer renderer = WebRenderer::Servo;

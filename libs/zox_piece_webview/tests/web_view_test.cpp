@@ -413,6 +413,8 @@ TEST_F(WebViewTest, BlockedLoadsArriveInBatches) {
 }
 
 TEST_F(WebViewTest, AViewItsEngineCannotHonourShowsBlank) {
+    zw::reset_servo_host_for_tests();
+    zw::renderer::reset_hosts_for_tests();
     EXPECT_EQ(zw::WebView().renderer(zw::WebRenderer::Servo).error().message(),
               "Servo renderer is unavailable in this build");
     EXPECT_FALSE(zw::renderer_available(zw::WebRenderer::Servo));
@@ -440,12 +442,14 @@ TEST_F(WebViewTest, AViewItsEngineCannotHonourShowsBlank) {
     auto open = zw::WebView().renderer(zw::WebRenderer::Servo);
     ASSERT_TRUE(open);
     EXPECT_FALSE(props(build(std::move(*open))).blocked); // the default profile is fine
+    zw::reset_servo_host_for_tests();
 }
 
 TEST_F(WebViewTest, ViewsOfOneSessionShareOneProvider) {
     auto first = zw::resources::ResourceProvider::make([](auto &) { return zw::resources::ResourceResponse::not_found(); });
     auto second = zw::resources::ResourceProvider::make([](auto &) { return zw::resources::ResourceResponse::not_found(); });
-    const std::uint64_t session = zw::WebSession::global("shared-test");
+    static int run = 0; // a new session each time the test runs
+    const std::uint64_t session = zw::WebSession::global("shared-test-" + std::to_string(++run));
     RNode a = build(zw::web_view_resources(first, "index.html").session(session));
     Signal<std::string> url(second.url("other.html"));
     RNode b = build(zw::WebView(url).resources(second).session(session));
@@ -494,9 +498,12 @@ const zw::renderer::appkit::Host kNative{};
 const zw::renderer::appkit::Host kOtherNative{};
 } // namespace
 
-// Registers hosts for the whole process: keep it last.
 TEST_F(WebViewTest, AnotherEnginesHostsAndSurfaces) {
     namespace r = zw::renderer;
+    r::reset_hosts_for_tests();
+    zw::reset_servo_host_for_tests();
+    surface_log.clear();
+    ASSERT_TRUE(zw::register_servo_host({}));
     EXPECT_EQ(r::message(r::appkit::register_host(zw::WebRenderer::WebView, kNative).error()),
               "the native renderer cannot be replaced");
     EXPECT_TRUE(r::appkit::register_host(zw::WebRenderer::Servo, kNative));
@@ -527,4 +534,6 @@ TEST_F(WebViewTest, AnotherEnginesHostsAndSurfaces) {
     EXPECT_FALSE(r::surface::owns(node));
     const std::string n = std::to_string(node.index);
     EXPECT_EQ(surface_log, (std::vector<std::string>{"attach " + n, "patch " + n + " 2", "detach " + n}));
+    r::reset_hosts_for_tests();
+    zw::reset_servo_host_for_tests();
 }
