@@ -264,7 +264,10 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
             entry->replies.erase(r);
             reply(p.text.value_or(""));
         }
+        // The browsing policy's patches: nothing to do until it is installed.
+        void operator()(const WebPatch::Rules &) const {}
         void operator()(const WebPatch::MediaAnswer &) const {}
+        void operator()(const WebPatch::PromptAnswer &) const {}
     };
     std::visit(V{view, entry, v}, patch->value);
 }

@@ -46,6 +46,11 @@ struct WebPatch {
         bool on = true;
         friend bool operator==(const ScriptsEnabled &, const ScriptsEnabled &) = default;
     };
+    // The content rule lists as their JSON texts; applied by the browsing policy.
+    struct Rules {
+        std::vector<std::string> lists;
+        friend bool operator==(const Rules &, const Rules &) = default;
+    };
     struct ScriptReply {
         std::uint64_t id = 0;
         std::optional<std::string> text;
@@ -56,8 +61,15 @@ struct WebPatch {
         std::uint8_t decision = 0;
         friend bool operator==(const MediaAnswer &, const MediaAnswer &) = default;
     };
+    struct PromptAnswer {
+        std::uint64_t id = 0;
+        std::string answer; // JSON
+        friend bool operator==(const PromptAnswer &, const PromptAnswer &) = default;
+    };
+    // The index is the tag the native side reads.
     using Variant = std::variant<Navigate, LoadDocument, Back, Forward, Stop, Reload, HardReload, Evaluate,
-                                 ReportState, Zoom, DesktopMode, ScriptsEnabled, ScriptReply, MediaAnswer>;
+                                 ReportState, Zoom, DesktopMode, ScriptsEnabled, Rules, ScriptReply, MediaAnswer,
+                                 PromptAnswer>;
     Variant value;
     std::size_t tag() const { return value.index(); }
     friend bool operator==(const WebPatch &, const WebPatch &) = default;

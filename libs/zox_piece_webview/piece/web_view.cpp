@@ -9,6 +9,7 @@
 
 #include "zox_core/tree/window_functions.h"
 #include "zox_pieces/canvas/canvas.h"
+#include "zox_pieces/structure/when.h"
 #include "zox_process/log/log.h"
 #include "zox_reactive/effect.h"
 #include "zox_reactive/scope.h"
@@ -41,6 +42,7 @@ struct WebView::Options {
     std::optional<WebChannel> channel;
     std::optional<resources::ResourceProvider> resources;
     std::string channel_prefix;
+    bool native_context_menu = false;
     std::optional<zox_reactive::Trigger> load, back, forward, stop, reload, hard_reload;
     std::optional<zox_reactive::Signal<ScrollState>> scroll_state;
     navigation::NavigationCallback on_navigation;
@@ -51,6 +53,8 @@ struct WebView::Options {
     html::Settings html_settings;
     WebRenderer renderer = WebRenderer::WebView;
     bool keep_running = false, gestures = false;
+    std::function<std::uint8_t(const MediaReport &)> media_request;
+    std::shared_ptr<const std::function<bool(const std::string &)>> request_filter;
 };
 
 WebView::WebView() : WebView(zox_reactive::Signal<std::string>(std::string())) {}
@@ -92,7 +96,20 @@ ZOX_SETTER(on_renderer_gone, std::function<void(bool)>, o_->on_renderer_gone = s
 ZOX_SETTER(media_suspended, zox_pieces::Reactive<bool>, o_->media = std::move(value))
 ZOX_SETTER(keep_running, bool, o_->keep_running = value)
 ZOX_SETTER(back_forward_gestures, bool, o_->gestures = value)
+ZOX_SETTER(native_context_menu, bool, o_->native_context_menu = value)
+ZOX_SETTER(on_media_request, std::function<std::uint8_t(const MediaReport &)>, o_->media_request = std::move(value))
+ZOX_SETTER(request_filter, std::shared_ptr<const std::function<bool(const std::string &)>>, o_->request_filter = std::move(value))
 #undef ZOX_SETTER
+
+zox_core::AnyPiece WebView::reader_documents(std::function<std::string()> key) && {
+    auto o = o_;
+    o->session.reset();
+    return zox_pieces::keyed(std::move(key), [o](const std::string &) -> zox_core::AnyPiece {
+        WebView fresh;
+        fresh.o_ = std::make_shared<Options>(*o);
+        return fresh;
+    });
+}
 
 std::expected<WebView, RendererUnavailable> WebView::renderer(WebRenderer renderer) && {
     if (!renderer_available(renderer))
@@ -132,7 +149,16 @@ WebView web_view_inline(std::string_view dir) {
 
 WebView web_view_resources(resources::ResourceProvider provider, std::string_view path) {
     WebView view(zox_reactive::Signal<std::string>(provider.url(path)));
-    return std::move(view).resources(std::move(provider));
+    return std::move(view).resources(std::move(provider)).native_context_menu(true);
+}
+
+std::string PrepareError::message() const { return "no index.html under resource/assets/" + root; }
+
+std::expected<std::string, PrepareError> prepare_site(std::string_view dir) {
+    std::string root = into_inline_site(dir);
+    if (!zox_spec::resource::resource(root + "/index.html"))
+        return std::unexpected(PrepareError{root});
+    return root;
 }
 
 void open_app_link(const std::string &address) {
@@ -284,6 +310,13 @@ void dispatch(const std::shared_ptr<Live> &live, const Event &event) {
                 live->blocked_sink->extend(std::move(*loads));
     } else if (n == -8) {
         on_message(*live, custom->text);
+    } else if (n == -10) {
+        if (auto report = parse_media_report(custom->text)) {
+            std::uint8_t decision = 0;
+            if (live->o->media_request)
+                decision = zox_reactive::untrack([&] { return live->o->media_request(*report); });
+            send_patch(live->node, WebPatch{WebPatch::MediaAnswer{report->id, decision}});
+        }
     } else if (n == -14) {
         if (live->channel)
             live->channel->signal();
@@ -409,6 +442,7 @@ RNode WebView::build(zox_core::BuildCx cx) && {
     props.app_link_policy = static_cast<bool>(o->app_link);
     props.external_links_outside = static_cast<bool>(o->external_link);
     props.keep_running = o->keep_running;
+    props.native_context_menu = o->native_context_menu;
     props.back_forward_gestures = o->gestures;
     props.report_renderer_loss = static_cast<bool>(o->on_renderer_gone);
 

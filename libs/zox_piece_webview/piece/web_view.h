@@ -4,6 +4,7 @@
 // "webview:" events into the application's callbacks.
 #include "zox_piece_webview/channel/web_channel.h"
 #include "zox_piece_webview/content/blocked.h"
+#include "zox_piece_webview/events/builders.h"
 #include "zox_piece_webview/eval/js_handle.h"
 #include "zox_piece_webview/events/page_state.h"
 #include "zox_piece_webview/navigation/loader.h"
@@ -14,6 +15,7 @@
 #include "zox_piece_webview/resources/resources.h"
 
 #include "zox_core/build/build_cx.h"
+#include "zox_core/build/piece.h"
 #include "zox_pieces/sources/reactive.h"
 #include "zox_reactive/signal.h"
 #include "zox_reactive/trigger.h"
@@ -66,6 +68,8 @@ public:
     // Keeps the page scheduled while the view is not on screen.
     WebView keep_running(bool on) &&;
     WebView back_forward_gestures(bool on) &&;
+    // The engine's own context menu for the page.
+    WebView native_context_menu(bool on) &&;
     // Fails for an engine this build has no renderer for.
     std::expected<WebView, RendererUnavailable> renderer(WebRenderer renderer) &&;
     // Shows the HTML text instead of an address; fails for a bad base or frame source.
@@ -84,6 +88,13 @@ public:
     WebView reload(zox_reactive::Trigger t) &&;
     WebView hard_reload(zox_reactive::Trigger t) &&;
 
+    // Camera and microphone requests: the answer byte goes back to the page (0 refuses).
+    WebView on_media_request(std::function<std::uint8_t(const MediaReport &)> decide) &&;
+    // Kept for engines that consult it per request; WebKitGTK cannot filter requests.
+    WebView request_filter(std::shared_ptr<const std::function<bool(const std::string &url)>> filter) &&;
+    // A piece that builds this view again, without its session, whenever the key changes.
+    zox_core::AnyPiece reader_documents(std::function<std::string()> key) &&;
+
     zox_core::RNode build(zox_core::BuildCx cx) &&;
 
     struct Options;
@@ -95,6 +106,14 @@ private:
 // The site root of an asset directory: its path without leading and trailing "/".
 std::string into_inline_site(std::string_view dir);
 WebView web_view_inline(std::string_view dir);
+
+// The site root of an asset directory whose "index.html" opens through the
+// resource opener; the error names the root.
+struct PrepareError {
+    std::string root;
+    std::string message() const; // "no index.html under resource/assets/" and the root
+};
+std::expected<std::string, PrepareError> prepare_site(std::string_view dir);
 // A view showing the provider's page at the path.
 WebView web_view_resources(resources::ResourceProvider provider, std::string_view path);
 

@@ -537,3 +537,47 @@ TEST_F(WebViewTest, AnotherEnginesHostsAndSurfaces) {
     r::reset_hosts_for_tests();
     zw::reset_servo_host_for_tests();
 }
+
+TEST_F(WebViewTest, PatchTagsAndTheSmallerOptions) {
+    using P = zw::WebPatch;
+    const std::pair<P, std::size_t> tags[] = {
+        {{P::Navigate{}}, 0}, {{P::LoadDocument{}}, 1}, {{P::Back{}}, 2}, {{P::Forward{}}, 3}, {{P::Stop{}}, 4},
+        {{P::Reload{}}, 5}, {{P::HardReload{}}, 6}, {{P::Evaluate{}}, 7}, {{P::ReportState{}}, 8}, {{P::Zoom{}}, 9},
+        {{P::DesktopMode{}}, 10}, {{P::ScriptsEnabled{}}, 11}, {{P::Rules{}}, 12}, {{P::ScriptReply{}}, 13},
+        {{P::MediaAnswer{}}, 14}, {{P::PromptAnswer{}}, 15}};
+    for (const auto &[patch, tag] : tags)
+        EXPECT_EQ(patch.tag(), tag);
+
+    // Media requests: the callback's byte, or 0 without one.
+    RNode asks = build(zw::WebView().on_media_request([](const zw::MediaReport &r) -> std::uint8_t { return r.camera ? 2 : 1; }));
+    RNode plain = build(zw::WebView());
+    const std::string report = R"({"id":5,"origin":"https://a.example","camera":true,"microphone":false})";
+    send(asks, "webview:media", -10, report);
+    send(plain, "webview:media", -10, report);
+    send(plain, "webview:media", -10, "{bad");
+    EXPECT_EQ(patches(asks), (std::vector<P>{{P::MediaAnswer{5, 2}}}));
+    EXPECT_EQ(patches(plain), (std::vector<P>{{P::MediaAnswer{5, 0}}}));
+
+    auto provider = zw::resources::ResourceProvider::make([](auto &) { return zw::resources::ResourceResponse::not_found(); });
+    EXPECT_TRUE(props(build(zw::web_view_resources(provider, "a b.html"))).native_context_menu);
+    EXPECT_EQ(props(build(zw::web_view_resources(provider, "a b.html"))).url, provider.base_url() + "a%20b%2Ehtml");
+    EXPECT_EQ(zw::prepare_site("/no such site/").error().message(), "no index.html under resource/assets/no such site");
+    EXPECT_EQ(zw::into_inline_site("///"), "");
+
+    // Reader documents: the whole view again for each new key.
+    Signal<std::string> key(std::string("a"));
+    zox_core::AnyPiece reader = zw::WebView(Signal<std::string>(std::string("https://r.example/"))).session(3).reader_documents(
+        [key] { return key.get(); });
+    scope_.enter([&] { std::move(reader).build(zox_core::BuildCx(root())); });
+    auto views = [&] {
+        std::size_t n = 0;
+        for (const auto &c : toolkit().calls())
+            if (c.op == "realize" && c.detail == "zox.piece.webview")
+                ++n;
+        return n;
+    };
+    const std::size_t before = views();
+    key.set("b");
+    flush();
+    EXPECT_EQ(views(), before + 1);
+}
