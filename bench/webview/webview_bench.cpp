@@ -76,7 +76,7 @@ Page &page() {
         });
         wk::WebView::Callbacks cb;
         cb.finished = [pg](const std::string &uri) { pg->finished.push_back(uri); };
-        cb.message = [pg](const wk::Message &, std::function<void(std::string)> reply) {
+        cb.message = [pg](const wk::Message &, std::function<void(std::optional<std::string>)> reply) {
             ++pg->messages;
             reply("");
         };

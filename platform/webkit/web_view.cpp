@@ -6,7 +6,9 @@
 #include <webkit/webkit.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 namespace platform::webkit {
@@ -17,19 +19,54 @@ constexpr const char *kWorld = "zox-bridge";
 constexpr const char *kHandler = "zoxBridge";
 
 // The page's half of the bridge: page scripts reach native code only by a DOM
-// event that the isolated world below picks up.
-constexpr const char *kPageBridge = R"JS((() => {
-  if (typeof window.zoxMessage === 'function') return;
+// event that the isolated world below picks up. Defined once per window, not
+// writable; a name the view does not list is refused in the page.
+constexpr const char *kPageBridgeHead = "(() => { const NAMES = ";
+constexpr const char *kPageBridgeBody = R"JS(;
+  if (Object.prototype.hasOwnProperty.call(window, 'zoxMessage')) return;
   let serial = 0; const waiting = new Map();
   addEventListener('zox-bridge-reply', (e) => {
     let d; try { d = JSON.parse(e.detail); } catch (x) { return; }
-    const w = d && waiting.get(d.id); if (!w) return; waiting.delete(d.id); w(d.reply);
+    const w = d && waiting.get(d.id); if (!w) return; waiting.delete(d.id); w(d.reply === undefined ? null : d.reply);
   });
-  window.zoxMessage = (name, payload) => new Promise((resolve) => {
-    const id = ++serial; waiting.set(id, resolve);
-    dispatchEvent(new CustomEvent('zox-bridge-post', {detail: JSON.stringify({id, name: String(name), payload: payload === undefined ? '' : String(payload)})}));
-  });
+  Object.defineProperty(window, 'zoxMessage', {value: (name, payload) => {
+    name = String(name);
+    if (!NAMES.includes(name)) return Promise.reject(new Error('no handler ' + name));
+    return new Promise((resolve) => {
+      const id = ++serial; waiting.set(id, resolve);
+      dispatchEvent(new CustomEvent('zox-bridge-post', {detail: JSON.stringify({id, name, payload: payload == null ? '' : String(payload)})}));
+    });
+  }});
 })();)JS";
+
+// A JSON array of the names (each a plain string literal).
+std::string names_json(const std::vector<std::string> &names) {
+    std::string out = "[";
+    for (const std::string &n : names) {
+        if (out.size() > 1)
+            out += ',';
+        out += '"';
+        for (unsigned char c : n) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c < 0x20 || c == 0x7f) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        out += '"';
+    }
+    // U+2028 and U+2029 end a line in older script parsers.
+    for (std::size_t at; (at = out.find("\xE2\x80\xA8")) != std::string::npos;)
+        out.replace(at, 3, "\\u2028");
+    for (std::size_t at; (at = out.find("\xE2\x80\xA9")) != std::string::npos;)
+        out.replace(at, 3, "\\u2029");
+    return out + "]";
+}
 
 // The isolated world's half: the page cannot see this handler, and the origin
 // and frame it adds are the frame's own.
@@ -38,7 +75,7 @@ constexpr const char *kStamp = R"JS((() => {
     let d; try { d = JSON.parse(e.detail); } catch (x) { return; }
     if (!d || typeof d !== 'object') return;
     window.webkit.messageHandlers.zoxBridge.postMessage({name: String(d.name), payload: String(d.payload), origin: String(location.origin), main_frame: window === top})
-      .then((r) => dispatchEvent(new CustomEvent('zox-bridge-reply', {detail: JSON.stringify({id: d.id, reply: r === undefined || r === null ? '' : String(r)})})), () => {});
+      .then((r) => dispatchEvent(new CustomEvent('zox-bridge-reply', {detail: JSON.stringify({id: d.id, reply: r === undefined || r === null ? null : String(r)})})), () => {});
   });
 })();)JS";
 
@@ -220,11 +257,11 @@ public:
         : reply_(webkit_script_message_reply_ref(reply)), ctx_(static_cast<JSCContext *>(g_object_ref(ctx))) {}
     ReplyCell(const ReplyCell &) = delete;
     ReplyCell &operator=(const ReplyCell &) = delete;
-    ~ReplyCell() { answer(std::string()); }
-    void answer(const std::string &text) {
+    ~ReplyCell() { answer(std::nullopt); }
+    void answer(const std::optional<std::string> &text) {
         if (!reply_)
             return;
-        JSCValue *v = jsc_value_new_string(ctx_, text.c_str());
+        JSCValue *v = text ? jsc_value_new_string(ctx_, text->c_str()) : jsc_value_new_null(ctx_);
         webkit_script_message_reply_return_value(reply_, v);
         g_object_unref(v);
         webkit_script_message_reply_unref(reply_);
@@ -255,13 +292,13 @@ gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMes
         m.origin = field("origin").first;
         m.main_frame = field("main_frame").second;
     }
-    auto answer = [cell = std::make_shared<ReplyCell>(reply, jsc_value_get_context(value))](std::string text) {
+    auto answer = [cell = std::make_shared<ReplyCell>(reply, jsc_value_get_context(value))](std::optional<std::string> text) {
         cell->answer(text);
     };
     const bool known = std::find(impl->options.message_handlers.begin(), impl->options.message_handlers.end(), m.name) !=
                        impl->options.message_handlers.end();
     if (!known || !impl->callbacks.message) {
-        answer(std::string());
+        answer(std::nullopt);
         return TRUE;
     }
     impl->callbacks.message(m, answer);
@@ -334,7 +371,8 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
         webkit_user_script_unref(script);
     };
     add(kStamp, kWorld);
-    add(kPageBridge, nullptr);
+    const std::string bridge = kPageBridgeHead + names_json(impl_->options.message_handlers) + kPageBridgeBody;
+    add(bridge.c_str(), nullptr);
     for (const std::string &s : impl_->options.user_scripts)
         add(s.c_str(), nullptr);
 

@@ -75,8 +75,9 @@ public:
     };
     struct Callbacks {
         std::function<void(const std::string &uri)> finished;
-        // The reply may be called later, once; dropping it unanswered answers empty.
-        std::function<void(const Message &, std::function<void(std::string)> reply)> message;
+        // The reply may be called later, once; no text (or dropping it unanswered)
+        // settles the page's promise with null.
+        std::function<void(const Message &, std::function<void(std::optional<std::string>)> reply)> message;
         std::function<void()> state_changed;
         std::function<void(bool crashed)> gone;
         // True lets the navigation go on; without it every navigation goes on.

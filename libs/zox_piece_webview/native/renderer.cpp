@@ -46,7 +46,7 @@ struct Entry {
     bool report_renderer_loss = false;
     navigation::ReloadLimit reloads;
     std::uint64_t next_reply = 1;
-    std::map<std::uint64_t, std::function<void(std::string)>> replies;
+    std::map<std::uint64_t, std::function<void(std::optional<std::string>)>> replies;
 };
 
 std::map<std::uintptr_t, std::shared_ptr<Entry>> &views() {
@@ -164,10 +164,10 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
         if (auto e = weak.lock())
             report_state(*view_cell, *e);
     };
-    cb.message = [view_cell, weak](const wk::Message &m, std::function<void(std::string)> reply) {
+    cb.message = [view_cell, weak](const wk::Message &m, std::function<void(std::optional<std::string>)> reply) {
         auto e = weak.lock();
         if (!e) {
-            reply(std::string());
+            reply(std::nullopt);
             return;
         }
         const std::uint64_t id = e->next_reply++;
@@ -262,7 +262,7 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
                 return;
             auto reply = std::move(r->second);
             entry->replies.erase(r);
-            reply(p.text.value_or(""));
+            reply(p.text);
         }
         // The browsing policy's patches: nothing to do until it is installed.
         void operator()(const WebPatch::Rules &) const {}
@@ -289,7 +289,7 @@ void release(zox_toolkit_appkit::AppKit &, NativeView view) {
     auto entry = it->second;
     views().erase(it);
     for (auto &[id, reply] : entry->replies)
-        reply(std::string());
+        reply(std::nullopt);
     entry->replies.clear();
 }
 

@@ -245,14 +245,16 @@ void on_message(Live &live, const std::string &payload) {
         live.channel->signal();
         return;
     }
-    std::optional<std::string> reply;
+    // No handler, or a refused message: an empty reply, so the page never waits.
+    // A handler's own "no reply" settles the page's promise with null.
+    std::optional<std::string> reply = std::string();
     if (live.o->policy.accepts(m.origin, m.main_frame))
         for (const auto &[name, handler] : live.o->handlers)
             if (name == m.name) {
                 reply = handler(m);
                 break;
             }
-    send_patch(live.node, WebPatch{WebPatch::ScriptReply{id->get<std::uint64_t>(), reply.value_or(std::string())}});
+    send_patch(live.node, WebPatch{WebPatch::ScriptReply{id->get<std::uint64_t>(), reply}});
 }
 
 void on_url(Live &live, const std::string &address) {

@@ -72,9 +72,11 @@ protected:
     void make(wk::WebView::Options options = {}) {
         wk::WebView::Callbacks cb;
         cb.finished = [this](const std::string &uri) { finished_.push_back(uri); };
-        cb.message = [this](const wk::Message &m, std::function<void(std::string)> reply) {
+        cb.message = [this](const wk::Message &m, std::function<void(std::optional<std::string>)> reply) {
             messages_.push_back(m);
-            if (m.name != "unanswered") // dropped without a word
+            if (m.name == "nothing")
+                reply(std::nullopt);
+            else if (m.name != "unanswered") // dropped without a word
                 reply("native says " + m.payload);
         };
         view_ = std::make_unique<wk::WebView>(std::move(options), std::move(cb));
@@ -126,7 +128,7 @@ TEST_F(WebKitView, ASiteOnTheResourceSchemeTalksBothWays) {
     EXPECT_EQ(st.progress, 1.0);
 }
 
-TEST_F(WebKitView, UnknownHandlersGetAnEmptyReplyAndIframesCarryTheirOrigin) {
+TEST_F(WebKitView, UnlistedNamesNeverReachNativeCodeAndIframesCarryTheirOrigin) {
     site()["outer.html"] = R"(<!doctype html><iframe src="zox-resource://p2/inner.html"></iframe>)";
     site()["inner.html"] = R"(<!doctype html><script>
         window.zoxMessage('hello', 'inner').then(() => window.zoxMessage('unlisted', 'x')).then((r) => { top.postMessage('done:' + r, '*'); });
@@ -141,12 +143,32 @@ TEST_F(WebKitView, UnknownHandlersGetAnEmptyReplyAndIframesCarryTheirOrigin) {
     EXPECT_EQ(messages_.size(), 1u);
 }
 
-TEST_F(WebKitView, AReplyDroppedUnansweredSettlesThePageEmpty) {
+TEST_F(WebKitView, AReplyDroppedUnansweredSettlesThePageWithNull) {
     site()["drop.html"] = R"(<!doctype html><title>waiting</title><script>
         window.zoxMessage('unanswered', 'x').then((r) => { document.title = 'settled:' + r; });
         </script>)";
     make({{"unanswered"}, {}, {}, 1.0, true});
     view_->load_uri("zox-resource://p1/drop.html");
     ASSERT_TRUE(spin_until([&] { return messages_.size() == 1; }));
-    EXPECT_TRUE(spin_until([&] { return view_->state().title == "settled:"; }, 3000)) << view_->state().title;
+    EXPECT_TRUE(spin_until([&] { return view_->state().title == "settled:null"; }, 3000)) << view_->state().title;
+}
+
+TEST_F(WebKitView, TheBridgeRefusesUnlistedNamesAndSettlesWithNull) {
+    site()["bridge.html"] = R"(<!doctype html><title>waiting</title><script>
+        const out = [];
+        (async () => {
+          try { await window.zoxMessage('unlisted', 'x'); out.push('sent'); } catch (e) { out.push(e.message); }
+          out.push(String(await window.zoxMessage('nothing', null)));
+          out.push(await window.zoxMessage('hello', null));
+          window.zoxMessage = null; // not writable
+          out.push(typeof window.zoxMessage);
+          document.title = out.join('|');
+        })();
+        </script>)";
+    make({{"hello", "nothing"}, {}, {}, 1.0, true});
+    view_->load_uri("zox-resource://p1/bridge.html");
+    EXPECT_TRUE(spin_until([&] { return view_->state().title.find('|') != std::string::npos; }, 5000));
+    EXPECT_EQ(view_->state().title, "no handler unlisted|null|native says |function");
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[1].payload, ""); // null is sent as the empty text
 }
