@@ -17,6 +17,11 @@ std::map<std::string, std::string> &site() {
     return files;
 }
 
+std::function<void(wk::SchemeResponse)> &held() {
+    static std::function<void(wk::SchemeResponse)> answer;
+    return answer;
+}
+
 // Spins the main loop until the condition holds or the time runs out.
 bool spin_until(const std::function<bool()> &done, int ms = 10000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -45,6 +50,10 @@ protected:
         site()["big.bin"] = std::string(1 << 20, 'b');
         // Answers from another thread, as the resource readers do.
         wk::set_scheme_responder([](wk::SchemeRequest req, std::function<void(wk::SchemeResponse)> answer) {
+            if (req.uri.ends_with("/held.bin")) { // answered by the test, later
+                held() = std::move(answer);
+                return;
+            }
             std::thread([req, answer] {
                 const std::string path = req.uri.substr(req.uri.find('/', std::string("zox-resource://").size()) + 1);
                 wk::SchemeResponse r;
@@ -171,4 +180,18 @@ TEST_F(WebKitView, TheBridgeRefusesUnlistedNamesAndSettlesWithNull) {
     EXPECT_EQ(view_->state().title, "no handler unlisted|null|native says |function");
     ASSERT_EQ(messages_.size(), 2u);
     EXPECT_EQ(messages_[1].payload, ""); // null is sent as the empty text
+}
+
+TEST_F(WebKitView, AnAnswerForAViewThatIsGoneIsDropped) {
+    site()["hold.html"] = R"(<!doctype html><script>fetch('held.bin');</script>)";
+    make({{}, {}, {}, 1.0, true});
+    view_->load_uri("zox-resource://p1/hold.html");
+    ASSERT_TRUE(spin_until([&] { return static_cast<bool>(held()); }));
+    view_.reset(); // no stop callback in GTK: the answer must find the view gone
+    wk::SchemeResponse r;
+    r.mime = "application/octet-stream";
+    r.body = std::make_shared<const std::string>("late");
+    held()(std::move(r));
+    held() = nullptr;
+    EXPECT_FALSE(spin_until([] { return false; }, 300)); // the loop runs the dropped answer without harm
 }
