@@ -3,8 +3,12 @@
 #include "zox_piece_webview/events/builders.h"
 #include "zox_piece_webview/events/links.h"
 #include "zox_piece_webview/events/page_state.h"
+#include "zox_piece_webview/navigation/loader.h"
 #include "zox_piece_webview/navigation/navigation.h"
+#include "zox_piece_webview/navigation/observer.h"
 #include "zox_piece_webview/profile/profile.h"
+
+#include "zox_core/frame/frame.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -343,4 +347,62 @@ TEST(EventBuilders, NamesNumbersAndPayloads) {
     ASSERT_TRUE(zw::data_request("zox-web-data:nope"));
     EXPECT_FALSE(zw::data_request("zox-web-data:nope")->readable);
     EXPECT_EQ(zw::data_request(R"(zox-web-data:{"operation":"clear"})")->value, (nlohmann::json{{"operation", "clear"}}));
+}
+
+TEST(NavigationObserver, TaggedReportsOfOlderDocumentsAreDropped) {
+    double now = 10.0;
+    auto previous = zox_core::frame::set_time_source([&] { return now; });
+    std::vector<nav::NavigationEvent> seen;
+    nav::Observer observer([&](const nav::NavigationEvent &e) { seen.push_back(e); });
+    EXPECT_EQ(observer.start("about:blank", true), 1u);
+    now = 11.5;
+    EXPECT_EQ(observer.start("about:blank", true), 2u);
+    // A finish or a failure for document 1 while 2 is current: nothing.
+    EXPECT_FALSE(observer.finish("about:blank?zox-document-id=1"));
+    observer.failed({"about:blank?zox-document-id=1", "gone", -1, "network"});
+    EXPECT_EQ(seen.size(), 2u);
+    now = 12.0;
+    observer.failed({"about:blank?zox-document-id=2", "refused", 7, "policy"});
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].kind, (nav::NavigationKind{nav::NavigationKind::Failed{{"about:blank?zox-document-id=2", "refused", 7, "policy"}}}));
+    EXPECT_EQ(seen[2].id, 2u);
+    EXPECT_DOUBLE_EQ(seen[2].elapsed, 0.5);
+    EXPECT_FALSE(observer.active());
+    // Its own document loading again (a reload by the page) starts it once more.
+    observer.progress({"about:blank?zox-document-id=2", "", 0.3, true, false, false});
+    observer.progress({"about:blank?zox-document-id=1", "", 0.3, true, false, false});
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[3].kind, (nav::NavigationKind{nav::NavigationKind::Started{}}));
+    EXPECT_EQ(observer.finish("about:blank?zox-document-id=2"), "about:blank");
+    // A clock that runs back never gives a negative elapsed time.
+    now = 1.0;
+    observer.emit({nav::NavigationKind::RendererGone{true}});
+    EXPECT_EQ(seen.back().elapsed, 0.0);
+
+    // Without a callback nothing is tracked and every finish is published.
+    nav::Observer silent;
+    EXPECT_EQ(silent.start("https://a/", false), 0u);
+    EXPECT_EQ(silent.finish("https://b/"), "https://b/");
+    zox_core::frame::set_time_source(previous);
+}
+
+TEST(InlineHtml, DocumentTexts) {
+    namespace h = zox_piece_webview::html;
+    struct Case {
+        const char *what;
+        h::Settings settings;
+        std::string html, want;
+    } cases[] = {
+        {"no settings: the doctype only", {}, "<p>a", "<!doctype html><p>a"},
+        {"a base", {std::string("https://a.example/?x=1&y=\"2\""), std::nullopt}, "<p>a",
+         "<!doctype html><meta charset=\"utf-8\"><base href=\"https://a.example/?x=1&amp;y=&quot;2&quot;\"><p>a"},
+        {"an own base stays alone", {std::string("https://a.example/"), std::nullopt}, "<BASE href=x><p>a",
+         "<!doctype html><meta charset=\"utf-8\"><BASE href=x><p>a"},
+        {"no frames", {std::nullopt, std::vector<std::string>{}}, "\xEF\xBB\xBF\n <!DocType HTML><p>a",
+         "<!doctype html><meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" content=\"frame-src 'none'\"><p>a"},
+        {"listed frames", {std::nullopt, std::vector<std::string>{"https://a.example", "https://b.example:8443"}}, "x",
+         "<!doctype html><meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" content=\"frame-src https://a.example https://b.example:8443\">x"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(h::document_text(c.settings, c.html), c.want) << c.what;
 }
