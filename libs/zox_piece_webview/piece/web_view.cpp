@@ -509,14 +509,12 @@ RNode WebView::build(zox_core::BuildCx cx) && {
     if (o->desktop && o->desktop->is_dynamic())
         zox_reactive::bind_seeded(desktop, [d = *o->desktop] { return d.get(); },
                                   [node](const bool &v) { send_patch(node, WebPatch{WebPatch::DesktopMode{v}}); });
-    if (o->scripts_on && o->scripts_on->is_dynamic())
-        zox_reactive::bind_seeded(scripts_on, [s = *o->scripts_on] { return s.get(); },
-                                  [node](const bool &v) { send_patch(node, WebPatch{WebPatch::ScriptsEnabled{v}}); });
 
     if (!o->js && (use_channel || o->media))
         o->js = JsHandle();
     if (o->js) {
         o->js->has_menu.set(use_channel ? std::optional<bool>(o->channel->has_menu()) : std::nullopt);
+        o->js->channel_generation.set(std::nullopt);
         o->js->renderer_signal.set(o->renderer);
         o->js->unsupported.set(live->blocked);
         o->js->node.set(node);
@@ -535,11 +533,18 @@ RNode WebView::build(zox_core::BuildCx cx) && {
                                       [live](const bool &v) { live->media->set(v); });
     }
     if (use_channel) {
-        const bool bound = o->channel_prefix.empty() ? o->channel->bind(*o->js, o->site_root, false, true)
-                                                     : o->channel->bind_prefix(*o->js, o->channel_prefix, true);
+        const bool bound = o->channel_prefix.empty() ? o->channel->bind(*o->js, o->site_root, false, scripts_on)
+                                                     : o->channel->bind_prefix(*o->js, o->channel_prefix, scripts_on);
         if (bound)
             live->channel = *o->channel;
     }
+    // Scripts off takes the channel away before the view hears of it.
+    if (o->scripts_on && o->scripts_on->is_dynamic())
+        zox_reactive::bind_seeded(scripts_on, [s = *o->scripts_on] { return s.get(); }, [live](const bool &v) {
+            if (live->channel)
+                live->channel->set_enabled(v);
+            send_patch(live->node, WebPatch{WebPatch::ScriptsEnabled{v}});
+        });
     if (o->page_state)
         live->page_sink.emplace(*o->page_state);
     if (o->scroll_state)
