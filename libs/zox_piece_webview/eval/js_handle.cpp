@@ -190,6 +190,16 @@ void register_script_eval() {
             send_patch(node, WebPatch{WebPatch::Evaluate{id, wrap_script(source)}});
         });
     zox_core::piece_ops::register_piece_operation(kWebViewKind, "zox.webview.eval", handler);
+    // A canvas hosts a page only when another engine's surface owns it.
+    auto canvas = std::make_shared<const std::function<void(zox_core::RNode, std::string, zox_core::piece_ops::Reply)>>(
+        [handler](zox_core::RNode node, std::string source, zox_core::piece_ops::Reply reply) {
+            if (!renderer::surface::owns(node)) {
+                reply(std::unexpected(display(EvalError{EvalUnsupported{}})));
+                return;
+            }
+            (*handler)(node, std::move(source), std::move(reply));
+        });
+    zox_core::piece_ops::register_piece_operation("zox.canvas", "zox.webview.eval", canvas);
 }
 
 void send_patch(zox_core::RNode node, WebPatch patch) {

@@ -190,6 +190,17 @@ struct Live {
     std::optional<controls::Media> media;
 };
 
+// The view's one patch sink: a view left blank because its engine cannot honour
+// its profile answers evaluations at once and takes no other patch.
+void deliver(const Live &live, WebPatch patch) {
+    if (live.blocked) {
+        if (const auto *eval = std::get_if<WebPatch::Evaluate>(&patch.value))
+            resolve(eval->id, engine_error("Unsupported", "private browsing unavailable"));
+        return;
+    }
+    send_patch(live.node, std::move(patch));
+}
+
 // One load of the address, or of the inline HTML when the view shows some.
 WebPatch load_patch(Live &live, const std::string &address) {
     live.observer.start(address, false);
@@ -218,7 +229,7 @@ void on_link(Live &live, const std::string &address) {
         open_app_link(address);
     } else if (policy == LinkPolicy::View && engine) {
         live.navigating = true;
-        send_patch(live.node, load_patch(live, address));
+        deliver(live, load_patch(live, address));
     }
 }
 
@@ -241,7 +252,7 @@ void on_message(Live &live, const std::string &payload) {
     if (auto mf = message->find("main_frame"); mf != message->end() && mf->is_boolean())
         m.main_frame = mf->get<bool>();
     if (m.name == channel::kSignalName && live.channel) {
-        send_patch(live.node, WebPatch{WebPatch::ScriptReply{id->get<std::uint64_t>(), std::string()}});
+        deliver(live, WebPatch{WebPatch::ScriptReply{id->get<std::uint64_t>(), std::string()}});
         live.channel->signal();
         return;
     }
@@ -254,7 +265,7 @@ void on_message(Live &live, const std::string &payload) {
                 reply = handler(m);
                 break;
             }
-    send_patch(live.node, WebPatch{WebPatch::ScriptReply{id->get<std::uint64_t>(), reply}});
+    deliver(live, WebPatch{WebPatch::ScriptReply{id->get<std::uint64_t>(), reply}});
 }
 
 void on_url(Live &live, const std::string &address) {
@@ -317,7 +328,7 @@ void dispatch(const std::shared_ptr<Live> &live, const Event &event) {
             std::uint8_t decision = 0;
             if (live->o->media_request)
                 decision = zox_reactive::untrack([&] { return live->o->media_request(*report); });
-            send_patch(live->node, WebPatch{WebPatch::MediaAnswer{report->id, decision}});
+            deliver(*live, WebPatch{WebPatch::MediaAnswer{report->id, decision}});
         }
     } else if (n == -14) {
         if (live->channel)
@@ -465,7 +476,7 @@ RNode WebView::build(zox_core::BuildCx cx) && {
                                   [live](const std::string &text) {
                                       if (auto patch = html_patch(*live, text)) {
                                           live->navigating = true;
-                                          send_patch(live->node, std::move(*patch));
+                                          deliver(*live, std::move(*patch));
                                       }
                                   });
     } else if (!live->blocked) {
@@ -474,7 +485,7 @@ RNode WebView::build(zox_core::BuildCx cx) && {
                 return;
             live->reported.reset();
             live->navigating = true;
-            send_patch(live->node, load_patch(*live, address));
+            deliver(*live, load_patch(*live, address));
         });
     }
     auto command = [&](const std::optional<zox_reactive::Trigger> &t, std::function<void()> run) {
@@ -482,14 +493,14 @@ RNode WebView::build(zox_core::BuildCx cx) && {
             return;
         zox_reactive::watch([t = *t] { t.track(); return 0; }, [run = std::move(run)](int) { run(); });
     };
-    auto send = [live](WebPatch patch) { return [live, patch] { send_patch(live->node, patch); }; };
+    auto send = [live](WebPatch patch) { return [live, patch] { deliver(*live, patch); }; };
     command(o->load, [live] {
         live->navigating = true;
         if (live->loader) {
             if (auto patch = html_patch(*live, live->o->html->get_untracked()))
-                send_patch(live->node, std::move(*patch));
+                deliver(*live, std::move(*patch));
         } else {
-            send_patch(live->node, load_patch(*live, live->o->url.get_untracked()));
+            deliver(*live, load_patch(*live, live->o->url.get_untracked()));
         }
     });
     command(o->back, send(WebPatch{WebPatch::Back{}}));
@@ -497,18 +508,18 @@ RNode WebView::build(zox_core::BuildCx cx) && {
     command(o->stop, send(WebPatch{WebPatch::Stop{}}));
     command(o->reload, [live] {
         live->observer.reload();
-        send_patch(live->node, WebPatch{WebPatch::Reload{}});
+        deliver(*live, WebPatch{WebPatch::Reload{}});
     });
     command(o->hard_reload, [live] {
         live->observer.reload();
-        send_patch(live->node, WebPatch{WebPatch::HardReload{}});
+        deliver(*live, WebPatch{WebPatch::HardReload{}});
     });
     if (o->zoom && o->zoom->is_dynamic())
         zox_reactive::bind_seeded(zoom, [z = *o->zoom] { return WebSettings::clamp_zoom(z.get()); },
-                                  [node](const double &v) { send_patch(node, WebPatch{WebPatch::Zoom{v}}); });
+                                  [live](const double &v) { deliver(*live, WebPatch{WebPatch::Zoom{v}}); });
     if (o->desktop && o->desktop->is_dynamic())
         zox_reactive::bind_seeded(desktop, [d = *o->desktop] { return d.get(); },
-                                  [node](const bool &v) { send_patch(node, WebPatch{WebPatch::DesktopMode{v}}); });
+                                  [live](const bool &v) { deliver(*live, WebPatch{WebPatch::DesktopMode{v}}); });
 
     if (!o->js && (use_channel || o->media))
         o->js = JsHandle();
@@ -543,7 +554,7 @@ RNode WebView::build(zox_core::BuildCx cx) && {
         zox_reactive::bind_seeded(scripts_on, [s = *o->scripts_on] { return s.get(); }, [live](const bool &v) {
             if (live->channel)
                 live->channel->set_enabled(v);
-            send_patch(live->node, WebPatch{WebPatch::ScriptsEnabled{v}});
+            deliver(*live, WebPatch{WebPatch::ScriptsEnabled{v}});
         });
     if (o->page_state)
         live->page_sink.emplace(*o->page_state);

@@ -423,7 +423,11 @@ TEST_F(WebViewTest, AViewItsEngineCannotHonourShowsBlank) {
     ASSERT_TRUE(zw::register_servo_host({true, zw::Support::Unsupported, zw::Support::Native, zw::Support::Native}));
     EXPECT_FALSE(zw::register_servo_host({true, zw::Support::Native, zw::Support::Native, zw::Support::Native}));
     zw::JsHandle js = scope_.enter([] { return zw::JsHandle(); });
+    zox_reactive::Trigger back;
+    Signal<double> zoom(1.0);
     auto blocked = zw::WebView(Signal<std::string>(std::string("https://a.example/")))
+                       .back(back)
+                       .zoom(zoom)
                        .profile({"p", std::nullopt, true})
                        .js(js)
                        .page_state(Signal<zw::PageState>(zw::PageState{}))
@@ -438,7 +442,15 @@ TEST_F(WebViewTest, AViewItsEngineCannotHonourShowsBlank) {
     advance(0);
     ASSERT_TRUE(*out && !**out);
     EXPECT_EQ((**out).error(), zw::EvalError{zw::EvalUnsupported{}});
-    EXPECT_TRUE(patches(node).empty()); // no state report for a blank view
+    back.notify();
+    zoom.set(2.0);
+    flush();
+    zw::register_script_eval();
+    std::optional<std::expected<std::string, std::string>> answer;
+    zox_core::piece_ops::piece_operation(node, "zox.webview.eval", "1", [&](auto r) { answer = std::move(r); });
+    ASSERT_TRUE(answer && !*answer);
+    EXPECT_EQ(answer->error(), "javascript evaluation is unsupported here");
+    EXPECT_TRUE(patches(node).empty()); // no state report, no command, no zoom for a blank view
     auto open = zw::WebView().renderer(zw::WebRenderer::Servo);
     ASSERT_TRUE(open);
     EXPECT_FALSE(props(build(std::move(*open))).blocked); // the default profile is fine
