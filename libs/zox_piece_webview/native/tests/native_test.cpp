@@ -209,7 +209,10 @@ TEST(NativeWebView, ACrashedPageReloadsOnceThenIsReported) {
     props.url = provider.url("index.html");
     props.resource_provider = provider.number();
     props.keep_running = true;
+    props.back_forward_gestures = true;
     Hosted h(props);
+    EXPECT_TRUE(webkit_settings_get_enable_back_forward_navigation_gestures(webkit_web_view_get_settings(h.webkit())));
+    EXPECT_EQ(webkit_web_view_get_network_session(h.webkit()), webkit_network_session_get_default());
     ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
     // Kept awake: the page holds one pending call.
     EXPECT_EQ(h.eval("typeof globalThis.__zoxRunsUnseen"), kOk + "\"function\"");
