@@ -144,7 +144,9 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
         if (!e)
             return true;
         NavigationFacts facts{a.uri, a.link_activated, a.new_window, a.button, a.command, a.shift, a.history, false};
-        if (e->own_load && *e->own_load == a.uri) {
+        // The engine may write the address it was given differently (escapes):
+        // the first navigation after our own load that no click started is that load.
+        if (e->own_load && (*e->own_load == a.uri || !a.link_activated)) {
             facts.own = true;
             e->own_load.reset();
         }

@@ -120,7 +120,9 @@ TEST(WholeTree, APieceInTheTreeTalksToItsPageThroughTheChannel) {
     const auto root_node = zox_core::with_tree([](zox_core::TreeOps &t) { return t.root_node(); });
     scope.enter([&] {
         zox_core::build_piece(
-            zw::WebView(url).site_root("whole").channel_prefix(prefix).channel(channel).js(js).reload(reload).media_suspended(media),
+            zw::WebView(url).site_root("whole").channel_prefix(prefix).channel(channel).js(js).reload(reload).media_suspended(media)
+                // Like the editor: every app link is handled, yet its own loads and reloads go on.
+                .on_app_link([](const std::string &) { return zw::LinkPolicy::Handled; }),
             zox_core::BuildCx(root_node));
     });
     zox_core::with_tree([](zox_core::TreeOps &t) {
