@@ -69,6 +69,11 @@ NavigationDecision decide_navigation(const NavigationFacts &facts, const Navigat
     }
     if (policy.app_link && facts.link_activated)
         return {Kind::Link};
+    // A link out of an inline document is the application's to follow.
+    if (policy.inline_document && facts.link_activated)
+        return facts.uri == "about:blank" || before_fragment(facts.uri) == before_fragment(*policy.inline_document)
+                   ? NavigationDecision{}
+                   : NavigationDecision{Kind::Link};
     if (!policy.document_base) {
         if (!engine_scheme(facts.uri))
             return {Kind::Link};

@@ -99,11 +99,13 @@ double now_secs() {
 
 void load(Entry &e, const std::string &uri) {
     e.own_load = uri;
+    e.policy.inline_document.reset();
     e.view->load_uri(uri);
 }
 
 void load_document(Entry &e, const WebPatch::LoadDocument &doc) {
     e.own_load = doc.base.value_or("about:blank");
+    e.policy.inline_document = e.own_load;
     e.view->load_html(doc.html, doc.base.value_or(""));
 }
 
@@ -196,7 +198,7 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
     options.scripts_enabled = props.scripts_enabled;
     options.back_forward_gestures = props.back_forward_gestures;
     entry->policy = {props.new_tab_handler, props.app_link_policy, props.external_links_outside, document_base(props),
-                     std::nullopt};
+                     std::nullopt, std::nullopt};
     entry->scripts_on = props.scripts_enabled;
     entry->keep_running = props.keep_running;
     entry->report_renderer_loss = props.report_renderer_loss;

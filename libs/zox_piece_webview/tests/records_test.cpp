@@ -252,11 +252,13 @@ TEST(MessagePolicies, Bases) {
 
 TEST(Links, NavigationDecisions) {
     using K = zw::NavigationDecision::Kind;
-    const zw::NavigationPolicy tabs{true, false, false, std::nullopt, std::string("https://a.example/p")};
-    const zw::NavigationPolicy plain{false, false, false, std::nullopt, std::string("https://a.example/p")};
-    const zw::NavigationPolicy outside{false, false, true, std::nullopt, std::string("https://a.example/p#x")};
-    const zw::NavigationPolicy app{false, true, false, std::nullopt, std::nullopt};
-    const zw::NavigationPolicy site{false, false, false, std::string("zox-resource://p3/"), std::nullopt};
+    const zw::NavigationPolicy tabs{true, false, false, std::nullopt, std::string("https://a.example/p"), std::nullopt};
+    const zw::NavigationPolicy plain{false, false, false, std::nullopt, std::string("https://a.example/p"), std::nullopt};
+    const zw::NavigationPolicy outside{false, false, true, std::nullopt, std::string("https://a.example/p#x"), std::nullopt};
+    const zw::NavigationPolicy app{false, true, false, std::nullopt, std::nullopt, std::nullopt};
+    const zw::NavigationPolicy site{false, false, false, std::string("zox-resource://p3/"), std::nullopt, std::nullopt};
+    const zw::NavigationPolicy inline_doc{false, false, false, std::nullopt, std::nullopt,
+                                          std::string("about:blank?zox-document-id=2")};
     auto link = [](std::string uri) {
         zw::NavigationFacts f;
         f.uri = std::move(uri);
@@ -290,6 +292,9 @@ TEST(Links, NavigationDecisions) {
         {"inside the site", link("zox-resource://p3/b.html"), site, {K::Allow}},
         {"about:blank", link("about:blank"), site, {K::Allow}},
         {"another provider leaves the site", link("zox-resource://p4/b.html"), site, {K::Link}},
+        {"a fragment of the inline document stays", link("about:blank?zox-document-id=2#x"), inline_doc, {K::Allow}},
+        {"a link out of the inline document", link("https://b.example/"), inline_doc, {K::Link}},
+        {"its own script navigation is not a link", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; }), inline_doc, {K::Allow}},
         {"the web leaves the site", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; }), site, {K::Link}},
     };
     for (const auto &c : cases) {

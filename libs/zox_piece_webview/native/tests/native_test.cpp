@@ -226,3 +226,18 @@ TEST(NativeWebView, ACrashedPageReloadsOnceThenIsReported) {
     spin_until([] { return false; }, 500);
     EXPECT_EQ(h.count(0), 2u);
 }
+
+TEST(NativeWebView, InlineHtmlLoadsAtItsTaggedAddressAndLinksOutAreReported) {
+    zw::WebProps props;
+    props.url = "about:blank";
+    props.document = zw::WebPatch::LoadDocument{R"(<!doctype html><a id="out" href="https://out.invalid/">o</a><a id="frag" href="#f">f</a>)",
+                                                std::string("about:blank?zox-document-id=4")};
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    EXPECT_EQ(h.seen->find(0)->text, "about:blank?zox-document-id=4");
+    h.eval("(document.getElementById('frag').click(), 'x')");
+    h.eval("(document.getElementById('out').click(), 'x')");
+    ASSERT_TRUE(spin_until([&] { return h.count(-1) == 1; }));
+    EXPECT_EQ(h.seen->find(-1)->text, "https://out.invalid/");
+    EXPECT_EQ(h.eval("location.href"), kOk + "\"about:blank?zox-document-id=4#f\"");
+}
