@@ -2,10 +2,10 @@
 
 #include "zox_piece_webview/eval/script_text.h"
 #include "zox_piece_webview/events/builders.h"
-#include "zox_piece_webview/piece/hosts.h"
 #include "zox_piece_webview/events/links.h"
 #include "zox_piece_webview/events/page_state.h"
 #include "zox_piece_webview/navigation/navigation.h"
+#include "zox_piece_webview/piece/hosts.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/resources/resources.h"
@@ -18,8 +18,9 @@
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
+#include <gtk/gtk.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,19 @@ struct Entry {
 std::map<std::uintptr_t, std::shared_ptr<Entry>> &views() {
     thread_local std::map<std::uintptr_t, std::shared_ptr<Entry>> v;
     return v;
+}
+
+// One view per session key stays alive while nodes come and go.
+std::map<std::uint64_t, std::uintptr_t> &sessions() {
+    thread_local std::map<std::uint64_t, std::uintptr_t> s;
+    return s;
+}
+
+bool kept(NativeView view) {
+    for (const auto &[key, raw] : sessions())
+        if (raw == view.raw)
+            return true;
+    return false;
 }
 
 // Which provider each live view may read; the scheme serves the whole context.
@@ -125,6 +139,20 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
     if (!given)
         zox_process::panic("zox renderer: props are not WebProps");
     const WebProps props = *given;
+    // A session's kept view, when no other node shows it now, serves the new
+    // node as it is: the page is not loaded again, the piece hears it finished.
+    if (props.session_key != 0)
+        if (auto kept_view = sessions().find(props.session_key); kept_view != sessions().end())
+            if (auto it = views().find(kept_view->second);
+                it != views().end() && !gtk_widget_get_parent(it->second->view->widget())) {
+                const NativeView view{kept_view->second};
+                zox_toolkit_appkit::tables().targets.insert(zox_toolkit_appkit::key_of(view), node);
+                it->second->last_state.clear();
+                const std::string uri = it->second->view->state().url;
+                if (!uri.empty())
+                    emit(view, events::kUrl, 0, uri);
+                return view;
+            }
     if (props.renderer != WebRenderer::WebView) {
         // No other engine's host is part of this program: the node stays without a page.
         zox_process::log::warn("zox_piece_webview::appkit_impl",
@@ -212,6 +240,8 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
         owners().by_view[view.raw] = *props.resource_provider;
     }
     views()[view.raw] = entry;
+    if (props.session_key != 0 && !sessions().contains(props.session_key))
+        sessions()[props.session_key] = view.raw;
     if (props.document)
         load_document(*entry, *props.document);
     else if (!props.url.empty())
@@ -282,6 +312,8 @@ zox_geometry::Size measure(zox_toolkit_appkit::AppKit &, NativeView, zox_spec::M
 
 void release(zox_toolkit_appkit::AppKit &, NativeView view) {
     if (const auto *host = renderer::appkit::get(WebRenderer::Servo); host && host->release && host->release(view))
+        return;
+    if (kept(view)) // stays loaded, with its delegate, for the session's next node
         return;
     {
         std::lock_guard lock(owners().mutex);

@@ -93,6 +93,7 @@ struct WebProps {
     // The first content when the view starts on inline HTML (the url is then "about:blank").
     std::optional<WebPatch::LoadDocument> document;
     std::optional<content::BlockedSink> blocked_sink;
+    std::uint64_t session_key = 0; // non-zero: one native view per key outlives its nodes
     std::string user_agent;
     double zoom = 1.0;
     bool desktop_mode = false;

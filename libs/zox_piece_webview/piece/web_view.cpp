@@ -434,6 +434,7 @@ RNode WebView::build(zox_core::BuildCx cx) && {
     if (o->resources && !live->blocked)
         props.resource_provider = o->resources->number();
     props.storage_key = o->profile.storage_key();
+    props.session_key = key;
     props.site_root = o->site_root;
     props.entry_page = o->site_root.empty() ? std::string() : std::string("index.html");
     props.user_scripts = o->scripts;

@@ -241,3 +241,63 @@ TEST(NativeWebView, InlineHtmlLoadsAtItsTaggedAddressAndLinksOutAreReported) {
     EXPECT_EQ(h.seen->find(-1)->text, "https://out.invalid/");
     EXPECT_EQ(h.eval("location.href"), kOk + "\"about:blank?zox-document-id=4#f\"");
 }
+
+TEST(NativeWebView, ASessionsViewOutlivesItsNodeAndServesTheNext) {
+    auto provider = rs::ResourceProvider::make(rs::folder_handler(site("session", "<title>s</title>")));
+    zw::WebProps props;
+    props.url = provider.url("index.html");
+    props.resource_provider = provider.number();
+    props.session_key = 77;
+    zox_toolkit_appkit::AppKit appkit;
+    zw::native::install(appkit);
+    auto seen = std::make_shared<Seen>();
+    appkit.set_event_sink([seen](zox_spec::NodeId, Event e) {
+        if (const auto *c = e.get_if<Event::Custom>())
+            seen->events.push_back(*c);
+    });
+    GtkWidget *window = gtk_window_new();
+    const auto first = appkit.realize(zw::kWebViewKind, std::any(props), zox_spec::NodeId{1});
+    gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(first.raw));
+    gtk_window_present(GTK_WINDOW(window));
+    ASSERT_TRUE(spin_until([&] { return seen->find(0).has_value(); }));
+    WebKitWebView *web = WEBKIT_WEB_VIEW(reinterpret_cast<GtkWidget *>(first.raw));
+    g_object_ref(web);
+    bool marked = false;
+    webkit_web_view_evaluate_javascript(web, "window.marker = 'kept'", -1, nullptr, nullptr, nullptr,
+                                        [](GObject *, GAsyncResult *, gpointer d) { *static_cast<bool *>(d) = true; }, &marked);
+    ASSERT_TRUE(spin_until([&] { return marked; }));
+    gtk_window_set_child(GTK_WINDOW(window), nullptr);
+    appkit.release(first);
+    seen->events.clear();
+
+    const auto second = appkit.realize(zw::kWebViewKind, std::any(props), zox_spec::NodeId{2});
+    EXPECT_EQ(second.raw, first.raw);
+    gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(second.raw));
+    // Told the page finished, without loading it again: the page's own state is still there.
+    ASSERT_TRUE(seen->find(0).has_value());
+    EXPECT_EQ(seen->find(0)->text, props.url);
+    bool read = false;
+    std::string marker;
+    struct Read {
+        bool *done;
+        std::string *out;
+    } r{&read, &marker};
+    webkit_web_view_evaluate_javascript(web, "String(window.marker)", -1, nullptr, nullptr, nullptr,
+                                        [](GObject *src, GAsyncResult *res, gpointer d) {
+                                            auto *rd = static_cast<Read *>(d);
+                                            if (JSCValue *v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(src), res, nullptr)) {
+                                                char *t = jsc_value_to_string(v);
+                                                *rd->out = t;
+                                                g_free(t);
+                                                g_object_unref(v);
+                                            }
+                                            *rd->done = true;
+                                        },
+                                        &r);
+    ASSERT_TRUE(spin_until([&] { return read; }));
+    EXPECT_EQ(marker, "kept");
+    spin_until([] { return false; }, 300);
+    EXPECT_EQ(std::count_if(seen->events.begin(), seen->events.end(), [](const Event::Custom &e) { return e.number == 0; }), 1);
+    gtk_window_destroy(GTK_WINDOW(window));
+    g_object_unref(web);
+}
