@@ -361,20 +361,19 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
     impl_->content = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_with_reply(impl_->content, kHandler, kWorld);
     g_signal_connect(impl_->content, "script-message-with-reply-received::zoxBridge", G_CALLBACK(on_message), impl_.get());
-    auto add = [&](const char *source, const char *world) {
-        WebKitUserScript *script = world ? webkit_user_script_new_for_world(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
-                                                                            nullptr, nullptr)
-                                         : webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    auto add = [&](const char *source, const char *world, bool main_frame_only = false, bool at_end = false) {
+        const auto frames = main_frame_only ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES;
+        const auto time = at_end ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
+        WebKitUserScript *script = world ? webkit_user_script_new_for_world(source, frames, time, world, nullptr, nullptr)
+                                         : webkit_user_script_new(source, frames, time, nullptr, nullptr);
         webkit_user_content_manager_add_script(impl_->content, script);
         webkit_user_script_unref(script);
     };
     add(kStamp, kWorld);
     const std::string bridge = kPageBridgeHead + names_json(impl_->options.message_handlers) + kPageBridgeBody;
     add(bridge.c_str(), nullptr);
-    for (const std::string &s : impl_->options.user_scripts)
-        add(s.c_str(), nullptr);
+    for (const UserScript &s : impl_->options.user_scripts)
+        add(s.source.c_str(), nullptr, s.main_frame_only, s.at_end);
 
     impl_->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "user-content-manager",
                                                impl_->content, "network-session", webkit_network_session_get_default(),

@@ -63,11 +63,17 @@ struct NavigationAction {
     bool history = false;        // a reload or a step back or forward
 };
 
+struct UserScript {
+    std::string source;
+    bool main_frame_only = false;
+    bool at_end = false; // else at document start
+};
+
 class WebView {
 public:
     struct Options {
         std::vector<std::string> message_handlers; // names the page may post to
-        std::vector<std::string> user_scripts;     // run in every frame at document start
+        std::vector<UserScript> user_scripts;
         std::string user_agent;
         double zoom = 1.0;
         bool scripts_enabled = true;

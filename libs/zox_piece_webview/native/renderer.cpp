@@ -220,7 +220,7 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
     wk::WebView::Options options;
     options.message_handlers = props.message_handlers;
     for (const UserScript &s : props.user_scripts)
-        options.user_scripts.push_back(s.source);
+        options.user_scripts.push_back({s.source, s.main_frame_only, s.at_end});
     options.user_agent = props.user_agent;
     options.zoom = props.zoom;
     options.scripts_enabled = props.scripts_enabled;

@@ -78,6 +78,7 @@ struct WebPatch {
 struct UserScript {
     std::string source;
     bool main_frame_only = false;
+    bool at_end = false; // injected when the document has loaded, else at its start
     friend bool operator==(const UserScript &, const UserScript &) = default;
 };
 

@@ -195,3 +195,21 @@ TEST_F(WebKitView, AnAnswerForAViewThatIsGoneIsDropped) {
     held() = nullptr;
     EXPECT_FALSE(spin_until([] { return false; }, 300)); // the loop runs the dropped answer without harm
 }
+
+TEST_F(WebKitView, UserScriptsRunWhereAndWhenTheyAsk) {
+    site()["frames.html"] = R"(<!doctype html><script>addEventListener('message', (e) => { window.inner = e.data; });</script>
+        <iframe src="inner2.html"></iframe>)";
+    site()["inner2.html"] = R"(<!doctype html><script>parent.postMessage(String(window.everywhere) + '/' + String(window.top_only), '*');</script>)";
+    wk::WebView::Options options{{}, {}, {}, 1.0, true};
+    options.user_scripts = {{"window.everywhere = (window.everywhere || '') + 'start';", false, false},
+                            {"window.top_only = true;", true, false},
+                            {"window.at_end = !!document.body;", false, true}};
+    make(options);
+    view_->load_uri("zox-resource://p1/frames.html");
+    ASSERT_TRUE(spin_until([&] { return !finished_.empty(); }));
+    ASSERT_TRUE(spin_until([&] { return eval("String(window.inner)") != "undefined"; }));
+    EXPECT_EQ(eval("String(window.everywhere)"), "start");
+    EXPECT_EQ(eval("String(window.top_only)"), "true");
+    EXPECT_EQ(eval("String(window.at_end)"), "true");
+    EXPECT_EQ(eval("String(window.inner)"), "start/undefined"); // the frame got one, not the other
+}
