@@ -90,6 +90,8 @@ struct WebProps {
     std::string entry_page;
     std::vector<UserScript> user_scripts;
     std::vector<std::string> message_handlers;
+    std::vector<std::string> content_rules;
+    std::vector<std::string> page_texts;
     std::optional<std::uint64_t> resource_provider; // number of the view's provider
     // The first content when the view starts on inline HTML (the url is then "about:blank").
     std::optional<WebPatch::LoadDocument> document;

@@ -54,6 +54,8 @@ struct WebView::Options {
     WebRenderer renderer = WebRenderer::WebView;
     bool keep_running = false, gestures = false;
     std::function<std::uint8_t(const MediaReport &)> media_request;
+    std::optional<zox_pieces::Reactive<std::vector<std::string>>> rules;
+    std::vector<std::string> page_texts;
     std::shared_ptr<const std::function<bool(const std::string &)>> request_filter;
 };
 
@@ -97,6 +99,8 @@ ZOX_SETTER(media_suspended, zox_pieces::Reactive<bool>, o_->media = std::move(va
 ZOX_SETTER(keep_running, bool, o_->keep_running = value)
 ZOX_SETTER(back_forward_gestures, bool, o_->gestures = value)
 ZOX_SETTER(native_context_menu, bool, o_->native_context_menu = value)
+ZOX_SETTER(content_rules, zox_pieces::Reactive<std::vector<std::string>>, o_->rules = std::move(value))
+ZOX_SETTER(page_text, std::string, o_->page_texts.push_back(std::move(value)))
 ZOX_SETTER(on_media_request, std::function<std::uint8_t(const MediaReport &)>, o_->media_request = std::move(value))
 ZOX_SETTER(request_filter, std::shared_ptr<const std::function<bool(const std::string &)>>, o_->request_filter = std::move(value))
 #undef ZOX_SETTER
@@ -438,6 +442,8 @@ RNode WebView::build(zox_core::BuildCx cx) && {
     props.site_root = o->site_root;
     props.entry_page = o->site_root.empty() ? std::string() : std::string("index.html");
     props.user_scripts = o->scripts;
+    props.content_rules = o->rules ? o->rules->get_untracked() : std::vector<std::string>{};
+    props.page_texts = o->page_texts;
     for (const auto &[name, _] : o->handlers)
         if (!use_channel || name != channel::kSignalName)
             props.message_handlers.push_back(name);
@@ -518,6 +524,11 @@ RNode WebView::build(zox_core::BuildCx cx) && {
     if (o->zoom && o->zoom->is_dynamic())
         zox_reactive::bind_seeded(zoom, [z = *o->zoom] { return WebSettings::clamp_zoom(z.get()); },
                                   [live](const double &v) { deliver(*live, WebPatch{WebPatch::Zoom{v}}); });
+    if (o->rules && o->rules->is_dynamic())
+        zox_reactive::bind_seeded(props.content_rules, [r = *o->rules] { return r.get(); },
+                                  [live](const std::vector<std::string> &lists) {
+                                      deliver(*live, WebPatch{WebPatch::Rules{lists}});
+                                  });
     if (o->desktop && o->desktop->is_dynamic())
         zox_reactive::bind_seeded(desktop, [d = *o->desktop] { return d.get(); },
                                   [live](const bool &v) { deliver(*live, WebPatch{WebPatch::DesktopMode{v}}); });

@@ -88,6 +88,10 @@ public:
     WebView reload(zox_reactive::Trigger t) &&;
     WebView hard_reload(zox_reactive::Trigger t) &&;
 
+    // Content rule lists (their JSON texts), applied by the browsing policy; a change sends the new lists.
+    WebView content_rules(zox_pieces::Reactive<std::vector<std::string>> lists) &&;
+    // Texts carried unchanged to the native side with the page content.
+    WebView page_text(std::string text) &&;
     // Camera and microphone requests: the answer byte goes back to the page (0 refuses).
     WebView on_media_request(std::function<std::uint8_t(const MediaReport &)> decide) &&;
     // Kept for engines that consult it per request; WebKitGTK cannot filter requests.

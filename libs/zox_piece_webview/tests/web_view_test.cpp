@@ -560,6 +560,15 @@ TEST_F(WebViewTest, PatchTagsAndTheSmallerOptions) {
     for (const auto &[patch, tag] : tags)
         EXPECT_EQ(patch.tag(), tag);
 
+    // Content rules: the first lists travel with the props, a change sends the new ones.
+    Signal<std::vector<std::string>> rules(std::vector<std::string>{"[1]"});
+    RNode ruled = build(zw::WebView().content_rules(rules).page_text("kept"));
+    EXPECT_EQ(props(ruled).content_rules, (std::vector<std::string>{"[1]"}));
+    EXPECT_EQ(props(ruled).page_texts, (std::vector<std::string>{"kept"}));
+    rules.set({"[1]", "[2]"});
+    flush();
+    EXPECT_EQ(patches(ruled), (std::vector<P>{{P::Rules{{"[1]", "[2]"}}}}));
+
     // Media requests: the callback's byte, or 0 without one.
     RNode asks = build(zw::WebView().on_media_request([](const zw::MediaReport &r) -> std::uint8_t { return r.camera ? 2 : 1; }));
     RNode plain = build(zw::WebView());
