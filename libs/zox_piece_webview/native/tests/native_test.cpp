@@ -301,3 +301,30 @@ TEST(NativeWebView, ASessionsViewOutlivesItsNodeAndServesTheNext) {
     gtk_window_destroy(GTK_WINDOW(window));
     g_object_unref(web);
 }
+
+TEST(NativeWebView, TheScriptsFlagReloadsOnlyWhenItChangesAndStateIsReportedOnAsk) {
+    auto provider = rs::ResourceProvider::make(rs::folder_handler(site("flags", "<title>f</title><script>window.ran = 1;</script>")));
+    zw::WebProps props;
+    props.url = provider.url("index.html");
+    props.resource_provider = provider.number();
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    auto patch = [&](zw::WebPatch p) { h.appkit.update(h.view, zw::kWebViewKind, std::any(p), std::nullopt); };
+    patch({zw::WebPatch::ScriptsEnabled{true}}); // unchanged: no reload
+    spin_until([] { return false; }, 400);
+    EXPECT_EQ(h.count(0), 1u);
+    patch({zw::WebPatch::ScriptsEnabled{false}});
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 2; }));
+    // Asked for, the state is reported again though nothing changed.
+    const std::size_t states = h.count(-5);
+    patch({zw::WebPatch::ReportState{}});
+    EXPECT_EQ(h.count(-5), states + 1);
+    // A page script asking for a window in a view without new tabs gets nothing, and nothing is reported.
+    patch({zw::WebPatch::ScriptsEnabled{true}});
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 3; }));
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(h.webkit()), TRUE);
+    EXPECT_EQ(h.eval("String(window.open('https://popup.invalid/'))"), kOk + "\"null\"");
+    spin_until([] { return false; }, 300);
+    EXPECT_EQ(h.count(-4), 0u);
+    EXPECT_EQ(h.count(-1), 0u);
+}
