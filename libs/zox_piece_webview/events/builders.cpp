@@ -21,6 +21,16 @@ std::optional<MediaReport> parse_media_report(std::string_view text) {
     return MediaReport{id->get<std::uint64_t>(), origin->get<std::string>(), camera->get<bool>(), mic->get<bool>()};
 }
 
+std::optional<ContentRulesError> parse_rules_error(std::string_view text) {
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object())
+        return std::nullopt;
+    const auto id = j.find("id"), message = j.find("message");
+    if (id == j.end() || !id->is_string() || message == j.end() || !message->is_string())
+        return std::nullopt;
+    return ContentRulesError{id->get<std::string>(), message->get<std::string>()};
+}
+
 zox_spec::Event media_event(const MediaReport &r) {
     return custom(events::kMedia, -10,
                   dump({{"id", r.id}, {"origin", r.origin}, {"camera", r.camera}, {"microphone", r.microphone}}));

@@ -33,6 +33,13 @@ struct MediaReport {
 };
 std::optional<MediaReport> parse_media_report(std::string_view text);
 
+struct ContentRulesError {
+    std::string id;
+    std::string message;
+    friend bool operator==(const ContentRulesError &, const ContentRulesError &) = default;
+};
+std::optional<ContentRulesError> parse_rules_error(std::string_view text);
+
 zox_spec::Event media_event(const MediaReport &report);
 zox_spec::Event blocked_event(const std::vector<content::BlockedLoad> &loads);
 zox_spec::Event new_tab_event(std::string_view url, bool background);

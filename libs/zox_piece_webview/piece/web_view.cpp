@@ -56,6 +56,7 @@ struct WebView::Options {
     std::function<std::uint8_t(const MediaReport &)> media_request;
     std::optional<zox_pieces::Reactive<std::vector<std::string>>> rules;
     std::vector<std::string> page_texts;
+    std::function<void(const ContentRulesError &)> rules_error;
     std::shared_ptr<const std::function<bool(const std::string &)>> request_filter;
 };
 
@@ -100,6 +101,7 @@ ZOX_SETTER(keep_running, bool, o_->keep_running = value)
 ZOX_SETTER(back_forward_gestures, bool, o_->gestures = value)
 ZOX_SETTER(native_context_menu, bool, o_->native_context_menu = value)
 ZOX_SETTER(content_rules, zox_pieces::Reactive<std::vector<std::string>>, o_->rules = std::move(value))
+ZOX_SETTER(on_rules_error, std::function<void(const ContentRulesError &)>, o_->rules_error = std::move(value))
 ZOX_SETTER(page_text, std::string, o_->page_texts.push_back(std::move(value)))
 ZOX_SETTER(on_media_request, std::function<std::uint8_t(const MediaReport &)>, o_->media_request = std::move(value))
 ZOX_SETTER(request_filter, std::shared_ptr<const std::function<bool(const std::string &)>>, o_->request_filter = std::move(value))
@@ -327,6 +329,10 @@ void dispatch(const std::shared_ptr<Live> &live, const Event &event) {
                 live->blocked_sink->extend(std::move(*loads));
     } else if (n == -8) {
         on_message(*live, custom->text);
+    } else if (n == -9) {
+        if (live->o->rules_error)
+            if (auto error = parse_rules_error(custom->text))
+                zox_reactive::untrack([&] { live->o->rules_error(*error); });
     } else if (n == -10) {
         if (auto report = parse_media_report(custom->text)) {
             std::uint8_t decision = 0;

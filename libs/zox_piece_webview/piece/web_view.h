@@ -90,6 +90,8 @@ public:
 
     // Content rule lists (their JSON texts), applied by the browsing policy; a change sends the new lists.
     WebView content_rules(zox_pieces::Reactive<std::vector<std::string>> lists) &&;
+    // A content rule list that failed to compile.
+    WebView on_rules_error(std::function<void(const ContentRulesError &)> callback) &&;
     // Texts carried unchanged to the native side with the page content.
     WebView page_text(std::string text) &&;
     // Camera and microphone requests: the answer byte goes back to the page (0 refuses).

@@ -568,6 +568,11 @@ TEST_F(WebViewTest, PatchTagsAndTheSmallerOptions) {
     rules.set({"[1]", "[2]"});
     flush();
     EXPECT_EQ(patches(ruled), (std::vector<P>{{P::Rules{{"[1]", "[2]"}}}}));
+    std::vector<zw::ContentRulesError> errors;
+    RNode reported = build(zw::WebView().on_rules_error([&](const zw::ContentRulesError &e) { errors.push_back(e); }));
+    send(reported, "webview:rules", -9, R"({"id":"ads","message":"bad rule"})");
+    send(reported, "webview:rules", -9, R"({"id":1})");
+    EXPECT_EQ(errors, (std::vector<zw::ContentRulesError>{{"ads", "bad rule"}}));
 
     // Media requests: the callback's byte, or 0 without one.
     RNode asks = build(zw::WebView().on_media_request([](const zw::MediaReport &r) -> std::uint8_t { return r.camera ? 2 : 1; }));
