@@ -76,7 +76,7 @@ Page &page() {
         });
         wk::WebView::Callbacks cb;
         cb.finished = [pg](const std::string &uri) { pg->finished.push_back(uri); };
-        cb.message = [pg](const wk::Message &, std::function<void(std::string)> reply) {
+        cb.message = [pg](const wk::Message &, std::function<void(std::optional<std::string>)> reply) {
             ++pg->messages;
             reply("");
         };
@@ -179,6 +179,11 @@ int main(int argc, char **argv) {
             const double first_page =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - process_start).count();
             std::fprintf(stderr, "page_ready (process start to first page finished): %.3f s\n", first_page);
+            // The channel's ready handler runs in the page when the injection answers.
+            const std::string injected = eval(ch::guarded(page().provider->base_url(), ch::injection_text(1, "[]")));
+            const double ready =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - process_start).count();
+            std::fprintf(stderr, "page_ready (process start to the channel ready, %s): %.3f s\n", injected.c_str(), ready);
         },
         [] { fs::remove_all(folder()); });
 }

@@ -6,7 +6,10 @@
 #include <webkit/webkit.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 namespace platform::webkit {
 
@@ -16,19 +19,54 @@ constexpr const char *kWorld = "zox-bridge";
 constexpr const char *kHandler = "zoxBridge";
 
 // The page's half of the bridge: page scripts reach native code only by a DOM
-// event that the isolated world below picks up.
-constexpr const char *kPageBridge = R"JS((() => {
-  if (typeof window.zoxMessage === 'function') return;
+// event that the isolated world below picks up. Defined once per window, not
+// writable; a name the view does not list is refused in the page.
+constexpr const char *kPageBridgeHead = "(() => { const NAMES = ";
+constexpr const char *kPageBridgeBody = R"JS(;
+  if (Object.prototype.hasOwnProperty.call(window, 'zoxMessage')) return;
   let serial = 0; const waiting = new Map();
   addEventListener('zox-bridge-reply', (e) => {
     let d; try { d = JSON.parse(e.detail); } catch (x) { return; }
-    const w = d && waiting.get(d.id); if (!w) return; waiting.delete(d.id); w(d.reply);
+    const w = d && waiting.get(d.id); if (!w) return; waiting.delete(d.id); w(d.reply === undefined ? null : d.reply);
   });
-  window.zoxMessage = (name, payload) => new Promise((resolve) => {
-    const id = ++serial; waiting.set(id, resolve);
-    dispatchEvent(new CustomEvent('zox-bridge-post', {detail: JSON.stringify({id, name: String(name), payload: payload === undefined ? '' : String(payload)})}));
-  });
+  Object.defineProperty(window, 'zoxMessage', {value: (name, payload) => {
+    name = String(name);
+    if (!NAMES.includes(name)) return Promise.reject(new Error('no handler ' + name));
+    return new Promise((resolve) => {
+      const id = ++serial; waiting.set(id, resolve);
+      dispatchEvent(new CustomEvent('zox-bridge-post', {detail: JSON.stringify({id, name, payload: payload == null ? '' : String(payload)})}));
+    });
+  }});
 })();)JS";
+
+// A JSON array of the names (each a plain string literal).
+std::string names_json(const std::vector<std::string> &names) {
+    std::string out = "[";
+    for (const std::string &n : names) {
+        if (out.size() > 1)
+            out += ',';
+        out += '"';
+        for (unsigned char c : n) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c < 0x20 || c == 0x7f) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        out += '"';
+    }
+    // U+2028 and U+2029 end a line in older script parsers.
+    for (std::size_t at; (at = out.find("\xE2\x80\xA8")) != std::string::npos;)
+        out.replace(at, 3, "\\u2028");
+    for (std::size_t at; (at = out.find("\xE2\x80\xA9")) != std::string::npos;)
+        out.replace(at, 3, "\\u2029");
+    return out + "]";
+}
 
 // The isolated world's half: the page cannot see this handler, and the origin
 // and frame it adds are the frame's own.
@@ -37,7 +75,7 @@ constexpr const char *kStamp = R"JS((() => {
     let d; try { d = JSON.parse(e.detail); } catch (x) { return; }
     if (!d || typeof d !== 'object') return;
     window.webkit.messageHandlers.zoxBridge.postMessage({name: String(d.name), payload: String(d.payload), origin: String(location.origin), main_frame: window === top})
-      .then((r) => dispatchEvent(new CustomEvent('zox-bridge-reply', {detail: JSON.stringify({id: d.id, reply: r === undefined || r === null ? '' : String(r)})})), () => {});
+      .then((r) => dispatchEvent(new CustomEvent('zox-bridge-reply', {detail: JSON.stringify({id: d.id, reply: r === undefined || r === null ? null : String(r)})})), () => {});
   });
 })();)JS";
 
@@ -210,6 +248,33 @@ void on_evaluated(GObject *source, GAsyncResult *result, gpointer data) {
         call->done(std::move(out));
 }
 
+// One pending reply to the page. Whoever drops the last copy of the answer
+// without using it answers empty: the page's promise settles and the reply
+// and its context are released.
+class ReplyCell {
+public:
+    ReplyCell(WebKitScriptMessageReply *reply, JSCContext *ctx)
+        : reply_(webkit_script_message_reply_ref(reply)), ctx_(static_cast<JSCContext *>(g_object_ref(ctx))) {}
+    ReplyCell(const ReplyCell &) = delete;
+    ReplyCell &operator=(const ReplyCell &) = delete;
+    ~ReplyCell() { answer(std::nullopt); }
+    void answer(const std::optional<std::string> &text) {
+        if (!reply_)
+            return;
+        JSCValue *v = text ? jsc_value_new_string(ctx_, text->c_str()) : jsc_value_new_null(ctx_);
+        webkit_script_message_reply_return_value(reply_, v);
+        g_object_unref(v);
+        webkit_script_message_reply_unref(reply_);
+        g_object_unref(ctx_);
+        reply_ = nullptr;
+        ctx_ = nullptr;
+    }
+
+private:
+    WebKitScriptMessageReply *reply_;
+    JSCContext *ctx_;
+};
+
 gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMessageReply *reply, gpointer data) {
     auto *impl = static_cast<WebView::Impl *>(data);
     Message m;
@@ -227,23 +292,13 @@ gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMes
         m.origin = field("origin").first;
         m.main_frame = field("main_frame").second;
     }
-    webkit_script_message_reply_ref(reply);
-    JSCContext *ctx = jsc_value_get_context(value);
-    g_object_ref(ctx);
-    auto answer = [reply, ctx, answered = std::make_shared<bool>(false)](std::string text) {
-        if (*answered)
-            return;
-        *answered = true;
-        JSCValue *v = jsc_value_new_string(ctx, text.c_str());
-        webkit_script_message_reply_return_value(reply, v);
-        g_object_unref(v);
-        webkit_script_message_reply_unref(reply);
-        g_object_unref(ctx);
+    auto answer = [cell = std::make_shared<ReplyCell>(reply, jsc_value_get_context(value))](std::optional<std::string> text) {
+        cell->answer(text);
     };
     const bool known = std::find(impl->options.message_handlers.begin(), impl->options.message_handlers.end(), m.name) !=
                        impl->options.message_handlers.end();
     if (!known || !impl->callbacks.message) {
-        answer(std::string());
+        answer(std::nullopt);
         return TRUE;
     }
     impl->callbacks.message(m, answer);
@@ -272,6 +327,32 @@ void on_terminated(WebKitWebView *, WebKitWebProcessTerminationReason reason, gp
 
 GtkWidget *on_create(WebKitWebView *, WebKitNavigationAction *, gpointer) { return nullptr; }
 
+gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type, gpointer data) {
+    auto *impl = static_cast<WebView::Impl *>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE || !impl->callbacks.decide)
+        return FALSE; // WebKit's own answer
+    WebKitNavigationAction *action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    NavigationAction a;
+    if (WebKitURIRequest *request = webkit_navigation_action_get_request(action))
+        if (const char *uri = webkit_uri_request_get_uri(request))
+            a.uri = uri;
+    const WebKitNavigationType kind = webkit_navigation_action_get_navigation_type(action);
+    a.link_activated = kind == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED && webkit_navigation_action_is_user_gesture(action);
+    a.new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    a.button = webkit_navigation_action_get_mouse_button(action);
+    const guint modifiers = webkit_navigation_action_get_modifiers(action);
+    a.command = (modifiers & GDK_CONTROL_MASK) != 0;
+    a.shift = (modifiers & GDK_SHIFT_MASK) != 0;
+    a.history = kind == WEBKIT_NAVIGATION_TYPE_RELOAD || kind == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD ||
+                kind == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED;
+    if (impl->callbacks.decide(a))
+        webkit_policy_decision_use(decision);
+    else
+        webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
 } // namespace
 
 WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<Impl>()) {
@@ -280,27 +361,29 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
     impl_->content = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_with_reply(impl_->content, kHandler, kWorld);
     g_signal_connect(impl_->content, "script-message-with-reply-received::zoxBridge", G_CALLBACK(on_message), impl_.get());
-    auto add = [&](const char *source, const char *world) {
-        WebKitUserScript *script = world ? webkit_user_script_new_for_world(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
-                                                                            nullptr, nullptr)
-                                         : webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    auto add = [&](const char *source, const char *world, bool main_frame_only = false, bool at_end = false) {
+        const auto frames = main_frame_only ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES;
+        const auto time = at_end ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
+        WebKitUserScript *script = world ? webkit_user_script_new_for_world(source, frames, time, world, nullptr, nullptr)
+                                         : webkit_user_script_new(source, frames, time, nullptr, nullptr);
         webkit_user_content_manager_add_script(impl_->content, script);
         webkit_user_script_unref(script);
     };
     add(kStamp, kWorld);
-    add(kPageBridge, nullptr);
-    for (const std::string &s : impl_->options.user_scripts)
-        add(s.c_str(), nullptr);
+    const std::string bridge = kPageBridgeHead + names_json(impl_->options.message_handlers) + kPageBridgeBody;
+    add(bridge.c_str(), nullptr);
+    for (const UserScript &s : impl_->options.user_scripts)
+        add(s.source.c_str(), nullptr, s.main_frame_only, s.at_end);
 
     impl_->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "user-content-manager",
-                                               impl_->content, nullptr));
+                                               impl_->content, "network-session", webkit_network_session_get_default(),
+                                               nullptr));
     g_object_ref_sink(impl_->view);
     WebKitSettings *settings = webkit_web_view_get_settings(impl_->view);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
     webkit_settings_set_enable_javascript_markup(settings, impl_->options.scripts_enabled);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings, impl_->options.back_forward_gestures);
     if (!impl_->options.user_agent.empty())
         webkit_settings_set_user_agent(settings, impl_->options.user_agent.c_str());
     GdkRGBA clear{0, 0, 0, 0};
@@ -312,6 +395,7 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
         impl_->handlers.push_back(g_signal_connect(impl_->view, prop, G_CALLBACK(on_notify), raw));
     impl_->handlers.push_back(g_signal_connect(impl_->view, "web-process-terminated", G_CALLBACK(on_terminated), raw));
     impl_->handlers.push_back(g_signal_connect(impl_->view, "create", G_CALLBACK(on_create), raw));
+    impl_->handlers.push_back(g_signal_connect(impl_->view, "decide-policy", G_CALLBACK(on_decide_policy), raw));
     g_signal_connect_swapped(webkit_web_view_get_back_forward_list(impl_->view), "changed", G_CALLBACK(+[](gpointer d) {
                                  on_notify(nullptr, nullptr, d);
                              }),
@@ -347,6 +431,14 @@ void WebView::evaluate(const std::string &script, std::function<void(std::expect
     webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                         nullptr, on_evaluated, new EvalCall{impl_, std::move(done)});
 }
+
+void WebView::keep_awake() {
+    static constexpr std::string_view body = "await new Promise((resolve) => { globalThis.__zoxRunsUnseen = resolve; })";
+    webkit_web_view_call_async_javascript_function(impl_->view, body.data(), static_cast<gssize>(body.size()), nullptr,
+                                                   nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void WebView::terminate_web_process() { webkit_web_view_terminate_web_process(impl_->view); }
 
 PageState WebView::state() const {
     PageState s;

@@ -51,20 +51,43 @@ struct SchemeResponse {
 using SchemeResponder = std::function<void(SchemeRequest, std::function<void(SchemeResponse)> answer)>;
 void set_scheme_responder(SchemeResponder responder);
 
+// One navigation WebKit asks about. GTK tells no target frame of an ordinary
+// navigation, so only a new-window request is known to have none.
+struct NavigationAction {
+    std::string uri;
+    bool link_activated = false; // a user's click on a link
+    bool new_window = false;     // no target frame: the page asked for a window
+    unsigned button = 0;         // 2 is the middle button
+    bool command = false;        // Control, the Command of this platform
+    bool shift = false;
+    bool history = false;        // a reload or a step back or forward
+};
+
+struct UserScript {
+    std::string source;
+    bool main_frame_only = false;
+    bool at_end = false; // else at document start
+};
+
 class WebView {
 public:
     struct Options {
         std::vector<std::string> message_handlers; // names the page may post to
-        std::vector<std::string> user_scripts;     // run in every frame at document start
+        std::vector<UserScript> user_scripts;
         std::string user_agent;
         double zoom = 1.0;
         bool scripts_enabled = true;
+        bool back_forward_gestures = false;
     };
     struct Callbacks {
         std::function<void(const std::string &uri)> finished;
-        std::function<void(const Message &, std::function<void(std::string)> reply)> message;
+        // The reply may be called later, once; no text (or dropping it unanswered)
+        // settles the page's promise with null.
+        std::function<void(const Message &, std::function<void(std::optional<std::string>)> reply)> message;
         std::function<void()> state_changed;
         std::function<void(bool crashed)> gone;
+        // True lets the navigation go on; without it every navigation goes on.
+        std::function<bool(const NavigationAction &)> decide;
     };
 
     WebView(Options options, Callbacks callbacks);
@@ -87,6 +110,10 @@ public:
     // The reply is the value when it is a string; another value answers "non-string reply".
     void evaluate(const std::string &script, std::function<void(std::expected<std::string, std::string>)> done);
     PageState state() const;
+    // Holds one pending call in the page so it stays scheduled while unseen.
+    void keep_awake();
+    // Ends the page's web process, as a crash would (tests, a stuck page).
+    void terminate_web_process();
 
     struct Impl;
 

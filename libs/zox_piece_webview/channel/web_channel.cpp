@@ -437,6 +437,12 @@ bool WebChannel::bind_prefix(const JsHandle &view, std::string prefix, bool enab
     return true;
 }
 
+void WebChannel::set_enabled(bool enabled) const {
+    s_->enabled = enabled;
+    if (!enabled)
+        reset();
+}
+
 void WebChannel::loaded() const {
     reset();
     if (!s_->enabled)

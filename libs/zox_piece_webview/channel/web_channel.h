@@ -61,6 +61,8 @@ public:
     bool bind(const JsHandle &view, std::string_view asset_dir, bool skip, bool enabled) const;
     // The same with the prefix given ("file:///…/", ending in "/").
     bool bind_prefix(const JsHandle &view, std::string prefix, bool enabled) const;
+    // Page scripts turned off or on: off takes the channel away until the next load.
+    void set_enabled(bool enabled) const;
     void loaded() const;
     void signal() const;
     void reset() const;

@@ -1,4 +1,5 @@
 #include "zox_piece_webview/eval/js_handle.h"
+#include "zox_piece_webview/piece/hosts.h"
 #include "zox_piece_webview/piece/web_patch.h"
 
 #include "zox_core/piece_ops/piece_ops.h"
@@ -189,9 +190,25 @@ void register_script_eval() {
             send_patch(node, WebPatch{WebPatch::Evaluate{id, wrap_script(source)}});
         });
     zox_core::piece_ops::register_piece_operation(kWebViewKind, "zox.webview.eval", handler);
+    // A canvas hosts a page only when another engine's surface owns it.
+    auto canvas = std::make_shared<const std::function<void(zox_core::RNode, std::string, zox_core::piece_ops::Reply)>>(
+        [handler](zox_core::RNode node, std::string source, zox_core::piece_ops::Reply reply) {
+            if (!renderer::surface::owns(node)) {
+                reply(std::unexpected(display(EvalError{EvalUnsupported{}})));
+                return;
+            }
+            (*handler)(node, std::move(source), std::move(reply));
+        });
+    zox_core::piece_ops::register_piece_operation("zox.canvas", "zox.webview.eval", canvas);
 }
 
 void send_patch(zox_core::RNode node, WebPatch patch) {
+    // A node drawn by another engine's surface gets its patches there (or none).
+    if (renderer::surface::owns(node)) {
+        if (const auto *host = renderer::surface::get(WebRenderer::Servo); host && host->send_patch)
+            host->send_patch(node, patch);
+        return;
+    }
     const bool has_view = zox_core::with_tree([&](zox_core::TreeOps &tree) {
         if (!tree.node_handle_any(node))
             return false;

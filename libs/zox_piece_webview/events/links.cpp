@@ -53,4 +53,38 @@ bool system_openable(std::string_view address) {
     return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 
+NavigationDecision decide_navigation(const NavigationFacts &facts, const NavigationPolicy &policy,
+                                     bool &open_background) {
+    using Kind = NavigationDecision::Kind;
+    if (facts.own || facts.history)
+        return {};
+    const bool modified = facts.link_activated && (facts.button == 2 || facts.command);
+    if (policy.new_tabs && (facts.new_window || modified)) {
+        bool background = modified && !facts.shift;
+        if (open_background) {
+            background = true;
+            open_background = false;
+        }
+        return {Kind::NewTab, background};
+    }
+    if (policy.app_link && facts.link_activated)
+        return {Kind::Link};
+    // A link out of an inline document is the application's to follow.
+    if (policy.inline_document && facts.link_activated)
+        return facts.uri == "about:blank" || before_fragment(facts.uri) == before_fragment(*policy.inline_document)
+                   ? NavigationDecision{}
+                   : NavigationDecision{Kind::Link};
+    if (!policy.document_base) {
+        if (!engine_scheme(facts.uri))
+            return {Kind::Link};
+        if (policy.external_links_outside &&
+            external_document_link(policy.current.value_or(""), facts.uri, facts.link_activated, facts.new_window, false))
+            return {Kind::Link};
+        return {};
+    }
+    if (facts.uri.starts_with(*policy.document_base) || facts.uri == "about:blank")
+        return {};
+    return {Kind::Link};
+}
+
 } // namespace zox_piece_webview

@@ -1,17 +1,26 @@
 #include "zox_piece_webview/native/renderer.h"
 
 #include "zox_piece_webview/eval/script_text.h"
+#include "zox_piece_webview/events/builders.h"
+#include "zox_piece_webview/events/links.h"
 #include "zox_piece_webview/events/page_state.h"
+#include "zox_piece_webview/navigation/navigation.h"
+#include "zox_piece_webview/piece/hosts.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/resources/resources.h"
 
+#include "platform/appkit/flipped.h"
 #include "platform/webkit/web_view.h"
+#include "zox_process/core/panic.h"
+#include "zox_process/log/log.h"
 #include "zox_toolkit_appkit/appkit.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
 #include <charconv>
+#include <chrono>
+#include <gtk/gtk.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,13 +38,34 @@ struct Entry {
     std::unique_ptr<wk::WebView> view;
     std::optional<std::uint64_t> provider;
     std::string last_state;
+    NavigationPolicy policy;
+    bool open_background = false;
+    // The address of the load the view itself started last: not the page's choice.
+    std::optional<std::string> own_load;
+    bool scripts_on = true;
+    bool keep_running = false;
+    bool report_renderer_loss = false;
+    navigation::ReloadLimit reloads;
     std::uint64_t next_reply = 1;
-    std::map<std::uint64_t, std::function<void(std::string)>> replies;
+    std::map<std::uint64_t, std::function<void(std::optional<std::string>)>> replies;
 };
 
 std::map<std::uintptr_t, std::shared_ptr<Entry>> &views() {
     thread_local std::map<std::uintptr_t, std::shared_ptr<Entry>> v;
     return v;
+}
+
+// One view per session key stays alive while nodes come and go.
+std::map<std::uint64_t, std::uintptr_t> &sessions() {
+    thread_local std::map<std::uint64_t, std::uintptr_t> s;
+    return s;
+}
+
+bool kept(NativeView view) {
+    for (const auto &[key, raw] : sessions())
+        if (raw == view.raw)
+            return true;
+    return false;
 }
 
 // Which provider each live view may read; the scheme serves the whole context.
@@ -64,49 +94,142 @@ void emit(NativeView view, std::string_view name, double number, std::string tex
     zox_toolkit_appkit::emit_for(zox_toolkit_appkit::widget_of(view), Event(Event::Custom{name, std::move(text), number}));
 }
 
+void emit_event(NativeView view, Event event) {
+    zox_toolkit_appkit::emit_for(zox_toolkit_appkit::widget_of(view), std::move(event));
+}
+
 void report_state(NativeView view, Entry &entry) {
     const wk::PageState s = entry.view->state();
     const std::string text = encode_page_state({s.url, s.title, s.progress, s.loading, s.can_go_back, s.can_go_forward});
     if (text == entry.last_state)
         return;
     entry.last_state = text;
-    emit(view, events::kState, -5, text);
+    emit_event(view, page_state_event({s.url, s.title, s.progress, s.loading, s.can_go_back, s.can_go_forward}));
+}
+
+double now_secs() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void load(Entry &e, const std::string &uri) {
+    e.own_load = uri;
+    e.policy.inline_document.reset();
+    e.view->load_uri(uri);
+}
+
+void load_document(Entry &e, const WebPatch::LoadDocument &doc) {
+    e.own_load = doc.base.value_or("about:blank");
+    e.policy.inline_document = e.own_load;
+    e.view->load_html(doc.html, doc.base.value_or(""));
+}
+
+// The folder of the view's own first page, ending in "/".
+std::optional<std::string> document_base(const WebProps &props) {
+    if (props.site_root.empty() || props.url.empty())
+        return std::nullopt;
+    const auto cut = split_page(props.url).first;
+    const auto slash = cut.rfind('/');
+    if (slash == std::string::npos)
+        return std::nullopt;
+    return cut.substr(0, slash + 1);
 }
 
 NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::NodeId node) {
-    const WebProps props = std::any_cast<WebProps>(any);
+    const auto *given = std::any_cast<WebProps>(&any);
+    if (!given)
+        zox_process::panic("zox renderer: props are not WebProps");
+    const WebProps props = *given;
+    // A session's kept view, when no other node shows it now, serves the new
+    // node as it is: the page is not loaded again, the piece hears it finished.
+    if (props.session_key != 0)
+        if (auto kept_view = sessions().find(props.session_key); kept_view != sessions().end())
+            if (auto it = views().find(kept_view->second);
+                it != views().end() && !gtk_widget_get_parent(it->second->view->widget())) {
+                const NativeView view{kept_view->second};
+                zox_toolkit_appkit::tables().targets.insert(zox_toolkit_appkit::key_of(view), node);
+                it->second->last_state.clear();
+                const std::string uri = it->second->view->state().url;
+                if (!uri.empty())
+                    emit(view, events::kUrl, 0, uri);
+                return view;
+            }
+    if (props.renderer != WebRenderer::WebView) {
+        // No other engine's host is part of this program: the node stays without a page.
+        zox_process::log::warn("zox_piece_webview::appkit_impl",
+                               std::string(debug_name(props.renderer)) + " renderer has not been registered");
+        return zox_toolkit_appkit::view_of(platform::appkit::flipped_new());
+    }
     auto entry = std::make_shared<Entry>();
     std::weak_ptr<Entry> weak = entry;
     auto view_cell = std::make_shared<NativeView>();
     wk::WebView::Callbacks cb;
-    cb.finished = [view_cell](const std::string &uri) { emit(*view_cell, events::kUrl, 0, uri); };
+    cb.finished = [view_cell, weak](const std::string &uri) {
+        if (auto e = weak.lock(); e && e->keep_running)
+            e->view->keep_awake();
+        if (!uri.empty())
+            emit(*view_cell, events::kUrl, 0, uri);
+    };
+    cb.decide = [view_cell, weak](const wk::NavigationAction &a) {
+        auto e = weak.lock();
+        if (!e)
+            return true;
+        NavigationFacts facts{a.uri, a.link_activated, a.new_window, a.button, a.command, a.shift, a.history, false};
+        // The engine may write the address it was given differently (escapes):
+        // the first navigation after our own load that no click started is that load.
+        if (e->own_load && (*e->own_load == a.uri || !a.link_activated)) {
+            facts.own = true;
+            e->own_load.reset();
+        }
+        const std::string current = e->view->state().url;
+        e->policy.current = current.empty() ? std::nullopt : std::optional<std::string>(current);
+        const NavigationDecision d = decide_navigation(facts, e->policy, e->open_background);
+        switch (d.kind) {
+        case NavigationDecision::Kind::Allow: return true;
+        case NavigationDecision::Kind::Link: emit(*view_cell, events::kLink, -1, a.uri); return false;
+        case NavigationDecision::Kind::NewTab:
+            emit_event(*view_cell, new_tab_event(a.uri, d.background));
+            return false;
+        }
+        return true;
+    };
     cb.state_changed = [view_cell, weak] {
         if (auto e = weak.lock())
             report_state(*view_cell, *e);
     };
-    cb.message = [view_cell, weak](const wk::Message &m, std::function<void(std::string)> reply) {
+    cb.message = [view_cell, weak](const wk::Message &m, std::function<void(std::optional<std::string>)> reply) {
         auto e = weak.lock();
         if (!e) {
-            reply(std::string());
+            reply(std::nullopt);
             return;
         }
         const std::uint64_t id = e->next_reply++;
         e->replies[id] = std::move(reply);
-        emit(*view_cell, events::kMessage, -8,
-             nlohmann::json{{"id", id},
-                            {"message", {{"name", m.name}, {"payload", m.payload}, {"origin", m.origin}, {"main_frame", m.main_frame}}}}
-                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        emit_event(*view_cell, script_message_event(id, {m.name, m.payload, m.origin, m.main_frame}));
     };
-    cb.gone = [view_cell](bool crashed) {
+    cb.gone = [view_cell, weak](bool crashed) {
+        auto e = weak.lock();
+        if (!e)
+            return;
+        // Loaded again once; a page that keeps crashing is reported instead.
+        if (!e->report_renderer_loss && e->reloads.allow(now_secs())) {
+            e->view->reload();
+            return;
+        }
         emit(*view_cell, events::kNotice, -12, nlohmann::json{{"kind", "renderer-gone"}, {"crashed", crashed}}.dump());
     };
     wk::WebView::Options options;
     options.message_handlers = props.message_handlers;
     for (const UserScript &s : props.user_scripts)
-        options.user_scripts.push_back(s.source);
+        options.user_scripts.push_back({s.source, s.main_frame_only, s.at_end});
     options.user_agent = props.user_agent;
     options.zoom = props.zoom;
     options.scripts_enabled = props.scripts_enabled;
+    options.back_forward_gestures = props.back_forward_gestures;
+    entry->policy = {props.new_tab_handler, props.app_link_policy, props.external_links_outside, document_base(props),
+                     std::nullopt, std::nullopt};
+    entry->scripts_on = props.scripts_enabled;
+    entry->keep_running = props.keep_running;
+    entry->report_renderer_loss = props.report_renderer_loss;
     entry->view = std::make_unique<wk::WebView>(std::move(options), std::move(cb));
     entry->provider = props.resource_provider;
     const NativeView view = zox_toolkit_appkit::view_of(entry->view->widget());
@@ -117,13 +240,20 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
         owners().by_view[view.raw] = *props.resource_provider;
     }
     views()[view.raw] = entry;
-    if (!props.url.empty())
-        entry->view->load_uri(props.url);
+    if (props.session_key != 0 && !sessions().contains(props.session_key))
+        sessions()[props.session_key] = view.raw;
+    if (props.document)
+        load_document(*entry, *props.document);
+    else if (!props.url.empty())
+        load(*entry, props.url);
     return view;
 }
 
 void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) {
     const auto *patch = std::any_cast<WebPatch>(&any);
+    if (patch)
+        if (const auto *host = renderer::appkit::get(WebRenderer::Servo); host && host->update && host->update(view, *patch))
+            return;
     auto it = views().find(view.raw);
     if (!patch || it == views().end())
         return;
@@ -133,8 +263,8 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
         NativeView view;
         std::shared_ptr<Entry> entry;
         wk::WebView &v;
-        void operator()(const WebPatch::Navigate &p) const { v.load_uri(p.url); }
-        void operator()(const WebPatch::LoadDocument &p) const { v.load_html(p.html, p.base.value_or("")); }
+        void operator()(const WebPatch::Navigate &p) const { load(*entry, p.url); }
+        void operator()(const WebPatch::LoadDocument &p) const { load_document(*entry, p); }
         void operator()(const WebPatch::Back &) const { v.back(); }
         void operator()(const WebPatch::Forward &) const { v.forward(); }
         void operator()(const WebPatch::Stop &) const { v.stop(); }
@@ -154,6 +284,9 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
         void operator()(const WebPatch::Zoom &p) const { v.set_zoom(p.value); }
         void operator()(const WebPatch::DesktopMode &) const {} // no analog in WebKitGTK
         void operator()(const WebPatch::ScriptsEnabled &p) const {
+            if (entry->scripts_on == p.on)
+                return;
+            entry->scripts_on = p.on;
             v.set_scripts_enabled(p.on);
             v.reload();
         }
@@ -163,9 +296,12 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
                 return;
             auto reply = std::move(r->second);
             entry->replies.erase(r);
-            reply(p.text.value_or(""));
+            reply(p.text);
         }
+        // The browsing policy's patches: nothing to do until it is installed.
+        void operator()(const WebPatch::Rules &) const {}
         void operator()(const WebPatch::MediaAnswer &) const {}
+        void operator()(const WebPatch::PromptAnswer &) const {}
     };
     std::visit(V{view, entry, v}, patch->value);
 }
@@ -175,6 +311,10 @@ zox_geometry::Size measure(zox_toolkit_appkit::AppKit &, NativeView, zox_spec::M
 }
 
 void release(zox_toolkit_appkit::AppKit &, NativeView view) {
+    if (const auto *host = renderer::appkit::get(WebRenderer::Servo); host && host->release && host->release(view))
+        return;
+    if (kept(view)) // stays loaded, with its delegate, for the session's next node
+        return;
     {
         std::lock_guard lock(owners().mutex);
         owners().by_view.erase(view.raw);
@@ -185,7 +325,7 @@ void release(zox_toolkit_appkit::AppKit &, NativeView view) {
     auto entry = it->second;
     views().erase(it);
     for (auto &[id, reply] : entry->replies)
-        reply(std::string());
+        reply(std::nullopt);
     entry->replies.clear();
 }
 

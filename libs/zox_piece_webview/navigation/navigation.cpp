@@ -119,4 +119,11 @@ std::optional<std::string> validated_base(std::string_view text) {
     return std::string(text);
 }
 
+bool ReloadLimit::allow(double now_secs) {
+    if (last_ && now_secs - *last_ < kWindowSecs)
+        return false;
+    last_ = now_secs;
+    return true;
+}
+
 } // namespace zox_piece_webview::navigation

@@ -39,4 +39,17 @@ struct ParsedUrl {
 };
 std::optional<ParsedUrl> parse_url(std::string_view text);
 
+// A crashed page is loaded again at most once in this many seconds; a second
+// crash inside the window is reported instead, so a page that always crashes
+// does not reload forever.
+class ReloadLimit {
+public:
+    static constexpr double kWindowSecs = 10.0;
+    // True when a reload may run now (and counts it).
+    bool allow(double now_secs);
+
+private:
+    std::optional<double> last_;
+};
+
 } // namespace zox_piece_webview::navigation

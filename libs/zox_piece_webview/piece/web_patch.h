@@ -1,5 +1,6 @@
 #pragma once
 // The records the piece sends to its native view, and the props it starts with.
+#include "zox_piece_webview/content/blocked.h"
 #include "zox_piece_webview/profile/profile.h"
 
 #include <cstdint>
@@ -45,6 +46,11 @@ struct WebPatch {
         bool on = true;
         friend bool operator==(const ScriptsEnabled &, const ScriptsEnabled &) = default;
     };
+    // The content rule lists as their JSON texts; applied by the browsing policy.
+    struct Rules {
+        std::vector<std::string> lists;
+        friend bool operator==(const Rules &, const Rules &) = default;
+    };
     struct ScriptReply {
         std::uint64_t id = 0;
         std::optional<std::string> text;
@@ -55,8 +61,15 @@ struct WebPatch {
         std::uint8_t decision = 0;
         friend bool operator==(const MediaAnswer &, const MediaAnswer &) = default;
     };
+    struct PromptAnswer {
+        std::uint64_t id = 0;
+        std::string answer; // JSON
+        friend bool operator==(const PromptAnswer &, const PromptAnswer &) = default;
+    };
+    // The index is the tag the native side reads.
     using Variant = std::variant<Navigate, LoadDocument, Back, Forward, Stop, Reload, HardReload, Evaluate,
-                                 ReportState, Zoom, DesktopMode, ScriptsEnabled, ScriptReply, MediaAnswer>;
+                                 ReportState, Zoom, DesktopMode, ScriptsEnabled, Rules, ScriptReply, MediaAnswer,
+                                 PromptAnswer>;
     Variant value;
     std::size_t tag() const { return value.index(); }
     friend bool operator==(const WebPatch &, const WebPatch &) = default;
@@ -65,6 +78,7 @@ struct WebPatch {
 struct UserScript {
     std::string source;
     bool main_frame_only = false;
+    bool at_end = false; // injected when the document has loaded, else at its start
     friend bool operator==(const UserScript &, const UserScript &) = default;
 };
 
@@ -76,7 +90,13 @@ struct WebProps {
     std::string entry_page;
     std::vector<UserScript> user_scripts;
     std::vector<std::string> message_handlers;
+    std::vector<std::string> content_rules;
+    std::vector<std::string> page_texts;
     std::optional<std::uint64_t> resource_provider; // number of the view's provider
+    // The first content when the view starts on inline HTML (the url is then "about:blank").
+    std::optional<WebPatch::LoadDocument> document;
+    std::optional<content::BlockedSink> blocked_sink;
+    std::uint64_t session_key = 0; // non-zero: one native view per key outlives its nodes
     std::string user_agent;
     double zoom = 1.0;
     bool desktop_mode = false;
@@ -84,9 +104,14 @@ struct WebProps {
     WebRenderer renderer = WebRenderer::WebView;
     bool blocked = false;
     bool channel = false;
+    bool blocked_callback = false;
     bool new_tab_handler = false;
     bool app_link_policy = false;
+    bool external_links_outside = false;
     bool native_context_menu = false;
+    bool keep_running = false;           // keep the page scheduled while unseen
+    bool back_forward_gestures = false;
+    bool report_renderer_loss = false;   // a lost page is reported, not loaded again
     friend bool operator==(const WebProps &, const WebProps &) = default;
 };
 

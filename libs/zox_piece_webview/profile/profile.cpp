@@ -65,4 +65,53 @@ std::uint64_t session_key(std::optional<std::uint64_t> session, const WebProfile
     return fnv1a(profile.storage_key(), *session);
 }
 
+namespace {
+std::optional<ServoHost> &servo_slot() {
+    thread_local std::optional<ServoHost> slot;
+    return slot;
+}
+} // namespace
+
+bool register_servo_host(ServoHost host) {
+    auto &slot = servo_slot();
+    if (!slot) {
+        slot = host;
+        return true;
+    }
+    return slot->present == host.present && slot->private_browsing == host.private_browsing &&
+           slot->profiles == host.profiles && slot->clear_data == host.clear_data;
+}
+
+void reset_servo_host_for_tests() { servo_slot().reset(); }
+
+const ServoHost *servo_host() { return servo_slot() ? &*servo_slot() : nullptr; }
+
+std::string RendererUnavailable::message() const {
+    return std::string(debug_name(renderer)) + " renderer is unavailable in this build";
+}
+
+bool renderer_available(WebRenderer renderer) {
+    return renderer == WebRenderer::WebView || (servo_host() && servo_host()->present);
+}
+
+HostCapabilities host_capabilities(WebRenderer renderer) {
+    if (renderer == WebRenderer::WebView)
+        // WebKitGTK has named data stores and downloads; it does not filter requests.
+        return {Support::Native, Support::Native, Support::Native, Support::Unsupported,
+                Support::Native, Support::Native, Support::Native};
+    const ServoHost *host = servo_host();
+    if (!host)
+        return {};
+    return {Support::Composed, Support::Native, host->clear_data, Support::Native,
+            host->private_browsing, host->profiles, Support::Unsupported};
+}
+
+bool profile_blocked(WebRenderer renderer, const WebProfile &profile) {
+    if (renderer != WebRenderer::Servo)
+        return false;
+    const HostCapabilities caps = host_capabilities(renderer);
+    return (profile.private_ && caps.private_browsing == Support::Unsupported) ||
+           (!profile.is_default() && caps.profiles == Support::Unsupported);
+}
+
 } // namespace zox_piece_webview

@@ -1,5 +1,7 @@
 #pragma once
 // Website-data profiles, sessions, the engine choice and the zoom rule.
+#include "zox_spec/support/cap.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +27,43 @@ std::string debug_optional(const std::optional<std::string> &text);
 
 enum class WebRenderer : std::uint8_t { WebView = 0, Servo = 1 };
 std::string_view debug_name(WebRenderer renderer);
+
+using zox_spec::Support;
+
+// What another engine's adapter reports of itself; this program registers none.
+struct ServoHost {
+    bool present = true;
+    Support private_browsing = Support::Unsupported;
+    Support profiles = Support::Unsupported;
+    Support clear_data = Support::Unsupported;
+};
+// The first host stays; answers whether this one is the one registered.
+bool register_servo_host(ServoHost host);
+const ServoHost *servo_host();
+// Tests only: forgets the registered host.
+void reset_servo_host_for_tests();
+
+struct RendererUnavailable {
+    WebRenderer renderer = WebRenderer::Servo;
+    std::string message() const; // "Servo renderer is unavailable in this build"
+};
+
+bool renderer_available(WebRenderer renderer);
+
+struct HostCapabilities {
+    Support html = Support::Unsupported;
+    Support zoom = Support::Unsupported;
+    Support clear_data = Support::Unsupported;
+    Support request_filter = Support::Unsupported;
+    Support private_browsing = Support::Unsupported;
+    Support profiles = Support::Unsupported;
+    Support downloads = Support::Unsupported;
+    friend bool operator==(const HostCapabilities &, const HostCapabilities &) = default;
+};
+HostCapabilities host_capabilities(WebRenderer renderer);
+
+// True when the renderer cannot honour the profile, so the view must show blank.
+bool profile_blocked(WebRenderer renderer, const WebProfile &profile);
 
 struct WebSession {
     // The thread's id for the name; the first call assigns the next one.

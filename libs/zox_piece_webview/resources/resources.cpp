@@ -539,10 +539,24 @@ InlineDocument::InlineDocument()
           return r;
       })) {}
 
-void InlineDocument::set(std::optional<std::string> token, std::string bytes) {
+void InlineDocument::set(std::optional<std::string> token, std::string bytes) const {
     std::unique_lock lock(store_->mutex);
     store_->token = std::move(token);
     store_->bytes = std::make_shared<const std::string>(std::move(bytes));
 }
+
+WireResponse wire(ResourceResponse response) {
+    WireResponse w;
+    w.status = response.status;
+    w.mime = response.mime.find('\0') == std::string::npos ? response.mime : std::string();
+    for (const auto &[name, value] : response.headers)
+        w.headers += name + ": " + value + "\r\n";
+    if (w.headers.find('\0') != std::string::npos)
+        w.headers.clear();
+    w.response = std::move(response);
+    return w;
+}
+
+bool text_is_utf8(std::string_view text) { return valid_utf8(text); }
 
 } // namespace zox_piece_webview::resources

@@ -67,6 +67,18 @@ ResourceResponse respond(std::uint64_t provider, std::string_view url, std::stri
 
 std::string_view mime_for_path(std::string_view path);
 
+// A response as a host program reads it: NUL-terminated copies of the MIME
+// type and of the headers ("name: value\r\n" each); a text that holds a NUL
+// becomes empty.
+struct WireResponse {
+    std::uint16_t status = 0;
+    std::string mime;
+    std::string headers;
+    ResourceResponse response;
+};
+WireResponse wire(ResourceResponse response);
+bool text_is_utf8(std::string_view text);
+
 // Hands a job to the four background reader threads.
 void background(std::function<void()> job);
 
@@ -78,7 +90,7 @@ Handler folder_handler(std::filesystem::path root);
 class InlineDocument {
 public:
     InlineDocument();
-    void set(std::optional<std::string> token, std::string bytes);
+    void set(std::optional<std::string> token, std::string bytes) const;
     const ResourceProvider &provider() const { return provider_; }
 
 private:

@@ -107,14 +107,16 @@ public:
         TreeTest::TearDown();
     }
     // Builds a view of the site with the channel and loads the page.
-    void open(zw::WebChannel channel) {
+    void open(zw::WebChannel channel, std::optional<zox_reactive::Signal<bool>> scripts = std::nullopt) {
         channel_ = channel;
         node_ = scope_.enter([&] {
-            return zox_core::build_piece(zw::WebView(zox_reactive::Signal<std::string>(page.href))
-                                             .site_root("site")
-                                             .channel_prefix("file:///site/")
-                                             .channel(channel),
-                                         zox_core::BuildCx(root()));
+            auto view = zw::WebView(zox_reactive::Signal<std::string>(page.href))
+                            .site_root("site")
+                            .channel_prefix("file:///site/")
+                            .channel(channel);
+            if (scripts)
+                view = std::move(view).scripts_enabled(*scripts);
+            return zox_core::build_piece(std::move(view), zox_core::BuildCx(root()));
         });
         load();
     }
@@ -468,4 +470,30 @@ TEST_F(ChannelTest, StreamsBytesInBlocks) {
     EXPECT_EQ(offsets, (std::vector<std::uint64_t>{0, 24576, 49152, 60000}));
     EXPECT_TRUE(page.received.back()["value"]["end"].get<bool>());
     EXPECT_EQ(joined, body);
+}
+
+TEST_F(ChannelTest, ScriptsOffTakesTheChannelAwayFirst) {
+    zw::WebChannel channel;
+    auto order_list = std::make_shared<std::vector<std::string>>(); // outlives the test body
+    auto &order = *order_list;
+    channel.on_disconnect([order_list](std::uint64_t) { order_list->push_back("disconnect"); });
+    zox_reactive::Signal<bool> scripts(true);
+    open(channel, scripts);
+    ASSERT_TRUE(channel.generation());
+    const std::size_t before = toolkit().find(view())->patches.size();
+    scripts.set(false);
+    zox_reactive::flush_sync();
+    EXPECT_FALSE(channel.generation());
+    EXPECT_EQ(order, (std::vector<std::string>{"disconnect"}));
+    const auto &patches = toolkit().find(view())->patches;
+    ASSERT_EQ(patches.size(), before + 1);
+    EXPECT_EQ(std::any_cast<zw::WebPatch>(patches.back().patch), (zw::WebPatch{zw::WebPatch::ScriptsEnabled{false}}));
+    // While off, a finished load connects nothing; on again resets nothing and the next load connects.
+    load();
+    EXPECT_FALSE(channel.generation());
+    scripts.set(true);
+    zox_reactive::flush_sync();
+    EXPECT_EQ(order.size(), 1u);
+    load();
+    EXPECT_TRUE(channel.generation());
 }

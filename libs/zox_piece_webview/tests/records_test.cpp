@@ -1,9 +1,14 @@
 // Evaluation records, page-state records, links, profiles and document ids.
 #include "zox_piece_webview/eval/script_text.h"
+#include "zox_piece_webview/events/builders.h"
 #include "zox_piece_webview/events/links.h"
 #include "zox_piece_webview/events/page_state.h"
+#include "zox_piece_webview/navigation/loader.h"
 #include "zox_piece_webview/navigation/navigation.h"
+#include "zox_piece_webview/navigation/observer.h"
 #include "zox_piece_webview/profile/profile.h"
+
+#include "zox_core/frame/frame.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -243,4 +248,166 @@ TEST(MessagePolicies, Bases) {
     EXPECT_EQ(nav::validated_base("https://a.example/x/"), "https://a.example/x/");
     for (const char *bad : {"ftp://a/", "https://u@a/", "https://u:p@a/", "relative/path", "file:///x", ""})
         EXPECT_FALSE(nav::validated_base(bad)) << bad;
+}
+
+TEST(Links, NavigationDecisions) {
+    using K = zw::NavigationDecision::Kind;
+    const zw::NavigationPolicy tabs{true, false, false, std::nullopt, std::string("https://a.example/p"), std::nullopt};
+    const zw::NavigationPolicy plain{false, false, false, std::nullopt, std::string("https://a.example/p"), std::nullopt};
+    const zw::NavigationPolicy outside{false, false, true, std::nullopt, std::string("https://a.example/p#x"), std::nullopt};
+    const zw::NavigationPolicy app{false, true, false, std::nullopt, std::nullopt, std::nullopt};
+    const zw::NavigationPolicy site{false, false, false, std::string("zox-resource://p3/"), std::nullopt, std::nullopt};
+    const zw::NavigationPolicy inline_doc{false, false, false, std::nullopt, std::nullopt,
+                                          std::string("about:blank?zox-document-id=2")};
+    auto link = [](std::string uri) {
+        zw::NavigationFacts f;
+        f.uri = std::move(uri);
+        f.link_activated = true;
+        return f;
+    };
+    auto with = [](zw::NavigationFacts f, auto change) {
+        change(f);
+        return f;
+    };
+    struct Case {
+        const char *what;
+        zw::NavigationFacts facts;
+        zw::NavigationPolicy policy;
+        zw::NavigationDecision want;
+    } cases[] = {
+        {"plain click navigates", link("https://b.example/"), tabs, {K::Allow}},
+        {"command-click: background tab", with(link("https://b.example/"), [](auto &f) { f.command = true; }), tabs, {K::NewTab, true}},
+        {"command-shift-click: foreground tab", with(link("https://b.example/"), [](auto &f) { f.command = f.shift = true; }), tabs, {K::NewTab, false}},
+        {"middle click is command-click", with(link("https://b.example/"), [](auto &f) { f.button = 2; }), tabs, {K::NewTab, true}},
+        {"a new window opens in front", with(link("https://b.example/"), [](auto &f) { f.new_window = true; }), tabs, {K::NewTab, false}},
+        {"no new tabs: a modified click navigates", with(link("https://b.example/"), [](auto &f) { f.command = true; }), plain, {K::Allow}},
+        {"a scheme the engine lacks is a link", link("mailto:a@b.example"), plain, {K::Link}},
+        {"a page's own load of it too", with(link("tel:123"), [](auto &f) { f.link_activated = false; }), plain, {K::Link}},
+        {"outside the document with the outside policy", link("https://b.example/"), outside, {K::Link}},
+        {"another fragment stays", link("https://a.example/p#y"), outside, {K::Allow}},
+        {"the app decides user links", link("https://b.example/"), app, {K::Link}},
+        {"never the view's own loads", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; f.own = true; }), app, {K::Allow}},
+        {"nor reloads", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; f.history = true; }), app, {K::Allow}},
+        {"nor a page's script navigation", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; }), app, {K::Allow}},
+        {"inside the site", link("zox-resource://p3/b.html"), site, {K::Allow}},
+        {"about:blank", link("about:blank"), site, {K::Allow}},
+        {"another provider leaves the site", link("zox-resource://p4/b.html"), site, {K::Link}},
+        {"a fragment of the inline document stays", link("about:blank?zox-document-id=2#x"), inline_doc, {K::Allow}},
+        {"a link out of the inline document", link("https://b.example/"), inline_doc, {K::Link}},
+        {"its own script navigation is not a link", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; }), inline_doc, {K::Allow}},
+        {"the web leaves the site", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; }), site, {K::Link}},
+    };
+    for (const auto &c : cases) {
+        bool background = false;
+        EXPECT_EQ(zw::decide_navigation(c.facts, c.policy, background), c.want) << c.what;
+    }
+    // The context menu's open-behind flag is taken by the next new tab only.
+    bool background = true;
+    const auto window = with(link("https://b.example/"), [](auto &f) { f.new_window = true; });
+    EXPECT_EQ(zw::decide_navigation(window, tabs, background), (zw::NavigationDecision{K::NewTab, true}));
+    EXPECT_FALSE(background);
+    EXPECT_EQ(zw::decide_navigation(window, tabs, background), (zw::NavigationDecision{K::NewTab, false}));
+}
+
+TEST(Crashes, AReloadAtMostOncePerWindow) {
+    nav::ReloadLimit limit;
+    struct Step {
+        double at;
+        bool reload;
+    } steps[] = {{100.0, true}, {101.0, false}, {109.9, false}, {110.0, true}, {125.0, true}, {125.5, false}};
+    for (const auto &s : steps)
+        EXPECT_EQ(limit.allow(s.at), s.reload) << s.at;
+}
+
+TEST(EventBuilders, NamesNumbersAndPayloads) {
+    struct Case {
+        zox_spec::Event event;
+        std::string_view name;
+        double number;
+        std::string payload;
+    } cases[] = {
+        {zw::media_event({3, "https://a.example", true, false}), "webview:media", -10,
+         R"({"camera":true,"id":3,"microphone":false,"origin":"https://a.example"})"},
+        {zw::blocked_event({{"u", "p", zw::content::ResourceKind::Font}}), "webview:blocked", -7,
+         R"([{"url":"u","page_url":"p","kind":"font"}])"},
+        {zw::new_tab_event("https://b.example/", true), "webview:new-tab", -4, R"({"background":true,"url":"https://b.example/"})"},
+        {zw::page_state_event({"https://a/", "T", 0.456, true, false, false}), "webview:state", -5, "100" + US + "0.46" + US + "https://a/" + US + "T"},
+        {zw::script_message_event(9, {"save", "x", "file://", true}), "webview:message", -8,
+         R"({"id":9,"message":{"main_frame":true,"name":"save","origin":"file://","payload":"x"}})"},
+        {zw::content_rules_error_event("r1", "bad"), "webview:rules", -9, R"({"id":"r1","message":"bad"})"},
+    };
+    for (const auto &c : cases) {
+        const auto *custom = c.event.get_if<zox_spec::Event::Custom>();
+        ASSERT_NE(custom, nullptr);
+        EXPECT_EQ(custom->name, c.name);
+        EXPECT_EQ(custom->number, c.number) << c.name;
+        EXPECT_EQ(custom->text, c.payload) << c.name;
+    }
+    EXPECT_EQ(zw::parse_media_report(R"({"id":3,"origin":"o","camera":false,"microphone":true})"),
+              (zw::MediaReport{3, "o", false, true}));
+    EXPECT_FALSE(zw::parse_media_report(R"({"id":-3,"origin":"o","camera":false,"microphone":true})"));
+    EXPECT_EQ(zw::success_json({{"a", 1}}), "1" + US + R"({"a":1})");
+    EXPECT_FALSE(zw::data_request("zox-web-dat"));
+    EXPECT_FALSE(zw::data_request("document.title"));
+    ASSERT_TRUE(zw::data_request("zox-web-data:nope"));
+    EXPECT_FALSE(zw::data_request("zox-web-data:nope")->readable);
+    EXPECT_EQ(zw::data_request(R"(zox-web-data:{"operation":"clear"})")->value, (nlohmann::json{{"operation", "clear"}}));
+}
+
+TEST(NavigationObserver, TaggedReportsOfOlderDocumentsAreDropped) {
+    double now = 10.0;
+    auto previous = zox_core::frame::set_time_source([&] { return now; });
+    std::vector<nav::NavigationEvent> seen;
+    nav::Observer observer([&](const nav::NavigationEvent &e) { seen.push_back(e); });
+    EXPECT_EQ(observer.start("about:blank", true), 1u);
+    now = 11.5;
+    EXPECT_EQ(observer.start("about:blank", true), 2u);
+    // A finish or a failure for document 1 while 2 is current: nothing.
+    EXPECT_FALSE(observer.finish("about:blank?zox-document-id=1"));
+    observer.failed({"about:blank?zox-document-id=1", "gone", -1, "network"});
+    EXPECT_EQ(seen.size(), 2u);
+    now = 12.0;
+    observer.failed({"about:blank?zox-document-id=2", "refused", 7, "policy"});
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].kind, (nav::NavigationKind{nav::NavigationKind::Failed{{"about:blank?zox-document-id=2", "refused", 7, "policy"}}}));
+    EXPECT_EQ(seen[2].id, 2u);
+    EXPECT_DOUBLE_EQ(seen[2].elapsed, 0.5);
+    EXPECT_FALSE(observer.active());
+    // Its own document loading again (a reload by the page) starts it once more.
+    observer.progress({"about:blank?zox-document-id=2", "", 0.3, true, false, false});
+    observer.progress({"about:blank?zox-document-id=1", "", 0.3, true, false, false});
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[3].kind, (nav::NavigationKind{nav::NavigationKind::Started{}}));
+    EXPECT_EQ(observer.finish("about:blank?zox-document-id=2"), "about:blank");
+    // A clock that runs back never gives a negative elapsed time.
+    now = 1.0;
+    observer.emit({nav::NavigationKind::RendererGone{true}});
+    EXPECT_EQ(seen.back().elapsed, 0.0);
+
+    // Without a callback nothing is tracked and every finish is published.
+    nav::Observer silent;
+    EXPECT_EQ(silent.start("https://a/", false), 0u);
+    EXPECT_EQ(silent.finish("https://b/"), "https://b/");
+    zox_core::frame::set_time_source(previous);
+}
+
+TEST(InlineHtml, DocumentTexts) {
+    namespace h = zox_piece_webview::html;
+    struct Case {
+        const char *what;
+        h::Settings settings;
+        std::string html, want;
+    } cases[] = {
+        {"no settings: the doctype only", {}, "<p>a", "<!doctype html><p>a"},
+        {"a base", {std::string("https://a.example/?x=1&y=\"2\""), std::nullopt}, "<p>a",
+         "<!doctype html><meta charset=\"utf-8\"><base href=\"https://a.example/?x=1&amp;y=&quot;2&quot;\"><p>a"},
+        {"an own base stays alone", {std::string("https://a.example/"), std::nullopt}, "<BASE href=x><p>a",
+         "<!doctype html><meta charset=\"utf-8\"><BASE href=x><p>a"},
+        {"no frames", {std::nullopt, std::vector<std::string>{}}, "\xEF\xBB\xBF\n <!DocType HTML><p>a",
+         "<!doctype html><meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" content=\"frame-src 'none'\"><p>a"},
+        {"listed frames", {std::nullopt, std::vector<std::string>{"https://a.example", "https://b.example:8443"}}, "x",
+         "<!doctype html><meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" content=\"frame-src https://a.example https://b.example:8443\">x"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(h::document_text(c.settings, c.html), c.want) << c.what;
 }

@@ -1,4 +1,5 @@
 // The resource scheme's response function and the folder handler.
+#include "zox_piece_webview/resources/c_interface.h"
 #include "zox_piece_webview/resources/resources.h"
 
 #include <cstdlib>
@@ -279,4 +280,50 @@ TEST(ResourceScheme, BackgroundReadersRunJobs) {
     }
     for (auto &f : results)
         EXPECT_EQ(f.get(), 200);
+}
+
+TEST(ResourceScheme, TheHostInterfaceReadsThroughTheSameChecks) {
+    auto p = fixed(200, "0123456789", {{"X-A", "1"}});
+    const std::string url = p.url("x");
+    ZoxWebResponse *r = zox_web_resource_read(p.number(), url.c_str(), "GET", "bytes=2-4");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(zox_web_resource_status(r), 206);
+    EXPECT_STREQ(zox_web_resource_mime(r), "text/plain");
+    EXPECT_STREQ(zox_web_resource_headers(r), "X-A: 1\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
+                                              "Accept-Ranges: bytes\r\nContent-Range: bytes 2-4/10\r\nContent-Length: 3\r\n");
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(zox_web_resource_data(r)), zox_web_resource_len(r)), "234");
+    zox_web_resource_free(r);
+    zox_web_resource_free(nullptr);
+
+    // A null or non-UTF-8 text counts as empty: an empty method is 405, an empty address is outside the base.
+    struct Case {
+        const char *url, *method;
+        std::uint16_t status;
+    } cases[] = {{url.c_str(), nullptr, 405}, {url.c_str(), "G\xff", 405}, {nullptr, "GET", 403}, {url.c_str(), "HEAD", 200}};
+    for (const auto &c : cases) {
+        ZoxWebResponse *x = zox_web_resource_read(p.number(), c.url, c.method, nullptr);
+        EXPECT_EQ(zox_web_resource_status(x), c.status) << (c.method ? c.method : "null");
+        zox_web_resource_free(x);
+    }
+
+    // Started on the background readers: the callback gets the response.
+    auto done = std::make_shared<std::promise<std::pair<int, std::string>>>();
+    auto result = done->get_future();
+    zox_web_resource_start(p.number(), url.c_str(), "GET", "", done.get(), [](void *ctx, ZoxWebResponse *resp) {
+        auto *promise = static_cast<std::promise<std::pair<int, std::string>> *>(ctx);
+        promise->set_value({zox_web_resource_status(resp),
+                            std::string(reinterpret_cast<const char *>(zox_web_resource_data(resp)), zox_web_resource_len(resp))});
+        zox_web_resource_free(resp);
+    });
+    EXPECT_EQ(result.get(), (std::pair<int, std::string>{200, "0123456789"}));
+
+    // A header text that would hold a NUL is handed out empty.
+    auto nul = rs::wire([] {
+        rs::ResourceResponse r = rs::ResourceResponse::error(404);
+        r.headers.emplace_back("A", std::string("b\0c", 3));
+        r.mime = std::string("x\0y", 3);
+        return r;
+    }());
+    EXPECT_EQ(nul.headers, "");
+    EXPECT_EQ(nul.mime, "");
 }

@@ -17,6 +17,11 @@ std::map<std::string, std::string> &site() {
     return files;
 }
 
+std::function<void(wk::SchemeResponse)> &held() {
+    static std::function<void(wk::SchemeResponse)> answer;
+    return answer;
+}
+
 // Spins the main loop until the condition holds or the time runs out.
 bool spin_until(const std::function<bool()> &done, int ms = 10000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -45,6 +50,10 @@ protected:
         site()["big.bin"] = std::string(1 << 20, 'b');
         // Answers from another thread, as the resource readers do.
         wk::set_scheme_responder([](wk::SchemeRequest req, std::function<void(wk::SchemeResponse)> answer) {
+            if (req.uri.ends_with("/held.bin")) { // answered by the test, later
+                held() = std::move(answer);
+                return;
+            }
             std::thread([req, answer] {
                 const std::string path = req.uri.substr(req.uri.find('/', std::string("zox-resource://").size()) + 1);
                 wk::SchemeResponse r;
@@ -72,9 +81,12 @@ protected:
     void make(wk::WebView::Options options = {}) {
         wk::WebView::Callbacks cb;
         cb.finished = [this](const std::string &uri) { finished_.push_back(uri); };
-        cb.message = [this](const wk::Message &m, std::function<void(std::string)> reply) {
+        cb.message = [this](const wk::Message &m, std::function<void(std::optional<std::string>)> reply) {
             messages_.push_back(m);
-            reply("native says " + m.payload);
+            if (m.name == "nothing")
+                reply(std::nullopt);
+            else if (m.name != "unanswered") // dropped without a word
+                reply("native says " + m.payload);
         };
         view_ = std::make_unique<wk::WebView>(std::move(options), std::move(cb));
         gtk_window_set_child(GTK_WINDOW(window_), view_->widget());
@@ -125,7 +137,7 @@ TEST_F(WebKitView, ASiteOnTheResourceSchemeTalksBothWays) {
     EXPECT_EQ(st.progress, 1.0);
 }
 
-TEST_F(WebKitView, UnknownHandlersGetAnEmptyReplyAndIframesCarryTheirOrigin) {
+TEST_F(WebKitView, UnlistedNamesNeverReachNativeCodeAndIframesCarryTheirOrigin) {
     site()["outer.html"] = R"(<!doctype html><iframe src="zox-resource://p2/inner.html"></iframe>)";
     site()["inner.html"] = R"(<!doctype html><script>
         window.zoxMessage('hello', 'inner').then(() => window.zoxMessage('unlisted', 'x')).then((r) => { top.postMessage('done:' + r, '*'); });
@@ -138,4 +150,66 @@ TEST_F(WebKitView, UnknownHandlersGetAnEmptyReplyAndIframesCarryTheirOrigin) {
     // The unlisted name never reaches the native handler.
     spin_until([] { return false; }, 300);
     EXPECT_EQ(messages_.size(), 1u);
+}
+
+TEST_F(WebKitView, AReplyDroppedUnansweredSettlesThePageWithNull) {
+    site()["drop.html"] = R"(<!doctype html><title>waiting</title><script>
+        window.zoxMessage('unanswered', 'x').then((r) => { document.title = 'settled:' + r; });
+        </script>)";
+    make({{"unanswered"}, {}, {}, 1.0, true});
+    view_->load_uri("zox-resource://p1/drop.html");
+    ASSERT_TRUE(spin_until([&] { return messages_.size() == 1; }));
+    EXPECT_TRUE(spin_until([&] { return view_->state().title == "settled:null"; }, 3000)) << view_->state().title;
+}
+
+TEST_F(WebKitView, TheBridgeRefusesUnlistedNamesAndSettlesWithNull) {
+    site()["bridge.html"] = R"(<!doctype html><title>waiting</title><script>
+        const out = [];
+        (async () => {
+          try { await window.zoxMessage('unlisted', 'x'); out.push('sent'); } catch (e) { out.push(e.message); }
+          out.push(String(await window.zoxMessage('nothing', null)));
+          out.push(await window.zoxMessage('hello', null));
+          window.zoxMessage = null; // not writable
+          out.push(typeof window.zoxMessage);
+          document.title = out.join('|');
+        })();
+        </script>)";
+    make({{"hello", "nothing"}, {}, {}, 1.0, true});
+    view_->load_uri("zox-resource://p1/bridge.html");
+    EXPECT_TRUE(spin_until([&] { return view_->state().title.find('|') != std::string::npos; }, 5000));
+    EXPECT_EQ(view_->state().title, "no handler unlisted|null|native says |function");
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[1].payload, ""); // null is sent as the empty text
+}
+
+TEST_F(WebKitView, AnAnswerForAViewThatIsGoneIsDropped) {
+    site()["hold.html"] = R"(<!doctype html><script>fetch('held.bin');</script>)";
+    make({{}, {}, {}, 1.0, true});
+    view_->load_uri("zox-resource://p1/hold.html");
+    ASSERT_TRUE(spin_until([&] { return static_cast<bool>(held()); }));
+    view_.reset(); // no stop callback in GTK: the answer must find the view gone
+    wk::SchemeResponse r;
+    r.mime = "application/octet-stream";
+    r.body = std::make_shared<const std::string>("late");
+    held()(std::move(r));
+    held() = nullptr;
+    EXPECT_FALSE(spin_until([] { return false; }, 300)); // the loop runs the dropped answer without harm
+}
+
+TEST_F(WebKitView, UserScriptsRunWhereAndWhenTheyAsk) {
+    site()["frames.html"] = R"(<!doctype html><script>addEventListener('message', (e) => { window.inner = e.data; });</script>
+        <iframe src="inner2.html"></iframe>)";
+    site()["inner2.html"] = R"(<!doctype html><script>parent.postMessage(String(window.everywhere) + '/' + String(window.top_only), '*');</script>)";
+    wk::WebView::Options options{{}, {}, {}, 1.0, true};
+    options.user_scripts = {{"window.everywhere = (window.everywhere || '') + 'start';", false, false},
+                            {"window.top_only = true;", true, false},
+                            {"window.at_end = !!document.body;", false, true}};
+    make(options);
+    view_->load_uri("zox-resource://p1/frames.html");
+    ASSERT_TRUE(spin_until([&] { return !finished_.empty(); }));
+    ASSERT_TRUE(spin_until([&] { return eval("String(window.inner)") != "undefined"; }));
+    EXPECT_EQ(eval("String(window.everywhere)"), "start");
+    EXPECT_EQ(eval("String(window.top_only)"), "true");
+    EXPECT_EQ(eval("String(window.at_end)"), "true");
+    EXPECT_EQ(eval("String(window.inner)"), "start/undefined"); // the frame got one, not the other
 }

@@ -1,6 +1,7 @@
 // The native half under Xvfb: a realised web view loads its own provider's
 // site, reports the finished load, answers evaluations and page messages, and
-// cannot read another provider's files.
+// cannot read another provider's files; its navigation policy, crash reloads
+// and keep-awake call.
 #include "zox_piece_webview/native/renderer.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/piece/web_view.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <webkit/webkit.h>
 
 namespace zw = zox_piece_webview;
 namespace rs = zox_piece_webview::resources;
@@ -115,4 +117,214 @@ TEST(NativeWebView, LoadsItsSiteEvaluatesAndAnswersMessages) {
     EXPECT_EQ(seen->find(8)->text.find("<p>other</p>"), std::string::npos) << seen->find(8)->text;
     appkit.release(view);
     gtk_window_destroy(GTK_WINDOW(window));
+}
+
+namespace {
+
+// One realised view in a window, and the events it reports.
+struct Hosted {
+    zox_toolkit_appkit::AppKit appkit;
+    std::shared_ptr<Seen> seen = std::make_shared<Seen>();
+    zox_spec::NativeView view{};
+    GtkWidget *window = nullptr;
+
+    explicit Hosted(const zw::WebProps &props) {
+        zw::native::install(appkit);
+        appkit.set_event_sink([seen = seen](zox_spec::NodeId, Event e) {
+            if (const auto *c = e.get_if<Event::Custom>())
+                seen->events.push_back(*c);
+        });
+        view = appkit.realize(zw::kWebViewKind, std::any(props), zox_spec::NodeId{7});
+        window = gtk_window_new();
+        gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
+        gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(view.raw));
+        gtk_window_present(GTK_WINDOW(window));
+    }
+    ~Hosted() {
+        appkit.release(view);
+        gtk_window_destroy(GTK_WINDOW(window));
+    }
+    std::size_t count(double number) const {
+        return static_cast<std::size_t>(std::count_if(seen->events.begin(), seen->events.end(),
+                                                      [&](const Event::Custom &e) { return e.number == number; }));
+    }
+    std::string eval(const std::string &expr) {
+        static std::uint64_t next = 100;
+        const std::uint64_t id = next++;
+        appkit.update(view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Evaluate{id, zw::wrap_expression(expr)}}),
+                      std::nullopt);
+        spin_until([&] { return seen->find(static_cast<double>(id)).has_value(); });
+        auto e = seen->find(static_cast<double>(id));
+        return e ? e->text : std::string("no answer");
+    }
+    WebKitWebView *webkit() const { return WEBKIT_WEB_VIEW(reinterpret_cast<GtkWidget *>(view.raw)); }
+};
+
+const std::string kOk = "1\x1f";
+
+} // namespace
+
+TEST(NativeWebView, LinksLeavingTheSiteAndNewWindowsAreReported) {
+    auto site_provider = rs::ResourceProvider::make(rs::folder_handler(site("links", R"(<!doctype html>
+        <a id="inside" href="b.html">b</a><a id="web" href="https://outside.invalid/x">web</a>
+        <a id="mail" href="mailto:a@b.example">mail</a><a id="blank" target="_blank" href="https://tab.invalid/">tab</a>)")));
+    std::ofstream(fs::path(std::getenv("ZOX_TEST_SCRATCH") ? std::getenv("ZOX_TEST_SCRATCH") : "/tmp") / "links" / "b.html")
+        << "<title>b</title>";
+    zw::WebProps props;
+    props.url = site_provider.url("index.html");
+    props.resource_provider = site_provider.number();
+    props.site_root = "links"; // the view's own site: its folder is the document base
+    props.new_tab_handler = true;
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+
+    h.eval("(document.getElementById('web').click(), 'x')");
+    ASSERT_TRUE(spin_until([&] { return h.count(-1) == 1; }));
+    EXPECT_EQ(h.seen->find(-1)->text, "https://outside.invalid/x");
+    h.seen->events.clear();
+    h.eval("(document.getElementById('mail').click(), 'x')");
+    ASSERT_TRUE(spin_until([&] { return h.count(-1) == 1; }));
+    EXPECT_EQ(h.seen->find(-1)->text, "mailto:a@b.example");
+
+    // A script's click has no user gesture: let it open a window as a user's would.
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(h.webkit()), TRUE);
+    h.eval("(document.getElementById('blank').click(), 'x')");
+    ASSERT_TRUE(spin_until([&] { return h.count(-4) == 1; }));
+    EXPECT_EQ(nlohmann::json::parse(h.seen->find(-4)->text),
+              (nlohmann::json{{"url", "https://tab.invalid/"}, {"background", false}}));
+    // (A script's click carries no modifier keys to the engine: modified clicks are
+    // covered by the decision table.)
+
+    // Inside the site the view follows the link itself.
+    h.seen->events.clear();
+    h.eval("(document.getElementById('inside').click(), 'x')");
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    EXPECT_EQ(h.seen->find(0)->text, site_provider.base_url() + "b.html");
+    EXPECT_EQ(h.count(-1), 0u);
+}
+
+TEST(NativeWebView, ACrashedPageReloadsOnceThenIsReported) {
+    auto provider = rs::ResourceProvider::make(rs::folder_handler(site("crash", "<title>c</title>")));
+    zw::WebProps props;
+    props.url = provider.url("index.html");
+    props.resource_provider = provider.number();
+    props.keep_running = true;
+    props.back_forward_gestures = true;
+    Hosted h(props);
+    EXPECT_TRUE(webkit_settings_get_enable_back_forward_navigation_gestures(webkit_web_view_get_settings(h.webkit())));
+    EXPECT_EQ(webkit_web_view_get_network_session(h.webkit()), webkit_network_session_get_default());
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    // Kept awake: the page holds one pending call.
+    EXPECT_EQ(h.eval("typeof globalThis.__zoxRunsUnseen"), kOk + "\"function\"");
+
+    webkit_web_view_terminate_web_process(h.webkit());
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 2; })); // loaded again, nothing reported
+    EXPECT_EQ(h.count(-12), 0u);
+    webkit_web_view_terminate_web_process(h.webkit());
+    ASSERT_TRUE(spin_until([&] { return h.count(-12) == 1; }));
+    EXPECT_EQ(nlohmann::json::parse(h.seen->find(-12)->text)["kind"], "renderer-gone");
+    spin_until([] { return false; }, 500);
+    EXPECT_EQ(h.count(0), 2u);
+}
+
+TEST(NativeWebView, InlineHtmlLoadsAtItsTaggedAddressAndLinksOutAreReported) {
+    zw::WebProps props;
+    props.url = "about:blank";
+    props.document = zw::WebPatch::LoadDocument{R"(<!doctype html><a id="out" href="https://out.invalid/">o</a><a id="frag" href="#f">f</a>)",
+                                                std::string("about:blank?zox-document-id=4")};
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    EXPECT_EQ(h.seen->find(0)->text, "about:blank?zox-document-id=4");
+    h.eval("(document.getElementById('frag').click(), 'x')");
+    h.eval("(document.getElementById('out').click(), 'x')");
+    ASSERT_TRUE(spin_until([&] { return h.count(-1) == 1; }));
+    EXPECT_EQ(h.seen->find(-1)->text, "https://out.invalid/");
+    EXPECT_EQ(h.eval("location.href"), kOk + "\"about:blank?zox-document-id=4#f\"");
+}
+
+TEST(NativeWebView, ASessionsViewOutlivesItsNodeAndServesTheNext) {
+    auto provider = rs::ResourceProvider::make(rs::folder_handler(site("session", "<title>s</title>")));
+    zw::WebProps props;
+    props.url = provider.url("index.html");
+    props.resource_provider = provider.number();
+    props.session_key = 77;
+    zox_toolkit_appkit::AppKit appkit;
+    zw::native::install(appkit);
+    auto seen = std::make_shared<Seen>();
+    appkit.set_event_sink([seen](zox_spec::NodeId, Event e) {
+        if (const auto *c = e.get_if<Event::Custom>())
+            seen->events.push_back(*c);
+    });
+    GtkWidget *window = gtk_window_new();
+    const auto first = appkit.realize(zw::kWebViewKind, std::any(props), zox_spec::NodeId{1});
+    gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(first.raw));
+    gtk_window_present(GTK_WINDOW(window));
+    ASSERT_TRUE(spin_until([&] { return seen->find(0).has_value(); }));
+    WebKitWebView *web = WEBKIT_WEB_VIEW(reinterpret_cast<GtkWidget *>(first.raw));
+    g_object_ref(web);
+    bool marked = false;
+    webkit_web_view_evaluate_javascript(web, "window.marker = 'kept'", -1, nullptr, nullptr, nullptr,
+                                        [](GObject *, GAsyncResult *, gpointer d) { *static_cast<bool *>(d) = true; }, &marked);
+    ASSERT_TRUE(spin_until([&] { return marked; }));
+    gtk_window_set_child(GTK_WINDOW(window), nullptr);
+    appkit.release(first);
+    seen->events.clear();
+
+    const auto second = appkit.realize(zw::kWebViewKind, std::any(props), zox_spec::NodeId{2});
+    EXPECT_EQ(second.raw, first.raw);
+    gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(second.raw));
+    // Told the page finished, without loading it again: the page's own state is still there.
+    ASSERT_TRUE(seen->find(0).has_value());
+    EXPECT_EQ(seen->find(0)->text, props.url);
+    bool read = false;
+    std::string marker;
+    struct Read {
+        bool *done;
+        std::string *out;
+    } r{&read, &marker};
+    webkit_web_view_evaluate_javascript(web, "String(window.marker)", -1, nullptr, nullptr, nullptr,
+                                        [](GObject *src, GAsyncResult *res, gpointer d) {
+                                            auto *rd = static_cast<Read *>(d);
+                                            if (JSCValue *v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(src), res, nullptr)) {
+                                                char *t = jsc_value_to_string(v);
+                                                *rd->out = t;
+                                                g_free(t);
+                                                g_object_unref(v);
+                                            }
+                                            *rd->done = true;
+                                        },
+                                        &r);
+    ASSERT_TRUE(spin_until([&] { return read; }));
+    EXPECT_EQ(marker, "kept");
+    spin_until([] { return false; }, 300);
+    EXPECT_EQ(std::count_if(seen->events.begin(), seen->events.end(), [](const Event::Custom &e) { return e.number == 0; }), 1);
+    gtk_window_destroy(GTK_WINDOW(window));
+    g_object_unref(web);
+}
+
+TEST(NativeWebView, TheScriptsFlagReloadsOnlyWhenItChangesAndStateIsReportedOnAsk) {
+    auto provider = rs::ResourceProvider::make(rs::folder_handler(site("flags", "<title>f</title><script>window.ran = 1;</script>")));
+    zw::WebProps props;
+    props.url = provider.url("index.html");
+    props.resource_provider = provider.number();
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    auto patch = [&](zw::WebPatch p) { h.appkit.update(h.view, zw::kWebViewKind, std::any(p), std::nullopt); };
+    patch({zw::WebPatch::ScriptsEnabled{true}}); // unchanged: no reload
+    spin_until([] { return false; }, 400);
+    EXPECT_EQ(h.count(0), 1u);
+    patch({zw::WebPatch::ScriptsEnabled{false}});
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 2; }));
+    // Asked for, the state is reported again though nothing changed.
+    const std::size_t states = h.count(-5);
+    patch({zw::WebPatch::ReportState{}});
+    EXPECT_EQ(h.count(-5), states + 1);
+    // A page script asking for a window in a view without new tabs gets nothing, and nothing is reported.
+    patch({zw::WebPatch::ScriptsEnabled{true}});
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 3; }));
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(h.webkit()), TRUE);
+    EXPECT_EQ(h.eval("String(window.open('https://popup.invalid/'))"), kOk + "\"null\"");
+    spin_until([] { return false; }, 300);
+    EXPECT_EQ(h.count(-4), 0u);
+    EXPECT_EQ(h.count(-1), 0u);
 }

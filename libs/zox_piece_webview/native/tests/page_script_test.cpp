@@ -55,7 +55,7 @@ TEST(PageScript, TheChannelRunsInARealPage) {
     std::vector<std::string> finished;
     wk::WebView::Callbacks cb;
     cb.finished = [&](const std::string &uri) { finished.push_back(uri); };
-    cb.message = [&](const wk::Message &m, std::function<void(std::string)> reply) {
+    cb.message = [&](const wk::Message &m, std::function<void(std::optional<std::string>)> reply) {
         signals.push_back(m.name);
         reply("");
     };

@@ -1,0 +1,194 @@
+// The whole way under Xvfb: the element tree over the GTK AppKit builds a
+// WebView piece with its channel; the page connects, calls both ways, receives
+// a byte stream, and connects again after a reload.
+#include "zox_piece_webview/controls/media.h"
+#include "zox_piece_webview/native/renderer.h"
+#include "zox_piece_webview/piece/web_view.h"
+
+#include "platform/appkit/flipped.h"
+#include "zox_async/coro/async.h"
+#include "zox_core/build/piece.h"
+#include "zox_core/events/event_pump.h"
+#include "zox_core/present/task.h"
+#include "zox_core/testing/test_posters.h"
+#include "zox_core/tree/tree.h"
+#include "zox_core/tree/tree_access.h"
+#include "zox_reactive/batch.h"
+#include "zox_reactive/scope.h"
+#include "zox_toolkit_appkit/appkit.h"
+#include "zox_toolkit_appkit/views/emit.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace zw = zox_piece_webview;
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// GTK's loop and the core's posters, whose clock follows the real one.
+bool spin_until(const std::function<bool()> &done, int ms = 10000) {
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    while (!done()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - start > std::chrono::milliseconds(ms))
+            return false;
+        g_main_context_iteration(nullptr, FALSE);
+        const auto step = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+        if (step > 0) {
+            zox_core::testing::test_platform().advance(static_cast<std::uint64_t>(step));
+            last = now;
+        } else {
+            zox_core::testing::test_platform().run_due();
+        }
+        zox_core::pump_events();
+        zox_reactive::flush_sync();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+template <class T>
+zox_async::Async<void> into(zox_async::Async<T> f, std::shared_ptr<std::optional<T>> out) {
+    *out = co_await std::move(f);
+}
+
+template <class T>
+std::shared_ptr<std::optional<T>> spawn(zox_async::Async<T> f) {
+    auto out = std::make_shared<std::optional<T>>();
+    zox_core::present::task(into(std::move(f), out));
+    return out;
+}
+
+zox_async::Async<void> eval_into(zw::JsHandle::EvalFuture f, std::shared_ptr<std::optional<zw::EvalResult>> out) {
+    *out = co_await std::move(f);
+}
+
+struct Ready final : zox_async::Future<zw::RequestResult> {
+    zw::RequestResult r;
+    explicit Ready(zw::RequestResult v) : r(std::move(v)) {}
+    zox_async::Poll<zw::RequestResult> poll(zox_async::Context &) override { return zox_async::Poll<zw::RequestResult>::ready(r); }
+};
+
+} // namespace
+
+TEST(WholeTree, APieceInTheTreeTalksToItsPageThroughTheChannel) {
+    zox_toolkit_appkit::AppKit appkit;
+    zw::native::install(appkit);
+    zox_core::testing::test_platform();
+    appkit.set_event_sink([](zox_spec::NodeId node, zox_spec::Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
+    auto *root = platform::appkit::flipped_new();
+    GtkWidget *window = gtk_window_new();
+    gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
+    gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(root));
+    gtk_window_present(GTK_WINDOW(window));
+    zox_core::install_tree(std::make_unique<zox_core::Tree>(appkit, zox_toolkit_appkit::view_of(root), 400, 300));
+
+    const char *base = std::getenv("ZOX_TEST_SCRATCH");
+    const fs::path dir = fs::path(base ? base : "/tmp") / "whole tree site";
+    fs::create_directories(dir);
+    std::ofstream(dir / "index.html") << R"(<!doctype html><script>
+        window.received = 0; window.blocks = 0;
+        addEventListener('zoxchannelready', (e) => {
+          const c = e.detail;
+          c.onrequest = (method, value) => method === 'double' ? value * 2 : Promise.reject(new Error('nope'));
+          c.onbytes = (method, bytes, info) => { window.received += bytes.length; window.blocks += 1; };
+          c.request('ping', 'from page').then((v) => { window.pong = v; });
+        });</script>)";
+    const std::string prefix = zw::channel_file_url(dir);
+
+    zw::WebChannel channel;
+    int ready = 0, disconnects = 0;
+    std::vector<json> pings;
+    channel.on_ready([&](zw::WebChannel) { ++ready; });
+    channel.on_disconnect([&](std::uint64_t) { ++disconnects; });
+    channel.on_request([&](const std::string &method, const json &value) -> zox_async::BoxFuture<zw::RequestResult> {
+        pings.push_back(value);
+        return std::make_unique<Ready>(json("pong:" + method));
+    });
+    zox_reactive::Trigger reload;
+    zox_reactive::Signal<bool> media(false);
+    zox_reactive::Signal<std::string> url(prefix + "index.html");
+    zw::JsHandle js = zox_reactive::Scope::root().enter([] { return zw::JsHandle(); });
+    auto scope = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    const auto root_node = zox_core::with_tree([](zox_core::TreeOps &t) { return t.root_node(); });
+    scope.enter([&] {
+        zox_core::build_piece(
+            zw::WebView(url).site_root("whole").channel_prefix(prefix).channel(channel).js(js).reload(reload).media_suspended(media)
+                // Like the editor: every app link is handled, yet its own loads and reloads go on.
+                .on_app_link([](const std::string &) { return zw::LinkPolicy::Handled; }),
+            zox_core::BuildCx(root_node));
+    });
+    zox_core::with_tree([](zox_core::TreeOps &t) {
+        t.mark_layout_dirty();
+        t.layout_if_needed();
+    });
+
+    ASSERT_TRUE(spin_until([&] { return ready == 1; }));
+    ASSERT_TRUE(spin_until([&] { return pings.size() == 1; }));
+    EXPECT_EQ(pings[0], json("from page"));
+
+    auto page = [&](std::string expr) {
+        auto out = std::make_shared<std::optional<zw::EvalResult>>();
+        zox_core::present::task(eval_into(js.eval(expr), out));
+        EXPECT_TRUE(spin_until([&] { return out->has_value(); }));
+        return out->has_value() && **out ? ***out : std::string("<failed>");
+    };
+    const std::string held = "document[Symbol.for('dev.zox.webview.media')]";
+    // Media suspension: the flag's change runs in the page; a second suspension
+    // keeps the first state, resuming clears it, resuming again changes nothing.
+    media.set(true);
+    zox_reactive::flush_sync();
+    ASSERT_TRUE(spin_until([&] { return page("String(!!" + held + ")") == "\"true\""; }));
+    page("(window.first = " + held + ", 'x')");
+    page(zw::controls::suspension_call(true));
+    EXPECT_EQ(page("String(window.first === " + held + ")"), "\"true\"");
+    media.set(false);
+    zox_reactive::flush_sync();
+    ASSERT_TRUE(spin_until([&] { return page("String(!!" + held + ")") == "\"false\""; }));
+    EXPECT_EQ(page("String(" + zw::controls::suspension_call(false) + ")"), "\"true\"");
+    media.set(true);
+    zox_reactive::flush_sync();
+
+    auto doubled = spawn(channel.send("double", json(21)));
+    ASSERT_TRUE(spin_until([&] { return doubled->has_value(); }));
+    ASSERT_TRUE(**doubled);
+    EXPECT_EQ(***doubled, json(42));
+    auto refused = spawn(channel.send("other", json(1)));
+    ASSERT_TRUE(spin_until([&] { return refused->has_value(); }));
+    ASSERT_FALSE(**refused);
+    EXPECT_EQ((**refused).error().kind, zw::ChannelError::Kind::Remote);
+
+    // A 1 MiB stream arrives whole, in blocks.
+    auto streamed = spawn(channel.send_bytes("doc", std::string(1 << 20, 'z')));
+    ASSERT_TRUE(spin_until([&] { return streamed->has_value(); }, 20000));
+    EXPECT_TRUE(**streamed);
+    auto received = std::make_shared<std::optional<zw::EvalResult>>();
+    zox_core::present::task(eval_into(js.eval("String(window.received)"), received));
+    ASSERT_TRUE(spin_until([&] { return received->has_value(); }));
+    ASSERT_TRUE(**received);
+    EXPECT_EQ(***received, "\"" + std::to_string(1 << 20) + "\"");
+
+    // A reload takes the channel away once and the new page connects again.
+    reload.notify();
+    zox_reactive::flush_sync();
+    ASSERT_TRUE(spin_until([&] { return ready == 2; }));
+    EXPECT_EQ(disconnects, 1);
+    ASSERT_TRUE(spin_until([&] { return pings.size() == 2; }));
+    // The new page is suspended again after its load.
+    ASSERT_TRUE(spin_until([&] { return page("String(!!" + held + ")") == "\"true\""; }));
+    auto again = spawn(channel.send("double", json(5)));
+    ASSERT_TRUE(spin_until([&] { return again->has_value(); }));
+    ASSERT_TRUE(**again);
+    EXPECT_EQ(***again, json(10));
+
+    scope.dispose();
+    zox_core::uninstall_tree();
+    gtk_window_destroy(GTK_WINDOW(window));
+}
