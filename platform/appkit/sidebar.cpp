@@ -227,6 +227,7 @@ GtkWidget *make_cell() {
         delete static_cast<CellParts *>(d);
     });
     p->icon_box = gtk_overlay_new();
+    gtk_widget_set_valign(p->icon_box, GTK_ALIGN_CENTER);
     p->image = gtk_image_new();
     gtk_image_set_pixel_size(GTK_IMAGE(p->image), 16);
     gtk_overlay_set_child(GTK_OVERLAY(p->icon_box), p->image);

@@ -1,0 +1,197 @@
+// The sidebar over real widgets: rows and headers, selection and activation by
+// item, patches that report nothing, progress rings, spinners and badges,
+// icon fill factors, and its natural size.
+#include "appkit_fixture.h"
+#include "nav_wait.h"
+
+#include "zox_toolkit_appkit/nav/sidebar.h"
+
+#include "platform/appkit/accessible.h"
+#include "platform/appkit/sidebar.h"
+
+#include "zox_process/testing/log_capture.h"
+
+#include <cairo.h>
+#include <glib.h>
+
+#include <filesystem>
+
+namespace zox_toolkit_appkit::testing {
+namespace {
+
+using zox_spec::Event;
+using zox_spec::NavMenuPatch;
+using zox_spec::NavMenuProps;
+using zox_spec::NavProgress;
+
+// A 64 x 64 PNG with an opaque square of the side in its middle.
+std::string square_png(const std::string &name, int side) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zox-nav-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / name).string();
+    cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+    cairo_t *cr = cairo_create(s);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_rectangle(cr, (64 - side) / 2.0, (64 - side) / 2.0, side, side);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+    return path;
+}
+
+class NavSidebarTest : public AppKitTest {
+protected:
+    NavMenuProps abc() {
+        NavMenuProps p;
+        p.titles = {"A", "B", "C"};
+        p.sections = {std::nullopt, std::string("Later")};
+        return p;
+    }
+    std::vector<Event> events_for(zox_spec::NodeId node) const {
+        std::vector<Event> out;
+        for (const auto &[n, e] : events)
+            if (n == node)
+                out.push_back(e);
+        return out;
+    }
+    pa::Widget *bound(zox_spec::NativeView v, std::size_t row) {
+        pa::Widget *cell = nullptr;
+        run_until([&] { return (cell = pa::sidebar_cell(widget_of(v), row)) != nullptr; });
+        return cell;
+    }
+};
+
+TEST_F(NavSidebarTest, RowsAHeaderBCAndSelectionByItem) {
+    zox_spec::NativeView v = add("zox.nav_menu", abc(), {0, 0, 220, 300});
+    zox_spec::NodeId node = node_of_last();
+    pa::Widget *w = widget_of(v);
+    EXPECT_TRUE(pa::has_css_class(pa::children_of(w).front(), "navigation-sidebar"));
+    ASSERT_EQ(pa::sidebar_row_count(w), 4u);
+    std::vector<std::pair<std::string, bool>> shown;
+    for (std::size_t r = 0; r < 4; ++r) {
+        pa::SidebarCellState s = pa::sidebar_cell_state(bound(v, r));
+        shown.emplace_back(s.title, s.header);
+    }
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{{"A", false}, {"Later", true}, {"B", false}, {"C", false}}));
+    EXPECT_FALSE(pa::sidebar_cell_state(bound(v, 1)).selectable);
+    // C's row is row 3; the event names item 2. A header does not take the selection.
+    pa::sidebar_pick(w, 3);
+    pa::sidebar_pick(w, 1);
+    pa::sidebar_activate(w, 2);
+    std::vector<Event> got = events_for(node);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], Event(Event::Select{2}));
+    EXPECT_EQ(got[1], Event(Event::Activate{1}));
+    EXPECT_EQ(pa::sidebar_selected(w), 3u);
+}
+
+TEST_F(NavSidebarTest, PatchesChangeTheSelectionWithoutEvents) {
+    NavMenuProps p = abc();
+    p.selected = 1;
+    zox_spec::NativeView v = add("zox.nav_menu", p, {0, 0, 220, 300});
+    pa::Widget *w = widget_of(v);
+    EXPECT_EQ(pa::sidebar_selected(w), 2u);
+    patch(v, "zox.nav_menu", NavMenuPatch{NavMenuPatch::Select{0}});
+    EXPECT_EQ(pa::sidebar_selected(w), 0u);
+    // New items with `changed`: only item 1's row is redrawn and the selection stays.
+    NavMenuProps renamed = p;
+    renamed.titles = {"A", "B2", "C"};
+    renamed.selected = 2;
+    patch(v, "zox.nav_menu", NavMenuPatch{NavMenuPatch::Items{renamed, std::vector<std::size_t>{1}}});
+    EXPECT_EQ(pa::sidebar_cell_state(bound(v, 2)).title, "B2");
+    EXPECT_EQ(pa::sidebar_selected(w), 0u);
+    // Without `changed` the selection follows `selected`; one naming no row clears it.
+    patch(v, "zox.nav_menu", NavMenuPatch{NavMenuPatch::Items{renamed, std::nullopt}});
+    EXPECT_EQ(pa::sidebar_selected(w), 3u);
+    renamed.selected = 9;
+    patch(v, "zox.nav_menu", NavMenuPatch{NavMenuPatch::Items{renamed, std::nullopt}});
+    EXPECT_FALSE(pa::sidebar_selected(w));
+    patch(v, "zox.nav_menu", NavMenuPatch{NavMenuPatch::Select{std::nullopt}});
+    EXPECT_TRUE(events_for(node_of_last()).empty());
+}
+
+TEST_F(NavSidebarTest, BusyItemsShowASpinnerInPlaceOfTheBadge) {
+    NavMenuProps p = abc();
+    p.badges = {std::string("12")};
+    zox_spec::NativeView v = add("zox.nav_menu", p, {0, 0, 220, 300});
+    EXPECT_EQ(pa::sidebar_cell_state(bound(v, 0)).badge, "12");
+    EXPECT_FALSE(pa::sidebar_cell_state(bound(v, 1)).badge); // a header has none
+    patch(v, "zox.nav_menu", NavMenuPatch{NavMenuPatch::Busy{{0, 2}}});
+    pa::SidebarCellState busy = pa::sidebar_cell_state(bound(v, 0));
+    EXPECT_TRUE(busy.spinner);
+    EXPECT_FALSE(busy.badge);
+    EXPECT_TRUE(pa::sidebar_cell_state(bound(v, 3)).spinner);
+    patch(v, "zox.nav_menu", NavMenuPatch{NavMenuPatch::Busy{{}}});
+    pa::SidebarCellState idle = pa::sidebar_cell_state(bound(v, 0));
+    EXPECT_FALSE(idle.spinner);
+    EXPECT_EQ(idle.badge, "12");
+}
+
+TEST_F(NavSidebarTest, ProgressRingsOverIcons) {
+    NavMenuProps p = abc();
+    std::string icon = square_png("ring.png", 40);
+    p.icons = {icon, std::nullopt, icon};
+    zox_spec::NativeView v = add("zox.nav_menu", p, {0, 0, 220, 300});
+    pa::Widget *cell = bound(v, 0);
+    EXPECT_TRUE(pa::sidebar_cell_state(cell).has_icon);
+    EXPECT_FALSE(pa::sidebar_cell_state(cell).ring);
+    pa::sidebar_set_icon_box(cell, 20, 16);
+    patch(v, "zox.nav_menu",
+          NavMenuPatch{NavMenuPatch::Progress{{{0, NavProgress::State::Fraction, 1.4}, {2, NavProgress::State::Indeterminate, 0}}}});
+    ASSERT_TRUE(run_until([&] { return pa::sidebar_cell_state(cell).ring_side == 16; }));
+    pa::SidebarCellState s = pa::sidebar_cell_state(cell);
+    EXPECT_EQ(s.ring->stroke_end, 1.0);
+    EXPECT_FALSE(s.ring->spinning);
+    EXPECT_EQ(s.ring_inset, 1.5);
+    pa::SidebarCellState spin = pa::sidebar_cell_state(bound(v, 3));
+    EXPECT_TRUE(spin.ring->spinning);
+    EXPECT_EQ(spin.ring->stroke_end, 0.25);
+    // Indeterminate to a fraction stops the turning; no entry removes the ring.
+    patch(v, "zox.nav_menu", NavMenuPatch{NavMenuPatch::Progress{{{2, NavProgress::State::Fraction, -0.2}}}});
+    spin = pa::sidebar_cell_state(bound(v, 3));
+    EXPECT_FALSE(spin.ring->spinning);
+    EXPECT_EQ(spin.ring->stroke_end, 0.0);
+    EXPECT_FALSE(pa::sidebar_cell_state(cell).ring);
+}
+
+TEST_F(NavSidebarTest, IconFillFactorsFromTheImage) {
+    std::string half = square_png("half.png", 32);
+    std::string full = square_png("full.png", 64);
+    std::optional<pa::SidebarImage> image = nav::resolve_icon(half);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->file, half); // an absolute path loads as itself, not a template
+    EXPECT_DOUBLE_EQ(nav::icon_fill(half, image), 0.5);
+    EXPECT_DOUBLE_EQ(nav::icon_fill(full, nav::resolve_icon(full)), 1.0);
+    // A name keeps its first factor; no image fills it all.
+    EXPECT_DOUBLE_EQ(nav::icon_fill(half, nav::resolve_icon(full)), 0.5);
+    EXPECT_DOUBLE_EQ(nav::icon_fill("nothing", std::nullopt), 1.0);
+    EXPECT_FALSE(nav::resolve_icon("/no/such/file.png"));
+}
+
+TEST_F(NavSidebarTest, NaturalSizeAndPropsOfAnotherType) {
+    NavMenuProps p;
+    p.titles = {"1", "2", "3", "4", "5"};
+    p.sections = {std::string("S")};
+    zox_spec::NativeView v = add("zox.nav_menu", p);
+    EXPECT_EQ(toolkit().measure(v, "zox.nav_menu", {}), (zox_geometry::Size{220, 172}));
+    EXPECT_EQ(toolkit().measure(v, "zox.nav_menu", {150.0, 40.0}), (zox_geometry::Size{150, 40}));
+    zox_process::testing::LogCapture log;
+    zox_spec::NativeView bad = add("zox.nav_menu", std::string("no"));
+    EXPECT_FALSE(nav::is_menu(widget_of(bad)));
+}
+
+TEST_F(NavSidebarTest, AReleasedMenuAnswersNothing) {
+    zox_spec::NativeView v = add("zox.nav_menu", abc(), {0, 0, 220, 300});
+    pa::Widget *w = widget_of(v);
+    pa::hold(w);
+    toolkit().release(v);
+    EXPECT_FALSE(nav::is_menu(w));
+    patch(v, "zox.nav_menu", NavMenuPatch{NavMenuPatch::Select{0}});
+    pa::sidebar_pick(w, 0);
+    EXPECT_TRUE(events.empty());
+    pa::unhold(w);
+}
+
+} // namespace
+} // namespace zox_toolkit_appkit::testing
