@@ -9,6 +9,7 @@
 #include "zox_process/log/log.h"
 
 #include "platform/appkit/fill.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/panes.h"
 
 #include <algorithm>
@@ -200,7 +201,14 @@ pa::Widget *realize_host(zox_spec::NodeId node, const zox_spec::NavHostProps *pr
     else if (p.presentation == 2)
         make_tabs(*n, !p.tab_list);
     navs().insert(key_of(view_of(host)), n);
-    pa::fill_on_size(host, [host](int, int) { host_placed(host); });
+    // Placing inside GTK's own layout would move the divider mid-frame: next turn.
+    pa::fill_on_size(host, [host](int, int) {
+        pa::hold(host);
+        pa::post_main([host] {
+            host_placed(host);
+            pa::unhold(host);
+        });
+    });
     return host;
 }
 

@@ -6,6 +6,7 @@
 #include "zox_toolkit_appkit/views/emit.h"
 
 #include "platform/appkit/fill.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/panes.h"
 
 #include <cmath>
@@ -84,7 +85,14 @@ pa::Widget *realize_split(zox_spec::NodeId node, const zox_spec::SplitProps *pro
     pa::Widget *host = pa::fill_new();
     pa::fill_add(host, state->paned);
     tables_().splits.insert(key(host), state);
-    pa::fill_on_size(host, [host](int, int) { laid_out(host); });
+    // A layout may place the divider, which GTK must not see inside its own layout: next turn.
+    pa::fill_on_size(host, [host](int, int) {
+        pa::hold(host);
+        pa::post_main([host] {
+            laid_out(host);
+            pa::unhold(host);
+        });
+    });
     pa::paned_on_position(state->paned, [host] { laid_out(host); });
     return host;
 }
