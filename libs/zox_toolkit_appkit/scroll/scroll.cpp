@@ -126,12 +126,7 @@ pa::Widget *realize(zox_spec::NodeId node, const zox_spec::ScrollProps *props) {
                 report(view, *st, false);
         });
     if (s->snap.mode != 0 || s->report_phases)
-        pa::scroll_view_on_phases(view, [view](std::uint8_t event, std::uint8_t momentum) {
-            if (event == kNoPhase || event == kBegan || event == kChanged || event == kEnded)
-                if (std::shared_ptr<State> st = state_of(view))
-                    ++st->quiet_generation;
-            track(view, event, momentum);
-        });
+        pa::scroll_view_on_phases(view, [view](std::uint8_t event, std::uint8_t momentum) { track(view, event, momentum); });
     return view;
 }
 
@@ -147,6 +142,9 @@ void track(pa::Widget *view, std::uint8_t event, std::uint8_t momentum) {
     std::shared_ptr<State> s = state_of(view);
     if (!s)
         return;
+    // Every wheel event overtakes a quiet timer armed before it.
+    if (event <= kEnded)
+        ++s->quiet_generation;
     PhaseStep step = decide(s->phase, event, momentum);
     if (s->phase == kIdle && step.phase != kIdle)
         s->gesture_start = along(pa::scroll_view_geometry(view), s->horizontal);
