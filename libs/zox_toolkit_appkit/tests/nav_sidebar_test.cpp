@@ -9,6 +9,7 @@
 #include "platform/appkit/accessible.h"
 #include "platform/appkit/sidebar.h"
 
+#include "zox_process/core/panic.h"
 #include "zox_process/testing/log_capture.h"
 
 #include <cairo.h>
@@ -191,6 +192,29 @@ TEST_F(NavSidebarTest, AReleasedMenuAnswersNothing) {
     pa::sidebar_pick(w, 0);
     EXPECT_TRUE(events.empty());
     pa::unhold(w);
+}
+
+TEST_F(NavSidebarTest, APanicInARowCallbackStaysInsideIt) {
+    zox_process::testing::LogCapture log;
+    pa::SidebarHandlers h;
+    h.cell = [](std::size_t row) -> pa::SidebarCell {
+        if (row == 1)
+            zox_process::panic("a row that cannot be shown");
+        pa::SidebarCell cell;
+        cell.title = "row " + std::to_string(row);
+        return cell;
+    };
+    h.selected = [](std::size_t) { zox_process::panic("a selection handler failed"); };
+    pa::Widget *sidebar = pa::sidebar_new(std::move(h));
+    pa::flipped_append(root, sidebar);
+    pa::set_child_frame(sidebar, {0, 0, 200, 200});
+    pa::sidebar_set_rows(sidebar, 3);
+    ASSERT_TRUE(run_until([&] { return pa::sidebar_cell(sidebar, 2) != nullptr; }));
+    EXPECT_EQ(pa::sidebar_cell_state(pa::sidebar_cell(sidebar, 2)).title, "row 2");
+    pa::sidebar_pick(sidebar, 0);
+    EXPECT_EQ(log.count("a row that cannot be shown"), 1u);
+    EXPECT_EQ(log.count("a selection handler failed"), 1u);
+    pa::flipped_remove(root, sidebar);
 }
 
 } // namespace
