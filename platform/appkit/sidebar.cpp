@@ -93,6 +93,7 @@ struct SidebarState {
     GtkSingleSelection *selection = nullptr;
     GtkWidget *list = nullptr;
     std::map<std::size_t, GtkWidget *> bound; // row -> its cell
+    std::optional<std::size_t> dragging;      // the row this sidebar is dragging now
 };
 
 GQuark state_quark() {
@@ -276,6 +277,60 @@ void on_setup(GtkSignalListItemFactory *, GtkListItem *item, gpointer sidebar) {
                          }),
                          sidebar);
         gtk_widget_add_controller(cell, GTK_EVENT_CONTROLLER(click));
+        // The row in decimal; only this sidebar's drop target takes it.
+        GtkDragSource *drag = gtk_drag_source_new();
+        gtk_drag_source_set_actions(drag, GDK_ACTION_MOVE);
+        g_signal_connect(drag, "prepare", G_CALLBACK(+[](GtkDragSource *src, double, double, gpointer sb) {
+                             return zox_process::ffi_guard::contain(
+                                 static_cast<GdkContentProvider *>(nullptr), [&]() -> GdkContentProvider * {
+                                     GtkWidget *c = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(src));
+                                     SidebarState *s = state_of(GTK_WIDGET(sb));
+                                     CellParts *p = parts_of(c);
+                                     if (!s || !p || !p->row || !s->handlers.can_drag || !s->handlers.can_drag(*p->row))
+                                         return nullptr;
+                                     s->dragging = *p->row;
+                                     std::string text = std::to_string(*p->row);
+                                     return gdk_content_provider_new_typed(G_TYPE_STRING, text.c_str());
+                                 });
+                         }),
+                         sidebar);
+        g_signal_connect(drag, "drag-end", G_CALLBACK(+[](GtkDragSource *, GdkDrag *, gboolean, gpointer sb) {
+                             if (SidebarState *s = state_of(GTK_WIDGET(sb)))
+                                 s->dragging.reset();
+                         }),
+                         sidebar);
+        gtk_widget_add_controller(cell, GTK_EVENT_CONTROLLER(drag));
+    });
+}
+
+// The row under a point of the list and whether the point is in its lower half.
+std::optional<std::pair<std::size_t, bool>> row_at(SidebarState &s, double x, double y) {
+    GtkWidget *hit = gtk_widget_pick(s.list, x, y, GTK_PICK_DEFAULT);
+    for (GtkWidget *w = hit; w && w != s.list; w = gtk_widget_get_parent(w)) {
+        CellParts *p = parts_of(w);
+        if (!p || !p->row)
+            continue;
+        graphene_rect_t b;
+        if (!gtk_widget_compute_bounds(w, s.list, &b))
+            return std::nullopt;
+        return std::pair{*p->row, y > b.origin.y + b.size.height / 2};
+    }
+    return std::nullopt;
+}
+
+gboolean on_drop(GtkDropTarget *target, const GValue *value, double x, double y, gpointer sidebar) {
+    return zox_process::ffi_guard::contain(FALSE, [&]() -> gboolean {
+        SidebarState *s = state_of(GTK_WIDGET(sidebar));
+        GdkDrop *drop = gtk_drop_target_get_current_drop(target);
+        // Only this sidebar's own drag: another application's or view's is refused.
+        if (!s || !drop || !gdk_drop_get_drag(drop) || !s->dragging || !s->handlers.drop || !G_VALUE_HOLDS_STRING(value))
+            return FALSE;
+        const char *text = g_value_get_string(value);
+        if (!text || std::to_string(*s->dragging) != text)
+            return FALSE;
+        std::optional<std::pair<std::size_t, bool>> at = row_at(*s, x, y);
+        std::size_t gap = at ? at->first + (at->second ? 1 : 0) : s->model->rows->size();
+        return s->handlers.drop(*s->dragging, gap);
     });
 }
 
@@ -342,6 +397,9 @@ Widget *sidebar_new(SidebarHandlers handlers) {
     s->list = gtk_list_view_new(GTK_SELECTION_MODEL(s->selection), factory);
     add_css_class(s->list, "navigation-sidebar");
     g_signal_connect(s->list, "activate", G_CALLBACK(on_activate), sw);
+    GtkDropTarget *drop = gtk_drop_target_new(G_TYPE_STRING, GDK_ACTION_MOVE);
+    g_signal_connect(drop, "drop", G_CALLBACK(on_drop), sw);
+    gtk_widget_add_controller(s->list, GTK_EVENT_CONTROLLER(drop));
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(sw), s->list);
     g_object_set_qdata_full(G_OBJECT(sw), state_quark(), s, [](gpointer d) {
         auto *st = static_cast<SidebarState *>(d);

@@ -41,6 +41,10 @@ struct SidebarHandlers {
     std::function<void(std::size_t row)> selected;  // the user selected the row
     std::function<void(std::size_t row)> activated; // Return or a double click
     std::function<void(std::size_t row, Widget *cell, double x, double y)> menu; // a secondary click
+    // Drags: whether a row may be dragged, and a drop of this sidebar's own
+    // dragged row before the gap row (true when taken).
+    std::function<bool(std::size_t row)> can_drag;
+    std::function<bool(std::size_t dragged, std::size_t gap)> drop;
 };
 
 Widget *sidebar_new(SidebarHandlers handlers);

@@ -1,5 +1,7 @@
 #include "zox_toolkit_appkit/nav/nav_rules.h"
 
+#include "zox_spec/support/nav_drag.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -129,6 +131,49 @@ double ring_stroke_end(const zox_spec::NavProgress &p) {
     if (p.state == zox_spec::NavProgress::State::None)
         return 0.0;
     return std::fmin(std::fmax(p.fraction, 0.0), 1.0);
+}
+
+Drop evaluate_drop(std::span<const Row> rows, const std::vector<bool> &movable, const std::vector<bool> &regroup_only,
+                   bool regroup, std::size_t dragged_row, std::size_t proposed, bool onto) {
+    namespace nd = zox_spec::nav_drag;
+    std::vector<nd::Row> shown;
+    shown.reserve(rows.size());
+    for (const Row &r : rows)
+        shown.push_back(r.item ? nd::Row::item_row(*r.item) : nd::Row::group_header());
+    std::vector<std::uint8_t> flags(movable.size()), pinned(regroup_only.size());
+    for (std::size_t i = 0; i < movable.size(); ++i)
+        flags[i] = movable[i] ? 1 : 0;
+    for (std::size_t i = 0; i < regroup_only.size(); ++i)
+        pinned[i] = regroup_only[i] ? 1 : 0;
+    Drop d;
+    if (!regroup) {
+        std::optional<nd::ReorderGap> g = nd::reorder_gap(shown, flags, dragged_row, proposed, onto);
+        if (!g)
+            return d;
+        d.gap = g->gap;
+        d.dragged = g->dragged;
+        if (g->destination) {
+            d.kind = Drop::Kind::Reorder;
+            d.target = *g->destination;
+        } else {
+            d.kind = Drop::Kind::NoChange;
+        }
+        return d;
+    }
+    std::optional<nd::RegroupGap> g = nd::regroup_gap(shown, flags, pinned, dragged_row, proposed, onto);
+    if (!g)
+        return d;
+    d.gap = g->gap;
+    d.dragged = g->dragged;
+    bool in_place = g->gap == dragged_row || g->gap == dragged_row + 1;
+    if (in_place && !g->following) {
+        d.kind = Drop::Kind::NoChange;
+        return d;
+    }
+    d.kind = Drop::Kind::Regroup;
+    d.following = g->following ? std::optional<std::size_t>(g->following) : std::nullopt;
+    d.section_first = g->group_first;
+    return d;
 }
 
 } // namespace zox_toolkit_appkit::nav

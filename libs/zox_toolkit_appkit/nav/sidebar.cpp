@@ -165,6 +165,8 @@ pa::Widget *realize_menu(zox_spec::NodeId node, const zox_spec::NavMenuProps &pr
         std::vector<zox_spec::MenuItem> items = menu->items.menus[*item];
         menus::pop_menu(cell, items, zox_geometry::Point{x, y});
     };
+    h.can_drag = [view](std::size_t row) { return can_drag(view, row); };
+    h.drop = [view](std::size_t dragged, std::size_t gap) { return drop_rows(view, dragged, gap, false); };
     pa::sidebar_set_handlers(view, std::move(h));
     pa::sidebar_set_rows(view, m->rows.size());
     if (props.selected)
@@ -182,7 +184,9 @@ void update_menu(pa::Widget *view, const std::any &patch) {
     if (!p || !m)
         return;
     if (const auto *items = std::get_if<zox_spec::NavMenuPatch::Items>(&p->change)) {
+        bool regroup = m->items.regroup; // read from the props only
         set_items(*m, items->items);
+        m->items.regroup = regroup;
         if (items->changed && pa::sidebar_row_count(view) == m->rows.size()) {
             // Only the listed items' rows are redrawn; the selection stays.
             for (std::size_t item : *items->changed)
@@ -215,6 +219,35 @@ void update_menu(pa::Widget *view, const std::any &patch) {
     } else if (const auto *select = std::get_if<zox_spec::NavMenuPatch::Select>(&p->change)) {
         select_item(view, *m, select->item);
     }
+}
+
+bool can_drag(pa::Widget *view, std::size_t row) {
+    std::shared_ptr<Menu> m = menu_of(view);
+    if (!m)
+        return false;
+    std::optional<std::size_t> item = item_of_row(m->rows, long(row));
+    return item && flag(m->items.movable, *item);
+}
+
+bool drop_rows(pa::Widget *view, std::size_t dragged_row, std::size_t gap, bool onto) {
+    std::shared_ptr<Menu> m = menu_of(view);
+    if (!m)
+        return false;
+    Drop d = evaluate_drop(m->rows, m->items.movable, m->items.regroup_only, m->items.regroup, dragged_row, gap, onto);
+    switch (d.kind) {
+    case Drop::Kind::Refused:
+        return false;
+    case Drop::Kind::NoChange:
+        return true;
+    case Drop::Kind::Reorder:
+        emit(m->node, zox_spec::Event::NavDrop{d.dragged, d.target});
+        return true;
+    case Drop::Kind::Regroup:
+        emit(m->node, zox_spec::Event::NavMove{d.following ? std::optional<std::uint64_t>(*d.following) : std::nullopt,
+                                               d.dragged, d.section_first});
+        return true;
+    }
+    return false;
 }
 
 zox_geometry::Size measure_menu(pa::Widget *view, zox_spec::Proposal proposal) {

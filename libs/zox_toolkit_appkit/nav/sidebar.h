@@ -23,6 +23,12 @@ bool is_menu(platform::appkit::Widget *w);
 void update_menu(platform::appkit::Widget *view, const std::any &patch);
 zox_geometry::Size measure_menu(platform::appkit::Widget *view, zox_spec::Proposal proposal);
 
+// A drop of the dragged row before the gap row (onto: onto the row instead):
+// emits NavDrop for a reorder or NavMove for a regroup; false when refused.
+bool drop_rows(platform::appkit::Widget *view, std::size_t dragged_row, std::size_t gap, bool onto);
+// Whether a row may be dragged: a movable item.
+bool can_drag(platform::appkit::Widget *view, std::size_t row);
+
 // The item titles and node of the first menu found at or below the view
 // (depth first, a view before its children).
 struct MenuRows {

@@ -76,6 +76,47 @@ TEST(NavRules, ProgressStatesCompareByKind) {
     EXPECT_EQ(ring_stroke_end(spin), 0.25);
 }
 
+TEST(NavRules, DropsReorderWithinTheRunAndRegroupAcrossSections) {
+    using K = Drop::Kind;
+    std::vector<std::string> titles{"A", "B", "C"};
+    // Rows: A, header, B, C.
+    std::vector<Row> rows = rebuild_rows(titles, std::vector<std::optional<std::string>>{std::nullopt, "S"});
+    std::vector<bool> all{true, true, true}, pinned;
+    struct Case {
+        std::vector<bool> movable;
+        std::size_t dragged, gap;
+        K kind;
+        std::size_t target;
+    } reorders[] = {
+        {all, 3, 2, K::Reorder, 1},           // C before B
+        {all, 3, 0, K::Reorder, 1},           // clamped into C's run below the header
+        {all, 3, 3, K::NoChange, 0},          // back where it is
+        {{true, false, true}, 3, 2, K::NoChange, 0}, // B does not move: C stops at it
+        {{true, false, true}, 2, 4, K::Refused, 0},  // B itself cannot be dragged
+    };
+    for (const Case &c : reorders) {
+        Drop d = evaluate_drop(rows, c.movable, pinned, false, c.dragged, c.gap, false);
+        EXPECT_EQ(d.kind, c.kind) << c.dragged << "->" << c.gap;
+        if (c.kind == K::Reorder) {
+            EXPECT_EQ(d.dragged, 2u);
+            EXPECT_EQ(d.target, c.target);
+        }
+    }
+    // Regroup mode over rows: header, A, B, header, C.
+    std::vector<Row> grouped =
+        rebuild_rows(titles, std::vector<std::optional<std::string>>{"Top", std::nullopt, "S"});
+    Drop up = evaluate_drop(grouped, all, pinned, true, 4, 1, false);
+    EXPECT_EQ(up, (Drop{K::Regroup, 1, 2, 0, 0, 0}));
+    Drop onto = evaluate_drop(grouped, all, pinned, true, 1, 3, true); // onto the second header
+    EXPECT_EQ(onto, (Drop{K::Regroup, 4, 0, 0, 2, 2}));
+    EXPECT_EQ(evaluate_drop(grouped, all, pinned, true, 4, 0, false).kind, K::Refused); // above the first header
+    EXPECT_EQ(evaluate_drop(grouped, all, pinned, true, 1, 1, false).kind, K::NoChange);
+    // A regroup-only item may change section but not move inside its own.
+    std::vector<bool> only_a{true};
+    EXPECT_EQ(evaluate_drop(grouped, all, only_a, true, 1, 3, false).kind, K::Refused);
+    EXPECT_EQ(evaluate_drop(grouped, all, only_a, true, 1, 5, false).kind, K::Regroup);
+}
+
 TEST(NavRules, DraggedRowText) {
     EXPECT_EQ(parse_row("12"), 12u);
     EXPECT_EQ(parse_row("+3"), 3u);

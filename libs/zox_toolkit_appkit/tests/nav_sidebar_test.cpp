@@ -182,6 +182,26 @@ TEST_F(NavSidebarTest, NaturalSizeAndPropsOfAnotherType) {
     EXPECT_FALSE(nav::is_menu(widget_of(bad)));
 }
 
+TEST_F(NavSidebarTest, DropsReportItemsNotRows) {
+    NavMenuProps p = abc();
+    p.movable = {true, true, true};
+    zox_spec::NativeView v = add("zox.nav_menu", p, {0, 0, 220, 300});
+    zox_spec::NodeId node = node_of_last();
+    pa::Widget *w = widget_of(v);
+    EXPECT_TRUE(nav::can_drag(w, 3));
+    EXPECT_FALSE(nav::can_drag(w, 1)); // a header
+    EXPECT_TRUE(nav::drop_rows(w, 3, 2, false));
+    EXPECT_TRUE(nav::drop_rows(w, 3, 3, false)); // in place: taken, nothing reported
+    std::vector<Event> got = events_for(node);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], Event(Event::NavDrop{2, 1}));
+    p.regroup = true;
+    patch(v, "zox.nav_menu", NavMenuPatch{NavMenuPatch::Items{p, std::nullopt}});
+    // Regroup is read from the props only; the patch's flag changes nothing.
+    EXPECT_TRUE(nav::drop_rows(w, 3, 2, false));
+    EXPECT_EQ(events_for(node).back(), Event(Event::NavDrop{2, 1}));
+}
+
 TEST_F(NavSidebarTest, AReleasedMenuAnswersNothing) {
     zox_spec::NativeView v = add("zox.nav_menu", abc(), {0, 0, 220, 300});
     pa::Widget *w = widget_of(v);
