@@ -73,6 +73,7 @@ void AppKit::release(NativeView view) {
     if (!w)
         return;
     pa::close_menu(w);
+    nav::forget_released(w);
     if (pa::Widget *parent = pa::parent_of(w); parent && pa::in_flipped(w))
         pa::flipped_remove(pa::parent_of(parent), w);
     else

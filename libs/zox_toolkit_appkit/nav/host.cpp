@@ -59,6 +59,12 @@ std::shared_ptr<Nav> nav_of(pa::Widget *w) {
     return w ? navs().get(key_of(view_of(w))).value_or(nullptr) : nullptr;
 }
 
+// The host each child was taken into, so a child released unremoved leaves it.
+SideTable<Key> &child_hosts() {
+    thread_local SideTable<Key> t = SideTable<Key>::build();
+    return t;
+}
+
 // Raised while the backend itself picks a tab.
 bool &tab_pick_suppress() {
     thread_local bool flag = false;
@@ -220,6 +226,7 @@ bool host_insert(pa::Widget *host, pa::Widget *child) {
     std::shared_ptr<Nav> n = nav_of(host);
     if (!n)
         return false;
+    child_hosts().insert(key_of(view_of(child)), key_of(view_of(host)));
     std::optional<Pane> pane = page_pane(child);
     if (pane == Pane::ContentList && n->list_box) {
         n->list_child = child;
@@ -257,6 +264,12 @@ void host_remove(pa::Widget *host, pa::Widget *child) {
         n->sidebar_view = nullptr;
     if (n->list_child == child)
         n->list_child = nullptr;
+    child_hosts().remove(key_of(view_of(child)));
+}
+
+void forget_released(pa::Widget *child) {
+    if (std::optional<Key> host = child_hosts().get(key_of(view_of(child))))
+        host_remove(widget_of(zox_spec::NativeView{*host}), child);
 }
 
 void update_host(pa::Widget *host, const std::any &patch) {

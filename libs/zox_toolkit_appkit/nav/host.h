@@ -22,6 +22,8 @@ bool is_host(platform::appkit::Widget *w);
 bool host_insert(platform::appkit::Widget *host, platform::appkit::Widget *child);
 // Forgets the child as a page, tab or sidebar of the host.
 void host_remove(platform::appkit::Widget *host, platform::appkit::Widget *child);
+// A child released without being removed first leaves its host too.
+void forget_released(platform::appkit::Widget *child);
 void update_host(platform::appkit::Widget *host, const std::any &patch);
 // The host was placed: the first placement side by side puts the sidebar's divider at 240.
 void host_placed(platform::appkit::Widget *host);

@@ -154,5 +154,26 @@ TEST_F(NavHostTest, TabsTakeTheirLabelsFromTheSidebarMenu) {
     toolkit().release(m);
 }
 
+TEST_F(NavHostTest, APageReleasedWithoutRemovalLeavesItsHost) {
+    zox_spec::NativeView host = add("zox.nav", host_props(1), {0, 0, 300, 200});
+    zox_spec::NativeView a = page(host);
+    zox_spec::NativeView b = page(host);
+    toolkit().release(a);
+    EXPECT_EQ(state(host).pages, std::vector<pa::Widget *>{widget_of(b)});
+    patch(host, "zox.nav", NavPatch{NavPatch::Push{"B"}});
+    patch(host, "zox.nav", NavPatch{NavPatch::Pop{}});
+    EXPECT_EQ(state(host).top, 0u);
+}
+
+TEST(NavHostRules, ASplitAtTheTopTakesTheTitleBarShift) {
+    struct Case {
+        double y;
+        bool split_between;
+        double bounds_y, overhang;
+    } cases[] = {{0.4, false, -28, 28}, {0.6, false, -28, 0}, {0, true, -28, 0}, {0, false, 0, 0}, {-0.5, false, -10, 10}};
+    for (const Case &c : cases)
+        EXPECT_EQ(nav::top_overhang(c.y, c.split_between, c.bounds_y), c.overhang) << c.y;
+}
+
 } // namespace
 } // namespace zox_toolkit_appkit::testing
