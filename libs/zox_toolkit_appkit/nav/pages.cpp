@@ -6,6 +6,7 @@
 
 #include "platform/appkit/fill.h"
 #include "platform/appkit/flipped.h"
+#include "platform/appkit/main_queue.h"
 
 #include <memory>
 
@@ -18,6 +19,7 @@ struct Page {
     zox_spec::NodeId node;
     pa::Widget *body = nullptr;
     double top_inset = 0;
+    std::optional<std::pair<int, int>> pending; // a size not reported yet
 };
 
 struct Tables {
@@ -36,16 +38,31 @@ Key key(pa::Widget *w) {
 
 pa::Widget *make_page(zox_spec::NodeId node, std::optional<zox_spec::props::Pane> pane) {
     pa::Widget *page = pa::fill_new();
-    auto state = std::make_shared<Page>(Page{node, pa::flipped_new(), 0});
+    auto state = std::make_shared<Page>(Page{node, pa::flipped_new(), 0, std::nullopt});
     pa::fill_add(page, state->body);
     tables_().pages.insert(key(page), state);
     if (pane)
         tables_().panes.insert(key(page), *pane);
+    // The core lays the page's content out when told its size; that must not
+    // happen inside GTK's own layout, so the latest size goes out next turn.
     pa::fill_on_size(page, [page](int w, int h) {
         std::optional<std::shared_ptr<Page>> p = tables_().pages.get(key(page));
         if (!p)
             return;
-        emit((*p)->node, zox_spec::Event::Resized{page_reported(w, h, (*p)->top_inset)});
+        bool posted = (*p)->pending.has_value();
+        (*p)->pending = std::pair{w, h};
+        if (posted)
+            return;
+        pa::hold(page);
+        pa::post_main([page] {
+            std::optional<std::shared_ptr<Page>> st = tables_().pages.get(key(page));
+            if (st && (*st)->pending) {
+                auto [pw, ph] = *(*st)->pending;
+                (*st)->pending.reset();
+                emit((*st)->node, zox_spec::Event::Resized{page_reported(pw, ph, (*st)->top_inset)});
+            }
+            pa::unhold(page);
+        });
     });
     return page;
 }
