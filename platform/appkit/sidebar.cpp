@@ -1,5 +1,6 @@
 #include "platform/appkit/sidebar.h"
 
+#include "platform/appkit/menu.h"
 #include "platform/appkit/ticks.h"
 
 #include "zox_process/ffi_guard/contain.h"
@@ -264,19 +265,12 @@ void on_setup(GtkSignalListItemFactory *, GtkListItem *item, gpointer sidebar) {
     zox_process::ffi_guard::contain([&] {
         GtkWidget *cell = make_cell();
         gtk_list_item_set_child(item, cell);
-        GtkGesture *click = gtk_gesture_click_new();
-        gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), GDK_BUTTON_SECONDARY);
-        g_signal_connect(click, "pressed", G_CALLBACK(+[](GtkGestureClick *g, int, double x, double y, gpointer sb) {
-                             zox_process::ffi_guard::contain([&] {
-                                 GtkWidget *c = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(g));
-                                 SidebarState *s = state_of(GTK_WIDGET(sb));
-                                 CellParts *p = parts_of(c);
-                                 if (s && p && p->row && s->handlers.menu)
-                                     s->handlers.menu(*p->row, c, x, y);
-                             });
-                         }),
-                         sidebar);
-        gtk_widget_add_controller(cell, GTK_EVENT_CONTROLLER(click));
+        on_secondary_click(cell, [cell, sidebar](double x, double y) {
+            SidebarState *s = state_of(GTK_WIDGET(sidebar));
+            CellParts *p = parts_of(cell);
+            if (s && p && p->row && s->handlers.menu)
+                s->handlers.menu(*p->row, cell, x, y);
+        });
         // The row in decimal; only this sidebar's drop target takes it.
         GtkDragSource *drag = gtk_drag_source_new();
         gtk_drag_source_set_actions(drag, GDK_ACTION_MOVE);

@@ -7,6 +7,7 @@
 #include "zox_toolkit_appkit/nav/sidebar.h"
 
 #include "platform/appkit/accessible.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/sidebar.h"
 
 #include "zox_process/core/panic.h"
@@ -180,6 +181,29 @@ TEST_F(NavSidebarTest, NaturalSizeAndPropsOfAnotherType) {
     zox_process::testing::LogCapture log;
     zox_spec::NativeView bad = add("zox.nav_menu", std::string("no"));
     EXPECT_FALSE(nav::is_menu(widget_of(bad)));
+}
+
+TEST_F(NavSidebarTest, RowMenusOnlyForItemsThatHaveThem) {
+    NavMenuProps p = abc();
+    zox_spec::MenuItem rename;
+    rename.title = "Rename";
+    p.menus = {{}, {rename}};
+    zox_spec::NativeView v = add("zox.nav_menu", p, {0, 0, 220, 300});
+    struct Case {
+        std::size_t row;
+        bool menu;
+    } cases[] = {{0, false}, {1, false}, {2, true}, {3, false}}; // A has none, the header never
+    for (const Case &c : cases) {
+        pa::Widget *cell = bound(v, c.row);
+        pa::secondary_click(cell, 4, 4);
+        std::vector<std::vector<std::string>> sections = pa::open_menu_sections(cell);
+        EXPECT_EQ(!sections.empty(), c.menu) << c.row;
+        if (c.menu) {
+            EXPECT_EQ(sections.front(), std::vector<std::string>{"Rename"});
+        }
+        pa::close_menu(cell);
+    }
+    EXPECT_FALSE(pa::sidebar_selected(widget_of(v))); // the clicked row is not selected
 }
 
 TEST_F(NavSidebarTest, DropsReportItemsNotRows) {
