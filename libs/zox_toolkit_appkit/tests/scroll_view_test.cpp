@@ -7,6 +7,7 @@
 #include "zox_toolkit_appkit/scroll/scroll_rules.h"
 
 #include "platform/appkit/scroll_view.h"
+#include "platform/appkit/testing/synth.h"
 
 #include "zox_process/testing/log_capture.h"
 #include "zox_spec/props/scroll_props.h"
@@ -89,6 +90,21 @@ TEST_F(ScrollViewTest, AWheelWithoutPhasesGoesQuietAfterItsTimer) {
     EXPECT_EQ(phases(), std::vector<std::uint8_t>{1});
     EXPECT_TRUE(run_until([&] { return phases().size() == 2; }, 1000));
     EXPECT_EQ(phases().back(), 0);
+}
+
+TEST_F(ScrollViewTest, ARealWheelScrollsAndReportsItsPhases) {
+    ScrollProps props;
+    props.report_phases = true;
+    zox_spec::NativeView v = scroller(props, 2000);
+    pa::testing::Synth synth(window);
+    synth.click(widget_of(v), 100, 150, 5); // one notch down
+    EXPECT_TRUE(run_until([&] { return y(v) > 0; }, 2000));
+    EXPECT_TRUE(run_until([&] { return phases().size() >= 2; }, 2000));
+    EXPECT_EQ(phases(), (std::vector<std::uint8_t>{1, 0}));
+    bool scrolled = false;
+    for (const auto &[n, e] : events)
+        scrolled = scrolled || e.is<Event::Scrolled>();
+    EXPECT_TRUE(scrolled);
 }
 
 TEST_F(ScrollViewTest, OffsetsAreReportedOnceEachAndChildrenGoToTheDocument) {
