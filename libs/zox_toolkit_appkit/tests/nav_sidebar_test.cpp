@@ -201,7 +201,10 @@ TEST_F(NavSidebarTest, RowMenusOnlyForItemsThatHaveThem) {
         if (c.menu) {
             EXPECT_EQ(sections.front(), std::vector<std::string>{"Rename"});
         }
+        if (pa::Widget *popover = pa::open_menu_popover(cell))
+            pa::set_visible(popover, false); // popped down, so it lets go of the pointer
         pa::close_menu(cell);
+        run_for(50);
     }
     EXPECT_FALSE(pa::sidebar_selected(widget_of(v))); // the clicked row is not selected
 }
