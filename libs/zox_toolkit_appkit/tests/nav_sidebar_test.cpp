@@ -230,8 +230,17 @@ TEST_F(NavSidebarTest, DropsReportItemsNotRows) {
 }
 
 TEST_F(NavSidebarTest, AReleasedMenuAnswersNothing) {
-    zox_spec::NativeView v = add("zox.nav_menu", abc(), {0, 0, 220, 300});
+    NavMenuProps p = abc();
+    p.icons = {square_png("spin.png", 40)};
+    zox_spec::NativeView v = add("zox.nav_menu", p, {0, 0, 220, 300});
     pa::Widget *w = widget_of(v);
+    // A turning ring, released with its menu: its ticks end with the cell.
+    patch(v, "zox.nav_menu", NavMenuPatch{NavMenuPatch::Progress{{{0, NavProgress::State::Indeterminate, 0}}}});
+    ASSERT_TRUE(run_until([&] {
+        auto s = pa::sidebar_cell_state(bound(v, 0));
+        return s.ring && s.ring->spinning;
+    }));
+    run_for(50);
     pa::hold(w);
     toolkit().release(v);
     EXPECT_FALSE(nav::is_menu(w));
@@ -239,6 +248,7 @@ TEST_F(NavSidebarTest, AReleasedMenuAnswersNothing) {
     pa::sidebar_pick(w, 0);
     EXPECT_TRUE(events.empty());
     pa::unhold(w);
+    run_for(100);
 }
 
 TEST_F(NavSidebarTest, APanicInARowCallbackStaysInsideIt) {
