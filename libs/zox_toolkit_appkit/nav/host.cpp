@@ -413,6 +413,8 @@ std::optional<HostState> host_state(pa::Widget *host) {
     s.tabs = n->tabs;
     s.outer = n->outer;
     s.sidebar_collapsed = !pa::is_visible(pa::paned_start(n->outer));
+    s.list_box = n->list_box;
+    s.list_child = n->list_child;
     return s;
 }
 

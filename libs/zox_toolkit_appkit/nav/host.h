@@ -46,6 +46,8 @@ struct HostState {
     platform::appkit::Widget *tabs = nullptr;
     platform::appkit::Widget *outer = nullptr; // the paned of sidebar and content
     bool sidebar_collapsed = false;
+    platform::appkit::Widget *list_box = nullptr; // the content list's pane, when there is one
+    platform::appkit::Widget *list_child = nullptr;
 };
 std::optional<HostState> host_state(platform::appkit::Widget *host);
 

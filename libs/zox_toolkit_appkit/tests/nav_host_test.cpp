@@ -154,6 +154,32 @@ TEST_F(NavHostTest, TabsTakeTheirLabelsFromTheSidebarMenu) {
     toolkit().release(m);
 }
 
+TEST_F(NavHostTest, AContentListKeepsItsLimitsAndShowsOnRequest) {
+    struct Case {
+        double width;
+        int minimum;
+    } cases[] = {{300, 220}, {100, 100}};
+    for (const Case &c : cases) {
+        NavHostProps p;
+        p.content_list_width = c.width;
+        p.content_list_shown = false;
+        zox_spec::NativeView host = add("zox.nav", p, {0, 0, 900, 300});
+        zox_spec::NativeView list = page(host, Pane::ContentList);
+        zox_spec::NativeView detail = page(host);
+        nav::HostState s = state(host);
+        ASSERT_NE(s.list_box, nullptr);
+        EXPECT_EQ(s.list_child, widget_of(list));
+        EXPECT_EQ(s.pages, std::vector<pa::Widget *>{widget_of(detail)});
+        EXPECT_FALSE(pa::is_visible(s.list_box));
+        patch(host, "zox.nav", NavPatch{NavPatch::ShowContentList{true}});
+        EXPECT_TRUE(pa::is_visible(s.list_box));
+        EXPECT_EQ(pa::measure_width(s.list_box).minimum, c.minimum) << c.width;
+        patch(host, "zox.nav", NavPatch{NavPatch::ShowContentList{false}});
+        EXPECT_FALSE(pa::is_visible(s.list_box));
+        toolkit().release(host);
+    }
+}
+
 TEST_F(NavHostTest, APageReleasedWithoutRemovalLeavesItsHost) {
     zox_spec::NativeView host = add("zox.nav", host_props(1), {0, 0, 300, 200});
     zox_spec::NativeView a = page(host);
