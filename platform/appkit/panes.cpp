@@ -3,9 +3,19 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace platform::appkit {
+
+namespace {
+// A length from the core as whole pixels: never a NaN or beyond int's range.
+int pixels(double length) {
+    if (!(length > 0))
+        return 0;
+    return int(std::min(std::ceil(length), 1e6));
+}
+} // namespace
 
 // --- divided panes ---
 
@@ -93,7 +103,7 @@ Widget *side_panel_new(Widget *content, Widget *panel, double width, bool leadin
                                      leading ? GTK_REVEALER_TRANSITION_TYPE_SLIDE_RIGHT
                                              : GTK_REVEALER_TRANSITION_TYPE_SLIDE_LEFT);
     gtk_revealer_set_transition_duration(GTK_REVEALER(revealer), 0);
-    gtk_widget_set_size_request(panel, int(std::max(width, 0.0)), -1);
+    gtk_widget_set_size_request(panel, pixels(width), -1);
     gtk_widget_set_vexpand(panel, TRUE);
     gtk_revealer_set_child(GTK_REVEALER(revealer), panel);
     gtk_revealer_set_reveal_child(GTK_REVEALER(revealer), shown);

@@ -175,15 +175,18 @@ pa::Widget *realize_host(zox_spec::NodeId node, const zox_spec::NavHostProps *pr
     auto n = std::make_shared<Nav>();
     n->node = node;
     n->presentation = p.presentation;
-    n->content_list_width = p.content_list_width;
+    // Pane lengths are whole pixels within int's range.
+    if (p.content_list_width)
+        n->content_list_width =
+            std::isfinite(*p.content_list_width) ? std::clamp(*p.content_list_width, 0.0, 1e6) : 0.0;
     n->content_list_shown = p.content_list_shown;
     n->title = p.title;
     n->sidebar_box = pa::fill_new();
     n->content = pa::fill_new();
     pa::Widget *rest = n->content;
-    if (p.content_list_width) {
+    if (n->content_list_width) {
         n->list_box = pa::fill_new();
-        double w = *p.content_list_width;
+        double w = *n->content_list_width;
         n->inner = pa::paned_new(true, n->list_box, n->content);
         pa::paned_set_start_limits(n->inner, int(std::min(w, 220.0)), int(std::max(w, 560.0)));
         pa::set_visible(n->list_box, p.content_list_shown);

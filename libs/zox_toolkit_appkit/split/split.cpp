@@ -78,7 +78,8 @@ pa::Widget *realize_split(zox_spec::NodeId node, const zox_spec::SplitProps *pro
     auto state = std::make_shared<SplitState>();
     state->node = node;
     state->divider.fraction = clamp_fraction(p.share);
-    state->divider.minimum = std::isfinite(p.min_pane) && p.min_pane > 0 ? p.min_pane : 0.0;
+    // Pane lengths are whole pixels within int's range.
+    state->divider.minimum = std::isfinite(p.min_pane) && p.min_pane > 0 ? std::min(p.min_pane, 1e6) : 0.0;
     state->paned = pa::paned_new(p.axis == zox_spec::SplitAxis::SideBySide, pa::fill_new(), pa::fill_new());
     if (state->divider.minimum > 0)
         pa::paned_set_minimum(state->paned, int(std::ceil(state->divider.minimum)));

@@ -130,5 +130,16 @@ TEST_F(SplitViewTest, AnInspectorPanelShowsAtItsWidthOnTheNamedSide) {
     }
 }
 
+TEST_F(SplitViewTest, LengthsBeyondPixelsAreKeptWithinThem) {
+    // A length from an application's props never reaches GTK as a NaN or beyond int's range.
+    zox_spec::NativeView v = toolkit().realize("zox.split", SplitProps{SplitAxis::SideBySide, 0.5, 1e12}, zox_spec::NodeId{3});
+    EXPECT_EQ(pa::measure_width(pa::paned_start(paned(v))).minimum, 1000000);
+    zox_spec::NativeView i =
+        toolkit().realize("zox.inspector", zox_spec::InspectorProps{NAN, true, false, false}, zox_spec::NodeId{4});
+    EXPECT_EQ(pa::measure_width(pa::side_panel_revealer(widget_of(i))).minimum, 0);
+    toolkit().release(v);
+    toolkit().release(i);
+}
+
 } // namespace
 } // namespace zox_toolkit_appkit::testing
