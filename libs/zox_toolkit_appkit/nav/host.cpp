@@ -11,6 +11,7 @@
 #include "platform/appkit/fill.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/panes.h"
+#include "platform/appkit/window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,12 @@ SideTable<std::shared_ptr<Nav>> &navs() {
 }
 std::shared_ptr<Nav> nav_of(pa::Widget *w) {
     return w ? navs().get(key_of(view_of(w))).value_or(nullptr) : nullptr;
+}
+
+// Hosts in realisation order; released ones drop out when next read.
+std::vector<Key> &host_order() {
+    thread_local std::vector<Key> order;
+    return order;
 }
 
 // The host each child was taken into, so a child released unremoved leaves it.
@@ -210,6 +217,7 @@ pa::Widget *realize_host(zox_spec::NodeId node, const zox_spec::NavHostProps *pr
     else if (p.presentation == 2)
         make_tabs(*n, !p.tab_list);
     navs().insert(key_of(view_of(host)), n);
+    host_order().push_back(key_of(view_of(host)));
     // Placing inside GTK's own layout would move the divider mid-frame: next turn.
     pa::fill_on_size(host, [host](int, int) {
         pa::hold(host);
@@ -419,6 +427,17 @@ std::optional<HostState> host_state(pa::Widget *host) {
     s.list_box = n->list_box;
     s.list_child = n->list_child;
     return s;
+}
+
+pa::Widget *list_split_view(pa::Widget *window) {
+    std::vector<Key> &order = host_order();
+    std::erase_if(order, [](Key k) { return !navs().contains(k); });
+    for (Key k : order) {
+        pa::Widget *host = widget_of(zox_spec::NativeView{k});
+        if (window && pa::window_of(host) == window)
+            return nav_of(host)->outer;
+    }
+    return nullptr;
 }
 
 pa::Widget *host_back_button(pa::Widget *host) {

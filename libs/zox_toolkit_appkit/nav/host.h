@@ -51,6 +51,10 @@ struct HostState {
 };
 std::optional<HostState> host_state(platform::appkit::Widget *host);
 
+// The divided view of the first host (in realisation order) shown in that
+// window: what a toolbar's sidebar toggle acts on; null when there is none.
+platform::appkit::Widget *list_split_view(platform::appkit::Widget *window);
+
 // The header bar's back button (tests press it).
 platform::appkit::Widget *host_back_button(platform::appkit::Widget *host);
 

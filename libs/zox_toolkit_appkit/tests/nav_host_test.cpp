@@ -180,6 +180,15 @@ TEST_F(NavHostTest, AContentListKeepsItsLimitsAndShowsOnRequest) {
     }
 }
 
+TEST_F(NavHostTest, TheWindowsSplitViewIsItsFirstHosts) {
+    EXPECT_EQ(nav::list_split_view(window), nullptr);
+    zox_spec::NativeView first = add("zox.nav", std::any(), {0, 0, 300, 200});
+    zox_spec::NativeView second = add("zox.nav", std::any(), {300, 0, 300, 200});
+    EXPECT_EQ(nav::list_split_view(window), state(first).outer);
+    toolkit().release(first);
+    EXPECT_EQ(nav::list_split_view(window), state(second).outer);
+}
+
 TEST_F(NavHostTest, APageReleasedWithoutRemovalLeavesItsHost) {
     zox_spec::NativeView host = add("zox.nav", host_props(1), {0, 0, 300, 200});
     zox_spec::NativeView a = page(host);
