@@ -86,6 +86,7 @@ struct CellParts {
     bool selectable = true;
     std::optional<std::size_t> row;
     std::optional<std::string> badge_text;
+    double badge_points = 0;
 };
 
 struct SidebarState {
@@ -213,6 +214,14 @@ void apply_cell(GtkWidget *cell, const SidebarCell &c) {
     if (c.icon)
         set_image(p.image, *c.icon);
     p.badge_text = c.header ? std::nullopt : c.badge;
+    if (p.badge_points != c.badge_points) {
+        p.badge_points = c.badge_points;
+        PangoAttrList *attrs = pango_attr_list_new();
+        pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum"));
+        pango_attr_list_insert(attrs, pango_attr_size_new(int(c.badge_points * PANGO_SCALE)));
+        gtk_label_set_attributes(GTK_LABEL(p.badge), attrs);
+        pango_attr_list_unref(attrs);
+    }
     gtk_label_set_text(GTK_LABEL(p.badge), p.badge_text ? p.badge_text->c_str() : "");
     gtk_widget_set_visible(p.badge, p.badge_text.has_value() && !(c.busy && !c.header));
     gtk_widget_set_visible(p.accessory, !c.header && c.accessory.has_value());
@@ -250,7 +259,6 @@ GtkWidget *make_cell() {
     // Tabular digits, so counts of one width line up.
     PangoAttrList *attrs = pango_attr_list_new();
     pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum"));
-    pango_attr_list_insert(attrs, pango_attr_scale_new(PANGO_SCALE_SMALL));
     gtk_label_set_attributes(GTK_LABEL(p->badge), attrs);
     pango_attr_list_unref(attrs);
     gtk_label_set_xalign(GTK_LABEL(p->badge), 1);
@@ -504,6 +512,7 @@ SidebarCellState sidebar_cell_state(Widget *cell) {
     if (gtk_widget_get_visible(p->badge))
         st.badge = gtk_label_get_text(GTK_LABEL(p->badge));
     st.spinner = p->spinner != nullptr;
+    st.badge_points = p->badge_points;
     if (p->ring_state) {
         st.ring = p->ring_state;
         st.ring->spinning = p->spin_tick != 0;
@@ -512,6 +521,16 @@ SidebarCellState sidebar_cell_state(Widget *cell) {
         st.ring_inset = std::min(st.ring_side / 2, 1.5);
     }
     return st;
+}
+
+double sidebar_title_points(Widget *sidebar) {
+    PangoContext *ctx = gtk_widget_get_pango_context(sidebar);
+    PangoFontDescription *font = ctx ? pango_context_get_font_description(ctx) : nullptr;
+    int size = font ? pango_font_description_get_size(font) : 0;
+    if (size <= 0)
+        return 11;
+    return font && pango_font_description_get_size_is_absolute(font) ? size / double(PANGO_SCALE) * 0.75
+                                                                     : size / double(PANGO_SCALE);
 }
 
 void sidebar_set_icon_box(Widget *cell, int width, int height) {

@@ -28,6 +28,7 @@ struct SidebarRing {
 
 struct SidebarCell {
     bool header = false;
+    double badge_points = 9; // the badge's font size
     std::string title;
     std::optional<SidebarImage> icon;
     std::optional<std::string> badge;
@@ -72,12 +73,15 @@ struct SidebarCellState {
     bool selectable = true;
     bool has_icon = false;
     std::optional<std::string> badge; // shown badges only
+    double badge_points = 0;
     bool spinner = false;
     std::optional<SidebarRing> ring;
     double ring_side = 0;  // the ring's square, over a 20 x 16 icon area it is 16
     double ring_inset = 0; // the ellipse's inset
 };
 SidebarCellState sidebar_cell_state(Widget *cell);
+// The point size of a cell's title font (the theme's).
+double sidebar_title_points(Widget *sidebar);
 // The size of the area the ring is drawn in (tests give it one).
 void sidebar_set_icon_box(Widget *cell, int width, int height);
 

@@ -66,6 +66,10 @@ std::optional<std::size_t> tab_to_select(std::size_t top, std::size_t tabs) {
     return std::min(top, tabs - 1);
 }
 
+double badge_point_size(double title_points) {
+    return std::max(title_points - 2.0, 9.0);
+}
+
 std::optional<zox_spec::NavProgress> progress_of(std::span<const zox_spec::NavProgress> list, std::size_t item) {
     for (const auto &p : list)
         if (p.item == item && p.state != zox_spec::NavProgress::State::None)

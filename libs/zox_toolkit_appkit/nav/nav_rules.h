@@ -52,6 +52,9 @@ bool is_permutation(std::span<const std::size_t> order, std::size_t count);
 // The tab that shows after labelling: the top index, kept within the tabs.
 std::optional<std::size_t> tab_to_select(std::size_t top, std::size_t tabs);
 
+// A badge's point size: the title's less 2, never below 9.
+double badge_point_size(double title_points);
+
 // Two progress states are equal in kind; fractions only when exactly equal.
 bool same_progress(const std::optional<zox_spec::NavProgress> &a, const std::optional<zox_spec::NavProgress> &b);
 std::optional<zox_spec::NavProgress> progress_of(std::span<const zox_spec::NavProgress> list, std::size_t item);

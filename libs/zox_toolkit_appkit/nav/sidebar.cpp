@@ -71,8 +71,9 @@ bool is_busy(const Menu &m, std::size_t item) {
     return std::find(m.busy.begin(), m.busy.end(), item) != m.busy.end();
 }
 
-pa::SidebarCell cell_of(const Menu &m, std::size_t row) {
+pa::SidebarCell cell_of(pa::Widget *view, const Menu &m, std::size_t row) {
     pa::SidebarCell c;
+    c.badge_points = badge_point_size(pa::sidebar_title_points(view));
     if (row >= m.rows.size())
         return c;
     const Row &r = m.rows[row];
@@ -139,7 +140,7 @@ pa::Widget *realize_menu(zox_spec::NodeId node, const zox_spec::NavMenuProps &pr
     pa::SidebarHandlers h;
     h.cell = [view](std::size_t row) {
         std::shared_ptr<Menu> menu = menu_of(view);
-        return menu ? cell_of(*menu, row) : pa::SidebarCell{};
+        return menu ? cell_of(view, *menu, row) : pa::SidebarCell{};
     };
     h.selected = [view](std::size_t row) {
         std::shared_ptr<Menu> menu = menu_of(view);

@@ -52,6 +52,12 @@ TEST(NavRules, OnlyPermutationsReorder) {
     EXPECT_TRUE(is_permutation({}, 0));
 }
 
+TEST(NavRules, BadgesAreTwoPointsSmallerButNeverBelowNine) {
+    EXPECT_EQ(badge_point_size(13), 11);
+    EXPECT_EQ(badge_point_size(10), 9);
+    EXPECT_EQ(badge_point_size(6), 9);
+}
+
 TEST(NavRules, TheShownTabStaysWithinTheTabs) {
     EXPECT_EQ(tab_to_select(5, 3), 2u);
     EXPECT_EQ(tab_to_select(1, 3), 1u);

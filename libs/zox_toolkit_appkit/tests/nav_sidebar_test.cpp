@@ -4,6 +4,7 @@
 #include "appkit_fixture.h"
 #include "nav_wait.h"
 
+#include "zox_toolkit_appkit/nav/nav_rules.h"
 #include "zox_toolkit_appkit/nav/sidebar.h"
 
 #include "platform/appkit/accessible.h"
@@ -118,6 +119,8 @@ TEST_F(NavSidebarTest, BusyItemsShowASpinnerInPlaceOfTheBadge) {
     p.badges = {std::string("12")};
     zox_spec::NativeView v = add("zox.nav_menu", p, {0, 0, 220, 300});
     EXPECT_EQ(pa::sidebar_cell_state(bound(v, 0)).badge, "12");
+    EXPECT_EQ(pa::sidebar_cell_state(bound(v, 0)).badge_points,
+              nav::badge_point_size(pa::sidebar_title_points(widget_of(v))));
     EXPECT_FALSE(pa::sidebar_cell_state(bound(v, 1)).badge); // a header has none
     patch(v, "zox.nav_menu", NavMenuPatch{NavMenuPatch::Busy{{0, 2}}});
     pa::SidebarCellState busy = pa::sidebar_cell_state(bound(v, 0));
