@@ -10,6 +10,7 @@
 #include "platform/appkit/accessible.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/sidebar.h"
+#include "platform/appkit/testing/synth.h"
 
 #include "zox_process/core/panic.h"
 #include "zox_process/testing/log_capture.h"
@@ -230,6 +231,37 @@ TEST_F(NavSidebarTest, DropsReportItemsNotRows) {
     // Regroup is read from the props only; the patch's flag changes nothing.
     EXPECT_TRUE(nav::drop_rows(w, 3, 2, false));
     EXPECT_EQ(events_for(node).back(), Event(Event::NavDrop{2, 1}));
+}
+
+TEST_F(NavSidebarTest, ARealDragOfARowReportsTheReorder) {
+    NavMenuProps p;
+    p.titles = {"A", "B", "C", "D"};
+    p.movable = {true, true, true, true};
+    zox_spec::NativeView v = add("zox.nav_menu", p, {0, 0, 220, 300});
+    zox_spec::NodeId node = node_of_last();
+    pa::Widget *from = bound(v, 3), *to = bound(v, 1);
+    pa::testing::Synth synth(window);
+    synth.move_to(from, 20, 6);
+    synth.button(1, true);
+    pa::testing::Synth::pump(30);
+    // D moves up into the upper half of B's row: the gap before B.
+    auto b = pa::bounds_in(to, from);
+    ASSERT_TRUE(b);
+    for (int i = 1; i <= 20; ++i) {
+        synth.move_to(from, 20, 6 + (b->y + 3 - 6) * i / 20.0);
+        pa::testing::Synth::pump(15);
+    }
+    pa::testing::Synth::pump(50);
+    synth.button(1, false);
+    auto drops = [&] {
+        std::vector<Event> out;
+        for (const Event &e : events_for(node))
+            if (e.is<Event::NavDrop>())
+                out.push_back(e);
+        return out;
+    };
+    ASSERT_TRUE(run_until([&] { return !drops().empty(); }, 5000));
+    EXPECT_EQ(drops().front(), Event(Event::NavDrop{3, 1}));
 }
 
 TEST_F(NavSidebarTest, AReleasedMenuAnswersNothing) {
