@@ -11,8 +11,13 @@
 #include "zox_toolkit_appkit/input/input.h"
 #include "zox_toolkit_appkit/menus/menus.h"
 #include "zox_toolkit_appkit/motion/native.h"
+#include "zox_toolkit_appkit/nav/host.h"
+#include "zox_toolkit_appkit/nav/pages.h"
+#include "zox_toolkit_appkit/nav/sidebar.h"
 #include "zox_toolkit_appkit/picker/picker.h"
 #include "zox_toolkit_appkit/realize/builtin_controls.h"
+#include "zox_toolkit_appkit/scroll/scroll.h"
+#include "zox_toolkit_appkit/split/split.h"
 #include "zox_toolkit_appkit/tables/shell_slots.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/text/fonts.h"
@@ -68,6 +73,7 @@ void AppKit::release(NativeView view) {
     if (!w)
         return;
     pa::close_menu(w);
+    nav::forget_released(w);
     if (pa::Widget *parent = pa::parent_of(w); parent && pa::in_flipped(w))
         pa::flipped_remove(pa::parent_of(parent), w);
     else
@@ -92,8 +98,32 @@ NativeView AppKit::adopt(zox_spec::CellHandle cell) {
     return view_of(w);
 }
 
+namespace {
+// The container children of a view go into: a page's body, a scroll view's document.
+pa::Widget *content_of(pa::Widget *w) {
+    if (pa::Widget *body = nav::page_body(w))
+        return body;
+    if (pa::Widget *doc = scroll::document_of(w))
+        return doc;
+    return w;
+}
+} // namespace
+
 void AppKit::insert(NativeView parent, NativeView child, std::size_t) {
     pa::Widget *p = widget_of(parent), *c = widget_of(child);
+    // A sidebar menu joins its parent's content, then looks for a host with tabs.
+    if (nav::is_menu(c)) {
+        pa::Widget *into = content_of(p);
+        if (pa::is_flipped(into)) {
+            pa::flipped_append(into, c);
+            nav::adopt_menu_for_tabs(c);
+        }
+        return;
+    }
+    // Hosts take their children into their own panes.
+    if (nav::host_insert(p, c) || split::insert(p, c))
+        return;
+    p = content_of(p);
     if (pa::is_flipped(p))
         pa::flipped_append(p, c);
     else if (pa::is_row(p))
@@ -102,6 +132,9 @@ void AppKit::insert(NativeView parent, NativeView child, std::size_t) {
 
 void AppKit::remove(NativeView parent, NativeView child) {
     pa::Widget *p = widget_of(parent), *c = widget_of(child);
+    nav::forget_page_pane(c);
+    nav::host_remove(p, c);
+    p = content_of(p);
     if (pa::is_flipped(p))
         pa::flipped_remove(p, c);
     else
@@ -109,7 +142,7 @@ void AppKit::remove(NativeView parent, NativeView child) {
 }
 
 void AppKit::move_child(NativeView parent, NativeView child, std::size_t) {
-    pa::Widget *p = widget_of(parent);
+    pa::Widget *p = content_of(widget_of(parent));
     if (pa::is_flipped(p))
         pa::flipped_move_last(p, widget_of(child));
 }
@@ -123,7 +156,25 @@ void AppKit::set_event_sink(zox_spec::EventSink sink) {
 
 void AppKit::set_frame(NativeView view, const zox_geometry::Rect &frame,
                        const std::optional<zox_spec::AnimSpec> &anim) {
-    motion::set_frame(widget_of(view), frame, anim);
+    pa::Widget *w = widget_of(view);
+    // Pages are sized by their host, cover or pane, never by the layout engine.
+    if (nav::is_page(w))
+        return;
+    // Split views are never animated. The header bar is the title bar, so
+    // nothing reaches under it and a split at the top takes no overhang.
+    if (split::is_split(w) || split::is_inspector(w) || nav::is_host(w)) {
+        motion::set_frame(w, frame, std::nullopt);
+        return;
+    }
+    motion::set_frame(w, frame, anim);
+}
+
+void AppKit::set_scroll_content(NativeView view, double width, double height) {
+    scroll::set_content(widget_of(view), width, height);
+}
+
+void AppKit::scroll_to(NativeView view, const zox_geometry::Rect &rect, bool animated) {
+    scroll::scroll_to(widget_of(view), rect, animated);
 }
 
 void AppKit::set_transform(NativeView view, const zox_geometry::Transform &transform,
@@ -240,6 +291,7 @@ zox_spec::Support AppKit::capability(zox_spec::Cap cap) {
     case Cap::ToolbarSearch:
     case Cap::WindowStates:
     case Cap::WindowFullscreen:
+    case Cap::Split:
         return zox_spec::Support::Native;
     case Cap::PullRefresh:
     case Cap::PullRefreshGesture:

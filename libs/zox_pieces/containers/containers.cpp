@@ -181,7 +181,7 @@ RNode Scroll::build(BuildCx cx) && {
         auto magnification = *magnification_;
         // The magnification the view last reported, so it is not sent back.
         auto reported = std::make_shared<std::optional<double>>();
-        std::optional<zox_spec::ScrollZoom> range = props_.zoom;
+        std::optional<zox_spec::ZoomLimits> range = props_.zoom;
         cx.on(node, [magnification, reported](const Event &e) {
             const auto *z = e.get_if<Event::Zoomed>();
             if (!z)
@@ -196,9 +196,9 @@ RNode Scroll::build(BuildCx cx) && {
                 return;
             double m = v;
             if (range) {
-                if (!(range->min <= range->max))
+                if (!(range->minimum <= range->maximum))
                     zox_process::panic("Scroll: zoom range with min > max, or either was NaN");
-                m = std::clamp(v, range->min, range->max);
+                m = std::clamp(v, range->minimum, range->maximum);
             }
             with_tree([&](TreeOps &tree) {
                 if (tree.node_exists(node))

@@ -195,7 +195,7 @@ public:
     }
     // Lets the user zoom between the two magnifications.
     Scroll zoom(double min, double max) && {
-        props_.zoom = zox_spec::ScrollZoom{min, max};
+        props_.zoom = zox_spec::ZoomLimits{min, max};
         return std::move(*this);
     }
     // Two-way: the view's magnification; an application write zooms it, clamped

@@ -187,7 +187,7 @@ TEST_F(Containers, TheViewsOwnOffsetIsNotSentBackButAnApplicationWriteScrolls) {
 TEST_F(Containers, TheMagnificationZoomsWithinItsRangeAndTheViewsOwnIsNotSentBack) {
     Signal<double> magnification(1.0);
     RNode node = tall_scroll(over_tall_content().zoom(0.5, 3.0).magnification(AnyBinding<double>(magnification)));
-    EXPECT_EQ(props<zox_spec::ScrollProps>(node).zoom, (zox_spec::ScrollZoom{0.5, 3.0}));
+    EXPECT_EQ(props<zox_spec::ScrollProps>(node).zoom, (zox_spec::ZoomLimits{0.5, 3.0}));
     auto zooms = [&] {
         std::vector<double> out;
         for (const auto &p : record(node).patches)

@@ -7,10 +7,12 @@
 #include "zox_spec/props/control_props.h"
 #include "zox_spec/symbol/icon.h"
 #include "zox_spec/symbol/image_source.h"
+#include "zox_spec/toolbar/menu_item.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace zox_spec {
@@ -143,9 +145,21 @@ struct ListItemProps {
     friend bool operator==(const ListItemProps &, const ListItemProps &) = default;
 };
 
+// A sidebar's items as parallel lists; `titles` sets the count and every other
+// list may be shorter (a missing entry is absent).
 struct NavMenuProps {
     std::optional<std::size_t> selected;
     std::vector<std::string> titles;
+    std::vector<std::optional<std::string>> sections; // a title opens a section before the item
+    std::vector<std::optional<std::string>> icons;    // image names
+    std::vector<std::optional<Ink>> icon_tints;
+    std::vector<std::optional<std::string>> badges;
+    std::vector<std::optional<std::string>> accessories; // image names
+    std::vector<std::optional<Ink>> accessory_tints;
+    std::vector<std::vector<MenuItem>> menus;
+    std::vector<bool> movable;
+    std::vector<bool> regroup_only;
+    bool regroup = false; // drags move items between sections
 
     friend bool operator==(const NavMenuProps &, const NavMenuProps &) = default;
 };
@@ -162,6 +176,38 @@ struct TreeProps {
     bool multiple = false;
 
     friend bool operator==(const TreeProps &, const TreeProps &) = default;
+};
+
+// A progress ring over a sidebar item's icon.
+struct NavProgress {
+    enum class State : std::uint8_t { Indeterminate = 0, Fraction = 1, None = 2 };
+    std::size_t item = 0;
+    State state = State::None;
+    double fraction = 0.0;
+    friend bool operator==(const NavProgress &, const NavProgress &) = default;
+};
+
+struct NavMenuPatch {
+    // New items; `changed` names the only items whose rows need redrawing.
+    struct Items {
+        NavMenuProps items;
+        std::optional<std::vector<std::size_t>> changed;
+        friend bool operator==(const Items &, const Items &) = default;
+    };
+    struct Progress {
+        std::vector<NavProgress> entries;
+        friend bool operator==(const Progress &, const Progress &) = default;
+    };
+    struct Busy {
+        std::vector<std::size_t> items;
+        friend bool operator==(const Busy &, const Busy &) = default;
+    };
+    struct Select {
+        std::optional<std::size_t> item;
+        friend bool operator==(const Select &, const Select &) = default;
+    };
+    std::variant<Items, Progress, Busy, Select> change;
+    friend bool operator==(const NavMenuPatch &, const NavMenuPatch &) = default;
 };
 
 } // namespace zox_spec

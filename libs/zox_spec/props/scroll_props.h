@@ -4,11 +4,11 @@
 
 namespace zox_spec {
 
-// The magnifications a user may zoom between.
-struct ScrollZoom {
-    double min = 1.0;
-    double max = 1.0;
-    friend bool operator==(const ScrollZoom &, const ScrollZoom &) = default;
+// The magnification a scroll view's content may take.
+struct ZoomLimits {
+    double minimum = 1.0;
+    double maximum = 1.0;
+    friend bool operator==(const ZoomLimits &, const ZoomLimits &) = default;
 };
 
 struct ScrollProps {
@@ -18,15 +18,18 @@ struct ScrollProps {
     bool indicators = true;
     bool bounces = true;
     bool paging = false;
-    std::optional<ScrollZoom> zoom; // none: the view does not zoom
+    // Snaps the offset to multiples of this length when a gesture ends (paging wins).
+    std::optional<double> snap_interval;
+    std::optional<ZoomLimits> zoom; // none: the content is never magnified
+    bool report_offsets = true;     // send Scrolled events as the offset changes
 
     friend bool operator==(const ScrollProps &, const ScrollProps &) = default;
 };
 
-// Sent to a "zox.scroll" to change its magnification.
+// Magnifies a scroll view's content, clamped to its zoom limits.
 struct ScrollPatch {
     double magnification = 1.0;
-    bool animated = true;
+    bool animated = false;
     friend bool operator==(const ScrollPatch &, const ScrollPatch &) = default;
 };
 

@@ -38,4 +38,19 @@ struct InspectorPaneProps {
     friend bool operator==(const InspectorPaneProps &, const InspectorPaneProps &) = default;
 };
 
+// The initial state of a "zox.inspector" node: a main area beside a side panel
+// of fixed width.
+struct InspectorProps {
+    double width = 280.0;
+    bool shown = false;
+    bool leading = false;     // the panel before the main content
+    bool full_height = false; // a trailing panel reaching under the title bar
+    friend bool operator==(const InspectorProps &, const InspectorProps &) = default;
+};
+
+struct InspectorPatch {
+    bool shown = false;
+    friend bool operator==(const InspectorPatch &, const InspectorPatch &) = default;
+};
+
 } // namespace zox_spec

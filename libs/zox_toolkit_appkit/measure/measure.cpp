@@ -2,6 +2,7 @@
 // or use the widget's natural size.
 #include "zox_toolkit_appkit/appkit.h"
 
+#include "zox_toolkit_appkit/nav/sidebar.h"
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -56,7 +57,7 @@ Size AppKit::measure(zox_spec::NativeView view, std::string_view kind, zox_spec:
         return {p.width.value_or(180), 20};
     }
     if (kind == "zox.nav_menu")
-        return {p.width.value_or(220), p.height.value_or(12)};
+        return nav::measure_menu(w, p);
     if (const auto *r = registry_.get(kind); r && r->measure)
         return r->measure(*this, view, p);
     return {p.width.value_or(fit_w(w)), p.height.value_or(fit_h(w))};

@@ -6,8 +6,13 @@
 #include "zox_toolkit_appkit/canvas/canvas.h"
 #include "zox_toolkit_appkit/images/native_image.h"
 #include "zox_toolkit_appkit/input/key_view.h"
+#include "zox_toolkit_appkit/nav/host.h"
+#include "zox_toolkit_appkit/nav/pages.h"
+#include "zox_toolkit_appkit/nav/sidebar.h"
 #include "zox_toolkit_appkit/picker/picker.h"
 #include "zox_toolkit_appkit/realize/builtin_controls.h"
+#include "zox_toolkit_appkit/scroll/scroll.h"
+#include "zox_toolkit_appkit/split/split.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
@@ -20,6 +25,9 @@
 
 #include "zox_spec/a11y/builtin.h"
 #include "zox_spec/props/container_props.h"
+#include "zox_spec/props/nav_props.h"
+#include "zox_spec/props/scroll_props.h"
+#include "zox_spec/props/split_props.h"
 #include "zox_spec/services/placeholder/props_of.h"
 #include "zox_spec/services/placeholder/placeholder.h"
 
@@ -103,9 +111,36 @@ NativeView AppKit::realize(std::string_view kind, const std::any &props, zox_spe
             if (const auto *p = required(std::type_identity<zox_spec::ImageProps>{}))
                 view = images::make_image_view(*p);
             break;
+        case Builtin::Scroll:
+            view = scroll::realize(node, std::any_cast<zox_spec::ScrollProps>(&props));
+            break;
+        case Builtin::Nav:
+            view = nav::realize_host(node, std::any_cast<zox_spec::NavHostProps>(&props));
+            break;
+        case Builtin::NavPage: {
+            const auto *p = std::any_cast<zox_spec::NavPageProps>(&props);
+            view = nav::make_page(node, p ? p->pane : std::nullopt);
+            break;
+        }
+        case Builtin::NavMenu:
+            if (const auto *p = required(std::type_identity<zox_spec::NavMenuProps>{}))
+                view = nav::realize_menu(node, *p);
+            break;
+        case Builtin::Inspector:
+            view = split::realize_inspector(node, std::any_cast<zox_spec::InspectorProps>(&props));
+            break;
+        case Builtin::InspectorPane:
+            view = split::realize_inspector_pane(node, std::any_cast<zox_spec::InspectorPaneProps>(&props));
+            break;
+        case Builtin::Split:
+            view = split::realize_split(node, std::any_cast<zox_spec::SplitProps>(&props));
+            break;
+        case Builtin::SplitPane:
+            view = split::realize_split_pane(node, std::any_cast<zox_spec::SplitPaneProps>(&props));
+            break;
         default:
-            // Scroll views, navigation, lists, outlines, covers, inspectors and
-            // split views come with their own issues; until then a plain container.
+            // Lists, outlines and list rows come with their own issue; until
+            // then a plain container.
             view = pa::flipped_new();
             break;
         }

@@ -5,8 +5,12 @@
 #include "zox_toolkit_appkit/buttons/button.h"
 #include "zox_toolkit_appkit/images/native_image.h"
 #include "zox_toolkit_appkit/motion/native.h"
+#include "zox_toolkit_appkit/nav/host.h"
+#include "zox_toolkit_appkit/nav/sidebar.h"
 #include "zox_toolkit_appkit/picker/picker.h"
 #include "zox_toolkit_appkit/realize/builtin_controls.h"
+#include "zox_toolkit_appkit/scroll/scroll.h"
+#include "zox_toolkit_appkit/split/split.h"
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
 #include "zox_toolkit_appkit/views/container.h"
@@ -82,6 +86,17 @@ void AppKit::update(zox_spec::NativeView view, std::string_view kind, const std:
         picker::update_any(w, patch);
     } else if (kind == "zox.text_area") {
         textarea::update_any(w, patch);
+    } else if (kind == "zox.scroll") {
+        if (const auto *p = std::any_cast<zox_spec::ScrollPatch>(&patch))
+            scroll::zoom(w, p->animated, p->magnification);
+    } else if (kind == "zox.nav") {
+        nav::update_host(w, patch);
+    } else if (kind == "zox.nav_menu") {
+        nav::update_menu(w, patch);
+    } else if (kind == "zox.split") {
+        split::update_split(w, patch);
+    } else if (kind == "zox.inspector") {
+        split::update_inspector(w, patch);
     } else if (const auto *r = registry_.get(kind); r && r->update) {
         r->update(*this, view, patch);
     }
