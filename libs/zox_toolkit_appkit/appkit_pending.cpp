@@ -7,11 +7,6 @@ namespace zox_toolkit_appkit {
 
 void AppKit::set_scroll_content(zox_spec::NativeView, double, double) {}
 void AppKit::scroll_to(zox_spec::NativeView, const zox_geometry::Rect &, bool) {}
-void AppKit::attach_list(zox_spec::NativeView, const zox_spec::ListSource &) {}
-void AppKit::attach_tree(zox_spec::NativeView, const zox_spec::TreeSource &) {}
-bool AppKit::list_scroll(zox_spec::NativeView, const zox_spec::ListScrollRequest &) {
-    return {};
-}
 void AppKit::group_windows(const std::vector<zox_spec::NativeView> &) {}
 std::vector<zox_spec::NodeId> AppKit::window_tab_order(zox_spec::NativeView) {
     return {};

@@ -2,6 +2,7 @@
 // or use the widget's natural size.
 #include "zox_toolkit_appkit/appkit.h"
 
+#include "zox_toolkit_appkit/lists/list_item.h"
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -45,7 +46,7 @@ Size AppKit::measure(zox_spec::NativeView view, std::string_view kind, zox_spec:
     if (kind == "zox.text_area")
         return textarea::measure_any(w, p);
     if (kind == "zox.list_item")
-        return {p.width.value_or(std::ceil(fit_w(w))), std::max(std::ceil(fit_h(w)), 28.0)};
+        return lists::measure_list_item(w, p.width);
     if (kind == "zox.text_field")
         return {p.width.value_or(std::max(fit_w(w), 160.0)), std::ceil(std::max(fit_h(w), 22.0))};
     if (kind == "zox.divider")

@@ -6,11 +6,14 @@
 #include "zox_toolkit_appkit/canvas/canvas.h"
 #include "zox_toolkit_appkit/images/native_image.h"
 #include "zox_toolkit_appkit/input/key_view.h"
+#include "zox_toolkit_appkit/lists/list_item.h"
+#include "zox_toolkit_appkit/lists/native_list.h"
 #include "zox_toolkit_appkit/picker/picker.h"
 #include "zox_toolkit_appkit/realize/builtin_controls.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
+#include "zox_toolkit_appkit/tree/native_tree.h"
 #include "zox_toolkit_appkit/views/container.h"
 #include "zox_toolkit_appkit/views/cover.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -103,9 +106,21 @@ NativeView AppKit::realize(std::string_view kind, const std::any &props, zox_spe
             if (const auto *p = required(std::type_identity<zox_spec::ImageProps>{}))
                 view = images::make_image_view(*p);
             break;
+        case Builtin::List:
+            if (const auto *p = required(std::type_identity<zox_spec::ListProps>{}))
+                view = lists::make_list(node, *p);
+            break;
+        case Builtin::Tree:
+            if (const auto *p = required(std::type_identity<zox_spec::TreeProps>{}))
+                view = tree::make_tree(node, *p);
+            break;
+        case Builtin::ListItem:
+            if (const auto *p = required(std::type_identity<zox_spec::ListItemProps>{}))
+                view = lists::make_list_item(*p);
+            break;
         default:
-            // Scroll views, navigation, lists, outlines, covers, inspectors and
-            // split views come with their own issues; until then a plain container.
+            // Scroll views, navigation, covers, inspectors and split views come
+            // with their own issues; until then a plain container.
             view = pa::flipped_new();
             break;
         }
