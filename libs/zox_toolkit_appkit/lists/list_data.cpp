@@ -336,7 +336,9 @@ void ListData::bind_cell(NativeView cell, std::size_t position) {
         pending_cells_.erase(cell.raw);
         note_row_height(position, cell);
     } else {
+        // GTK binds on its own layout, not only after our changes: ask for the pass that binds it again.
         pending_cells_.insert(cell.raw);
+        post_visible_rows();
     }
 }
 
