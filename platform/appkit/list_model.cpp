@@ -131,6 +131,14 @@ void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer) {
         GtkListItem *item = GTK_LIST_ITEM(object);
         GtkWidget *cell = flipped_new();
         g_object_set_qdata(G_OBJECT(cell), item_quark(), item);
+        // The core may keep the cell after GTK drops its list item.
+        g_object_weak_ref(
+            G_OBJECT(item),
+            [](gpointer c, GObject *) {
+                g_object_set_qdata(G_OBJECT(c), item_quark(), nullptr);
+                g_object_unref(c);
+            },
+            g_object_ref_sink(cell));
         gtk_list_item_set_child(item, cell);
     });
 }

@@ -177,7 +177,13 @@ void on_expanded(GObject *object, GParamSpec *, gpointer data) {
         if (s->muted > 0 || !s->cb.expanded)
             return;
         GtkTreeListRow *row = GTK_TREE_LIST_ROW(object);
-        s->cb.expanded(key_of_row(row), gtk_tree_list_row_get_expanded(row));
+        // A row GTK destroys (its parent collapsed) notifies too, with no item left.
+        gpointer item = gtk_tree_list_row_get_item(row);
+        if (!item)
+            return;
+        std::uint64_t key = reinterpret_cast<ZoxTreeItem *>(item)->key;
+        g_object_unref(item);
+        s->cb.expanded(key, gtk_tree_list_row_get_expanded(row));
     });
 }
 
@@ -187,6 +193,14 @@ void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer) {
         GtkWidget *expander = gtk_tree_expander_new();
         GtkWidget *cell = flipped_new();
         g_object_set_qdata(G_OBJECT(cell), cell_item_quark(), item);
+        // The core may keep the cell after GTK drops its list item.
+        g_object_weak_ref(
+            G_OBJECT(item),
+            [](gpointer c, GObject *) {
+                g_object_set_qdata(G_OBJECT(c), cell_item_quark(), nullptr);
+                g_object_unref(c);
+            },
+            g_object_ref_sink(cell));
         gtk_tree_expander_set_child(GTK_TREE_EXPANDER(expander), cell);
         gtk_list_item_set_child(item, expander);
     });

@@ -346,9 +346,10 @@ void ListData::unbind_cell(NativeView cell) {
     if (released_)
         return;
     post([cell](ListData &self) {
-        // Bound again meanwhile: GTK kept it on screen.
-        if (self.surface_->cell_row(cell))
-            return;
+        // Bound again meanwhile: GTK kept it on screen. (The cell itself may be gone: only compared.)
+        for (const auto &[row, bound] : self.surface_->bound_cells())
+            if (bound == cell)
+                return;
         self.cell_keys_.erase(cell.raw);
         self.pending_cells_.erase(cell.raw);
         std::optional<zox_spec::ListSource> source = self.copy_source();

@@ -1,0 +1,381 @@
+// Native lists, outlines and list items on real GTK widgets: the core's list
+// driver binding only the shown rows, splices, selection reports, outline
+// expansion and selection by key, type-ahead, guarded callbacks and release.
+#include "appkit_fixture.h"
+
+#include "zox_toolkit_appkit/lists/native_list.h"
+#include "zox_toolkit_appkit/tree/native_tree.h"
+
+#include "platform/appkit/list_item.h"
+#include "platform/appkit/list_model.h"
+#include "platform/appkit/tree_model.h"
+
+#include "zox_core/build/build_cx.h"
+#include "zox_core/layout/leaf_layout.h"
+#include "zox_core/list/list_source.h"
+#include "zox_core/list/list_sync.h"
+#include "zox_core/events/event_pump.h"
+#include "zox_core/tree/tree.h"
+#include "zox_core/tree/tree_access.h"
+
+#include "zox_process/core/panic.h"
+#include "zox_spec/props/node_patches.h"
+#include "zox_process/testing/log_capture.h"
+
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace zox_toolkit_appkit::testing {
+namespace {
+
+using zox_spec::Event;
+using zox_spec::NativeView;
+
+template <class F> zox_spec::SharedFn<F> shared(std::function<F> f) {
+    return std::make_shared<const std::function<F>>(std::move(f));
+}
+
+void spin(int ms = 120) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        pa::drain_main_loop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+std::string label_in(GtkWidget *w) {
+    if (GTK_IS_LABEL(w))
+        return gtk_label_get_text(GTK_LABEL(w));
+    for (GtkWidget *c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+        if (std::string t = label_in(c); !t.empty())
+            return t;
+    return {};
+}
+
+GtkSelectionModel *selection_of(pa::Widget *list) {
+    GtkWidget *view = pa::list_view_of(list) ? pa::list_view_of(list) : pa::tree_view_of(list);
+    return gtk_list_view_get_model(GTK_LIST_VIEW(view));
+}
+
+// --- the core's list driver over the real list ---
+
+class ListCoreTest : public AppKitTest {
+protected:
+    void SetUp() override {
+        AppKitTest::SetUp();
+        toolkit().set_event_sink(
+            [](zox_spec::NodeId node, Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
+        auto tree = std::make_unique<zox_core::Tree>(toolkit(), view_of(root), 600, 400);
+        core_root = tree->root_node();
+        zox_core::install_tree(std::move(tree));
+    }
+    void TearDown() override {
+        zox_core::prepare_remount();
+        spin(30);
+        AppKitTest::TearDown();
+    }
+
+    zox_core::RNode make_list(std::shared_ptr<std::vector<std::uint64_t>> keys) {
+        zox_spec::ListProps props;
+        props.row_height = 30;
+        zox_core::RNode list = zox_core::BuildCx(core_root).native(
+            "zox.list", props, zox_core::layout::LeafLayout::shared(), {}, false);
+        zox_core::list::ListDriver d;
+        d.row_height = zox_core::list::RowHeight{zox_core::list::RowHeight::Rule::Fixed, 30.0};
+        d.count = [keys] { return keys->size(); };
+        d.key = [keys](std::size_t i) { return i < keys->size() ? (*keys)[i] : 0; };
+        d.build = [keys](std::size_t i, zox_core::RNode host) {
+            zox_reactive::Scope scope = zox_reactive::Scope::child();
+            std::uint64_t key = i < keys->size() ? (*keys)[i] : 0;
+            scope.enter([&] {
+                zox_core::BuildCx(host).leaf("zox.label",
+                                             zox_spec::LabelProps{"item " + std::to_string(key), {}, {}, {}, {}});
+            });
+            return zox_core::list::BuiltRow{scope, nullptr};
+        };
+        zox_core::list::install_list(list, std::make_shared<const zox_core::list::ListDriver>(std::move(d)));
+        NativeView v = *zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(list); });
+        toolkit().set_frame(v, {0, 0, 300, 300}, std::nullopt);
+        list_view = widget_of(v);
+        return list;
+    }
+    // Each bound cell shows the key of its row.
+    void expect_cells_match(const std::vector<std::uint64_t> &keys) {
+        auto cells = pa::list_bound_cells(list_view);
+        ASSERT_FALSE(cells.empty());
+        for (auto [row, cell] : cells) {
+            ASSERT_LT(row, keys.size());
+            EXPECT_EQ(label_in(cell), "item " + std::to_string(keys[row])) << "row " << row;
+        }
+    }
+
+    zox_core::RNode core_root;
+    pa::Widget *list_view = nullptr;
+};
+
+TEST_F(ListCoreTest, TheDriverBindsOnlyTheShownRowsWithTheirContent) {
+    auto keys = std::make_shared<std::vector<std::uint64_t>>();
+    for (std::uint64_t k = 0; k < 1000; ++k)
+        keys->push_back(k * 10);
+    make_list(keys);
+    pa::settle(list_view);
+    spin();
+    EXPECT_EQ(pa::list_rows(list_view), 1000u);
+    std::size_t bound = pa::list_bound_cells(list_view).size();
+    EXPECT_GE(bound, 10u);
+    EXPECT_LT(bound, 300u);
+    EXPECT_LT(pa::list_items_made(list_view), 300u) << "GTK asks only for the rows it shows";
+    expect_cells_match(*keys);
+}
+
+TEST_F(ListCoreTest, SplicesFromTheCoreReachTheShownRows) {
+    auto keys = std::make_shared<std::vector<std::uint64_t>>(std::vector<std::uint64_t>{1, 2, 3, 4, 5});
+    zox_core::RNode list = make_list(keys);
+    pa::settle(list_view);
+    spin();
+    zox_core::list::Snapshot before{*keys, std::nullopt};
+    *keys = {9, 1, 2, 4, 5, 3};
+    zox_core::list::list_sync(list, before, zox_core::list::Snapshot{*keys, std::nullopt});
+    spin();
+    EXPECT_EQ(pa::list_rows(list_view), 6u);
+    expect_cells_match(*keys);
+}
+
+// --- lists over a source of the test's own ---
+
+class ListTest : public AppKitTest {
+protected:
+    NativeView make(zox_spec::ListProps props, std::vector<std::uint64_t> k) {
+        keys = std::make_shared<std::vector<std::uint64_t>>(std::move(k));
+        NativeView v = add("zox.list", props, {0, 0, 300, 240});
+        zox_spec::ListSource s;
+        auto ks = keys;
+        s.count = shared<std::size_t()>([ks] { return ks->size(); });
+        s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+        s.bind = shared<void(std::size_t, NativeView)>([this](std::size_t r, NativeView) {
+            if (throw_in_bind)
+                zox_process::panic("bind failed");
+            bound_rows.push_back(r);
+        });
+        s.is_header = shared<bool(std::size_t)>([this](std::size_t r) { return header_row && r == *header_row; });
+        toolkit().attach_list(v, s);
+        pa::settle(widget_of(v));
+        spin();
+        events.clear();
+        return v;
+    }
+    std::shared_ptr<std::vector<std::uint64_t>> keys;
+    std::vector<std::size_t> bound_rows;
+    std::optional<std::size_t> header_row;
+    bool throw_in_bind = false;
+};
+
+TEST_F(ListTest, TheUsersSelectionIsReportedAndAPatchsIsNot) {
+    header_row = 1;
+    NativeView v = make({}, {10, 20, 30, 40}); // rows A, header, B, C
+    GtkSelectionModel *sel = selection_of(widget_of(v));
+    gtk_selection_model_select_item(sel, 2, TRUE);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].second, Event(Event::Select{2}));
+    gtk_selection_model_unselect_item(sel, 2);
+    EXPECT_EQ(events.back().second, Event(Event::Selection{}));
+    events.clear();
+    patch(v, "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::Select{{3}}});
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(pa::list_selected(widget_of(v)), (std::vector<std::size_t>{3}));
+}
+
+TEST_F(ListTest, SelectionSurvivesAReloadByKey) {
+    NativeView v = make({}, {10, 20, 30});
+    patch(v, "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::Select{{1}}});
+    *keys = {5, 10, 20, 30};
+    patch(v, "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::Reload{}});
+    spin();
+    EXPECT_EQ(pa::list_selected(widget_of(v)), (std::vector<std::size_t>{2}));
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ListTest, APanicInTheSourceStaysInsideTheCallback) {
+    throw_in_bind = true;
+    zox_process::testing::LogCapture log;
+    NativeView v = make({}, {1, 2, 3});
+    EXPECT_GE(log.count("bind failed"), 1u);
+    throw_in_bind = false;
+    patch(v, "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::Reload{}});
+    spin();
+    EXPECT_FALSE(bound_rows.empty()) << "the list goes on binding";
+}
+
+TEST_F(ListTest, AReleasedListEndsItsJobsQuietly) {
+    NativeView v = make({}, {1, 2, 3});
+    EXPECT_TRUE(toolkit().list_scroll(v, {zox_spec::ListScrollRequest::Target::End, 0, false,
+                                          zox_spec::ListScrollRequest::Position::Bottom}));
+    patch(v, "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::Reload{}});
+    std::size_t before = bound_rows.size();
+    toolkit().release(v);
+    spin();
+    EXPECT_EQ(bound_rows.size(), before);
+    EXPECT_FALSE(toolkit().list_scroll(v, {}));
+}
+
+TEST_F(ListTest, ActivationCountsOnlyForListsThatActivate) {
+    for (bool on : {false, true}) {
+        zox_spec::ListProps props;
+        props.activate_on_double_click = on;
+        NativeView v = make(props, {1, 2, 3});
+        g_signal_emit_by_name(pa::list_view_of(widget_of(v)), "activate", 1u);
+        EXPECT_EQ(events.size(), on ? 1u : 0u);
+        if (on) {
+            EXPECT_EQ(events[0].second, Event(Event::Activate{1}));
+        }
+    }
+}
+
+// --- outlines ---
+
+class TreeTest : public AppKitTest {
+protected:
+    // Roots 1 "Alpha", 2 "Beta" (children 21, 22), 3 "Gamma".
+    NativeView make_tree(bool multiple = false) {
+        NativeView v = add("zox.tree", zox_spec::TreeProps{multiple}, {0, 0, 300, 240});
+        toolkit().attach_tree(v, source());
+        pa::settle(widget_of(v));
+        spin();
+        events.clear();
+        return v;
+    }
+    zox_spec::TreeSource source() {
+        zox_spec::TreeSource s;
+        s.child_count = shared<std::size_t(std::optional<std::uint64_t>)>(
+            [](std::optional<std::uint64_t> p) -> std::size_t { return !p ? 3 : *p == 2 ? 2 : 0; });
+        s.child_at = shared<std::uint64_t(std::optional<std::uint64_t>, std::size_t)>(
+            [](std::optional<std::uint64_t> p, std::size_t i) -> std::uint64_t {
+                return !p ? i + 1 : 21 + i;
+            });
+        s.expandable = shared<bool(std::uint64_t)>([](std::uint64_t k) { return k == 2; });
+        s.expanded = shared<bool(std::uint64_t)>([this](std::uint64_t k) { return k == 2 && core_expanded; });
+        s.cell_provider = shared<void(std::uint64_t, NativeView)>(
+            [this](std::uint64_t k, NativeView) { provided.push_back(k); });
+        s.type_select_text = shared<std::optional<std::string>(std::uint64_t)>(
+            [](std::uint64_t k) -> std::optional<std::string> {
+                switch (k) {
+                case 1:
+                    return "Alpha";
+                case 2:
+                    return "Beta";
+                case 3:
+                    return "Gamma";
+                default:
+                    return "Child";
+                }
+            });
+        return s;
+    }
+    std::vector<std::uint64_t> shown(NativeView v) {
+        std::vector<std::uint64_t> out;
+        for (std::size_t i = 0; i < pa::tree_rows(widget_of(v)); ++i)
+            out.push_back(*pa::tree_key_at(widget_of(v), i));
+        return out;
+    }
+    std::vector<std::uint64_t> provided;
+    bool core_expanded = false;
+};
+
+TEST_F(TreeTest, TheCoresExpansionIsQuietAndTheUsersIsReported) {
+    NativeView v = make_tree();
+    EXPECT_EQ(shown(v), (std::vector<std::uint64_t>{1, 2, 3}));
+    patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::SetExpanded{2, true}});
+    spin();
+    EXPECT_EQ(shown(v), (std::vector<std::uint64_t>{1, 2, 21, 22, 3}));
+    EXPECT_TRUE(events.empty());
+
+    auto *row = GTK_TREE_LIST_ROW(g_list_model_get_item(G_LIST_MODEL(selection_of(widget_of(v))), 1));
+    gtk_tree_list_row_set_expanded(row, FALSE); // as the expander does for a click
+    g_object_unref(row);
+    std::vector<Event> expands;
+    for (const auto &[node, e] : events)
+        if (e.get_if<Event::Expand>())
+            expands.push_back(e);
+    EXPECT_EQ(expands, (std::vector<Event>{Event(Event::Expand{2, false})}));
+    EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(TreeTest, SelectionByKeyIsQuietAndTheUsersIsReportedInRowOrder) {
+    NativeView v = make_tree(true);
+    patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::Select{{3, 1}}});
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(pa::tree_selected(widget_of(v)), (std::vector<std::uint64_t>{1, 3}));
+    gtk_selection_model_select_item(selection_of(widget_of(v)), 1, FALSE);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].second, Event(Event::TreeSelection{{1, 2, 3}}));
+    events.clear();
+    patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::Select{{}}});
+    EXPECT_TRUE(pa::tree_selected(widget_of(v)).empty());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(TreeTest, AKeyKeepsItsRowObjectAcrossReloadsAndSources) {
+    NativeView v = make_tree();
+    void *item = pa::tree_item_of(widget_of(v), 2);
+    patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::Reload{}});
+    EXPECT_EQ(pa::tree_item_of(widget_of(v), 2), item);
+    toolkit().attach_tree(v, source());
+    EXPECT_EQ(pa::tree_item_of(widget_of(v), 2), item);
+    auto *row = GTK_TREE_LIST_ROW(g_list_model_get_item(G_LIST_MODEL(selection_of(widget_of(v))), 1));
+    gpointer shown_item = gtk_tree_list_row_get_item(row);
+    EXPECT_EQ(shown_item, item);
+    g_object_unref(shown_item);
+    g_object_unref(row);
+}
+
+TEST_F(TreeTest, AReloadKeepsTheRowsTheSourceSaysAreExpanded) {
+    NativeView v = make_tree();
+    core_expanded = true;
+    patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::Reload{}});
+    EXPECT_EQ(shown(v), (std::vector<std::uint64_t>{1, 2, 21, 22, 3}));
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(TreeTest, TypingAPrefixSelectsTheMatchingRow) {
+    NativeView v = make_tree();
+    EXPECT_TRUE(pa::tree_type_select(widget_of(v), "g"));
+    EXPECT_EQ(pa::tree_selected(widget_of(v)), (std::vector<std::uint64_t>{3}));
+    EXPECT_EQ(events.back().second, Event(Event::TreeSelection{{3}}));
+    EXPECT_FALSE(pa::tree_type_select(widget_of(v), "zeta"));
+}
+
+TEST_F(TreeTest, CellsOfShownRowsAreProvided) {
+    make_tree();
+    EXPECT_EQ(provided.size() >= 3 ? std::vector<std::uint64_t>(provided.end() - 3, provided.end())
+                                   : provided,
+              (std::vector<std::uint64_t>{1, 2, 3}));
+}
+
+// --- list items ---
+
+TEST_F(AppKitTest, AListItemShowsOnlyItsNonEmptyParts) {
+    zox_spec::ListItemProps props;
+    props.title = "Inbox";
+    NativeView v = add("zox.list_item", props, {0, 0, 200, 40});
+    pa::ListItemShown s = pa::list_item_shown(widget_of(v));
+    EXPECT_EQ(s.title, "Inbox");
+    EXPECT_EQ(s.subtitle, "");
+    EXPECT_EQ(s.detail, "");
+    EXPECT_FALSE(s.icon);
+    EXPECT_FALSE(s.check);
+    EXPECT_EQ(pa::accessible_label(widget_of(v)), "Inbox");
+    patch(v, "zox.list_item", zox_spec::ListItemPatch::detail("3"));
+    patch(v, "zox.list_item", zox_spec::ListItemPatch{zox_spec::ListItemPatch::Selected{true}});
+    s = pa::list_item_shown(widget_of(v));
+    EXPECT_EQ(s.title, "Inbox");
+    EXPECT_EQ(s.detail, "3");
+    EXPECT_TRUE(s.check);
+    EXPECT_EQ(pa::accessible_label(widget_of(v)), "Inbox, 3");
+    EXPECT_GE(toolkit().measure(v, "zox.list_item", zox_spec::Proposal{200.0, std::nullopt}).height, 28);
+}
+
+} // namespace
+} // namespace zox_toolkit_appkit::testing
