@@ -483,22 +483,23 @@ void list_scroll_to_row(Widget *list, std::size_t row) {
     gtk_widget_activate_action(s->view, "list.scroll-to-item", "u", guint(row));
 }
 
-std::optional<std::pair<double, double>> list_row_span(Widget *list, std::size_t row) {
+std::vector<RowExtent> list_bound_extents(Widget *list) {
+    std::vector<RowExtent> out;
     ListState *s = state_of(list);
     if (!s)
-        return std::nullopt;
+        return out;
+    double y = gtk_adjustment_get_value(vadjustment(s));
     for (GtkWidget *cell : s->bound) {
         GtkListItem *item = item_of(cell);
-        if (!item || gtk_list_item_get_position(item) != row)
-            continue;
+        guint p = item ? gtk_list_item_get_position(item) : GTK_INVALID_LIST_POSITION;
         GtkWidget *row_widget = gtk_widget_get_parent(cell);
         graphene_rect_t r;
-        if (!row_widget || !gtk_widget_compute_bounds(row_widget, s->view, &r))
-            return std::nullopt;
-        double y = gtk_adjustment_get_value(vadjustment(s));
-        return std::pair{double(r.origin.y) + y, double(r.origin.y + r.size.height) + y};
+        if (p == GTK_INVALID_LIST_POSITION || !row_widget || !gtk_widget_compute_bounds(row_widget, s->view, &r))
+            continue;
+        out.push_back(RowExtent{p, double(r.origin.y) + y, double(r.origin.y + r.size.height) + y});
     }
-    return std::nullopt;
+    std::sort(out.begin(), out.end(), [](const RowExtent &a, const RowExtent &b) { return a.row < b.row; });
+    return out;
 }
 
 std::size_t list_items_made(Widget *list) {

@@ -75,8 +75,12 @@ ListScroll list_scroll_state(Widget *list);
 void list_scroll_to(Widget *list, double y);
 // GTK's own minimal scroll: the row lands at the nearest edge.
 void list_scroll_to_row(Widget *list, std::size_t row);
-// A bound row's top and bottom in content coordinates.
-std::optional<std::pair<double, double>> list_row_span(Widget *list, std::size_t row);
+struct RowExtent {
+    std::size_t row = 0;
+    double top = 0, bottom = 0; // in content coordinates
+};
+// The bound rows' extents, in row order.
+std::vector<RowExtent> list_bound_extents(Widget *list);
 
 // How many row objects the model made (GTK asks only for what it shows).
 std::size_t list_items_made(Widget *list);

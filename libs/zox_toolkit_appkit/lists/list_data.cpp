@@ -82,6 +82,11 @@ std::vector<std::uint64_t> ListData::source_keys() const {
 }
 
 std::optional<std::size_t> ListData::source_row(std::size_t shown) const {
+    if (!shown_ && splicing_) {
+        shown_ = SpliceRows::build(splicing_->shown, *splicing_->edits);
+        for (std::size_t i = 0; i < splicing_->applied; ++i)
+            shown_->apply((*splicing_->edits)[i]);
+    }
     if (!shown_)
         return shown;
     return shown_->source_row(shown);
@@ -182,13 +187,20 @@ void ListData::splice_rows(const std::vector<RowDelta> &edits) {
         reload_in_place();
         return;
     }
-    shown_ = SpliceRows::build(shown, edits);
+    // The map is built only if the list asks for a row midway (it costs the whole row count).
+    shown_.reset();
+    splicing_ = Splicing{&edits, shown, 0};
     {
         FlagScope busy(busy_, true);
         FlagScope quiet(quiet_selection_, true);
+        struct EndSplice {
+            std::optional<Splicing> &s;
+            ~EndSplice() { s.reset(); }
+        } end{splicing_};
         for (const RowDelta &e : edits) {
-            if (!shown_->apply(e))
-                continue;
+            if (shown_)
+                shown_->apply(e);
+            ++splicing_->applied;
             switch (e.kind) {
             case RowDelta::Kind::Insert:
                 surface_->insert(e.at);
@@ -203,8 +215,42 @@ void ListData::splice_rows(const std::vector<RowDelta> &edits) {
         }
     }
     shown_.reset();
-    shown_keys_ = source_keys();
+    refresh_keys_after(edits);
     map_held();
+}
+
+// The keys follow the edits; only the rows they brought in ask the source
+// (marked by a stand-in key; a real key equal to it is merely asked again).
+void ListData::refresh_keys_after(const std::vector<RowDelta> &edits) {
+    constexpr std::uint64_t kAsk = ~std::uint64_t(0);
+    std::size_t c = source_count();
+    std::vector<std::uint64_t> &keys = shown_keys_;
+    for (const RowDelta &e : edits) {
+        switch (e.kind) {
+        case RowDelta::Kind::Insert:
+            if (e.at <= keys.size())
+                keys.insert(keys.begin() + std::ptrdiff_t(e.at), kAsk);
+            break;
+        case RowDelta::Kind::Remove:
+            if (e.at < keys.size())
+                keys.erase(keys.begin() + std::ptrdiff_t(e.at));
+            break;
+        case RowDelta::Kind::Move:
+            if (e.at < keys.size() && e.to < keys.size()) {
+                std::uint64_t k = keys[e.at];
+                keys.erase(keys.begin() + std::ptrdiff_t(e.at));
+                keys.insert(keys.begin() + std::ptrdiff_t(e.to), k);
+            }
+            break;
+        }
+    }
+    if (keys.size() != c || !source_->key) {
+        keys = source_keys();
+        return;
+    }
+    for (std::size_t r = 0; r < c; ++r)
+        if (keys[r] == kAsk)
+            keys[r] = (*source_->key)(r);
 }
 
 // A splice that does not fit: everything again, keeping the selection by key and the scroll position.
@@ -452,16 +498,7 @@ void ListData::apply_row_heights() {
     if (!source)
         return;
     std::vector<std::pair<std::size_t, NativeView>> cells = surface_->bound_cells();
-    ScrollState s = surface_->scroll();
-    std::size_t first = cells.empty() ? 0 : cells.front().first;
-    std::size_t length = 0;
-    for (const auto &[row, cell] : cells)
-        if (std::optional<RowSpan> span = surface_->row_span(row);
-            span && span->max_y > s.y && span->min_y < s.y + s.page) {
-            if (length == 0)
-                first = row;
-            length = row - first + 1;
-        }
+    auto [first, length] = visible_span(surface_->bound_spans(), surface_->scroll());
     RowRange range = height_check_range(first, length, surface_->rows(), source_count());
     bool changed = false;
     for (const auto &[row, cell] : cells) {
@@ -486,10 +523,24 @@ void ListData::apply_row_heights() {
 
 // --- scrolling ---
 
-RowSpan ListData::row_rect(std::size_t row) {
-    if (std::optional<RowSpan> span = surface_->row_span(row))
-        return *span;
+RowSpan ListData::row_rect(std::size_t row, const Spans &spans) {
+    auto at = std::lower_bound(spans.begin(), spans.end(), row,
+                               [](const std::pair<std::size_t, RowSpan> &e, std::size_t r) { return e.first < r; });
+    if (at != spans.end() && at->first == row)
+        return at->second;
     return estimated_row(row, surface_->rows(), surface_->scroll().upper);
+}
+
+std::pair<std::size_t, std::size_t> ListData::visible_span(const Spans &spans, const ScrollState &s) {
+    std::size_t first = spans.empty() ? 0 : spans.front().first, length = 0;
+    for (const auto &[row, span] : spans) {
+        if (span.max_y <= s.y || span.min_y >= s.y + s.page)
+            continue;
+        if (length == 0)
+            first = row;
+        length = row - first + 1;
+    }
+    return {first, length};
 }
 
 void ListData::scroll(const zox_spec::ListScrollRequest &request) {
@@ -519,7 +570,8 @@ void ListData::land_settling() {
     ScrollState s = surface_->scroll();
     double target = std::max(s.upper - s.page, 0.0);
     if (settle_.kind == SettleRequest::Kind::Row && n >= 1)
-        target = scroll_target(settle_.placement, row_rect(std::min(settle_.row, n - 1)), s.y, s.page);
+        target = scroll_target(settle_.placement, row_rect(std::min(settle_.row, n - 1), surface_->bound_spans()),
+                               s.y, s.page);
     target = std::clamp(target, 0.0, std::max(s.upper - s.page, 0.0));
     if (std::abs(target - s.y) > kHeightSlack) {
         surface_->scroll_to(target);
@@ -581,7 +633,7 @@ bool ListData::end_visible() {
     if (n == 0)
         return true;
     ScrollState s = surface_->scroll();
-    return row_rect(n - 1).max_y <= s.y + s.page + kEdgeTolerance;
+    return row_rect(n - 1, surface_->bound_spans()).max_y <= s.y + s.page + kEdgeTolerance;
 }
 
 void ListData::viewport_changed() {
@@ -617,20 +669,13 @@ void ListData::report_viewport() {
     if (c == 0 || c != surface_->rows())
         return;
     ScrollState s = surface_->scroll();
-    std::size_t first = 0, length = 0;
-    for (const auto &[row, cell] : surface_->bound_cells()) {
-        std::optional<RowSpan> span = surface_->row_span(row);
-        if (!span || span->max_y <= s.y || span->min_y >= s.y + s.page)
-            continue;
-        if (length == 0)
-            first = row;
-        length = row - first + 1;
-    }
+    Spans spans = surface_->bound_spans();
+    auto [first, length] = visible_span(spans, s);
     if (length == 0)
         return;
     if (source->viewport) {
-        std::optional<VisibleRows> v =
-            fully_visible(first, length, c, s.y, s.y + s.page, [this](std::size_t r) { return row_rect(r); });
+        std::optional<VisibleRows> v = fully_visible(first, length, c, s.y, s.y + s.page,
+                                                     [&](std::size_t r) { return row_rect(r, spans); });
         if (v)
             (*source->viewport)(zox_spec::ListViewport{v->first, v->last, v->distance_below});
     } else if (source->first_shown) {

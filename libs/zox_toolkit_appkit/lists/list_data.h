@@ -95,6 +95,7 @@ private:
 
     void change_rows(const std::optional<std::vector<RowDelta>> &edits);
     void splice_rows(const std::vector<RowDelta> &edits);
+    void refresh_keys_after(const std::vector<RowDelta> &edits);
     void reload_rows();
     void reload_in_place();
     void select_rows(const std::vector<std::size_t> &rows);
@@ -112,7 +113,11 @@ private:
     void report_viewport();
     void report_reader_leaving();
     bool end_visible();
-    RowSpan row_rect(std::size_t row);
+    using Spans = std::vector<std::pair<std::size_t, RowSpan>>;
+    // A bound row's span, else its estimate.
+    RowSpan row_rect(std::size_t row, const Spans &spans);
+    // The first row in view and how many rows reach into it.
+    static std::pair<std::size_t, std::size_t> visible_span(const Spans &spans, const ScrollState &s);
     void post(std::function<void(ListData &)> job);
     void emit(zox_spec::Event event);
 
@@ -121,7 +126,14 @@ private:
     std::unique_ptr<ListSurface> surface_;
     Poster post_;
     std::optional<zox_spec::ListSource> source_;
-    std::optional<SpliceRows> shown_;
+    // A splice being applied: the edits and how many reached the list.
+    struct Splicing {
+        const std::vector<RowDelta> *edits = nullptr;
+        std::size_t shown = 0;
+        std::size_t applied = 0;
+    };
+    mutable std::optional<SpliceRows> shown_;
+    std::optional<Splicing> splicing_;
     std::vector<std::uint64_t> shown_keys_;
     std::unordered_map<std::uint64_t, double> heights_;
     std::unordered_map<std::uintptr_t, std::uint64_t> cell_keys_;

@@ -43,8 +43,8 @@ public:
 
     virtual ScrollState scroll() = 0;
     virtual void scroll_to(double y) = 0;
-    // A bound row's span; none for a row without a cell.
-    virtual std::optional<RowSpan> row_span(std::size_t row) = 0;
+    // The spans of the bound rows, in row order.
+    virtual std::vector<std::pair<std::size_t, RowSpan>> bound_spans() = 0;
 };
 
 } // namespace zox_toolkit_appkit::lists

@@ -58,10 +58,11 @@ public:
         return ScrollState{s.y, s.page, s.upper};
     }
     void scroll_to(double y) override { pa::list_scroll_to(list_, y); }
-    std::optional<RowSpan> row_span(std::size_t row) override {
-        if (auto span = pa::list_row_span(list_, row))
-            return RowSpan{span->first, span->second};
-        return std::nullopt;
+    std::vector<std::pair<std::size_t, RowSpan>> bound_spans() override {
+        std::vector<std::pair<std::size_t, RowSpan>> out;
+        for (const pa::RowExtent &e : pa::list_bound_extents(list_))
+            out.emplace_back(e.row, RowSpan{e.top, e.bottom});
+        return out;
     }
 
 private:

@@ -70,10 +70,11 @@ public:
     void set_cell_selectable(NativeView, bool) override {}
     ScrollState scroll() override { return state; }
     void scroll_to(double y) override { state.y = y; }
-    std::optional<RowSpan> row_span(std::size_t row) override {
-        if (!bound.contains(row))
-            return std::nullopt;
-        return RowSpan{20.0 * double(row), 20.0 * double(row + 1)};
+    std::vector<std::pair<std::size_t, RowSpan>> bound_spans() override {
+        std::vector<std::pair<std::size_t, RowSpan>> out;
+        for (auto [row, cell] : bound)
+            out.emplace_back(row, RowSpan{20.0 * double(row), 20.0 * double(row + 1)});
+        return out;
     }
 };
 
