@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace platform::appkit {
 namespace ffi = zox_process::ffi_guard;
@@ -91,6 +92,9 @@ struct ListState {
     int quiet = 0;
     bool nudged = false;
     std::vector<GtkWidget *> bound;
+    GdkDrag *drag = nullptr; // the drag of one of our rows, while it runs
+    std::size_t drag_from = 0;
+    GtkWidget *marked = nullptr; // the row showing the gap
 };
 
 GQuark list_quark() {
@@ -120,16 +124,82 @@ void install_css() {
         return;
     GtkCssProvider *css = gtk_css_provider_new();
     // Rows are exactly as high as their cell hosts ask.
-    gtk_css_provider_load_from_data(css, "listview.zox-list > row { padding: 0; min-height: 0; }", -1);
+    gtk_css_provider_load_from_data(css,
+                                    "listview.zox-list > row { padding: 0; min-height: 0; }"
+                                    "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
+                                    "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }",
+                                    -1);
     gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(css);
 }
 
-void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer) {
+GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpointer data) {
+    return ffi::contain(static_cast<GdkContentProvider *>(nullptr), [&]() -> GdkContentProvider * {
+        auto *s = static_cast<ListState *>(data);
+        GtkWidget *cell = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(source));
+        std::optional<std::size_t> row = list_cell_row(cell);
+        if (!row || !s->cb.can_drag || !s->cb.can_drag(*row))
+            return nullptr;
+        s->drag_from = *row;
+        std::string text = std::to_string(*row);
+        GBytes *bytes = g_bytes_new(text.data(), text.size());
+        GdkContentProvider *content = gdk_content_provider_new_for_bytes(kRowDragType, bytes);
+        g_bytes_unref(bytes);
+        return content;
+    });
+}
+
+void unmark(ListState *s) {
+    if (!s->marked)
+        return;
+    gtk_widget_remove_css_class(s->marked, "zox-drop-above");
+    gtk_widget_remove_css_class(s->marked, "zox-drop-below");
+    g_object_remove_weak_pointer(G_OBJECT(s->marked), reinterpret_cast<gpointer *>(&s->marked));
+    s->marked = nullptr;
+}
+
+// Our own gap indicator: a line above the row at the gap (below the last row for the end).
+void mark_gap(ListState *s, std::size_t gap) {
+    unmark(s);
+    std::size_t n = s->model->items->size();
+    if (n == 0)
+        return;
+    std::size_t row = std::min(gap, n - 1);
+    for (GtkWidget *cell : s->bound) {
+        GtkListItem *item = item_of(cell);
+        if (!item || gtk_list_item_get_position(item) != row)
+            continue;
+        GtkWidget *row_widget = gtk_widget_get_parent(cell);
+        if (!row_widget)
+            return;
+        gtk_widget_add_css_class(row_widget, gap >= n ? "zox-drop-below" : "zox-drop-above");
+        s->marked = row_widget;
+        g_object_add_weak_pointer(G_OBJECT(row_widget), reinterpret_cast<gpointer *>(&s->marked));
+        return;
+    }
+}
+
+void on_drag_begin(GtkDragSource *, GdkDrag *drag, gpointer data) {
+    static_cast<ListState *>(data)->drag = drag;
+}
+
+void on_drag_end(GtkDragSource *, GdkDrag *, gboolean, gpointer data) {
+    auto *s = static_cast<ListState *>(data);
+    s->drag = nullptr;
+    unmark(s);
+}
+
+void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
         GtkListItem *item = GTK_LIST_ITEM(object);
         GtkWidget *cell = flipped_new();
+        GtkDragSource *source = gtk_drag_source_new();
+        gtk_drag_source_set_actions(source, GDK_ACTION_MOVE);
+        g_signal_connect(source, "prepare", G_CALLBACK(on_drag_prepare), data);
+        g_signal_connect(source, "drag-begin", G_CALLBACK(on_drag_begin), data);
+        g_signal_connect(source, "drag-end", G_CALLBACK(on_drag_end), data);
+        gtk_widget_add_controller(cell, GTK_EVENT_CONTROLLER(source));
         g_object_set_qdata(G_OBJECT(cell), item_quark(), item);
         // The core may keep the cell after GTK drops its list item.
         g_object_weak_ref(
@@ -236,6 +306,47 @@ GtkAdjustment *vadjustment(ListState *s) {
     return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(s->scrolled));
 }
 
+// Only a drag of this list's own rows.
+bool own_drag(ListState *s, GdkDrop *drop) {
+    GdkDrag *drag = gdk_drop_get_drag(drop);
+    return drag && drag == s->drag;
+}
+
+gboolean on_drop_accept(GtkDropTargetAsync *, GdkDrop *drop, gpointer data) {
+    return ffi::contain(gboolean(FALSE), [&] { return gboolean(own_drag(static_cast<ListState *>(data), drop)); });
+}
+
+GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
+    return ffi::contain(GdkDragAction(0), [&] {
+        auto *s = static_cast<ListState *>(data);
+        if (!own_drag(s, drop) || !s->cb.drop_gap) {
+            unmark(s);
+            return GdkDragAction(0);
+        }
+        std::optional<std::size_t> gap = s->cb.drop_gap(s->drag_from, list_gap_at(s->scrolled, y));
+        if (!gap) {
+            unmark(s);
+            return GdkDragAction(0);
+        }
+        mark_gap(s, *gap);
+        return GDK_ACTION_MOVE;
+    });
+}
+
+void on_drop_leave(GtkDropTargetAsync *, GdkDrop *, gpointer data) {
+    unmark(static_cast<ListState *>(data));
+}
+
+gboolean on_drop(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
+    return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
+        auto *s = static_cast<ListState *>(data);
+        unmark(s);
+        bool ok = own_drag(s, drop) && s->cb.drop && s->cb.drop(s->drag_from, list_gap_at(s->scrolled, y));
+        gdk_drop_finish(drop, ok ? GDK_ACTION_MOVE : GdkDragAction(0));
+        return ok;
+    });
+}
+
 void announce(ListState *s, std::size_t at, std::size_t removed, std::size_t added) {
     s->quiet++;
     g_list_model_items_changed(G_LIST_MODEL(s->model), guint(at), guint(removed), guint(added));
@@ -279,6 +390,15 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
     if (options.activate)
         g_signal_connect(s->view, "activate", G_CALLBACK(on_activate), s);
     g_signal_connect(s->selection, "selection-changed", G_CALLBACK(on_selection_changed), s);
+
+    const char *types[] = {kRowDragType};
+    GdkContentFormats *formats = gdk_content_formats_new(types, 1);
+    GtkDropTargetAsync *target = gtk_drop_target_async_new(formats, GDK_ACTION_MOVE);
+    g_signal_connect(target, "accept", G_CALLBACK(on_drop_accept), s);
+    g_signal_connect(target, "drag-motion", G_CALLBACK(on_drop_motion), s);
+    g_signal_connect(target, "drag-leave", G_CALLBACK(on_drop_leave), s);
+    g_signal_connect(target, "drop", G_CALLBACK(on_drop), s);
+    gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(target));
 
     GtkEventController *focus = gtk_event_controller_focus_new();
     g_signal_connect(focus, "enter", G_CALLBACK(on_focus_enter), s);
@@ -500,6 +620,18 @@ std::vector<RowExtent> list_bound_extents(Widget *list) {
     }
     std::sort(out.begin(), out.end(), [](const RowExtent &a, const RowExtent &b) { return a.row < b.row; });
     return out;
+}
+
+std::size_t list_gap_at(Widget *list, double y) {
+    ListState *s = state_of(list);
+    if (!s)
+        return 0;
+    double content_y = y + gtk_adjustment_get_value(vadjustment(s));
+    std::vector<RowExtent> extents = list_bound_extents(list);
+    for (const RowExtent &e : extents)
+        if (content_y < e.bottom)
+            return content_y < (e.top + e.bottom) / 2 ? e.row : e.row + 1;
+    return s->model->items->size();
 }
 
 std::size_t list_items_made(Widget *list) {

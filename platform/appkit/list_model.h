@@ -31,7 +31,18 @@ struct ListCallbacks {
     std::function<void()> viewport_changed;
     // A wheel or touchpad scroll by the user; dy < 0 goes towards the start.
     std::function<void(double dy)> user_scroll;
+    // Reordering by dragging rows inside this list (drags from elsewhere are refused).
+    std::function<bool(std::size_t row)> can_drag;
+    // The gap (0 before the first row, rows after the last) to show for a drag
+    // of `from` over `gap`; none refuses the drop there.
+    std::function<std::optional<std::size_t>(std::size_t from, std::size_t gap)> drop_gap;
+    std::function<bool(std::size_t from, std::size_t gap)> drop;
 };
+
+// The type a dragged row travels under: its row in decimal.
+inline constexpr const char *kRowDragType = "dev.quorvale.zox.row";
+// The gap of a point in the list view's coordinates (for drops).
+std::size_t list_gap_at(Widget *list, double y);
 
 struct ListOptions {
     ListSelection selection = ListSelection::Single;

@@ -74,6 +74,12 @@ public:
     void focused(bool focused);
     void viewport_changed();
     void user_scrolled(double dy);
+    // Reordering by drag: rows can be dragged when the source reorders and they
+    // are neither headers nor supplements; a drop asks the source where the row
+    // may end and shows that gap (none: refused).
+    bool can_drag(std::size_t row) const;
+    std::optional<std::size_t> drop_gap(std::size_t from, std::size_t gap);
+    bool accept_drop(std::size_t from, std::size_t gap);
 
     // --- read back ---
     std::optional<std::size_t> source_row(std::size_t shown) const;
@@ -112,6 +118,8 @@ private:
     void post_settling();
     void report_viewport();
     void report_reader_leaving();
+    std::optional<std::size_t> allowed_final_index(std::size_t from, std::size_t gap);
+    void settle_after_drop();
     bool end_visible();
     using Spans = std::vector<std::pair<std::size_t, RowSpan>>;
     // A bound row's span, else its estimate.

@@ -86,6 +86,18 @@ pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {
     cb.focus = [with](bool on) { with([&](ListData &d) { d.focused(on); }); };
     cb.viewport_changed = [with] { with([](ListData &d) { d.viewport_changed(); }); };
     cb.user_scroll = [with](double dy) { with([&](ListData &d) { d.user_scrolled(dy); }); };
+    cb.can_drag = [weak](std::size_t row) {
+        std::shared_ptr<ListData> d = weak->lock();
+        return d && d->can_drag(row);
+    };
+    cb.drop_gap = [weak](std::size_t from, std::size_t gap) -> std::optional<std::size_t> {
+        std::shared_ptr<ListData> d = weak->lock();
+        return d ? d->drop_gap(from, gap) : std::nullopt;
+    };
+    cb.drop = [weak](std::size_t from, std::size_t gap) {
+        std::shared_ptr<ListData> d = weak->lock();
+        return d && d->accept_drop(from, gap);
+    };
 
     pa::ListOptions options;
     options.selection = !props.selectable ? pa::ListSelection::None

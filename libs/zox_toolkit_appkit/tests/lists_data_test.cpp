@@ -349,3 +349,102 @@ TEST_F(ListDataTest, AScrollToTheEndLandsAtTheContentsEnd) {
 
 } // namespace
 } // namespace zox_toolkit_appkit::lists
+
+namespace zox_toolkit_appkit::lists {
+namespace {
+
+// A source that reorders: the guard answers from the table below and is recorded.
+struct Reorder {
+    std::vector<std::pair<std::size_t, std::size_t>> asked, applied;
+    std::function<std::ptrdiff_t(std::size_t, std::size_t)> answer = [](std::size_t, std::size_t t) {
+        return std::ptrdiff_t(t);
+    };
+};
+
+class ListDropTest : public ListDataTest {
+protected:
+    std::shared_ptr<ListData> reorderable(std::size_t n) {
+        std::vector<std::uint64_t> keys;
+        for (std::size_t i = 0; i < n; ++i)
+            keys.push_back(100 + i);
+        rows->keys = keys;
+        auto data = make();
+        zox_spec::ListSource source = source_over(rows);
+        auto r = reorder;
+        source.reorder = zox_spec::ListReorder{
+            shared<std::ptrdiff_t(std::size_t, std::size_t)>([r](std::size_t f, std::size_t t) {
+                r->asked.emplace_back(f, t);
+                return r->answer(f, t);
+            }),
+            shared<void(std::size_t, std::size_t)>(
+                [r](std::size_t f, std::size_t t) { r->applied.emplace_back(f, t); })};
+        source.is_header = shared<bool(std::size_t)>([](std::size_t row) { return row == 0; });
+        data->attach(source);
+        run_jobs();
+        s->ops.clear();
+        return data;
+    }
+    std::shared_ptr<Reorder> reorder = std::make_shared<Reorder>();
+};
+
+TEST_F(ListDropTest, DropGapsAskTheSourceForAFinalIndexAndShowItsAnswer) {
+    struct Case {
+        const char *name;
+        std::size_t from, gap;
+        std::function<std::ptrdiff_t(std::size_t, std::size_t)> answer;
+        std::pair<std::size_t, std::size_t> asked;
+        std::optional<std::size_t> shown;
+    };
+    auto same = [](std::size_t, std::size_t t) { return std::ptrdiff_t(t); };
+    const std::vector<Case> cases = {
+        {"one gap down", 2, 4, same, {2, 3}, 4},
+        {"past the end", 2, 10, same, {2, 9}, 10},
+        {"upwards", 5, 1, same, {5, 1}, 1},
+        {"the core answers another place", 2, 6, [](std::size_t, std::size_t) { return std::ptrdiff_t(3); },
+         {2, 5}, 4},
+        {"refused", 2, 6, [](std::size_t, std::size_t) { return std::ptrdiff_t(-1); }, {2, 5}, std::nullopt},
+        {"an answer past the end is limited", 2, 6, [](std::size_t, std::size_t) { return std::ptrdiff_t(50); },
+         {2, 5}, 10},
+    };
+    for (const Case &c : cases) {
+        reorder = std::make_shared<Reorder>();
+        reorder->answer = c.answer;
+        auto data = reorderable(10);
+        EXPECT_EQ(data->drop_gap(c.from, c.gap), c.shown) << c.name;
+        ASSERT_EQ(reorder->asked.size(), 1u) << c.name;
+        EXPECT_EQ(reorder->asked[0], c.asked) << c.name;
+    }
+}
+
+TEST_F(ListDropTest, HeadersCannotBeDraggedNorListsWithoutReordering) {
+    auto data = reorderable(4);
+    EXPECT_FALSE(data->can_drag(0));
+    EXPECT_TRUE(data->can_drag(1));
+    EXPECT_FALSE(data->can_drag(4));
+    auto plain = attached({1, 2, 3});
+    EXPECT_FALSE(plain->can_drag(1));
+    EXPECT_EQ(plain->drop_gap(1, 3), std::nullopt);
+}
+
+TEST_F(ListDropTest, ADropMovesTheRowThenSettlesKeepingSelectionAndScroll) {
+    auto data = reorderable(10);
+    s->select({1});
+    s->state.y = 30;
+    EXPECT_TRUE(data->accept_drop(2, 2)); // its own place: nothing changes
+    EXPECT_TRUE(reorder->applied.empty());
+    EXPECT_TRUE(data->accept_drop(2, 5));
+    EXPECT_EQ(reorder->applied, (std::vector<std::pair<std::size_t, std::size_t>>{{2, 4}}));
+    EXPECT_EQ(s->ops, (std::vector<std::string>{"move 2 4"}));
+    EXPECT_EQ(data->shown_keys()[4], 102u);
+    std::swap(rows->keys[2], rows->keys[4]); // the core's model, roughly
+    run_jobs();
+    EXPECT_EQ(s->ops.back(), "reset 10");
+    EXPECT_EQ(s->selected(), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(s->state.y, 30);
+    EXPECT_TRUE(events.empty());
+    reorder->answer = [](std::size_t, std::size_t) { return std::ptrdiff_t(-1); };
+    EXPECT_FALSE(data->accept_drop(3, 6));
+}
+
+} // namespace
+} // namespace zox_toolkit_appkit::lists
