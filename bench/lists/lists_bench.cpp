@@ -22,6 +22,7 @@
 #include "zox_core/tree/tree.h"
 #include "zox_core/tree/tree_access.h"
 
+#include "zox_spec/props/node_patches.h"
 #include "zox_spec/props/node_props.h"
 
 #include <benchmark/benchmark.h>
@@ -92,10 +93,18 @@ zox_core::RNode core_list(std::shared_ptr<std::vector<std::uint64_t>> keys) {
     d.key = [keys](std::size_t i) { return i < keys->size() ? (*keys)[i] : 0; };
     d.build = [](std::size_t i, zox_core::RNode host) {
         zox_reactive::Scope scope = zox_reactive::Scope::child();
+        zox_core::RNode label;
         scope.enter([&] {
-            zox_core::BuildCx(host).leaf("zox.label", zox_spec::LabelProps{"Row " + std::to_string(i), {}, {}, {}, {}});
+            label = zox_core::BuildCx(host).leaf("zox.label",
+                                                 zox_spec::LabelProps{"Row " + std::to_string(i), {}, {}, {}, {}});
         });
-        return zox_core::list::BuiltRow{scope, nullptr};
+        auto rebind = [label](std::size_t row) {
+            zox_core::with_tree([&](zox_core::TreeOps &t) {
+                t.patch(label, zox_spec::LabelPatch{zox_spec::LabelPatch::Text{"Row " + std::to_string(row), {}}},
+                        true);
+            });
+        };
+        return zox_core::list::BuiltRow{scope, std::make_shared<const std::function<void(std::size_t)>>(rebind)};
     };
     zox_core::list::install_list(list, std::make_shared<const zox_core::list::ListDriver>(std::move(d)));
     toolkit().set_frame(view_of_node(list), {0, 0, 400, 600}, std::nullopt);

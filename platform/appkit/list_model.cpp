@@ -614,7 +614,9 @@ std::vector<RowExtent> list_bound_extents(Widget *list) {
         guint p = item ? gtk_list_item_get_position(item) : GTK_INVALID_LIST_POSITION;
         GtkWidget *row_widget = gtk_widget_get_parent(cell);
         graphene_rect_t r;
-        if (p == GTK_INVALID_LIST_POSITION || !row_widget || !gtk_widget_compute_bounds(row_widget, s->view, &r))
+        // GTK keeps some rows bound off screen (unmapped, unallocated): they have no place yet.
+        if (p == GTK_INVALID_LIST_POSITION || !row_widget || !gtk_widget_get_mapped(row_widget) ||
+            !gtk_widget_compute_bounds(row_widget, s->view, &r))
             continue;
         out.push_back(RowExtent{p, double(r.origin.y) + y, double(r.origin.y + r.size.height) + y});
     }

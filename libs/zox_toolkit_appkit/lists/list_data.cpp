@@ -372,8 +372,16 @@ void ListData::bind_cell(NativeView cell, std::size_t position) {
     bool header = source->is_header && (*source->is_header)(*row);
     bool supplement = source->is_supplement && (*source->is_supplement)(*row);
     surface_->set_cell_selectable(cell, !header && !supplement);
-    if (!flags_.variable_heights && !header && !supplement)
+    if (!flags_.variable_heights && !header && !supplement) {
         surface_->set_cell_height(cell, flags_.row_height);
+    } else {
+        // The row's measured height when known, else the estimate, until its content is measured.
+        std::uint64_t key = source->key ? (*source->key)(*row) : std::uint64_t(*row);
+        auto known = heights_.find(key);
+        surface_->set_cell_height(cell, known != heights_.end() ? known->second
+                                        : header                ? header_height_
+                                                                : row_estimate_);
+    }
     bool free = tree_free_now();
     if (free)
         settle_tree();

@@ -89,12 +89,20 @@ protected:
         d.key = [keys](std::size_t i) { return i < keys->size() ? (*keys)[i] : 0; };
         d.build = [keys](std::size_t i, zox_core::RNode host) {
             zox_reactive::Scope scope = zox_reactive::Scope::child();
-            std::uint64_t key = i < keys->size() ? (*keys)[i] : 0;
+            auto text = [keys](std::size_t row) {
+                return "item " + std::to_string(row < keys->size() ? (*keys)[row] : 0);
+            };
+            zox_core::RNode label;
             scope.enter([&] {
-                zox_core::BuildCx(host).leaf("zox.label",
-                                             zox_spec::LabelProps{"item " + std::to_string(key), {}, {}, {}, {}});
+                label = zox_core::BuildCx(host).leaf("zox.label", zox_spec::LabelProps{text(i), {}, {}, {}, {}});
             });
-            return zox_core::list::BuiltRow{scope, nullptr};
+            // A recycled cell shows another row: its label follows.
+            auto rebind = [label, text](std::size_t row) {
+                zox_core::with_tree([&](zox_core::TreeOps &t) {
+                    t.patch(label, zox_spec::LabelPatch{zox_spec::LabelPatch::Text{text(row), {}}}, true);
+                });
+            };
+            return zox_core::list::BuiltRow{scope, std::make_shared<const std::function<void(std::size_t)>>(rebind)};
         };
         zox_core::list::install_list(list, std::make_shared<const zox_core::list::ListDriver>(std::move(d)));
         NativeView v = *zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(list); });
@@ -232,6 +240,54 @@ TEST_F(ListTest, ActivationCountsOnlyForListsThatActivate) {
             EXPECT_EQ(events[0].second, Event(Event::Activate{1}));
         }
     }
+}
+
+// Rows measure 50 points only once bound; the list first lays them out at its estimate.
+TEST_F(ListTest, AScrollToTheLastRowLandsOnceHeightsSettle) {
+    keys = std::make_shared<std::vector<std::uint64_t>>();
+    for (std::uint64_t k = 0; k < 200; ++k)
+        keys->push_back(k);
+    NativeView v = add("zox.list", zox_spec::ListProps{}, {0, 0, 300, 240});
+    zox_spec::ListSource s;
+    auto ks = keys;
+    s.count = shared<std::size_t()>([ks] { return ks->size(); });
+    s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+    s.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
+    s.height = shared<std::optional<double>(NativeView)>([](NativeView) -> std::optional<double> { return 50.0; });
+    toolkit().attach_list(v, s);
+    pa::settle(widget_of(v));
+    spin();
+    ASSERT_TRUE(toolkit().list_scroll(v, {zox_spec::ListScrollRequest::Target::Row, 199, false,
+                                          zox_spec::ListScrollRequest::Position::Bottom}));
+    for (int i = 0; i < 30; ++i) {
+        pa::settle(widget_of(v));
+        spin(20);
+    }
+    std::vector<pa::RowExtent> extents = pa::list_bound_extents(widget_of(v));
+    ASSERT_FALSE(extents.empty());
+    EXPECT_EQ(extents.back().row, 199u);
+    pa::ListScroll at = pa::list_scroll_state(widget_of(v));
+    EXPECT_NEAR(extents.back().bottom, at.y + at.page, 1.0);
+    EXPECT_NEAR(extents.back().bottom - extents.back().top, 50.0, 0.5);
+}
+
+TEST_F(ListCoreTest, ScrollingToTheEndBindsTheLastRow) {
+    auto keys = std::make_shared<std::vector<std::uint64_t>>();
+    for (std::uint64_t k = 0; k < 5000; ++k)
+        keys->push_back(k);
+    make_list(keys);
+    pa::settle(list_view);
+    spin();
+    toolkit().update(view_of(list_view), "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::ScrollToEnd{}},
+                     std::nullopt);
+    for (int i = 0; i < 30; ++i) {
+        pa::settle(list_view);
+        spin(10);
+    }
+    auto cells = pa::list_bound_cells(list_view);
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.back().first, 4999u);
+    expect_cells_match(*keys);
 }
 
 // --- outlines ---
