@@ -240,6 +240,10 @@ zox_spec::Support AppKit::capability(zox_spec::Cap cap) {
     case Cap::ToolbarSearch:
     case Cap::WindowStates:
     case Cap::WindowFullscreen:
+    case Cap::ListRecycling:
+    case Cap::ListReorder:
+    case Cap::ListItem:
+    case Cap::Tree:
         return zox_spec::Support::Native;
     case Cap::PullRefresh:
     case Cap::PullRefreshGesture:

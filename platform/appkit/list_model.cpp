@@ -126,6 +126,7 @@ void install_css() {
     // Rows are exactly as high as their cell hosts ask.
     gtk_css_provider_load_from_data(css,
                                     "listview.zox-list > row { padding: 0; min-height: 0; }"
+                                    "listview.zox-list.separators > row.zox-supplement { border-bottom: none; }"
                                     "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
                                     "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }",
                                     -1);
@@ -574,6 +575,16 @@ double list_cell_height(Widget *cell) {
 void list_cell_set_selectable(Widget *cell, bool selectable) {
     if (GtkListItem *item = item_of(cell))
         gtk_list_item_set_selectable(item, selectable);
+}
+
+void list_cell_set_supplement(Widget *cell, bool supplement) {
+    GtkWidget *row = gtk_widget_get_parent(cell);
+    if (!row)
+        return;
+    if (supplement)
+        gtk_widget_add_css_class(row, "zox-supplement");
+    else
+        gtk_widget_remove_css_class(row, "zox-supplement");
 }
 
 ListScroll list_scroll_state(Widget *list) {

@@ -74,8 +74,9 @@ std::optional<std::size_t> list_cell_row(Widget *cell);
 // The host measures this high (0: its content decides nothing, the row is empty).
 void list_cell_set_height(Widget *cell, double height);
 double list_cell_height(Widget *cell);
-// Headers and supplements cannot be selected.
+// Headers and supplements cannot be selected; supplements draw no separator.
 void list_cell_set_selectable(Widget *cell, bool selectable);
+void list_cell_set_supplement(Widget *cell, bool supplement);
 
 struct ListScroll {
     double y = 0;     // offset of the visible area

@@ -372,6 +372,7 @@ void ListData::bind_cell(NativeView cell, std::size_t position) {
     bool header = source->is_header && (*source->is_header)(*row);
     bool supplement = source->is_supplement && (*source->is_supplement)(*row);
     surface_->set_cell_selectable(cell, !header && !supplement);
+    surface_->set_cell_supplement(cell, supplement);
     if (!flags_.variable_heights && !header && !supplement) {
         surface_->set_cell_height(cell, flags_.row_height);
     } else {

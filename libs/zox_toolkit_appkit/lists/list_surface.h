@@ -40,6 +40,7 @@ public:
     virtual void set_cell_height(zox_spec::NativeView cell, double height) = 0;
     virtual double cell_height(zox_spec::NativeView cell) = 0;
     virtual void set_cell_selectable(zox_spec::NativeView cell, bool selectable) = 0;
+    virtual void set_cell_supplement(zox_spec::NativeView cell, bool supplement) = 0;
 
     virtual ScrollState scroll() = 0;
     virtual void scroll_to(double y) = 0;

@@ -53,6 +53,9 @@ public:
     void set_cell_selectable(NativeView cell, bool selectable) override {
         pa::list_cell_set_selectable(widget_of(cell), selectable);
     }
+    void set_cell_supplement(NativeView cell, bool supplement) override {
+        pa::list_cell_set_supplement(widget_of(cell), supplement);
+    }
     ScrollState scroll() override {
         pa::ListScroll s = pa::list_scroll_state(list_);
         return ScrollState{s.y, s.page, s.upper};

@@ -68,6 +68,7 @@ public:
     void set_cell_height(NativeView cell, double h) override { heights[cell.raw] = h; }
     double cell_height(NativeView cell) override { return heights.contains(cell.raw) ? heights[cell.raw] : 0.0; }
     void set_cell_selectable(NativeView, bool) override {}
+    void set_cell_supplement(NativeView, bool) override {}
     ScrollState scroll() override { return state; }
     void scroll_to(double y) override { state.y = y; }
     std::vector<std::pair<std::size_t, RowSpan>> bound_spans() override {
