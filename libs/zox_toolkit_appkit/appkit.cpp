@@ -244,6 +244,7 @@ zox_spec::Support AppKit::capability(zox_spec::Cap cap) {
     case Cap::ListReorder:
     case Cap::ListItem:
     case Cap::Tree:
+    case Cap::TreeMove:
         return zox_spec::Support::Native;
     case Cap::PullRefresh:
     case Cap::PullRefreshGesture:

@@ -95,6 +95,8 @@ struct TreeState {
     std::vector<GtkWidget *> bound;
     std::string typed;
     gint64 typed_at = 0;
+    GdkDrag *drag = nullptr;
+    std::uint64_t dragged = 0;
 };
 
 GObject *intern(TreeState *s, std::uint64_t key) {
@@ -187,11 +189,76 @@ void on_expanded(GObject *object, GParamSpec *, gpointer data) {
     });
 }
 
-void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer) {
+GtkWidget *cell_of(GtkListItem *item);
+
+GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpointer data) {
+    return ffi::contain(static_cast<GdkContentProvider *>(nullptr), [&]() -> GdkContentProvider * {
+        auto *s = static_cast<TreeState *>(data);
+        GtkWidget *cell = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(source));
+        auto *item = static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark()));
+        auto *row = item ? GTK_TREE_LIST_ROW(gtk_list_item_get_item(item)) : nullptr;
+        if (!row)
+            return nullptr;
+        std::uint64_t key = key_of_row(row);
+        if (!s->cb.can_drag || !s->cb.can_drag(key))
+            return nullptr;
+        s->dragged = key;
+        std::string text = std::to_string(key);
+        GBytes *bytes = g_bytes_new(text.data(), text.size());
+        GdkContentProvider *content = gdk_content_provider_new_for_bytes(kTreeDragType, bytes);
+        g_bytes_unref(bytes);
+        return content;
+    });
+}
+
+void on_drag_begin(GtkDragSource *, GdkDrag *drag, gpointer data) {
+    static_cast<TreeState *>(data)->drag = drag;
+}
+void on_drag_end(GtkDragSource *, GdkDrag *, gboolean, gpointer data) {
+    static_cast<TreeState *>(data)->drag = nullptr;
+}
+
+bool own_drag(TreeState *s, GdkDrop *drop) {
+    GdkDrag *drag = gdk_drop_get_drag(drop);
+    return drag && drag == s->drag;
+}
+
+gboolean on_drop_accept(GtkDropTargetAsync *, GdkDrop *drop, gpointer data) {
+    return ffi::contain(gboolean(FALSE), [&] { return gboolean(own_drag(static_cast<TreeState *>(data), drop)); });
+}
+
+GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
+    return ffi::contain(GdkDragAction(0), [&] {
+        auto *s = static_cast<TreeState *>(data);
+        if (!own_drag(s, drop) || !s->cb.drop_allowed)
+            return GdkDragAction(0);
+        std::optional<TreeDropSpot> spot = tree_spot_at(s->scrolled, s->dragged, y);
+        return spot && s->cb.drop_allowed(*spot) ? GDK_ACTION_MOVE : GdkDragAction(0);
+    });
+}
+
+gboolean on_drop(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
+    return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
+        auto *s = static_cast<TreeState *>(data);
+        std::optional<TreeDropSpot> spot =
+            own_drag(s, drop) ? tree_spot_at(s->scrolled, s->dragged, y) : std::nullopt;
+        bool ok = spot && s->cb.drop && s->cb.drop(*spot);
+        gdk_drop_finish(drop, ok ? GDK_ACTION_MOVE : GdkDragAction(0));
+        return ok;
+    });
+}
+
+void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
         GtkListItem *item = GTK_LIST_ITEM(object);
         GtkWidget *expander = gtk_tree_expander_new();
         GtkWidget *cell = flipped_new();
+        GtkDragSource *source = gtk_drag_source_new();
+        gtk_drag_source_set_actions(source, GDK_ACTION_MOVE);
+        g_signal_connect(source, "prepare", G_CALLBACK(on_drag_prepare), data);
+        g_signal_connect(source, "drag-begin", G_CALLBACK(on_drag_begin), data);
+        g_signal_connect(source, "drag-end", G_CALLBACK(on_drag_end), data);
+        gtk_widget_add_controller(cell, GTK_EVENT_CONTROLLER(source));
         g_object_set_qdata(G_OBJECT(cell), cell_item_quark(), item);
         // The core may keep the cell after GTK drops its list item.
         g_object_weak_ref(
@@ -344,6 +411,13 @@ Widget *tree_new(bool multiple, TreeCallbacks callbacks) {
     s->view = gtk_list_view_new(GTK_SELECTION_MODEL(g_object_ref(s->selection)), factory);
     gtk_widget_add_css_class(s->view, "zox-list");
     g_signal_connect(s->selection, "selection-changed", G_CALLBACK(on_selection_changed), s);
+
+    const char *types[] = {kTreeDragType};
+    GtkDropTargetAsync *target = gtk_drop_target_async_new(gdk_content_formats_new(types, 1), GDK_ACTION_MOVE);
+    g_signal_connect(target, "accept", G_CALLBACK(on_drop_accept), s);
+    g_signal_connect(target, "drag-motion", G_CALLBACK(on_drop_motion), s);
+    g_signal_connect(target, "drop", G_CALLBACK(on_drop), s);
+    gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(target));
 
     GtkEventController *keys = gtk_event_controller_key_new();
     g_signal_connect(keys, "key-pressed", G_CALLBACK(on_key), s);
@@ -569,6 +643,66 @@ std::vector<std::pair<std::size_t, Widget *>> tree_bound_cells(Widget *tree) {
         }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+namespace {
+
+// The index of a row among its parent's children (the top level for none).
+std::optional<std::size_t> index_in_parent(TreeState *s, GtkTreeListRow *row) {
+    GtkTreeListRow *parent = gtk_tree_list_row_get_parent(row);
+    std::optional<std::size_t> found;
+    for (guint i = 0;; ++i) {
+        GtkTreeListRow *child = parent ? gtk_tree_list_row_get_child_row(parent, i)
+                                       : gtk_tree_list_model_get_child_row(s->tree, i);
+        if (!child)
+            break;
+        bool hit = child == row;
+        g_object_unref(child);
+        if (hit) {
+            found = i;
+            break;
+        }
+    }
+    if (parent)
+        g_object_unref(parent);
+    return found;
+}
+
+} // namespace
+
+std::optional<TreeDropSpot> tree_spot_at(Widget *tree, std::uint64_t dragged, double y) {
+    TreeState *s = state_of(tree);
+    if (!s)
+        return std::nullopt;
+    for (GtkWidget *cell : s->bound) {
+        auto *item = static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark()));
+        GtkWidget *row_widget = gtk_widget_get_parent(gtk_widget_get_parent(cell)); // cell, expander, row
+        graphene_rect_t r;
+        if (!item || !row_widget || !gtk_widget_get_mapped(row_widget) ||
+            !gtk_widget_compute_bounds(row_widget, s->view, &r) || y < r.origin.y ||
+            y >= r.origin.y + r.size.height)
+            continue;
+        auto *row = GTK_TREE_LIST_ROW(gtk_list_item_get_item(item));
+        if (!row)
+            return std::nullopt;
+        double fraction = (y - r.origin.y) / std::max(double(r.size.height), 1.0);
+        TreeDropSpot spot{dragged, std::nullopt, std::nullopt};
+        // The middle half drops onto the row; the quarters above and below go between rows.
+        if (fraction >= 0.25 && fraction <= 0.75) {
+            spot.parent = key_of_row(row);
+            return spot;
+        }
+        if (GtkTreeListRow *parent = gtk_tree_list_row_get_parent(row)) {
+            spot.parent = key_of_row(parent);
+            g_object_unref(parent);
+        }
+        std::optional<std::size_t> at = index_in_parent(s, row);
+        if (!at)
+            return std::nullopt;
+        spot.index = fraction < 0.25 ? *at : *at + 1;
+        return spot;
+    }
+    return std::nullopt;
 }
 
 } // namespace platform::appkit

@@ -25,7 +25,24 @@ struct TreeCallbacks {
     std::function<void()> selection_changed;
     // Type-ahead: the label a typed prefix is matched against (none: not matched).
     std::function<std::optional<std::string>(std::uint64_t key)> label;
+    // Moving rows by dragging them inside this outline.
+    std::function<bool(std::uint64_t key)> can_drag;
+    std::function<bool(const struct TreeDropSpot &spot)> drop_allowed;
+    std::function<bool(const struct TreeDropSpot &spot)> drop;
 };
+
+// Where a dragged row would go: onto a row (its key as the parent, no index)
+// or between rows (their parent, none for the top level, and the index there).
+struct TreeDropSpot {
+    std::uint64_t dragged = 0;
+    std::optional<std::uint64_t> parent;
+    std::optional<std::size_t> index;
+    friend bool operator==(const TreeDropSpot &, const TreeDropSpot &) = default;
+};
+
+inline constexpr const char *kTreeDragType = "dev.quorvale.zox.tree.node";
+// The spot of a point in the outline view's coordinates; none off the rows.
+std::optional<TreeDropSpot> tree_spot_at(Widget *tree, std::uint64_t dragged, double y);
 
 Widget *tree_new(bool multiple, TreeCallbacks callbacks);
 bool is_tree(Widget *w);

@@ -410,6 +410,40 @@ TEST_F(TreeTest, CellsOfShownRowsAreProvided) {
               (std::vector<std::uint64_t>{1, 2, 3}));
 }
 
+TEST_F(TreeTest, DropSpotsAreOntoARowOrBetweenSiblings) {
+    NativeView v = make_tree();
+    patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::SetExpanded{2, true}});
+    spin();
+    pa::settle(widget_of(v));
+    // Rows: 1, 2, 21, 22, 3; each row's own box in the view.
+    std::vector<pa::Bounds> rows;
+    for (auto [row, cell] : pa::tree_bound_cells(widget_of(v))) {
+        GtkWidget *row_widget = gtk_widget_get_parent(gtk_widget_get_parent(cell));
+        rows.push_back(*pa::bounds_in(row_widget, pa::tree_view_of(widget_of(v))));
+    }
+    ASSERT_EQ(rows.size(), 5u);
+    auto at = [&](std::size_t row, double fraction) {
+        return pa::tree_spot_at(widget_of(v), 3, rows[row].y + rows[row].height * fraction);
+    };
+    using Spot = pa::TreeDropSpot;
+    struct Case {
+        std::size_t row;
+        double fraction;
+        Spot want;
+    };
+    const std::vector<Case> cases = {
+        {0, 0.5, Spot{3, 1, std::nullopt}}, // onto row 1
+        {1, 0.1, Spot{3, std::nullopt, 1}}, // above 2, at the top level
+        {1, 0.9, Spot{3, std::nullopt, 2}}, // below 2
+        {2, 0.1, Spot{3, 2, 0}},            // above 21, inside 2
+        {3, 0.9, Spot{3, 2, 2}},            // below 22
+        {3, 0.5, Spot{3, 22, std::nullopt}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(at(c.row, c.fraction), std::optional<Spot>(c.want)) << c.row << " at " << c.fraction;
+    EXPECT_EQ(pa::tree_spot_at(widget_of(v), 3, rows.back().y + rows.back().height + 40), std::nullopt);
+}
+
 // --- list items ---
 
 TEST_F(AppKitTest, AListItemShowsOnlyItsNonEmptyParts) {

@@ -84,6 +84,14 @@ void bind(TreeData &d, std::uint64_t key, pa::Widget *cell) {
     pa::tree_cell_set_height(cell, h && *h > 0 ? *h : kTreeRowHeight);
 }
 
+// A source moves rows when it has a mover; its guard answers true to refuse.
+bool can_move(TreeData &d, const pa::TreeDropSpot &spot) {
+    if (!d.source || !d.source->mover)
+        return false;
+    auto guard = d.source->move_guard;
+    return !guard || !(*guard)(spot.dragged, spot.parent, spot.index);
+}
+
 } // namespace
 
 pa::Widget *make_tree(zox_spec::NodeId node, const zox_spec::TreeProps &props) {
@@ -141,6 +149,22 @@ pa::Widget *make_tree(zox_spec::NodeId node, const zox_spec::TreeProps &props) {
             return std::nullopt;
         auto f = d->source->type_select_text;
         return (*f)(key);
+    };
+    cb.can_drag = [live](std::uint64_t) {
+        SharedTree d = live();
+        return d && d->source && d->source->mover;
+    };
+    cb.drop_allowed = [live](const pa::TreeDropSpot &spot) {
+        SharedTree d = live();
+        return d && can_move(*d, spot);
+    };
+    cb.drop = [live](const pa::TreeDropSpot &spot) {
+        SharedTree d = live();
+        if (!d || !can_move(*d, spot))
+            return false;
+        auto mover = d->source->mover; // the source may be replaced while it runs
+        (*mover)(spot.dragged, spot.parent, spot.index);
+        return true;
     };
     data->view = pa::tree_new(props.multiple, std::move(cb));
     root().trees.insert(key_of(view_of(data->view)), data);
