@@ -62,9 +62,11 @@ Stage &stage() {
         gtk_window_set_child(GTK_WINDOW(st.window), st.root);
         gtk_window_present(GTK_WINDOW(st.window));
         pa::settle(st.window);
-        toolkit().set_event_sink(
-            [](zox_spec::NodeId node, zox_spec::Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
-        auto tree = std::make_unique<zox_core::Tree>(toolkit(), zox_toolkit_appkit::view_of(st.root), 800, 600);
+        toolkit().set_event_sink([](zox_spec::NodeId node, zox_spec::Event e) {
+            zox_core::enqueue_native_event(node, std::move(e));
+        });
+        auto tree =
+            std::make_unique<zox_core::Tree>(toolkit(), zox_toolkit_appkit::view_of(st.root), 800, 600);
         st.core_root = tree->root_node();
         zox_core::install_tree(std::move(tree));
         return st;
@@ -95,16 +97,18 @@ zox_core::RNode core_list(std::shared_ptr<std::vector<std::uint64_t>> keys) {
         zox_reactive::Scope scope = zox_reactive::Scope::child();
         zox_core::RNode label;
         scope.enter([&] {
-            label = zox_core::BuildCx(host).leaf("zox.label",
-                                                 zox_spec::LabelProps{"Row " + std::to_string(i), {}, {}, {}, {}});
+            label = zox_core::BuildCx(host).leaf(
+                "zox.label", zox_spec::LabelProps{"Row " + std::to_string(i), {}, {}, {}, {}});
         });
         auto rebind = [label](std::size_t row) {
             zox_core::with_tree([&](zox_core::TreeOps &t) {
-                t.patch(label, zox_spec::LabelPatch{zox_spec::LabelPatch::Text{"Row " + std::to_string(row), {}}},
+                t.patch(label,
+                        zox_spec::LabelPatch{zox_spec::LabelPatch::Text{"Row " + std::to_string(row), {}}},
                         true);
             });
         };
-        return zox_core::list::BuiltRow{scope, std::make_shared<const std::function<void(std::size_t)>>(rebind)};
+        return zox_core::list::BuiltRow{scope,
+                                        std::make_shared<const std::function<void(std::size_t)>>(rebind)};
     };
     zox_core::list::install_list(list, std::make_shared<const zox_core::list::ListDriver>(std::move(d)));
     toolkit().set_frame(view_of_node(list), {0, 0, 400, 600}, std::nullopt);
@@ -148,8 +152,8 @@ void BM_List100kToLastRow(benchmark::State &state) {
         zox_core::RNode list = core_list(keys_of(kRows));
         pa::Widget *w = widget_of(view_of_node(list));
         pa::settle(w);
-        toolkit().update(view_of_node(list), "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::ScrollToEnd{}},
-                         std::nullopt);
+        toolkit().update(view_of_node(list), "zox.list",
+                         zox_spec::ListPatch{zox_spec::ListPatch::ScrollToEnd{}}, std::nullopt);
         spin_until_last_bound(w);
         if (!last_row_bound(w))
             state.SkipWithError("the last row was never bound");
@@ -174,7 +178,8 @@ GtkWidget *plain_list(guint rows) {
                      nullptr);
     g_signal_connect(factory, "bind", G_CALLBACK(+[](GtkListItemFactory *, GtkListItem *item) {
                          auto *s = GTK_STRING_OBJECT(gtk_list_item_get_item(item));
-                         gtk_label_set_text(GTK_LABEL(gtk_list_item_get_child(item)), gtk_string_object_get_string(s));
+                         gtk_label_set_text(GTK_LABEL(gtk_list_item_get_child(item)),
+                                            gtk_string_object_get_string(s));
                      }),
                      nullptr);
     GtkWidget *view =
@@ -273,9 +278,9 @@ BENCHMARK(BM_Splice100kSixtyFiveEdits)->Unit(benchmark::kMillisecond)->UseRealTi
 
 // An outline whose second root has 10,000 children.
 zox_core::RNode core_tree(std::shared_ptr<bool> expanded) {
-    zox_core::RNode node = zox_core::BuildCx(stage().core_root)
-                               .native("zox.tree", zox_spec::TreeProps{}, zox_core::layout::LeafLayout::shared(), {},
-                                       false);
+    zox_core::RNode node =
+        zox_core::BuildCx(stage().core_root)
+            .native("zox.tree", zox_spec::TreeProps{}, zox_core::layout::LeafLayout::shared(), {}, false);
     zox_core::TreeDriver d;
     d.child_count = [](std::optional<std::uint64_t> p) -> std::size_t {
         return !p ? 3 : *p == 2 ? kChildren : 0;
@@ -288,7 +293,8 @@ zox_core::RNode core_tree(std::shared_ptr<bool> expanded) {
     d.build_cell = [](std::uint64_t k, zox_core::RNode host) {
         zox_reactive::Scope scope = zox_reactive::Scope::child();
         scope.enter([&] {
-            zox_core::BuildCx(host).leaf("zox.label", zox_spec::LabelProps{"Node " + std::to_string(k), {}, {}, {}, {}});
+            zox_core::BuildCx(host).leaf("zox.label",
+                                         zox_spec::LabelProps{"Node " + std::to_string(k), {}, {}, {}, {}});
         });
         return zox_core::OutlineContent{scope, nullptr};
     };
@@ -319,6 +325,28 @@ void BM_TreeExpand10k(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_TreeExpand10k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same outline expanded through our GTK half at once (no patch, no posted turn).
+void BM_TreeExpand10kOutlineOnly(benchmark::State &state) {
+    stage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto expanded = std::make_shared<bool>(false);
+        zox_core::RNode node = core_tree(expanded);
+        pa::Widget *w = widget_of(view_of_node(node));
+        pa::settle(w);
+        state.ResumeTiming();
+        *expanded = true;
+        pa::tree_set_expanded(w, 2, true);
+        pa::settle(w);
+        if (pa::tree_rows(w) != kChildren + 3)
+            state.SkipWithError("the node did not expand");
+        state.PauseTiming();
+        remove_node(node);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TreeExpand10kOutlineOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The anchor: GtkTreeListModel over GtkStringLists, expanded through its row.
 void BM_PlainGtkTreeExpand10k(benchmark::State &state) {
@@ -353,13 +381,14 @@ void BM_PlainGtkTreeExpand10k(benchmark::State &state) {
                              GtkWidget *expander = gtk_list_item_get_child(item);
                              gtk_tree_expander_set_list_row(GTK_TREE_EXPANDER(expander), row);
                              auto *s = GTK_STRING_OBJECT(gtk_tree_list_row_get_item(row));
-                             gtk_label_set_text(GTK_LABEL(gtk_tree_expander_get_child(GTK_TREE_EXPANDER(expander))),
-                                                gtk_string_object_get_string(s));
+                             gtk_label_set_text(
+                                 GTK_LABEL(gtk_tree_expander_get_child(GTK_TREE_EXPANDER(expander))),
+                                 gtk_string_object_get_string(s));
                              g_object_unref(s);
                          }),
                          nullptr);
-        GtkWidget *view = gtk_list_view_new(GTK_SELECTION_MODEL(gtk_single_selection_new(G_LIST_MODEL(model))),
-                                            factory);
+        GtkWidget *view =
+            gtk_list_view_new(GTK_SELECTION_MODEL(gtk_single_selection_new(G_LIST_MODEL(model))), factory);
         GtkWidget *scrolled = gtk_scrolled_window_new();
         gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scrolled), view);
         GtkWidget *window = plain_window(scrolled);

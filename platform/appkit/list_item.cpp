@@ -58,7 +58,8 @@ Widget *list_item_new() {
     gtk_box_append(GTK_BOX(box), column);
     gtk_box_append(GTK_BOX(box), p->detail);
     gtk_box_append(GTK_BOX(box), p->check);
-    g_object_set_qdata_full(G_OBJECT(box), item_quark(), p, [](gpointer d) { delete static_cast<Parts *>(d); });
+    g_object_set_qdata_full(G_OBJECT(box), item_quark(), p,
+                            [](gpointer d) { delete static_cast<Parts *>(d); });
     return box;
 }
 

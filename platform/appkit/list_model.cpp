@@ -124,12 +124,13 @@ void install_css() {
         return;
     GtkCssProvider *css = gtk_css_provider_new();
     // Rows are exactly as high as their cell hosts ask.
-    gtk_css_provider_load_from_data(css,
-                                    "listview.zox-list > row { padding: 0; min-height: 0; }"
-                                    "listview.zox-list.separators > row.zox-supplement { border-bottom: none; }"
-                                    "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
-                                    "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }",
-                                    -1);
+    gtk_css_provider_load_from_data(
+        css,
+        "listview.zox-list > row { padding: 0; min-height: 0; }"
+        "listview.zox-list.separators > row.zox-supplement { border-bottom: none; }"
+        "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
+        "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }",
+        -1);
     gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(css);
@@ -314,7 +315,8 @@ bool own_drag(ListState *s, GdkDrop *drop) {
 }
 
 gboolean on_drop_accept(GtkDropTargetAsync *, GdkDrop *drop, gpointer data) {
-    return ffi::contain(gboolean(FALSE), [&] { return gboolean(own_drag(static_cast<ListState *>(data), drop)); });
+    return ffi::contain(gboolean(FALSE),
+                        [&] { return gboolean(own_drag(static_cast<ListState *>(data), drop)); });
 }
 
 GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
@@ -499,7 +501,8 @@ std::vector<std::size_t> list_selected(Widget *list) {
     GtkBitset *set = gtk_selection_model_get_selection(s->selection);
     GtkBitsetIter iter;
     guint value = 0;
-    for (bool ok = gtk_bitset_iter_init_first(&iter, set, &value); ok; ok = gtk_bitset_iter_next(&iter, &value))
+    for (bool ok = gtk_bitset_iter_init_first(&iter, set, &value); ok;
+         ok = gtk_bitset_iter_next(&iter, &value))
         out.push_back(value);
     gtk_bitset_unref(set);
     return out;

@@ -224,7 +224,8 @@ bool own_drag(TreeState *s, GdkDrop *drop) {
 }
 
 gboolean on_drop_accept(GtkDropTargetAsync *, GdkDrop *drop, gpointer data) {
-    return ffi::contain(gboolean(FALSE), [&] { return gboolean(own_drag(static_cast<TreeState *>(data), drop)); });
+    return ffi::contain(gboolean(FALSE),
+                        [&] { return gboolean(own_drag(static_cast<TreeState *>(data), drop)); });
 }
 
 GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
@@ -413,7 +414,8 @@ Widget *tree_new(bool multiple, TreeCallbacks callbacks) {
     g_signal_connect(s->selection, "selection-changed", G_CALLBACK(on_selection_changed), s);
 
     const char *types[] = {kTreeDragType};
-    GtkDropTargetAsync *target = gtk_drop_target_async_new(gdk_content_formats_new(types, 1), GDK_ACTION_MOVE);
+    GtkDropTargetAsync *target =
+        gtk_drop_target_async_new(gdk_content_formats_new(types, 1), GDK_ACTION_MOVE);
     g_signal_connect(target, "accept", G_CALLBACK(on_drop_accept), s);
     g_signal_connect(target, "drag-motion", G_CALLBACK(on_drop_motion), s);
     g_signal_connect(target, "drop", G_CALLBACK(on_drop), s);
@@ -539,7 +541,8 @@ std::vector<std::uint64_t> tree_selected(Widget *tree) {
     GtkBitset *set = gtk_selection_model_get_selection(s->selection);
     GtkBitsetIter iter;
     guint value = 0;
-    for (bool ok = gtk_bitset_iter_init_first(&iter, set, &value); ok; ok = gtk_bitset_iter_next(&iter, &value))
+    for (bool ok = gtk_bitset_iter_init_first(&iter, set, &value); ok;
+         ok = gtk_bitset_iter_next(&iter, &value))
         if (std::optional<std::uint64_t> key = tree_key_at(tree, value))
             out.push_back(*key);
     gtk_bitset_unref(set);

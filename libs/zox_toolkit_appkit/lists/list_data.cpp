@@ -533,8 +533,9 @@ void ListData::apply_row_heights() {
 // --- scrolling ---
 
 RowSpan ListData::row_rect(std::size_t row, const Spans &spans) {
-    auto at = std::lower_bound(spans.begin(), spans.end(), row,
-                               [](const std::pair<std::size_t, RowSpan> &e, std::size_t r) { return e.first < r; });
+    auto at =
+        std::lower_bound(spans.begin(), spans.end(), row,
+                         [](const std::pair<std::size_t, RowSpan> &e, std::size_t r) { return e.first < r; });
     if (at != spans.end() && at->first == row)
         return at->second;
     return estimated_row(row, surface_->rows(), surface_->scroll().upper);
@@ -579,8 +580,8 @@ void ListData::land_settling() {
     ScrollState s = surface_->scroll();
     double target = std::max(s.upper - s.page, 0.0);
     if (settle_.kind == SettleRequest::Kind::Row && n >= 1)
-        target = scroll_target(settle_.placement, row_rect(std::min(settle_.row, n - 1), surface_->bound_spans()),
-                               s.y, s.page);
+        target = scroll_target(settle_.placement,
+                               row_rect(std::min(settle_.row, n - 1), surface_->bound_spans()), s.y, s.page);
     target = std::clamp(target, 0.0, std::max(s.upper - s.page, 0.0));
     if (std::abs(target - s.y) > kHeightSlack) {
         surface_->scroll_to(target);
@@ -605,8 +606,9 @@ void ListData::post_settling() {
         self.land_settling();
         ScrollState after = self.surface_->scroll();
         // Settled: nothing moved and the content stopped growing.
-        if (std::abs(after.y - before.y) <= kHeightSlack && std::abs(after.upper - before.upper) <= kHeightSlack &&
-            self.settle_rounds_ > 2 && !self.heights_posted_)
+        if (std::abs(after.y - before.y) <= kHeightSlack &&
+            std::abs(after.upper - before.upper) <= kHeightSlack && self.settle_rounds_ > 2 &&
+            !self.heights_posted_)
             self.settle_.kind = SettleRequest::Kind::None;
     });
 }

@@ -8,8 +8,8 @@
 #include "zox_toolkit_appkit/lists/list_surface.h"
 #include "zox_toolkit_appkit/lists/splice_rows.h"
 
-#include "zox_spec/toolkit/list_source.h"
 #include "zox_spec/event/event.h"
+#include "zox_spec/toolkit/list_source.h"
 #include "zox_spec/value/node_id.h"
 
 #include <cstdint>

@@ -47,7 +47,9 @@ public:
             out.emplace_back(row, view_of(cell));
         return out;
     }
-    std::optional<std::size_t> cell_row(NativeView cell) override { return pa::list_cell_row(widget_of(cell)); }
+    std::optional<std::size_t> cell_row(NativeView cell) override {
+        return pa::list_cell_row(widget_of(cell));
+    }
     void set_cell_height(NativeView cell, double h) override { pa::list_cell_set_height(widget_of(cell), h); }
     double cell_height(NativeView cell) override { return pa::list_cell_height(widget_of(cell)); }
     void set_cell_selectable(NativeView cell, bool selectable) override {
@@ -81,7 +83,9 @@ pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {
             f(*data);
     };
     pa::ListCallbacks cb;
-    cb.bind = [with](pa::Widget *cell, std::size_t p) { with([&](ListData &d) { d.bind_cell(view_of(cell), p); }); };
+    cb.bind = [with](pa::Widget *cell, std::size_t p) {
+        with([&](ListData &d) { d.bind_cell(view_of(cell), p); });
+    };
     cb.unbind = [with](pa::Widget *cell) { with([&](ListData &d) { d.unbind_cell(view_of(cell)); }); };
     cb.teardown = [with](pa::Widget *cell) { with([&](ListData &d) { d.teardown_cell(view_of(cell)); }); };
     cb.selection_changed = [with] { with([](ListData &d) { d.selection_changed(); }); };
@@ -152,7 +156,8 @@ void update_list(pa::Widget *view, const zox_spec::ListPatch &patch) {
                                                          zox_spec::ListScrollRequest::Position::Bottom});
             else if constexpr (std::is_same_v<T, P::ScrollToRow>)
                 data->scroll(zox_spec::ListScrollRequest{zox_spec::ListScrollRequest::Target::Row, change.row,
-                                                         false, zox_spec::ListScrollRequest::Position::Nearest});
+                                                         false,
+                                                         zox_spec::ListScrollRequest::Position::Nearest});
             else if constexpr (std::is_same_v<T, P::Select>)
                 data->select(change.rows);
             // Editing mode has nothing to show here.

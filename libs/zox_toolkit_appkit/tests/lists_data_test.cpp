@@ -66,7 +66,9 @@ public:
         return std::nullopt;
     }
     void set_cell_height(NativeView cell, double h) override { heights[cell.raw] = h; }
-    double cell_height(NativeView cell) override { return heights.contains(cell.raw) ? heights[cell.raw] : 0.0; }
+    double cell_height(NativeView cell) override {
+        return heights.contains(cell.raw) ? heights[cell.raw] : 0.0;
+    }
     void set_cell_selectable(NativeView, bool) override {}
     void set_cell_supplement(NativeView, bool) override {}
     ScrollState scroll() override { return state; }
@@ -118,8 +120,9 @@ protected:
     std::shared_ptr<ListData> make(ListFlags flags = {}) {
         auto surface = std::make_unique<RecordingSurface>();
         s = surface.get();
-        auto data = std::make_shared<ListData>(zox_spec::NodeId{7}, flags, std::move(surface),
-                                               [this](std::function<void()> job) { jobs.push_back(std::move(job)); });
+        auto data =
+            std::make_shared<ListData>(zox_spec::NodeId{7}, flags, std::move(surface),
+                                       [this](std::function<void()> job) { jobs.push_back(std::move(job)); });
         return data;
     }
     void run_jobs() {
@@ -152,8 +155,9 @@ TEST_F(ListDataTest, ASpliceThatDoesNotFitWarnsReloadsAndKeepsTheSelectionByKey)
     rows->keys = {9, 10, 11, 12, 13}; // two rows arrived, one splice announced
     zox_process::testing::LogCapture log;
     data->splice({{K::Insert, 0, 0}});
-    EXPECT_EQ(log.count("zox-toolkit-appkit: a list splice of 1 rows does not fit the 3 rows shown; reloading"),
-              1u);
+    EXPECT_EQ(
+        log.count("zox-toolkit-appkit: a list splice of 1 rows does not fit the 3 rows shown; reloading"),
+        1u);
     EXPECT_EQ(s->ops, (std::vector<std::string>{"reset 5"}));
     EXPECT_EQ(s->selected(), (std::vector<std::size_t>{2}));
     EXPECT_EQ(s->state.y, 40);
@@ -313,7 +317,8 @@ TEST_F(ListDataTest, AReleasedListEndsItsJobsQuietly) {
     auto data = attached({10, 11});
     NativeView cell{500};
     data->unbind_cell(cell);
-    data->scroll({zox_spec::ListScrollRequest::Target::End, 0, false, zox_spec::ListScrollRequest::Position::Bottom});
+    data->scroll(
+        {zox_spec::ListScrollRequest::Target::End, 0, false, zox_spec::ListScrollRequest::Position::Bottom});
     {
         RowPass pass;
         rows->keys = {9, 10, 11};
@@ -342,7 +347,8 @@ TEST_F(ListDataTest, TheViewportIsReportedOnlyWhenListAndSourceAgree) {
 TEST_F(ListDataTest, AScrollToTheEndLandsAtTheContentsEnd) {
     auto data = attached({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     s->state = ScrollState{0, 100, 200};
-    data->scroll({zox_spec::ListScrollRequest::Target::End, 0, false, zox_spec::ListScrollRequest::Position::Bottom});
+    data->scroll(
+        {zox_spec::ListScrollRequest::Target::End, 0, false, zox_spec::ListScrollRequest::Position::Bottom});
     run_jobs();
     EXPECT_EQ(s->state.y, 100);
     EXPECT_EQ(data->settle().kind, SettleRequest::Kind::None);
@@ -401,11 +407,19 @@ TEST_F(ListDropTest, DropGapsAskTheSourceForAFinalIndexAndShowItsAnswer) {
         {"one gap down", 2, 4, same, {2, 3}, 4},
         {"past the end", 2, 10, same, {2, 9}, 10},
         {"upwards", 5, 1, same, {5, 1}, 1},
-        {"the core answers another place", 2, 6, [](std::size_t, std::size_t) { return std::ptrdiff_t(3); },
-         {2, 5}, 4},
+        {"the core answers another place",
+         2,
+         6,
+         [](std::size_t, std::size_t) { return std::ptrdiff_t(3); },
+         {2, 5},
+         4},
         {"refused", 2, 6, [](std::size_t, std::size_t) { return std::ptrdiff_t(-1); }, {2, 5}, std::nullopt},
-        {"an answer past the end is limited", 2, 6, [](std::size_t, std::size_t) { return std::ptrdiff_t(50); },
-         {2, 5}, 10},
+        {"an answer past the end is limited",
+         2,
+         6,
+         [](std::size_t, std::size_t) { return std::ptrdiff_t(50); },
+         {2, 5},
+         10},
     };
     for (const Case &c : cases) {
         reorder = std::make_shared<Reorder>();

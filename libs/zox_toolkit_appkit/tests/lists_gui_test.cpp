@@ -11,16 +11,16 @@
 #include "platform/appkit/tree_model.h"
 
 #include "zox_core/build/build_cx.h"
+#include "zox_core/events/event_pump.h"
 #include "zox_core/layout/leaf_layout.h"
 #include "zox_core/list/list_source.h"
 #include "zox_core/list/list_sync.h"
-#include "zox_core/events/event_pump.h"
 #include "zox_core/tree/tree.h"
 #include "zox_core/tree/tree_access.h"
 
 #include "zox_process/core/panic.h"
-#include "zox_spec/props/node_patches.h"
 #include "zox_process/testing/log_capture.h"
+#include "zox_spec/props/node_patches.h"
 
 #include <gtk/gtk.h>
 
@@ -94,7 +94,8 @@ protected:
             };
             zox_core::RNode label;
             scope.enter([&] {
-                label = zox_core::BuildCx(host).leaf("zox.label", zox_spec::LabelProps{text(i), {}, {}, {}, {}});
+                label =
+                    zox_core::BuildCx(host).leaf("zox.label", zox_spec::LabelProps{text(i), {}, {}, {}, {}});
             });
             // A recycled cell shows another row: its label follows.
             auto rebind = [label, text](std::size_t row) {
@@ -102,7 +103,8 @@ protected:
                     t.patch(label, zox_spec::LabelPatch{zox_spec::LabelPatch::Text{text(row), {}}}, true);
                 });
             };
-            return zox_core::list::BuiltRow{scope, std::make_shared<const std::function<void(std::size_t)>>(rebind)};
+            return zox_core::list::BuiltRow{scope,
+                                            std::make_shared<const std::function<void(std::size_t)>>(rebind)};
         };
         zox_core::list::install_list(list, std::make_shared<const zox_core::list::ListDriver>(std::move(d)));
         NativeView v = *zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(list); });
@@ -168,7 +170,8 @@ protected:
                 zox_process::panic("bind failed");
             bound_rows.push_back(r);
         });
-        s.is_header = shared<bool(std::size_t)>([this](std::size_t r) { return header_row && r == *header_row; });
+        s.is_header =
+            shared<bool(std::size_t)>([this](std::size_t r) { return header_row && r == *header_row; });
         toolkit().attach_list(v, s);
         pa::settle(widget_of(v));
         spin();
@@ -253,7 +256,8 @@ TEST_F(ListTest, AScrollToTheLastRowLandsOnceHeightsSettle) {
     s.count = shared<std::size_t()>([ks] { return ks->size(); });
     s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
     s.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
-    s.height = shared<std::optional<double>(NativeView)>([](NativeView) -> std::optional<double> { return 50.0; });
+    s.height =
+        shared<std::optional<double>(NativeView)>([](NativeView) -> std::optional<double> { return 50.0; });
     toolkit().attach_list(v, s);
     pa::settle(widget_of(v));
     spin();
@@ -306,7 +310,9 @@ protected:
     zox_spec::TreeSource source() {
         zox_spec::TreeSource s;
         s.child_count = shared<std::size_t(std::optional<std::uint64_t>)>(
-            [](std::optional<std::uint64_t> p) -> std::size_t { return !p ? 3 : *p == 2 ? 2 : 0; });
+            [](std::optional<std::uint64_t> p) -> std::size_t { return !p        ? 3
+                                                                       : *p == 2 ? 2
+                                                                                 : 0; });
         s.child_at = shared<std::uint64_t(std::optional<std::uint64_t>, std::size_t)>(
             [](std::optional<std::uint64_t> p, std::size_t i) -> std::uint64_t {
                 return !p ? i + 1 : 21 + i;

@@ -36,8 +36,8 @@ TEST(SpliceRowsTest, TheMapAnswersForTheOldRowsAndFollowsEachEdit) {
         const char *name;
         std::size_t shown;
         std::vector<RowDelta> edits;
-        Rows before;              // what each shown row maps to before any edit reaches the list
-        Rows after;               // after the same edits went through the map
+        Rows before; // what each shown row maps to before any edit reaches the list
+        Rows after;  // after the same edits went through the map
     };
     const std::vector<Case> cases = {
         {"insert at the front", 3, {ins(0)}, {1, 2, 3}, {0, 1, 2, 3}},
@@ -70,13 +70,13 @@ TEST(SpliceRowsTest, ASpliceFitsOnlyWhenEveryEditIsValidAndTheCountsAgree) {
         bool fits;
     };
     const std::vector<Case> cases = {
-        {3, {ins(3)}, 4, true},        // appending at the end is valid
-        {3, {ins(4)}, 4, false},       // past the end
-        {3, {rem(3)}, 2, false},       // no row 3
+        {3, {ins(3)}, 4, true},  // appending at the end is valid
+        {3, {ins(4)}, 4, false}, // past the end
+        {3, {rem(3)}, 2, false}, // no row 3
         {3, {rem(0), rem(0)}, 1, true},
-        {3, {mov(0, 3)}, 3, false},    // a move stays within the rows
+        {3, {mov(0, 3)}, 3, false}, // a move stays within the rows
         {3, {mov(2, 0)}, 3, true},
-        {3, {ins(0)}, 5, false},       // the source has more rows than the edits make
+        {3, {ins(0)}, 5, false}, // the source has more rows than the edits make
         {3, {}, 3, true},
         {3, {}, 4, false},
     };
@@ -143,7 +143,8 @@ TEST(RowGeometryTest, OnlyFullyVisibleRowsAreReportedWithATolerance) {
         {"end of content in view", 140, 220, 7, 3, 10, VisibleRows{7, 9, 0}},
     };
     for (const Case &c : cases) {
-        std::optional<VisibleRows> got = fully_visible(c.first, c.length, c.count, c.top, c.bottom, rows_of_20);
+        std::optional<VisibleRows> got =
+            fully_visible(c.first, c.length, c.count, c.top, c.bottom, rows_of_20);
         ASSERT_EQ(got.has_value(), c.want.has_value()) << c.name;
         if (!got)
             continue;
@@ -195,9 +196,7 @@ TEST(RowGeometryTest, DropGapsAskForFinalIndexes) {
         {3, 2, 10, 2},  // the gap just below: still its place
         {0, 5, 10, 0},  // to the top
         {10, 2, 10, 9}, // past the end: c - 1
-        {99, 2, 10, 9},
-        {-4, 2, 10, 0},
-        {0, 0, 0, 0},
+        {99, 2, 10, 9}, {-4, 2, 10, 0}, {0, 0, 0, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(requested_final_index(c.gap, c.from, c.count), c.want) << c.gap << " from " << c.from;
