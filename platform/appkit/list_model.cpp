@@ -590,6 +590,11 @@ void list_cell_set_supplement(Widget *cell, bool supplement) {
         gtk_widget_remove_css_class(row, "zox-supplement");
 }
 
+Widget *list_cell_pick(Widget *cell, double x, double y) {
+    GtkWidget *hit = gtk_widget_pick(cell, x, y, GTK_PICK_DEFAULT);
+    return hit ? hit : cell;
+}
+
 ListScroll list_scroll_state(Widget *list) {
     ListState *s = state_of(list);
     if (!s)

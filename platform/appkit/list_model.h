@@ -78,6 +78,9 @@ double list_cell_height(Widget *cell);
 void list_cell_set_selectable(Widget *cell, bool selectable);
 void list_cell_set_supplement(Widget *cell, bool supplement);
 
+// The deepest widget of the cell at a point of the cell (the cell itself when none is deeper).
+Widget *list_cell_pick(Widget *cell, double x, double y);
+
 struct ListScroll {
     double y = 0;     // offset of the visible area
     double page = 0;  // its height

@@ -1,10 +1,13 @@
 #include "zox_toolkit_appkit/lists/native_list.h"
 
+#include "zox_toolkit_appkit/menus/menus.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
+#include "platform/appkit/flipped.h"
 #include "platform/appkit/list_model.h"
 #include "platform/appkit/main_queue.h"
+#include "platform/appkit/menu.h"
 
 #include "zox_process/core/borrow_cell.h"
 #include "zox_spec/services/sidetable/side_table.h"
@@ -74,7 +77,42 @@ private:
     pa::Widget *list_; // owned by the node; the surface lives no longer than the list's data
 };
 
+bool has_builder(pa::Widget *w) {
+    auto builder = tables().ctx_menu_fns.get(key_of(view_of(w)));
+    return builder && *builder;
+}
+
+// The first view of the cell's content, depth first, that builds a context menu.
+pa::Widget *row_menu_provider(pa::Widget *view) {
+    if (has_builder(view))
+        return view;
+    if (pa::is_flipped(view))
+        for (std::size_t i = 0, n = pa::flipped_child_count(view); i < n; ++i)
+            if (pa::Widget *found = row_menu_provider(pa::flipped_child_at(view, i)))
+                return found;
+    return nullptr;
+}
+
+// A secondary click anywhere on a row opens the menu its content builds. A
+// click on content that builds its own menu is left to that content.
+void row_menu(pa::Widget *cell, double x, double y) {
+    for (pa::Widget *w = pa::list_cell_pick(cell, x, y); w && w != cell; w = pa::parent_of(w))
+        if (has_builder(w))
+            return;
+    pa::Widget *provider = row_menu_provider(cell);
+    if (!provider)
+        return;
+    auto [px, py] = pa::translate_point(cell, provider, x, y);
+    std::vector<zox_spec::MenuItem> items = menus::menu_for_click(provider, {px, py});
+    if (!items.empty())
+        menus::pop_menu(cell, items, zox_geometry::Point{x, y});
+}
+
 } // namespace
+
+void install_row_menu(pa::Widget *cell) {
+    pa::on_secondary_click(cell, [cell](double x, double y) { row_menu(cell, x, y); });
+}
 
 pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {
     auto weak = std::make_shared<std::weak_ptr<ListData>>();
@@ -84,6 +122,7 @@ pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {
     };
     pa::ListCallbacks cb;
     cb.bind = [with](pa::Widget *cell, std::size_t p) {
+        install_row_menu(cell);
         with([&](ListData &d) { d.bind_cell(view_of(cell), p); });
     };
     cb.unbind = [with](pa::Widget *cell) { with([&](ListData &d) { d.unbind_cell(view_of(cell)); }); };

@@ -16,6 +16,9 @@ platform::appkit::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListP
 // The list's data keeper; null for a view that is no list (or was released).
 std::shared_ptr<ListData> list_entry(platform::appkit::Widget *view);
 
+// Secondary clicks on the cell open its content's menu (once per cell).
+void install_row_menu(platform::appkit::Widget *cell);
+
 // A view that is no list drops the source.
 void attach_list(platform::appkit::Widget *view, const zox_spec::ListSource &source);
 void update_list(platform::appkit::Widget *view, const zox_spec::ListPatch &patch);

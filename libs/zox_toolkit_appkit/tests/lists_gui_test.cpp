@@ -8,6 +8,7 @@
 
 #include "platform/appkit/list_item.h"
 #include "platform/appkit/list_model.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/tree_model.h"
 
 #include "zox_core/build/build_cx.h"
@@ -292,6 +293,46 @@ TEST_F(ListCoreTest, ScrollingToTheEndBindsTheLastRow) {
     ASSERT_FALSE(cells.empty());
     EXPECT_EQ(cells.back().first, 4999u);
     expect_cells_match(*keys);
+}
+
+// A row's content builds its menu on a small badge; a secondary click elsewhere
+// on the row asks that builder, one on the badge is the badge's own.
+TEST_F(ListTest, ASecondaryClickOnARowAsksItsContentsMenuBuilder) {
+    auto asked = std::make_shared<std::vector<zox_geometry::Point>>();
+    keys = std::make_shared<std::vector<std::uint64_t>>(std::vector<std::uint64_t>{1, 2, 3});
+    zox_spec::ListProps props;
+    props.row_height = 30;
+    NativeView v = add("zox.list", props, {0, 0, 300, 240});
+    zox_spec::ListSource s;
+    auto ks = keys;
+    s.count = shared<std::size_t()>([ks] { return ks->size(); });
+    s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+    s.bind = shared<void(std::size_t, NativeView)>([asked](std::size_t, NativeView cell) {
+        if (pa::flipped_child_count(widget_of(cell)) > 0)
+            return;
+        NativeView badge = toolkit().realize("zox.container", std::any(), zox_spec::NodeId{900});
+        toolkit().insert(cell, badge, 0);
+        toolkit().set_frame(badge, {10, 5, 40, 20}, std::nullopt);
+        toolkit().set_context_menu_fn(
+            badge, {},
+            std::make_shared<const std::function<std::vector<zox_spec::MenuItem>(zox_geometry::Point)>>(
+                [asked](zox_geometry::Point p) {
+                    asked->push_back(p);
+                    return std::vector<zox_spec::MenuItem>{};
+                }));
+    });
+    toolkit().attach_list(v, s);
+    pa::settle(widget_of(v));
+    spin();
+    auto cells = pa::list_bound_cells(widget_of(v));
+    ASSERT_FALSE(cells.empty());
+    pa::Widget *cell = cells.front().second;
+    pa::secondary_click(cell, 200, 15);
+    ASSERT_EQ(asked->size(), 1u);
+    EXPECT_NEAR((*asked)[0].x, 190, 0.01); // in the badge's coordinates
+    EXPECT_NEAR((*asked)[0].y, 10, 0.01);
+    pa::secondary_click(cell, 20, 10); // on the badge: its own handler answers
+    EXPECT_EQ(asked->size(), 1u);
 }
 
 // --- outlines ---
