@@ -198,6 +198,13 @@ TEST_F(ListTest, TheUsersSelectionIsReportedAndAPatchsIsNot) {
     patch(v, "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::Select{{3}}});
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(pa::list_selected(widget_of(v)), (std::vector<std::size_t>{3}));
+    // The header's row is not selectable by the user; the others are.
+    for (auto [row, cell] : pa::list_bound_cells(widget_of(v))) {
+        auto *item = static_cast<GtkListItem *>(
+            g_object_get_qdata(G_OBJECT(cell), g_quark_from_static_string("zox-list-item")));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(bool(gtk_list_item_get_selectable(item)), row != 1) << "row " << row;
+    }
 }
 
 TEST_F(ListTest, SelectionSurvivesAReloadByKey) {
@@ -359,6 +366,7 @@ protected:
                 return !p ? i + 1 : 21 + i;
             });
         s.expandable = shared<bool(std::uint64_t)>([](std::uint64_t k) { return k == 2; });
+        s.group_row = shared<bool(std::uint64_t)>([this](std::uint64_t k) { return group && k == *group; });
         s.expanded = shared<bool(std::uint64_t)>([this](std::uint64_t k) { return k == 2 && core_expanded; });
         s.cell_provider = shared<void(std::uint64_t, NativeView)>(
             [this](std::uint64_t k, NativeView) { provided.push_back(k); });
@@ -385,6 +393,7 @@ protected:
     }
     std::vector<std::uint64_t> provided;
     bool core_expanded = false;
+    std::optional<std::uint64_t> group;
 };
 
 TEST_F(TreeTest, TheCoresExpansionIsQuietAndTheUsersIsReported) {
@@ -489,6 +498,17 @@ TEST_F(TreeTest, DropSpotsAreOntoARowOrBetweenSiblings) {
     for (const Case &c : cases)
         EXPECT_EQ(at(c.row, c.fraction), std::optional<Spot>(c.want)) << c.row << " at " << c.fraction;
     EXPECT_EQ(pa::tree_spot_at(widget_of(v), 3, rows.back().y + rows.back().height + 40), std::nullopt);
+}
+
+TEST_F(TreeTest, AGroupRowCannotBeSelected) {
+    group = 1;
+    NativeView v = make_tree();
+    for (auto [row, cell] : pa::tree_bound_cells(widget_of(v))) {
+        auto *item = static_cast<GtkListItem *>(
+            g_object_get_qdata(G_OBJECT(cell), g_quark_from_static_string("zox-tree-list-item")));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(bool(gtk_list_item_get_selectable(item)), row != 0) << "row " << row;
+    }
 }
 
 // --- list items ---
