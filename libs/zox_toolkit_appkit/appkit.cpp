@@ -292,6 +292,12 @@ zox_spec::Support AppKit::capability(zox_spec::Cap cap) {
     case Cap::WindowStates:
     case Cap::WindowFullscreen:
     case Cap::Split:
+    case Cap::CoverSheet:
+    case Cap::ListRecycling:
+    case Cap::ListReorder:
+    case Cap::ListItem:
+    case Cap::Tree:
+    case Cap::TreeMove:
         return zox_spec::Support::Native;
     case Cap::PullRefresh:
     case Cap::PullRefreshGesture:

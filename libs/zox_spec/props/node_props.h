@@ -168,6 +168,8 @@ struct ListProps {
     std::optional<double> row_height; // none: rows size themselves
     bool selectable = true;
     bool multiple = false;
+    bool activate_on_double_click = false; // double click and Return report Activate
+    bool separators = false;               // lines between rows
 
     friend bool operator==(const ListProps &, const ListProps &) = default;
 };

@@ -3,6 +3,7 @@
 #include "zox_toolkit_appkit/appkit.h"
 
 #include "zox_toolkit_appkit/nav/sidebar.h"
+#include "zox_toolkit_appkit/lists/list_item.h"
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -46,7 +47,7 @@ Size AppKit::measure(zox_spec::NativeView view, std::string_view kind, zox_spec:
     if (kind == "zox.text_area")
         return textarea::measure_any(w, p);
     if (kind == "zox.list_item")
-        return {p.width.value_or(std::ceil(fit_w(w))), std::max(std::ceil(fit_h(w)), 28.0)};
+        return lists::measure_list_item(w, p.width);
     if (kind == "zox.text_field")
         return {p.width.value_or(std::max(fit_w(w), 160.0)), std::ceil(std::max(fit_h(w), 22.0))};
     if (kind == "zox.divider")

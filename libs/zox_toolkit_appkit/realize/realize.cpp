@@ -9,6 +9,8 @@
 #include "zox_toolkit_appkit/nav/host.h"
 #include "zox_toolkit_appkit/nav/pages.h"
 #include "zox_toolkit_appkit/nav/sidebar.h"
+#include "zox_toolkit_appkit/lists/list_item.h"
+#include "zox_toolkit_appkit/lists/native_list.h"
 #include "zox_toolkit_appkit/picker/picker.h"
 #include "zox_toolkit_appkit/realize/builtin_controls.h"
 #include "zox_toolkit_appkit/scroll/scroll.h"
@@ -16,6 +18,7 @@
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
+#include "zox_toolkit_appkit/tree/native_tree.h"
 #include "zox_toolkit_appkit/views/container.h"
 #include "zox_toolkit_appkit/views/cover.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -138,9 +141,20 @@ NativeView AppKit::realize(std::string_view kind, const std::any &props, zox_spe
         case Builtin::SplitPane:
             view = split::realize_split_pane(node, std::any_cast<zox_spec::SplitPaneProps>(&props));
             break;
+        case Builtin::List:
+            if (const auto *p = required(std::type_identity<zox_spec::ListProps>{}))
+                view = lists::make_list(node, *p);
+            break;
+        case Builtin::Tree:
+            if (const auto *p = required(std::type_identity<zox_spec::TreeProps>{}))
+                view = tree::make_tree(node, *p);
+            break;
+        case Builtin::ListItem:
+            if (const auto *p = required(std::type_identity<zox_spec::ListItemProps>{}))
+                view = lists::make_list_item(*p);
+            break;
         default:
-            // Lists, outlines and list rows come with their own issue; until
-            // then a plain container.
+            // Any other built-in kind is a plain container.
             view = pa::flipped_new();
             break;
         }

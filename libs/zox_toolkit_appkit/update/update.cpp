@@ -4,6 +4,8 @@
 
 #include "zox_toolkit_appkit/buttons/button.h"
 #include "zox_toolkit_appkit/images/native_image.h"
+#include "zox_toolkit_appkit/lists/list_item.h"
+#include "zox_toolkit_appkit/lists/native_list.h"
 #include "zox_toolkit_appkit/motion/native.h"
 #include "zox_toolkit_appkit/nav/host.h"
 #include "zox_toolkit_appkit/nav/sidebar.h"
@@ -13,6 +15,7 @@
 #include "zox_toolkit_appkit/split/split.h"
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
+#include "zox_toolkit_appkit/tree/native_tree.h"
 #include "zox_toolkit_appkit/views/container.h"
 #include "zox_toolkit_appkit/toolbar/toolbar.h"
 #include "zox_toolkit_appkit/views/cover.h"
@@ -82,6 +85,15 @@ void AppKit::update(zox_spec::NativeView view, std::string_view kind, const std:
     } else if (kind == "zox.image") {
         if (const auto *p = std::any_cast<zox_spec::ImagePatch>(&patch))
             images::update_image_view(w, *p);
+    } else if (kind == "zox.list") {
+        if (const auto *p = std::any_cast<zox_spec::ListPatch>(&patch))
+            lists::update_list(w, *p);
+    } else if (kind == "zox.tree") {
+        if (const auto *p = std::any_cast<zox_spec::TreePatch>(&patch))
+            tree::update_tree(w, *p);
+    } else if (kind == "zox.list_item") {
+        if (const auto *p = std::any_cast<zox_spec::ListItemPatch>(&patch))
+            lists::update_list_item(w, *p);
     } else if (kind == "zox.picker") {
         picker::update_any(w, patch);
     } else if (kind == "zox.text_area") {

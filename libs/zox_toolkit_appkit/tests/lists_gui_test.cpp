@@ -1,0 +1,538 @@
+// Native lists, outlines and list items on real GTK widgets: the core's list
+// driver binding only the shown rows, splices, selection reports, outline
+// expansion and selection by key, type-ahead, guarded callbacks and release.
+#include "appkit_fixture.h"
+
+#include "zox_toolkit_appkit/lists/native_list.h"
+#include "zox_toolkit_appkit/tree/native_tree.h"
+
+#include "platform/appkit/list_item.h"
+#include "platform/appkit/list_model.h"
+#include "platform/appkit/menu.h"
+#include "platform/appkit/tree_model.h"
+
+#include "zox_core/build/build_cx.h"
+#include "zox_core/events/event_pump.h"
+#include "zox_core/layout/leaf_layout.h"
+#include "zox_core/list/list_source.h"
+#include "zox_core/list/list_sync.h"
+#include "zox_core/tree/tree.h"
+#include "zox_core/tree/tree_access.h"
+
+#include "zox_process/core/panic.h"
+#include "zox_process/testing/log_capture.h"
+#include "zox_spec/props/node_patches.h"
+
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace zox_toolkit_appkit::testing {
+namespace {
+
+using zox_spec::Event;
+using zox_spec::NativeView;
+
+template <class F> zox_spec::SharedFn<F> shared(std::function<F> f) {
+    return std::make_shared<const std::function<F>>(std::move(f));
+}
+
+void spin(int ms = 120) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        pa::drain_main_loop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+std::string label_in(GtkWidget *w) {
+    if (GTK_IS_LABEL(w))
+        return gtk_label_get_text(GTK_LABEL(w));
+    for (GtkWidget *c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+        if (std::string t = label_in(c); !t.empty())
+            return t;
+    return {};
+}
+
+GtkSelectionModel *selection_of(pa::Widget *list) {
+    GtkWidget *view = pa::list_view_of(list) ? pa::list_view_of(list) : pa::tree_view_of(list);
+    return gtk_list_view_get_model(GTK_LIST_VIEW(view));
+}
+
+// --- the core's list driver over the real list ---
+
+class ListCoreTest : public AppKitTest {
+protected:
+    void SetUp() override {
+        AppKitTest::SetUp();
+        toolkit().set_event_sink(
+            [](zox_spec::NodeId node, Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
+        auto tree = std::make_unique<zox_core::Tree>(toolkit(), view_of(root), 600, 400);
+        core_root = tree->root_node();
+        zox_core::install_tree(std::move(tree));
+    }
+    void TearDown() override {
+        zox_core::prepare_remount();
+        spin(30);
+        AppKitTest::TearDown();
+    }
+
+    zox_core::RNode make_list(std::shared_ptr<std::vector<std::uint64_t>> keys) {
+        zox_spec::ListProps props;
+        props.row_height = 30;
+        zox_core::RNode list = zox_core::BuildCx(core_root).native(
+            "zox.list", props, zox_core::layout::LeafLayout::shared(), {}, false);
+        zox_core::list::ListDriver d;
+        d.row_height = zox_core::list::RowHeight{zox_core::list::RowHeight::Rule::Fixed, 30.0};
+        d.count = [keys] { return keys->size(); };
+        d.key = [keys](std::size_t i) { return i < keys->size() ? (*keys)[i] : 0; };
+        d.build = [keys](std::size_t i, zox_core::RNode host) {
+            zox_reactive::Scope scope = zox_reactive::Scope::child();
+            auto text = [keys](std::size_t row) {
+                return "item " + std::to_string(row < keys->size() ? (*keys)[row] : 0);
+            };
+            zox_core::RNode label;
+            scope.enter([&] {
+                label =
+                    zox_core::BuildCx(host).leaf("zox.label", zox_spec::LabelProps{text(i), {}, {}, {}, {}});
+            });
+            // A recycled cell shows another row: its label follows.
+            auto rebind = [label, text](std::size_t row) {
+                zox_core::with_tree([&](zox_core::TreeOps &t) {
+                    t.patch(label, zox_spec::LabelPatch{zox_spec::LabelPatch::Text{text(row), {}}}, true);
+                });
+            };
+            return zox_core::list::BuiltRow{scope,
+                                            std::make_shared<const std::function<void(std::size_t)>>(rebind)};
+        };
+        zox_core::list::install_list(list, std::make_shared<const zox_core::list::ListDriver>(std::move(d)));
+        NativeView v = *zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(list); });
+        toolkit().set_frame(v, {0, 0, 300, 300}, std::nullopt);
+        list_view = widget_of(v);
+        return list;
+    }
+    // Each bound cell shows the key of its row.
+    void expect_cells_match(const std::vector<std::uint64_t> &keys) {
+        auto cells = pa::list_bound_cells(list_view);
+        ASSERT_FALSE(cells.empty());
+        for (auto [row, cell] : cells) {
+            ASSERT_LT(row, keys.size());
+            EXPECT_EQ(label_in(cell), "item " + std::to_string(keys[row])) << "row " << row;
+        }
+    }
+
+    zox_core::RNode core_root;
+    pa::Widget *list_view = nullptr;
+};
+
+TEST_F(ListCoreTest, TheDriverBindsOnlyTheShownRowsWithTheirContent) {
+    auto keys = std::make_shared<std::vector<std::uint64_t>>();
+    for (std::uint64_t k = 0; k < 1000; ++k)
+        keys->push_back(k * 10);
+    make_list(keys);
+    pa::settle(list_view);
+    spin();
+    EXPECT_EQ(pa::list_rows(list_view), 1000u);
+    std::size_t bound = pa::list_bound_cells(list_view).size();
+    EXPECT_GE(bound, 10u);
+    EXPECT_LT(bound, 300u);
+    EXPECT_LT(pa::list_items_made(list_view), 300u) << "GTK asks only for the rows it shows";
+    expect_cells_match(*keys);
+}
+
+TEST_F(ListCoreTest, SplicesFromTheCoreReachTheShownRows) {
+    auto keys = std::make_shared<std::vector<std::uint64_t>>(std::vector<std::uint64_t>{1, 2, 3, 4, 5});
+    zox_core::RNode list = make_list(keys);
+    pa::settle(list_view);
+    spin();
+    zox_core::list::Snapshot before{*keys, std::nullopt};
+    *keys = {9, 1, 2, 4, 5, 3};
+    zox_core::list::list_sync(list, before, zox_core::list::Snapshot{*keys, std::nullopt});
+    spin();
+    EXPECT_EQ(pa::list_rows(list_view), 6u);
+    expect_cells_match(*keys);
+}
+
+// --- lists over a source of the test's own ---
+
+class ListTest : public AppKitTest {
+protected:
+    NativeView make(zox_spec::ListProps props, std::vector<std::uint64_t> k) {
+        keys = std::make_shared<std::vector<std::uint64_t>>(std::move(k));
+        NativeView v = add("zox.list", props, {0, 0, 300, 240});
+        zox_spec::ListSource s;
+        auto ks = keys;
+        s.count = shared<std::size_t()>([ks] { return ks->size(); });
+        s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+        s.bind = shared<void(std::size_t, NativeView)>([this](std::size_t r, NativeView) {
+            if (throw_in_bind)
+                zox_process::panic("bind failed");
+            bound_rows.push_back(r);
+        });
+        s.is_header =
+            shared<bool(std::size_t)>([this](std::size_t r) { return header_row && r == *header_row; });
+        toolkit().attach_list(v, s);
+        pa::settle(widget_of(v));
+        spin();
+        events.clear();
+        return v;
+    }
+    std::shared_ptr<std::vector<std::uint64_t>> keys;
+    std::vector<std::size_t> bound_rows;
+    std::optional<std::size_t> header_row;
+    bool throw_in_bind = false;
+};
+
+TEST_F(ListTest, TheUsersSelectionIsReportedAndAPatchsIsNot) {
+    header_row = 1;
+    NativeView v = make({}, {10, 20, 30, 40}); // rows A, header, B, C
+    GtkSelectionModel *sel = selection_of(widget_of(v));
+    gtk_selection_model_select_item(sel, 2, TRUE);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].second, Event(Event::Select{2}));
+    gtk_selection_model_unselect_item(sel, 2);
+    EXPECT_EQ(events.back().second, Event(Event::Selection{}));
+    events.clear();
+    patch(v, "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::Select{{3}}});
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(pa::list_selected(widget_of(v)), (std::vector<std::size_t>{3}));
+    // The header's row is not selectable by the user; the others are.
+    for (auto [row, cell] : pa::list_bound_cells(widget_of(v))) {
+        auto *item = static_cast<GtkListItem *>(
+            g_object_get_qdata(G_OBJECT(cell), g_quark_from_static_string("zox-list-item")));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(bool(gtk_list_item_get_selectable(item)), row != 1) << "row " << row;
+    }
+}
+
+TEST_F(ListTest, SelectionSurvivesAReloadByKey) {
+    NativeView v = make({}, {10, 20, 30});
+    patch(v, "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::Select{{1}}});
+    *keys = {5, 10, 20, 30};
+    patch(v, "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::Reload{}});
+    spin();
+    EXPECT_EQ(pa::list_selected(widget_of(v)), (std::vector<std::size_t>{2}));
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ListTest, APanicInTheSourceStaysInsideTheCallback) {
+    throw_in_bind = true;
+    zox_process::testing::LogCapture log;
+    NativeView v = make({}, {1, 2, 3});
+    EXPECT_GE(log.count("bind failed"), 1u);
+    throw_in_bind = false;
+    patch(v, "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::Reload{}});
+    spin();
+    EXPECT_FALSE(bound_rows.empty()) << "the list goes on binding";
+}
+
+TEST_F(ListTest, AReleasedListEndsItsJobsQuietly) {
+    NativeView v = make({}, {1, 2, 3});
+    EXPECT_TRUE(toolkit().list_scroll(v, {zox_spec::ListScrollRequest::Target::End, 0, false,
+                                          zox_spec::ListScrollRequest::Position::Bottom}));
+    patch(v, "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::Reload{}});
+    std::size_t before = bound_rows.size();
+    toolkit().release(v);
+    spin();
+    EXPECT_EQ(bound_rows.size(), before);
+    EXPECT_FALSE(toolkit().list_scroll(v, {}));
+}
+
+TEST_F(ListTest, ActivationCountsOnlyForListsThatActivate) {
+    for (bool on : {false, true}) {
+        zox_spec::ListProps props;
+        props.activate_on_double_click = on;
+        NativeView v = make(props, {1, 2, 3});
+        g_signal_emit_by_name(pa::list_view_of(widget_of(v)), "activate", 1u);
+        EXPECT_EQ(events.size(), on ? 1u : 0u);
+        if (on) {
+            EXPECT_EQ(events[0].second, Event(Event::Activate{1}));
+        }
+    }
+}
+
+// Rows measure 50 points only once bound; the list first lays them out at its estimate.
+TEST_F(ListTest, AScrollToTheLastRowLandsOnceHeightsSettle) {
+    keys = std::make_shared<std::vector<std::uint64_t>>();
+    for (std::uint64_t k = 0; k < 200; ++k)
+        keys->push_back(k);
+    NativeView v = add("zox.list", zox_spec::ListProps{}, {0, 0, 300, 240});
+    zox_spec::ListSource s;
+    auto ks = keys;
+    s.count = shared<std::size_t()>([ks] { return ks->size(); });
+    s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+    s.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
+    s.height =
+        shared<std::optional<double>(NativeView)>([](NativeView) -> std::optional<double> { return 50.0; });
+    toolkit().attach_list(v, s);
+    pa::settle(widget_of(v));
+    spin();
+    ASSERT_TRUE(toolkit().list_scroll(v, {zox_spec::ListScrollRequest::Target::Row, 199, false,
+                                          zox_spec::ListScrollRequest::Position::Bottom}));
+    for (int i = 0; i < 30; ++i) {
+        pa::settle(widget_of(v));
+        spin(20);
+    }
+    std::vector<pa::RowExtent> extents = pa::list_bound_extents(widget_of(v));
+    ASSERT_FALSE(extents.empty());
+    EXPECT_EQ(extents.back().row, 199u);
+    pa::ListScroll at = pa::list_scroll_state(widget_of(v));
+    EXPECT_NEAR(extents.back().bottom, at.y + at.page, 1.0);
+    EXPECT_NEAR(extents.back().bottom - extents.back().top, 50.0, 0.5);
+}
+
+TEST_F(ListCoreTest, ScrollingToTheEndBindsTheLastRow) {
+    auto keys = std::make_shared<std::vector<std::uint64_t>>();
+    for (std::uint64_t k = 0; k < 5000; ++k)
+        keys->push_back(k);
+    make_list(keys);
+    pa::settle(list_view);
+    spin();
+    toolkit().update(view_of(list_view), "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::ScrollToEnd{}},
+                     std::nullopt);
+    for (int i = 0; i < 30; ++i) {
+        pa::settle(list_view);
+        spin(10);
+    }
+    auto cells = pa::list_bound_cells(list_view);
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.back().first, 4999u);
+    expect_cells_match(*keys);
+}
+
+// A row's content builds its menu on a small badge; a secondary click elsewhere
+// on the row asks that builder, one on the badge is the badge's own.
+TEST_F(ListTest, ASecondaryClickOnARowAsksItsContentsMenuBuilder) {
+    auto asked = std::make_shared<std::vector<zox_geometry::Point>>();
+    keys = std::make_shared<std::vector<std::uint64_t>>(std::vector<std::uint64_t>{1, 2, 3});
+    zox_spec::ListProps props;
+    props.row_height = 30;
+    NativeView v = add("zox.list", props, {0, 0, 300, 240});
+    zox_spec::ListSource s;
+    auto ks = keys;
+    s.count = shared<std::size_t()>([ks] { return ks->size(); });
+    s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+    s.bind = shared<void(std::size_t, NativeView)>([asked](std::size_t, NativeView cell) {
+        if (pa::flipped_child_count(widget_of(cell)) > 0)
+            return;
+        NativeView badge = toolkit().realize("zox.container", std::any(), zox_spec::NodeId{900});
+        toolkit().insert(cell, badge, 0);
+        toolkit().set_frame(badge, {10, 5, 40, 20}, std::nullopt);
+        toolkit().set_context_menu_fn(
+            badge, {},
+            std::make_shared<const std::function<std::vector<zox_spec::MenuItem>(zox_geometry::Point)>>(
+                [asked](zox_geometry::Point p) {
+                    asked->push_back(p);
+                    return std::vector<zox_spec::MenuItem>{};
+                }));
+    });
+    toolkit().attach_list(v, s);
+    pa::settle(widget_of(v));
+    spin();
+    auto cells = pa::list_bound_cells(widget_of(v));
+    ASSERT_FALSE(cells.empty());
+    pa::Widget *cell = cells.front().second;
+    pa::secondary_click(cell, 200, 15);
+    ASSERT_EQ(asked->size(), 1u);
+    EXPECT_NEAR((*asked)[0].x, 190, 0.01); // in the badge's coordinates
+    EXPECT_NEAR((*asked)[0].y, 10, 0.01);
+    pa::secondary_click(cell, 20, 10); // on the badge: its own handler answers
+    EXPECT_EQ(asked->size(), 1u);
+}
+
+// --- outlines ---
+
+class TreeTest : public AppKitTest {
+protected:
+    // Roots 1 "Alpha", 2 "Beta" (children 21, 22), 3 "Gamma".
+    NativeView make_tree(bool multiple = false) {
+        NativeView v = add("zox.tree", zox_spec::TreeProps{multiple}, {0, 0, 300, 240});
+        toolkit().attach_tree(v, source());
+        pa::settle(widget_of(v));
+        spin();
+        events.clear();
+        return v;
+    }
+    zox_spec::TreeSource source() {
+        zox_spec::TreeSource s;
+        s.child_count = shared<std::size_t(std::optional<std::uint64_t>)>(
+            [](std::optional<std::uint64_t> p) -> std::size_t { return !p        ? 3
+                                                                       : *p == 2 ? 2
+                                                                                 : 0; });
+        s.child_at = shared<std::uint64_t(std::optional<std::uint64_t>, std::size_t)>(
+            [](std::optional<std::uint64_t> p, std::size_t i) -> std::uint64_t {
+                return !p ? i + 1 : 21 + i;
+            });
+        s.expandable = shared<bool(std::uint64_t)>([](std::uint64_t k) { return k == 2; });
+        s.group_row = shared<bool(std::uint64_t)>([this](std::uint64_t k) { return group && k == *group; });
+        s.expanded = shared<bool(std::uint64_t)>([this](std::uint64_t k) { return k == 2 && core_expanded; });
+        s.cell_provider = shared<void(std::uint64_t, NativeView)>(
+            [this](std::uint64_t k, NativeView) { provided.push_back(k); });
+        s.type_select_text = shared<std::optional<std::string>(std::uint64_t)>(
+            [](std::uint64_t k) -> std::optional<std::string> {
+                switch (k) {
+                case 1:
+                    return "Alpha";
+                case 2:
+                    return "Beta";
+                case 3:
+                    return "Gamma";
+                default:
+                    return "Child";
+                }
+            });
+        return s;
+    }
+    std::vector<std::uint64_t> shown(NativeView v) {
+        std::vector<std::uint64_t> out;
+        for (std::size_t i = 0; i < pa::tree_rows(widget_of(v)); ++i)
+            out.push_back(*pa::tree_key_at(widget_of(v), i));
+        return out;
+    }
+    std::vector<std::uint64_t> provided;
+    bool core_expanded = false;
+    std::optional<std::uint64_t> group;
+};
+
+TEST_F(TreeTest, TheCoresExpansionIsQuietAndTheUsersIsReported) {
+    NativeView v = make_tree();
+    EXPECT_EQ(shown(v), (std::vector<std::uint64_t>{1, 2, 3}));
+    patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::SetExpanded{2, true}});
+    spin();
+    EXPECT_EQ(shown(v), (std::vector<std::uint64_t>{1, 2, 21, 22, 3}));
+    EXPECT_TRUE(events.empty());
+
+    auto *row = GTK_TREE_LIST_ROW(g_list_model_get_item(G_LIST_MODEL(selection_of(widget_of(v))), 1));
+    gtk_tree_list_row_set_expanded(row, FALSE); // as the expander does for a click
+    g_object_unref(row);
+    std::vector<Event> expands;
+    for (const auto &[node, e] : events)
+        if (e.get_if<Event::Expand>())
+            expands.push_back(e);
+    EXPECT_EQ(expands, (std::vector<Event>{Event(Event::Expand{2, false})}));
+    EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(TreeTest, SelectionByKeyIsQuietAndTheUsersIsReportedInRowOrder) {
+    NativeView v = make_tree(true);
+    patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::Select{{3, 1}}});
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(pa::tree_selected(widget_of(v)), (std::vector<std::uint64_t>{1, 3}));
+    gtk_selection_model_select_item(selection_of(widget_of(v)), 1, FALSE);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].second, Event(Event::TreeSelection{{1, 2, 3}}));
+    events.clear();
+    patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::Select{{}}});
+    EXPECT_TRUE(pa::tree_selected(widget_of(v)).empty());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(TreeTest, AKeyKeepsItsRowObjectAcrossReloadsAndSources) {
+    NativeView v = make_tree();
+    void *item = pa::tree_item_of(widget_of(v), 2);
+    patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::Reload{}});
+    EXPECT_EQ(pa::tree_item_of(widget_of(v), 2), item);
+    toolkit().attach_tree(v, source());
+    EXPECT_EQ(pa::tree_item_of(widget_of(v), 2), item);
+    auto *row = GTK_TREE_LIST_ROW(g_list_model_get_item(G_LIST_MODEL(selection_of(widget_of(v))), 1));
+    gpointer shown_item = gtk_tree_list_row_get_item(row);
+    EXPECT_EQ(shown_item, item);
+    g_object_unref(shown_item);
+    g_object_unref(row);
+}
+
+TEST_F(TreeTest, AReloadKeepsTheRowsTheSourceSaysAreExpanded) {
+    NativeView v = make_tree();
+    core_expanded = true;
+    patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::Reload{}});
+    EXPECT_EQ(shown(v), (std::vector<std::uint64_t>{1, 2, 21, 22, 3}));
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(TreeTest, TypingAPrefixSelectsTheMatchingRow) {
+    NativeView v = make_tree();
+    EXPECT_TRUE(pa::tree_type_select(widget_of(v), "g"));
+    EXPECT_EQ(pa::tree_selected(widget_of(v)), (std::vector<std::uint64_t>{3}));
+    EXPECT_EQ(events.back().second, Event(Event::TreeSelection{{3}}));
+    EXPECT_FALSE(pa::tree_type_select(widget_of(v), "zeta"));
+}
+
+TEST_F(TreeTest, CellsOfShownRowsAreProvided) {
+    make_tree();
+    EXPECT_EQ(provided.size() >= 3 ? std::vector<std::uint64_t>(provided.end() - 3, provided.end())
+                                   : provided,
+              (std::vector<std::uint64_t>{1, 2, 3}));
+}
+
+TEST_F(TreeTest, DropSpotsAreOntoARowOrBetweenSiblings) {
+    NativeView v = make_tree();
+    patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::SetExpanded{2, true}});
+    spin();
+    pa::settle(widget_of(v));
+    // Rows: 1, 2, 21, 22, 3; each row's own box in the view.
+    std::vector<pa::Bounds> rows;
+    for (auto [row, cell] : pa::tree_bound_cells(widget_of(v))) {
+        GtkWidget *row_widget = gtk_widget_get_parent(gtk_widget_get_parent(cell));
+        rows.push_back(*pa::bounds_in(row_widget, pa::tree_view_of(widget_of(v))));
+    }
+    ASSERT_EQ(rows.size(), 5u);
+    auto at = [&](std::size_t row, double fraction) {
+        return pa::tree_spot_at(widget_of(v), 3, rows[row].y + rows[row].height * fraction);
+    };
+    using Spot = pa::TreeDropSpot;
+    struct Case {
+        std::size_t row;
+        double fraction;
+        Spot want;
+    };
+    const std::vector<Case> cases = {
+        {0, 0.5, Spot{3, 1, std::nullopt}}, // onto row 1
+        {1, 0.1, Spot{3, std::nullopt, 1}}, // above 2, at the top level
+        {1, 0.9, Spot{3, std::nullopt, 2}}, // below 2
+        {2, 0.1, Spot{3, 2, 0}},            // above 21, inside 2
+        {3, 0.9, Spot{3, 2, 2}},            // below 22
+        {3, 0.5, Spot{3, 22, std::nullopt}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(at(c.row, c.fraction), std::optional<Spot>(c.want)) << c.row << " at " << c.fraction;
+    EXPECT_EQ(pa::tree_spot_at(widget_of(v), 3, rows.back().y + rows.back().height + 40), std::nullopt);
+}
+
+TEST_F(TreeTest, AGroupRowCannotBeSelected) {
+    group = 1;
+    NativeView v = make_tree();
+    for (auto [row, cell] : pa::tree_bound_cells(widget_of(v))) {
+        auto *item = static_cast<GtkListItem *>(
+            g_object_get_qdata(G_OBJECT(cell), g_quark_from_static_string("zox-tree-list-item")));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(bool(gtk_list_item_get_selectable(item)), row != 0) << "row " << row;
+    }
+}
+
+// --- list items ---
+
+TEST_F(AppKitTest, AListItemShowsOnlyItsNonEmptyParts) {
+    zox_spec::ListItemProps props;
+    props.title = "Inbox";
+    NativeView v = add("zox.list_item", props, {0, 0, 200, 40});
+    pa::ListItemShown s = pa::list_item_shown(widget_of(v));
+    EXPECT_EQ(s.title, "Inbox");
+    EXPECT_EQ(s.subtitle, "");
+    EXPECT_EQ(s.detail, "");
+    EXPECT_FALSE(s.icon);
+    EXPECT_FALSE(s.check);
+    EXPECT_EQ(pa::accessible_label(widget_of(v)), "Inbox");
+    patch(v, "zox.list_item", zox_spec::ListItemPatch::detail("3"));
+    patch(v, "zox.list_item", zox_spec::ListItemPatch{zox_spec::ListItemPatch::Selected{true}});
+    s = pa::list_item_shown(widget_of(v));
+    EXPECT_EQ(s.title, "Inbox");
+    EXPECT_EQ(s.detail, "3");
+    EXPECT_TRUE(s.check);
+    EXPECT_EQ(pa::accessible_label(widget_of(v)), "Inbox, 3");
+    EXPECT_GE(toolkit().measure(v, "zox.list_item", zox_spec::Proposal{200.0, std::nullopt}).height, 28);
+}
+
+} // namespace
+} // namespace zox_toolkit_appkit::testing

@@ -1,0 +1,663 @@
+#include "platform/appkit/list_model.h"
+
+#include "platform/appkit/flipped.h"
+
+#include "zox_process/ffi_guard/contain.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace platform::appkit {
+namespace ffi = zox_process::ffi_guard;
+} // namespace platform::appkit
+
+// --- the row objects and the model of shown slots ---
+
+struct ZoxRowItem {
+    GObject parent_instance;
+};
+struct ZoxRowItemClass {
+    GObjectClass parent_class;
+};
+G_DEFINE_TYPE(ZoxRowItem, zox_row_item, G_TYPE_OBJECT)
+static void zox_row_item_init(ZoxRowItem *) {}
+static void zox_row_item_class_init(ZoxRowItemClass *) {}
+
+struct ZoxRowModel {
+    GObject parent_instance;
+    std::vector<GObject *> *items; // null until GTK asks for the slot
+    std::size_t made;
+};
+struct ZoxRowModelClass {
+    GObjectClass parent_class;
+};
+
+static GType zox_row_model_item_type(GListModel *) {
+    return zox_row_item_get_type();
+}
+static guint zox_row_model_n_items(GListModel *model) {
+    return platform::appkit::ffi::contain(
+        guint(0), [&] { return guint(reinterpret_cast<ZoxRowModel *>(model)->items->size()); });
+}
+static gpointer zox_row_model_get_item(GListModel *model, guint position) {
+    return platform::appkit::ffi::contain(gpointer(nullptr), [&]() -> gpointer {
+        auto *self = reinterpret_cast<ZoxRowModel *>(model);
+        if (position >= self->items->size())
+            return nullptr;
+        GObject *&item = (*self->items)[position];
+        if (!item) {
+            item = G_OBJECT(g_object_new(zox_row_item_get_type(), nullptr));
+            ++self->made;
+        }
+        return g_object_ref(item);
+    });
+}
+static void zox_row_model_iface_init(GListModelInterface *iface) {
+    iface->get_item_type = zox_row_model_item_type;
+    iface->get_n_items = zox_row_model_n_items;
+    iface->get_item = zox_row_model_get_item;
+}
+G_DEFINE_TYPE_WITH_CODE(ZoxRowModel, zox_row_model, G_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(G_TYPE_LIST_MODEL, zox_row_model_iface_init))
+static void zox_row_model_init(ZoxRowModel *self) {
+    self->items = new std::vector<GObject *>;
+    self->made = 0;
+}
+static void zox_row_model_finalize(GObject *object) {
+    auto *self = reinterpret_cast<ZoxRowModel *>(object);
+    for (GObject *item : *self->items)
+        if (item)
+            g_object_unref(item);
+    delete self->items;
+    G_OBJECT_CLASS(zox_row_model_parent_class)->finalize(object);
+}
+static void zox_row_model_class_init(ZoxRowModelClass *klass) {
+    G_OBJECT_CLASS(klass)->finalize = zox_row_model_finalize;
+}
+
+namespace platform::appkit {
+namespace {
+
+struct ListState {
+    GtkWidget *scrolled = nullptr;
+    GtkWidget *view = nullptr;
+    ZoxRowModel *model = nullptr;
+    GtkSelectionModel *selection = nullptr;
+    ListSelection mode = ListSelection::Single;
+    ListCallbacks cb;
+    int quiet = 0;
+    bool nudged = false;
+    std::vector<GtkWidget *> bound;
+    GdkDrag *drag = nullptr; // the drag of one of our rows, while it runs
+    std::size_t drag_from = 0;
+    GtkWidget *marked = nullptr; // the row showing the gap
+};
+
+GQuark list_quark() {
+    static GQuark q = g_quark_from_static_string("zox-list");
+    return q;
+}
+GQuark item_quark() {
+    static GQuark q = g_quark_from_static_string("zox-list-item");
+    return q;
+}
+GQuark height_quark() {
+    static GQuark q = g_quark_from_static_string("zox-cell-height");
+    return q;
+}
+
+ListState *state_of(Widget *list) {
+    return list ? static_cast<ListState *>(g_object_get_qdata(G_OBJECT(list), list_quark())) : nullptr;
+}
+
+GtkListItem *item_of(Widget *cell) {
+    return cell ? static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), item_quark())) : nullptr;
+}
+
+void install_css() {
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    GtkCssProvider *css = gtk_css_provider_new();
+    // Rows are exactly as high as their cell hosts ask.
+    gtk_css_provider_load_from_data(
+        css,
+        "listview.zox-list > row { padding: 0; min-height: 0; }"
+        "listview.zox-list.separators > row.zox-supplement { border-bottom: none; }"
+        "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
+        "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }",
+        -1);
+    gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+}
+
+GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpointer data) {
+    return ffi::contain(static_cast<GdkContentProvider *>(nullptr), [&]() -> GdkContentProvider * {
+        auto *s = static_cast<ListState *>(data);
+        GtkWidget *cell = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(source));
+        std::optional<std::size_t> row = list_cell_row(cell);
+        if (!row || !s->cb.can_drag || !s->cb.can_drag(*row))
+            return nullptr;
+        s->drag_from = *row;
+        std::string text = std::to_string(*row);
+        GBytes *bytes = g_bytes_new(text.data(), text.size());
+        GdkContentProvider *content = gdk_content_provider_new_for_bytes(kRowDragType, bytes);
+        g_bytes_unref(bytes);
+        return content;
+    });
+}
+
+void unmark(ListState *s) {
+    if (!s->marked)
+        return;
+    gtk_widget_remove_css_class(s->marked, "zox-drop-above");
+    gtk_widget_remove_css_class(s->marked, "zox-drop-below");
+    g_object_remove_weak_pointer(G_OBJECT(s->marked), reinterpret_cast<gpointer *>(&s->marked));
+    s->marked = nullptr;
+}
+
+// Our own gap indicator: a line above the row at the gap (below the last row for the end).
+void mark_gap(ListState *s, std::size_t gap) {
+    unmark(s);
+    std::size_t n = s->model->items->size();
+    if (n == 0)
+        return;
+    std::size_t row = std::min(gap, n - 1);
+    for (GtkWidget *cell : s->bound) {
+        GtkListItem *item = item_of(cell);
+        if (!item || gtk_list_item_get_position(item) != row)
+            continue;
+        GtkWidget *row_widget = gtk_widget_get_parent(cell);
+        if (!row_widget)
+            return;
+        gtk_widget_add_css_class(row_widget, gap >= n ? "zox-drop-below" : "zox-drop-above");
+        s->marked = row_widget;
+        g_object_add_weak_pointer(G_OBJECT(row_widget), reinterpret_cast<gpointer *>(&s->marked));
+        return;
+    }
+}
+
+void on_drag_begin(GtkDragSource *, GdkDrag *drag, gpointer data) {
+    static_cast<ListState *>(data)->drag = drag;
+}
+
+void on_drag_end(GtkDragSource *, GdkDrag *, gboolean, gpointer data) {
+    auto *s = static_cast<ListState *>(data);
+    s->drag = nullptr;
+    unmark(s);
+}
+
+void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
+    ffi::contain([&] {
+        GtkListItem *item = GTK_LIST_ITEM(object);
+        GtkWidget *cell = flipped_new();
+        GtkDragSource *source = gtk_drag_source_new();
+        gtk_drag_source_set_actions(source, GDK_ACTION_MOVE);
+        g_signal_connect(source, "prepare", G_CALLBACK(on_drag_prepare), data);
+        g_signal_connect(source, "drag-begin", G_CALLBACK(on_drag_begin), data);
+        g_signal_connect(source, "drag-end", G_CALLBACK(on_drag_end), data);
+        gtk_widget_add_controller(cell, GTK_EVENT_CONTROLLER(source));
+        g_object_set_qdata(G_OBJECT(cell), item_quark(), item);
+        // The core may keep the cell after GTK drops its list item.
+        g_object_weak_ref(
+            G_OBJECT(item),
+            [](gpointer c, GObject *) {
+                g_object_set_qdata(G_OBJECT(c), item_quark(), nullptr);
+                g_object_unref(c);
+            },
+            g_object_ref_sink(cell));
+        gtk_list_item_set_child(item, cell);
+    });
+}
+
+void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        GtkListItem *item = GTK_LIST_ITEM(object);
+        GtkWidget *cell = gtk_list_item_get_child(item);
+        if (!cell)
+            return;
+        if (std::find(s->bound.begin(), s->bound.end(), cell) == s->bound.end())
+            s->bound.push_back(cell);
+        gtk_list_item_set_selectable(item, TRUE);
+        if (s->cb.bind)
+            s->cb.bind(cell, gtk_list_item_get_position(item));
+    });
+}
+
+void on_unbind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        GtkWidget *cell = gtk_list_item_get_child(GTK_LIST_ITEM(object));
+        if (!cell)
+            return;
+        std::erase(s->bound, cell);
+        if (s->cb.unbind)
+            s->cb.unbind(cell);
+    });
+}
+
+void on_teardown(GtkSignalListItemFactory *, GObject *object, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        GtkWidget *cell = gtk_list_item_get_child(GTK_LIST_ITEM(object));
+        if (!cell)
+            return;
+        std::erase(s->bound, cell);
+        g_object_set_qdata(G_OBJECT(cell), item_quark(), nullptr);
+        if (s->cb.teardown)
+            s->cb.teardown(cell);
+    });
+}
+
+void on_selection_changed(GtkSelectionModel *, guint, guint, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        if (s->quiet == 0 && s->cb.selection_changed)
+            s->cb.selection_changed();
+    });
+}
+
+void on_activate(GtkListView *, guint position, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        if (s->cb.activate)
+            s->cb.activate(position);
+    });
+}
+
+void on_focus_enter(GtkEventControllerFocus *, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        if (s->cb.focus)
+            s->cb.focus(true);
+    });
+}
+
+void on_focus_leave(GtkEventControllerFocus *, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        if (s->cb.focus)
+            s->cb.focus(false);
+    });
+}
+
+void on_viewport(GtkAdjustment *, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        if (s->cb.viewport_changed)
+            s->cb.viewport_changed();
+    });
+}
+
+gboolean on_scroll(GtkEventControllerScroll *, double, double dy, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        if (s->cb.user_scroll)
+            s->cb.user_scroll(dy);
+    });
+    return FALSE; // the scrolled window still scrolls
+}
+
+GtkAdjustment *vadjustment(ListState *s) {
+    return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(s->scrolled));
+}
+
+// Only a drag of this list's own rows.
+bool own_drag(ListState *s, GdkDrop *drop) {
+    GdkDrag *drag = gdk_drop_get_drag(drop);
+    return drag && drag == s->drag;
+}
+
+gboolean on_drop_accept(GtkDropTargetAsync *, GdkDrop *drop, gpointer data) {
+    return ffi::contain(gboolean(FALSE),
+                        [&] { return gboolean(own_drag(static_cast<ListState *>(data), drop)); });
+}
+
+GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
+    return ffi::contain(GdkDragAction(0), [&] {
+        auto *s = static_cast<ListState *>(data);
+        if (!own_drag(s, drop) || !s->cb.drop_gap) {
+            unmark(s);
+            return GdkDragAction(0);
+        }
+        std::optional<std::size_t> gap = s->cb.drop_gap(s->drag_from, list_gap_at(s->scrolled, y));
+        if (!gap) {
+            unmark(s);
+            return GdkDragAction(0);
+        }
+        mark_gap(s, *gap);
+        return GDK_ACTION_MOVE;
+    });
+}
+
+void on_drop_leave(GtkDropTargetAsync *, GdkDrop *, gpointer data) {
+    unmark(static_cast<ListState *>(data));
+}
+
+gboolean on_drop(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
+    return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
+        auto *s = static_cast<ListState *>(data);
+        unmark(s);
+        bool ok = own_drag(s, drop) && s->cb.drop && s->cb.drop(s->drag_from, list_gap_at(s->scrolled, y));
+        gdk_drop_finish(drop, ok ? GDK_ACTION_MOVE : GdkDragAction(0));
+        return ok;
+    });
+}
+
+void announce(ListState *s, std::size_t at, std::size_t removed, std::size_t added) {
+    s->quiet++;
+    g_list_model_items_changed(G_LIST_MODEL(s->model), guint(at), guint(removed), guint(added));
+    s->quiet--;
+}
+
+} // namespace
+
+Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
+    install_css();
+    auto *s = new ListState;
+    s->cb = std::move(callbacks);
+    s->mode = options.selection;
+    s->model = static_cast<ZoxRowModel *>(g_object_new(zox_row_model_get_type(), nullptr));
+    GListModel *model = G_LIST_MODEL(s->model);
+    switch (options.selection) {
+    case ListSelection::None:
+        s->selection = GTK_SELECTION_MODEL(gtk_no_selection_new(G_LIST_MODEL(g_object_ref(model))));
+        break;
+    case ListSelection::Single: {
+        GtkSingleSelection *single = gtk_single_selection_new(G_LIST_MODEL(g_object_ref(model)));
+        gtk_single_selection_set_autoselect(single, FALSE);
+        gtk_single_selection_set_can_unselect(single, TRUE);
+        s->selection = GTK_SELECTION_MODEL(single);
+        break;
+    }
+    case ListSelection::Multiple:
+        s->selection = GTK_SELECTION_MODEL(gtk_multi_selection_new(G_LIST_MODEL(g_object_ref(model))));
+        break;
+    }
+    GtkListItemFactory *factory = gtk_signal_list_item_factory_new();
+    g_signal_connect(factory, "setup", G_CALLBACK(on_setup), s);
+    g_signal_connect(factory, "bind", G_CALLBACK(on_bind), s);
+    g_signal_connect(factory, "unbind", G_CALLBACK(on_unbind), s);
+    g_signal_connect(factory, "teardown", G_CALLBACK(on_teardown), s);
+    // The view takes the selection model and the factory.
+    s->view = gtk_list_view_new(s->selection, factory);
+    g_object_ref(s->selection);
+    gtk_widget_add_css_class(s->view, "zox-list");
+    gtk_list_view_set_show_separators(GTK_LIST_VIEW(s->view), options.separators);
+    if (options.activate)
+        g_signal_connect(s->view, "activate", G_CALLBACK(on_activate), s);
+    g_signal_connect(s->selection, "selection-changed", G_CALLBACK(on_selection_changed), s);
+
+    const char *types[] = {kRowDragType};
+    GdkContentFormats *formats = gdk_content_formats_new(types, 1);
+    GtkDropTargetAsync *target = gtk_drop_target_async_new(formats, GDK_ACTION_MOVE);
+    g_signal_connect(target, "accept", G_CALLBACK(on_drop_accept), s);
+    g_signal_connect(target, "drag-motion", G_CALLBACK(on_drop_motion), s);
+    g_signal_connect(target, "drag-leave", G_CALLBACK(on_drop_leave), s);
+    g_signal_connect(target, "drop", G_CALLBACK(on_drop), s);
+    gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(target));
+
+    GtkEventController *focus = gtk_event_controller_focus_new();
+    g_signal_connect(focus, "enter", G_CALLBACK(on_focus_enter), s);
+    g_signal_connect(focus, "leave", G_CALLBACK(on_focus_leave), s);
+    gtk_widget_add_controller(s->view, focus);
+
+    s->scrolled = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(s->scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(s->scrolled), s->view);
+    GtkAdjustment *adj = vadjustment(s);
+    g_signal_connect(adj, "value-changed", G_CALLBACK(on_viewport), s);
+    g_signal_connect(adj, "changed", G_CALLBACK(on_viewport), s);
+
+    GtkEventController *scroll = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_VERTICAL);
+    gtk_event_controller_set_propagation_phase(scroll, GTK_PHASE_CAPTURE);
+    g_signal_connect(scroll, "scroll", G_CALLBACK(on_scroll), s);
+    gtk_widget_add_controller(s->scrolled, scroll);
+
+    g_object_set_qdata_full(G_OBJECT(s->scrolled), list_quark(), s, [](gpointer p) {
+        auto *state = static_cast<ListState *>(p);
+        state->cb = {};
+        g_signal_handlers_disconnect_by_data(state->selection, state);
+        g_object_unref(state->selection);
+        g_object_unref(state->model);
+        delete state;
+    });
+    return s->scrolled;
+}
+
+bool is_list(Widget *w) {
+    return state_of(w) != nullptr;
+}
+
+void list_forget_callbacks(Widget *list) {
+    if (ListState *s = state_of(list))
+        s->cb = {};
+}
+
+Widget *list_view_of(Widget *list) {
+    ListState *s = state_of(list);
+    return s ? s->view : nullptr;
+}
+
+std::size_t list_rows(Widget *list) {
+    ListState *s = state_of(list);
+    return s ? s->model->items->size() : 0;
+}
+
+void list_reset(Widget *list, std::size_t rows) {
+    ListState *s = state_of(list);
+    if (!s)
+        return;
+    std::vector<GObject *> old = std::exchange(*s->model->items, std::vector<GObject *>(rows, nullptr));
+    for (GObject *item : old)
+        if (item)
+            g_object_unref(item);
+    announce(s, 0, old.size(), rows);
+}
+
+void list_insert(Widget *list, std::size_t at) {
+    ListState *s = state_of(list);
+    if (!s || at > s->model->items->size())
+        return;
+    s->model->items->insert(s->model->items->begin() + std::ptrdiff_t(at), nullptr);
+    announce(s, at, 0, 1);
+}
+
+void list_remove(Widget *list, std::size_t at) {
+    ListState *s = state_of(list);
+    if (!s || at >= s->model->items->size())
+        return;
+    GObject *item = (*s->model->items)[at];
+    s->model->items->erase(s->model->items->begin() + std::ptrdiff_t(at));
+    announce(s, at, 1, 0);
+    if (item)
+        g_object_unref(item);
+}
+
+void list_move(Widget *list, std::size_t from, std::size_t to) {
+    ListState *s = state_of(list);
+    std::vector<GObject *> *items = s ? s->model->items : nullptr;
+    if (!s || from >= items->size() || to >= items->size() || from == to)
+        return;
+    GObject *item = (*items)[from];
+    items->erase(items->begin() + std::ptrdiff_t(from));
+    items->insert(items->begin() + std::ptrdiff_t(to), item);
+    // One announcement over the span: GTK finds the same row object again and keeps its widget.
+    std::size_t lo = std::min(from, to), n = std::max(from, to) - lo + 1;
+    announce(s, lo, n, n);
+}
+
+std::vector<std::size_t> list_selected(Widget *list) {
+    std::vector<std::size_t> out;
+    ListState *s = state_of(list);
+    if (!s)
+        return out;
+    GtkBitset *set = gtk_selection_model_get_selection(s->selection);
+    GtkBitsetIter iter;
+    guint value = 0;
+    for (bool ok = gtk_bitset_iter_init_first(&iter, set, &value); ok;
+         ok = gtk_bitset_iter_next(&iter, &value))
+        out.push_back(value);
+    gtk_bitset_unref(set);
+    return out;
+}
+
+void list_select(Widget *list, const std::vector<std::size_t> &rows) {
+    ListState *s = state_of(list);
+    if (!s || s->mode == ListSelection::None)
+        return;
+    std::size_t n = s->model->items->size();
+    s->quiet++;
+    if (s->mode == ListSelection::Single) {
+        guint pick = GTK_INVALID_LIST_POSITION;
+        for (std::size_t r : rows)
+            if (r < n) {
+                pick = guint(r);
+                break;
+            }
+        gtk_single_selection_set_selected(GTK_SINGLE_SELECTION(s->selection), pick);
+    } else {
+        GtkBitset *selected = gtk_bitset_new_empty();
+        for (std::size_t r : rows)
+            if (r < n)
+                gtk_bitset_add(selected, guint(r));
+        GtkBitset *mask = gtk_bitset_new_range(0, guint(n));
+        gtk_selection_model_set_selection(s->selection, selected, mask);
+        gtk_bitset_unref(selected);
+        gtk_bitset_unref(mask);
+    }
+    s->quiet--;
+}
+
+std::vector<std::pair<std::size_t, Widget *>> list_bound_cells(Widget *list) {
+    std::vector<std::pair<std::size_t, Widget *>> out;
+    ListState *s = state_of(list);
+    if (!s)
+        return out;
+    for (GtkWidget *cell : s->bound)
+        if (GtkListItem *item = item_of(cell)) {
+            guint p = gtk_list_item_get_position(item);
+            if (p != GTK_INVALID_LIST_POSITION)
+                out.emplace_back(p, cell);
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::optional<std::size_t> list_cell_row(Widget *cell) {
+    GtkListItem *item = item_of(cell);
+    if (!item)
+        return std::nullopt;
+    guint p = gtk_list_item_get_position(item);
+    if (p == GTK_INVALID_LIST_POSITION || !gtk_list_item_get_item(item))
+        return std::nullopt;
+    return p;
+}
+
+void list_cell_set_height(Widget *cell, double height) {
+    int h = height > 0 && std::isfinite(height) ? int(std::ceil(height)) : 0;
+    int w = 0, old = 0;
+    gtk_widget_get_size_request(cell, &w, &old);
+    g_object_set_qdata(G_OBJECT(cell), height_quark(), GINT_TO_POINTER(h));
+    if (old == h)
+        return;
+    gtk_widget_set_size_request(cell, -1, h);
+    gtk_widget_queue_resize(cell);
+}
+
+double list_cell_height(Widget *cell) {
+    return double(GPOINTER_TO_INT(g_object_get_qdata(G_OBJECT(cell), height_quark())));
+}
+
+void list_cell_set_selectable(Widget *cell, bool selectable) {
+    if (GtkListItem *item = item_of(cell))
+        gtk_list_item_set_selectable(item, selectable);
+}
+
+void list_cell_set_supplement(Widget *cell, bool supplement) {
+    GtkWidget *row = gtk_widget_get_parent(cell);
+    if (!row)
+        return;
+    if (supplement)
+        gtk_widget_add_css_class(row, "zox-supplement");
+    else
+        gtk_widget_remove_css_class(row, "zox-supplement");
+}
+
+Widget *list_cell_pick(Widget *cell, double x, double y) {
+    GtkWidget *hit = gtk_widget_pick(cell, x, y, GTK_PICK_DEFAULT);
+    return hit ? hit : cell;
+}
+
+ListScroll list_scroll_state(Widget *list) {
+    ListState *s = state_of(list);
+    if (!s)
+        return {};
+    GtkAdjustment *adj = vadjustment(s);
+    return ListScroll{gtk_adjustment_get_value(adj), gtk_adjustment_get_page_size(adj),
+                      gtk_adjustment_get_upper(adj)};
+}
+
+void list_scroll_to(Widget *list, double y) {
+    ListState *s = state_of(list);
+    if (!s)
+        return;
+    GtkAdjustment *adj = vadjustment(s);
+    // The list view swallows the adjustment's first change after start-up.
+    if (!std::exchange(s->nudged, true))
+        gtk_adjustment_set_value(adj, gtk_adjustment_get_value(adj) + 1);
+    gtk_adjustment_set_value(adj, y);
+}
+
+void list_scroll_to_row(Widget *list, std::size_t row) {
+    ListState *s = state_of(list);
+    if (!s || row >= s->model->items->size())
+        return;
+    gtk_widget_activate_action(s->view, "list.scroll-to-item", "u", guint(row));
+}
+
+std::vector<RowExtent> list_bound_extents(Widget *list) {
+    std::vector<RowExtent> out;
+    ListState *s = state_of(list);
+    if (!s)
+        return out;
+    double y = gtk_adjustment_get_value(vadjustment(s));
+    for (GtkWidget *cell : s->bound) {
+        GtkListItem *item = item_of(cell);
+        guint p = item ? gtk_list_item_get_position(item) : GTK_INVALID_LIST_POSITION;
+        GtkWidget *row_widget = gtk_widget_get_parent(cell);
+        graphene_rect_t r;
+        // GTK keeps some rows bound off screen (unmapped, unallocated): they have no place yet.
+        if (p == GTK_INVALID_LIST_POSITION || !row_widget || !gtk_widget_get_mapped(row_widget) ||
+            !gtk_widget_compute_bounds(row_widget, s->view, &r))
+            continue;
+        out.push_back(RowExtent{p, double(r.origin.y) + y, double(r.origin.y + r.size.height) + y});
+    }
+    std::sort(out.begin(), out.end(), [](const RowExtent &a, const RowExtent &b) { return a.row < b.row; });
+    return out;
+}
+
+std::size_t list_gap_at(Widget *list, double y) {
+    ListState *s = state_of(list);
+    if (!s)
+        return 0;
+    double content_y = y + gtk_adjustment_get_value(vadjustment(s));
+    std::vector<RowExtent> extents = list_bound_extents(list);
+    for (const RowExtent &e : extents)
+        if (content_y < e.bottom)
+            return content_y < (e.top + e.bottom) / 2 ? e.row : e.row + 1;
+    return s->model->items->size();
+}
+
+std::size_t list_items_made(Widget *list) {
+    ListState *s = state_of(list);
+    return s ? s->model->made : 0;
+}
+
+} // namespace platform::appkit

@@ -1,0 +1,711 @@
+#include "platform/appkit/tree_model.h"
+
+#include "platform/appkit/flipped.h"
+
+#include "zox_process/ffi_guard/contain.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace ffi = zox_process::ffi_guard;
+
+// --- one row object per key ---
+
+struct ZoxTreeItem {
+    GObject parent_instance;
+    guint64 key;
+};
+struct ZoxTreeItemClass {
+    GObjectClass parent_class;
+};
+G_DEFINE_TYPE(ZoxTreeItem, zox_tree_item, G_TYPE_OBJECT)
+static void zox_tree_item_init(ZoxTreeItem *self) {
+    self->key = 0;
+}
+static void zox_tree_item_class_init(ZoxTreeItemClass *) {}
+
+namespace platform::appkit {
+namespace {
+struct TreeState;
+GObject *intern(TreeState *s, std::uint64_t key);
+} // namespace
+} // namespace platform::appkit
+
+// --- the children of one parent, asked for lazily ---
+
+struct ZoxChildModel {
+    GObject parent_instance;
+    platform::appkit::TreeState *state;
+    bool root;
+    guint64 parent;
+    std::vector<GObject *> *items; // null until asked; holds a reference each
+};
+struct ZoxChildModelClass {
+    GObjectClass parent_class;
+};
+
+static GType zox_child_model_item_type(GListModel *) {
+    return zox_tree_item_get_type();
+}
+static guint zox_child_model_n_items(GListModel *model) {
+    return guint(reinterpret_cast<ZoxChildModel *>(model)->items->size());
+}
+static gpointer zox_child_model_get_item(GListModel *model, guint position);
+static void zox_child_model_iface_init(GListModelInterface *iface) {
+    iface->get_item_type = zox_child_model_item_type;
+    iface->get_n_items = zox_child_model_n_items;
+    iface->get_item = zox_child_model_get_item;
+}
+G_DEFINE_TYPE_WITH_CODE(ZoxChildModel, zox_child_model, G_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(G_TYPE_LIST_MODEL, zox_child_model_iface_init))
+static void zox_child_model_init(ZoxChildModel *self) {
+    self->state = nullptr;
+    self->root = true;
+    self->parent = 0;
+    self->items = new std::vector<GObject *>;
+}
+static void zox_child_model_finalize(GObject *object) {
+    auto *self = reinterpret_cast<ZoxChildModel *>(object);
+    for (GObject *item : *self->items)
+        if (item)
+            g_object_unref(item);
+    delete self->items;
+    G_OBJECT_CLASS(zox_child_model_parent_class)->finalize(object);
+}
+static void zox_child_model_class_init(ZoxChildModelClass *klass) {
+    G_OBJECT_CLASS(klass)->finalize = zox_child_model_finalize;
+}
+
+namespace platform::appkit {
+namespace {
+
+struct TreeState {
+    GtkWidget *scrolled = nullptr;
+    GtkWidget *view = nullptr;
+    ZoxChildModel *root = nullptr;
+    GtkTreeListModel *tree = nullptr;
+    GtkSelectionModel *selection = nullptr;
+    bool multiple = false;
+    TreeCallbacks cb;
+    std::unordered_map<std::uint64_t, GObject *> items;
+    int muted = 0;
+    std::vector<GtkWidget *> bound;
+    std::string typed;
+    gint64 typed_at = 0;
+    GdkDrag *drag = nullptr;
+    std::uint64_t dragged = 0;
+};
+
+GObject *intern(TreeState *s, std::uint64_t key) {
+    GObject *&item = s->items[key];
+    if (!item) {
+        item = G_OBJECT(g_object_new(zox_tree_item_get_type(), nullptr));
+        reinterpret_cast<ZoxTreeItem *>(item)->key = key;
+    }
+    return item;
+}
+
+std::optional<std::uint64_t> parent_of_model(ZoxChildModel *m) {
+    return m->root ? std::nullopt : std::optional<std::uint64_t>(m->parent);
+}
+
+// Fills the model's slots from the count; items come when GTK asks.
+void fill(ZoxChildModel *m) {
+    std::size_t n = 0;
+    if (m->state && m->state->cb.child_count)
+        n = m->state->cb.child_count(parent_of_model(m));
+    for (GObject *item : *m->items)
+        if (item)
+            g_object_unref(item);
+    m->items->assign(n, nullptr);
+}
+
+ZoxChildModel *child_model_new(TreeState *s, std::optional<std::uint64_t> parent) {
+    auto *m = static_cast<ZoxChildModel *>(g_object_new(zox_child_model_get_type(), nullptr));
+    m->state = s;
+    m->root = !parent;
+    m->parent = parent.value_or(0);
+    fill(m);
+    return m;
+}
+
+GListModel *create_children(gpointer item, gpointer data) {
+    return ffi::contain(static_cast<GListModel *>(nullptr), [&]() -> GListModel * {
+        auto *s = static_cast<TreeState *>(data);
+        ZoxChildModel *m = child_model_new(s, reinterpret_cast<ZoxTreeItem *>(item)->key);
+        if (m->items->empty()) {
+            g_object_unref(m);
+            return nullptr; // a leaf: no expander
+        }
+        return G_LIST_MODEL(m);
+    });
+}
+
+GQuark tree_quark() {
+    static GQuark q = g_quark_from_static_string("zox-tree");
+    return q;
+}
+GQuark cell_item_quark() {
+    static GQuark q = g_quark_from_static_string("zox-tree-list-item");
+    return q;
+}
+GQuark notify_quark() {
+    static GQuark q = g_quark_from_static_string("zox-tree-notify");
+    return q;
+}
+
+TreeState *state_of(Widget *tree) {
+    return tree ? static_cast<TreeState *>(g_object_get_qdata(G_OBJECT(tree), tree_quark())) : nullptr;
+}
+
+std::uint64_t key_of_row(GtkTreeListRow *row) {
+    gpointer item = gtk_tree_list_row_get_item(row);
+    std::uint64_t key = item ? reinterpret_cast<ZoxTreeItem *>(item)->key : 0;
+    if (item)
+        g_object_unref(item);
+    return key;
+}
+
+GtkTreeListRow *row_at(TreeState *s, std::size_t position) {
+    return GTK_TREE_LIST_ROW(g_list_model_get_item(G_LIST_MODEL(s->tree), guint(position)));
+}
+
+void on_expanded(GObject *object, GParamSpec *, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<TreeState *>(data);
+        if (s->muted > 0 || !s->cb.expanded)
+            return;
+        GtkTreeListRow *row = GTK_TREE_LIST_ROW(object);
+        // A row GTK destroys (its parent collapsed) notifies too, with no item left.
+        gpointer item = gtk_tree_list_row_get_item(row);
+        if (!item)
+            return;
+        std::uint64_t key = reinterpret_cast<ZoxTreeItem *>(item)->key;
+        g_object_unref(item);
+        s->cb.expanded(key, gtk_tree_list_row_get_expanded(row));
+    });
+}
+
+GtkWidget *cell_of(GtkListItem *item);
+
+GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpointer data) {
+    return ffi::contain(static_cast<GdkContentProvider *>(nullptr), [&]() -> GdkContentProvider * {
+        auto *s = static_cast<TreeState *>(data);
+        GtkWidget *cell = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(source));
+        auto *item = static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark()));
+        auto *row = item ? GTK_TREE_LIST_ROW(gtk_list_item_get_item(item)) : nullptr;
+        if (!row)
+            return nullptr;
+        std::uint64_t key = key_of_row(row);
+        if (!s->cb.can_drag || !s->cb.can_drag(key))
+            return nullptr;
+        s->dragged = key;
+        std::string text = std::to_string(key);
+        GBytes *bytes = g_bytes_new(text.data(), text.size());
+        GdkContentProvider *content = gdk_content_provider_new_for_bytes(kTreeDragType, bytes);
+        g_bytes_unref(bytes);
+        return content;
+    });
+}
+
+void on_drag_begin(GtkDragSource *, GdkDrag *drag, gpointer data) {
+    static_cast<TreeState *>(data)->drag = drag;
+}
+void on_drag_end(GtkDragSource *, GdkDrag *, gboolean, gpointer data) {
+    static_cast<TreeState *>(data)->drag = nullptr;
+}
+
+bool own_drag(TreeState *s, GdkDrop *drop) {
+    GdkDrag *drag = gdk_drop_get_drag(drop);
+    return drag && drag == s->drag;
+}
+
+gboolean on_drop_accept(GtkDropTargetAsync *, GdkDrop *drop, gpointer data) {
+    return ffi::contain(gboolean(FALSE),
+                        [&] { return gboolean(own_drag(static_cast<TreeState *>(data), drop)); });
+}
+
+GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
+    return ffi::contain(GdkDragAction(0), [&] {
+        auto *s = static_cast<TreeState *>(data);
+        if (!own_drag(s, drop) || !s->cb.drop_allowed)
+            return GdkDragAction(0);
+        std::optional<TreeDropSpot> spot = tree_spot_at(s->scrolled, s->dragged, y);
+        return spot && s->cb.drop_allowed(*spot) ? GDK_ACTION_MOVE : GdkDragAction(0);
+    });
+}
+
+gboolean on_drop(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
+    return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
+        auto *s = static_cast<TreeState *>(data);
+        std::optional<TreeDropSpot> spot =
+            own_drag(s, drop) ? tree_spot_at(s->scrolled, s->dragged, y) : std::nullopt;
+        bool ok = spot && s->cb.drop && s->cb.drop(*spot);
+        gdk_drop_finish(drop, ok ? GDK_ACTION_MOVE : GdkDragAction(0));
+        return ok;
+    });
+}
+
+void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
+    ffi::contain([&] {
+        GtkListItem *item = GTK_LIST_ITEM(object);
+        GtkWidget *expander = gtk_tree_expander_new();
+        GtkWidget *cell = flipped_new();
+        GtkDragSource *source = gtk_drag_source_new();
+        gtk_drag_source_set_actions(source, GDK_ACTION_MOVE);
+        g_signal_connect(source, "prepare", G_CALLBACK(on_drag_prepare), data);
+        g_signal_connect(source, "drag-begin", G_CALLBACK(on_drag_begin), data);
+        g_signal_connect(source, "drag-end", G_CALLBACK(on_drag_end), data);
+        gtk_widget_add_controller(cell, GTK_EVENT_CONTROLLER(source));
+        g_object_set_qdata(G_OBJECT(cell), cell_item_quark(), item);
+        // The core may keep the cell after GTK drops its list item.
+        g_object_weak_ref(
+            G_OBJECT(item),
+            [](gpointer c, GObject *) {
+                g_object_set_qdata(G_OBJECT(c), cell_item_quark(), nullptr);
+                g_object_unref(c);
+            },
+            g_object_ref_sink(cell));
+        gtk_tree_expander_set_child(GTK_TREE_EXPANDER(expander), cell);
+        gtk_list_item_set_child(item, expander);
+    });
+}
+
+GtkWidget *cell_of(GtkListItem *item) {
+    GtkWidget *expander = gtk_list_item_get_child(item);
+    return expander ? gtk_tree_expander_get_child(GTK_TREE_EXPANDER(expander)) : nullptr;
+}
+
+void disconnect_notify(GtkWidget *cell) {
+    auto *row = static_cast<GObject *>(g_object_get_qdata(G_OBJECT(cell), notify_quark()));
+    if (!row)
+        return;
+    g_signal_handlers_disconnect_matched(row, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                         reinterpret_cast<gpointer>(on_expanded), nullptr);
+    g_object_set_qdata(G_OBJECT(cell), notify_quark(), nullptr);
+    g_object_unref(row);
+}
+
+void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<TreeState *>(data);
+        GtkListItem *item = GTK_LIST_ITEM(object);
+        GtkWidget *cell = cell_of(item);
+        auto *row = GTK_TREE_LIST_ROW(gtk_list_item_get_item(item));
+        if (!cell || !row)
+            return;
+        gtk_tree_expander_set_list_row(GTK_TREE_EXPANDER(gtk_list_item_get_child(item)), row);
+        disconnect_notify(cell);
+        g_signal_connect(row, "notify::expanded", G_CALLBACK(on_expanded), s);
+        g_object_set_qdata(G_OBJECT(cell), notify_quark(), g_object_ref(row));
+        if (std::find(s->bound.begin(), s->bound.end(), cell) == s->bound.end())
+            s->bound.push_back(cell);
+        gtk_list_item_set_selectable(item, TRUE);
+        if (s->cb.bind)
+            s->cb.bind(key_of_row(row), cell);
+    });
+}
+
+void on_unbind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<TreeState *>(data);
+        GtkListItem *item = GTK_LIST_ITEM(object);
+        GtkWidget *cell = cell_of(item);
+        if (!cell)
+            return;
+        disconnect_notify(cell);
+        if (GtkWidget *expander = gtk_list_item_get_child(item))
+            gtk_tree_expander_set_list_row(GTK_TREE_EXPANDER(expander), nullptr);
+        std::erase(s->bound, cell);
+        if (s->cb.unbind)
+            s->cb.unbind(cell);
+    });
+}
+
+void on_teardown(GtkSignalListItemFactory *, GObject *object, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<TreeState *>(data);
+        GtkWidget *cell = cell_of(GTK_LIST_ITEM(object));
+        if (!cell)
+            return;
+        disconnect_notify(cell);
+        std::erase(s->bound, cell);
+        g_object_set_qdata(G_OBJECT(cell), cell_item_quark(), nullptr);
+        if (s->cb.teardown)
+            s->cb.teardown(cell);
+    });
+}
+
+void on_selection_changed(GtkSelectionModel *, guint, guint, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<TreeState *>(data);
+        if (s->muted == 0 && s->cb.selection_changed)
+            s->cb.selection_changed();
+    });
+}
+
+gboolean on_key(GtkEventControllerKey *, guint keyval, guint, GdkModifierType state, gpointer data) {
+    return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
+        auto *s = static_cast<TreeState *>(data);
+        if (state & (GDK_CONTROL_MASK | GDK_ALT_MASK | GDK_SUPER_MASK))
+            return FALSE;
+        gunichar c = gdk_keyval_to_unicode(keyval);
+        if (c == 0 || !g_unichar_isprint(c) || (c == ' ' && s->typed.empty()))
+            return FALSE;
+        gint64 now = g_get_monotonic_time();
+        // A pause of a second starts a new prefix.
+        if (now - s->typed_at > 1'000'000)
+            s->typed.clear();
+        s->typed_at = now;
+        char utf8[8] = {};
+        s->typed.append(utf8, std::size_t(g_unichar_to_utf8(c, utf8)));
+        return tree_type_select(s->scrolled, s->typed) ? TRUE : FALSE;
+    });
+}
+
+} // namespace
+
+} // namespace platform::appkit
+
+static gpointer zox_child_model_get_item(GListModel *model, guint position) {
+    return ffi::contain(gpointer(nullptr), [&]() -> gpointer {
+        auto *self = reinterpret_cast<ZoxChildModel *>(model);
+        if (position >= self->items->size())
+            return nullptr;
+        GObject *&item = (*self->items)[position];
+        if (!item) {
+            std::uint64_t key = 0;
+            if (self->state && self->state->cb.child_at)
+                key = self->state->cb.child_at(platform::appkit::parent_of_model(self), position);
+            item = G_OBJECT(g_object_ref(platform::appkit::intern(self->state, key)));
+        }
+        return g_object_ref(item);
+    });
+}
+
+namespace platform::appkit {
+
+Widget *tree_new(bool multiple, TreeCallbacks callbacks) {
+    auto *s = new TreeState;
+    s->cb = std::move(callbacks);
+    s->multiple = multiple;
+    s->root = child_model_new(s, std::nullopt);
+    // The tree model takes the root model; the row objects stay ours.
+    s->tree = gtk_tree_list_model_new(G_LIST_MODEL(g_object_ref(s->root)), FALSE, FALSE, create_children, s,
+                                      nullptr);
+    if (multiple) {
+        s->selection = GTK_SELECTION_MODEL(gtk_multi_selection_new(G_LIST_MODEL(g_object_ref(s->tree))));
+    } else {
+        GtkSingleSelection *single = gtk_single_selection_new(G_LIST_MODEL(g_object_ref(s->tree)));
+        gtk_single_selection_set_autoselect(single, FALSE);
+        gtk_single_selection_set_can_unselect(single, TRUE);
+        s->selection = GTK_SELECTION_MODEL(single);
+    }
+    GtkListItemFactory *factory = gtk_signal_list_item_factory_new();
+    g_signal_connect(factory, "setup", G_CALLBACK(on_setup), s);
+    g_signal_connect(factory, "bind", G_CALLBACK(on_bind), s);
+    g_signal_connect(factory, "unbind", G_CALLBACK(on_unbind), s);
+    g_signal_connect(factory, "teardown", G_CALLBACK(on_teardown), s);
+    s->view = gtk_list_view_new(GTK_SELECTION_MODEL(g_object_ref(s->selection)), factory);
+    gtk_widget_add_css_class(s->view, "zox-list");
+    g_signal_connect(s->selection, "selection-changed", G_CALLBACK(on_selection_changed), s);
+
+    const char *types[] = {kTreeDragType};
+    GtkDropTargetAsync *target =
+        gtk_drop_target_async_new(gdk_content_formats_new(types, 1), GDK_ACTION_MOVE);
+    g_signal_connect(target, "accept", G_CALLBACK(on_drop_accept), s);
+    g_signal_connect(target, "drag-motion", G_CALLBACK(on_drop_motion), s);
+    g_signal_connect(target, "drop", G_CALLBACK(on_drop), s);
+    gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(target));
+
+    GtkEventController *keys = gtk_event_controller_key_new();
+    g_signal_connect(keys, "key-pressed", G_CALLBACK(on_key), s);
+    gtk_widget_add_controller(s->view, keys);
+
+    s->scrolled = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(s->scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(s->scrolled), s->view);
+    g_object_set_qdata_full(G_OBJECT(s->scrolled), tree_quark(), s, [](gpointer p) {
+        auto *state = static_cast<TreeState *>(p);
+        state->cb = {};
+        g_signal_handlers_disconnect_by_data(state->selection, state);
+        g_object_unref(state->selection);
+        g_object_unref(state->tree);
+        g_object_unref(state->root);
+        for (auto &[key, item] : state->items)
+            g_object_unref(item);
+        delete state;
+    });
+    return s->scrolled;
+}
+
+bool is_tree(Widget *w) {
+    return state_of(w) != nullptr;
+}
+
+void tree_forget_callbacks(Widget *tree) {
+    if (TreeState *s = state_of(tree))
+        s->cb = {};
+}
+
+Widget *tree_view_of(Widget *tree) {
+    TreeState *s = state_of(tree);
+    return s ? s->view : nullptr;
+}
+
+void tree_reload(Widget *tree) {
+    TreeState *s = state_of(tree);
+    if (!s)
+        return;
+    std::size_t old = s->root->items->size();
+    fill(s->root);
+    s->muted++;
+    g_list_model_items_changed(G_LIST_MODEL(s->root), 0, guint(old), guint(s->root->items->size()));
+    s->muted--;
+}
+
+std::optional<std::size_t> tree_row_of(Widget *tree, std::uint64_t key) {
+    TreeState *s = state_of(tree);
+    if (!s)
+        return std::nullopt;
+    guint n = g_list_model_get_n_items(G_LIST_MODEL(s->tree));
+    for (guint i = 0; i < n; ++i) {
+        GtkTreeListRow *row = row_at(s, i);
+        if (!row)
+            continue;
+        bool hit = key_of_row(row) == key;
+        g_object_unref(row);
+        if (hit)
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool tree_set_expanded(Widget *tree, std::uint64_t key, bool expanded) {
+    TreeState *s = state_of(tree);
+    std::optional<std::size_t> at = tree_row_of(tree, key);
+    if (!s || !at)
+        return false;
+    GtkTreeListRow *row = row_at(s, *at);
+    if (!row)
+        return false;
+    s->muted++;
+    gtk_tree_list_row_set_expanded(row, expanded);
+    s->muted--;
+    g_object_unref(row);
+    return true;
+}
+
+std::optional<bool> tree_expanded(Widget *tree, std::uint64_t key) {
+    TreeState *s = state_of(tree);
+    std::optional<std::size_t> at = tree_row_of(tree, key);
+    if (!s || !at)
+        return std::nullopt;
+    GtkTreeListRow *row = row_at(s, *at);
+    bool on = row && gtk_tree_list_row_get_expanded(row);
+    if (row)
+        g_object_unref(row);
+    return on;
+}
+
+std::size_t tree_rows(Widget *tree) {
+    TreeState *s = state_of(tree);
+    return s ? g_list_model_get_n_items(G_LIST_MODEL(s->tree)) : 0;
+}
+
+std::optional<std::uint64_t> tree_key_at(Widget *tree, std::size_t position) {
+    TreeState *s = state_of(tree);
+    if (!s || position >= tree_rows(tree))
+        return std::nullopt;
+    GtkTreeListRow *row = row_at(s, position);
+    if (!row)
+        return std::nullopt;
+    std::uint64_t key = key_of_row(row);
+    g_object_unref(row);
+    return key;
+}
+
+void *tree_item_of(Widget *tree, std::uint64_t key) {
+    TreeState *s = state_of(tree);
+    return s ? intern(s, key) : nullptr;
+}
+
+std::vector<std::uint64_t> tree_selected(Widget *tree) {
+    std::vector<std::uint64_t> out;
+    TreeState *s = state_of(tree);
+    if (!s)
+        return out;
+    GtkBitset *set = gtk_selection_model_get_selection(s->selection);
+    GtkBitsetIter iter;
+    guint value = 0;
+    for (bool ok = gtk_bitset_iter_init_first(&iter, set, &value); ok;
+         ok = gtk_bitset_iter_next(&iter, &value))
+        if (std::optional<std::uint64_t> key = tree_key_at(tree, value))
+            out.push_back(*key);
+    gtk_bitset_unref(set);
+    return out;
+}
+
+void tree_select(Widget *tree, const std::vector<std::uint64_t> &keys) {
+    TreeState *s = state_of(tree);
+    if (!s)
+        return;
+    std::vector<guint> rows;
+    for (std::uint64_t key : keys)
+        if (std::optional<std::size_t> at = tree_row_of(tree, key))
+            rows.push_back(guint(*at));
+    s->muted++;
+    if (!s->multiple) {
+        gtk_single_selection_set_selected(GTK_SINGLE_SELECTION(s->selection),
+                                          rows.empty() ? GTK_INVALID_LIST_POSITION : rows.front());
+    } else {
+        GtkBitset *selected = gtk_bitset_new_empty();
+        for (guint r : rows)
+            gtk_bitset_add(selected, r);
+        GtkBitset *mask = gtk_bitset_new_range(0, guint(tree_rows(tree)));
+        gtk_selection_model_set_selection(s->selection, selected, mask);
+        gtk_bitset_unref(selected);
+        gtk_bitset_unref(mask);
+    }
+    s->muted--;
+}
+
+void tree_reveal(Widget *tree, std::uint64_t key) {
+    TreeState *s = state_of(tree);
+    if (std::optional<std::size_t> at = tree_row_of(tree, key); s && at)
+        gtk_widget_activate_action(s->view, "list.scroll-to-item", "u", guint(*at));
+}
+
+bool tree_type_select(Widget *tree, std::string_view prefix) {
+    TreeState *s = state_of(tree);
+    if (!s || !s->cb.label || prefix.empty())
+        return false;
+    std::size_t n = tree_rows(tree);
+    if (n == 0)
+        return false;
+    gchar *folded_prefix = g_utf8_casefold(prefix.data(), gssize(prefix.size()));
+    std::string wanted = folded_prefix;
+    g_free(folded_prefix);
+    std::size_t start = 0;
+    GtkBitset *set = gtk_selection_model_get_selection(s->selection);
+    if (!gtk_bitset_is_empty(set))
+        start = gtk_bitset_get_minimum(set);
+    gtk_bitset_unref(set);
+    // A prefix of one letter moves on from the selected row; a longer one may stay on it.
+    if (prefix.size() == 1)
+        ++start;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t at = (start + i) % n;
+        std::optional<std::uint64_t> key = tree_key_at(tree, at);
+        if (!key)
+            continue;
+        std::optional<std::string> label = s->cb.label(*key);
+        if (!label || label->empty())
+            continue;
+        gchar *folded = g_utf8_casefold(label->c_str(), -1);
+        bool hit = g_str_has_prefix(folded, wanted.c_str());
+        g_free(folded);
+        if (!hit)
+            continue;
+        // A pick by typing is the user's: it is reported.
+        gtk_selection_model_select_item(s->selection, guint(at), TRUE);
+        gtk_widget_activate_action(s->view, "list.scroll-to-item", "u", guint(at));
+        return true;
+    }
+    return false;
+}
+
+void tree_cell_set_height(Widget *cell, double height) {
+    int h = height > 0 && std::isfinite(height) ? int(std::ceil(height)) : 0;
+    int w = 0, old = 0;
+    gtk_widget_get_size_request(cell, &w, &old);
+    if (old == h)
+        return;
+    gtk_widget_set_size_request(cell, -1, h);
+    gtk_widget_queue_resize(cell);
+}
+
+void tree_cell_set_selectable(Widget *cell, bool selectable) {
+    if (auto *item = static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark())))
+        gtk_list_item_set_selectable(item, selectable);
+}
+
+std::vector<std::pair<std::size_t, Widget *>> tree_bound_cells(Widget *tree) {
+    std::vector<std::pair<std::size_t, Widget *>> out;
+    TreeState *s = state_of(tree);
+    if (!s)
+        return out;
+    for (GtkWidget *cell : s->bound)
+        if (auto *item = static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark()))) {
+            guint p = gtk_list_item_get_position(item);
+            if (p != GTK_INVALID_LIST_POSITION)
+                out.emplace_back(p, cell);
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+namespace {
+
+// The index of a row among its parent's children (the top level for none).
+std::optional<std::size_t> index_in_parent(TreeState *s, GtkTreeListRow *row) {
+    GtkTreeListRow *parent = gtk_tree_list_row_get_parent(row);
+    std::optional<std::size_t> found;
+    for (guint i = 0;; ++i) {
+        GtkTreeListRow *child = parent ? gtk_tree_list_row_get_child_row(parent, i)
+                                       : gtk_tree_list_model_get_child_row(s->tree, i);
+        if (!child)
+            break;
+        bool hit = child == row;
+        g_object_unref(child);
+        if (hit) {
+            found = i;
+            break;
+        }
+    }
+    if (parent)
+        g_object_unref(parent);
+    return found;
+}
+
+} // namespace
+
+std::optional<TreeDropSpot> tree_spot_at(Widget *tree, std::uint64_t dragged, double y) {
+    TreeState *s = state_of(tree);
+    if (!s)
+        return std::nullopt;
+    for (GtkWidget *cell : s->bound) {
+        auto *item = static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark()));
+        GtkWidget *row_widget = gtk_widget_get_parent(gtk_widget_get_parent(cell)); // cell, expander, row
+        graphene_rect_t r;
+        if (!item || !row_widget || !gtk_widget_get_mapped(row_widget) ||
+            !gtk_widget_compute_bounds(row_widget, s->view, &r) || y < r.origin.y ||
+            y >= r.origin.y + r.size.height)
+            continue;
+        auto *row = GTK_TREE_LIST_ROW(gtk_list_item_get_item(item));
+        if (!row)
+            return std::nullopt;
+        double fraction = (y - r.origin.y) / std::max(double(r.size.height), 1.0);
+        TreeDropSpot spot{dragged, std::nullopt, std::nullopt};
+        // The middle half drops onto the row; the quarters above and below go between rows.
+        if (fraction >= 0.25 && fraction <= 0.75) {
+            spot.parent = key_of_row(row);
+            return spot;
+        }
+        if (GtkTreeListRow *parent = gtk_tree_list_row_get_parent(row)) {
+            spot.parent = key_of_row(parent);
+            g_object_unref(parent);
+        }
+        std::optional<std::size_t> at = index_in_parent(s, row);
+        if (!at)
+            return std::nullopt;
+        spot.index = fraction < 0.25 ? *at : *at + 1;
+        return spot;
+    }
+    return std::nullopt;
+}
+
+} // namespace platform::appkit
