@@ -1,5 +1,6 @@
 // Runs start-up as the launch does and reports what it did: its log records,
 // and whether the token was left in the environment for children.
+#include "zox_script/record/player.h"
 #include "zox_script/server/init.h"
 
 #include "zox_process/log/log.h"
@@ -22,6 +23,12 @@ public:
 } // namespace
 
 int main() {
+    // Playing before any user interface runs is refused, not a crash.
+    if (std::getenv("ZOX_PROBE_PLAY")) {
+        auto played = zox_script::record::play("flow:\n- tap: {id: a}\n");
+        std::printf("play: %s\n", played ? "started" : played.error().c_str());
+        return 0;
+    }
     zox_process::log::set_logger(std::make_unique<Printer>());
     zox_process::log::set_max_level(zox_process::log::Level::Info);
     zox_script::init();
