@@ -45,6 +45,8 @@ struct NodeData {
     std::optional<zox_spec::AnimSpec> implicit_anim;
     bool tooltip_set = false;
     std::optional<std::string> tooltip;
+    // Secure entry or a password or one-time-code content type: its text is never recorded.
+    bool secret_text = false;
 };
 
 } // namespace zox_core

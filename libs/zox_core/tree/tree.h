@@ -50,6 +50,7 @@ public:
     std::vector<RNode> children_of(RNode node) const override;
     std::optional<std::string_view> node_kind(RNode node) const override;
     std::optional<std::string> node_id(RNode node) const override;
+    bool takes_secret_text(RNode node) const override;
     std::optional<zox_spec::NativeView> node_handle_any(RNode node) const override;
     std::optional<zox_spec::NativeSnapshot> read_native(RNode node) override;
     RNode root_node() const override;

@@ -9,6 +9,11 @@ std::optional<std::string> id_of(zox_spec::NodeId node) {
     return id ? *id : std::nullopt;
 }
 
+bool takes_secret_text(zox_spec::NodeId node) {
+    auto secret = try_with_tree([&](TreeOps &tree) { return tree.takes_secret_text(RNode::from_node_id(node)); });
+    return secret && *secret;
+}
+
 std::optional<std::string> label_of(zox_spec::NodeId node) {
     auto label = try_with_tree([&](TreeOps &tree) -> std::optional<std::string> {
         RNode key = RNode::from_node_id(node);

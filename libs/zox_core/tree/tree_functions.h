@@ -13,6 +13,8 @@ namespace zox_core {
 std::optional<std::string> id_of(zox_spec::NodeId node);
 // The accessibility label when not empty, else the probe's value text when not empty.
 std::optional<std::string> label_of(zox_spec::NodeId node);
+// False without a tree or for an unknown node.
+bool takes_secret_text(zox_spec::NodeId node);
 // The node that last received focus; reads no tree.
 std::optional<RNode> focused_node();
 void dispatch_focus_probe(RNode node, bool focused);

@@ -209,8 +209,12 @@ void Tree::set_node_selectable(RNode node, bool selectable) {
 }
 
 void Tree::set_node_input_traits(RNode node, const zox_spec::TextInputTraits &traits) {
-    const NodeData *n = nodes_.get(node);
-    if (!n || !n->view)
+    NodeData *n = nodes_.get(node);
+    if (!n)
+        return;
+    // Content types 8, 9 and 10: password, new password, one-time code.
+    n->secret_text = traits.secure || (traits.content_type >= 8 && traits.content_type <= 10);
+    if (!n->view)
         return;
     std::optional<NativeView> replacement = toolkit_.set_input_traits(*n->view, traits);
     if (!replacement)

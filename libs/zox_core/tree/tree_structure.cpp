@@ -246,6 +246,11 @@ std::optional<std::string> Tree::node_id(RNode node) const {
     return n ? n->id : std::nullopt;
 }
 
+bool Tree::takes_secret_text(RNode node) const {
+    const NodeData *n = nodes_.get(node);
+    return n && n->secret_text;
+}
+
 std::optional<NativeView> Tree::node_handle_any(RNode node) const {
     const NodeData *n = nodes_.get(node);
     return n ? n->view : std::nullopt;

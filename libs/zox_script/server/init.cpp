@@ -1,5 +1,7 @@
 #include "zox_script/server/init.h"
 
+#include "zox_script/record/recorder.h"
+
 #include "zox_script/server/server.h"
 
 #include "zox_process/core/panic.h"
@@ -37,6 +39,11 @@ void init() {
         const char *v = std::getenv(name);
         return v ? std::optional<std::string_view>(v) : std::nullopt;
     };
+    // Recording and action logging belong to this thread, the one that becomes the UI's.
+    if (const char *record_to = std::getenv("ZOX_RECORD"); record_to && *record_to)
+        record::start_to_file(std::filesystem::path(record_to));
+    if (env("ZOX_LOG_ACTIONS") == std::optional<std::string_view>("1"))
+        record::log_actions(true);
     std::string why_not;
     auto plan = server::plan_from(env("ZOXSCRIPT_PORT"), env("ZOXSCRIPT_TOKEN"), &why_not);
     // Children must not inherit the secret; no other thread runs yet.

@@ -1,9 +1,13 @@
 // Start-up from the environment, in a fresh process per case.
 #include "zox_script/server/init.h"
 
+#include "zox_script_protocol/format/script.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <string>
 
@@ -67,6 +71,29 @@ TEST(Init, StartsTheServerOnlyWhenAskedAndHidesTheToken) {
         EXPECT_NE(out.find("token in environment: no"), std::string::npos) << c.env << out;
         EXPECT_EQ(out.find("hush-hush-42"), std::string::npos) << c.env << out;
     }
+}
+
+TEST(Init, RecordsIntoAFileAndLogsActionsWhenAsked) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "zox-init-record.yaml";
+    std::filesystem::remove(file);
+    struct Case {
+        std::string env;
+        std::string state;
+    };
+    const Case cases[] = {
+        {"", "recording: no, logging actions: no"},
+        {"ZOX_RECORD=", "recording: no, logging actions: no"},
+        {"ZOX_LOG_ACTIONS=1", "recording: no, logging actions: yes"},
+        {"ZOX_LOG_ACTIONS=true", "recording: no, logging actions: no"},
+        {"ZOX_RECORD=" + file.string(), "recording: yes, logging actions: no"},
+    };
+    for (const Case &c : cases)
+        EXPECT_NE(run_probe(c.env).find(c.state), std::string::npos) << c.env;
+    // The file holds the (empty) recording from launch on.
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(zox_script_protocol::format::steps_from_yaml(text)) << text;
+    std::filesystem::remove(file);
 }
 
 } // namespace

@@ -67,6 +67,8 @@ public:
     virtual std::optional<std::string_view> node_kind(RNode node) const = 0;
     // The element id text.
     virtual std::optional<std::string> node_id(RNode node) const = 0;
+    // Whether the node's input traits make its text a secret.
+    virtual bool takes_secret_text(RNode node) const = 0;
     virtual std::optional<zox_spec::NativeView> node_handle_any(RNode node) const = 0;
     virtual std::optional<zox_spec::NativeSnapshot> read_native(RNode node) = 0;
     // The root of the main window.

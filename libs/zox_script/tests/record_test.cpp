@@ -1,0 +1,283 @@
+// The action recorder on the recording toolkit: events become steps, merged
+// where they refine each other, published as YAML with label comments.
+#include "exec_support.h"
+
+#include "zox_script/record/recorder.h"
+
+#include "zox_script_protocol/format/script.h"
+
+#include "zox_core/events/event_pump.h"
+#include "zox_core/nav/nav.h"
+#include "zox_core/tree/tree_access.h"
+
+#include "zox_spec/toolkit/view_state.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace zox_script::record {
+namespace {
+
+using zox_script_protocol::Step;
+using zox_spec::Event;
+namespace s = zox_script_protocol::steps;
+
+std::string yaml_of(const std::vector<Step> &steps) {
+    return zox_script_protocol::format::steps_to_yaml(steps);
+}
+
+class Recording : public test::ExecTest {
+protected:
+    void SetUp() override {
+        test::ExecTest::SetUp();
+        clear();
+        start();
+    }
+    void TearDown() override {
+        stop();
+        log_actions(false);
+        exclude_prefix("");
+        clear();
+        test::ExecTest::TearDown();
+    }
+    // Sends events as the backend would and lets the tree pump them.
+    void send(zox_core::RNode node, Event event) {
+        zox_core::enqueue_event(node.node_id(), std::move(event));
+    }
+    // The recording as steps written out, one line per step for easy comparison.
+    std::string recorded() { return yaml_of(steps()); }
+};
+
+Step tap(std::string id) {
+    s::Tap t;
+    t.id = std::move(id);
+    t.repeat = 1;
+    return t;
+}
+Step input(std::string id, std::string text) {
+    s::Input i;
+    i.id = std::move(id);
+    i.text = std::move(text);
+    return i;
+}
+Step select(std::string id, std::int64_t index) {
+    s::Select x;
+    x.id = std::move(id);
+    x.index = index;
+    return x;
+}
+Step toggle(std::string id, bool on) {
+    s::Toggle x;
+    x.id = std::move(id);
+    x.value = on;
+    return x;
+}
+Step navigate(std::string route) {
+    s::Navigate n;
+    n.route = std::move(route);
+    return n;
+}
+
+TEST_F(Recording, EventsBecomeStepsAndRefinementsMerge) {
+    auto a = element("field_a", "A");
+    auto b = element("field_b", "B");
+    auto list = element("list", "List");
+    auto other = element("other_list", "Other");
+    auto check = element("check", "Check");
+    auto button = element("button", "Go");
+    element("unnamed"); // ids are required; this one has one but gets no events
+    send(a, Event::Input{"h"});
+    send(a, Event::Input{"he"});
+    send(a, Event::Input{"hel"});
+    send(b, Event::Input{"x"});
+    send(a, Event::Input{"help"});
+    send(list, Event::Select{1});
+    send(list, Event::Select{3});
+    send(other, Event::Select{0});
+    send(check, Event::Toggle{true});
+    send(check, Event::Toggle{false}); // a toggle stays a toggle: a select would replay as a selection
+    send(button, Event::Tap{});
+    send(button, Event::TapAt{{1, 2}}); // one click reported twice
+    send(check, Event::TapAt{{1, 2}}); // a positioned tap elsewhere is its own tap
+    send(list, Event::ValueChanging{0.5}); // not an action
+    s::SetValue v;
+    v.id = "list";
+    v.value = 0.25;
+    send(list, Event::ValueCommitted{0.25});
+    EXPECT_EQ(recorded(), yaml_of({input("field_a", "hel"), input("field_b", "x"), input("field_a", "help"),
+                                   select("list", 3), select("other_list", 0), toggle("check", false),
+                                   tap("button"), tap("check"), v}));
+}
+
+TEST_F(Recording, TheTapThatNavigatesIsRecordedAsTheNavigation) {
+    auto button = element("button", "Open settings");
+    send(button, Event::Tap{});
+    on_nav("/settings", "Settings");
+    EXPECT_EQ(recorded(), yaml_of({navigate("/settings")}));
+    on_nav("/settings/sound", "Sound"); // a chain of routes leaves the last
+    EXPECT_EQ(recorded(), yaml_of({navigate("/settings/sound")}));
+
+    clear();
+    send(button, Event::Tap{});
+    zox_core::pump_events(); // two passes later the route is its own step
+    zox_core::enqueue_event(zox_spec::NodeId::application(), Event::PopoverDismissed{});
+    zox_core::enqueue_event(zox_spec::NodeId::application(), Event::PopoverDismissed{});
+    on_nav("/later", std::nullopt);
+    EXPECT_EQ(recorded(), yaml_of({tap("button"), navigate("/later")}));
+}
+
+// Secure text and values that are not numbers never reach the recording; the
+// log says what was left out.
+TEST_F(Recording, SecretsAndNonFiniteValuesAreNotRecorded) {
+    auto password = element("password", "Password");
+    auto pin = element("pin", "PIN");
+    auto slider = element("slider", "Volume");
+    zox_core::with_tree([&](zox_core::TreeOps &t) {
+        t.set_node_input_traits(password, zox_spec::TextInputTraits{true, false, 0});
+        t.set_node_input_traits(pin, zox_spec::TextInputTraits{false, false, 10}); // one-time code
+    });
+    log_actions(true);
+    ::testing::internal::CaptureStdout();
+    send(password, Event::Input{"hunter2"});
+    send(pin, Event::Input{"123456"});
+    send(slider, Event::ValueCommitted{std::nan("")});
+    send(slider, Event::ValueCommitted{INFINITY});
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(steps().empty()) << recorded();
+    EXPECT_EQ(out.find("hunter2"), std::string::npos) << out;
+    EXPECT_EQ(out.find("123456"), std::string::npos) << out;
+    EXPECT_NE(out.find("zox record \u25B8 input password (secure text not recorded)\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("input pin (secure text not recorded)"), std::string::npos) << out;
+    EXPECT_NE(out.find("set_value slider (a value that is not a finite number is not recorded)"), std::string::npos)
+        << out;
+    // Whatever was recorded still loads.
+    EXPECT_TRUE(zox_script_protocol::format::steps_from_yaml(script()));
+}
+
+TEST_F(Recording, ExcludedElementsLeaveNoStepButCountAsAChange) {
+    auto dev = element("dev::panel", "Debug");
+    auto kept = element("kept", "Kept");
+    exclude_prefix("dev::");
+    const std::uint64_t before = version().get();
+    log_actions(true);
+    ::testing::internal::CaptureStdout();
+    send(dev, Event::Tap{});
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(steps().empty());
+    EXPECT_EQ(out, "");
+    EXPECT_GT(version().get(), before);
+    exclude_prefix("");
+    send(dev, Event::Tap{});
+    send(kept, Event::Tap{});
+    EXPECT_EQ(steps().size(), 2u);
+}
+
+TEST(ActionLines, PrefixesQuotingNumbersAndLabels) {
+    s::SetValue one;
+    one.id = "gain";
+    one.value = 1.0;
+    s::Activate row;
+    row.id = "rows";
+    row.index = 4;
+    struct Case {
+        Step step;
+        std::optional<std::string> label;
+        bool recording;
+        std::string line;
+    };
+    const Case cases[] = {
+        {tap("ok"), std::nullopt, false, "zoxscript \u25B8 tap ok\n"},
+        {tap("ok"), std::string("Save\n  file"), true, "zox record \u25B8 tap ok  \"Save file\"\n"},
+        {tap("ok"), std::string("say \"hi\""), true, "zox record \u25B8 tap ok  \"say \"hi\"\"\n"},
+        {input("name", "a\"b\n"), std::nullopt, true, "zox record \u25B8 input name = \"a\\\"b\\n\"\n"},
+        {one, std::nullopt, true, "zox record \u25B8 set_value gain = 1\n"},
+        {row, std::nullopt, true, "zox record \u25B8 activate rows = 4\n"},
+        {select("list", -1), std::nullopt, true, "zox record \u25B8 select list = -1\n"},
+        {navigate(""), std::nullopt, true, "zox record \u25B8 navigate \u2192 /\n"},
+        {Step(s::Submit{"form"}), std::nullopt, true, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(action_line(c.step, c.label, c.recording), c.line) << c.line;
+}
+
+TEST(AnnotatedYaml, LabelsBecomeCommentsOnTheKeyLine) {
+    s::SetValue v;
+    v.id = "volume";
+    v.value = 3;
+    const std::vector<Step> steps = {tap("save"), v, navigate("/home"), input("name", "x")};
+    const std::vector<std::optional<std::string>> labels = {std::string("Save\n  \"file\""), std::string("Volume"),
+                                                            std::string("Home"), std::nullopt};
+    const std::string text = annotate_yaml(steps, labels);
+    EXPECT_NE(text.find("id: save # \"Save file\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("route: /home # \"Home\"\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Volume"), std::string::npos) << text; // set_value has no key to carry it
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    // The comments do not change what the file says.
+    auto back = zox_script_protocol::format::steps_from_yaml(text);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(yaml_of(*back), yaml_of(steps));
+}
+
+TEST_F(Recording, TheFileFollowsEveryChangeAndIsReplacedWhole) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zox-record-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "session.yaml";
+    auto button = element("button", "Go");
+    send(button, Event::Tap{});
+    start_to_file(file); // already recording: keeps the step, writes it at once
+    auto read = [&] {
+        std::ifstream in(file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    EXPECT_NE(read().find("id: button # \"Go\""), std::string::npos) << read();
+    send(button, Event::Tap{});
+    auto back = zox_script_protocol::format::steps_from_yaml(read());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size(), 2u);
+    std::size_t entries = 0;
+    for (const auto &e : std::filesystem::directory_iterator(folder)) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u); // no temporary file left beside it
+
+    // Stopping keeps the recording; starting again begins an empty one and writes it.
+    stop();
+    EXPECT_EQ(steps().size(), 2u);
+    EXPECT_FALSE(is_recording());
+    const std::filesystem::path saved = folder / "saved.yaml";
+    ASSERT_TRUE(save(saved));
+    EXPECT_TRUE(is_playable([&] {
+        std::ifstream in(saved);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }()));
+    start_to_file(file);
+    EXPECT_TRUE(steps().empty());
+    EXPECT_FALSE(is_playable(read()));
+    EXPECT_FALSE(save(folder / "missing" / "x.yaml"));
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(Recording, TheSinkAndTheFlagFollowTheRecording) {
+    auto sink = zox_reactive::Signal<std::string>::global("");
+    start_into(sink);
+    EXPECT_TRUE(recording_signal().get());
+    auto button = element("button", "Go");
+    send(button, Event::Tap{});
+    EXPECT_NE(sink.get().find("id: button"), std::string::npos);
+    stop();
+    EXPECT_FALSE(recording_signal().get());
+    EXPECT_FALSE(is_observing());
+    send(button, Event::Tap{});
+    EXPECT_EQ(steps().size(), 1u);
+}
+
+} // namespace
+} // namespace zox_script::record
