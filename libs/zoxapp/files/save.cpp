@@ -21,11 +21,18 @@ bool good_name(const nlohmann::json &name) {
     return !text.empty() && text != "." && text != ".." && text.find_first_of(std::string_view("\0/\\", 3)) == std::string::npos;
 }
 
+// A named job: g++ 12 mishandles a capturing lambda made inside co_await.
+struct SaveJob {
+    std::filesystem::path path;
+    Loaded expected, bytes;
+    std::expected<Loaded, SaveError> operator()() const { return save(path, expected, bytes); }
+};
+
 // Owned by its own task: finishes and updates the entry even when nobody waits.
 zox_async::Async<void> write_in_place(SharedFiles files, std::uint64_t id, FileUrl location, std::filesystem::path path,
                                       Loaded expected, Loaded bytes, zox_async::Deliver<SaveAnswer> answer) {
-    auto job = co_await zox_async::spawn_blocking(
-        [path, expected, bytes]() { return save(path, expected, bytes); });
+    auto pending = zox_async::spawn_blocking(SaveJob{std::move(path), std::move(expected), std::move(bytes)});
+    auto job = co_await pending;
     if (!job) {
         answer.send(error(SaveError::Save));
         co_return;
