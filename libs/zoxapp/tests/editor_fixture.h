@@ -109,7 +109,7 @@ template <class T> zox_async::Async<void> store_into(zox_async::Async<T> f, std:
 }
 
 class EditorTest : public zox_core::testing::TreeTest {
-protected:
+public:
     void SetUp() override {
         TreeTest::SetUp();
         zox_core::testing::test_platform().run_due();
