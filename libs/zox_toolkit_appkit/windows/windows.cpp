@@ -409,6 +409,10 @@ bool quit_pending() {
     return handshake().pending();
 }
 
+void cancel_quit() {
+    handshake().settled();
+}
+
 void note_dialog(bool open) {
     State &s = state();
     s.dialogs = std::max(0, s.dialogs + (open ? 1 : -1));

@@ -8,6 +8,7 @@
 #include "zox_localization/locale/state.h"
 #include "zox_part_preferences/native/preferences.h"
 #include "zox_process/core/panic.h"
+#include "zox_toolkit_appkit/shell/quit.h"
 
 namespace zoxapp::test {
 namespace {
@@ -257,6 +258,56 @@ TEST_F(Root, ThemeChangesAreSentToThePage) {
     settle();
     ASSERT_EQ(page->methods(), (std::vector<std::string>{"theme"}));
     EXPECT_EQ(page->calls[0].value, json(true));
+}
+
+} // namespace
+} // namespace zoxapp::test
+
+namespace zoxapp::test {
+namespace {
+
+// The shell's Quit asks every window; the editor's window answers later, from
+// its page. A "no" must end that Quit, or a later plain close would quit.
+TEST_F(Root, APageThatRefusesToQuitEndsTheShellsPendingQuit) {
+    struct Case {
+        const char *what;
+        bool other_window_open;
+    };
+    for (const Case c : {Case{"editor alone", false}, Case{"another window open", true}}) {
+        SCOPED_TRACE(c.what);
+        page = std::make_shared<FakePage>();
+        make();
+        start_up();
+        int quits = 0;
+        const zox_toolkit_appkit::shell::QuitHandshake::WindowKey editor_window = 1, other = 2;
+        zox_toolkit_appkit::shell::QuitHandshake shell({
+            .ask = [&](auto key) {
+                if (key == editor_window)
+                    editor->close_requested();
+                return false; // a close hook decides later
+            },
+            .close = [](auto) {},
+            .quit = [&] { ++quits; },
+        });
+        editor = std::make_shared<Editor>(page, host, window,
+                                          EditorHooks{[] { return std::string("s"); }, [](const std::string &) {},
+                                                      [&] { shell.settled(); }});
+        start_up();
+        page->answers["quit"] = [](const json &) -> CallResult { return json(false); };
+        std::vector<zox_toolkit_appkit::shell::QuitHandshake::WindowKey> open{editor_window};
+        if (c.other_window_open)
+            open.push_back(other);
+        shell.request(open);
+        settle();
+        EXPECT_EQ(page->methods().back(), "quit");
+        EXPECT_FALSE(shell.pending()) << "the Quit is over";
+        // The user closes the editor window by hand: no quit without a new Quit.
+        shell.closed(editor_window);
+        EXPECT_EQ(quits, 0);
+        if (!closed())
+            window->close();
+        settle();
+    }
 }
 
 } // namespace
