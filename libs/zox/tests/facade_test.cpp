@@ -1,6 +1,9 @@
 // The launch facade's preparation and its preferences-backed navigation store.
 #include "zox/launch/launch.h"
+#include "zox/image/window_image.h"
 #include "zox/prefs/nav_store.h"
+#include "zox_core/tree/tree_access.h"
+#include "zox_process/core/panic.h"
 
 #include "zox_core/nav/nav.h"
 #include "zox_core/testing/test_posters.h"
@@ -138,6 +141,25 @@ TEST_F(Facade, EnvironmentAndPlayback) {
     auto played = play_script("steps: []");
     ASSERT_FALSE(played);
     EXPECT_EQ(played.error(), "automation is not built");
+}
+
+} // namespace
+} // namespace zox::test
+
+namespace zox::test {
+namespace {
+
+TEST(FacadeWithoutTree, CaptureAndSupportStopWithoutATree) {
+    for (auto query : {std::function<void()>([] { (void)capture(WindowImage::Content); }),
+                       std::function<void()>([] { (void)capture(WindowImage::Chrome); }),
+                       std::function<void()>([] { (void)window_image_support(); })}) {
+        try {
+            query();
+            ADD_FAILURE() << "no stop";
+        } catch (const zox_process::Panic &p) {
+            EXPECT_STREQ(p.what(), "zox: no tree installed on this thread");
+        }
+    }
 }
 
 } // namespace
