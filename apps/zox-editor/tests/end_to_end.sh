@@ -1,7 +1,8 @@
 #!/bin/bash
 # The editor program itself under a virtual display: it starts with a file
 # from the command line, shows it (the page names it in the window title) and
-# keeps unsaved typing in the user defaults, so a killed editor loses nothing.
+# keeps unsaved typing in the user defaults, so a killed editor loses nothing
+# and shows it again at the next start.
 # Usage: end_to_end.sh <zox-editor> <source resources/assets>; run inside xvfb-run.
 set -u
 editor=$1
@@ -53,8 +54,10 @@ kill -9 $pid
 wait $pid 2>/dev/null
 grep -q 'unsaved words' "$defaults" || fail "the recovery text did not survive the kill"
 
-# A second start finds the recovery text again and the page comes up.
+# A second start hands the recovery text back: the page shows the unsaved
+# document again (its name, marked as changed, in the title).
 "$editor" > "$work/log2" 2>&1 &
 pid=$!
-window_named "Zox Editor" > /dev/null || { cat "$work/log2"; fail "the editor did not start again"; }
+window_named "tides.md" > /dev/null || { cat "$work/log2"; fail "the unsaved document did not come back"; }
+grep -q 'High water at noon' "$work/tides.md" || fail "the file changed without a save"
 echo "ok"
