@@ -3,10 +3,12 @@
 # from the command line, shows it (the page names it in the window title) and
 # keeps unsaved typing in the user defaults, so a killed editor loses nothing
 # and shows it again at the next start.
-# Usage: end_to_end.sh <zox-editor> <source resources/assets>; run inside xvfb-run.
+# Closing the window with nothing unsaved ends the program with status 0.
+# Usage: end_to_end.sh <zox-editor> <source resources/assets> <send_close>; run inside xvfb-run.
 set -u
 editor=$1
 assets=$2
+send_close=$3
 skip=77
 [ -f "$assets/workspace.js" ] || { echo "no packaged editor page: skipped"; exit $skip; }
 [ -d /usr/share/javascript/codemirror/lib ] || { echo "no CodeMirror: skipped"; exit $skip; }
@@ -37,6 +39,18 @@ window_named() {
 pid=$!
 w=$(window_named "tides.md") || { cat "$work/log"; fail "the command-line file was not shown"; }
 
+# Nothing unsaved: the page agrees at once and the program ends cleanly.
+"$send_close" "$w"
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && fail "the window did not close"
+wait $pid
+status=$?
+[ $status -eq 0 ] || fail "the program ended with status $status"
+
+"$editor" "$work/tides.md" > "$work/log" 2>&1 &
+pid=$!
+w=$(window_named "tides.md") || { cat "$work/log"; fail "the command-line file was not shown again"; }
+
 # Typing: the page sends its recovery text a second after the last edit.
 xdotool windowfocus --sync "$w" 2>/dev/null
 xdotool mousemove --window "$w" 500 300 click 1
@@ -49,6 +63,11 @@ done
 grep -q 'editor.recovery.v1' "$defaults" 2>/dev/null || fail "no recovery text was stored"
 grep -q 'unsaved words' "$defaults" || fail "the recovery text lacks the typing"
 grep -q 'High water at noon' "$work/tides.md" || fail "the file changed without a save"
+
+# Something unsaved: the page asks in its own dialog, and the window stays.
+"$send_close" "$w"
+sleep 1
+kill -0 $pid 2>/dev/null || fail "the window closed over unsaved work"
 
 kill -9 $pid
 wait $pid 2>/dev/null

@@ -306,7 +306,8 @@ std::vector<pa::Widget *> all() {
 
 void close(pa::Widget *content) {
     auto w = find_content(content);
-    if (w && w->owner && !w->destroyed)
+    // The main window too: a close handler that agrees later closes it this way.
+    if (w && !w->destroyed)
         pa::app_window_destroy(w->window);
 }
 
