@@ -69,8 +69,9 @@ TEST_F(Save, AFileChangedOnDiskIsAConflictAndStaysAsItIs) {
         auto r = save("new text", {{"id", id}});
         EXPECT_EQ(error_of(r), "Conflict");
         EXPECT_EQ(dir.names(), before);
-        if (fs::exists(dir / name))
+        if (fs::exists(dir / name)) {
             EXPECT_EQ(file_text(dir / name), held);
+        }
         EXPECT_EQ(*files->entries.at(id).loaded, "ab") << "a conflict persists";
     }
 }
