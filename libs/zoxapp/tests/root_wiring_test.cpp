@@ -9,6 +9,7 @@
 #include "zox_core/tree/tree.h"
 #include "zox_core/tree/tree_access.h"
 #include "zox_localization/locale/state.h"
+#include "zox_part_preferences/native/preferences.h"
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_reactive/batch.h"
 #include "zox_reactive/scope.h"
@@ -220,6 +221,22 @@ TEST_F(RootWiring, OtherRequestsAreAnsweredThroughTheChannel) {
     EXPECT_EQ(model.replies_to(forget)[0].value("error", ""), "Invalid");
     ASSERT_EQ(model.replies_to(clear).size(), 1u);
     EXPECT_FALSE(model.replies_to(clear)[0].contains("error"));
+}
+
+TEST_F(RootWiring, PageStreamsReachTheRegistry) {
+    (void)zox_part_preferences::remove(files::kRecoveryKey);
+    auto block = [&](std::uint64_t id, const char *name, std::uint64_t offset, std::string data, bool end) {
+        model.out.push_back(json{{"kind", "call"}, {"id", id}, {"method", "$bytes"},
+                                 {"value", zw::channel::block_value(name, 9, offset, data, end)}}.dump());
+    };
+    block(600, "recovery", 0, "kept", false);
+    block(601, "recovery", 4, "", true);
+    block(602, "notes", 0, "x", false);
+    page_signal();
+    advance(0);
+    EXPECT_EQ(zox_part_preferences::get(files::kRecoveryKey), "kept");
+    ASSERT_EQ(model.replies_to(602).size(), 1u);
+    EXPECT_EQ(model.replies_to(602)[0].value("error", ""), "Invalid");
 }
 
 } // namespace
