@@ -2,7 +2,7 @@ BUILD ?= build
 GENERATOR ?= Ninja
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test bench fuzz clean
+.PHONY: deps configure build run test bench fuzz clean
 
 deps:
 	bash scripts/deps.sh
@@ -12,6 +12,10 @@ configure: deps
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The editor, from the build folder: make run ARGS="notes.md"
+run: build
+	$(BUILD)/apps/zox-editor/zox-editor $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -336,7 +336,8 @@ std::vector<pa::Widget *> all() {
 
 void close(pa::Widget *content) {
     auto w = find_content(content);
-    if (w && w->owner && !w->destroyed)
+    // The main window too: a close handler that agrees later closes it this way.
+    if (w && !w->destroyed)
         pa::app_window_destroy(w->window);
 }
 
@@ -449,6 +450,10 @@ void request_quit() {
 
 bool quit_pending() {
     return handshake().pending();
+}
+
+void cancel_quit() {
+    handshake().settled();
 }
 
 void note_dialog(bool open) {

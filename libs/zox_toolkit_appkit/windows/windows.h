@@ -67,6 +67,8 @@ bool keep_running();
 // The Quit command: every window's close request first.
 void request_quit();
 bool quit_pending();
+// A window said no to closing, later than its close request: the pending quit is over.
+void cancel_quit();
 // Called when the shell's own dialogs open or close (a quit waits for them).
 void note_dialog(bool open);
 // Saves the main window's size and maximized state under "zox.main" (not

@@ -1,0 +1,7 @@
+// The editor's process entry: everything happens in zox_main.
+extern "C" int zox_main();
+
+int main() {
+    zox_main();
+    return 0;
+}

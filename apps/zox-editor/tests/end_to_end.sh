@@ -1,0 +1,82 @@
+#!/bin/bash
+# The editor program itself under a virtual display: it starts with a file
+# from the command line, shows it (the page names it in the window title) and
+# keeps unsaved typing in the user defaults, so a killed editor loses nothing
+# and shows it again at the next start.
+# Closing the window with nothing unsaved ends the program with status 0.
+# Usage: end_to_end.sh <zox-editor> <source resources/assets> <send_close>; run inside xvfb-run.
+set -u
+editor=$1
+assets=$2
+send_close=$3
+skip=77
+[ -f "$assets/workspace.js" ] || { echo "no packaged editor page: skipped"; exit $skip; }
+[ -d /usr/share/javascript/codemirror/lib ] || { echo "no CodeMirror: skipped"; exit $skip; }
+command -v xdotool > /dev/null || { echo "no xdotool: skipped"; exit $skip; }
+
+work=$(mktemp -d)
+trap 'kill -9 $pid 2>/dev/null; rm -rf "$work"' EXIT
+# The page's assets with CodeMirror beside the page, as the build lays them out.
+cp -r "$assets" "$work/assets"
+mkdir -p "$work/assets/zox-piece-document-editor/codemirror"
+cp -rL /usr/share/javascript/codemirror/{lib,mode,addon} "$work/assets/zox-piece-document-editor/codemirror/"
+printf '# Tide tables\n\nHigh water at noon.\n' > "$work/tides.md"
+export ZOX_ASSET_ROOT="$work/assets" ZOX_DATA_DIR="$work/data" XDG_CONFIG_HOME="$work/config" HOME="$work"
+export GSK_RENDERER=cairo GTK_A11Y=none ZOX_LOCALE=en
+
+fail() { echo "FAIL: $*"; exit 1; }
+# Waits up to 30 s for a window whose title matches.
+window_named() {
+    for _ in $(seq 300); do
+        w=$(xdotool search --name "$1" 2>/dev/null | head -1)
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+"$editor" "$work/tides.md" > "$work/log" 2>&1 &
+pid=$!
+w=$(window_named "tides.md") || { cat "$work/log"; fail "the command-line file was not shown"; }
+
+# Nothing unsaved: the page agrees at once and the program ends cleanly.
+"$send_close" "$w"
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && fail "the window did not close"
+wait $pid
+status=$?
+[ $status -eq 0 ] || fail "the program ended with status $status"
+
+"$editor" "$work/tides.md" > "$work/log" 2>&1 &
+pid=$!
+w=$(window_named "tides.md") || { cat "$work/log"; fail "the command-line file was not shown again"; }
+
+# Typing: the page sends its recovery text a second after the last edit.
+xdotool windowfocus --sync "$w" 2>/dev/null
+xdotool mousemove --window "$w" 500 300 click 1
+xdotool type --delay 20 "unsaved words"
+defaults="$work/data/config/user-defaults.json"
+for _ in $(seq 100); do
+    grep -q 'unsaved words' "$defaults" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q 'editor.recovery.v1' "$defaults" 2>/dev/null || fail "no recovery text was stored"
+grep -q 'unsaved words' "$defaults" || fail "the recovery text lacks the typing"
+grep -q 'High water at noon' "$work/tides.md" || fail "the file changed without a save"
+
+# Something unsaved: the page asks in its own dialog, and the window stays.
+"$send_close" "$w"
+sleep 1
+kill -0 $pid 2>/dev/null || fail "the window closed over unsaved work"
+
+kill -9 $pid
+wait $pid 2>/dev/null
+grep -q 'unsaved words' "$defaults" || fail "the recovery text did not survive the kill"
+
+# A second start hands the recovery text back: the page shows the unsaved
+# document again (its name, marked as changed, in the title).
+"$editor" > "$work/log2" 2>&1 &
+pid=$!
+window_named "tides.md" > /dev/null || { cat "$work/log2"; fail "the unsaved document did not come back"; }
+grep -q 'High water at noon' "$work/tides.md" || fail "the file changed without a save"
+echo "ok"

@@ -1,0 +1,45 @@
+#include "zoxapp/entry/entry.h"
+
+#include "zoxapp/res/catalog.h"
+#include "zoxapp/res/str.h"
+#include "zoxapp/root/root.h"
+
+#include "zox_piece_webview/native/renderer.h"
+#include "zox_toolkit_appkit/windows/windows.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace zoxapp::res {
+
+zox::LaunchOptions window_options() {
+    zox::LaunchOptions options;
+    options.catalog = zox::AppCatalog{kSourceLocale, catalog_sources()};
+    options.title = [] { return str::app_title().format(); };
+    options.window.width = 1136;
+    options.window.height = 756;
+    options.window.min_size = zox_geometry::Size{320, 400};
+    return std::move(options).version("0.1.1");
+}
+
+} // namespace zoxapp::res
+
+extern "C" int zox_main() {
+    try {
+        zox::LaunchOptions options = zoxapp::res::window_options();
+        if (!options.window.version_text)
+            options.window.version_text = "0.1.1";
+        options.prepare = [](zox_toolkit_appkit::AppKit &appkit) {
+            zox_piece_webview::native::install(appkit);
+            zoxapp::set_quit_cancel([] { zox_toolkit_appkit::windows::cancel_quit(); });
+        };
+        return zox::launch<zoxapp::root>(std::move(options));
+    } catch (const std::exception &e) {
+        // Nothing may unwind into the caller.
+        std::fprintf(stderr, "zox-editor: %s\n", e.what());
+        std::fflush(stderr);
+        std::_Exit(101);
+    } catch (...) {
+        std::_Exit(101);
+    }
+}

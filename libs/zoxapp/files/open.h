@@ -1,0 +1,26 @@
+#pragma once
+// Opening a document: read off the main thread, checked as text, recorded,
+// streamed to the page and announced to it.
+#include "zoxapp/files/files.h"
+#include "zoxapp/protocol/page.h"
+
+#include "zox_async/coro/async.h"
+
+#include <expected>
+#include <string>
+#include <vector>
+
+namespace zoxapp::files {
+
+// Null, or the error "Open".
+zox_async::Async<std::expected<void, std::string>> open(SharedFiles files, SharedPage page, FileUrl location);
+
+} // namespace zoxapp::files
+
+namespace zoxapp {
+
+// Opens each path in order as a main-thread task; a path that fails is
+// reported to the page with "error" and the next one is tried.
+void deliver(files::SharedFiles files, SharedPage page, std::vector<std::string> paths);
+
+} // namespace zoxapp

@@ -1,0 +1,235 @@
+// Saving in place: conflicts, refusals, modes, and what a crash or a failing
+// write leaves behind.
+#include "zoxapp/files/replace.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zoxapp::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path &path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::size_t temporaries_in(const fs::path &folder) {
+    std::size_t n = 0;
+    for (const auto &entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(".tmp"))
+            ++n;
+    return n;
+}
+
+mode_t mode_of(const fs::path &path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+class Replace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::path base = fs::temp_directory_path();
+        if (fs::is_directory("/dev/shm"))
+            base = "/dev/shm"; // the crash test writes 32 MiB a hundred times
+        char name[] = "zoxapp-replace-XXXXXX";
+        folder_ = base / name;
+        std::string pattern = folder_.string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    fs::path file(std::string_view name, std::string_view bytes, mode_t mode = 0644) {
+        fs::path p = folder_ / name;
+        write_file(p, bytes);
+        ::chmod(p.c_str(), mode);
+        return p;
+    }
+    fs::path folder_;
+};
+
+TEST_F(Replace, RefusesWhateverIsNotTheFileItLoaded) {
+    struct Case {
+        std::string what;
+        std::function<fs::path()> make;
+        std::string expected; // what the editor believes is on disk
+        SaveError error;
+    };
+    const Case cases[] = {
+        {"changed, same length", [&] { return file("same.txt", "xyz"); }, "abc", SaveError::Conflict},
+        {"changed length", [&] { return file("longer.txt", "abcd"); }, "abc", SaveError::Conflict},
+        {"gone", [&] { return folder_ / "gone.txt"; }, "abc", SaveError::Conflict},
+        {"a symbolic link",
+         [&] {
+             file("real.txt", "abc");
+             fs::create_symlink(folder_ / "real.txt", folder_ / "link.txt");
+             return folder_ / "link.txt";
+         },
+         "abc", SaveError::Conflict},
+        {"a folder",
+         [&] {
+             fs::create_directory(folder_ / "dir");
+             return folder_ / "dir";
+         },
+         "", SaveError::Conflict},
+        {"read-only", [&] { return file("ro.txt", "abc", 0444); }, "abc", SaveError::Save},
+    };
+    for (const Case &c : cases) {
+        fs::path target = c.make();
+        std::string before = fs::is_regular_file(target) ? read_file(target) : "";
+        auto result = replace(target, c.expected, "new text");
+        ASSERT_FALSE(result) << c.what;
+        EXPECT_EQ(result.error(), c.error) << c.what;
+        if (fs::is_regular_file(target)) {
+            EXPECT_EQ(read_file(target), before) << c.what;
+        }
+        EXPECT_EQ(temporaries_in(folder_), 0u) << c.what;
+    }
+    EXPECT_EQ(read_file(folder_ / "real.txt"), "abc"); // the link's target was not written either
+}
+
+TEST_F(Replace, WritesInPlaceKeepingTheModeAndComparesAgainstWhatItWrote) {
+    fs::path target = file("notes.txt", "ab", 0640);
+    ASSERT_TRUE(replace(target, "ab", "abc"));
+    EXPECT_EQ(read_file(target), "abc");
+    EXPECT_EQ(mode_of(target), 0640u);
+    EXPECT_EQ(temporaries_in(folder_), 0u);
+    // The next save compares against "abc", not the first load.
+    EXPECT_EQ(replace(target, "ab", "x").error(), SaveError::Conflict);
+    ASSERT_TRUE(replace(target, "abc", ""));
+    EXPECT_EQ(read_file(target), "");
+    // A relative target resolves against the working folder.
+    fs::path cwd = fs::current_path();
+    fs::current_path(folder_);
+    EXPECT_TRUE(replace("notes.txt", "", "relative"));
+    fs::current_path(cwd);
+    EXPECT_EQ(read_file(target), "relative");
+}
+
+// A private text must not be readable by others while it is being written.
+TEST_F(Replace, TheTemporaryFileIsPrivateUntilItTakesTheTargetsMode) {
+    fs::path target = file("private.txt", "old", 0600);
+    ::umask(022);
+    std::vector<mode_t> seen;
+    ReplaceHooks hooks;
+    hooks.after_write = [&] {
+        for (const auto &entry : fs::directory_iterator(folder_))
+            if (entry.path().filename().string().starts_with(".tmp"))
+                seen.push_back(mode_of(entry.path()));
+    };
+    ASSERT_TRUE(replace(target, "old", "secret", hooks));
+    EXPECT_EQ(seen, std::vector<mode_t>{0600});
+    EXPECT_EQ(mode_of(target), 0600u);
+}
+
+TEST_F(Replace, AWriterBetweenSyncAndReReadIsAConflictAndKeepsItsBytes) {
+    fs::path target = file("raced.txt", "old");
+    ReplaceHooks hooks;
+    hooks.after_sync = [&] { write_file(target, "his"); };
+    auto result = replace(target, "old", "mine", hooks);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), SaveError::Conflict);
+    EXPECT_EQ(read_file(target), "his");
+    EXPECT_EQ(temporaries_in(folder_), 0u);
+}
+
+// Runs `body` in a child and gives its exit status (or -signal).
+int in_child(const std::function<int()> &body) {
+    pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+int code_of(const std::expected<void, SaveError> &r) {
+    return r ? 0 : r.error() == SaveError::Conflict ? 1 : 2;
+}
+
+TEST_F(Replace, AFailingWriteIsASaveErrorAndLeavesNothingBehind) {
+    fs::path target = file("big.txt", "small");
+    int code = in_child([&] {
+        ::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of killing us
+        struct rlimit limit {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return code_of(replace(target, "small", std::string(1 << 20, 'x')));
+    });
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(read_file(target), "small");
+    EXPECT_EQ(temporaries_in(folder_), 0u);
+}
+
+// As root a mode with a write bit would let anyone's file be replaced; the
+// access check refuses another user's file even in a folder open to all.
+TEST_F(Replace, AnotherUsersFileIsNotReplaced) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    ::chmod(folder_.c_str(), 0777);
+    fs::path target = file("theirs.txt", "root's", 0644);
+    int code = in_child([&] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            return 9;
+        return code_of(replace(target, "root's", "nobody's"));
+    });
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(read_file(target), "root's");
+    EXPECT_EQ(temporaries_in(folder_), 0u);
+}
+
+TEST_F(Replace, AKillAtAnyPointLeavesTheOldOrTheNewFile) {
+    const std::string a(32 << 20, 'a');
+    const std::string b(32 << 20, 'b');
+    fs::path target = file("doc.md", a, 0640);
+
+    // How long one save takes here, to spread the kills across it.
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(replace(target, a, b));
+    ASSERT_TRUE(replace(target, b, a));
+    const auto one = (std::chrono::steady_clock::now() - start) / 2;
+
+    std::mt19937 rng(20261231);
+    for (int run = 0; run < 100; ++run) {
+        const bool holds_a = read_file(target).front() == 'a';
+        const std::string &old_text = holds_a ? a : b;
+        const std::string &new_text = holds_a ? b : a;
+        pid_t pid = ::fork();
+        if (pid == 0)
+            ::_exit(code_of(replace(target, old_text, new_text)));
+        std::uniform_int_distribution<long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(one).count() * 6 / 5);
+        ::usleep(useconds_t(delay(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+
+        const std::string now = read_file(target);
+        ASSERT_TRUE(now == old_text || now == new_text) << "run " << run << ": " << now.size() << " bytes";
+        ASSERT_EQ(mode_of(target), 0640u) << "run " << run;
+        ASSERT_LE(temporaries_in(folder_), 1u) << "run " << run;
+        for (const auto &entry : fs::directory_iterator(folder_))
+            if (entry.path().filename().string().starts_with(".tmp"))
+                fs::remove(entry.path());
+    }
+}
+
+} // namespace
+} // namespace zoxapp::files

@@ -1,0 +1,243 @@
+// The root piece over the real channel and a model of the page's side of it:
+// the wiring of the page's requests, their time limits among them.
+#include "editor_fixture.h"
+
+#include "zoxapp/res/catalog.h"
+#include "zoxapp/root/root.h"
+
+#include "zox_core/build/piece.h"
+#include "zox_core/tree/tree.h"
+#include "zox_core/tree/tree_access.h"
+#include "zox_localization/locale/state.h"
+#include "zox_part_preferences/native/preferences.h"
+#include "zox_piece_webview/piece/web_view.h"
+#include "zox_reactive/batch.h"
+#include "zox_reactive/scope.h"
+
+#include <deque>
+
+namespace zoxapp::test {
+namespace {
+
+namespace zw = zox_piece_webview;
+using zox_core::RNode;
+using zox_spec::Event;
+
+const std::string US(1, '\x1f');
+
+// The page side: its own queue, its calls' replies and the native calls it served.
+struct FakePage {
+    std::string href = "file:///site/index.html";
+    std::optional<std::uint64_t> generation;
+    std::deque<std::string> out;
+    std::vector<json> received; // packets the native side sent
+    std::function<json(const std::string &, const json &)> onrequest = [](auto &, auto &v) { return v; };
+    bool answer_calls = true;
+    bool wants_signal = false;
+    std::uint64_t serial = 0;
+
+    std::string answer(const std::string &text) {
+        const std::string head = "(/*zox-channel*/(function(){const prefix=";
+        if (!text.starts_with(head))
+            return "1" + US + "true"; // the start script, as the workspace answers it
+        const auto end = text.find(",href=this.location.href;");
+        const std::string prefix = json::parse(text.substr(head.size(), end - head.size())).get<std::string>();
+        if (!href.starts_with(prefix))
+            return "1" + US + "null";
+        const std::string open = "return (function(){var v;try{v=(\n";
+        const auto from = text.find(open) + open.size();
+        const std::string expr = text.substr(from, text.find("\n);}catch", from) - from);
+        if (expr.starts_with("((generation, menu, name) =>")) {
+            const auto args = expr.rfind(")(");
+            generation = std::stoull(expr.substr(args + 2));
+            out.clear();
+            return "1" + US + "true";
+        }
+        const std::string pull = "window.zoxChannel.exchange(";
+        if (!expr.starts_with(pull))
+            return "0" + US + "Error" + US + "unknown";
+        const auto comma = expr.find(',', pull.size());
+        const std::uint64_t epoch = std::stoull(expr.substr(pull.size(), comma - pull.size()));
+        const std::string arg = expr.substr(comma + 1, expr.size() - comma - 2);
+        if (!generation || epoch != *generation)
+            return "1" + US + "null";
+        if (arg != "null")
+            receive(json::parse(json::parse(arg).get<std::string>()));
+        if (out.empty())
+            return "1" + US + "{}";
+        std::string next = out.front();
+        out.pop_front();
+        // Like the page script: signal again while more remain.
+        wants_signal = !out.empty();
+        return "1" + US + next;
+    }
+    void receive(const json &packet) {
+        received.push_back(packet);
+        if (packet["kind"] == "call" && answer_calls)
+            out.push_back(json{{"kind", "reply"}, {"id", packet["id"]}, {"value", onrequest(packet["method"], packet["value"])}}.dump());
+    }
+    std::uint64_t call(std::string method, json value) {
+        const std::uint64_t id = ++serial;
+        out.push_back(json{{"kind", "call"}, {"id", id}, {"method", method}, {"value", value}}.dump());
+        return id;
+    }
+    std::vector<json> replies_to(std::uint64_t id) const {
+        std::vector<json> r;
+        for (const auto &p : received)
+            if (p["kind"] == "reply" && p["id"] == id)
+                r.push_back(p);
+        return r;
+    }
+};
+
+
+class RootWiring : public EditorTest {
+public:
+    void SetUp() override {
+        EditorTest::SetUp();
+        ::unsetenv("ZOX_LOCALE");
+        zox_localization::install(res::kSourceLocale, res::catalog_sources());
+        ::setenv("ZOX_ASSET_ROOT", dir.path().c_str(), 1);
+        fs::create_directories(dir / "zox-piece-document-editor");
+        write_file(dir / "zox-piece-document-editor" / "index.html", "<html></html>");
+        for (const char *name : {"workspace.js", "workspace.css", "Blue Hour.md", "field_notes.md", "tide.rs", "shots.json"})
+            write_file(dir / name, "x");
+        write_file(dir / "icons.json", "{}");
+        const auto site = fs::canonical(dir / "zox-piece-document-editor");
+        model.href = zw::channel_file_url(site) + "index.html";
+        scope_ = zox_reactive::Scope::child();
+        node_ = scope_.enter([&] { return zox_core::build_piece(zoxapp::root(), zox_core::BuildCx(TreeTest::root())); });
+        load();
+    }
+    void TearDown() override {
+        scope_.dispose();
+        ::unsetenv("ZOX_ASSET_ROOT");
+        EditorTest::TearDown();
+    }
+    // The web view node: the root piece's node or the first below it.
+    RNode view_node() {
+        return zox_core::with_tree([&](zox_core::TreeOps &t) {
+            RNode n = node_;
+            while (t.node_kind(n) != std::optional<std::string_view>("zox.piece.webview")) {
+                auto child = t.first_child(n);
+                if (!child)
+                    break;
+                n = *child;
+            }
+            return n;
+        });
+    }
+    void load() {
+        web_ = view_node();
+        toolkit().send(web_.node_id(), Event(Event::Custom{zw::events::kState, "100" + US + "0.1" + US + model.href + US, -5}));
+        toolkit().send(web_.node_id(), Event(Event::Custom{zw::events::kUrl, model.href, 0}));
+        pump();
+    }
+    zox_spec::NativeView view() {
+        return *zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(web_); });
+    }
+    void pump() {
+        for (int round = 0; round < 1000; ++round) {
+            zox_reactive::flush_sync();
+            const std::size_t ran = zox_core::testing::test_platform().run_due();
+            zox_reactive::flush_sync();
+            const auto &patches = toolkit().find(view())->patches;
+            if (cursor_ >= patches.size()) {
+                if (ran == 0)
+                    return;
+                continue;
+            }
+            const auto patch = std::any_cast<zw::WebPatch>(patches[cursor_++].patch);
+            if (const auto *e = std::get_if<zw::WebPatch::Evaluate>(&patch.value)) {
+                reply(e->id, model.answer(e->source));
+                if (std::exchange(model.wants_signal, false))
+                    send_signal();
+            }
+        }
+        FAIL() << "the channel never went quiet";
+    }
+    void reply(std::uint64_t id, std::string text) {
+        toolkit().send(web_.node_id(), Event(Event::Custom{zw::events::kEval, std::move(text), static_cast<double>(id)}));
+    }
+    void send_signal() {
+        toolkit().send(web_.node_id(),
+                       Event(Event::Custom{zw::events::kMessage,
+                                           json{{"id", 99}, {"message", {{"name", "__zoxChannelSignal"}, {"payload", ""}, {"origin", "file://"}, {"main_frame", true}}}}.dump(),
+                                           -8}));
+    }
+    void page_signal() {
+        send_signal();
+        pump();
+    }
+    void advance(std::uint64_t ms) {
+        zox_core::testing::test_platform().advance(ms);
+        pump();
+    }
+    void waits_for_its_panel(const std::string &method, const json &value);
+
+    FakePage model;
+    RNode node_, web_;
+    std::size_t cursor_ = 0;
+    zox_reactive::Scope scope_;
+};
+
+// A request that waits on a panel gets ten minutes before the channel gives
+// it up, not a call's fifteen seconds.
+void RootWiring::waits_for_its_panel(const std::string &method, const json &value) {
+    const auto id = model.call(method, value);
+    page_signal();
+    advance(15'000);
+    advance(15'000);
+    EXPECT_TRUE(model.replies_to(id).empty()) << "a panel may stay open longer than a call";
+    EXPECT_TRUE(panel_waiting());
+    advance(600'000);
+    auto replies = model.replies_to(id);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].value("error", ""), "Timeout");
+    EXPECT_FALSE(panel_waiting()) << "the given-up request takes its panel away";
+}
+
+TEST_F(RootWiring, OpenWaitsTenMinutesForItsPanel) { waits_for_its_panel("open", nullptr); }
+
+TEST_F(RootWiring, SaveWaitsTenMinutesForItsPanel) {
+    // The page streams the text first.
+    model.out.push_back(json{{"kind", "call"}, {"id", 500}, {"method", "$bytes"},
+                             {"value", zw::channel::block_value("save", 7, 0, "abc", false)}}.dump());
+    model.out.push_back(json{{"kind", "call"}, {"id", 501}, {"method", "$bytes"},
+                             {"value", zw::channel::block_value("save", 7, 3, "", true)}}.dump());
+    page_signal();
+    waits_for_its_panel("save", json{{"name", "new.txt"}});
+}
+
+TEST_F(RootWiring, OtherRequestsAreAnsweredThroughTheChannel) {
+    const auto unknown = model.call("print", nullptr);
+    const auto forget = model.call("forget", "3");
+    const auto clear = model.call("clear", nullptr);
+    page_signal();
+    advance(0);
+    ASSERT_EQ(model.replies_to(unknown).size(), 1u);
+    EXPECT_EQ(model.replies_to(unknown)[0].value("error", ""), "UnknownMethod");
+    ASSERT_EQ(model.replies_to(forget).size(), 1u);
+    EXPECT_EQ(model.replies_to(forget)[0].value("error", ""), "Invalid");
+    ASSERT_EQ(model.replies_to(clear).size(), 1u);
+    EXPECT_FALSE(model.replies_to(clear)[0].contains("error"));
+}
+
+TEST_F(RootWiring, PageStreamsReachTheRegistry) {
+    (void)zox_part_preferences::remove(files::kRecoveryKey);
+    auto block = [&](std::uint64_t id, const char *name, std::uint64_t offset, std::string data, bool end) {
+        model.out.push_back(json{{"kind", "call"}, {"id", id}, {"method", "$bytes"},
+                                 {"value", zw::channel::block_value(name, 9, offset, data, end)}}.dump());
+    };
+    block(600, "recovery", 0, "kept", false);
+    block(601, "recovery", 4, "", true);
+    block(602, "notes", 0, "x", false);
+    page_signal();
+    advance(0);
+    EXPECT_EQ(zox_part_preferences::get(files::kRecoveryKey), "kept");
+    ASSERT_EQ(model.replies_to(602).size(), 1u);
+    EXPECT_EQ(model.replies_to(602)[0].value("error", ""), "Invalid");
+}
+
+} // namespace
+} // namespace zoxapp::test
