@@ -40,8 +40,9 @@ const std::string *element_of(const D::DriveOp &op) {
     return nullptr;
 }
 
-// What a successful step leaves for the report; an error for a capture that is not Base64.
-std::expected<void, std::string> record(const D::DriveOp &op, const Reply &reply, ShotList &shots,
+} // namespace
+
+std::expected<void, std::string> record_success(const D::DriveOp &op, const Reply &reply, ShotList &shots,
                                         UnreadList &native_unread) {
     if (auto shot = op.get<D::DriveOp::Shot>()) {
         if (!reply.png_base64)
@@ -63,6 +64,8 @@ std::expected<void, std::string> record(const D::DriveOp &op, const Reply &reply
             native_unread.push_back(*id + " " + name.get<std::string>());
     return {};
 }
+
+namespace {
 
 zox_async::Async<D::DriveResult> drive(D::DriveOp op, std::shared_ptr<ShotList> shots,
                                        std::shared_ptr<UnreadList> native_unread) {
@@ -108,7 +111,7 @@ zox_async::Async<std::expected<void, std::string>> run_step(D::DriveOp op, std::
     for (;;) {
         Reply reply = exec(*step, revision);
         if (reply.ok) {
-            auto kept = record(op, reply, *shots, *native_unread);
+            auto kept = record_success(op, reply, *shots, *native_unread);
             if (!kept)
                 co_return std::unexpected(op_name(op) + ": " + kept.error());
             co_return std::expected<void, std::string>{};

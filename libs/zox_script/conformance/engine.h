@@ -4,6 +4,7 @@
 #include "zox_core/conformance/drive.h"
 
 #include "zox_async/coro/async.h"
+#include "zox_script_protocol/reply/reply.h"
 
 #include <cstdint>
 #include <expected>
@@ -32,6 +33,13 @@ private:
 zox_async::Async<std::expected<void, std::string>> run_step(zox_core::conformance::DriveOp op,
                                                             std::shared_ptr<ShotList> shots,
                                                             std::shared_ptr<UnreadList> native_unread);
+
+// What a successful step leaves for the report: the shot's PNG bytes, or the
+// native properties an assertion could not read. A capture that is not Base64
+// is an error rather than an empty shot.
+std::expected<void, std::string> record_success(const zox_core::conformance::DriveOp &op,
+                                                const zox_script_protocol::Reply &reply, ShotList &shots,
+                                                UnreadList &native_unread);
 
 // Seconds as a millisecond count: the fraction dropped, negative or not a number 0, too large the largest.
 std::uint32_t millis_of(double secs);
