@@ -11,6 +11,8 @@
 
 #include "zox_process/encoding/base64.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <future>
 
 namespace zox_script {
@@ -56,6 +58,7 @@ protected:
             for (const json &step : steps) {
                 client.send(json{{"token", "run-token"}, {"step", step}}.dump() + "\n");
                 auto line = client.line(30s);
+                last_line = line.value_or("");
                 out.push_back(line ? json::parse(*line) : json());
             }
             return out;
@@ -81,6 +84,7 @@ protected:
         return json();
     }
 
+    std::string last_line;
     std::vector<std::uint8_t> png = test::stored_png(4, 4, [](auto, auto) {
         return std::array<std::uint8_t, 4>{0x10, 0x20, 0x30, 255};
     });
@@ -155,6 +159,12 @@ TEST_F(ConformanceRun, EveryOutcomeOfTheTestBuild) {
     }
     EXPECT_EQ(shot_tests,
               (std::vector<std::string>{"fail-body", "page-panic", "panics", "sample-refused", "times-out"}));
+    // The line as the client read it, checked by a reader of its own.
+    std::string path = ::testing::TempDir() + "/run_report.json";
+    std::ofstream(path) << last_line;
+    std::string check = "python3 " + std::string(ZOX_SCRIPT_TESTS_DIR) + "/conformance/check_report.py " + path;
+    EXPECT_EQ(std::system(check.c_str()), 0) << check;
+
     // The run switched interception off and showed no page once it ended.
     EXPECT_TRUE(zox_core::conformance::opened_urls().empty());
     EXPECT_FALSE(zox_core::conformance::active());
