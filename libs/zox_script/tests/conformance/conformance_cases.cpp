@@ -130,4 +130,19 @@ ZOX_TEST(times_out) {
     return c;
 }
 
+// The recording toolkit's views answer no native text or visibility unless told.
+zox_async::Async<DriveResult> reads_native(Drive drive) {
+    for (int i = 0; i < 2; ++i) {
+        auto text = co_await drive.assert_text("greeting", "Hello");
+        if (!text)
+            co_return text;
+    }
+    zox_core::conformance::ExpectedNative visible;
+    visible.visible = true;
+    co_return co_await drive.assert_native("greeting", visible);
+}
+ZOX_TEST(unread_native) {
+    return with(Case{}.with_page([] { return std::optional(label("greeting", "Hello")); }), reads_native);
+}
+
 } // namespace fixture

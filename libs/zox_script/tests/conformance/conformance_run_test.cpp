@@ -104,7 +104,8 @@ TEST_F(ConformanceRun, EveryOutcomeOfTheTestBuild) {
         order.push_back(t["name"]);
     EXPECT_EQ(order, (std::vector<std::string>{"announced-seen", "fail-body", "gui-page", "opened-url", "page-panic",
                                                "panics", "sample-refused", "skip-cap", "skip-placeholder",
-                                               "skip-support", "times-out", "twin", "twin"}));
+                                               "skip-support", "times-out", "twin", "twin",
+                                               "unread-native"}));
     struct Row {
         std::string name;
         std::string kind;
@@ -128,6 +129,7 @@ TEST_F(ConformanceRun, EveryOutcomeOfTheTestBuild) {
         {"skip-support", "headless", "skip", {}, "Haptics is Unsupported on this toolkit", {}},
         {"times-out", "headless", "fail", "timed out after 0.25 s", {}, {"failed"}},
         {"twin", "headless", "fail", twins, {}, {}},
+        {"unread-native", "gui", "pass", {}, {}, {}},
     };
     for (const Row &row : rows) {
         json t = outcome(r, row.name);
@@ -143,7 +145,12 @@ TEST_F(ConformanceRun, EveryOutcomeOfTheTestBuild) {
             EXPECT_EQ(t.value("reason", ""), *row.reason) << row.name;
         }
         EXPECT_EQ(t["shots"].get<std::vector<std::string>>(), row.shots) << row.name;
-        EXPECT_FALSE(t.contains("native_unread")) << row.name;
+        if (row.name == "unread-native") {
+            // Both steps of each text assertion ran; repeats in a row are reported once.
+            EXPECT_EQ(t["native_unread"], json({"greeting text", "greeting visible"}));
+        } else {
+            EXPECT_FALSE(t.contains("native_unread")) << row.name;
+        }
     }
     EXPECT_EQ(outcome(r, "skip-cap")["ms"], 0);
     EXPECT_EQ(outcome(r, "twin")["ms"], 0);
@@ -225,7 +232,7 @@ TEST_F(ConformanceRun, TheListingDescribesEveryCase) {
     auto got = exchange({{{"op", "tests"}}});
     ASSERT_EQ(got[0]["ok"], true) << got[0].dump();
     json listed = got[0]["data"];
-    ASSERT_EQ(listed.size(), 13u);
+    ASSERT_EQ(listed.size(), 14u);
     EXPECT_EQ(listed[0], json({{"kind", "headless"}, {"name", "announced-seen"}, {"proves", {"duty:announce"}},
                                {"requires", json::array()}}));
     EXPECT_EQ(listed[2], json({{"kind", "gui"}, {"name", "gui-page"}, {"proves", {"kind:zox.label"}},
