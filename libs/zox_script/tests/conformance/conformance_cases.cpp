@@ -130,6 +130,27 @@ ZOX_TEST(times_out) {
     return c;
 }
 
+// Its own limit is shorter than the pause; a request without limits lets it finish.
+zox_async::Async<DriveResult> half_second(Drive drive) {
+    co_return co_await drive.pause(0.5);
+}
+ZOX_TEST(limit_rules) {
+    Case c = with(Case{}, half_second);
+    c.headless = true;
+    c.timeout_secs = 0.1;
+    return c;
+}
+
+// No such element ever appears: the step is retried until its budget is spent.
+zox_async::Async<DriveResult> taps_a_ghost(Drive drive) {
+    co_return co_await drive.tap("ghost");
+}
+ZOX_TEST(waits_in_vain) {
+    Case c = with(Case{}, taps_a_ghost);
+    c.headless = true;
+    return c;
+}
+
 // The recording toolkit's views answer no native text or visibility unless told.
 zox_async::Async<DriveResult> reads_native(Drive drive) {
     for (int i = 0; i < 2; ++i) {

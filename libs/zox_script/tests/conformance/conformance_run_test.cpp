@@ -102,10 +102,10 @@ TEST_F(ConformanceRun, EveryOutcomeOfTheTestBuild) {
     std::vector<std::string> order;
     for (const json &t : r["tests"])
         order.push_back(t["name"]);
-    EXPECT_EQ(order, (std::vector<std::string>{"announced-seen", "fail-body", "gui-page", "opened-url", "page-panic",
+    EXPECT_EQ(order, (std::vector<std::string>{"announced-seen", "fail-body", "gui-page", "limit-rules", "opened-url", "page-panic",
                                                "panics", "sample-refused", "skip-cap", "skip-placeholder",
                                                "skip-support", "times-out", "twin", "twin",
-                                               "unread-native"}));
+                                               "unread-native", "waits-in-vain"}));
     struct Row {
         std::string name;
         std::string kind;
@@ -130,6 +130,8 @@ TEST_F(ConformanceRun, EveryOutcomeOfTheTestBuild) {
         {"times-out", "headless", "fail", "timed out after 0.25 s", {}, {"failed"}},
         {"twin", "headless", "fail", twins, {}, {}},
         {"unread-native", "gui", "pass", {}, {}, {}},
+        {"limit-rules", "headless", "fail", "timed out after 0.1 s", {}, {"failed"}},
+        {"waits-in-vain", "headless", "fail", "tap ghost: no element \"ghost\"", {}, {"failed"}},
     };
     for (const Row &row : rows) {
         json t = outcome(r, row.name);
@@ -155,6 +157,9 @@ TEST_F(ConformanceRun, EveryOutcomeOfTheTestBuild) {
     EXPECT_EQ(outcome(r, "skip-cap")["ms"], 0);
     EXPECT_EQ(outcome(r, "twin")["ms"], 0);
     EXPECT_GE(outcome(r, "times-out")["ms"].get<std::uint64_t>(), 250u);
+    // A retryable answer is tried again until five seconds have passed.
+    EXPECT_GE(outcome(r, "waits-in-vain")["ms"].get<std::uint64_t>(), 5000u);
+    EXPECT_LT(outcome(r, "waits-in-vain")["ms"].get<std::uint64_t>(), 6000u);
     EXPECT_EQ(outcome(r, "skip-placeholder")["proves"], json({"duty:gauge", "kind:zox.fixture-gauge"}));
 
     // Shots: one per failed case, in run order, each the capture's bytes.
@@ -165,7 +170,8 @@ TEST_F(ConformanceRun, EveryOutcomeOfTheTestBuild) {
         EXPECT_EQ(zox_process::base64::decode(s["png_base64"].get<std::string>()), png);
     }
     EXPECT_EQ(shot_tests,
-              (std::vector<std::string>{"fail-body", "page-panic", "panics", "sample-refused", "times-out"}));
+              (std::vector<std::string>{"fail-body", "limit-rules", "page-panic", "panics", "sample-refused",
+                                        "times-out", "waits-in-vain"}));
     // The line as the client read it, checked by a reader of its own.
     std::string path = ::testing::TempDir() + "/run_report.json";
     std::ofstream(path) << last_line;
@@ -212,6 +218,24 @@ TEST_F(ConformanceRun, ARunInProgressAnswersTestsRunningAndKeepsItsFilter) {
     EXPECT_EQ(got[3]["data"]["tests"][0]["name"], "opened-url");
 }
 
+TEST_F(ConformanceRun, TheRequestsLimitRules) {
+    struct Row {
+        json case_timeout;
+        std::string verdict;
+    };
+    // 0 or less: no limit at all, not even the case's own; otherwise the case's own 0.1 s wins.
+    for (const Row &row : std::vector<Row>{{0, "pass"}, {-1, "pass"}, {5, "fail"}, {nullptr, "fail"}}) {
+        json request = {{"filter", {"limit-rules"}}};
+        if (!row.case_timeout.is_null())
+            request["case_timeout_secs"] = row.case_timeout;
+        json t = outcome(report(request), "limit-rules");
+        EXPECT_EQ(t["verdict"], row.verdict) << row.case_timeout;
+        if (row.verdict == "fail") {
+            EXPECT_EQ(t["message"], "timed out after 0.1 s");
+        }
+    }
+}
+
 TEST_F(ConformanceRun, APageCaseWithoutAHostFails) {
     zox_core::conformance::set_host(nullptr);
     json r = report({{"filter", {"gui-page"}}});
@@ -232,12 +256,18 @@ TEST_F(ConformanceRun, TheListingDescribesEveryCase) {
     auto got = exchange({{{"op", "tests"}}});
     ASSERT_EQ(got[0]["ok"], true) << got[0].dump();
     json listed = got[0]["data"];
-    ASSERT_EQ(listed.size(), 14u);
+    ASSERT_EQ(listed.size(), 16u);
+    auto named = [&](std::string_view name) {
+        for (const json &c : listed)
+            if (c["name"] == name)
+                return c;
+        return json();
+    };
     EXPECT_EQ(listed[0], json({{"kind", "headless"}, {"name", "announced-seen"}, {"proves", {"duty:announce"}},
                                {"requires", json::array()}}));
-    EXPECT_EQ(listed[2], json({{"kind", "gui"}, {"name", "gui-page"}, {"proves", {"kind:zox.label"}},
-                               {"requires", json::array()}}));
-    EXPECT_EQ(listed[7]["requires"], json({"FormTrailing"}));
+    EXPECT_EQ(named("gui-page"), json({{"kind", "gui"}, {"name", "gui-page"}, {"proves", {"kind:zox.label"}},
+                                       {"requires", json::array()}}));
+    EXPECT_EQ(named("skip-cap")["requires"], json({"FormTrailing"}));
 }
 
 } // namespace
