@@ -10,6 +10,7 @@
 #include "zox_core/testing/test_posters.h"
 
 #include "zox_process/encoding/base64.h"
+#include "zox_process/testing/log_capture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -234,6 +235,18 @@ TEST_F(ConformanceRun, TheRequestsLimitRules) {
             EXPECT_EQ(t["message"], "timed out after 0.1 s");
         }
     }
+}
+
+TEST_F(ConformanceRun, OneLogLinePerCaseThatRuns) {
+    zox_process::testing::LogCapture log(zox_process::log::Level::Info);
+    json r = report({{"filter", {"twin", "opened-*"}}});
+    ASSERT_EQ(r["tests"].size(), 3u);
+    std::vector<std::string> lines;
+    for (const auto &record : log.records())
+        if (record.target == "zox_script::conformance")
+            lines.push_back(record.message);
+    // The repeated names count towards the total but log nothing.
+    EXPECT_EQ(lines, (std::vector<std::string>{"conformance: opened-url (1/3)"}));
 }
 
 TEST_F(ConformanceRun, APageCaseWithoutAHostFails) {
