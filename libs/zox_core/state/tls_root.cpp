@@ -2,6 +2,7 @@
 
 #include "zox_core/ambient/ambient_state.h"
 #include "zox_core/app/app_group.h"
+#include "zox_core/conformance/conformance_group.h"
 #include "zox_core/documents/documents_group.h"
 #include "zox_core/frame/frame_state.h"
 #include "zox_core/image/image_group.h"

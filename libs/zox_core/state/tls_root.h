@@ -76,6 +76,9 @@ struct Group;
 namespace shield {
 struct Group;
 }
+namespace conformance {
+struct Group;
+}
 namespace layout {
 struct LayoutGroup;
 }
@@ -138,11 +141,6 @@ struct AnimGroup {
     std::optional<zox_spec::AnimSpec> current_anim;
 };
 
-// Present while a conformance case captures the URLs the application opens.
-struct ConformanceGroup {
-    std::optional<std::vector<std::string>> opened;
-};
-
 // The list module's slots: the section maps of the thread's lists, by node.
 struct ListGroup {
     std::unordered_map<std::uint64_t, std::weak_ptr<list::SectionMap>> section_maps;
@@ -160,7 +158,7 @@ struct TlsRoot {
     std::unique_ptr<piece_ops::Registry> piece_ops;
     std::unique_ptr<layout::LayoutGroup> layout;
     std::unique_ptr<text::TextGroup> text;
-    ConformanceGroup conformance;
+    std::unique_ptr<conformance::Group> conformance;
     std::unique_ptr<ambient::State> ambient;
     std::unique_ptr<frame::State> frame;
     std::unique_ptr<lifecycle::State> lifecycle;

@@ -245,10 +245,11 @@ TEST_F(WindowRoots, EachShareSheetForgetsThePreviousSheetsActions) {
 }
 
 TEST_F(WindowRoots, OpenUrlIsCapturedWhileAConformanceCaseRuns) {
-    conformance::capture_opened_urls();
+    conformance::set_intercepting_urls(true);
     open_url("https://captured.example");
     EXPECT_TRUE(toolkit().app().opened_urls.empty());
-    EXPECT_EQ(conformance::take_opened_urls(), (std::vector<std::string>{"https://captured.example"}));
+    EXPECT_EQ(conformance::opened_urls(), (std::vector<std::string>{"https://captured.example"}));
+    conformance::set_intercepting_urls(false);
     open_url("https://opened.example");
     EXPECT_EQ(toolkit().app().opened_urls, (std::vector<std::string>{"https://opened.example"}));
 }

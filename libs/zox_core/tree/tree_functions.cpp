@@ -1,6 +1,7 @@
 #include "zox_core/tree/tree_functions.h"
 
 #include "zox_core/tree/tree_access.h"
+#include "zox_core/conformance/conformance.h"
 
 namespace zox_core {
 
@@ -37,10 +38,12 @@ void dispatch_focus_probe(RNode node, bool focused) {
 }
 
 void announce(std::string_view text) {
+    conformance::note_announcement(text);
     with_tree([&](TreeOps &tree) { tree.announce(text, false); });
 }
 
 void announce_urgent(std::string_view text) {
+    conformance::note_announcement(text);
     with_tree([&](TreeOps &tree) { tree.announce(text, true); });
 }
 

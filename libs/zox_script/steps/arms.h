@@ -86,6 +86,12 @@ Reply arm(const s::AssertNative &, std::uint32_t);
 Reply arm(const s::AssertNoPlaceholders &, std::uint32_t);
 Reply arm(const s::A11yAudit &, std::uint32_t);
 
+// Conformance runs and their captures.
+Reply arm(const s::Tests &, std::uint32_t);
+Reply arm(const s::RunTests &, std::uint32_t);
+Reply arm(const s::AssertOpenedUrl &, std::uint32_t);
+Reply arm(const s::AssertAnnounced &, std::uint32_t);
+
 // Pixels.
 Reply arm(const s::Screenshot &, std::uint32_t);
 Reply arm(const s::SamplePixel &, std::uint32_t);

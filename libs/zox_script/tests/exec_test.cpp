@@ -61,8 +61,14 @@ TEST_F(ExecTest, LookupFailuresCarryTheFixedTexts) {
         {R"({"op":"navigate","route":"/nowhere"})", "no route \"/nowhere\"", true},
         {R"({"op":"deep_link","url":"zox://nowhere"})", "no route for \"zox://nowhere\"", true},
         {R"({"op":"assert_route","route":"/home"})", "expected route \"/home\", current None", true},
-        {R"({"op":"tests"})", "tests: not available in this build", false},
+        {R"({"op":"assert_opened_url","url":"https://a.example"})",
+         "\"https://a.example\" was not opened (opened: [])", true},
+        {R"({"op":"assert_announced","text":"Saved"})", "\"Saved\" was not announced (announced: [])", true},
     });
+    // This program declares no conformance tests: the listing is empty, not an error.
+    Reply listed = run(R"({"op":"tests"})");
+    EXPECT_TRUE(listed.ok);
+    EXPECT_EQ(listed.data, nlohmann::json::array());
 }
 
 TEST_F(ExecTest, ElementAssertions) {
