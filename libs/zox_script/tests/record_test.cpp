@@ -281,3 +281,50 @@ TEST_F(Recording, TheSinkAndTheFlagFollowTheRecording) {
 
 } // namespace
 } // namespace zox_script::record
+
+namespace zox_script::record {
+namespace {
+
+// What the user did, recorded, written out and read back, replays the same
+// events on the same elements.
+TEST_F(Recording, ARecordedSessionPlaysBackTheSameEvents) {
+    auto button = element("button", "Go");
+    auto field = element("field", "Name");
+    auto check = element("check", "Remember");
+    auto slider = element("slider", "Volume");
+    auto list = element("list", "Items");
+    const std::vector<std::pair<zox_core::RNode, Event>> session = {
+        {button, Event::Tap{}},          {field, Event::Input{"Ada"}}, {check, Event::Toggle{true}},
+        {slider, Event::ValueCommitted{0.75}}, {list, Event::Select{2}},  {list, Event::Activate{4}},
+    };
+    for (const auto &[node, event] : session)
+        send(node, event);
+    stop();
+    auto played = zox_script_protocol::format::steps_from_yaml(annotate_yaml(steps(), {}));
+    ASSERT_TRUE(played) << played.error();
+    events().clear();
+    for (const Step &step : *played) {
+        Reply reply = exec(step, 1);
+        EXPECT_TRUE(reply.ok) << step.to_json().dump() << ": " << reply.error.value_or("");
+    }
+    // The semantic events come back in order; a tap replays as the tap and its position.
+    std::vector<Event> wanted;
+    for (const auto &[node, event] : session) {
+        if (event.is<Event::ValueCommitted>())
+            wanted.push_back(Event::ValueChanging{0.75});
+        wanted.push_back(event);
+    }
+    // Typing also reports the editing around it; only the kinds recorded are compared.
+    auto recorded_kind = [](const Event &e) {
+        return e.is<Event::Tap>() || e.is<Event::Input>() || e.is<Event::Toggle>() || e.is<Event::ValueChanging>() ||
+               e.is<Event::ValueCommitted>() || e.is<Event::Select>() || e.is<Event::Activate>();
+    };
+    std::vector<Event> got;
+    for (const Event &e : events())
+        if (recorded_kind(e))
+            got.push_back(e);
+    EXPECT_EQ(got, wanted);
+}
+
+} // namespace
+} // namespace zox_script::record
