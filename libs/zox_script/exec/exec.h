@@ -42,6 +42,9 @@ zox_geometry::Point point_in(zox_core::RNode node, std::optional<std::array<doub
 // Delivers the event and settles the reactive runtime.
 std::expected<void, Reply> emit(std::string_view id, zox_spec::Event event);
 std::expected<void, Reply> hosts_settled();
+// For steps that may skip a missing element: settles, then true when the id
+// names nothing; the failure while the interface is still settling.
+std::expected<bool, Reply> absent_after_settling(std::string_view id);
 
 zox_spec::Modifiers parse_modifiers(const std::vector<std::string> &names);
 std::optional<std::array<std::uint8_t, 3>> parse_hex_color(std::string_view text);

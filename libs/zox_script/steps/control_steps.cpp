@@ -76,10 +76,10 @@ Reply arm(const s::Activate &op, std::uint32_t) {
 
 Reply arm(const s::Select &op, std::uint32_t) {
     if (op.if_present) {
-        zox_reactive::flush_sync();
-        if (!zox_core::with_tree([](zox_core::TreeOps &t) { return t.ui_idle(); }))
-            return Reply::fail("ui transitions still settling", true);
-        if (!zox_core::with_tree([&](zox_core::TreeOps &t) { return t.find_by_id(op.id).has_value(); }))
+        auto absent = absent_after_settling(op.id);
+        if (!absent)
+            return absent.error();
+        if (*absent)
             return Reply::success();
     }
     auto node = find(op.id);

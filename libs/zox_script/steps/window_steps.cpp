@@ -14,6 +14,7 @@
 #include "zox_spec/services/present/app_temp_dir.h"
 
 #include <filesystem>
+#include <sstream>
 
 namespace zox_script::arms {
 
@@ -33,48 +34,6 @@ std::string lossy_utf8(std::string_view bytes) {
     for (char32_t c : zox_process::utf8::decode(bytes))
         zox_process::utf8::append(out, c);
     return out;
-}
-
-const char *width_name(zox_spec::WidthClass w) {
-    switch (w) {
-    case zox_spec::WidthClass::Compact:
-        return "Compact";
-    case zox_spec::WidthClass::Medium:
-        return "Medium";
-    case zox_spec::WidthClass::Expanded:
-        return "Expanded";
-    case zox_spec::WidthClass::Large:
-        return "Large";
-    case zox_spec::WidthClass::ExtraLarge:
-        return "ExtraLarge";
-    }
-    return "Compact";
-}
-
-const char *height_name(zox_spec::HeightClass h) {
-    switch (h) {
-    case zox_spec::HeightClass::Compact:
-        return "Compact";
-    case zox_spec::HeightClass::Medium:
-        return "Medium";
-    case zox_spec::HeightClass::Expanded:
-        return "Expanded";
-    }
-    return "Compact";
-}
-
-// The breakpoints the window ambient uses.
-zox_spec::WidthClass width_class_of(double width) {
-    using zox_spec::WidthClass;
-    if (width >= 1600)
-        return WidthClass::ExtraLarge;
-    if (width >= 1200)
-        return WidthClass::Large;
-    if (width >= 840)
-        return WidthClass::Expanded;
-    if (width >= 600)
-        return WidthClass::Medium;
-    return WidthClass::Compact;
 }
 
 Reply nothing_went_back() {
@@ -194,16 +153,19 @@ Reply arm(const s::Resize &op, std::uint32_t) {
     zox_reactive::flush_sync();
     if (!op.width || !op.height)
         return Reply::success();
-    const auto expected = width_class_of(*op.width);
+    const auto expected = zox_core::ambient::width_class_of(*op.width);
     auto reported = zox_core::ambient::size_class();
     if (reported && reported->width == expected)
         return Reply::success();
     using zox_process::text::display_number;
-    std::string shown = reported ? std::string("Some(SizeClass { width: ") + width_name(reported->width) +
-                                       ", height: " + height_name(reported->height) + " })"
-                                 : std::string("None");
+    std::ostringstream shown;
+    if (reported)
+        shown << "Some(" << *reported << ")";
+    else
+        shown << "None";
     return Reply::fail("resize to " + display_number(*op.width) + "x" + display_number(*op.height) +
-                           " wants width " + width_name(expected) + ", window reports " + shown +
+                           " wants width " + std::string(zox_spec::width_class_name(expected)) + ", window reports " +
+                           shown.str() +
                            " (a width within a few points of a breakpoint can fall the other side of it once "
                            "safe-area insets come out \u2014 aim for mid-bucket)",
                        true);
