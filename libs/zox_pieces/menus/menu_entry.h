@@ -5,6 +5,7 @@
 #include "zox_pieces/sources/reactive.h"
 #include "zox_pieces/sources/text_source.h"
 
+#include "zox_core/menu/menu_bar.h"
 #include "zox_core/menu/menu_group.h"
 
 #include "zox_spec/toolbar/menu_item.h"
@@ -28,23 +29,7 @@ namespace zox_pieces {
 using MenuAction = zox_core::menu::ActionHandler;
 
 // The fifteen standard commands; the code is the role the lowered item carries.
-enum class MenuRole : std::uint8_t {
-    Cut = 0,
-    Copy = 1,
-    Paste = 2,
-    SelectAll = 3,
-    Undo = 4,
-    Redo = 5,
-    Delete = 6,
-    About = 7,
-    Quit = 8,
-    Preferences = 9,
-    Minimize = 10,
-    Close = 11,
-    Fullscreen = 12,
-    NewWindow = 13,
-    CheckForUpdates = 14,
-};
+using MenuRole = zox_core::menu::ItemRole;
 
 // The framework catalog key of the role's default title.
 std::string_view role_title_key(MenuRole role);

@@ -92,7 +92,7 @@ TEST_F(Menus, RoleEntriesLowerWithTheirDefaultsUnlessTheyCarryTheirOwn) {
          [] { return std::uint64_t(0); }, true},
         {"close", [] { return MenuEntry::role(MenuRole::Close); }, "Close", std::nullopt,
          [] { return std::uint64_t(0); }, true},
-        {"fullscreen", [] { return MenuEntry::role(MenuRole::Fullscreen); }, "Enter Full Screen",
+        {"fullscreen", [] { return MenuEntry::role(MenuRole::FullScreen); }, "Enter Full Screen",
          std::nullopt, [] { return std::uint64_t(0); }, true},
         {"preferences", [] { return MenuEntry::role(MenuRole::Preferences); }, "Preferences", primary(","),
          [] { return std::uint64_t(0); }, true},
