@@ -13,7 +13,7 @@ packages=(
     libpng-dev libgif-dev libexif-dev libpoppler-glib-dev librsvg2-common
     xvfb xauth libxtst-dev xdotool dbus-daemon
     libjs-codemirror
-    python3
+    python3 python3-yaml
 )
 
 missing=()
