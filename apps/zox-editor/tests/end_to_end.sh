@@ -79,4 +79,47 @@ grep -q 'unsaved words' "$defaults" || fail "the recovery text did not survive t
 pid=$!
 window_named "tides.md" > /dev/null || { cat "$work/log2"; fail "the unsaved document did not come back"; }
 grep -q 'High water at noon' "$work/tides.md" || fail "the file changed without a save"
+kill -9 $pid
+wait $pid 2>/dev/null
+
+# Without unsaved work to bring back, Ctrl+S writes the opened file in place;
+# a file changed on disk meanwhile is left as the other program wrote it.
+rm -f "$defaults"
+"$editor" "$work/tides.md" > "$work/log3" 2>&1 &
+pid=$!
+w=$(window_named "tides.md") || { cat "$work/log3"; fail "the file was not shown for saving"; }
+xdotool windowfocus --sync "$w" 2>/dev/null
+xdotool mousemove --window "$w" 500 300 click 1
+xdotool key --delay 30 ctrl+End
+xdotool type --delay 20 "saved words"
+sleep 0.3
+xdotool key ctrl+s
+for _ in $(seq 100); do
+    grep -q 'saved words' "$work/tides.md" && break
+    sleep 0.1
+done
+grep -q 'saved words' "$work/tides.md" || { cat "$work/log3"; fail "Ctrl+S did not save in place"; }
+grep -q 'High water at noon' "$work/tides.md" || fail "the saved file lost its first lines"
+printf 'changed elsewhere\n' > "$work/tides.md"
+xdotool type --delay 20 " more"
+sleep 0.3
+xdotool key ctrl+s
+sleep 2
+[ "$(cat "$work/tides.md")" = "changed elsewhere" ] || fail "a save overwrote a file changed on disk"
+
+# Ctrl+Q with nothing unsaved ends the program with status 0.
+kill -9 $pid
+wait $pid 2>/dev/null
+rm -f "$defaults"
+"$editor" "$work/tides.md" > "$work/log4" 2>&1 &
+pid=$!
+w=$(window_named "tides.md") || { cat "$work/log4"; fail "the file was not shown for quitting"; }
+xdotool windowfocus --sync "$w" 2>/dev/null
+sleep 0.5
+xdotool key ctrl+q
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && { cat "$work/log4"; fail "Ctrl+Q did not quit"; }
+wait $pid
+status=$?
+[ $status -eq 0 ] || fail "Ctrl+Q ended the program with status $status"
 echo "ok"
