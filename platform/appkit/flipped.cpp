@@ -1,5 +1,6 @@
 #include "platform/appkit/flipped.h"
 #include "platform/appkit/detail/pick.h"
+#include "platform/appkit/main_queue.h"
 
 #include <gtk/gtk.h>
 
@@ -20,6 +21,9 @@ struct FlippedState {
     double slop[4] = {0, 0, 0, 0};
     std::optional<platform::appkit::Rgba> fill_override; // an animated fill, drawn in place of its own
     platform::appkit::FlippedPainter painter;
+    platform::appkit::FlippedResized resized;
+    int told_width = -1;
+    int told_height = -1;
 };
 
 } // namespace
@@ -123,6 +127,7 @@ static void zox_clip_init(ZoxClip *self) {
 // --- the container ---
 
 static void zox_flipped_dispose(GObject *object) {
+    ZOX_FLIPPED(object)->state->resized = nullptr; // a released view hears of no size
     GtkWidget *child;
     while ((child = gtk_widget_get_first_child(GTK_WIDGET(object))))
         gtk_widget_unparent(child);
@@ -143,7 +148,22 @@ static void zox_flipped_measure(GtkWidget *, GtkOrientation, int, int *minimum, 
     *natural_baseline = -1;
 }
 
-static void zox_flipped_size_allocate(GtkWidget *widget, int, int, int) {
+static void zox_flipped_size_allocate(GtkWidget *widget, int width, int height, int) {
+    FlippedState &state = *ZOX_FLIPPED(widget)->state;
+    if (state.resized && (width != state.told_width || height != state.told_height)) {
+        state.told_width = width;
+        state.told_height = height;
+        g_object_ref(widget);
+        platform::appkit::post_main([widget, width, height] {
+            FlippedState *s = ZOX_FLIPPED(widget)->state;
+            // Only the latest size, and only while someone still listens.
+            if (s && s->resized && s->told_width == width && s->told_height == height) {
+                platform::appkit::FlippedResized resized = s->resized;
+                resized(double(width), double(height));
+            }
+            g_object_unref(widget);
+        });
+    }
     for (GtkWidget *c = gtk_widget_get_first_child(widget); c; c = gtk_widget_get_next_sibling(c)) {
         if (GTK_IS_POPOVER(c)) {
             gtk_popover_present(GTK_POPOVER(c));
@@ -428,6 +448,15 @@ std::optional<Rgba> flipped_fill_override(Widget *flipped) {
 void flipped_set_painter(Widget *flipped, FlippedPainter painter) {
     ZOX_FLIPPED(flipped)->state->painter = std::move(painter);
     gtk_widget_queue_draw(flipped);
+}
+
+void flipped_on_resized(Widget *flipped, FlippedResized resized) {
+    if (!ZOX_IS_FLIPPED(flipped))
+        return;
+    FlippedState &state = *ZOX_FLIPPED(flipped)->state;
+    state.resized = std::move(resized);
+    state.told_width = state.told_height = -1; // the next allocation is told, whatever its size
+    gtk_widget_queue_allocate(flipped);
 }
 
 bool flipped_has_painter(Widget *flipped) {

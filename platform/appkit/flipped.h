@@ -84,6 +84,10 @@ std::optional<Rgba> flipped_fill_override(Widget *flipped);
 // Cairo drawing over the fill and beneath the children, within the surface's
 // rounded outline (a gradient fill); null removes it.
 using FlippedPainter = std::function<void(cairo_t *cr, double width, double height)>;
+// Told each new size GTK gives the container, on the next turn of the main
+// loop: what it does there may not run inside GTK's own layout.
+using FlippedResized = std::function<void(double width, double height)>;
+void flipped_on_resized(Widget *flipped, FlippedResized resized);
 void flipped_set_painter(Widget *flipped, FlippedPainter painter);
 bool flipped_has_painter(Widget *flipped);
 

@@ -254,6 +254,8 @@ void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         GtkListItem *item = GTK_LIST_ITEM(object);
         GtkWidget *expander = gtk_tree_expander_new();
         GtkWidget *cell = flipped_new();
+        // The cell takes the row's width beside the expander's indentation.
+        gtk_widget_set_hexpand(cell, TRUE);
         GtkDragSource *source = gtk_drag_source_new();
         gtk_drag_source_set_actions(source, GDK_ACTION_MOVE);
         g_signal_connect(source, "prepare", G_CALLBACK(on_drag_prepare), data);

@@ -26,6 +26,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -457,6 +458,30 @@ TEST_F(TreeTest, TypingAPrefixSelectsTheMatchingRow) {
     EXPECT_EQ(pa::tree_selected(widget_of(v)), (std::vector<std::uint64_t>{3}));
     EXPECT_EQ(events.back().second, Event(Event::TreeSelection{{3}}));
     EXPECT_FALSE(pa::tree_type_select(widget_of(v), "zeta"));
+}
+
+// A child row's cell is narrower than its parent's by the indentation, and the
+// source hears each cell's size to lay its content out at.
+TEST_F(TreeTest, TheSourceHearsTheSizeOfEachCellItsIndentationLeaves) {
+    NativeView v = add("zox.tree", zox_spec::TreeProps{false}, {0, 0, 300, 240});
+    auto sizes = std::make_shared<std::map<std::uint64_t, double>>();
+    auto cells = std::make_shared<std::map<std::uint64_t, std::uint64_t>>(); // view key to row
+    zox_spec::TreeSource s = source();
+    s.cell_provider = shared<void(std::uint64_t, NativeView)>(
+        [cells](std::uint64_t k, NativeView cell) { (*cells)[cell.key()] = k; });
+    s.cell_size = shared<void(NativeView, zox_geometry::Size)>([cells, sizes](NativeView cell, zox_geometry::Size size) {
+        if (auto it = cells->find(cell.key()); it != cells->end())
+            (*sizes)[it->second] = size.width;
+    });
+    core_expanded = true;
+    toolkit().attach_tree(v, s);
+    patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::SetExpanded{2, true}});
+    pa::settle(widget_of(v));
+    spin();
+    ASSERT_TRUE(sizes->contains(2) && sizes->contains(21)) << sizes->size();
+    EXPECT_GT((*sizes)[2], 0);
+    EXPECT_LT((*sizes)[21], (*sizes)[2]);
+    EXPECT_LE((*sizes)[2], 300);
 }
 
 TEST_F(TreeTest, CellsOfShownRowsAreProvided) {

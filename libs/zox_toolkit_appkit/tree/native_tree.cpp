@@ -3,6 +3,7 @@
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
+#include "platform/appkit/flipped.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/tree_model.h"
 
@@ -118,8 +119,19 @@ pa::Widget *make_tree(zox_spec::NodeId node, const zox_spec::TreeProps &props) {
         return (*f)(parent, index);
     };
     cb.bind = [live](std::uint64_t key, pa::Widget *cell) {
-        if (SharedTree d = live())
-            bind(*d, key, cell);
+        SharedTree d = live();
+        if (!d)
+            return;
+        bind(*d, key, cell);
+        // The core lays the row's content out at the size GTK gives the cell,
+        // which is the outline's width less the row's indentation.
+        pa::flipped_on_resized(cell, [live, cell](double width, double height) {
+            SharedTree t = live();
+            if (!t || width <= 0 || !t->source || !t->source->cell_size)
+                return;
+            auto cell_size = t->source->cell_size;
+            (*cell_size)(view_of(cell), zox_geometry::Size{width, height});
+        });
     };
     cb.unbind = [live](pa::Widget *cell) {
         SharedTree d = live();
