@@ -168,7 +168,8 @@ TEST_F(Playback, RefusalsChangeNothing) {
 TEST_F(Playback, AScriptPlaysThroughTheHandOffAndTheSignalsFollow) {
     element("button", "Go");
     element("field", "");
-    auto started = play("flow:\n- tap: {id: button}\n- tap: {id: ghost, if_present: true}\n"
+    // The first step lasts long enough for the signal to be seen while playing.
+    auto started = play("flow:\n- pause: {secs: 0.2}\n- tap: {id: button}\n- tap: {id: ghost, if_present: true}\n"
                         "- input: {id: field, text: played}\n- tap: {id: button}\n");
     ASSERT_TRUE(started) << started.error();
     EXPECT_TRUE(is_playing());
