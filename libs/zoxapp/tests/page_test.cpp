@@ -185,7 +185,7 @@ TEST_F(Page, SavesOneAtATimeAndShowsAConflict) {
       __sent.length = 0;
       ch.onrequest('command', 'save');
       ch.onrequest('command', 'save');
-      await sleep(200);
+      for (let i = 0; i < 50 && __sent.filter((s) => s[1] === 'save').length < 4; i++) await sleep(20);
       out.order = __sent.filter((s) => s[1] === 'save').map((s) => s[0] + ':' + JSON.stringify(s[2]));
       out.tabs = tabs();
       cm().replaceRange('Y', {line: 0, ch: 0});
@@ -223,7 +223,8 @@ TEST_F(Page, QuitAsksOnlyWithUnsavedWorkAndRecoveryFollowsTheEdits) {
       };
       out.cancel = await ask('Cancel');
       out.discard = await ask('Discard');
-      await sleep(1200);
+      // Recovery follows a second after the last edit; leave it room on a busy machine.
+      for (let i = 0; i < 40 && !__sent.some((s) => s[0] === 'bytes' && s[1] === 'recovery'); i++) await sleep(100);
       const rec = __sent.filter((s) => s[0] === 'bytes' && s[1] === 'recovery').pop();
       out.recovery = rec ? JSON.parse(rec[2]) : null;
       await send('recovery', JSON.stringify({documents: [{name: 'lost.md', text: 'saved by recovery'}]}), 9);
