@@ -21,23 +21,11 @@ using zox_spec::Event;
 using zox_spec::ScrollPhase;
 using zox_spec::Support;
 
-class Containers : public PiecesTest {
+class Containers : public TimedPiecesTest {
 public:
     void SetUp() override {
-        platform().run_due();
-        PiecesTest::SetUp();
+        TimedPiecesTest::SetUp();
         toolkit().set_natural_size("zox.label", {50, 20});
-    }
-    void TearDown() override {
-        PiecesTest::TearDown();
-        zox_core::present::shutdown_tasks();
-        zox_core::present::resume_tasks_after_remount();
-        platform().advance(1'000'000);
-    }
-    zox_core::testing::RecordingPlatform &platform() { return zox_core::testing::test_platform(); }
-    void advance(std::uint64_t ms) {
-        platform().advance(ms);
-        flush();
     }
     // A tall column in a vertical scroll view, laid out in the 800 x 600 window.
     RNode tall_scroll(Scroll scroll) {

@@ -18,28 +18,13 @@ namespace {
 using zox_reactive::Signal;
 using zox_spec::Event;
 
-class Help : public PiecesTest {
+class Help : public TimedPiecesTest {
 public:
-    void SetUp() override {
-        platform().run_due();
-        PiecesTest::SetUp();
-    }
-    void TearDown() override {
-        PiecesTest::TearDown();
-        zox_core::present::shutdown_tasks();
-        zox_core::present::resume_tasks_after_remount();
-        platform().advance(1'000'000);
-    }
-    zox_core::testing::RecordingPlatform &platform() { return zox_core::testing::test_platform(); }
     std::size_t open_popovers() {
         std::size_t n = 0;
         for (const auto &[view, p] : toolkit().popovers())
             n += p.open ? 1 : 0;
         return n;
-    }
-    void advance(std::uint64_t ms) {
-        platform().advance(ms);
-        flush();
     }
 };
 

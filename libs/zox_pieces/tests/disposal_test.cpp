@@ -21,20 +21,7 @@ namespace {
 
 using zox_reactive::Signal;
 
-class Disposal : public PiecesTest {
-public:
-    void SetUp() override {
-        platform().run_due();
-        PiecesTest::SetUp();
-    }
-    void TearDown() override {
-        PiecesTest::TearDown();
-        zox_core::present::shutdown_tasks();
-        zox_core::present::resume_tasks_after_remount();
-        platform().advance(1'000'000);
-    }
-    zox_core::testing::RecordingPlatform &platform() { return zox_core::testing::test_platform(); }
-};
+class Disposal : public TimedPiecesTest {};
 
 TEST_F(Disposal, NothingAScreenStartedOutlivesItsScope) {
     toolkit().set_natural_size("zox.label", {50, 20});

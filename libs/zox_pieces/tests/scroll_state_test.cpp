@@ -16,23 +16,11 @@ namespace {
 
 using zox_spec::Event;
 
-class Remembering : public PiecesTest {
+class Remembering : public TimedPiecesTest {
 public:
     void SetUp() override {
-        platform().run_due();
-        PiecesTest::SetUp();
+        TimedPiecesTest::SetUp();
         toolkit().set_natural_size("zox.label", {50, 20});
-    }
-    void TearDown() override {
-        PiecesTest::TearDown();
-        zox_core::present::shutdown_tasks();
-        zox_core::present::resume_tasks_after_remount();
-        platform().advance(1'000'000);
-    }
-    zox_core::testing::RecordingPlatform &platform() { return zox_core::testing::test_platform(); }
-    void advance(std::uint64_t ms) {
-        platform().advance(ms);
-        flush();
     }
     // Rows 20 points tall with element ids, the `extra` ones first.
     static Scroll rows(ScrollState state, int extra, int count = 100) {

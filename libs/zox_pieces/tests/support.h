@@ -3,6 +3,8 @@
 // built inside a child scope the test can dispose, and small readers.
 #include "zox_core/build/piece.h"
 #include "zox_core/layout/engine.h"
+#include "zox_core/present/task.h"
+#include "zox_core/testing/test_posters.h"
 #include "zox_core/testing/tree_test.h"
 #include "zox_core/tree/tree.h"
 #include "zox_core/tree/tree_access.h"
@@ -84,6 +86,27 @@ public:
     void send(RNode n, zox_spec::Event e) { toolkit().send(n.node_id(), std::move(e)); }
 
     zox_reactive::Scope scope_;
+};
+
+// For pieces with timers and tasks: starts from a quiet clock and ends every
+// task and timer the test left, so none runs in the next test.
+class TimedPiecesTest : public PiecesTest {
+public:
+    void SetUp() override {
+        platform().run_due();
+        PiecesTest::SetUp();
+    }
+    void TearDown() override {
+        PiecesTest::TearDown();
+        zox_core::present::shutdown_tasks();
+        zox_core::present::resume_tasks_after_remount();
+        platform().advance(1'000'000);
+    }
+    zox_core::testing::RecordingPlatform &platform() { return zox_core::testing::test_platform(); }
+    void advance(std::uint64_t ms) {
+        platform().advance(ms);
+        flush();
+    }
 };
 
 // A leaf label piece the toolkit measures at a fixed size.
