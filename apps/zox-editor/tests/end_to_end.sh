@@ -3,7 +3,8 @@
 # from the command line, shows it (the page names it in the window title) and
 # keeps unsaved typing in the user defaults, so a killed editor loses nothing
 # and shows it again at the next start.
-# Closing the window with nothing unsaved ends the program with status 0.
+# Closing the window with nothing unsaved ends the program with status 0;
+# Ctrl+S saves in place, or through the save panel for a new document.
 # Usage: end_to_end.sh <zox-editor> <source resources/assets> <send_close>; run inside xvfb-run.
 set -u
 editor=$1
@@ -22,7 +23,7 @@ mkdir -p "$work/assets/zox-piece-document-editor/codemirror"
 cp -rL /usr/share/javascript/codemirror/{lib,mode,addon} "$work/assets/zox-piece-document-editor/codemirror/"
 printf '# Tide tables\n\nHigh water at noon.\n' > "$work/tides.md"
 export ZOX_ASSET_ROOT="$work/assets" ZOX_DATA_DIR="$work/data" XDG_CONFIG_HOME="$work/config" HOME="$work"
-export GSK_RENDERER=cairo GTK_A11Y=none ZOX_LOCALE=en
+export GSK_RENDERER=cairo GTK_A11Y=none ZOX_LOCALE=en GSETTINGS_BACKEND=memory
 
 fail() { echo "FAIL: $*"; exit 1; }
 # Waits up to 30 s for a window whose title matches.
@@ -106,6 +107,46 @@ sleep 0.3
 xdotool key ctrl+s
 sleep 2
 [ "$(cat "$work/tides.md")" = "changed elsewhere" ] || fail "a save overwrote a file changed on disk"
+
+# A new document has no file yet: Ctrl+S asks for one in the save panel (GTK's
+# own chooser, typed into like a user would), writes it there and takes the
+# new file's name; the next Ctrl+S writes that file in place, without a panel.
+kill -9 $pid
+wait $pid 2>/dev/null
+rm -f "$defaults"
+mkdir -p "$work/saved"
+"$editor" > "$work/log5" 2>&1 &
+pid=$!
+w=$(window_named "Zox Editor") || { cat "$work/log5"; fail "the editor without files did not show"; }
+window_named "Untitled" > /dev/null || { cat "$work/log5"; fail "no new document at start"; }
+xdotool windowfocus --sync "$w" 2>/dev/null
+xdotool mousemove --window "$w" 500 300 click 1
+xdotool type --delay 20 "first draft"
+sleep 0.3
+xdotool key ctrl+s
+panel=$(window_named "^Save$") || { cat "$work/log5"; fail "Ctrl+S on a new document showed no save panel"; }
+xdotool windowfocus --sync "$panel" 2>/dev/null
+# The name field holds the suggested name; a whole path in it picks the folder too.
+xdotool key ctrl+a
+xdotool type --delay 10 "$work/saved/draft.md"
+xdotool key Return
+for _ in $(seq 100); do
+    [ -f "$work/saved/draft.md" ] && break
+    sleep 0.1
+done
+[ "$(cat "$work/saved/draft.md" 2>/dev/null)" = "first draft" ] || { cat "$work/log5"; fail "the panel's file does not hold the new document"; }
+window_named "^draft.md — " > /dev/null || fail "the saved document did not take its file's name"
+ls -A "$work/saved" | grep -q '^\.tmp' && fail "the save left a temporary file"
+xdotool windowfocus --sync "$w" 2>/dev/null
+xdotool type --delay 20 " and more"
+sleep 0.3
+xdotool key ctrl+s
+for _ in $(seq 100); do
+    [ "$(cat "$work/saved/draft.md")" = "first draft and more" ] && break
+    sleep 0.1
+done
+[ "$(cat "$work/saved/draft.md")" = "first draft and more" ] || { cat "$work/log5"; fail "the second Ctrl+S did not write the chosen file in place"; }
+[ -z "$(xdotool search --name '^Save$' 2>/dev/null)" ] || fail "the second Ctrl+S asked for a file again"
 
 # Ctrl+Q with nothing unsaved ends the program with status 0.
 kill -9 $pid
