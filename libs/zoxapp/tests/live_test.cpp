@@ -1,0 +1,96 @@
+// The editor program in this process over the GTK backend and its real web
+// view, read through the page: a file handed to the application shows in the
+// editing surface and names the window; an edit marks it, Save writes it in
+// place, a file changed on disk is left alone with the page's conflict notice,
+// and closing over unsaved work asks in the page before the window goes.
+#include "live_editor.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string read(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::string kSurface = "document.querySelector('.CodeMirror').CodeMirror";
+const std::string kNotices = "[...document.querySelectorAll('.notices .notice')].map((n) => n.textContent)";
+
+std::string clicked(const std::string &selector, const std::string &text) {
+    return "const b = [...document.querySelectorAll('" + selector + "')].find((e) => e.textContent === '" + text +
+           "' || e.getAttribute('aria-label') === '" + text + "'); if (!b) return false; b.click(); return true;";
+}
+
+TEST(LiveEditor, AFileOpensEditsSavesInPlaceAndKeepsAChangeOnDisk) {
+    const char *base = std::getenv("ZOX_TEST_SCRATCH");
+    const fs::path scratch = fs::path(base ? base : fs::temp_directory_path().string()) / "live";
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "docs");
+    zoxapp::live::prepare_environment(scratch.string());
+    setenv("ZOX_ASSET_ROOT", (fs::path(ZOX_BUILD_RESOURCES) / "assets").c_str(), 0);
+    const fs::path file = scratch / "docs" / "notes.md";
+    std::ofstream(file, std::ios::binary) << "# Notes\n\nfirst line\n";
+
+    bool ran = false;
+    const int status = zoxapp::live::run([&](zoxapp::live::Session &s) {
+        ran = true;
+        s.open_files({file.string()});
+        ASSERT_TRUE(s.page_shows(kSurface + ".getValue()", json("# Notes\n\nfirst line\n").dump()))
+            << s.page("return " + kSurface + ".getValue();").value_or("<no answer>");
+        EXPECT_TRUE(s.page_shows("document.title", json("notes.md — Zox Editor").dump()));
+        EXPECT_TRUE(zoxapp::live::spin_until([&] { return s.window_title() == "notes.md — Zox Editor"; }))
+            << s.window_title();
+
+        // An edit marks the document in the page and in the window's title.
+        s.page(kSurface + ".replaceRange(' again', {line: 2, ch: 10});");
+        EXPECT_TRUE(s.page_shows("document.title", json("notes.md \u2022 — Zox Editor").dump()));
+        EXPECT_TRUE(zoxapp::live::spin_until([&] { return s.window_title() == "notes.md \u2022 — Zox Editor"; }))
+            << s.window_title();
+
+        // The toolbar's Save writes the file in place, and the mark goes.
+        ASSERT_EQ(s.page(clicked(".toolbar button", "Save")), "true");
+        EXPECT_TRUE(zoxapp::live::spin_until([&] { return read(file) == "# Notes\n\nfirst line again\n"; }))
+            << read(file);
+        EXPECT_TRUE(s.page_shows("document.title", json("notes.md — Zox Editor").dump()));
+        EXPECT_TRUE(zoxapp::live::spin_until([&] { return s.window_title() == "notes.md — Zox Editor"; }));
+        EXPECT_TRUE(fs::is_regular_file(file));
+        for (const auto &e : fs::directory_iterator(scratch / "docs"))
+            EXPECT_EQ(e.path().filename(), "notes.md") << "left beside the file";
+
+        // Another program writes the file: the next save leaves its bytes and
+        // the page tells why.
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "changed elsewhere\n";
+        s.page(kSurface + ".replaceRange('!', {line: 0, ch: 7});");
+        ASSERT_EQ(s.page(clicked(".toolbar button", "Save")), "true");
+        EXPECT_TRUE(s.page_shows(
+            kNotices + ".includes('The file has changed on disk. Use Save as to keep both versions.')", "true"))
+            << s.page("return " + kNotices + ";").value_or("<no answer>");
+        EXPECT_EQ(read(file), "changed elsewhere\n");
+        EXPECT_TRUE(s.page_shows("document.title", json("notes.md \u2022 — Zox Editor").dump()));
+
+        // Closing over unsaved work: the page asks, and the window stays
+        // until the user discards.
+        s.close();
+        EXPECT_TRUE(s.page_shows("document.querySelector('.dialog p') && document.querySelector('.dialog p').textContent",
+                                 json("Unsaved changes").dump()));
+        zoxapp::live::spin_until([] { return false; }, 300);
+        EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(s.window)));
+        EXPECT_EQ(s.page(clicked(".dialog button", "Discard changes")), "true");
+    });
+    EXPECT_TRUE(ran) << "the editor's web view never showed";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read(file), "changed elsewhere\n");
+}
+
+} // namespace
