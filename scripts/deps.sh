@@ -12,6 +12,7 @@ packages=(
     libgtk-4-dev libwebkitgtk-6.0-dev libcairo2-dev libpango1.0-dev
     libpng-dev libgif-dev libexif-dev libpoppler-glib-dev librsvg2-common
     xvfb xauth libxtst-dev xdotool dbus-daemon
+    gnome-text-editor
     libjs-codemirror
     python3 python3-yaml
 )

@@ -2,8 +2,9 @@
 // The editor itself in this process: zox_main runs as the program's main would,
 // over the GTK backend with its real web view, and a driver reaches the page
 // by script evaluation in the page's own world. The driver waits, without
-// blocking, until the editor's web view exists, then runs its scenario inside
-// the editor's run loop; zox_main returns once the window has closed.
+// blocking, until the editor's web view exists, then until its page has
+// started, and runs its scenario inside the editor's run loop; zox_main
+// returns once the window has closed.
 #include "zoxapp/entry/entry.h"
 
 #include "zox_core/documents/documents.h"
@@ -48,6 +49,7 @@ inline WebKitWebView *find_view(GtkWidget *widget) {
 struct Session {
     GtkWindow *window = nullptr;
     WebKitWebView *view = nullptr;
+    std::string last_error; // of the last script that failed
 
     // Runs `body` as an async function in the page; gives its value as JSON
     // text, or nothing when the script failed or took longer than `ms`.
@@ -55,6 +57,7 @@ struct Session {
         struct Result {
             bool done = false;
             std::optional<std::string> text;
+            std::string error;
         };
         auto *result = new Result;
         const std::string script =
@@ -66,6 +69,7 @@ struct Session {
                 GError *error = nullptr;
                 JSCValue *v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(o), r, &error);
                 if (error) {
+                    res->error = error->message;
                     g_error_free(error);
                 } else {
                     char *s = jsc_value_to_string(v);
@@ -76,9 +80,12 @@ struct Session {
                 res->done = true;
             },
             result);
-        if (!spin_until([&] { return result->done; }, ms))
+        if (!spin_until([&] { return result->done; }, ms)) {
+            last_error = "no answer in time";
             return std::nullopt; // the late answer keeps `result`
+        }
         std::optional<std::string> text = std::move(result->text);
+        last_error = std::move(result->error);
         delete result;
         return text;
     }
@@ -136,6 +143,8 @@ inline int run(std::function<void(Session &)> scenario) {
             if (!s.view)
                 return G_SOURCE_CONTINUE;
             d->ran = true;
+            // The workspace has taken the channel and named the window.
+            s.page_shows("!!document.querySelector('.CodeMirror') && document.title !== ''", "true");
             d->scenario(s);
             // A scenario that left the window open still ends the program.
             if (GApplication *app = g_application_get_default())
