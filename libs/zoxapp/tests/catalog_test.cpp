@@ -6,6 +6,7 @@
 #include "zoxapp/res/catalog.h"
 #include "zoxapp/res/str.h"
 
+#include "zox_core/appearance/appearance.h"
 #include "zox_localization/locale/state.h"
 #include "zox_process/core/panic.h"
 #include "zox_process/testing/installed_copy.h"
@@ -184,6 +185,22 @@ TEST_F(StartScript, WrapsTheWorkspaceScriptAroundTheConfiguration) {
     for (auto it = config.begin(); it != config.end(); ++it)
         keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"css", "dark", "examples", "icons", "labels", "web"}));
+}
+
+// The configuration reads the appearance each time it is built: a start after
+// a switch to dark mode tells the page so.
+TEST_F(StartScript, DarkFollowsTheAppearanceAtTheMomentOfTheCall) {
+    const std::string head = "((config) => {\nreturn true;\n})(";
+    auto dark = [&] {
+        const std::string script = bootstrap();
+        return json::parse(script.substr(head.size(), script.size() - head.size() - 1))["dark"];
+    };
+    zox_core::appearance::dark_mode_signal().set(false);
+    EXPECT_EQ(dark(), false);
+    zox_core::appearance::dark_mode_signal().set(true);
+    EXPECT_EQ(dark(), true);
+    zox_core::appearance::dark_mode_signal().set(false);
+    EXPECT_EQ(dark(), false);
 }
 
 TEST_F(StartScript, BrokenResourcesStopWithTheirOwnMessage) {

@@ -3,6 +3,7 @@
 // editing surface and names the window; an edit marks it, Save writes it in
 // place, a file changed on disk is left alone with the page's conflict notice,
 // and closing over unsaved work asks in the page before the window goes.
+// Beside it, the options the entry gives the main window.
 #include "live_editor.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,32 @@ const std::string kNotices = "[...document.querySelectorAll('.notices .notice')]
 std::string clicked(const std::string &selector, const std::string &text) {
     return "const b = [...document.querySelectorAll('" + selector + "')].find((e) => e.textContent === '" + text +
            "' || e.getAttribute('aria-label') === '" + text + "'); if (!b) return false; b.click(); return true;";
+}
+
+// The main window's options as the entry hands them to the launch: only
+// catalog, title function, sizes and version differ from the defaults.
+TEST(WindowOptions, TheEditorsMainWindow) {
+    zox::LaunchOptions options = zoxapp::res::window_options();
+    const zox_spec::WindowOptions defaults;
+    EXPECT_EQ(options.window.width, 1136);
+    EXPECT_EQ(options.window.height, 756);
+    ASSERT_TRUE(options.window.min_size);
+    EXPECT_EQ(options.window.min_size->width, 320);
+    EXPECT_EQ(options.window.min_size->height, 400);
+    EXPECT_EQ(options.window.version_text, "0.1.1");
+    EXPECT_EQ(options.window.title, defaults.title) << "the title function replaces it at launch";
+    ASSERT_TRUE(options.title);
+    ASSERT_TRUE(options.catalog);
+    EXPECT_EQ(options.catalog->source_locale, "en");
+    ASSERT_EQ(options.catalog->sources.size(), 2u);
+    EXPECT_EQ(options.catalog->sources[0].locale, "en");
+    EXPECT_EQ(options.catalog->sources[1].locale, "fr");
+    zox_spec::WindowOptions rest = options.window;
+    rest.width = defaults.width;
+    rest.height = defaults.height;
+    rest.min_size = defaults.min_size;
+    rest.version_text = defaults.version_text;
+    EXPECT_TRUE(rest == defaults) << "no other field changed";
 }
 
 TEST(LiveEditor, AFileOpensEditsSavesInPlaceAndKeepsAChangeOnDisk) {

@@ -7,6 +7,7 @@
 #include "zoxapp/root/root.h"
 
 #include "zox_core/build/piece.h"
+#include "zox_core/menu/menu.h"
 #include "zox_core/tree/tree.h"
 #include "zox_core/tree/tree_access.h"
 #include "zox_localization/locale/state.h"
@@ -178,6 +179,64 @@ TEST_F(RootWiring, PageStreamsReachTheRegistry) {
     EXPECT_EQ(zox_part_preferences::get(files::kRecoveryKey), "kept");
     ASSERT_EQ(model.replies_to(602).size(), 1u);
     EXPECT_EQ(model.replies_to(602)[0].value("error", ""), "Invalid");
+}
+
+} // namespace
+} // namespace zoxapp::test
+
+namespace zoxapp::test {
+namespace {
+
+// The installed menus reach the page only as "command" calls with each item's
+// key; the toolkit's standard entries send nothing; an item chosen twice makes
+// two calls.
+TEST_F(RootWiring, MenuItemsSendTheirKeysToThePageAsCommands) {
+    ASSERT_TRUE(zox_core::menu::has_app_menu());
+    const auto menus = zox_core::menu::app_menu_model();
+    auto commands = [&] {
+        std::vector<std::pair<std::uint64_t, std::string>> sent;
+        for (const auto &p : model.received)
+            if (p.value("kind", "") == "call" && p.value("method", "") == "command")
+                sent.emplace_back(p["id"].get<std::uint64_t>(), p["value"].is_string() ? p["value"].get<std::string>() : "?");
+        return sent;
+    };
+    const auto before = commands().size();
+    std::optional<std::uint64_t> save_action;
+    std::size_t standard = 0;
+    for (const auto &menu : menus) {
+        if (menu.kind != zox_spec::MenuItem::Kind::Submenu)
+            continue;
+        for (const auto &item : menu.children) {
+            if (item.kind != zox_spec::MenuItem::Kind::Action)
+                continue;
+            if (item.role) {
+                ++standard;
+                continue;
+            }
+            if (!save_action && item.shortcut && item.shortcut->key.text == "s" && !item.shortcut->shift)
+                save_action = item.action;
+            zox_core::menu::dispatch_menu_action(item.action);
+            advance(0);
+        }
+    }
+    std::vector<std::string> keys;
+    for (const auto &[id, key] : commands())
+        keys.push_back(key);
+    keys.erase(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(before));
+    EXPECT_EQ(keys, (std::vector<std::string>{"new_doc", "open", "save", "save_as", "close", "reopen", "undo", "redo",
+                                              "find", "go_to", "sidebar", "settings"}));
+    EXPECT_EQ(standard, 5u) << "close window, cut, copy, paste, select all";
+
+    ASSERT_TRUE(save_action);
+    const auto sent = commands().size();
+    zox_core::menu::dispatch_menu_action(*save_action);
+    zox_core::menu::dispatch_menu_action(*save_action);
+    advance(0);
+    const auto after = commands();
+    ASSERT_EQ(after.size(), sent + 2);
+    EXPECT_EQ(after[sent].second, "save");
+    EXPECT_EQ(after[sent + 1].second, "save");
+    EXPECT_NE(after[sent].first, after[sent + 1].first);
 }
 
 } // namespace
