@@ -6,6 +6,7 @@
 #include "zoxapp/res/catalog.h"
 #include "zoxapp/root/root.h"
 
+#include "zox_core/appearance/appearance.h"
 #include "zox_core/build/piece.h"
 #include "zox_core/menu/menu.h"
 #include "zox_core/tree/tree.h"
@@ -237,6 +238,50 @@ TEST_F(RootWiring, MenuItemsSendTheirKeysToThePageAsCommands) {
     EXPECT_EQ(after[sent].second, "save");
     EXPECT_EQ(after[sent + 1].second, "save");
     EXPECT_NE(after[sent].first, after[sent + 1].first);
+}
+
+} // namespace
+} // namespace zoxapp::test
+
+namespace zoxapp::test {
+namespace {
+
+// The editor's view keeps every link to itself: nothing goes to the system and
+// the page is not navigated away, whatever the address.
+TEST_F(RootWiring, LinksFromTheEditorPageGoNowhere) {
+    const std::size_t patches_before = toolkit().find(view())->patches.size();
+    for (const char *address : {"https://a.example/", "mailto:x@y.example", "file:///etc/passwd",
+                                "zox-resource://p1/other.html", "javascript:void(0)"}) {
+        SCOPED_TRACE(address);
+        toolkit().send(web_.node_id(), Event(Event::Custom{zw::events::kLink, address, -1}));
+        pump();
+    }
+    for (const auto &c : toolkit().calls())
+        EXPECT_NE(c.op, "open_url") << c.detail;
+    const auto &patches = toolkit().find(view())->patches;
+    for (std::size_t i = patches_before; i < patches.size(); ++i) {
+        const auto patch = std::any_cast<zw::WebPatch>(patches[i].patch);
+        EXPECT_FALSE(std::holds_alternative<zw::WebPatch::Navigate>(patch.value)) << "the page was navigated away";
+    }
+}
+
+// Dark mode's first reading is the start script's; each later change is sent
+// to the page as "theme".
+TEST_F(RootWiring, OnlyLaterAppearanceChangesAreSentAsTheme) {
+    auto themes = [&] {
+        std::vector<json> sent;
+        for (const auto &p : model.received)
+            if (p.value("kind", "") == "call" && p.value("method", "") == "theme")
+                sent.push_back(p["value"]);
+        return sent;
+    };
+    EXPECT_TRUE(themes().empty());
+    const bool dark = zox_core::appearance::dark_mode();
+    zox_core::appearance::dark_mode_signal().set(!dark);
+    advance(0);
+    zox_core::appearance::dark_mode_signal().set(dark);
+    advance(0);
+    EXPECT_EQ(themes(), (std::vector<json>{json(!dark), json(dark)}));
 }
 
 } // namespace
