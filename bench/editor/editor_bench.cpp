@@ -8,8 +8,9 @@
 // - save_from_page_32mib: the page's Save of that document (its stream, its
 //   request, the write, the answer) beside the in-place write alone.
 // - editor_start: exec of the editor program to its window mapped and to its
-//   page's first title (sent as the page takes its start), beside Debian's
-//   gnome-text-editor mapping its window, timed the same way.
+//   page ready (the command-line file, delivered once the ready task is done,
+//   named in the title), beside Debian's gnome-text-editor mapping its window,
+//   timed the same way.
 // The editor runs in this process over the GTK backend with its real web view;
 // the program runs under its own Xvfb server when there is no display. The
 // medians and their ratios follow the table on stderr.
@@ -445,9 +446,13 @@ Started start_program(std::vector<std::string> argv, const std::string &title) {
     return result;
 }
 
+// Ready: the root delivers the command-line file as soon as its ready task is
+// done, and the page names it in the title.
 void BM_editor_start(benchmark::State &state) {
+    const fs::path file = scratch() / "start.md";
+    std::ofstream(file, std::ios::binary) << "# Start\n";
     for (auto _ : state) {
-        const Started s = start_program({ZOX_EDITOR_PROGRAM}, "Untitled");
+        const Started s = start_program({ZOX_EDITOR_PROGRAM, file.string()}, "start.md \u2014 ");
         if (!s.ok) {
             state.SkipWithError("the editor did not start");
             break;
