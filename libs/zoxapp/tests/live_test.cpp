@@ -6,6 +6,8 @@
 // Beside it, the options the entry gives the main window.
 #include "live_editor.h"
 
+#include "zox/image/window_image.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -78,6 +80,22 @@ TEST(LiveEditor, AFileOpensEditsSavesInPlaceAndKeepsAChangeOnDisk) {
         EXPECT_TRUE(s.page_shows("document.title", json("notes.md — Zox Editor").dump()));
         EXPECT_TRUE(zoxapp::live::spin_until([&] { return s.window_title() == "notes.md — Zox Editor"; }))
             << s.window_title();
+
+        // Pictures of the window from the facade: the content, and the window with its frame.
+        EXPECT_EQ(zox::window_image_support(), zox_spec::Support::Native);
+        for (const auto what : {zox::WindowImage::Content, zox::WindowImage::Chrome}) {
+            SCOPED_TRACE(what == zox::WindowImage::Content ? "content" : "chrome");
+            // The backend pictures the window's last drawn frame: while a redraw
+            // is queued (the caret blinks) there is none until the next frame.
+            std::expected<std::vector<std::uint8_t>, std::string> png = std::unexpected(std::string("not tried"));
+            zoxapp::live::spin_until([&] {
+                png = zox::capture(what);
+                return png.has_value();
+            }, 3000);
+            ASSERT_TRUE(png) << png.error();
+            ASSERT_GT(png->size(), 8u);
+            EXPECT_EQ(std::string(png->begin(), png->begin() + 8), "\x89PNG\r\n\x1a\n");
+        }
 
         // An edit marks the document in the page and in the window's title.
         s.page(kSurface + ".replaceRange(' again', {line: 2, ch: 10});");
