@@ -53,6 +53,10 @@ Document::Document(std::string_view text) {
     rope_ = Rope(text);
 }
 
+Document::Document(std::string_view text, std::uint64_t revision) : Document(text) {
+    revision_ = revision;
+}
+
 bool Document::apply(std::uint64_t expected_revision, std::span<const Transaction> transactions) {
     Rope work = rope_;
     std::uint64_t revision = revision_;

@@ -29,11 +29,15 @@ using Children = std::vector<NodePtr>;
 constexpr std::size_t kMinChildren = 8;
 constexpr std::size_t kMaxChildren = 16;
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool is_continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // The width of the character whose first byte this is: four-byte forms are
 // the ones beyond the basic plane.
-std::size_t utf16_width(unsigned char lead) { return lead >= 0xF0 ? 2 : 1; }
+std::size_t utf16_width(unsigned char lead) {
+    return lead >= 0xF0 ? 2 : 1;
+}
 
 NodePtr make_leaf(std::string text) {
     auto node = std::make_shared<RopeNode>();
@@ -51,7 +55,9 @@ NodePtr make_inner(Children children) {
     return node;
 }
 
-bool is_leaf(const RopeNode &node) { return node.height == 0; }
+bool is_leaf(const RopeNode &node) {
+    return node.height == 0;
+}
 
 // Whether the node may stand as a child without merging.
 bool ok_child(const RopeNode &node) {
@@ -127,7 +133,9 @@ NodePtr build_levels(std::vector<NodePtr> level) {
     return level.front();
 }
 
-NodePtr build(std::string_view text) { return build_levels(chunk_leaves(text)); }
+NodePtr build(std::string_view text) {
+    return build_levels(chunk_leaves(text));
+}
 
 NodePtr merge_nodes(std::span<const NodePtr> left, std::span<const NodePtr> right) {
     Children all;
@@ -297,11 +305,21 @@ TextSize measure(std::string_view utf8) {
 
 Rope::Rope(std::string_view utf8) : root_(build(utf8)) {}
 
-std::size_t Rope::bytes() const { return root_ ? root_->size.bytes : 0; }
-std::size_t Rope::chars() const { return root_ ? root_->size.chars : 0; }
-std::size_t Rope::utf16() const { return root_ ? root_->size.utf16 : 0; }
-TextSize Rope::size() const { return root_ ? root_->size : TextSize{}; }
-std::size_t Rope::height() const { return root_ ? root_->height : 0; }
+std::size_t Rope::bytes() const {
+    return root_ ? root_->size.bytes : 0;
+}
+std::size_t Rope::chars() const {
+    return root_ ? root_->size.chars : 0;
+}
+std::size_t Rope::utf16() const {
+    return root_ ? root_->size.utf16 : 0;
+}
+TextSize Rope::size() const {
+    return root_ ? root_->size : TextSize{};
+}
+std::size_t Rope::height() const {
+    return root_ ? root_->height : 0;
+}
 
 std::optional<std::size_t> Rope::char_of_utf16(std::size_t utf16_offset) const {
     if (utf16_offset > utf16())
@@ -432,7 +450,9 @@ void Rope::ChunkIterator::descend(const detail::RopeNode *node) {
     leaf_ = node;
 }
 
-std::string_view Rope::ChunkIterator::operator*() const { return leaf_->text; }
+std::string_view Rope::ChunkIterator::operator*() const {
+    return leaf_->text;
+}
 
 Rope::ChunkIterator &Rope::ChunkIterator::operator++() {
     leaf_ = nullptr;
