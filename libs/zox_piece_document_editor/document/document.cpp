@@ -72,7 +72,7 @@ bool Document::apply(std::uint64_t expected_revision, std::span<const Transactio
             if (!zox_process::utf8::is_valid(edit->text))
                 return false;
             auto from = work.char_of_utf16(edit->from);
-            auto to = work.char_of_utf16(edit->to);
+            auto to = edit->to == edit->from ? from : work.char_of_utf16(edit->to);
             if (!from || !to)
                 return false;
             work.replace(*from, *to, edit->text);
