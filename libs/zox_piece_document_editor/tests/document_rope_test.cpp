@@ -21,7 +21,6 @@ std::size_t utf8_width(char32_t c) {
 // The model: the text as scalars, from which UTF-8 and UTF-16 positions are counted the slow way.
 struct Model {
     std::u32string scalars;
-    std::string text = encode(scalars);
 
     static std::string encode(const std::u32string &scalars) {
         std::string out;
@@ -30,10 +29,8 @@ struct Model {
             zox_process::utf8::append(out, c);
         return out;
     }
-    const std::string &utf8() const { return text; }
+    std::string utf8() const { return encode(scalars); }
     void replace(std::size_t from, std::size_t to, const std::u32string &with) {
-        std::size_t begin = bytes_of(from);
-        text.replace(begin, bytes_of(to) - begin, encode(with));
         scalars.replace(from, to - from, with);
     }
     std::size_t utf16_of(std::size_t chars) const {
@@ -68,13 +65,17 @@ std::string utf8_of(const std::u32string &scalars) {
 void expect_sound(const Rope &rope, const Model &model) {
     std::string joined;
     std::size_t chunks = 0;
+    std::size_t small = 0;
     for (std::string_view chunk : rope) {
         ++chunks;
+        small += chunk.size() < Rope::kMinChunk;
         ASSERT_FALSE(chunk.empty());
         ASSERT_LE(chunk.size(), Rope::kMaxChunk);
         ASSERT_TRUE(zox_process::utf8::is_valid(chunk));
         joined.append(chunk);
     }
+    // Chunks stay a few KiB: only those at the two ends of the text may be smaller.
+    ASSERT_LE(small, 2u) << chunks;
     ASSERT_EQ(joined, model.utf8());
     ASSERT_EQ(rope.chars(), model.scalars.size());
     ASSERT_EQ(rope.bytes(), joined.size());
@@ -146,6 +147,49 @@ TEST(RopeTest, RandomEditsAgainstAModel) {
         // Every earlier version still reads as it did.
         for (const auto &k : kept)
             EXPECT_EQ(k.rope.text(), k.text);
+    }
+}
+
+// Long runs of one kind of edit at one place, the patterns of a person
+// typing or holding a key down, must keep the tree balanced and sound.
+TEST(RopeTest, RunsOfEditsAtOnePlace) {
+    struct Case {
+        const char *name;
+        std::size_t length; // scalars in the first text
+        int steps;
+        // The edit of one step: the range to replace and how many scalars to put there.
+        std::size_t (*from)(std::size_t chars, int step);
+        std::size_t removed;
+        std::size_t inserted;
+    };
+    const std::vector<Case> cases = {
+        {"typing at the end", 0, 30000, [](std::size_t n, int) { return n; }, 0, 1},
+        {"typing at the start", 0, 30000, [](std::size_t, int) -> std::size_t { return 0; }, 0, 1},
+        {"typing in the middle", 1000, 30000, [](std::size_t n, int) { return n / 2; }, 0, 1},
+        {"deleting from the start", 60000, 30000, [](std::size_t, int) -> std::size_t { return 0; }, 2, 0},
+        {"deleting from the end", 60000, 30000, [](std::size_t n, int) { return n - 2; }, 2, 0},
+        {"deleting in the middle", 60000, 30000, [](std::size_t n, int) { return n / 2; }, 2, 0},
+        {"overtyping while walking on", 60000, 30000,
+         [](std::size_t, int step) -> std::size_t { return 2 * step; }, 1, 1},
+        {"pasting a chunk and a half at a walking place", 0, 200,
+         [](std::size_t n, int step) { return n * (step % 7) / 7; }, 0, 6000},
+    };
+    std::mt19937_64 rng(5);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Model model{random_scalars(rng, c.length)};
+        Rope rope(model.utf8());
+        for (int step = 0; step < c.steps; ++step) {
+            std::size_t from = c.from(model.scalars.size(), step);
+            std::size_t to = std::min(model.scalars.size(), from + c.removed);
+            std::u32string text = random_scalars(rng, c.inserted);
+            rope.replace(from, to, utf8_of(text));
+            model.replace(from, to, text);
+            if (step % 1000 == 0) {
+                ASSERT_NO_FATAL_FAILURE(expect_sound(rope, model)) << "step " << step;
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(expect_sound(rope, model));
     }
 }
 
