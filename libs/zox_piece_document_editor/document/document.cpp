@@ -53,6 +53,10 @@ Document::Document(std::string_view text) {
     rope_ = Rope(text);
 }
 
+Document::Document(std::string_view text, std::uint64_t revision) : Document(text) {
+    revision_ = revision;
+}
+
 bool Document::apply(std::uint64_t expected_revision, std::span<const Transaction> transactions) {
     Rope work = rope_;
     std::uint64_t revision = revision_;
@@ -68,7 +72,7 @@ bool Document::apply(std::uint64_t expected_revision, std::span<const Transactio
             if (!zox_process::utf8::is_valid(edit->text))
                 return false;
             auto from = work.char_of_utf16(edit->from);
-            auto to = work.char_of_utf16(edit->to);
+            auto to = edit->to == edit->from ? from : work.char_of_utf16(edit->to);
             if (!from || !to)
                 return false;
             work.replace(*from, *to, edit->text);

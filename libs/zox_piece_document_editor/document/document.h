@@ -25,6 +25,8 @@ public:
     // At revision 0. CR LF and then every lone CR become LF; malformed UTF-8
     // reads as U+FFFD, as the page would show it.
     explicit Document(std::string_view text = {});
+    // The same text at a revision already agreed with the page.
+    Document(std::string_view text, std::uint64_t revision);
 
     // Applies the whole list, which must lead to the expected revision; on
     // false the document is as it was.

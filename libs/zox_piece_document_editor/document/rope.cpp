@@ -29,17 +29,26 @@ using Children = std::vector<NodePtr>;
 constexpr std::size_t kMinChildren = 8;
 constexpr std::size_t kMaxChildren = 16;
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool is_continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // The width of the character whose first byte this is: four-byte forms are
 // the ones beyond the basic plane.
-std::size_t utf16_width(unsigned char lead) { return lead >= 0xF0 ? 2 : 1; }
+std::size_t utf16_width(unsigned char lead) {
+    return lead >= 0xF0 ? 2 : 1;
+}
 
-NodePtr make_leaf(std::string text) {
+NodePtr make_leaf(std::string text, TextSize size) {
     auto node = std::make_shared<RopeNode>();
-    node->size = measure(text);
+    node->size = size;
     node->text = std::move(text);
     return node;
+}
+
+NodePtr make_leaf(std::string text) {
+    TextSize size = measure(text);
+    return make_leaf(std::move(text), size);
 }
 
 NodePtr make_inner(Children children) {
@@ -51,7 +60,9 @@ NodePtr make_inner(Children children) {
     return node;
 }
 
-bool is_leaf(const RopeNode &node) { return node.height == 0; }
+bool is_leaf(const RopeNode &node) {
+    return node.height == 0;
+}
 
 // Whether the node may stand as a child without merging.
 bool ok_child(const RopeNode &node) {
@@ -68,6 +79,18 @@ std::size_t boundary_at_or_after(std::string_view text, std::size_t pos) {
 // The byte offset of a character within one chunk.
 std::size_t byte_in_chunk(std::string_view text, std::size_t chars) {
     std::size_t pos = 0;
+    // Whole blocks before the character, counted without a branch per byte.
+    constexpr std::size_t block = 32;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    while (pos + block <= text.size()) {
+        std::size_t leads = 0;
+        for (std::size_t i = 0; i < block; ++i)
+            leads += !is_continuation(bytes[pos + i]);
+        if (leads > chars)
+            break;
+        chars -= leads;
+        pos += block;
+    }
     while (pos < text.size()) {
         if (!is_continuation(static_cast<unsigned char>(text[pos]))) {
             if (chars == 0)
@@ -127,7 +150,9 @@ NodePtr build_levels(std::vector<NodePtr> level) {
     return level.front();
 }
 
-NodePtr build(std::string_view text) { return build_levels(chunk_leaves(text)); }
+NodePtr build(std::string_view text) {
+    return build_levels(chunk_leaves(text));
+}
 
 NodePtr merge_nodes(std::span<const NodePtr> left, std::span<const NodePtr> right) {
     Children all;
@@ -250,7 +275,14 @@ NodePtr replace_within_chunk(const NodePtr &node, std::size_t from, std::size_t 
         std::string joined;
         joined.reserve(size);
         joined.append(node->text, 0, begin).append(text).append(node->text, end);
-        return make_leaf(std::move(joined));
+        // Counted from the change alone: typing must not rescan the chunk.
+        TextSize removed = measure(std::string_view(node->text).substr(begin, end - begin));
+        TextSize added = measure(text);
+        TextSize counted = node->size;
+        counted.bytes = counted.bytes - removed.bytes + added.bytes;
+        counted.chars = counted.chars - removed.chars + added.chars;
+        counted.utf16 = counted.utf16 - removed.utf16 + added.utf16;
+        return make_leaf(std::move(joined), counted);
     }
     std::size_t offset = 0;
     for (std::size_t i = 0; i < node->children.size(); ++i) {
@@ -297,11 +329,21 @@ TextSize measure(std::string_view utf8) {
 
 Rope::Rope(std::string_view utf8) : root_(build(utf8)) {}
 
-std::size_t Rope::bytes() const { return root_ ? root_->size.bytes : 0; }
-std::size_t Rope::chars() const { return root_ ? root_->size.chars : 0; }
-std::size_t Rope::utf16() const { return root_ ? root_->size.utf16 : 0; }
-TextSize Rope::size() const { return root_ ? root_->size : TextSize{}; }
-std::size_t Rope::height() const { return root_ ? root_->height : 0; }
+std::size_t Rope::bytes() const {
+    return root_ ? root_->size.bytes : 0;
+}
+std::size_t Rope::chars() const {
+    return root_ ? root_->size.chars : 0;
+}
+std::size_t Rope::utf16() const {
+    return root_ ? root_->size.utf16 : 0;
+}
+TextSize Rope::size() const {
+    return root_ ? root_->size : TextSize{};
+}
+std::size_t Rope::height() const {
+    return root_ ? root_->height : 0;
+}
 
 std::optional<std::size_t> Rope::char_of_utf16(std::size_t utf16_offset) const {
     if (utf16_offset > utf16())
@@ -322,7 +364,25 @@ std::optional<std::size_t> Rope::char_of_utf16(std::size_t utf16_offset) const {
         }
     }
     std::size_t units = 0;
-    for (std::size_t pos = 0; pos < node->text.size() && units < rest; ++pos) {
+    std::size_t pos = 0;
+    // Whole blocks that end before the offset, counted without a branch per byte.
+    constexpr std::size_t block = 32;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(node->text.data());
+    while (pos + block <= node->text.size()) {
+        std::size_t block_units = 0;
+        std::size_t block_chars = 0;
+        for (std::size_t i = 0; i < block; ++i) {
+            std::size_t lead = !is_continuation(bytes[pos + i]);
+            block_chars += lead;
+            block_units += lead + (bytes[pos + i] >= 0xF0);
+        }
+        if (units + block_units >= rest)
+            break;
+        units += block_units;
+        chars_before += block_chars;
+        pos += block;
+    }
+    for (; pos < node->text.size() && units < rest; ++pos) {
         auto byte = static_cast<unsigned char>(node->text[pos]);
         if (!is_continuation(byte)) {
             units += utf16_width(byte);
@@ -432,7 +492,9 @@ void Rope::ChunkIterator::descend(const detail::RopeNode *node) {
     leaf_ = node;
 }
 
-std::string_view Rope::ChunkIterator::operator*() const { return leaf_->text; }
+std::string_view Rope::ChunkIterator::operator*() const {
+    return leaf_->text;
+}
 
 Rope::ChunkIterator &Rope::ChunkIterator::operator++() {
     leaf_ = nullptr;

@@ -57,7 +57,9 @@ public:
     // A new rope with the characters from..to (from <= to <= chars()) replaced
     // by a UTF-8 text; this rope is left as it was.
     Rope replaced(std::size_t from, std::size_t to, std::string_view utf8) const;
-    void replace(std::size_t from, std::size_t to, std::string_view utf8) { *this = replaced(from, to, utf8); }
+    void replace(std::size_t from, std::size_t to, std::string_view utf8) {
+        *this = replaced(from, to, utf8);
+    }
 
     std::string text() const;
     // The characters from..to as UTF-8.

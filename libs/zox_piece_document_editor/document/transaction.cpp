@@ -40,10 +40,13 @@ Error invalid_type(const nlohmann::json &value, std::string_view expected) {
 }
 
 Error invalid_length(std::size_t length, std::string_view expected) {
-    return Error(DecodeError{"invalid length " + std::to_string(length) + ", expected " + std::string(expected)});
+    return Error(
+        DecodeError{"invalid length " + std::to_string(length) + ", expected " + std::string(expected)});
 }
 
-Error missing_field(std::string_view name) { return Error(DecodeError{"missing field `" + std::string(name) + "`"}); }
+Error missing_field(std::string_view name) {
+    return Error(DecodeError{"missing field `" + std::string(name) + "`"});
+}
 
 std::expected<std::uint64_t, DecodeError> read_u64(const nlohmann::json &value) {
     if (value.is_number_unsigned())
@@ -69,7 +72,9 @@ std::expected<std::string, DecodeError> read_text(const nlohmann::json &value) {
 }
 
 // A sequence with too many elements, as the reader reports it.
-Error too_long(std::size_t length) { return invalid_length(length, "fewer elements in array"); }
+Error too_long(std::size_t length) {
+    return invalid_length(length, "fewer elements in array");
+}
 
 } // namespace
 
@@ -87,7 +92,8 @@ std::expected<Edit, DecodeError> decode_edit(const nlohmann::json &value) {
         to = &value[1];
         text = &value[2];
     } else if (value.is_object()) {
-        for (auto [field, slot] : {std::pair{"from", &from}, std::pair{"to", &to}, std::pair{"text", &text}}) {
+        for (auto [field, slot] :
+             {std::pair{"from", &from}, std::pair{"to", &to}, std::pair{"text", &text}}) {
             auto it = value.find(field);
             if (it == value.end())
                 return missing_field(field);
