@@ -165,5 +165,28 @@ TEST_F(EditorWiring, AfterTheScopeIsDisposedNothingReachesThePage) {
     EXPECT_EQ(controller.snapshot().rope.text(), "text");
 }
 
+// The editor's own scope goes while its view stays: a message from the page
+// then finds the queue closed, and the controller's disposed status is not read.
+TEST_F(EditorWiring, AMessageAfterTheEditorsScopeIsGoneDoesNothing) {
+    document = std::make_shared<Document>("kept");
+    auto editor_scope = scope_.enter([] { return zox_reactive::Scope::child(); });
+    auto view = editor_scope.enter([&] {
+        controller = EditorController();
+        return document_editor(document, controller, {});
+    });
+    node_ = scope_.enter([&] { return zox_core::build_piece(std::move(view), zox_core::BuildCx(root())); });
+    pump(1);
+    ASSERT_EQ(model.ops().back(), "mount");
+    const auto asked = model.requests.size();
+    editor_scope.dispose();
+    zox_reactive::flush_sync();
+    message(1, "editor");
+    controller.go_to_line(2);
+    pump(5'000);
+    EXPECT_EQ(model.requests.size(), asked);
+    EXPECT_EQ(controller.status(), Status(status::Ready{Position{0, 1, 1, 1, 1, false, false}}));
+    EXPECT_EQ(document->text(), "kept");
+}
+
 } // namespace
 } // namespace zox_piece_document_editor
