@@ -62,7 +62,8 @@ bool spin_until(const std::function<bool()> &done, int ms = 600'000) {
 
 // Lines of prose with accents and emoji, up to 32 MiB.
 std::string document_text() {
-    const std::string line = "The tide came in over the flats, caf\xC3\xA9 lights \xF0\x9F\x8C\x8A and gulls \xF0\x9F\x90\xA6 calling.\n";
+    const std::string line = "The tide came in over the flats, caf\xC3\xA9 lights \xF0\x9F\x8C\x8A and gulls "
+                             "\xF0\x9F\x90\xA6 calling.\n";
     std::string text;
     text.reserve(32u << 20);
     while (text.size() + line.size() <= (32u << 20))
@@ -87,13 +88,15 @@ void start() {
     bench = new Bench;
     zw::native::install(bench->appkit);
     zox_core::testing::test_platform();
-    bench->appkit.set_event_sink([](zox_spec::NodeId node, zox_spec::Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
+    bench->appkit.set_event_sink(
+        [](zox_spec::NodeId node, zox_spec::Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
     auto *root = platform::appkit::flipped_new();
     bench->window = gtk_window_new();
     gtk_window_set_default_size(GTK_WINDOW(bench->window), 800, 600);
     gtk_window_set_child(GTK_WINDOW(bench->window), reinterpret_cast<GtkWidget *>(root));
     gtk_window_present(GTK_WINDOW(bench->window));
-    zox_core::install_tree(std::make_unique<zox_core::Tree>(bench->appkit, zox_toolkit_appkit::view_of(root), 800, 600));
+    zox_core::install_tree(
+        std::make_unique<zox_core::Tree>(bench->appkit, zox_toolkit_appkit::view_of(root), 800, 600));
     const auto root_node = zox_core::with_tree([](zox_core::TreeOps &t) { return t.root_node(); });
     zox_reactive::Scope::root().enter([&] {
         bench->js = zw::JsHandle();
@@ -106,7 +109,8 @@ void start() {
     bench->document = std::make_shared<de::Document>(document_text());
 }
 
-zox_async::Async<void> evaluate_all(zw::JsHandle js, std::vector<std::string> scripts, std::shared_ptr<bool> done) {
+zox_async::Async<void> evaluate_all(zw::JsHandle js, std::vector<std::string> scripts,
+                                    std::shared_ptr<bool> done) {
     for (auto &s : scripts)
         (void)co_await js.eval(s);
     *done = true;
@@ -141,7 +145,8 @@ void BM_mount_32mib(benchmark::State &state) {
         auto handle = zox_core::present::task(de::run_editor(de::js_page_script(bench->js), shared,
                                                              std::make_shared<const de::EditorOptions>(),
                                                              std::move(receiver), [] { return false; }));
-        const bool ready = spin_until([&] { return !std::holds_alternative<de::status::Starting>(shared->last); });
+        const bool ready =
+            spin_until([&] { return !std::holds_alternative<de::status::Starting>(shared->last); });
         if (!ready || !std::holds_alternative<de::status::Ready>(shared->last)) {
             state.SkipWithError("the page never reported");
             break;
@@ -160,7 +165,8 @@ void BM_plain_evaluate_32mib(benchmark::State &state) {
     for (std::string_view chunk : bench->document->rope()) {
         batch.append(chunk);
         if (batch.size() >= de::kAppendBatchBytes)
-            scripts.push_back("(window.__benchText.push(" + zw::js_string_literal(std::exchange(batch, {})) + "), 0)");
+            scripts.push_back("(window.__benchText.push(" + zw::js_string_literal(std::exchange(batch, {})) +
+                              "), 0)");
     }
     if (!batch.empty())
         scripts.push_back("(window.__benchText.push(" + zw::js_string_literal(batch) + "), 0)");
@@ -176,8 +182,14 @@ void BM_plain_evaluate_32mib(benchmark::State &state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench->document->rope().bytes()));
 }
-BENCHMARK(BM_plain_evaluate_32mib)->Name("plain_evaluate_32mib")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_plain_evaluate_32mib)
+    ->Name("plain_evaluate_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace
 
-int main(int argc, char **argv) { return zox_bench::gui_main(argc, argv, start); }
+int main(int argc, char **argv) {
+    return zox_bench::gui_main(argc, argv, start);
+}

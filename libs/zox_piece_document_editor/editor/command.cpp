@@ -9,7 +9,9 @@ constexpr std::array<std::string_view, 8> kTexts{"undo",      "redo",    "addCur
                                                  "duplicate", "comment", "selectAll", "menu"};
 }
 
-std::string_view command_text(Command command) { return kTexts[static_cast<std::size_t>(command)]; }
+std::string_view command_text(Command command) {
+    return kTexts[static_cast<std::size_t>(command)];
+}
 
 std::optional<Command> command_from_text(std::string_view text) {
     const auto it = std::find(kTexts.begin(), kTexts.end(), text);

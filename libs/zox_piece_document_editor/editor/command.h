@@ -10,9 +10,9 @@ namespace zox_piece_document_editor {
 enum class Command { Undo, Redo, AddCursor, SingleCursor, Duplicate, Comment, SelectAll, Menu };
 
 // The named commands in the order the page's action menu lists them by default.
-inline constexpr std::array<Command, 7> kNamedCommands{Command::Undo,      Command::Redo,    Command::AddCursor,
-                                                      Command::SingleCursor, Command::Duplicate, Command::Comment,
-                                                      Command::SelectAll};
+inline constexpr std::array<Command, 7> kNamedCommands{
+    Command::Undo,      Command::Redo,    Command::AddCursor, Command::SingleCursor,
+    Command::Duplicate, Command::Comment, Command::SelectAll};
 
 // "undo", "redo", "addCursor", "singleCursor", "duplicate", "comment", "selectAll", "menu".
 std::string_view command_text(Command command);

@@ -11,11 +11,16 @@ void ControllerState::set_status(Status next) {
         status.set(std::move(next));
 }
 
-EditorController::EditorController(std::source_location loc) : state_(std::make_shared<ControllerState>(loc)) {}
+EditorController::EditorController(std::source_location loc)
+    : state_(std::make_shared<ControllerState>(loc)) {}
 
-void EditorController::go_to_line(std::uint64_t line) const { state_->sender.send(event::GoToLine{line}); }
+void EditorController::go_to_line(std::uint64_t line) const {
+    state_->sender.send(event::GoToLine{line});
+}
 
-void EditorController::execute(Command command) const { state_->sender.send(event::Execute{command}); }
+void EditorController::execute(Command command) const {
+    state_->sender.send(event::Execute{command});
+}
 
 Status EditorController::status() const {
     if (auto value = state_->status.try_with([](const Status &s) { return s; }))

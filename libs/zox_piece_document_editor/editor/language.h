@@ -10,7 +10,23 @@ namespace zox_piece_document_editor {
 
 class Language {
 public:
-    enum class Known { Plain, Rust, JavaScript, Json, Markdown, Html, Css, Python, Yaml, Sql, Xml, Java, Go, Cpp, TypeScript };
+    enum class Known {
+        Plain,
+        Rust,
+        JavaScript,
+        Json,
+        Markdown,
+        Html,
+        Css,
+        Python,
+        Yaml,
+        Sql,
+        Xml,
+        Java,
+        Go,
+        Cpp,
+        TypeScript
+    };
 
     Language() = default;
     Language(Known known) : value_(known) {}

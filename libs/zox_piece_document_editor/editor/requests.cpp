@@ -48,9 +48,13 @@ json begin_request(const EditorOptions &options, std::uint64_t revision, bool da
                 {"labels", labels(options)}};
 }
 
-json append_request(std::string text) { return json{{"op", "append"}, {"text", std::move(text)}}; }
+json append_request(std::string text) {
+    return json{{"op", "append"}, {"text", std::move(text)}};
+}
 
-json mount_request(std::uint64_t ack) { return json{{"ack", ack}, {"op", "mount"}}; }
+json mount_request(std::uint64_t ack) {
+    return json{{"ack", ack}, {"op", "mount"}};
+}
 
 json read_request(std::span<const Event> events, std::uint64_t ack) {
     json request{{"op", "read"}};

@@ -38,18 +38,20 @@ std::expected<Update, std::string> read_update(std::string_view json_text) {
     if (!value.is_object())
         return std::unexpected(std::string("invalid type, expected struct Update"));
     Update out;
-    const std::array<std::pair<const char *, std::uint64_t *>, 5> numbers{{{"revision", &out.position.revision},
-                                                                           {"line", &out.position.line},
-                                                                           {"column", &out.position.column},
-                                                                           {"lines", &out.position.lines},
-                                                                           {"cursors", &out.position.cursors}}};
+    const std::array<std::pair<const char *, std::uint64_t *>, 5> numbers{
+        {{"revision", &out.position.revision},
+         {"line", &out.position.line},
+         {"column", &out.position.column},
+         {"lines", &out.position.lines},
+         {"cursors", &out.position.cursors}}};
     for (const auto &[name, slot] : numbers) {
         auto n = unsigned_field(value, name);
         if (!n)
             return std::unexpected(n.error());
         *slot = *n;
     }
-    for (const auto &[name, slot] : {std::pair{"canUndo", &out.position.can_undo}, std::pair{"canRedo", &out.position.can_redo}}) {
+    for (const auto &[name, slot] :
+         {std::pair{"canUndo", &out.position.can_undo}, std::pair{"canRedo", &out.position.can_redo}}) {
         auto b = bool_field(value, name);
         if (!b)
             return std::unexpected(b.error());

@@ -50,7 +50,8 @@ public:
         auto [sender, receiver] = event_queue();
         controller.shared()->sender = sender;
         sender_ = sender;
-        main_ = zox_core::present::task(run_editor(std::make_shared<testing::FakeScript>(model), controller.shared(),
+        main_ = zox_core::present::task(run_editor(std::make_shared<testing::FakeScript>(model),
+                                                   controller.shared(),
                                                    std::make_shared<const EditorOptions>(std::move(options)),
                                                    std::move(receiver), [this] { return dark; }));
         if (with_ticker)
@@ -81,7 +82,9 @@ public:
     zox_reactive::Scope scope_;
 };
 
-Position at(std::uint64_t revision) { return Position{revision, 1, 1, 1, 1, false, false}; }
+Position at(std::uint64_t revision) {
+    return Position{revision, 1, 1, 1, 1, false, false};
+}
 
 TEST_F(EditorTask, BeginCarriesTheOptionsTheLabelsAndTheMenuItems) {
     struct Case {
@@ -113,28 +116,29 @@ TEST_F(EditorTask, BeginCarriesTheOptionsTheLabelsAndTheMenuItems) {
     advance(1);
     const auto begin = requests_of("begin");
     ASSERT_EQ(begin.size(), 1u);
-    EXPECT_EQ(begin[0], (json{{"op", "begin"},
-                              {"revision", 0},
-                              {"language", "rust"},
-                              {"custom", {"Word count", "Upper case"}},
-                              {"wrap", true},
-                              {"spellcheck", false},
-                              {"menuItems", seven},
-                              {"highlights", {"TODO", "fixme"}},
-                              {"dark", true},
-                              {"labels",
-                               {{"editor", "Document editor"},
-                                {"help", "Use Alt or Option with a click for additional cursors. Press Shift+F10 for "
-                                         "editor actions. Tab moves focus out of the editor."},
-                                {"actions", "Editor actions"},
-                                {"undo", "Undo"},
-                                {"redo", "Redo"},
-                                {"addCursor", "Add cursor below"},
-                                {"singleCursor", "Keep primary cursor"},
-                                {"duplicate", "Duplicate line"},
-                                {"comment", "Toggle line comment"},
-                                {"selectAll", "Select all"},
-                                {"cursorCount", "Cursors"}}}}));
+    EXPECT_EQ(begin[0],
+              (json{{"op", "begin"},
+                    {"revision", 0},
+                    {"language", "rust"},
+                    {"custom", {"Word count", "Upper case"}},
+                    {"wrap", true},
+                    {"spellcheck", false},
+                    {"menuItems", seven},
+                    {"highlights", {"TODO", "fixme"}},
+                    {"dark", true},
+                    {"labels",
+                     {{"editor", "Document editor"},
+                      {"help", "Use Alt or Option with a click for additional cursors. Press Shift+F10 for "
+                               "editor actions. Tab moves focus out of the editor."},
+                      {"actions", "Editor actions"},
+                      {"undo", "Undo"},
+                      {"redo", "Redo"},
+                      {"addCursor", "Add cursor below"},
+                      {"singleCursor", "Keep primary cursor"},
+                      {"duplicate", "Duplicate line"},
+                      {"comment", "Toggle line comment"},
+                      {"selectAll", "Select all"},
+                      {"cursorCount", "Cursors"}}}}));
 
     // The caller's own label replaces the catalog's; a custom language keeps its name.
     EditorOptions own;
@@ -231,8 +235,8 @@ TEST_F(EditorTask, TheTextGoesOverInBatchesThatEndOnChunkBoundaries) {
     struct Case {
         std::size_t bytes;
     };
-    for (const Case c : {Case{0}, Case{1}, Case{4096}, Case{131'071}, Case{131'072}, Case{131'073},
-                         Case{600'000}}) {
+    for (const Case c :
+         {Case{0}, Case{1}, Case{4096}, Case{131'071}, Case{131'072}, Case{131'073}, Case{600'000}}) {
         SCOPED_TRACE(c.bytes);
         model = std::make_shared<PageModel>();
         std::string text;
@@ -247,7 +251,8 @@ TEST_F(EditorTask, TheTextGoesOverInBatchesThatEndOnChunkBoundaries) {
         EXPECT_EQ(ops.back(), "mount");
         EXPECT_EQ(model->mounted, text);
         if (c.bytes == 0) {
-            EXPECT_EQ(ops, (std::vector<std::string>{"begin", "mount"})) << "an empty document sends no append";
+            EXPECT_EQ(ops, (std::vector<std::string>{"begin", "mount"}))
+                << "an empty document sends no append";
         }
         // Every batch but the last reached the size; each ends where a chunk ends.
         std::vector<std::size_t> chunk_ends;
@@ -284,7 +289,8 @@ TEST_F(EditorTask, ALineJumpAndTwoCommandsQueuedTogetherGoOutInOneRead) {
     run();
     const auto reads = requests_of("read");
     ASSERT_EQ(reads.size(), 1u);
-    EXPECT_EQ(reads[0], (json{{"op", "read"}, {"ack", 0}, {"commands", {{{"line", 3}}, "duplicate", "undo"}}}));
+    EXPECT_EQ(reads[0],
+              (json{{"op", "read"}, {"ack", 0}, {"commands", {{{"line", 3}}, "duplicate", "undo"}}}));
 
     // A wake alone still sends the list, empty.
     sender_.send(event::Wake{});
@@ -370,11 +376,9 @@ TEST_F(EditorTask, ChosenMenuEntriesCallTheirActionsInOrder) {
         std::vector<std::string> called;
     };
     const Case cases[] = {
-        {{0}, {"first"}},
-        {{1, 0, 1}, {"second", "first", "second"}},
+        {{0}, {"first"}},    {{1, 0, 1}, {"second", "first", "second"}},
         {{2}, {}}, // equal to the number of entries
-        {{7, 0}, {"first"}},
-        {{}, {}},
+        {{7, 0}, {"first"}}, {{}, {}},
     };
     std::vector<std::string> called;
     std::vector<std::string> texts_seen;
@@ -403,8 +407,8 @@ TEST_F(EditorTask, ChosenMenuEntriesCallTheirActionsInOrder) {
 TEST_F(EditorTask, AFailedRequestOrAReportThatDoesNotFitEndsTheTaskWithTheDocumentKept) {
     struct Case {
         const char *name;
-        std::string op;      // the request that fails
-        int nth;             // its how manieth of that op
+        std::string op;                  // the request that fails
+        int nth;                         // its how manieth of that op
         std::optional<std::string> text; // the answer, or a failed evaluation
         Status ends_as;
     };
@@ -417,20 +421,24 @@ TEST_F(EditorTask, AFailedRequestOrAReportThatDoesNotFitEndsTheTaskWithTheDocume
         {"mount is unreadable", "mount", 1, std::string("{\"revision\":0"), status::OutOfStep{}},
         {"a read misses a field", "read", 2, std::string(R"({"revision":1,"line":1})"), status::OutOfStep{}},
         {"a read with a lone surrogate", "read", 2,
-         std::string(R"({"revision":2,"line":1,"column":1,"lines":1,"cursors":1,"canUndo":true,"canRedo":false,)"
-                     R"("transactions":[{"revision":2,"edits":[{"from":0,"to":0,"text":"\ud83d"}]}]})"),
+         std::string(
+             R"({"revision":2,"line":1,"column":1,"lines":1,"cursors":1,"canUndo":true,"canRedo":false,)"
+             R"("transactions":[{"revision":2,"edits":[{"from":0,"to":0,"text":"\ud83d"}]}]})"),
          status::OutOfStep{}},
         {"a read that skips a revision", "read", 2,
-         std::string(R"({"revision":3,"line":1,"column":1,"lines":1,"cursors":1,"canUndo":true,"canRedo":false,)"
-                     R"("transactions":[{"revision":3,"edits":[{"from":0,"to":0,"text":"x"}]}]})"),
+         std::string(
+             R"({"revision":3,"line":1,"column":1,"lines":1,"cursors":1,"canUndo":true,"canRedo":false,)"
+             R"("transactions":[{"revision":3,"edits":[{"from":0,"to":0,"text":"x"}]}]})"),
          status::OutOfStep{}},
         {"a read whose edit splits an emoji", "read", 2,
-         std::string(R"({"revision":2,"line":1,"column":1,"lines":1,"cursors":1,"canUndo":true,"canRedo":false,)"
-                     R"("transactions":[{"revision":2,"edits":[{"from":1,"to":1,"text":"x"}]}]})"),
+         std::string(
+             R"({"revision":2,"line":1,"column":1,"lines":1,"cursors":1,"canUndo":true,"canRedo":false,)"
+             R"("transactions":[{"revision":2,"edits":[{"from":1,"to":1,"text":"x"}]}]})"),
          status::OutOfStep{}},
         {"a read whose revision is not the last transaction's", "read", 2,
-         std::string(R"({"revision":5,"line":1,"column":1,"lines":1,"cursors":1,"canUndo":true,"canRedo":false,)"
-                     R"("transactions":[{"revision":2,"edits":[{"from":0,"to":0,"text":"x"}]}]})"),
+         std::string(
+             R"({"revision":5,"line":1,"column":1,"lines":1,"cursors":1,"canUndo":true,"canRedo":false,)"
+             R"("transactions":[{"revision":2,"edits":[{"from":0,"to":0,"text":"x"}]}]})"),
          status::OutOfStep{}},
     };
     // Over two batches, so an append can fail after one went through.
@@ -499,15 +507,21 @@ TEST(EditorUpdate, ReadsTheReportAndRefusesWhatIsNone) {
     };
     const Case cases[] = {
         {R"({"revision":1,"line":2,"column":3,"lines":4,"cursors":5,"canUndo":true,"canRedo":false})", true},
-        {R"({"revision":1,"line":2,"column":3,"lines":4,"cursors":5,"canUndo":true,"canRedo":false,"extra":[1]})", true},
+        {R"({"revision":1,"line":2,"column":3,"lines":4,"cursors":5,"canUndo":true,"canRedo":false,"extra":[1]})",
+         true},
         {R"({"revision":1,"line":2,"column":3,"lines":4,"cursors":5,"canUndo":true,"canRedo":false,)"
-         R"("transactions":[[1,[[0,0,"a"]]]],"actions":[0,3]})", true},
+         R"("transactions":[[1,[[0,0,"a"]]]],"actions":[0,3]})",
+         true},
         {R"({"line":2,"column":3,"lines":4,"cursors":5,"canUndo":true,"canRedo":false})", false},
-        {R"({"revision":-1,"line":2,"column":3,"lines":4,"cursors":5,"canUndo":true,"canRedo":false})", false},
-        {R"({"revision":1.5,"line":2,"column":3,"lines":4,"cursors":5,"canUndo":true,"canRedo":false})", false},
+        {R"({"revision":-1,"line":2,"column":3,"lines":4,"cursors":5,"canUndo":true,"canRedo":false})",
+         false},
+        {R"({"revision":1.5,"line":2,"column":3,"lines":4,"cursors":5,"canUndo":true,"canRedo":false})",
+         false},
         {R"({"revision":1,"line":2,"column":3,"lines":4,"cursors":5,"canUndo":1,"canRedo":false})", false},
-        {R"({"revision":1,"line":2,"column":3,"lines":4,"cursors":5,"canUndo":true,"canRedo":false,"actions":[-1]})", false},
-        {R"({"revision":1,"line":2,"column":3,"lines":4,"cursors":5,"canUndo":true,"canRedo":false,"transactions":[[1]]})", false},
+        {R"({"revision":1,"line":2,"column":3,"lines":4,"cursors":5,"canUndo":true,"canRedo":false,"actions":[-1]})",
+         false},
+        {R"({"revision":1,"line":2,"column":3,"lines":4,"cursors":5,"canUndo":true,"canRedo":false,"transactions":[[1]]})",
+         false},
         {R"([1,2,3,4,5,true,false])", false},
         {R"(null)", false},
         {R"()", false},

@@ -51,9 +51,10 @@ struct PageModel {
         json transactions = json::array();
         for (const auto &t : unacknowledged)
             transactions.push_back(t);
-        return json{{"revision", revision}, {"line", 1},         {"column", 1},         {"lines", 1},
-                    {"cursors", 1},         {"canUndo", false},  {"canRedo", false},    {"transactions", transactions},
-                    {"actions", actions}};
+        return json{
+            {"revision", revision}, {"line", 1},        {"column", 1},      {"lines", 1},
+            {"cursors", 1},         {"canUndo", false}, {"canRedo", false}, {"transactions", transactions},
+            {"actions", actions}};
     }
 
     Outcome answer(const std::string &source) {

@@ -85,15 +85,19 @@ public:
         FAIL() << "the page never went quiet";
     }
     void reply(std::uint64_t id, std::string text) {
-        toolkit().send(node_.node_id(), Event(Event::Custom{zw::events::kEval, std::move(text), static_cast<double>(id)}));
+        toolkit().send(node_.node_id(),
+                       Event(Event::Custom{zw::events::kEval, std::move(text), static_cast<double>(id)}));
     }
     void message(std::uint64_t id, const std::string &name) {
-        toolkit().send(node_.node_id(),
-                       Event(Event::Custom{zw::events::kMessage,
-                                           json{{"id", id},
-                                                {"message", {{"name", name}, {"payload", "anything"}, {"origin", ""}, {"main_frame", true}}}}
-                                               .dump(),
-                                           -8}));
+        toolkit().send(
+            node_.node_id(),
+            Event(Event::Custom{
+                zw::events::kMessage,
+                json{{"id", id},
+                     {"message",
+                      {{"name", name}, {"payload", "anything"}, {"origin", ""}, {"main_frame", true}}}}
+                    .dump(),
+                -8}));
     }
     std::size_t reads() const {
         std::size_t n = 0;

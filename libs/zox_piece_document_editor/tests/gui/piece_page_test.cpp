@@ -21,8 +21,8 @@
 #include "zox_toolkit_appkit/appkit.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -67,13 +67,16 @@ protected:
         ::setenv("ZOX_ASSET_ROOT", (std::filesystem::path(ZOX_BUILD_RESOURCES) / "assets").c_str(), 1);
         zw::native::install(appkit_);
         zox_core::testing::test_platform();
-        appkit_.set_event_sink([](zox_spec::NodeId node, zox_spec::Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
+        appkit_.set_event_sink([](zox_spec::NodeId node, zox_spec::Event e) {
+            zox_core::enqueue_native_event(node, std::move(e));
+        });
         auto *root = platform::appkit::flipped_new();
         window_ = gtk_window_new();
         gtk_window_set_default_size(GTK_WINDOW(window_), 800, 600);
         gtk_window_set_child(GTK_WINDOW(window_), reinterpret_cast<GtkWidget *>(root));
         gtk_window_present(GTK_WINDOW(window_));
-        zox_core::install_tree(std::make_unique<zox_core::Tree>(appkit_, zox_toolkit_appkit::view_of(root), 800, 600));
+        zox_core::install_tree(
+            std::make_unique<zox_core::Tree>(appkit_, zox_toolkit_appkit::view_of(root), 800, 600));
         scope_ = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
     }
     void TearDown() override {
@@ -93,8 +96,9 @@ protected:
     // The script's value as JSON, or none when it failed.
     std::optional<json> page(const std::string &script) {
         auto out = std::make_shared<std::optional<std::expected<std::string, std::string>>>();
-        zox_core::piece_ops::piece_operation(node_, "zox.webview.eval", script,
-                                             [out](std::expected<std::string, std::string> r) { *out = std::move(r); });
+        zox_core::piece_ops::piece_operation(
+            node_, "zox.webview.eval", script,
+            [out](std::expected<std::string, std::string> r) { *out = std::move(r); });
         if (!spin_until([&] { return out->has_value(); }) || !**out)
             return std::nullopt;
         return json::parse(***out, nullptr, false);
@@ -158,7 +162,8 @@ TEST_F(Page, TheNativeDocumentFollowsEveryEditOnThePage) {
     in_step("mounted");
     EXPECT_EQ(page("document.querySelectorAll('.cm-zox-highlight').length"), json(1));
 
-    run("cm.setCursor({line:0,ch:5});for(const c of [...' typed \\u2713 \\u{1F600}'])cm.replaceSelection(c,'end','+input')");
+    run("cm.setCursor({line:0,ch:5});for(const c of [...' typed \\u2713 "
+        "\\u{1F600}'])cm.replaceSelection(c,'end','+input')");
     in_step("typing, one character at a time");
     EXPECT_EQ(document->text().substr(0, 25), "first typed \xE2\x9C\x93 \xF0\x9F\x98\x80 line");
 
@@ -204,7 +209,8 @@ TEST_F(Page, TheNativeDocumentFollowsEveryEditOnThePage) {
     in_step("the native side's undo");
 
     // A large replacement goes as one transaction.
-    run("cm.execCommand('selectAll');let big='';for(let i=0;i<4000;i++)big+='row '+i+' \\u00e9\\u{1F600}\\r\\n';"
+    run("cm.execCommand('selectAll');let big='';for(let i=0;i<4000;i++)big+='row '+i+' "
+        "\\u00e9\\u{1F600}\\r\\n';"
         "cm.replaceSelection(big,'end','paste')");
     in_step("a large paste over everything");
     EXPECT_GT(document->rope().bytes(), 60'000u);
@@ -217,7 +223,9 @@ TEST_F(Page, TheNativeDocumentFollowsEveryEditOnThePage) {
 
     zox_core::appearance::dark_mode_signal().set(true);
     zox_reactive::flush_sync();
-    EXPECT_TRUE(spin_until([&] { return page("document.querySelector('.zox-editor').classList.contains('zox-dark')") == json(true); }));
+    EXPECT_TRUE(spin_until([&] {
+        return page("document.querySelector('.zox-editor').classList.contains('zox-dark')") == json(true);
+    }));
 
     // Half an emoji cannot be read back: the report is refused whole and the
     // document stays as it was.
