@@ -271,9 +271,16 @@ TEST_F(EditorTask, TheTextGoesOverInBatchesThatEndOnChunkBoundaries) {
             offset += batch.size();
             EXPECT_NE(std::find(chunk_ends.begin(), chunk_ends.end(), offset), chunk_ends.end());
         }
-        // Sent as soon as the size is reached: no batch holds a whole chunk past it.
-        for (const auto &batch : model->appends)
-            EXPECT_LT(batch.size(), kAppendBatchBytes + Rope::kMaxChunk);
+        // Sent as soon as the size is reached: without its last chunk, a batch is short of it.
+        offset = 0;
+        for (const auto &batch : model->appends) {
+            const auto end = offset + batch.size();
+            const auto last = std::find(chunk_ends.begin(), chunk_ends.end(), end);
+            ASSERT_NE(last, chunk_ends.end());
+            const std::size_t before_last = last == chunk_ends.begin() ? 0 : *(last - 1);
+            EXPECT_LT(before_last - std::min(before_last, offset), kAppendBatchBytes);
+            offset = end;
+        }
         main_.abort();
         ticker_.abort();
     }
