@@ -165,6 +165,12 @@ TEST_F(Page, TheNativeDocumentFollowsEveryEditOnThePage) {
     run("cm.setCursor({line:0,ch:5});for(const c of [...' typed \\u2713 "
         "\\u{1F600}'])cm.replaceSelection(c,'end','+input')");
     in_step("typing, one character at a time");
+    // The column counts characters: the emoji is one, though two UTF-16 units.
+    ASSERT_TRUE(spin_until([&] {
+        const Status now = controller.status();
+        const auto *ready = std::get_if<status::Ready>(&now);
+        return ready && ready->position.line == 1 && ready->position.column == 16;
+    }));
     EXPECT_EQ(document->text().substr(0, 25), "first typed \xE2\x9C\x93 \xF0\x9F\x98\x80 line");
 
     run("cm.replaceSelection('pasted\\r\\nlines\\rhere\\r\\n','end','paste')");
