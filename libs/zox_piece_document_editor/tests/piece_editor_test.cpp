@@ -549,6 +549,14 @@ TEST(EditorCatalog, TheAccessorsReadThePiecesOwnCatalog) {
     EXPECT_EQ(catalog::catalog().source_locale, "en");
     EXPECT_EQ(catalog::res::str::cursor_count().format(), "Cursors");
     EXPECT_EQ(catalog::res::str::select_all().catalog(), &catalog::catalog());
+    // English is its only locale: another one still reads the English texts.
+    const std::string before = zox_localization::locale().get_untracked();
+    for (const char *tag : {"fr", "de-CH", "en-GB"}) {
+        zox_localization::set_locale(tag);
+        EXPECT_EQ(catalog::res::str::editor_label().format(), "Document editor") << tag;
+        EXPECT_EQ(begin_request({}, 0, false)["labels"]["addCursor"], "Add cursor below") << tag;
+    }
+    zox_localization::set_locale(before);
 }
 
 } // namespace
