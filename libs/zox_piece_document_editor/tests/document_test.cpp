@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "zox_process/text/utf8.h"
 
 namespace zox_piece_document_editor {
 namespace {
@@ -124,6 +127,109 @@ TEST(DocumentApplyTest, Cases) {
         // Whatever happened, the snapshot taken before still reads the old text.
         EXPECT_EQ(before.rope.text(), c.text);
         EXPECT_EQ(before.revision, c.revision);
+    }
+}
+
+std::u16string utf16_of(const std::string &utf8) {
+    std::u16string out;
+    for (char32_t c : zox_process::utf8::decode(utf8)) {
+        if (c > 0xFFFF) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+bool inside_pair(const std::u16string &text, std::size_t offset) {
+    return offset > 0 && offset < text.size() && text[offset] >= 0xDC00 && text[offset] <= 0xDFFF;
+}
+
+// Random reports against the page's own model, a UTF-16 string: each
+// transaction's edits go in ascending order and all count in the text before
+// it; some land inside a pair, overlap or skip a revision and must change nothing.
+TEST(DocumentApplyTest, RandomReportsAgainstAUtf16Model) {
+    const char *typed[] = {
+        "a", "\n", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "", "xy\xF0\x9D\x84\x9Ez"};
+    for (std::uint64_t seed : {3u, 17u, 99u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937_64 rng(seed);
+        std::string start;
+        for (int i = 0; i < 20000; ++i)
+            start += typed[rng() % std::size(typed)];
+        Document doc(start);
+        std::u16string model = utf16_of(start);
+        int accepted = 0;
+        for (int step = 0; step < 400; ++step) {
+            std::vector<Transaction> list;
+            std::u16string expected = model;
+            bool fits = true;
+            std::uint64_t revision = doc.revision();
+            int count = 1 + static_cast<int>(rng() % 3);
+            for (int t = 0; t < count; ++t) {
+                // Ascending cut points over the text before this transaction.
+                std::size_t edits = 1 + rng() % 4;
+                std::vector<std::size_t> starts;
+                // Mostly on whole characters, now and then inside a pair.
+                auto place = [&](std::size_t at) {
+                    return inside_pair(expected, at) && rng() % 8 != 0 ? at - 1 : at;
+                };
+                for (std::size_t i = 0; i < edits; ++i)
+                    starts.push_back(place(rng() % (expected.size() + 1)));
+                std::sort(starts.begin(), starts.end());
+                Transaction tx{++revision, {}};
+                for (std::size_t i = 0; i < edits; ++i) {
+                    // Short ranges, as typing and small selections make them.
+                    std::size_t limit = i + 1 < edits ? starts[i + 1] : expected.size();
+                    std::size_t to = std::max(starts[i], place(std::min(limit, starts[i] + rng() % 4)));
+                    tx.edits.push_back({starts[i], to, typed[rng() % std::size(typed)]});
+                }
+                switch (rng() % 10) {
+                case 0: // out of order
+                    if (tx.edits.size() > 1 && tx.edits[0].from < tx.edits.back().from) {
+                        std::swap(tx.edits[0], tx.edits.back());
+                        fits = false;
+                    }
+                    break;
+                case 1: // a skipped revision
+                    tx.revision = ++revision;
+                    fits = false;
+                    break;
+                case 2: // past the end
+                    tx.edits.back().to = expected.size() + 1;
+                    fits = false;
+                    break;
+                default:
+                    break;
+                }
+                for (const auto &e : tx.edits)
+                    fits = fits && !inside_pair(expected, e.from) && !inside_pair(expected, e.to);
+                if (fits) {
+                    for (auto e = tx.edits.rbegin(); e != tx.edits.rend(); ++e)
+                        expected.replace(e->from, e->to - e->from, utf16_of(e->text));
+                }
+                list.push_back(std::move(tx));
+            }
+            std::uint64_t before = doc.revision();
+            ASSERT_EQ(doc.apply(revision, list), fits) << "step " << step;
+            if (fits) {
+                ++accepted;
+                model = std::move(expected);
+                ASSERT_EQ(doc.revision(), revision);
+            } else {
+                ASSERT_EQ(doc.revision(), before);
+            }
+            ASSERT_EQ(doc.rope().utf16(), model.size());
+            if (step % 20 == 0) {
+                ASSERT_EQ(utf16_of(doc.text()), model) << "step " << step;
+            }
+        }
+        EXPECT_EQ(utf16_of(doc.text()), model);
+        // Both roads were taken often.
+        EXPECT_GT(accepted, 40);
+        EXPECT_LT(accepted, 360);
     }
 }
 
