@@ -221,10 +221,22 @@ TEST_F(Page, TheNativeDocumentFollowsEveryEditOnThePage) {
     in_step("a large paste over everything");
     EXPECT_GT(document->rope().bytes(), 60'000u);
 
+    // Shift+F10 opens the action menu: the seven commands with the catalog's
+    // labels, then the caller's own entry.
+    EXPECT_EQ(page("(()=>{const cm=" + std::string(kEditor) +
+                   ";cm.triggerOnKeyDown({type:'keydown',keyCode:121,shiftKey:true,preventDefault(){},"
+                   "stopPropagation(){}});const m=document.querySelector('.zox-editor-menu');"
+                   "return [m.hidden,[...m.querySelectorAll('button')].map(b=>b.textContent),"
+                   "m.contains(document.activeElement)]})()"),
+              json({false,
+                    {"Undo", "Redo", "Add cursor below", "Keep primary cursor", "Duplicate line",
+                     "Toggle line comment", "Select all", "Count"},
+                    true}));
     // The caller's menu entry, chosen on the page, reports its index.
     ASSERT_TRUE(page("(()=>{const b=[...document.querySelectorAll('.zox-editor-menu button')];"
                      "b[b.length-1].click();return b.length})()") == json(8));
     ASSERT_TRUE(spin_until([&] { return !chosen.empty(); }));
+    EXPECT_EQ(page("document.querySelector('.zox-editor-menu').hidden"), json(true));
     EXPECT_EQ(chosen, (std::vector<std::string>{document->text()}));
 
     zox_core::appearance::dark_mode_signal().set(true);
