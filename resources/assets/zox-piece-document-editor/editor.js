@@ -189,8 +189,9 @@ const buildMenu = () => {
             if (items[next]) items[next].focus();
         }
     });
+    // Focus leaving the menu closes it; to its own button, the button's click decides.
     menu.addEventListener('focusout', (e) => {
-        if (!menu.contains(e.relatedTarget)) closeMenu(false);
+        if (!menu.contains(e.relatedTarget) && e.relatedTarget !== state.actionsButton) closeMenu(false);
     });
     return menu;
 };
@@ -256,6 +257,7 @@ const mount = (request) => {
     actions.addEventListener('click', () => (state.menu.hidden ? openMenu() : closeMenu(true)));
     const status = el('div', {class: 'zox-editor-status', role: 'status', 'aria-live': 'polite'});
     bar.append(actions, status);
+    state.actionsButton = actions;
     const help = el('div', {class: 'zox-editor-help', id: 'zox-editor-help'}, label('help'));
     const host = el('div', {class: 'zox-editor-host'});
     host.style.display = 'contents';
