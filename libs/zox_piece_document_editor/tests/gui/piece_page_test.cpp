@@ -253,5 +253,28 @@ TEST_F(Page, TheNativeDocumentFollowsEveryEditOnThePage) {
     EXPECT_EQ(document->text(), kept);
 }
 
+// A document of several batches arrives whole, and edits far into it, where
+// the UTF-16 offsets and the byte offsets part ways, stay in step.
+TEST_F(Page, ALargeDocumentMountsWholeAndStaysInStep) {
+    std::string text;
+    for (int i = 0; text.size() < 700'000; ++i)
+        text += "line " + std::to_string(i) + " caf\xC3\xA9 \xF0\x9F\x8C\x8A\r\n";
+    auto document = std::make_shared<Document>(text);
+    EditorController controller = scope_.enter([] { return EditorController(); });
+    build(scope_.enter([&] { return document_editor(document, controller, {}); }));
+    ASSERT_TRUE(spin_until([&] { return std::holds_alternative<status::Ready>(controller.status()); }));
+    const std::string mounted = document->text();
+    EXPECT_EQ(mounted.find('\r'), std::string::npos);
+    EXPECT_TRUE(page_text() == mounted) << "the page's text differs from the mounted document";
+
+    ASSERT_TRUE(page("(()=>{const cm=" + std::string(kEditor) +
+                     ";const last=cm.lastLine()-1;cm.replaceRange('\\u{1F600}!',{line:last,ch:5});"
+                     "cm.replaceRange('',{line:last-1,ch:0},{line:last,ch:0});return true})()"));
+    ASSERT_TRUE(spin_until([&] { return controller.snapshot().revision == 2; }));
+    EXPECT_TRUE(page_text() == document->text());
+    EXPECT_NE(document->text().find("\xF0\x9F\x98\x80!"), std::string::npos);
+    EXPECT_LT(document->rope().bytes(), mounted.size());
+}
+
 } // namespace
 } // namespace zox_piece_document_editor
