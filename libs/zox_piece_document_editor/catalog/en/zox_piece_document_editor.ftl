@@ -1,0 +1,11 @@
+editor_label = Document editor
+editor_help = Use Alt or Option with a click for additional cursors. Press Shift+F10 for editor actions. Tab moves focus out of the editor.
+actions = Editor actions
+undo = Undo
+redo = Redo
+add_cursor = Add cursor below
+single_cursor = Keep primary cursor
+duplicate = Duplicate line
+comment = Toggle line comment
+select_all = Select all
+cursor_count = Cursors
