@@ -2,9 +2,9 @@
 // A persistent text rope: a balanced tree of immutable UTF-8 chunks of a few
 // KiB. Nodes are shared between versions, so a copy is one shared reference;
 // typing inside a chunk rebuilds the one path to it, and a larger edit only
-// the paths to its two ends. Every node counts its
-// bytes, characters (Unicode scalar values) and UTF-16 units, so converting a
-// page offset to a character index walks one path.
+// the paths to its two ends. Every node counts its bytes, characters (Unicode
+// scalar values) and UTF-16 units, so converting a page offset to a character
+// index walks one path.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
