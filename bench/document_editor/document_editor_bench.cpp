@@ -1,6 +1,7 @@
 // The document model at the editor's largest size, 32 MiB with emoji:
 // - typing: 10,000 one-character transactions at random places, beside the
 //   same insertions into a std::string (the memmove floor at this size);
+// - opening the document;
 // - a snapshot, and a snapshot followed by one transaction (the copy on
 //   write must copy a path, not the text);
 // - a UTF-16 offset to a character index, beside a linear scan.
@@ -101,6 +102,17 @@ void BM_typing_32mib_std_string(benchmark::State &state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_typing_32mib_std_string)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Opening: the UTF-8 check, the line-end scan and cutting into chunks.
+void BM_new_32mib(benchmark::State &state) {
+    const std::string &text = text_32mib();
+    for (auto _ : state) {
+        Document doc(text);
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_new_32mib)->Unit(benchmark::kMillisecond);
 
 void BM_snapshot_32mib(benchmark::State &state) {
     const Document &doc = document_32mib();

@@ -316,15 +316,15 @@ TextSize &TextSize::operator+=(const TextSize &other) {
 }
 
 TextSize measure(std::string_view utf8) {
-    TextSize size{utf8.size(), 0, 0};
+    // Without a branch per byte, so that the compiler can take many bytes at once.
+    std::size_t chars = 0;
+    std::size_t wide = 0;
     for (char c : utf8) {
         auto byte = static_cast<unsigned char>(c);
-        if (!is_continuation(byte)) {
-            ++size.chars;
-            size.utf16 += utf16_width(byte);
-        }
+        chars += !is_continuation(byte);
+        wide += byte >= 0xF0;
     }
-    return size;
+    return TextSize{utf8.size(), chars, chars + wide};
 }
 
 Rope::Rope(std::string_view utf8) : root_(build(utf8)) {}

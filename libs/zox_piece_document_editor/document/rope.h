@@ -1,9 +1,10 @@
 #pragma once
 // A persistent text rope: a balanced tree of immutable UTF-8 chunks of a few
-// KiB. Nodes are shared between versions, so a copy is one shared reference
-// and an edit rebuilds only the nodes along its path. Every node counts its
-// bytes, characters (Unicode scalar values) and UTF-16 units, so converting a
-// page offset to a character index walks one path.
+// KiB. Nodes are shared between versions, so a copy is one shared reference;
+// typing inside a chunk rebuilds the one path to it, and a larger edit only
+// the paths to its two ends. Every node counts its bytes, characters (Unicode
+// scalar values) and UTF-16 units, so converting a page offset to a character
+// index walks one path.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

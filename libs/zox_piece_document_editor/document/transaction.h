@@ -42,8 +42,8 @@ std::expected<Edit, DecodeError> decode_edit(const nlohmann::json &value);
 std::expected<Transaction, DecodeError> decode_transaction(const nlohmann::json &value);
 // A sequence of transactions.
 std::expected<std::vector<Transaction>, DecodeError> decode_transactions(const nlohmann::json &value);
-// The same from JSON text; a text that is no JSON (a lone surrogate escape
-// among others) fails whole.
+// The same from JSON text. A text that is no JSON fails whole, and so does
+// one with a lone surrogate escape, which JavaScript strings can hold.
 std::expected<std::vector<Transaction>, DecodeError> read_transactions(std::string_view json_text);
 
 // The object forms, as the page writes them.
