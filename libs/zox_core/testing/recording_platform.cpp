@@ -3,11 +3,28 @@
 #include "zox_core/testing/recording_toolkit.h"
 
 #include "zox_process/ffi_guard/contain.h"
+#include "zox_reactive/post/delayed_queue.h"
+
+#include <chrono>
 
 namespace zox_core::testing {
 
 RecordingPlatform::RecordingPlatform(FailureSink sink) : loop_thread_(std::this_thread::get_id()) {
     set_failure_sink(std::move(sink));
+    use_clock();
+}
+
+RecordingPlatform::~RecordingPlatform() {
+    zox_reactive::delayed::clear_clock(this);
+}
+
+void RecordingPlatform::use_clock() {
+    zox_reactive::delayed::set_clock(
+        [](const void *self) {
+            auto ms = static_cast<const RecordingPlatform *>(self)->now_ms();
+            return zox_reactive::delayed::Clock::time_point(std::chrono::milliseconds(ms));
+        },
+        this);
 }
 
 void RecordingPlatform::set_failure_sink(FailureSink sink) {

@@ -19,7 +19,13 @@ public:
     // The constructing thread is the loop thread. Without a sink, a misuse
     // aborts the program (abort_on_failure).
     explicit RecordingPlatform(FailureSink sink = {});
+    ~RecordingPlatform() override;
+    RecordingPlatform(const RecordingPlatform &) = delete;
+    RecordingPlatform &operator=(const RecordingPlatform &) = delete;
     void set_failure_sink(FailureSink sink);
+    // Makes this platform's virtual clock the one the reactive delay queue
+    // reads (the newest platform's, until another one asks).
+    void use_clock();
 
     // Any thread.
     void post(zox_spec::MainJob job) override;

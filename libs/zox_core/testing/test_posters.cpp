@@ -8,6 +8,7 @@ RecordingPlatform &test_platform() {
     static RecordingPlatform *platform =
         new RecordingPlatform(); // lives as long as the process, like the posters
     use_platform(*platform);
+    platform->use_clock();
     return *platform;
 }
 

@@ -22,4 +22,14 @@ struct Token {
 // Queues f for ms milliseconds from now and returns its token.
 Token arm(std::uint32_t ms, MainJob f);
 
+// Drops the token's entry unrun: its poster let the token go without running it.
+void forget(const Token &token);
+
+// Where the queue reads the time. A run loop over a virtual clock installs its
+// own so that entries fall due in that clock's order; clear_clock(context)
+// restores the steady clock if that context is still the one installed.
+using Now = Clock::time_point (*)(const void *context);
+void set_clock(Now now, const void *context);
+void clear_clock(const void *context);
+
 } // namespace zox_reactive::delayed

@@ -5,6 +5,7 @@
 #include "zox_process/core/panic.h"
 
 #include <atomic>
+#include <utility>
 
 namespace zox_reactive {
 
@@ -22,6 +23,27 @@ template <class F> void install_once(F f) {
     if (!poster_cell<F>().compare_exchange_strong(expected, fresh, std::memory_order_acq_rel))
         delete fresh; // the first install stays
 }
+
+// The poster's job: runs the token once, or forgets its entry when the poster
+// drops the job unrun, so nothing it held lingers for a later token to run.
+class Armed {
+public:
+    explicit Armed(delayed::Token token) : token_(token) {}
+    Armed(Armed &&other) noexcept : token_(other.token_), live_(std::exchange(other.live_, false)) {}
+    Armed &operator=(Armed &&) = delete;
+    ~Armed() {
+        if (live_)
+            delayed::forget(token_);
+    }
+    void run() {
+        if (std::exchange(live_, false))
+            token_.run();
+    }
+
+private:
+    delayed::Token token_;
+    bool live_ = true;
+};
 
 } // namespace
 
@@ -48,8 +70,7 @@ void on_main_delayed(std::uint32_t ms, MainJob f) {
     const DelayedPoster *poster = poster_cell<DelayedPoster>().load(std::memory_order_acquire);
     if (!poster)
         zox_process::panic("zox-reactive: no delayed poster installed (backend not started)");
-    delayed::Token token = delayed::arm(ms, std::move(f));
-    (*poster)(ms, [token] { token.run(); });
+    (*poster)(ms, [armed = Armed(delayed::arm(ms, std::move(f)))]() mutable { armed.run(); });
 }
 
 } // namespace zox_reactive

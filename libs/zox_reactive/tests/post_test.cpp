@@ -110,6 +110,47 @@ TEST_F(DelayedTest, EntriesOfAnotherThreadRunOnlyThroughTheirOwnToken) {
     EXPECT_EQ(order, (std::vector<int>{2, 1}));
 }
 
+TEST_F(DelayedTest, ATokenDroppedUnrunTakesItsEntryWithIt) {
+    std::vector<int> order;
+    on_main_delayed(0, [&] { order.push_back(1); });
+    on_main_delayed(0, [&] { order.push_back(2); });
+    posted().tokens.erase(posted().tokens.begin()); // the run loop let the first go, e.g. when it ended
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    run_token(0);
+    EXPECT_EQ(order, std::vector<int>{2});
+}
+
+using Clock = delayed::Clock;
+
+// A virtual clock that the test moves by hand.
+struct ManualClock {
+    std::int64_t ms = 0;
+    static Clock::time_point read(const void *self) {
+        return Clock::time_point(std::chrono::milliseconds(static_cast<const ManualClock *>(self)->ms));
+    }
+};
+
+TEST_F(DelayedTest, EntriesFallDueByTheInstalledClock) {
+    ManualClock clock;
+    delayed::set_clock(&ManualClock::read, &clock);
+    std::vector<int> order;
+    on_main_delayed(2000, [&] { order.push_back(2000); });
+    clock.ms = 1950;
+    on_main_delayed(100, [&] { order.push_back(100); }); // due at 2050, after the first
+    clock.ms = 2000;
+    run_token(0);
+    EXPECT_EQ(order, std::vector<int>{2000});
+    clock.ms = 2050;
+    run_token(1);
+    EXPECT_EQ(order, (std::vector<int>{2000, 100}));
+    delayed::clear_clock(&order); // not the installed context: nothing changes
+    on_main_delayed(10, [&] { order.push_back(10); });
+    clock.ms = 2060;
+    run_token(2);
+    EXPECT_EQ(order.back(), 10);
+    delayed::clear_clock(&clock);
+}
+
 using SpawnerTest = ReactiveTest;
 
 TEST_F(SpawnerTest, SpawnLocalHandsTheFutureToTheLatestSpawner) {
