@@ -286,3 +286,28 @@ TEST(Browsing, ANamedProfileKeepsItsDataInPrivateFolders) {
     ASSERT_TRUE(spin_until([&] { return other.loaded(); }));
     EXPECT_EQ(other.data({{"operation", "cookies"}, {"url", "https://work.example/"}}), "1" + US + "\"\"");
 }
+
+TEST(Browsing, LoadsAskedForWhileTheFirstRulesCompileRunOnceAfterThem) {
+    auto site = test_site();
+    std::ofstream(scratch() / "site" / "next.html") << R"(<title>next</title><img id="ad" src="ad-banner.png?next">)";
+    zw::WebProps props;
+    props.url = site.url("index.html");
+    props.resource_provider = site.number();
+    // A version never compiled before: the first page waits for a real compilation.
+    const std::string version = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    props.content_rules = {{"gate", version, R"([{"trigger":{"url-filter":"ad-banner"},"action":{"type":"block"}}])"}};
+    Hosted h(props);
+    h.appkit.update(h.view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Reload{}}), std::nullopt);
+    h.appkit.update(h.view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Navigate{site.url("next.html")}}),
+                    std::nullopt);
+    ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
+    spin_until([] { return false; }, 700);
+    std::vector<std::string> finished;
+    for (const auto &e : *h.seen)
+        if (e.number == 0)
+            finished.push_back(e.text);
+    EXPECT_EQ(finished, std::vector<std::string>{site.url("next.html")});
+    // It loaded under the rules: the banner stayed out.
+    EXPECT_EQ(h.eval("String(document.getElementById('ad').complete && document.getElementById('ad').naturalWidth)"),
+              "1" + US + "\"0\"");
+}
