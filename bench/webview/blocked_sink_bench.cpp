@@ -21,11 +21,12 @@ std::size_t consume(const ct::BlockedSink &sink) {
     std::mutex m;
     std::condition_variable woken;
     bool flag = false;
-    zox_async::Context cx(zox_async::Waker::from_fn([&] {
+    const zox_async::Waker waker = zox_async::Waker::from_fn([&] {
         std::lock_guard lock(m);
         flag = true;
         woken.notify_one();
-    }));
+    });
+    zox_async::Context cx(waker); // holds a reference: the waker must outlive it
     std::size_t got = 0;
     for (;;) {
         auto take = sink.take_or_wait();
@@ -73,7 +74,8 @@ BENCHMARK(BM_blocked_sink_4_threads)->Unit(benchmark::kMillisecond)->UseRealTime
 
 // One thread alone: pushes and takes every 1,000, so nothing is dropped.
 void BM_blocked_sink_one_thread(benchmark::State &state) {
-    zox_async::Context cx(zox_async::Waker::noop());
+    const zox_async::Waker waker = zox_async::Waker::noop();
+    zox_async::Context cx(waker);
     for (auto _ : state) {
         ct::BlockedSink sink;
         std::size_t got = 0;

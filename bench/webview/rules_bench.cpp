@@ -74,19 +74,18 @@ Page &page() {
 void load_page() {
     Page &p = page();
     const std::size_t before = p.finished;
-    p.view->load_html("<!doctype html><p>page</p><img src=\"https://ads42.example/x.png\">", "https://site.example/");
+    static int serial = 0;
+    p.view->load_html("<!doctype html><p>page " + std::to_string(++serial) + "</p>", "https://site.example/");
     spin_until([&] { return p.finished > before; });
 }
 
 // Compiles (or finds) the list, applies it, then loads the page.
 void apply_then_load(const rules::ContentRuleList &list) {
     Page &p = page();
-    bool loaded = false;
-    rules::apply_rules(zox_piece_webview::native::rule_store(), p.rules, {list}, [&] {
-        load_page();
-        loaded = true;
-    });
-    spin_until([&] { return loaded; });
+    bool applied = false;
+    rules::apply_rules(zox_piece_webview::native::rule_store(), p.rules, {list}, [&] { applied = true; });
+    spin_until([&] { return applied; });
+    load_page(); // outside the store's callback: no main loop nested in it
 }
 
 const std::string &big_list() {

@@ -487,7 +487,8 @@ TEST(RequestHooks, BlocksReportsAndRemembersTheTopPage) {
     EXPECT_EQ(hooks.top_url(), "https://site.example/"); // sub-resources do not move it
 
     auto take = sink.take_or_wait();
-    zox_async::Context cx(zox_async::Waker::noop());
+    const zox_async::Waker waker = zox_async::Waker::noop();
+    zox_async::Context cx(waker);
     auto got = take.poll(cx);
     ASSERT_TRUE(got.is_ready());
     EXPECT_EQ(*got.value(), (std::vector<content::BlockedLoad>{
