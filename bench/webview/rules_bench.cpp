@@ -94,11 +94,11 @@ const std::string &big_list() {
 }
 
 void BM_rules_compile_apply_cold(benchmark::State &state) {
-    std::size_t version = 0;
+    static std::size_t version = 0; // never the same twice in a run: always compiled
     for (auto _ : state)
         apply_then_load({"bench", "cold" + std::to_string(++version), big_list()});
 }
-BENCHMARK(BM_rules_compile_apply_cold)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_rules_compile_apply_cold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 void BM_rules_compile_apply_warm(benchmark::State &state) {
     const rules::ContentRuleList list{"bench", "warm", big_list()};
