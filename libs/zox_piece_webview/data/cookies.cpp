@@ -136,11 +136,10 @@ bool cookie_matches(std::string_view url, std::string_view domain, std::string_v
     std::string d = lower(domain);
     while (!d.empty() && d.back() == '.')
         d.pop_back();
+    // A domain cookie is stored with a leading dot; the host may be the domain itself.
     const bool dotted = d.starts_with('.');
-    const std::string bare = dotted ? d.substr(d.find_first_not_of('.') == std::string::npos ? d.size()
-                                                                                              : d.find_first_not_of('.'))
-                                    : d;
-    bool domain_ok = host == d || host == bare;
+    const std::string bare = d.substr(std::min(d.find_first_not_of('.'), d.size()));
+    bool domain_ok = host == bare;
     if (!domain_ok && dotted && !bare.empty())
         domain_ok = host.ends_with("." + bare);
     if (!domain_ok)

@@ -34,6 +34,11 @@ void set_cookie(const std::shared_ptr<DataBackend> &backend, const std::string &
         reply(failure("StorageError", "invalid URL"));
         return;
     }
+    // A line break would smuggle a header of its own: refused whole, as the piece refuses it.
+    if (text.find_first_of("\r\n") != std::string::npos) {
+        reply(failure("StorageError", "invalid cookie"));
+        return;
+    }
     std::vector<DataBackend::Cookie> cookies;
     for (const std::string &line : split_set_cookie(text)) {
         // The same checks as the piece's own cookie requests, whoever sent this one.

@@ -209,6 +209,8 @@ TEST(DataRequests, TakenOnlyWithThePrefixAndAnsweredOnce) {
         // The cookie checks hold for a request that did not come through set_cookie.
         {R"({"operation":"set-cookie","url":"http://example.com/","cookie":"__Host-a=1; Secure; Path=/"})",
          fail("StorageError", "invalid cookie")},
+        {R"({"operation":"set-cookie","url":"https://example.com/","cookie":"a=1\nb=2"})",
+         fail("StorageError", "invalid cookie")},
         {R"({"operation":"find","text":"here","backwards":true})", ok("true")},
         {R"({"operation":"find","text":"gone"})", ok("false")},
         {R"({"operation":"print"})", ok("true")},
