@@ -1,14 +1,26 @@
 // Website data, data stores and content rules on real WebKitGTK views under
 // Xvfb: a rule list blocks an image, cookies are set, read and cleared, find,
-// a snapshot PNG, playing audio suspended, and the profile folders.
+// a snapshot PNG, playing audio suspended, and the profile folders; and the
+// whole way from the piece in a tree.
 #include "zox_piece_webview/data/store.h"
 #include "zox_piece_webview/native/renderer.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/resources/resources.h"
 
+#include "platform/appkit/flipped.h"
+#include "zox_async/coro/async.h"
+#include "zox_core/build/piece.h"
+#include "zox_core/events/event_pump.h"
+#include "zox_core/present/task.h"
+#include "zox_core/testing/test_posters.h"
+#include "zox_core/tree/tree.h"
+#include "zox_core/tree/tree_access.h"
 #include "zox_process/storage/folders.h"
+#include "zox_reactive/batch.h"
+#include "zox_reactive/scope.h"
 #include "zox_toolkit_appkit/appkit.h"
+#include "zox_toolkit_appkit/views/emit.h"
 
 #include <chrono>
 #include <filesystem>
@@ -310,4 +322,109 @@ TEST(Browsing, LoadsAskedForWhileTheFirstRulesCompileRunOnceAfterThem) {
     // It loaded under the rules: the banner stayed out.
     EXPECT_EQ(h.eval("String(document.getElementById('ad').complete && document.getElementById('ad').naturalWidth)"),
               "1" + US + "\"0\"");
+}
+
+namespace {
+
+// GTK's loop and the core's posters together, for a tree over the GTK AppKit.
+bool spin_tree(const std::function<bool()> &done, int ms = 15000) {
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    while (!done()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - start > std::chrono::milliseconds(ms))
+            return false;
+        g_main_context_iteration(nullptr, FALSE);
+        const auto step = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+        if (step > 0) {
+            zox_core::testing::test_platform().advance(static_cast<std::uint64_t>(step));
+            last = now;
+        } else {
+            zox_core::testing::test_platform().run_due();
+        }
+        zox_core::pump_events();
+        zox_reactive::flush_sync();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+zox_async::Async<void> result_into(zw::JsHandle::EvalFuture f, std::shared_ptr<std::optional<zw::EvalResult>> out) {
+    *out = co_await std::move(f);
+}
+
+} // namespace
+
+TEST(WholeTreeBrowsing, ThePiecesCookieRequestsAndRuleChangesReachTheView) {
+    zox_toolkit_appkit::AppKit appkit;
+    zw::native::install(appkit);
+    zox_core::testing::test_platform();
+    appkit.set_event_sink([](zox_spec::NodeId node, zox_spec::Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
+    auto *root = platform::appkit::flipped_new();
+    GtkWidget *window = gtk_window_new();
+    gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
+    gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(root));
+    gtk_window_present(GTK_WINDOW(window));
+    zox_core::install_tree(std::make_unique<zox_core::Tree>(appkit, zox_toolkit_appkit::view_of(root), 400, 300));
+
+    auto site = test_site();
+    using zw::rules::ContentRuleList;
+    zox_reactive::Signal<std::vector<ContentRuleList>> rules(std::vector<ContentRuleList>{});
+    zox_reactive::Signal<std::string> url(site.url("index.html"));
+    zox_reactive::Trigger reload;
+    int loads = 0;
+    std::vector<zw::ContentRulesError> errors;
+    zw::JsHandle js = zox_reactive::Scope::root().enter([] { return zw::JsHandle(); });
+    auto scope = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    const auto root_node = zox_core::with_tree([](zox_core::TreeOps &t) { return t.root_node(); });
+    scope.enter([&] {
+        zox_core::build_piece(zw::WebView(url)
+                                  .resources(site)
+                                  .js(js)
+                                  .reload(reload)
+                                  .content_rules(rules)
+                                  .profile(zw::WebProfile{"", std::nullopt, true})
+                                  .on_load([&] { ++loads; })
+                                  .on_rules_error([&](const zw::ContentRulesError &e) { errors.push_back(e); }),
+                              zox_core::BuildCx(root_node));
+    });
+    zox_core::with_tree([](zox_core::TreeOps &t) {
+        t.mark_layout_dirty();
+        t.layout_if_needed();
+    });
+    ASSERT_TRUE(spin_tree([&] { return loads >= 1; }));
+    auto run = [&](zw::JsHandle::EvalFuture f) {
+        auto out = std::make_shared<std::optional<zw::EvalResult>>();
+        zox_core::present::task(result_into(std::move(f), out));
+        EXPECT_TRUE(spin_tree([&] { return out->has_value(); }));
+        return out->has_value() ? **out : zw::EvalResult(std::unexpected(zw::EvalError{zw::EvalGone{}}));
+    };
+
+    EXPECT_EQ(run(js.set_cookie("https://shop.example/", "k=v; Path=/")), zw::EvalResult("true"));
+    EXPECT_EQ(run(js.data_request_value(nlohmann::json{{"operation", "cookies"}, {"url", "https://shop.example/a"}})),
+              zw::EvalResult("\"k=v\""));
+    EXPECT_EQ(run(js.set_cookie("https://shop.example/", "__Host-k=v")),
+              zw::EvalResult(std::unexpected(zw::EvalError{zw::EvalUnsupported{}})));
+    EXPECT_EQ(run(js.clear_data()), zw::EvalResult("true"));
+    EXPECT_EQ(run(js.data_request_value(nlohmann::json{{"operation", "cookies"}, {"url", "https://shop.example/a"}})),
+              zw::EvalResult("\"\""));
+
+    // A rule list given later applies to the next load; a broken one is reported to the app.
+    rules.set({{"tree-ads", "1", R"([{"trigger":{"url-filter":"ad-banner"},"action":{"type":"block"}}])"},
+               {"tree-broken", "1", "not json"}});
+    zox_reactive::flush_sync();
+    ASSERT_TRUE(spin_tree([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors[0].id, "tree-broken");
+    const int before = loads;
+    reload.notify();
+    zox_reactive::flush_sync();
+    ASSERT_TRUE(spin_tree([&] { return loads > before; }));
+    EXPECT_TRUE(spin_tree([&] {
+        return run(js.eval("String(document.getElementById('ad').complete && document.getElementById('ad').naturalWidth)")) ==
+               zw::EvalResult("\"0\"");
+    }));
+
+    scope.dispose();
+    zox_core::uninstall_tree();
+    gtk_window_destroy(GTK_WINDOW(window));
 }
