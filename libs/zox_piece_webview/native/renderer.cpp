@@ -53,6 +53,8 @@ struct Entry {
     // Holds navigations while rule lists compile; applies the lists to the view.
     std::shared_ptr<rules::RuleView> rules = std::make_shared<rules::RuleView>();
     std::shared_ptr<data::DataBackend> data;
+    // The inline page shown now: a reload loads it again, as the engine would not.
+    std::optional<WebPatch::LoadDocument> inline_page;
 };
 
 std::map<std::uintptr_t, std::shared_ptr<Entry>> &views() {
@@ -121,6 +123,7 @@ void load(Entry &e, const std::string &uri) {
     rules::navigate(*e.rules, [&e, uri] {
         e.own_load = uri;
         e.policy.inline_document.reset();
+        e.inline_page.reset();
         e.view->load_uri(uri);
     });
 }
@@ -129,6 +132,7 @@ void load_document(Entry &e, const WebPatch::LoadDocument &doc) {
     rules::navigate(*e.rules, [&e, doc] {
         e.own_load = doc.base.value_or("about:blank");
         e.policy.inline_document = e.own_load;
+        e.inline_page = doc;
         e.view->load_html(doc.html, doc.base.value_or(""));
     });
 }
@@ -307,13 +311,17 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
         void operator()(const WebPatch::Forward &) const { v.forward(); }
         void operator()(const WebPatch::Stop &) const { v.stop(); }
         // A reload while rules compile would load a page the held navigation replaces.
-        void operator()(const WebPatch::Reload &) const {
-            if (!entry->rules->gate.is_holding())
-                v.reload();
-        }
-        void operator()(const WebPatch::HardReload &) const {
-            if (!entry->rules->gate.is_holding())
+        void operator()(const WebPatch::Reload &) const { reload(false); }
+        void operator()(const WebPatch::HardReload &) const { reload(true); }
+        void reload(bool from_origin) const {
+            if (entry->rules->gate.is_holding())
+                return;
+            if (entry->inline_page)
+                load_document(*entry, *entry->inline_page);
+            else if (from_origin)
                 v.reload_from_origin();
+            else
+                v.reload();
         }
         void operator()(const WebPatch::Evaluate &p) const {
             const std::uint64_t id = p.id;
@@ -339,7 +347,7 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
                 return;
             entry->scripts_on = p.on;
             v.set_scripts_enabled(p.on);
-            v.reload();
+            reload(false);
         }
         void operator()(const WebPatch::ScriptReply &p) const {
             auto r = entry->replies.find(p.id);

@@ -428,3 +428,18 @@ TEST(WholeTreeBrowsing, ThePiecesCookieRequestsAndRuleChangesReachTheView) {
     zox_core::uninstall_tree();
     gtk_window_destroy(GTK_WINDOW(window));
 }
+
+TEST(Browsing, AReloadOfAnInlinePageLoadsTheSameHtmlAtTheSameBase) {
+    zw::WebProps props;
+    props.url = "about:blank";
+    props.document = zw::WebPatch::LoadDocument{"<title>inline</title><p id=p>x</p>", std::string("https://inline.example/")};
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
+    h.eval("(document.getElementById('p').textContent = 'changed', 'x')");
+    h.seen->clear();
+    h.appkit.update(h.view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Reload{}}), std::nullopt);
+    ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
+    EXPECT_EQ(h.find(0)->text, "https://inline.example/");
+    EXPECT_EQ(h.eval("document.title + ':' + document.getElementById('p').textContent + ':' + location.href"),
+              "1" + US + "\"inline:x:https://inline.example/\"");
+}
