@@ -376,7 +376,9 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
         add(s.source.c_str(), nullptr, s.main_frame_only, s.at_end);
 
     impl_->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "user-content-manager",
-                                               impl_->content, "network-session", webkit_network_session_get_default(),
+                                               impl_->content, "network-session",
+                                               impl_->options.network_session ? impl_->options.network_session
+                                                                              : webkit_network_session_get_default(),
                                                nullptr));
     g_object_ref_sink(impl_->view);
     WebKitSettings *settings = webkit_web_view_get_settings(impl_->view);

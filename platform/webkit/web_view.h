@@ -12,6 +12,7 @@
 #include <vector>
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitNetworkSession WebKitNetworkSession;
 
 namespace platform::webkit {
 
@@ -78,6 +79,7 @@ public:
         double zoom = 1.0;
         bool scripts_enabled = true;
         bool back_forward_gestures = false;
+        WebKitNetworkSession *network_session = nullptr; // the website-data store; none is the default one
     };
     struct Callbacks {
         std::function<void(const std::string &uri)> finished;

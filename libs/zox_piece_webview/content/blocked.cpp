@@ -1,5 +1,7 @@
 #include "zox_piece_webview/content/blocked.h"
 
+#include "zox_process/log/log.h"
+
 #include <array>
 #include <nlohmann/json.hpp>
 
@@ -118,6 +120,9 @@ zox_async::Poll<std::optional<std::vector<BlockedLoad>>> BlockedSink::Take::poll
     if (!s_->pending.empty()) {
         std::vector<BlockedLoad> out;
         out.swap(s_->pending);
+        if (s_->dropped != 0)
+            zox_process::log::debug("zox_piece_webview", "zox-piece-webview: " + std::to_string(s_->dropped) +
+                                                             " blocked loads not reported (backlog full)");
         s_->dropped = 0;
         return zox_async::Poll<std::optional<std::vector<BlockedLoad>>>::ready(std::move(out));
     }

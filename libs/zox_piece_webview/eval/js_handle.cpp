@@ -74,6 +74,11 @@ JsHandle::EvalFuture::~EvalFuture() {
         t.pending.erase(it);
 }
 
+void JsHandle::EvalFuture::settle(EvalResult result) {
+    sent_ = true;
+    shared_->result = std::move(result);
+}
+
 zox_async::Poll<EvalResult> JsHandle::EvalFuture::poll(zox_async::Context &cx) {
     if (shared_->result)
         return zox_async::Poll<EvalResult>::ready(*std::exchange(shared_->result, std::nullopt));

@@ -8,6 +8,8 @@
 #include "zox_core/tree/rnode.h"
 #include "zox_reactive/signal.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -37,6 +39,14 @@ public:
     EvalFuture eval(std::string_view source) const;
     // The text as given, without the fallback: for callers that wrap it themselves.
     EvalFuture eval_raw(std::string text) const;
+
+    // Website data of the view: "zox-web-data:" and a JSON object, answered by
+    // the native side instead of the page. A cookie that fails the checks is
+    // never sent: the future is Unsupported at once.
+    EvalFuture data_request(std::string_view operation, std::string_view url, std::string_view cookie) const;
+    EvalFuture data_request_value(const nlohmann::json &value) const;
+    EvalFuture clear_data() const;
+    EvalFuture set_cookie(std::string_view url, std::string_view cookie) const;
 };
 
 using EvalResult = std::expected<std::string, EvalError>;
@@ -49,6 +59,8 @@ public:
     ~EvalFuture() override;
     zox_async::Poll<EvalResult> poll(zox_async::Context &cx) override;
     std::uint64_t id() const { return id_; }
+    // Completes the future with this result before anything is sent.
+    void settle(EvalResult result);
 
 private:
     std::optional<std::string> primary_, fallback_;

@@ -1,4 +1,5 @@
 #include "zox_piece_webview/native/renderer.h"
+#include "zox_piece_webview/native/browsing.h"
 
 #include "zox_piece_webview/eval/script_text.h"
 #include "zox_piece_webview/events/builders.h"
@@ -11,6 +12,7 @@
 #include "zox_piece_webview/resources/resources.h"
 
 #include "platform/appkit/flipped.h"
+#include "platform/webkit/content_rules.h"
 #include "platform/webkit/web_view.h"
 #include "zox_process/core/panic.h"
 #include "zox_process/log/log.h"
@@ -48,6 +50,11 @@ struct Entry {
     navigation::ReloadLimit reloads;
     std::uint64_t next_reply = 1;
     std::map<std::uint64_t, std::function<void(std::optional<std::string>)>> replies;
+    // Holds navigations while rule lists compile; applies the lists to the view.
+    std::shared_ptr<rules::RuleView> rules = std::make_shared<rules::RuleView>();
+    std::shared_ptr<data::DataBackend> data;
+    // The inline page shown now: a reload loads it again, as the engine would not.
+    std::optional<WebPatch::LoadDocument> inline_page;
 };
 
 std::map<std::uintptr_t, std::shared_ptr<Entry>> &views() {
@@ -111,17 +118,26 @@ double now_secs() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Every load waits while the view's rule lists compile; only the newest asked for runs.
 void load(Entry &e, const std::string &uri) {
-    e.own_load = uri;
-    e.policy.inline_document.reset();
-    e.view->load_uri(uri);
+    rules::navigate(*e.rules, [&e, uri] {
+        e.own_load = uri;
+        e.policy.inline_document.reset();
+        e.inline_page.reset();
+        e.view->load_uri(uri);
+    });
 }
 
 void load_document(Entry &e, const WebPatch::LoadDocument &doc) {
-    e.own_load = doc.base.value_or("about:blank");
-    e.policy.inline_document = e.own_load;
-    e.view->load_html(doc.html, doc.base.value_or(""));
+    rules::navigate(*e.rules, [&e, doc] {
+        e.own_load = doc.base.value_or("about:blank");
+        e.policy.inline_document = e.own_load;
+        e.inline_page = doc;
+        e.view->load_html(doc.html, doc.base.value_or(""));
+    });
 }
+
+bool view_alive(NativeView view) { return views().contains(view.raw); }
 
 // The folder of the view's own first page, ending in "/".
 std::optional<std::string> document_base(const WebProps &props) {
@@ -225,6 +241,7 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
     options.zoom = props.zoom;
     options.scripts_enabled = props.scripts_enabled;
     options.back_forward_gestures = props.back_forward_gestures;
+    options.network_session = network_session_for(props.profile);
     entry->policy = {props.new_tab_handler, props.app_link_policy, props.external_links_outside, document_base(props),
                      std::nullopt, std::nullopt};
     entry->scripts_on = props.scripts_enabled;
@@ -234,6 +251,23 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
     entry->provider = props.resource_provider;
     const NativeView view = zox_toolkit_appkit::view_of(entry->view->widget());
     *view_cell = view;
+    wk::WebView *raw_view = entry->view.get();
+    entry->rules->set_filters = [raw_view](std::vector<rules::RuleStore::Filter> filters) {
+        wk::set_filters(*raw_view, filters);
+    };
+    entry->rules->report = [view](const ContentRulesError &e) {
+        if (view_alive(view))
+            emit_event(view, content_rules_error_event(e.id, e.message));
+    };
+    BackendHooks hooks;
+    hooks.run_script = [raw_view](const std::string &script, std::function<void()> done) {
+        raw_view->evaluate(script, [done = std::move(done)](std::expected<std::string, std::string>) { done(); });
+    };
+    hooks.navigation = [raw_view] {
+        const wk::PageState s = raw_view->state();
+        return data::NavigationState{s.can_go_back, s.can_go_forward, s.loading, s.title, s.url};
+    };
+    entry->data = data_backend(*raw_view, std::move(hooks));
     zox_toolkit_appkit::tables().targets.insert(zox_toolkit_appkit::key_of(view), node);
     if (props.resource_provider) {
         std::lock_guard lock(owners().mutex);
@@ -242,10 +276,18 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
     views()[view.raw] = entry;
     if (props.session_key != 0 && !sessions().contains(props.session_key))
         sessions()[props.session_key] = view.raw;
-    if (props.document)
-        load_document(*entry, *props.document);
-    else if (!props.url.empty())
-        load(*entry, props.url);
+    Entry *first = entry.get();
+    rules::Action initial = [first, props] {
+        if (props.document)
+            load_document(*first, *props.document);
+        else if (!props.url.empty())
+            load(*first, props.url);
+    };
+    // The first page waits for the view's rule lists.
+    if (!props.content_rules.empty())
+        rules::apply_rules(rule_store(), entry->rules, props.content_rules, std::move(initial));
+    else
+        initial();
     return view;
 }
 
@@ -268,11 +310,28 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
         void operator()(const WebPatch::Back &) const { v.back(); }
         void operator()(const WebPatch::Forward &) const { v.forward(); }
         void operator()(const WebPatch::Stop &) const { v.stop(); }
-        void operator()(const WebPatch::Reload &) const { v.reload(); }
-        void operator()(const WebPatch::HardReload &) const { v.reload_from_origin(); }
+        // A reload while rules compile would load a page the held navigation replaces.
+        void operator()(const WebPatch::Reload &) const { reload(false); }
+        void operator()(const WebPatch::HardReload &) const { reload(true); }
+        void reload(bool from_origin) const {
+            if (entry->rules->gate.is_holding())
+                return;
+            if (entry->inline_page)
+                load_document(*entry, *entry->inline_page);
+            else if (from_origin)
+                v.reload_from_origin();
+            else
+                v.reload();
+        }
         void operator()(const WebPatch::Evaluate &p) const {
             const std::uint64_t id = p.id;
             const NativeView target = view;
+            // Website-data requests are answered here and never run in the page.
+            if (data::request(entry->data, p.source, [id, target](std::string reply) {
+                    if (view_alive(target))
+                        emit(target, events::kEval, static_cast<double>(id), std::move(reply));
+                }))
+                return;
             v.evaluate(p.source, [id, target](std::expected<std::string, std::string> r) {
                 emit(target, events::kEval, static_cast<double>(id), r ? *r : engine_error("Error", r.error()));
             });
@@ -288,7 +347,7 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
                 return;
             entry->scripts_on = p.on;
             v.set_scripts_enabled(p.on);
-            v.reload();
+            reload(false);
         }
         void operator()(const WebPatch::ScriptReply &p) const {
             auto r = entry->replies.find(p.id);
@@ -298,8 +357,10 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
             entry->replies.erase(r);
             reply(p.text);
         }
-        // The browsing policy's patches: nothing to do until it is installed.
-        void operator()(const WebPatch::Rules &) const {}
+        // The browsing policy's other patches: nothing to do until it is installed.
+        void operator()(const WebPatch::Rules &p) const {
+            rules::apply_rules(rule_store(), entry->rules, p.lists, std::nullopt);
+        }
         void operator()(const WebPatch::MediaAnswer &) const {}
         void operator()(const WebPatch::PromptAnswer &) const {}
     };

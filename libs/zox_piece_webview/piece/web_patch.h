@@ -2,6 +2,7 @@
 // The records the piece sends to its native view, and the props it starts with.
 #include "zox_piece_webview/content/blocked.h"
 #include "zox_piece_webview/profile/profile.h"
+#include "zox_piece_webview/rules/rule_list.h"
 
 #include <cstdint>
 #include <optional>
@@ -46,9 +47,9 @@ struct WebPatch {
         bool on = true;
         friend bool operator==(const ScriptsEnabled &, const ScriptsEnabled &) = default;
     };
-    // The content rule lists as their JSON texts; applied by the browsing policy.
+    // The content rule lists that replace the applied ones.
     struct Rules {
-        std::vector<std::string> lists;
+        std::vector<rules::ContentRuleList> lists;
         friend bool operator==(const Rules &, const Rules &) = default;
     };
     struct ScriptReply {
@@ -90,7 +91,7 @@ struct WebProps {
     std::string entry_page;
     std::vector<UserScript> user_scripts;
     std::vector<std::string> message_handlers;
-    std::vector<std::string> content_rules;
+    std::vector<rules::ContentRuleList> content_rules;
     std::vector<std::string> page_texts;
     std::optional<std::uint64_t> resource_provider; // number of the view's provider
     // The first content when the view starts on inline HTML (the url is then "about:blank").
@@ -112,6 +113,7 @@ struct WebProps {
     bool keep_running = false;           // keep the page scheduled while unseen
     bool back_forward_gestures = false;
     bool report_renderer_loss = false;   // a lost page is reported, not loaded again
+    WebProfile profile;                  // chooses the website data store
     friend bool operator==(const WebProps &, const WebProps &) = default;
 };
 

@@ -54,7 +54,7 @@ struct WebView::Options {
     WebRenderer renderer = WebRenderer::WebView;
     bool keep_running = false, gestures = false;
     std::function<std::uint8_t(const MediaReport &)> media_request;
-    std::optional<zox_pieces::Reactive<std::vector<std::string>>> rules;
+    std::optional<zox_pieces::Reactive<std::vector<rules::ContentRuleList>>> rules;
     std::vector<std::string> page_texts;
     std::function<void(const ContentRulesError &)> rules_error;
     std::shared_ptr<const std::function<bool(const std::string &)>> request_filter;
@@ -100,7 +100,7 @@ ZOX_SETTER(media_suspended, zox_pieces::Reactive<bool>, o_->media = std::move(va
 ZOX_SETTER(keep_running, bool, o_->keep_running = value)
 ZOX_SETTER(back_forward_gestures, bool, o_->gestures = value)
 ZOX_SETTER(native_context_menu, bool, o_->native_context_menu = value)
-ZOX_SETTER(content_rules, zox_pieces::Reactive<std::vector<std::string>>, o_->rules = std::move(value))
+ZOX_SETTER(content_rules, zox_pieces::Reactive<std::vector<rules::ContentRuleList>>, o_->rules = std::move(value))
 ZOX_SETTER(on_rules_error, std::function<void(const ContentRulesError &)>, o_->rules_error = std::move(value))
 ZOX_SETTER(page_text, std::string, o_->page_texts.push_back(std::move(value)))
 ZOX_SETTER(on_media_request, std::function<std::uint8_t(const MediaReport &)>, o_->media_request = std::move(value))
@@ -109,7 +109,9 @@ ZOX_SETTER(request_filter, std::shared_ptr<const std::function<bool(const std::s
 
 zox_core::AnyPiece WebView::reader_documents(std::function<std::string()> key) && {
     auto o = o_;
+    // A document view is built afresh per key: neither kept for a session nor kept running unseen.
     o->session.reset();
+    o->keep_running = false;
     return zox_pieces::keyed(std::move(key), [o](const std::string &) -> zox_core::AnyPiece {
         WebView fresh;
         fresh.o_ = std::make_shared<Options>(*o);
@@ -444,11 +446,12 @@ RNode WebView::build(zox_core::BuildCx cx) && {
     if (o->resources && !live->blocked)
         props.resource_provider = o->resources->number();
     props.storage_key = o->profile.storage_key();
+    props.profile = o->profile;
     props.session_key = key;
     props.site_root = o->site_root;
     props.entry_page = o->site_root.empty() ? std::string() : std::string("index.html");
     props.user_scripts = o->scripts;
-    props.content_rules = o->rules ? o->rules->get_untracked() : std::vector<std::string>{};
+    props.content_rules = o->rules ? o->rules->get_untracked() : std::vector<rules::ContentRuleList>{};
     props.page_texts = o->page_texts;
     for (const auto &[name, _] : o->handlers)
         if (!use_channel || name != channel::kSignalName)
@@ -532,7 +535,7 @@ RNode WebView::build(zox_core::BuildCx cx) && {
                                   [live](const double &v) { deliver(*live, WebPatch{WebPatch::Zoom{v}}); });
     if (o->rules && o->rules->is_dynamic())
         zox_reactive::bind_seeded(props.content_rules, [r = *o->rules] { return r.get(); },
-                                  [live](const std::vector<std::string> &lists) {
+                                  [live](const std::vector<rules::ContentRuleList> &lists) {
                                       deliver(*live, WebPatch{WebPatch::Rules{lists}});
                                   });
     if (o->desktop && o->desktop->is_dynamic())

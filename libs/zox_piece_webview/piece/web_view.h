@@ -88,8 +88,8 @@ public:
     WebView reload(zox_reactive::Trigger t) &&;
     WebView hard_reload(zox_reactive::Trigger t) &&;
 
-    // Content rule lists (their JSON texts), applied by the browsing policy; a change sends the new lists.
-    WebView content_rules(zox_pieces::Reactive<std::vector<std::string>> lists) &&;
+    // Content rule lists; a change sends the new lists, an unchanged value nothing.
+    WebView content_rules(zox_pieces::Reactive<std::vector<rules::ContentRuleList>> lists) &&;
     // A content rule list that failed to compile.
     WebView on_rules_error(std::function<void(const ContentRulesError &)> callback) &&;
     // Texts carried unchanged to the native side with the page content.

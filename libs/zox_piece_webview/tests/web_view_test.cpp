@@ -560,14 +560,20 @@ TEST_F(WebViewTest, PatchTagsAndTheSmallerOptions) {
     for (const auto &[patch, tag] : tags)
         EXPECT_EQ(patch.tag(), tag);
 
-    // Content rules: the first lists travel with the props, a change sends the new ones.
-    Signal<std::vector<std::string>> rules(std::vector<std::string>{"[1]"});
+    // Content rules: the first lists travel with the props, a change sends the new
+    // ones, an equal value (a new text object with the same rules) sends nothing.
+    using zox_piece_webview::rules::ContentRuleList;
+    const ContentRuleList one{"ads", "1", "[1]"}, two{"ads", "2", "[2]"};
+    Signal<std::vector<ContentRuleList>> rules(std::vector<ContentRuleList>{one});
     RNode ruled = build(zw::WebView().content_rules(rules).page_text("kept"));
-    EXPECT_EQ(props(ruled).content_rules, (std::vector<std::string>{"[1]"}));
+    EXPECT_EQ(props(ruled).content_rules, (std::vector<ContentRuleList>{one}));
     EXPECT_EQ(props(ruled).page_texts, (std::vector<std::string>{"kept"}));
-    rules.set({"[1]", "[2]"});
+    rules.set({ContentRuleList{"ads", "1", "[1]"}});
     flush();
-    EXPECT_EQ(patches(ruled), (std::vector<P>{{P::Rules{{"[1]", "[2]"}}}}));
+    EXPECT_TRUE(patches(ruled).empty());
+    rules.set({one, two});
+    flush();
+    EXPECT_EQ(patches(ruled), (std::vector<P>{{P::Rules{{one, two}}}}));
     std::vector<zw::ContentRulesError> errors;
     RNode reported = build(zw::WebView().on_rules_error([&](const zw::ContentRulesError &e) { errors.push_back(e); }));
     send(reported, "webview:rules", -9, R"({"id":"ads","message":"bad rule"})");
