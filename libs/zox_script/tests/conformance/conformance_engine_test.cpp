@@ -1,0 +1,68 @@
+// The drive engine on the main loop: an operation takes one capture revision
+// however often it is attempted, and a checked assertion takes a second one
+// for its native check.
+#include "exec_support.h"
+
+#include "zox_script/conformance/engine.h"
+#include "zox_script/handoff/handoff.h"
+
+#include "zox_core/present/task.h"
+#include "zox_core/testing/test_posters.h"
+
+#include "zox_async/coro/async.h"
+
+namespace zox_script::conformance {
+namespace {
+
+namespace D = zox_core::conformance;
+
+struct Seen {
+    std::vector<std::uint32_t> revisions; // read between the operations
+    std::vector<std::string> results;
+    std::uint64_t tapped_at_ms = 0;
+    bool done = false;
+};
+
+std::string result_of(const D::DriveResult &r) {
+    return r ? std::string("ok") : r.error().message;
+}
+
+// The body a case would have, with the counter read before, between and after.
+zox_async::Async<void> operations(D::Drive drive, std::shared_ptr<Seen> seen) {
+    auto &platform = zox_core::testing::test_platform();
+    seen->revisions.push_back(take_capture_revision());
+    seen->results.push_back(result_of(co_await drive.tap("late")));
+    seen->tapped_at_ms = platform.now_ms();
+    seen->revisions.push_back(take_capture_revision());
+    seen->results.push_back(result_of(co_await drive.assert_text("late", "Late")));
+    seen->revisions.push_back(take_capture_revision());
+    seen->results.push_back(result_of(co_await drive.pause(0.2)));
+    seen->revisions.push_back(take_capture_revision());
+    seen->done = true;
+}
+
+class DriveEngine : public test::ExecTest {};
+
+TEST_F(DriveEngine, OneCaptureRevisionPerOperationWhateverItsAttempts) {
+    auto &platform = zox_core::testing::test_platform();
+    const std::uint64_t start = platform.now_ms();
+    // The element the tap waits for appears only after a few attempts.
+    platform.post_delayed(350, [this] { element("late", "Late"); });
+    auto seen = std::make_shared<Seen>();
+    D::Drive drive(std::make_shared<Engine>(std::make_shared<ShotList>(), std::make_shared<UnreadList>()));
+    zox_core::present::task(operations(drive, seen));
+    for (int i = 0; i < 20000 && !seen->done; ++i)
+        platform.advance(1);
+    ASSERT_TRUE(seen->done);
+    EXPECT_EQ(seen->results, (std::vector<std::string>{"ok", "ok", "ok"}));
+    EXPECT_GE(seen->tapped_at_ms - start, 350u); // the tap was tried again until the element came
+    ASSERT_EQ(seen->revisions.size(), 4u);
+    // Each gap counts the reading after it plus what the operation took:
+    // the retried tap one, the text with its native check two, the pause none.
+    EXPECT_EQ(seen->revisions[1] - seen->revisions[0], 2u);
+    EXPECT_EQ(seen->revisions[2] - seen->revisions[1], 3u);
+    EXPECT_EQ(seen->revisions[3] - seen->revisions[2], 1u);
+}
+
+} // namespace
+} // namespace zox_script::conformance
