@@ -15,11 +15,25 @@ namespace {
 
 constexpr std::size_t kLongestImplicitKey = 1000;
 
+// Texts that older YAML readers (PyYAML among them) take for booleans, the
+// value key, numbers or dates, though this format's reader keeps them texts.
+bool other_readers_retype(const std::string &s) {
+    std::string lower;
+    for (unsigned char c : s)
+        lower.push_back(static_cast<char>(std::tolower(c)));
+    for (const char *word : {"yes", "no", "on", "off"})
+        if (lower == word)
+            return true;
+    return s == "=" || std::isdigit(static_cast<unsigned char>(s[0]));
+}
+
 bool plain_safe(const std::string &s) {
     if (s.empty())
         return false;
     auto first = static_cast<unsigned char>(s[0]);
     if (!(std::isalnum(first) || first == '_' || first == '.' || first == '/'))
+        return false;
+    if (other_readers_retype(s))
         return false;
     // A trailing blank would be dropped; "..." at a line start ends a document.
     if (s.back() == ' ' || s.rfind("...", 0) == 0)
