@@ -146,10 +146,10 @@ report = reply["data"]
 # The editor registers no conformance cases of its own.
 assert report["tests"] == [] and report["shots"] == [], {k: v for k, v in report.items() if k != "caps"}
 codes = {c: sorted(k for k, v in report["caps"].items() if v == c) for c in ("N", "E", "-")}
-print("caps: %d native, %d composed, %d unsupported" % tuple(len(codes[c]) for c in ("N", "E", "-")))
+print("caps: %d native, %d composed (%s), %d unsupported" % (len(codes["N"]), len(codes["E"]), ", ".join(codes["E"]), len(codes["-"])))
 sock.sendall((json.dumps({"token": token, "step": {"op": "tests"}}) + "\n").encode())
 listing = json.loads(reader.readline())
-assert listing["ok"] is True and listing.get("data", []) in ([], {"tests": []}), listing
+assert listing["ok"] is True and listing["data"] == [], listing
 PY
 python3 "$check_report" "$work/report.json" || fail "the run report's schema"
 kill $pid 2>/dev/null
