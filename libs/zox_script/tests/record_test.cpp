@@ -184,6 +184,42 @@ TEST_F(Recording, ExcludedElementsLeaveNoStepButCountAsAChange) {
     EXPECT_EQ(steps().size(), 2u);
 }
 
+// Logging alone prints every action and records nothing; while recording, a
+// tap replaced by the route it opened still leaves both lines in the log.
+TEST_F(Recording, TheActionLogFollowsLoggingAndRecording) {
+    auto button = element("button", "Open");
+    stop();
+    clear();
+    log_actions(true);
+    EXPECT_TRUE(is_observing());
+    const std::uint64_t before = version().get();
+    ::testing::internal::CaptureStdout();
+    send(button, Event::Tap{});
+    on_nav("", std::nullopt);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "zoxscript \u25B8 tap button  \"Open\"\nzoxscript \u25B8 navigate \u2192 /\n");
+    EXPECT_TRUE(steps().empty());
+    EXPECT_EQ(version().get(), before + 2);
+
+    start();
+    ::testing::internal::CaptureStdout();
+    send(button, Event::Tap{});
+    on_nav("/open", "Opened");
+    out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(
+        out, "zox record \u25B8 tap button  \"Open\"\nzox record \u25B8 navigate \u2192 /open  \"Opened\"\n");
+    EXPECT_EQ(recorded(), yaml_of({navigate("/open")}));
+
+    // Logging off while recording keeps the observers; stopping then removes them.
+    log_actions(false);
+    EXPECT_TRUE(is_observing());
+    stop();
+    EXPECT_FALSE(is_observing());
+    ::testing::internal::CaptureStdout();
+    send(button, Event::Tap{});
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
 TEST(ActionLines, PrefixesQuotingNumbersAndLabels) {
     s::SetValue one;
     one.id = "gain";
