@@ -7,6 +7,7 @@
 
 #include "zox_core/testing/test_posters.h"
 
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -149,6 +150,13 @@ TEST_F(Playback, RefusalsChangeNothing) {
         auto started = play(c.yaml);
         ASSERT_FALSE(started) << c.yaml;
         EXPECT_EQ(started.error(), c.error) << c.yaml;
+        EXPECT_FALSE(is_playing());
+    }
+    // A delay no duration can hold is refused.
+    for (double delay : {18446744073709551616.0, 1e300, double(INFINITY)}) {
+        auto refused = play_with_delay(kThreeTaps, delay);
+        ASSERT_FALSE(refused) << delay;
+        EXPECT_EQ(refused.error(), "a delay that long cannot be waited out") << delay;
         EXPECT_FALSE(is_playing());
     }
     start();
