@@ -18,13 +18,14 @@ constexpr std::size_t kLongestImplicitKey = 1000;
 // Texts that older YAML readers (PyYAML among them) take for booleans, the
 // value key, numbers or dates, though this format's reader keeps them texts.
 bool other_readers_retype(const std::string &s) {
+    if (s == "=" || std::isdigit(static_cast<unsigned char>(s[0])))
+        return true;
+    if (s.size() > 3)
+        return false;
     std::string lower;
     for (unsigned char c : s)
         lower.push_back(static_cast<char>(std::tolower(c)));
-    for (const char *word : {"yes", "no", "on", "off"})
-        if (lower == word)
-            return true;
-    return s == "=" || std::isdigit(static_cast<unsigned char>(s[0]));
+    return lower == "yes" || lower == "no" || lower == "on" || lower == "off";
 }
 
 bool plain_safe(const std::string &s) {
