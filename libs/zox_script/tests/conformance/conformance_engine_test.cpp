@@ -67,6 +67,33 @@ TEST_F(DriveEngine, OneCaptureRevisionPerOperationWhateverItsAttempts) {
     EXPECT_EQ(seen->revisions[3] - seen->revisions[2], 1u);
 }
 
+// The element's text agrees but its native control shows another: the
+// assertion fails on the native check, named after it.
+zox_async::Async<void> asserts_text(D::Drive drive, std::shared_ptr<Seen> seen) {
+    seen->results.push_back(result_of(co_await drive.assert_text("title", "Draft")));
+    seen->done = true;
+}
+
+TEST_F(DriveEngine, ATextAssertionAlsoAsksTheNativeControl) {
+    zox_core::RNode title = element("title", "Draft");
+    auto view = toolkit().view_of(title.node_id());
+    ASSERT_TRUE(view);
+    toolkit().find(*view)->native.text = "Final";
+    auto &platform = zox_core::testing::test_platform();
+    const std::uint64_t start = platform.now_ms();
+    auto seen = std::make_shared<Seen>();
+    zox_core::present::task(asserts_text(
+        D::Drive(std::make_shared<Engine>(std::make_shared<ShotList>(), std::make_shared<UnreadList>())),
+        seen));
+    for (int i = 0; i < 20000 && !seen->done; ++i)
+        platform.advance(1);
+    ASSERT_TRUE(seen->done);
+    ASSERT_EQ(seen->results.size(), 1u);
+    EXPECT_EQ(seen->results[0],
+              "assert_native title: \"title\": native text \"Final\" \u2260 expected \"Draft\"");
+    EXPECT_GE(platform.now_ms() - start, 5000u); // the native check had its own five seconds
+}
+
 // A host frame still pending asks for a quick retry: the shot is tried every
 // 16 ms, and the capture it finally takes is kept under its name.
 int hold_probes = 0;
