@@ -12,6 +12,7 @@
 
 #include "zox_spec/toolkit/view_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -309,6 +310,16 @@ TEST_F(Recording, TheFileFollowsEveryChangeAndIsReplacedWhole) {
     EXPECT_TRUE(steps().empty());
     EXPECT_FALSE(is_playable(read()));
     EXPECT_FALSE(save(folder / "missing" / "x.yaml"));
+    // A save that cannot replace its target says why and leaves no temporary file.
+    std::filesystem::create_directory(folder / "taken");
+    auto refused = save(folder / "taken");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), std::error_code(EISDIR, std::generic_category()));
+    std::vector<std::string> left;
+    for (const auto &e : std::filesystem::directory_iterator(folder))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"saved.yaml", "session.yaml", "taken"}));
     std::filesystem::remove_all(folder);
 }
 
