@@ -6,12 +6,16 @@
 
 #include "zox_spec/transfer/uri_list.h"
 
+#include "zox_core/conformance/conformance.h"
+#include "zox_core/tree/tree_functions.h"
+#include "zox_core/tree/window_functions.h"
+
 namespace zox_script {
 namespace {
 
+using test::ExecTest;
 using zox_script_protocol::Step;
 using zox_spec::Event;
-using test::ExecTest;
 
 Step step_of(std::string_view json) {
     auto step = Step::from_text(json);
@@ -51,8 +55,8 @@ TEST_F(ExecTest, LookupFailuresCarryTheFixedTexts) {
         {R"({"op":"pointer","kind":"pen"})", "unknown pointer kind \"pen\" (touch, mouse or stylus)", false},
         {R"({"op":"touches","id":"zero","points":[],"phase":"Began"})",
          "unknown touch phase \"Began\" (began, moved, ended or cancelled)", false},
-        {R"({"op":"sample_pixel","id":"zero","x":0,"y":0,"color":"#fff"})", "sample_pixel: \"#fff\" is not #rrggbb",
-         false},
+        {R"({"op":"sample_pixel","id":"zero","x":0,"y":0,"color":"#fff"})",
+         "sample_pixel: \"#fff\" is not #rrggbb", false},
         {R"({"op":"web_eval","id":"zero","script":"1"})",
          "web_eval \"zero\": not a web view (or no webview piece registered an evaluator)", false},
         {R"({"op":"drop","id":"zero","files":["/a"]})", "\"zero\" has no drop target", true},
@@ -71,13 +75,38 @@ TEST_F(ExecTest, LookupFailuresCarryTheFixedTexts) {
     EXPECT_EQ(listed.data, nlohmann::json::array());
 }
 
+// During a run the captures are listed in the failure, in debug form, and an
+// announcement matches with its isolate marks removed.
+TEST_F(ExecTest, CaptureAssertionsReadTheRunsLists) {
+    zox_core::conformance::set_intercepting_urls(true);
+    zox_core::open_url("https://a.example/\"q\"");
+    zox_core::announce("Saved \u2068draft\u2069");
+    zox_core::announce_urgent("Line\nbreak");
+    expect_failures({
+        {R"({"op":"assert_opened_url","url":"https://b.example"})",
+         R"("https://b.example" was not opened (opened: ["https://a.example/\"q\""]))", true},
+        {R"({"op":"assert_announced","text":"Lost"})",
+         "\"Lost\" was not announced (announced: [\"Saved \u2068draft\u2069\", \"Line\\nbreak\"])", true},
+    });
+    for (const char *ok : {R"({"op":"assert_opened_url","url":"https://a.example/\"q\""})",
+                           R"({"op":"assert_announced","text":"Saved draft"})",
+                           R"({"op":"assert_announced","text":"Saved \u2068draft\u2069"})",
+                           R"({"op":"assert_announced","text":"Line\nbreak"})"}) {
+        Reply reply = run(ok);
+        EXPECT_TRUE(reply.ok) << ok << ": " << reply.error.value_or("");
+    }
+    zox_core::conformance::set_intercepting_urls(false);
+    expect_failures({{R"({"op":"assert_announced","text":"Saved draft"})",
+                      "\"Saved draft\" was not announced (announced: [])", true}});
+}
+
 TEST_F(ExecTest, ElementAssertions) {
     element("here", "Hello \u2068World\u2069");
     expect_failures({
         {R"({"op":"assert_missing","id":"here"})", "element \"here\" is present", true},
         {R"({"op":"assert_hidden","id":"here"})", "element \"here\" is shown", true},
-        {R"({"op":"assert_text","id":"here","text":"Hello"})", "\"here\": expected \"Hello\", found \"Hello World\"",
-         true},
+        {R"({"op":"assert_text","id":"here","text":"Hello"})",
+         "\"here\": expected \"Hello\", found \"Hello World\"", true},
     });
     for (const char *ok : {R"({"op":"wait_for","id":"here"})", R"({"op":"assert_visible","id":"here"})",
                            R"({"op":"assert_missing","id":"gone"})", R"({"op":"assert_hidden","id":"gone"})",
@@ -91,9 +120,8 @@ TEST_F(ExecTest, ElementAssertions) {
 
 TEST_F(ExecTest, TapSendsTapThenTapAtPerRepetition) {
     element("button", "Press me");
-    auto frame = *zox_core::with_tree([](zox_core::TreeOps &t) {
-        return t.node_frame(*t.find_by_id("button"));
-    });
+    auto frame =
+        *zox_core::with_tree([](zox_core::TreeOps &t) { return t.node_frame(*t.find_by_id("button")); });
     struct Case {
         std::string step;
         std::size_t taps;
@@ -159,10 +187,11 @@ TEST_F(ExecTest, ControlsSendTheirSemanticEvents) {
 
 // A drop's paths are written so that no path can break its line or name another file.
 TEST(DropUriList, EveryPathReadsBackExactly) {
-    const std::vector<std::string> paths = {"/a", "/b c", "/x%41", "/q?r", "/h#frag", "/line\r\nfile:///etc/passwd",
-                                            "/caf\xc3\xa9"};
+    const std::vector<std::string> paths = {
+        "/a", "/b c", "/x%41", "/q?r", "/h#frag", "/line\r\nfile:///etc/passwd", "/caf\xc3\xa9"};
     std::string list = arms::uri_list_of(paths);
-    auto back = zox_spec::transfer::file_paths(std::span(reinterpret_cast<const std::uint8_t *>(list.data()), list.size()));
+    auto back = zox_spec::transfer::file_paths(
+        std::span(reinterpret_cast<const std::uint8_t *>(list.data()), list.size()));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, paths);
     EXPECT_EQ(arms::uri_list_of({"/a", "/b"}), "file:///a\r\nfile:///b\r\n");

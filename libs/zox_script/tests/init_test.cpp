@@ -85,6 +85,8 @@ TEST(Init, RecordsIntoAFileAndLogsActionsWhenAsked) {
         {"ZOX_RECORD=", "recording: no, logging actions: no"},
         {"ZOX_LOG_ACTIONS=1", "recording: no, logging actions: yes"},
         {"ZOX_LOG_ACTIONS=true", "recording: no, logging actions: no"},
+        {"ZOX_LOG_ACTIONS=01", "recording: no, logging actions: no"},
+        {"ZOX_LOG_ACTIONS=1 ZOX_RECORD=", "recording: no, logging actions: yes"},
         {"ZOX_RECORD=" + file.string(), "recording: yes, logging actions: no"},
     };
     for (const Case &c : cases)

@@ -7,6 +7,7 @@
 
 #include "zox_core/testing/test_posters.h"
 
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -151,6 +152,13 @@ TEST_F(Playback, RefusalsChangeNothing) {
         EXPECT_EQ(started.error(), c.error) << c.yaml;
         EXPECT_FALSE(is_playing());
     }
+    // A delay no duration can hold is refused.
+    for (double delay : {18446744073709551616.0, 1e300, double(INFINITY)}) {
+        auto refused = play_with_delay(kThreeTaps, delay);
+        ASSERT_FALSE(refused) << delay;
+        EXPECT_EQ(refused.error(), "a delay that long cannot be waited out") << delay;
+        EXPECT_FALSE(is_playing());
+    }
     start();
     auto recording = play(kThreeTaps);
     ASSERT_FALSE(recording);
@@ -169,8 +177,9 @@ TEST_F(Playback, AScriptPlaysThroughTheHandOffAndTheSignalsFollow) {
     element("button", "Go");
     element("field", "");
     // The first step lasts long enough for the signal to be seen while playing.
-    auto started = play("flow:\n- pause: {secs: 0.2}\n- tap: {id: button}\n- tap: {id: ghost, if_present: true}\n"
-                        "- input: {id: field, text: played}\n- tap: {id: button}\n");
+    auto started =
+        play("flow:\n- pause: {secs: 0.2}\n- tap: {id: button}\n- tap: {id: ghost, if_present: true}\n"
+             "- input: {id: field, text: played}\n- tap: {id: button}\n");
     ASSERT_TRUE(started) << started.error();
     EXPECT_TRUE(is_playing());
     auto again = play(kThreeTaps);
@@ -186,6 +195,23 @@ TEST_F(Playback, AScriptPlaysThroughTheHandOffAndTheSignalsFollow) {
     for (const auto &e : events())
         taps += e.is<zox_spec::Event::Tap>();
     EXPECT_EQ(taps, 2u);
+}
+
+// A stop with nothing playing still clears both flags and both signals.
+TEST_F(Playback, AStopAlwaysClearsTheFlagsAndTheirSignals) {
+    auto &platform = zox_core::testing::test_platform();
+    set_playing(true);
+    set_paused(true);
+    platform.run_due();
+    ASSERT_TRUE(playing_signal().get());
+    ASSERT_TRUE(paused_signal().get());
+    stop_playback();
+    EXPECT_FALSE(is_playing());
+    EXPECT_FALSE(is_paused());
+    EXPECT_TRUE(playing_signal().get()); // the signals follow on the main loop
+    platform.run_due();
+    EXPECT_FALSE(playing_signal().get());
+    EXPECT_FALSE(paused_signal().get());
 }
 
 // A stopped playback still running its step must not clear the next one's flags.

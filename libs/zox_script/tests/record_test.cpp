@@ -12,7 +12,10 @@
 
 #include "zox_spec/toolkit/view_state.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +25,13 @@ namespace {
 using zox_script_protocol::Step;
 using zox_spec::Event;
 namespace s = zox_script_protocol::steps;
+
+std::string read_text(const std::filesystem::path &path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 std::string yaml_of(const std::vector<Step> &steps) {
     return zox_script_protocol::format::steps_to_yaml(steps);
@@ -98,8 +108,8 @@ TEST_F(Recording, EventsBecomeStepsAndRefinementsMerge) {
     send(check, Event::Toggle{true});
     send(check, Event::Toggle{false}); // a toggle stays a toggle: a select would replay as a selection
     send(button, Event::Tap{});
-    send(button, Event::TapAt{{1, 2}}); // one click reported twice
-    send(check, Event::TapAt{{1, 2}}); // a positioned tap elsewhere is its own tap
+    send(button, Event::TapAt{{1, 2}});    // one click reported twice
+    send(check, Event::TapAt{{1, 2}});     // a positioned tap elsewhere is its own tap
     send(list, Event::ValueChanging{0.5}); // not an action
     s::SetValue v;
     v.id = "list";
@@ -147,9 +157,11 @@ TEST_F(Recording, SecretsAndNonFiniteValuesAreNotRecorded) {
     EXPECT_TRUE(steps().empty()) << recorded();
     EXPECT_EQ(out.find("hunter2"), std::string::npos) << out;
     EXPECT_EQ(out.find("123456"), std::string::npos) << out;
-    EXPECT_NE(out.find("zox record \u25B8 input password (secure text not recorded)\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("zox record \u25B8 input password (secure text not recorded)\n"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("input pin (secure text not recorded)"), std::string::npos) << out;
-    EXPECT_NE(out.find("set_value slider (a value that is not a finite number is not recorded)"), std::string::npos)
+    EXPECT_NE(out.find("set_value slider (a value that is not a finite number is not recorded)"),
+              std::string::npos)
         << out;
     // Whatever was recorded still loads.
     EXPECT_TRUE(zox_script_protocol::format::steps_from_yaml(script()));
@@ -171,6 +183,42 @@ TEST_F(Recording, ExcludedElementsLeaveNoStepButCountAsAChange) {
     send(dev, Event::Tap{});
     send(kept, Event::Tap{});
     EXPECT_EQ(steps().size(), 2u);
+}
+
+// Logging alone prints every action and records nothing; while recording, a
+// tap replaced by the route it opened still leaves both lines in the log.
+TEST_F(Recording, TheActionLogFollowsLoggingAndRecording) {
+    auto button = element("button", "Open");
+    stop();
+    clear();
+    log_actions(true);
+    EXPECT_TRUE(is_observing());
+    const std::uint64_t before = version().get();
+    ::testing::internal::CaptureStdout();
+    send(button, Event::Tap{});
+    on_nav("", std::nullopt);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "zoxscript \u25B8 tap button  \"Open\"\nzoxscript \u25B8 navigate \u2192 /\n");
+    EXPECT_TRUE(steps().empty());
+    EXPECT_EQ(version().get(), before + 2);
+
+    start();
+    ::testing::internal::CaptureStdout();
+    send(button, Event::Tap{});
+    on_nav("/open", "Opened");
+    out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(
+        out, "zox record \u25B8 tap button  \"Open\"\nzox record \u25B8 navigate \u2192 /open  \"Opened\"\n");
+    EXPECT_EQ(recorded(), yaml_of({navigate("/open")}));
+
+    // Logging off while recording keeps the observers; stopping then removes them.
+    log_actions(false);
+    EXPECT_TRUE(is_observing());
+    stop();
+    EXPECT_FALSE(is_observing());
+    ::testing::internal::CaptureStdout();
+    send(button, Event::Tap{});
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 TEST(ActionLines, PrefixesQuotingNumbersAndLabels) {
@@ -206,8 +254,8 @@ TEST(AnnotatedYaml, LabelsBecomeCommentsOnTheKeyLine) {
     v.id = "volume";
     v.value = 3;
     const std::vector<Step> steps = {tap("save"), v, navigate("/home"), input("name", "x")};
-    const std::vector<std::optional<std::string>> labels = {std::string("Save\n  \"file\""), std::string("Volume"),
-                                                            std::string("Home"), std::nullopt};
+    const std::vector<std::optional<std::string>> labels = {
+        std::string("Save\n  \"file\""), std::string("Volume"), std::string("Home"), std::nullopt};
     const std::string text = annotate_yaml(steps, labels);
     EXPECT_NE(text.find("id: save # \"Save file\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("route: /home # \"Home\"\n"), std::string::npos) << text;
@@ -262,7 +310,74 @@ TEST_F(Recording, TheFileFollowsEveryChangeAndIsReplacedWhole) {
     EXPECT_TRUE(steps().empty());
     EXPECT_FALSE(is_playable(read()));
     EXPECT_FALSE(save(folder / "missing" / "x.yaml"));
+    // A save that cannot replace its target says why and leaves no temporary file.
+    std::filesystem::create_directory(folder / "taken");
+    auto refused = save(folder / "taken");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), std::error_code(EISDIR, std::generic_category()));
+    std::vector<std::string> left;
+    for (const auto &e : std::filesystem::directory_iterator(folder))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"saved.yaml", "session.yaml", "taken"}));
     std::filesystem::remove_all(folder);
+}
+
+// The published file as another YAML reader sees it: texts that YAML would
+// read as something else, and labels that look like comments or quotes,
+// come back exactly as typed.
+TEST_F(Recording, TheFileReadsBackTheSameInAnotherYamlReader) {
+    if (std::system("python3 -c 'import yaml' 2>/dev/null") != 0)
+        GTEST_SKIP() << "no PyYAML";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "zox-record-pyyaml.yaml";
+    auto field = element("field", "Note # not a comment \"quoted\"");
+    auto slider = element("slider", "Level: high");
+    const std::vector<std::string> typed = {"yes",
+                                            "null",
+                                            "a: b # c",
+                                            "  leading and trailing  ",
+                                            "\"quoted\"",
+                                            "two\nlines",
+                                            "caf\u00e9 \u2068x\u2069",
+                                            "- dash",
+                                            "~",
+                                            "0x1F",
+                                            "'",
+                                            "No",
+                                            "ON",
+                                            "=",
+                                            "1_000",
+                                            "0b101",
+                                            "2024-01-31",
+                                            "12:30",
+                                            "3 apples"};
+    start_to_file(file);
+    for (const std::string &text : typed) {
+        send(field, Event::Input{text});
+        send(slider, Event::ValueCommitted{0.1}); // keeps each input its own step
+    }
+    stop();
+    const std::string command =
+        "python3 -c 'import json, sys, yaml; print(json.dumps(yaml.safe_load(open(sys.argv[1]))))' " +
+        file.string();
+    FILE *pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, pipe))
+        out += buf;
+    ASSERT_EQ(::pclose(pipe), 0) << out;
+    nlohmann::json read = nlohmann::json::parse(out);
+    nlohmann::json want = nlohmann::json::array();
+    for (const std::string &text : typed) {
+        want.push_back({{"input", {{"id", "field"}, {"text", text}}}});
+        want.push_back({{"set_value", {{"id", "slider"}, {"value", 0.1}}}});
+    }
+    EXPECT_EQ(read["flow"], want) << out;
+    auto back = zox_script_protocol::format::steps_from_yaml(read_text(file));
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(yaml_of(*back), yaml_of(steps()));
+    std::filesystem::remove(file);
 }
 
 TEST_F(Recording, TheSinkAndTheFlagFollowTheRecording) {
@@ -294,8 +409,9 @@ TEST_F(Recording, ARecordedSessionPlaysBackTheSameEvents) {
     auto slider = element("slider", "Volume");
     auto list = element("list", "Items");
     const std::vector<std::pair<zox_core::RNode, Event>> session = {
-        {button, Event::Tap{}},          {field, Event::Input{"Ada"}}, {check, Event::Toggle{true}},
-        {slider, Event::ValueCommitted{0.75}}, {list, Event::Select{2}},  {list, Event::Activate{4}},
+        {button, Event::Tap{}},       {field, Event::Input{"Ada"}},
+        {check, Event::Toggle{true}}, {slider, Event::ValueCommitted{0.75}},
+        {list, Event::Select{2}},     {list, Event::Activate{4}},
     };
     for (const auto &[node, event] : session)
         send(node, event);
@@ -316,8 +432,9 @@ TEST_F(Recording, ARecordedSessionPlaysBackTheSameEvents) {
     }
     // Typing also reports the editing around it; only the kinds recorded are compared.
     auto recorded_kind = [](const Event &e) {
-        return e.is<Event::Tap>() || e.is<Event::Input>() || e.is<Event::Toggle>() || e.is<Event::ValueChanging>() ||
-               e.is<Event::ValueCommitted>() || e.is<Event::Select>() || e.is<Event::Activate>();
+        return e.is<Event::Tap>() || e.is<Event::Input>() || e.is<Event::Toggle>() ||
+               e.is<Event::ValueChanging>() || e.is<Event::ValueCommitted>() || e.is<Event::Select>() ||
+               e.is<Event::Activate>();
     };
     std::vector<Event> got;
     for (const Event &e : events())

@@ -384,6 +384,11 @@ protected:
                     replies.push_back(std::move(reply));
                 }));
     }
+    // The handler sees this fixture; the thread's registry outlives it.
+    void TearDown() override {
+        zox_core::piece_ops::register_piece_operation("zox.label", "zox.webview.eval", nullptr);
+        ExecTest::TearDown();
+    }
     std::vector<std::string> scripts;
     std::vector<zox_core::piece_ops::Reply> replies;
 };

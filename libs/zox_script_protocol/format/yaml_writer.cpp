@@ -15,11 +15,26 @@ namespace {
 
 constexpr std::size_t kLongestImplicitKey = 1000;
 
+// Texts that older YAML readers (PyYAML among them) take for booleans, the
+// value key, numbers or dates, though this format's reader keeps them texts.
+bool other_readers_retype(const std::string &s) {
+    if (s == "=" || std::isdigit(static_cast<unsigned char>(s[0])))
+        return true;
+    if (s.size() > 3)
+        return false;
+    std::string lower;
+    for (unsigned char c : s)
+        lower.push_back(static_cast<char>(std::tolower(c)));
+    return lower == "yes" || lower == "no" || lower == "on" || lower == "off";
+}
+
 bool plain_safe(const std::string &s) {
     if (s.empty())
         return false;
     auto first = static_cast<unsigned char>(s[0]);
     if (!(std::isalnum(first) || first == '_' || first == '.' || first == '/'))
+        return false;
+    if (other_readers_retype(s))
         return false;
     // A trailing blank would be dropped; "..." at a line start ends a document.
     if (s.back() == ' ' || s.rfind("...", 0) == 0)

@@ -201,6 +201,31 @@ TEST_F(ConformanceRun, ShotPoliciesKeepWhatTheyPromise) {
     }
 }
 
+// A failed case is timed until its "failed" screenshot is taken: the window
+// settles only a second after the request, and the shot waits for it.
+TEST_F(ConformanceRun, AFailedCaseIsTimedUntilItsFailedShot) {
+    struct Row {
+        std::string policy;
+        std::vector<std::string> shots;
+        bool waited;
+    };
+    for (const Row &row : std::vector<Row>{{"on-failure", {"failed"}, true}, {"never", {}, false}}) {
+        toolkit().answers().ui_idle = false;
+        zox_core::testing::test_platform().post_delayed(1000, [this] { toolkit().answers().ui_idle = true; });
+        json t = outcome(report({{"filter", {"fail-body"}}, {"shots", row.policy}}), "fail-body");
+        toolkit().answers().ui_idle = true;
+        EXPECT_EQ(t["message"], "wrong total: 2") << row.policy;
+        EXPECT_EQ(t["shots"].get<std::vector<std::string>>(), row.shots) << row.policy;
+        const auto ms = t["ms"].get<std::uint64_t>();
+        if (row.waited) {
+            EXPECT_GE(ms, 500u) << row.policy;
+        } else {
+            EXPECT_LT(ms, 500u) << row.policy; // the body fails at once
+        }
+        zox_core::testing::test_platform().advance(1000); // the pending job of the row
+    }
+}
+
 TEST_F(ConformanceRun, ARunInProgressAnswersTestsRunningAndKeepsItsFilter) {
     auto got = exchange({
         {{"op", "run_tests"}, {"filter", {"times-out"}}, {"timeout_secs", 0.05}},
