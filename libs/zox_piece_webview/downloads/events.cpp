@@ -1,0 +1,43 @@
+#include "zox_piece_webview/downloads/events.h"
+
+#include <map>
+
+namespace zox_piece_webview::browsing {
+
+namespace {
+
+struct State {
+    std::map<std::uint64_t, DownloadCallback> callbacks;
+    std::function<void(std::uint64_t)> cancel;
+};
+State &state() {
+    thread_local State s;
+    return s;
+}
+
+} // namespace
+
+void register_download(std::uint64_t id, DownloadCallback callback) { state().callbacks[id] = std::move(callback); }
+
+void download_event(std::uint64_t id, const DownloadEvent &event) {
+    auto it = state().callbacks.find(id);
+    if (it == state().callbacks.end())
+        return;
+    DownloadCallback callback = it->second;
+    if (!std::holds_alternative<DownloadProgress>(event))
+        state().callbacks.erase(it);
+    if (callback)
+        callback(event);
+}
+
+bool download_known(std::uint64_t id) { return state().callbacks.contains(id); }
+
+void cancel_download(std::uint64_t id) {
+    if (!download_known(id) || !state().cancel)
+        return;
+    state().cancel(id);
+}
+
+void set_download_canceller(std::function<void(std::uint64_t)> cancel) { state().cancel = std::move(cancel); }
+
+} // namespace zox_piece_webview::browsing
