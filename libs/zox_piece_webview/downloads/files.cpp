@@ -204,7 +204,20 @@ std::string local_resource_name(std::string_view url) {
         url = url.substr(0, cut);
     if (const auto slash = url.rfind('/'); slash != std::string_view::npos)
         url.remove_prefix(slash + 1);
-    return std::string(url);
+    // The resource scheme escapes more than it must ("a%2Ebin").
+    std::string out;
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        auto hex = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        };
+        if (url[i] == '%' && i + 2 < url.size() && hex(url[i + 1]) >= 0 && hex(url[i + 2]) >= 0) {
+            out += static_cast<char>(hex(url[i + 1]) * 16 + hex(url[i + 2]));
+            i += 2;
+        } else {
+            out += url[i];
+        }
+    }
+    return out;
 }
 
 PartialFile::PartialFile(fs::path temp, fs::path destination)

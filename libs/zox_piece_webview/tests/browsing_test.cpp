@@ -334,6 +334,8 @@ TEST(Downloads, WhichResponsesBecomeDownloads) {
         EXPECT_EQ(zb::response_policy(c.enabled, c.can_show, c.disposition, c.url, c.provider), c.want)
             << c.disposition << " " << c.url;
     EXPECT_EQ(zb::local_resource_name("zox-resource://p1/dir/report.pdf?x=1#y"), "report.pdf");
+    EXPECT_EQ(zb::local_resource_name("zox-resource://p1/report%2Ebin"), "report.bin");
+    EXPECT_EQ(zb::local_resource_name("zox-resource://p1/a%2"), "a%2");
 }
 
 TEST(Downloads, APartialFileNeverTouchesWhatItDidNotMake) {

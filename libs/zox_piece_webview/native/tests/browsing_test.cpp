@@ -1,0 +1,478 @@
+// The browsing policy of a realised web view under Xvfb, against a small
+// HTTP server of the test's own: JavaScript dialogs answered, a file chooser,
+// sign-in, a served attachment downloaded into a temporary folder, a cancelled
+// download that leaves the user's file alone, a local resource gone missing,
+// load-error notices and the page's context-menu entries.
+#include "zox_piece_webview/downloads/events.h"
+#include "zox_piece_webview/native/browsing.h"
+#include "zox_piece_webview/native/renderer.h"
+#include "zox_piece_webview/piece/web_patch.h"
+#include "zox_piece_webview/piece/web_view.h"
+#include "zox_piece_webview/prompts/records.h"
+#include "zox_piece_webview/resources/resources.h"
+
+#include "platform/webkit/context_menu.h"
+#include "platform/webkit/prompts.h"
+#include "zox_toolkit_appkit/appkit.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <webkit/webkit.h>
+
+namespace zw = zox_piece_webview;
+namespace zb = zox_piece_webview::browsing;
+namespace rs = zox_piece_webview::resources;
+namespace fs = std::filesystem;
+using zox_spec::Event;
+
+namespace {
+
+bool spin_until(const std::function<bool()> &done, int ms = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        g_main_context_iteration(nullptr, FALSE);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+fs::path scratch(const char *name) {
+    const char *base = std::getenv("ZOX_TEST_SCRATCH");
+    fs::path dir = fs::path(base ? base : "/tmp") / (std::string("browsing-") + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string read(const fs::path &p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The test site: a few paths on 127.0.0.1.
+struct Site {
+    SoupServer *server = nullptr;
+    std::string base;
+
+    Site() {
+        server = soup_server_new(nullptr, nullptr);
+        soup_server_add_handler(server, nullptr, handle, this, nullptr);
+        GError *error = nullptr;
+        soup_server_listen_local(server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error);
+        GSList *uris = soup_server_get_uris(server);
+        char *text = g_uri_to_string(static_cast<GUri *>(uris->data));
+        base = text;
+        g_free(text);
+        g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    }
+    ~Site() {
+        soup_server_disconnect(server);
+        g_object_unref(server);
+    }
+    std::string url(const char *path) const { return base.substr(0, base.size() - 1) + path; }
+
+    static void handle(SoupServer *, SoupServerMessage *msg, const char *path, GHashTable *, gpointer data) {
+        auto *site = static_cast<Site *>(data);
+        SoupMessageHeaders *out = soup_server_message_get_response_headers(msg);
+        const std::string p = path;
+        auto body = [&](const char *mime, const std::string &text) {
+            soup_server_message_set_status(msg, 200, nullptr);
+            soup_server_message_set_response(msg, mime, SOUP_MEMORY_COPY, text.data(), text.size());
+        };
+        if (p == "/page.html") {
+            body("text/html", "<!doctype html><title>page</title><input id=f type=file accept='image/png'>"
+                              "<a id=l href='https://l.example/x'>l</a><p id=r></p>"
+                              "<a id=ta target=_blank href='https://tab.example/a'>a</a>"
+                              "<a id=tb target=_blank href='https://tab.example/b'>b</a>");
+        } else if (p == "/attachment") {
+            soup_message_headers_append(out, "Content-Disposition", "Attachment; filename=a.txt");
+            body("text/plain", "hello attachment");
+        } else if (p == "/stall.bin") {
+            // Headers and part of the body, then nothing: a download that never ends.
+            soup_server_message_set_status(msg, 200, nullptr);
+            soup_message_headers_set_encoding(out, SOUP_ENCODING_CHUNKED);
+            soup_message_headers_append(out, "Content-Type", "application/octet-stream");
+            // Past what the engine reads to sniff the type.
+            const std::string part(4096, 'x');
+            soup_message_body_append(soup_server_message_get_response_body(msg), SOUP_MEMORY_COPY, part.data(), part.size());
+            (void)site;
+        } else if (p == "/auth") {
+            const char *auth = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Authorization");
+            if (auth && std::string(auth) == "Basic dTpw") { // u:p
+                body("text/html", "<title>signed in</title>");
+            } else {
+                soup_message_headers_append(out, "WWW-Authenticate", "Basic realm=\"zox\"");
+                soup_server_message_set_status(msg, 401, nullptr);
+                soup_server_message_set_response(msg, "text/html", SOUP_MEMORY_COPY, "<title>401</title>", 18);
+            }
+        } else {
+            soup_server_message_set_status(msg, 404, nullptr);
+        }
+    }
+};
+
+struct Seen {
+    std::vector<Event::Custom> events;
+    std::vector<Event::Custom> of(double number) const {
+        std::vector<Event::Custom> out;
+        for (const auto &e : events)
+            if (e.number == number)
+                out.push_back(e);
+        return out;
+    }
+};
+
+// One realised view in a window, and the events it reports.
+struct Hosted {
+    zox_toolkit_appkit::AppKit appkit;
+    std::shared_ptr<Seen> seen = std::make_shared<Seen>();
+    zox_spec::NativeView view{};
+    GtkWidget *window = nullptr;
+
+    explicit Hosted(const zw::WebProps &props) {
+        zw::native::install(appkit);
+        appkit.set_event_sink([seen = seen](zox_spec::NodeId, Event e) {
+            if (const auto *c = e.get_if<Event::Custom>())
+                seen->events.push_back(*c);
+        });
+        view = appkit.realize(zw::kWebViewKind, std::any(props), zox_spec::NodeId{9});
+        window = gtk_window_new();
+        gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
+        gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(view.raw));
+        gtk_window_present(GTK_WINDOW(window));
+    }
+    ~Hosted() {
+        appkit.release(view);
+        gtk_window_destroy(GTK_WINDOW(window));
+    }
+    void patch(zw::WebPatch p) { appkit.update(view, zw::kWebViewKind, std::any(std::move(p)), std::nullopt); }
+    void go(const std::string &url) { patch({zw::WebPatch::Navigate{url}}); }
+    std::size_t count(double number) const { return seen->of(number).size(); }
+    // Starts an evaluation; its reply is the event with the returned number.
+    double start_eval(const std::string &expr) {
+        static std::uint64_t next = 500;
+        const std::uint64_t id = next++;
+        patch({zw::WebPatch::Evaluate{id, zw::wrap_expression(expr)}});
+        return static_cast<double>(id);
+    }
+    std::string eval(const std::string &expr) {
+        const double id = start_eval(expr);
+        spin_until([&] { return count(id) > 0; });
+        return count(id) ? seen->of(id).front().text : std::string("no answer");
+    }
+    // The next prompt report after the first `after` ones.
+    std::optional<nlohmann::json> prompt(std::size_t after, int ms = 10000) {
+        if (!spin_until([&] { return count(-11) > after; }, ms))
+            return std::nullopt;
+        return nlohmann::json::parse(seen->of(-11)[after].text);
+    }
+    void answer(std::uint64_t id, const std::string &json) { patch({zw::WebPatch::PromptAnswer{id, json}}); }
+    WebKitWebView *webkit() const { return WEBKIT_WEB_VIEW(reinterpret_cast<GtkWidget *>(view.raw)); }
+};
+
+const std::string kOk = "1\x1f";
+
+zw::WebProps props_for(const std::string &url) {
+    zw::WebProps props;
+    props.url = url;
+    return props;
+}
+
+} // namespace
+
+TEST(BrowsingNative, JavaScriptDialogsAreAnsweredByThePiece) {
+    Site site;
+    Hosted h(props_for(site.url("/page.html")));
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    struct Case {
+        const char *expr;
+        const char *dialog;
+        const char *answer;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"String(alert('hello'))", "alert", R"({"ok":false})", "undefined"},
+        {"String(confirm('sure?'))", "confirm", R"({"ok":true})", "true"},
+        {"String(confirm('sure?'))", "confirm", R"({"ok":false})", "false"},
+        {"String(confirm('sure?'))", "confirm", "not an answer", "false"},
+        // Accepted without text: the page's default.
+        {"String(prompt('name?', 'Ann'))", "prompt", R"({"ok":true})", "Ann"},
+        {"String(prompt('name?', 'Ann'))", "prompt", R"({"ok":true,"text":"Bob"})", "Bob"},
+        {"String(prompt('name?', 'Ann'))", "prompt", R"({"ok":false,"text":"Bob"})", "null"},
+    };
+    for (const auto &c : cases) {
+        const std::size_t before = h.count(-11);
+        const double id = h.start_eval(c.expr);
+        const auto report = h.prompt(before);
+        ASSERT_TRUE(report) << c.expr;
+        EXPECT_EQ((*report)["kind"], "dialog");
+        EXPECT_EQ((*report)["dialog"], c.dialog);
+        EXPECT_EQ((*report)["url"], site.url("/page.html"));
+        if (std::string(c.dialog) == "prompt") {
+            EXPECT_EQ((*report)["default_text"], "Ann");
+        }
+        h.answer((*report)["id"], c.answer);
+        ASSERT_TRUE(spin_until([&] { return h.count(id) > 0; })) << c.expr;
+        EXPECT_EQ(h.seen->of(id).front().text, kOk + nlohmann::json(c.want).dump()) << c.expr << " " << c.answer;
+    }
+    // A second answer for a finished prompt does nothing.
+    h.answer(nlohmann::json::parse(h.seen->of(-11).back().text)["id"], R"({"ok":true})");
+
+    // A dialog open when the view goes is refused, so the page is not left waiting.
+    const std::size_t before = h.count(-11);
+    h.start_eval("String(confirm('left open'))");
+    ASSERT_TRUE(h.prompt(before));
+    EXPECT_EQ(platform::webkit::waiting_prompts(h.webkit()), 1u);
+    zw::native::dismiss_browsing(h.view);
+    EXPECT_EQ(platform::webkit::waiting_prompts(h.webkit()), 0u);
+}
+
+TEST(BrowsingNative, AFileChooserTakesOnlyWhatThePageAllows) {
+    Site site;
+    Hosted h(props_for(site.url("/page.html")));
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    const fs::path dir = scratch("chooser");
+    std::ofstream(dir / "a.png") << "a";
+    std::ofstream(dir / "b.png") << "b";
+    h.eval("(document.getElementById('f').addEventListener('change', (e) => { document.getElementById('r').textContent = "
+           "e.target.files.length + ':' + e.target.files[0].name; }), 'x')");
+    h.start_eval("(document.getElementById('f').click(), 'x')");
+    const auto report = h.prompt(0);
+    ASSERT_TRUE(report);
+    EXPECT_EQ((*report)["kind"], "files");
+    EXPECT_EQ((*report)["accept"], nlohmann::json::array({"image/png"}));
+    EXPECT_EQ((*report)["multiple"], false);
+    // Two paths for a chooser of one: the first.
+    h.answer((*report)["id"], nlohmann::json{{"ok", true}, {"paths", {(dir / "a.png").string(), (dir / "b.png").string()}}}.dump());
+    ASSERT_TRUE(spin_until([&] { return h.eval("document.getElementById('r').textContent") == kOk + "\"1:a.png\""; }));
+}
+
+TEST(BrowsingNative, SignInAsksThePieceAndCountsFailures) {
+    Site site;
+    zw::WebProps props = props_for(site.url("/auth"));
+    props.report_auth = true;
+    Hosted h(props);
+    auto first = h.prompt(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ((*first)["kind"], "auth");
+    EXPECT_EQ((*first)["realm"], "zox");
+    EXPECT_EQ((*first)["host"], "127.0.0.1");
+    EXPECT_EQ((*first)["failures"], 0);
+    // A user without a password: the engine goes on without credentials and shows the refusal.
+    h.answer((*first)["id"], R"({"ok":true,"user":"u"})");
+    ASSERT_TRUE(spin_until([&] { return h.eval("document.title") == kOk + "\"401\""; }));
+
+    h.go(site.url("/auth"));
+    auto second = h.prompt(1);
+    ASSERT_TRUE(second);
+    h.answer((*second)["id"], R"({"ok":true,"user":"u","password":"wrong-secret"})");
+    auto retry = h.prompt(2);
+    ASSERT_TRUE(retry);
+    EXPECT_EQ((*retry)["failures"], 1);
+    h.answer((*retry)["id"], R"({"ok":true,"user":"u","password":"p"})");
+    ASSERT_TRUE(spin_until([&] { return h.eval("document.title") == kOk + "\"signed in\""; }));
+    // Nothing the view reports carries the password.
+    for (const auto &e : h.seen->events)
+        EXPECT_EQ(e.text.find("wrong-secret"), std::string::npos) << e.name;
+}
+
+TEST(BrowsingNative, AServedAttachmentDownloadsIntoAFolderOfOurOwn) {
+    Site site;
+    const fs::path dir = scratch("download");
+    std::ofstream(dir / "a.txt") << "the user's old file";
+    zw::WebProps props = props_for(site.url("/page.html"));
+    props.downloads_allowed = true;
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    h.go(site.url("/attachment"));
+    const auto report = h.prompt(0);
+    ASSERT_TRUE(report);
+    EXPECT_EQ((*report)["kind"], "download");
+    EXPECT_EQ((*report)["name"], "a.txt");
+    EXPECT_EQ((*report)["url"], site.url("/attachment"));
+    std::vector<std::string> heard;
+    const std::uint64_t id = (*report)["id"];
+    zb::register_download(id, [&](const zb::DownloadEvent &e) {
+        if (const auto *f = std::get_if<zb::DownloadFinished>(&e))
+            heard.push_back("finished " + f->path);
+        else if (const auto *x = std::get_if<zb::DownloadFailed>(&e))
+            heard.push_back("failed " + x->message);
+        else
+            heard.push_back("progress " + std::to_string(std::get<zb::DownloadProgress>(e).received));
+    });
+    // The user chose the old file's place: the download replaces it when it is whole.
+    h.answer(id, nlohmann::json{{"ok", true}, {"paths", {(dir / "a.txt").string()}}}.dump());
+    ASSERT_TRUE(spin_until([&] { return !heard.empty() && heard.back().starts_with("finished"); })) << heard.size();
+    EXPECT_EQ(heard.back(), "finished " + (dir / "a.txt").string());
+    EXPECT_EQ(read(dir / "a.txt"), "hello attachment");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1); // no partial file left
+}
+
+TEST(BrowsingNative, ACancelledDownloadLeavesTheUsersFileAlone) {
+    Site site;
+    const fs::path dir = scratch("cancel");
+    std::ofstream(dir / "data.bin") << "keep me";
+    zw::WebProps props = props_for(site.url("/page.html"));
+    props.downloads_allowed = true;
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    h.go(site.url("/stall.bin"));
+    const auto report = h.prompt(0);
+    ASSERT_TRUE(report);
+    const std::uint64_t id = (*report)["id"];
+    std::vector<std::string> failed;
+    zb::register_download(id, [&](const zb::DownloadEvent &e) {
+        if (const auto *x = std::get_if<zb::DownloadFailed>(&e))
+            failed.push_back(x->message);
+    });
+    h.answer(id, nlohmann::json{{"ok", true}, {"paths", {(dir / "data.bin").string()}}}.dump());
+    spin_until([] { return false; }, 500);
+    zb::cancel_download(id);
+    ASSERT_TRUE(spin_until([&] { return !failed.empty(); }));
+    EXPECT_EQ(failed.front(), "canceled");
+    EXPECT_EQ(read(dir / "data.bin"), "keep me");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST(BrowsingNative, ALocalResourceGoneMissingFailsWithItsStatus) {
+    const fs::path dir = scratch("local");
+    std::ofstream(dir / "index.html") << "<title>i</title>";
+    std::ofstream(dir / "report.bin") << "bytes";
+    auto provider = rs::ResourceProvider::make(rs::folder_handler(dir));
+    zw::WebProps props = props_for(provider.url("index.html"));
+    props.resource_provider = provider.number();
+    props.downloads_allowed = true;
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    struct Case {
+        bool remove_first;
+        std::string want;
+    };
+    const fs::path out = scratch("local-out");
+    const Case cases[] = {{false, "finished"}, {true, "failed HTTP 404"}};
+    for (const auto &c : cases) {
+        std::ofstream(dir / "report.bin") << "bytes";
+        const std::size_t before = h.count(-11);
+        h.go(provider.url("report.bin"));
+        const auto report = h.prompt(before);
+        ASSERT_TRUE(report);
+        EXPECT_EQ((*report)["name"], "report.bin");
+        EXPECT_EQ((*report)["size"], -1);
+        if (c.remove_first)
+            fs::remove(dir / "report.bin");
+        std::string heard;
+        zb::register_download((*report)["id"], [&](const zb::DownloadEvent &e) {
+            if (std::holds_alternative<zb::DownloadFinished>(e))
+                heard = "finished";
+            else if (const auto *x = std::get_if<zb::DownloadFailed>(&e))
+                heard = "failed " + x->message;
+        });
+        h.answer((*report)["id"], nlohmann::json{{"ok", true}, {"paths", {(out / "r.bin").string()}}}.dump());
+        EXPECT_EQ(heard, c.want);
+    }
+    EXPECT_EQ(read(out / "r.bin"), "bytes");
+}
+
+TEST(BrowsingNative, FailedLoadsAreNoticedAndCancelsAreNot) {
+    Site site;
+    Hosted h(props_for(site.url("/page.html")));
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    // A port nobody listens on any more.
+    std::string closed;
+    {
+        Site gone;
+        closed = gone.url("/");
+    }
+    h.go(closed);
+    ASSERT_TRUE(spin_until([&] { return h.count(-12) == 1; }));
+    const auto notice = nlohmann::json::parse(h.seen->of(-12).front().text);
+    EXPECT_EQ(notice["kind"], "load-error");
+    EXPECT_EQ(notice["url"], closed);
+    EXPECT_EQ(notice["error"], "connection") << notice.dump();
+    // A load stopped on its way: no notice.
+    h.go(site.url("/stall.bin"));
+    spin_until([] { return false; }, 300);
+    h.patch({zw::WebPatch::Stop{}});
+    spin_until([] { return false; }, 700);
+    EXPECT_EQ(h.count(-12), 1u) << h.seen->of(-12).back().text;
+}
+
+TEST(BrowsingNative, PageMenuEntriesTakeTheEnginesPlace) {
+    Site site;
+    zw::WebProps props = props_for(site.url("/page.html"));
+    props.page_menu = {{"share", "Share Link", 0, zw::kMenuLink}, {"save", "Save Image", 0, zw::kMenuDownload}};
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    // The engine opens its menu only for a real pointer: the handler is run on
+    // a menu and a hit built here, as the engine would hand them over.
+    WebKitContextMenu *menu = webkit_context_menu_new();
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW));
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD));
+    auto *hit = WEBKIT_HIT_TEST_RESULT(g_object_new(WEBKIT_TYPE_HIT_TEST_RESULT, "context",
+                                                    WEBKIT_HIT_TEST_RESULT_CONTEXT_DOCUMENT | WEBKIT_HIT_TEST_RESULT_CONTEXT_LINK,
+                                                    "link-uri", "https://l.example/x", nullptr));
+    ASSERT_TRUE(platform::webkit::fill_context_menu(h.webkit(), menu, hit));
+    ASSERT_EQ(webkit_context_menu_get_n_items(menu), 2u);
+    WebKitContextMenuItem *first = webkit_context_menu_first(menu);
+    EXPECT_EQ(webkit_context_menu_item_get_stock_action(first), WEBKIT_CONTEXT_MENU_ACTION_CUSTOM);
+    EXPECT_EQ(webkit_context_menu_item_get_stock_action(webkit_context_menu_last(menu)),
+              WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD); // the engine's open-link item is replaced
+    GAction *share = webkit_context_menu_item_get_gaction(first);
+    ASSERT_NE(share, nullptr);
+    g_action_activate(share, nullptr);
+    ASSERT_EQ(h.count(-13), 1u);
+    EXPECT_EQ(nlohmann::json::parse(h.seen->of(-13).front().text),
+              (nlohmann::json{{"id", "share"}, {"url", "https://l.example/x"}, {"document", site.url("/page.html")}}));
+    // The page moved on: the entry chosen on the old one does nothing.
+    h.go(site.url("/page.html?other"));
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 2; }));
+    g_action_activate(share, nullptr);
+    EXPECT_EQ(h.count(-13), 1u);
+    g_object_unref(hit);
+    g_object_unref(menu);
+
+    // A local link is no web address: nothing of ours is offered, the engine's item stays replaced.
+    WebKitContextMenu *local = webkit_context_menu_new();
+    webkit_context_menu_append(local, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW));
+    auto *local_hit = WEBKIT_HIT_TEST_RESULT(g_object_new(WEBKIT_TYPE_HIT_TEST_RESULT, "context", WEBKIT_HIT_TEST_RESULT_CONTEXT_LINK,
+                                                          "link-uri", "zox-resource://p1/x", nullptr));
+    platform::webkit::fill_context_menu(h.webkit(), local, local_hit);
+    EXPECT_EQ(webkit_context_menu_get_n_items(local), 0u);
+    g_object_unref(local_hit);
+    g_object_unref(local);
+}
+
+TEST(BrowsingNative, TheBackgroundItemOpensTheNextNewTabBehind) {
+    Site site;
+    zw::WebProps props = props_for(site.url("/page.html"));
+    props.new_tab_handler = true;
+    props.new_tab_labels = std::make_pair(std::string("Open in New Tab"), std::string("Open in Background"));
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    WebKitContextMenu *menu = webkit_context_menu_new();
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW));
+    ASSERT_TRUE(platform::webkit::fill_context_menu(h.webkit(), menu, nullptr));
+    ASSERT_EQ(webkit_context_menu_get_n_items(menu), 2u);
+    WebKitContextMenuItem *open = webkit_context_menu_get_item_at_position(menu, 0);
+    WebKitContextMenuItem *background = webkit_context_menu_get_item_at_position(menu, 1);
+    EXPECT_EQ(webkit_context_menu_item_get_stock_action(open), WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW);
+    EXPECT_EQ(webkit_context_menu_item_get_stock_action(background), WEBKIT_CONTEXT_MENU_ACTION_CUSTOM);
+    g_action_activate(webkit_context_menu_item_get_gaction(background), nullptr);
+    // The engine's own item cannot open a link outside a menu it showed: a page's new-window link stands in for it.
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(h.webkit()), TRUE);
+    h.eval("(document.getElementById('ta').click(), 'x')");
+    ASSERT_TRUE(spin_until([&] { return h.count(-4) == 1; }));
+    h.eval("(document.getElementById('tb').click(), 'x')");
+    ASSERT_TRUE(spin_until([&] { return h.count(-4) == 2; }));
+    EXPECT_EQ(nlohmann::json::parse(h.seen->of(-4)[0].text)["background"], true);
+    EXPECT_EQ(nlohmann::json::parse(h.seen->of(-4)[1].text)["background"], false);
+    g_object_unref(menu);
+}
