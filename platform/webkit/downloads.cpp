@@ -220,6 +220,50 @@ bool cancel_download(std::uint64_t id) {
 
 std::size_t active_downloads() { return state().records.size(); }
 
+bool openable(const std::string &path) {
+    GFile *file = g_file_new_for_path(path.c_str());
+    GFileInfo *info = g_file_query_info(file,
+                                        G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE "," G_FILE_ATTRIBUTE_STANDARD_TYPE ","
+                                        G_FILE_ATTRIBUTE_ACCESS_CAN_EXECUTE,
+                                        G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr);
+    g_object_unref(file);
+    if (!info)
+        return false;
+    bool ok = g_file_info_get_file_type(info) == G_FILE_TYPE_REGULAR &&
+              !g_file_info_get_attribute_boolean(info, G_FILE_ATTRIBUTE_ACCESS_CAN_EXECUTE);
+    const char *type = g_file_info_get_content_type(info);
+    if (ok && type) {
+        for (const char *refused : {"application/x-executable", "application/x-sharedlib", "application/x-desktop",
+                                    "application/x-shellscript", "application/x-msdownload",
+                                    "application/vnd.microsoft.portable-executable", "application/x-ms-dos-executable",
+                                    "application/vnd.appimage", "application/x-pie-executable"})
+            if (g_content_type_is_a(type, refused))
+                ok = false;
+    }
+    g_object_unref(info);
+    if (path.size() >= 8 && path.compare(path.size() - 8, 8, ".desktop") == 0)
+        ok = false; // a launcher whatever its content says
+    return ok;
+}
+
+bool open_download(const std::string &path) {
+    if (!openable(path))
+        return false;
+    GFile *file = g_file_new_for_path(path.c_str());
+    GFileInfo *info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    GAppInfo *app = info ? g_app_info_get_default_for_type(g_file_info_get_content_type(info), FALSE) : nullptr;
+    bool launched = false;
+    if (app) {
+        GList files{file, nullptr, nullptr};
+        launched = g_app_info_launch(app, &files, nullptr, nullptr);
+        g_object_unref(app);
+    }
+    if (info)
+        g_object_unref(info);
+    g_object_unref(file);
+    return launched;
+}
+
 void download_uri(WebKitWebView *view, const std::string &uri) {
     if (WebKitDownload *d = webkit_web_view_download_uri(view, uri.c_str()))
         g_object_unref(d);

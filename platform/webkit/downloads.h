@@ -43,4 +43,10 @@ std::size_t active_downloads();
 // Starts a download of the address in the view, as a page's link would.
 void download_uri(WebKitWebView *view, const std::string &uri);
 
+// A finished download may be handed to the default application for its
+// content type, unless it is a program or a launcher: a page chose its bytes.
+bool openable(const std::string &path);
+// False when refused or when no application opens it.
+bool open_download(const std::string &path);
+
 } // namespace platform::webkit

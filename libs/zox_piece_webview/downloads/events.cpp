@@ -1,5 +1,6 @@
 #include "zox_piece_webview/downloads/events.h"
 
+#include <filesystem>
 #include <map>
 
 namespace zox_piece_webview::browsing {
@@ -9,6 +10,7 @@ namespace {
 struct State {
     std::map<std::uint64_t, DownloadCallback> callbacks;
     std::function<void(std::uint64_t)> cancel;
+    std::function<bool(const std::string &)> open;
 };
 State &state() {
     thread_local State s;
@@ -39,5 +41,13 @@ void cancel_download(std::uint64_t id) {
 }
 
 void set_download_canceller(std::function<void(std::uint64_t)> cancel) { state().cancel = std::move(cancel); }
+
+bool open_download(const std::string &path) { return state().open && state().open(path); }
+void set_download_opener(std::function<bool(const std::string &)> open) { state().open = std::move(open); }
+
+void remove_download(const std::string &path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
 
 } // namespace zox_piece_webview::browsing

@@ -36,4 +36,11 @@ void cancel_download(std::uint64_t id);
 // The native side's canceller (installed once by the engine adapter).
 void set_download_canceller(std::function<void(std::uint64_t)> cancel);
 
+// Opens a finished download with the default application for its content
+// type; programs and launchers are refused. False without an opener.
+bool open_download(const std::string &path);
+void set_download_opener(std::function<bool(const std::string &)> open);
+// Deletes the file, whatever stands in the way.
+void remove_download(const std::string &path);
+
 } // namespace zox_piece_webview::browsing

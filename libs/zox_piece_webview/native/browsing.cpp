@@ -254,6 +254,7 @@ void dismiss_browsing(NativeView view) { wk::dismiss_prompts(webkit_of(view)); }
 
 void install_browsing() {
     br::set_download_canceller([](std::uint64_t id) { wk::cancel_download(id); });
+    br::set_download_opener([](const std::string &path) { return wk::open_download(path); });
 }
 
 } // namespace zox_piece_webview::native
