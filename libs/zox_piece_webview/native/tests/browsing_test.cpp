@@ -9,6 +9,7 @@
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/prompts/records.h"
+#include "zox_piece_webview/prompts/trust.h"
 #include "zox_piece_webview/resources/resources.h"
 
 #include "platform/webkit/context_menu.h"
@@ -475,4 +476,133 @@ TEST(BrowsingNative, TheBackgroundItemOpensTheNextNewTabBehind) {
     EXPECT_EQ(nlohmann::json::parse(h.seen->of(-4)[0].text)["background"], true);
     EXPECT_EQ(nlohmann::json::parse(h.seen->of(-4)[1].text)["background"], false);
     g_object_unref(menu);
+}
+
+TEST(BrowsingNative, CameraAndMicrophoneNeedAnAnswerThatGrants) {
+    Site site;
+    Hosted h(props_for(site.url("/page.html")));
+    WebKitSettings *settings = webkit_web_view_get_settings(h.webkit());
+    webkit_settings_set_enable_media_stream(settings, TRUE);
+    webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    struct Case {
+        std::uint8_t decision;
+        std::string want;
+    };
+    // No decision (0) and any byte but the granting one refuse.
+    const Case cases[] = {{0, "NotAllowedError"}, {2, "NotAllowedError"}, {1, "granted"}};
+    for (const auto &c : cases) {
+        h.eval("(window.__media = 'waiting', navigator.mediaDevices.getUserMedia({video: true}).then("
+               "(s) => { s.getTracks().forEach((t) => t.stop()); window.__media = 'granted'; },"
+               "(e) => { window.__media = e.name; }), 'x')");
+        const std::size_t before = h.count(-10);
+        ASSERT_TRUE(spin_until([&] { return h.count(-10) > before; })) << int(c.decision);
+        const auto report = nlohmann::json::parse(h.seen->of(-10).back().text);
+        EXPECT_EQ(report["camera"], true);
+        EXPECT_EQ(report["microphone"], false);
+        EXPECT_EQ(report["origin"], site.url(""));
+        h.patch({zw::WebPatch::MediaAnswer{report["id"], c.decision}});
+        ASSERT_TRUE(spin_until([&] { return h.eval("window.__media") != kOk + "\"waiting\""; })) << int(c.decision);
+        EXPECT_EQ(h.eval("window.__media"), kOk + nlohmann::json(c.want).dump()) << int(c.decision);
+    }
+}
+
+namespace {
+
+// Two self-signed certificates for 127.0.0.1 (made once with openssl; they
+// need not be secret).
+constexpr const char *kCertificateA = R"PEM(-----BEGIN CERTIFICATE-----
+MIIBjzCCATagAwIBAgIULE7S1djshFxIv9L7uSeOU10PNAowCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIzMTIyMzEzNVoYDzIxMjYxMjA3
+MjIzMTM1WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAATcTDUrQgfDSisFn9+gM66uqpxv33qgc1CnY5MzTfcbpSJZLbIqjDa9
+xO0vQ6iGPndoXNSWZrBDaOKOUS0LKwLho2QwYjAdBgNVHQ4EFgQUApRNQYhbku/N
+9XfMZ77ti0rdRUUwHwYDVR0jBBgwFoAUApRNQYhbku/N9XfMZ77ti0rdRUUwDwYD
+VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC
+IBggjFsi7uJBokA5YgqJtyC/hnYZNVlSyDQVuUyAZ/36AiB1eFLaqi8g3tqmF2LZ
+/4r2FWpG9fMX//oVYsYogaCpeQ==
+-----END CERTIFICATE-----
+-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgzTC0y9MbHXO1w9ZA
+SA8Ow3qT9OWqdiwki8THIRaLL+ehRANCAATcTDUrQgfDSisFn9+gM66uqpxv33qg
+c1CnY5MzTfcbpSJZLbIqjDa9xO0vQ6iGPndoXNSWZrBDaOKOUS0LKwLh
+-----END PRIVATE KEY-----
+)PEM";
+constexpr const char *kCertificateB = R"PEM(-----BEGIN CERTIFICATE-----
+MIIBkDCCATagAwIBAgIUGizyBX0q9uL677TMIHMkUr+VNnwwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIzMTIyMzEzNVoYDzIxMjYxMjA3
+MjIzMTM1WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAAQ2xa/bOOtD65/TBtfW1EKxD6ROAfIZLsq2aQYizIYbP+KouUap8ZEP
+0Z56JkhdFYqvAcmfi2mZBPX1KiBy8hxko2QwYjAdBgNVHQ4EFgQUgCyYSZg0xpQk
+HTi6SttJjjTcEx0wHwYDVR0jBBgwFoAUgCyYSZg0xpQkHTi6SttJjjTcEx0wDwYD
+VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0gAMEUC
+IQDyD0ihJ9IT+g4rTJA/jkIHnB4+sZKgBGvJLibhXlUFCAIgd+CXBscDn6oKugxX
+M2yBj+xcf8AQ2HjA5nT/fY3B/xE=
+-----END CERTIFICATE-----
+-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgyUrcQM0gA0XslY9j
+LF3owCW1Ue1HJMTBQJktn3wwtwqhRANCAAQ2xa/bOOtD65/TBtfW1EKxD6ROAfIZ
+Lsq2aQYizIYbP+KouUap8ZEP0Z56JkhdFYqvAcmfi2mZBPX1KiBy8hxk
+-----END PRIVATE KEY-----
+)PEM";
+
+// An https server with its own certificate, answering one page.
+struct SecureSite {
+    SoupServer *server = nullptr;
+    std::string base;
+    explicit SecureSite(const char *pem) {
+        GError *error = nullptr;
+        GTlsCertificate *certificate = g_tls_certificate_new_from_pem(pem, -1, &error);
+        EXPECT_TRUE(certificate) << (error ? error->message : "");
+        server = soup_server_new("tls-certificate", certificate, nullptr);
+        g_object_unref(certificate);
+        soup_server_add_handler(server, nullptr,
+                                [](SoupServer *, SoupServerMessage *msg, const char *, GHashTable *, gpointer) {
+                                    soup_server_message_set_status(msg, 200, nullptr);
+                                    soup_server_message_set_response(msg, "text/html", SOUP_MEMORY_STATIC,
+                                                                     "<title>secure</title>", 21);
+                                },
+                                nullptr, nullptr);
+        soup_server_listen_local(server, 0, static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY | SOUP_SERVER_LISTEN_HTTPS),
+                                 &error);
+        GSList *uris = soup_server_get_uris(server);
+        char *text = g_uri_to_string(static_cast<GUri *>(uris->data));
+        base = text;
+        g_free(text);
+        g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    }
+    ~SecureSite() {
+        soup_server_disconnect(server);
+        g_object_unref(server);
+    }
+};
+
+} // namespace
+
+TEST(BrowsingNative, ATrustedHostIsHeldToItsFirstCertificate) {
+    zb::forget_trusted_hosts();
+    SecureSite first(kCertificateA);
+    SecureSite second(kCertificateB); // the same host, another certificate
+    Hosted h(props_for("about:blank"));
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    auto notice = [&](std::size_t n) { return nlohmann::json::parse(h.seen->of(-12)[n].text); };
+
+    h.go(first.base);
+    ASSERT_TRUE(spin_until([&] { return h.count(-12) == 1; }));
+    EXPECT_EQ(notice(0)["error"], "certificate");
+    EXPECT_EQ(notice(0)["url"], first.base);
+
+    zb::trust_host("127.0.0.1");
+    h.go(first.base);
+    ASSERT_TRUE(spin_until([&] { return h.eval("document.title") == kOk + "\"secure\""; }));
+    EXPECT_EQ(h.count(-12), 1u);
+
+    // A different certificate later is not the one the application accepted.
+    h.go(second.base);
+    ASSERT_TRUE(spin_until([&] { return h.count(-12) == 2; }));
+    EXPECT_EQ(notice(1)["error"], "certificate");
+    EXPECT_EQ(notice(1)["url"], second.base);
+    spin_until([] { return false; }, 300);
+    EXPECT_EQ(h.eval("location.href"), kOk + nlohmann::json(first.base).dump()); // still the first server's page
+    zb::forget_trusted_hosts();
 }
