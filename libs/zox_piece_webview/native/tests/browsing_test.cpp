@@ -229,11 +229,13 @@ TEST(BrowsingNative, JavaScriptDialogsAreAnsweredByThePiece) {
 
     // A dialog open when the view goes is refused, so the page is not left waiting.
     const std::size_t before = h.count(-11);
-    h.start_eval("String(confirm('left open'))");
+    const double left = h.start_eval("String(confirm('left open'))");
     ASSERT_TRUE(h.prompt(before));
     EXPECT_EQ(platform::webkit::waiting_prompts(h.webkit()), 1u);
     zw::native::dismiss_browsing(h.view);
     EXPECT_EQ(platform::webkit::waiting_prompts(h.webkit()), 0u);
+    ASSERT_TRUE(spin_until([&] { return h.count(left) > 0; }));
+    EXPECT_EQ(h.seen->of(left).front().text, kOk + "\"false\"");
 }
 
 TEST(BrowsingNative, AFileChooserTakesOnlyWhatThePageAllows) {
@@ -330,12 +332,21 @@ TEST(BrowsingNative, ACancelledDownloadLeavesTheUsersFileAlone) {
     ASSERT_TRUE(report);
     const std::uint64_t id = (*report)["id"];
     std::vector<std::string> failed;
+    std::uint64_t received = 0;
     zb::register_download(id, [&](const zb::DownloadEvent &e) {
         if (const auto *x = std::get_if<zb::DownloadFailed>(&e))
             failed.push_back(x->message);
+        else if (const auto *p = std::get_if<zb::DownloadProgress>(&e))
+            received = p->received;
     });
     h.answer(id, nlohmann::json{{"ok", true}, {"paths", {(dir / "data.bin").string()}}}.dump());
-    spin_until([] { return false; }, 500);
+    // The progress timer reports what has come so far.
+    ASSERT_TRUE(spin_until([&] { return received > 0; }));
+    // Beside the user's file only the download's own (the engine's partial name is built on ours).
+    for (const auto &e : fs::directory_iterator(dir))
+        if (e.path().filename() != "data.bin") {
+            EXPECT_TRUE(e.path().filename().string().starts_with(".data.bin.")) << e.path();
+        }
     zb::cancel_download(id);
     ASSERT_TRUE(spin_until([&] { return !failed.empty(); }));
     EXPECT_EQ(failed.front(), "canceled");
