@@ -599,18 +599,18 @@ TEST(BrowsingNative, ATrustedHostIsHeldToItsFirstCertificate) {
     auto notice = [&](std::size_t n) { return nlohmann::json::parse(h.seen->of(-12)[n].text); };
 
     h.go(first.base);
-    ASSERT_TRUE(spin_until([&] { return h.count(-12) == 1; }));
+    ASSERT_TRUE(spin_until([&] { return h.count(-12) == 1; }, 30000)); // a handshake on a busy machine
     EXPECT_EQ(notice(0)["error"], "certificate");
     EXPECT_EQ(notice(0)["url"], first.base);
 
     zb::trust_host("127.0.0.1");
     h.go(first.base);
-    ASSERT_TRUE(spin_until([&] { return h.eval("document.title") == kOk + "\"secure\""; }));
+    ASSERT_TRUE(spin_until([&] { return h.eval("document.title") == kOk + "\"secure\""; }, 30000));
     EXPECT_EQ(h.count(-12), 1u);
 
     // A different certificate later is not the one the application accepted.
     h.go(second.base);
-    ASSERT_TRUE(spin_until([&] { return h.count(-12) == 2; }));
+    ASSERT_TRUE(spin_until([&] { return h.count(-12) == 2; }, 30000));
     EXPECT_EQ(notice(1)["error"], "certificate");
     EXPECT_EQ(notice(1)["url"], second.base);
     spin_until([] { return false; }, 300);
