@@ -60,8 +60,15 @@ gboolean on_script_dialog(WebKitWebView *view, WebKitScriptDialog *dialog, gpoin
             webkit_script_dialog_confirm_set_confirmed(dialog, f.ok);
         else if (type == WEBKIT_SCRIPT_DIALOG_PROMPT && f.ok)
             webkit_script_dialog_prompt_set_text(dialog, f.text.value_or("").c_str());
-        webkit_script_dialog_close(dialog);
-        webkit_script_dialog_unref(dialog);
+        // Closed from the loop, never inside the signal that asked.
+        g_idle_add(
+            [](gpointer d) {
+                auto *dialog = static_cast<WebKitScriptDialog *>(d);
+                webkit_script_dialog_close(dialog);
+                webkit_script_dialog_unref(dialog);
+                return G_SOURCE_REMOVE;
+            },
+            dialog);
     });
     cb->dialog(id, ask);
     return TRUE;
