@@ -539,7 +539,13 @@ TEST(BrowsingNative, ATrustedHostIsHeldToItsFirstCertificate) {
     auto notice = [&](std::size_t n) { return nlohmann::json::parse(h.seen->of(-12)[n].text); };
 
     h.go(first.base);
-    ASSERT_TRUE(spin_until([&] { return h.count(-12) == 1; }, 30000)); // a handshake on a busy machine
+    auto events = [&] {
+        std::string out;
+        for (const auto &e : h.seen->events)
+            out += std::to_string(e.number) + " " + e.text + "\n";
+        return out;
+    };
+    ASSERT_TRUE(spin_until([&] { return h.count(-12) == 1; }, 30000)) << events(); // a handshake on a busy machine
     EXPECT_EQ(notice(0)["error"], "certificate");
     EXPECT_EQ(notice(0)["url"], first.base);
 
