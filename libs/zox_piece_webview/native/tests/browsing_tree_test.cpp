@@ -97,6 +97,16 @@ TEST(WholeTreeBrowsing, TheApplicationsHandlersAnswerThePage) {
                 finished.push_back(f->path);
         });
     };
+    const fs::path picked = downloads.parent_path() / "whole-tree-picked.png";
+    std::ofstream(picked) << "png";
+    handlers.files = [&](const zb::FileChooserRequest &, zb::FileChooserResponder responder) {
+        asked.push_back("files");
+        responder.choose({picked.string()});
+    };
+    handlers.auth = [&](const zb::AuthRequest &r, zb::AuthResponder responder) {
+        asked.push_back("sign in " + r.realm);
+        responder.sign_in("u", "p");
+    };
     zox_reactive::Signal<std::string> url(site.url("/page.html"));
     bool loaded = false;
     zw::JsHandle js = zox_reactive::Scope::root().enter([] { return zw::JsHandle(); });
@@ -124,6 +134,23 @@ TEST(WholeTreeBrowsing, TheApplicationsHandlersAnswerThePage) {
     ASSERT_TRUE(**confirmed);
     EXPECT_EQ(***confirmed, "\"true\"");
     EXPECT_EQ(asked, std::vector<std::string>{"go?@127.0.0.1"});
+
+
+    // Answered at once, inside the engine's own call: a chosen file and a sign-in.
+    auto page = [&](const std::string &expr) {
+        auto out = std::make_shared<std::optional<zw::EvalResult>>();
+        zox_core::present::task(eval_into(js.eval(expr), out));
+        EXPECT_TRUE(spin_until([&] { return out->has_value(); }));
+        return out->has_value() && **out ? ***out : std::string("<failed>");
+    };
+    page("(document.getElementById('f').addEventListener('change', (e) => { document.title = e.target.files[0].name; }), 'x')");
+    page("(document.getElementById('f').click(), 'x')");
+    ASSERT_TRUE(spin_until([&] { return page("document.title") == "\"whole-tree-picked.png\""; }));
+    loaded = false;
+    url.set(site.url("/auth"));
+    zox_reactive::flush_sync();
+    ASSERT_TRUE(spin_until([&] { return loaded && page("document.title") == "\"signed in\""; }));
+    EXPECT_EQ(asked, (std::vector<std::string>{"go?@127.0.0.1", "files", "sign in zox"}));
 
     // Two attachments of one name: the second lands beside the first.
     url.set(site.url("/attachment"));
