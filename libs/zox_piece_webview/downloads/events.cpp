@@ -45,6 +45,11 @@ void set_download_canceller(std::function<void(std::uint64_t)> cancel) { state()
 bool open_download(const std::string &path) { return state().open && state().open(path); }
 void set_download_opener(std::function<bool(const std::string &)> open) { state().open = std::move(open); }
 
+bool downloads_available() { return static_cast<bool>(state().cancel); }
+zox_spec::Support download_support() {
+    return downloads_available() ? zox_spec::Support::Native : zox_spec::Support::Unsupported;
+}
+
 void remove_download(const std::string &path) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);

@@ -1,6 +1,8 @@
 #pragma once
 // What a download tells the application, and the per-thread table of the
 // callbacks that hear it, keyed by the download's prompt id.
+#include "zox_spec/support/cap.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -42,5 +44,10 @@ bool open_download(const std::string &path);
 void set_download_opener(std::function<bool(const std::string &)> open);
 // Deletes the file, whatever stands in the way.
 void remove_download(const std::string &path);
+
+// Whether the engine can download: true once its adapter installed itself.
+bool downloads_available();
+// Native (0) when it can, unsupported (2) otherwise.
+zox_spec::Support download_support();
 
 } // namespace zox_piece_webview::browsing

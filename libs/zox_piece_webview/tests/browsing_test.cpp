@@ -372,7 +372,9 @@ TEST(Downloads, APartialFileNeverTouchesWhatItDidNotMake) {
 TEST(Downloads, EventsReachTheirCallbackUntilTheEnd) {
     std::vector<std::string> heard;
     std::vector<std::uint64_t> cancelled;
+    EXPECT_EQ(zb::download_support(), zox_spec::Support::Unsupported); // no engine adapter here
     zb::set_download_canceller([&](std::uint64_t id) { cancelled.push_back(id); });
+    EXPECT_EQ(zb::download_support(), zox_spec::Support::Native);
     zb::register_download(40, [&](const zb::DownloadEvent &e) {
         if (const auto *p = std::get_if<zb::DownloadProgress>(&e))
             heard.push_back("progress " + std::to_string(p->received));
@@ -390,6 +392,13 @@ TEST(Downloads, EventsReachTheirCallbackUntilTheEnd) {
     EXPECT_EQ(cancelled, std::vector<std::uint64_t>{40});
     EXPECT_FALSE(zb::download_known(40));
     zb::set_download_canceller(nullptr);
+    // A removal whatever stands in the way: a missing file is no error.
+    const fs::path dir = scratch("remove");
+    touch(dir / "done.txt");
+    zb::remove_download((dir / "done.txt").string());
+    zb::remove_download((dir / "done.txt").string());
+    EXPECT_FALSE(fs::exists(dir / "done.txt"));
+    EXPECT_FALSE(zb::open_download((dir / "x.txt").string())); // no opener installed
 }
 
 TEST(TrustedHosts, HoldAHostToItsFirstCertificate) {
