@@ -20,7 +20,8 @@ MenuState *state_of(WebKitWebView *view) {
 std::optional<guint> find_stock(WebKitContextMenu *menu, WebKitContextMenuAction action) {
     const guint n = webkit_context_menu_get_n_items(menu);
     for (guint i = 0; i < n; ++i)
-        if (webkit_context_menu_item_get_stock_action(webkit_context_menu_get_item_at_position(menu, i)) == action)
+        if (webkit_context_menu_item_get_stock_action(webkit_context_menu_get_item_at_position(menu, i)) ==
+            action)
             return i;
     return std::nullopt;
 }
@@ -67,7 +68,8 @@ void on_open_background(GSimpleAction *, GVariant *, gpointer data) {
 
 void attach_context_menu(WebKitWebView *view, ContextMenuOptions options, ContextMenuCallbacks callbacks) {
     auto *s = new MenuState{std::move(options), std::move(callbacks)};
-    g_object_set_data_full(G_OBJECT(view), "zox-context-menu", s, [](gpointer p) { delete static_cast<MenuState *>(p); });
+    g_object_set_data_full(G_OBJECT(view), "zox-context-menu", s,
+                           [](gpointer p) { delete static_cast<MenuState *>(p); });
     g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
 }
 
@@ -105,8 +107,9 @@ bool fill_context_menu(WebKitWebView *view, WebKitContextMenu *menu, WebKitHitTe
             const std::string name = "zox-entry-" + std::to_string(*it);
             GSimpleAction *action = g_simple_action_new(name.c_str(), nullptr);
             auto *chosen = new Chosen{alive, s, *it, h};
-            g_signal_connect_data(action, "activate", G_CALLBACK(on_entry), chosen,
-                                  [](gpointer p, GClosure *) { delete static_cast<Chosen *>(p); }, GConnectFlags(0));
+            g_signal_connect_data(
+                action, "activate", G_CALLBACK(on_entry), chosen,
+                [](gpointer p, GClosure *) { delete static_cast<Chosen *>(p); }, GConnectFlags(0));
             WebKitContextMenuItem *item = webkit_context_menu_item_new_from_gaction(
                 G_ACTION(action), s->options.entries[*it].title.c_str(), nullptr);
             webkit_context_menu_insert(menu, item, 0);
@@ -124,15 +127,17 @@ bool fill_context_menu(WebKitWebView *view, WebKitContextMenu *menu, WebKitHitTe
             GAction *renamed_action = webkit_context_menu_item_get_gaction(renamed);
             (void)open_link;
             GSimpleAction *background = g_simple_action_new("zox-open-background", nullptr);
-            auto *o = new OpenBackground{s, renamed_action ? G_ACTION(g_object_ref(renamed_action)) : nullptr};
-            g_signal_connect_data(background, "activate", G_CALLBACK(on_open_background), o,
-                                  [](gpointer p, GClosure *) {
-                                      auto *ob = static_cast<OpenBackground *>(p);
-                                      if (ob->open_link)
-                                          g_object_unref(ob->open_link);
-                                      delete ob;
-                                  },
-                                  GConnectFlags(0));
+            auto *o =
+                new OpenBackground{s, renamed_action ? G_ACTION(g_object_ref(renamed_action)) : nullptr};
+            g_signal_connect_data(
+                background, "activate", G_CALLBACK(on_open_background), o,
+                [](gpointer p, GClosure *) {
+                    auto *ob = static_cast<OpenBackground *>(p);
+                    if (ob->open_link)
+                        g_object_unref(ob->open_link);
+                    delete ob;
+                },
+                GConnectFlags(0));
             WebKitContextMenuItem *item = webkit_context_menu_item_new_from_gaction(
                 G_ACTION(background), s->options.tab_labels->second.c_str(), nullptr);
             webkit_context_menu_insert(menu, item, static_cast<gint>(*at) + 1);

@@ -16,8 +16,8 @@ namespace {
 struct Record {
     WebKitDownload *download = nullptr;
     std::shared_ptr<DownloadCallbacks> callbacks;
-    std::uint64_t id = 0;      // 0 until a destination was asked for
-    bool destination = false;  // set: the engine writes
+    std::uint64_t id = 0;     // 0 until a destination was asked for
+    bool destination = false; // set: the engine writes
     bool ended = false;
 };
 
@@ -34,7 +34,8 @@ State &state() {
 std::shared_ptr<DownloadCallbacks> callbacks_of(WebKitWebView *view) {
     if (!view)
         return nullptr;
-    auto *held = static_cast<std::shared_ptr<DownloadCallbacks> *>(g_object_get_data(G_OBJECT(view), "zox-downloads"));
+    auto *held =
+        static_cast<std::shared_ptr<DownloadCallbacks> *>(g_object_get_data(G_OBJECT(view), "zox-downloads"));
     return held ? *held : nullptr;
 }
 
@@ -68,7 +69,8 @@ gboolean tick(gpointer) {
     const auto records = state().records;
     for (const auto &r : records)
         if (r->destination && !r->ended && r->callbacks->progress)
-            r->callbacks->progress(r->id, webkit_download_get_received_data_length(r->download), total_of(r->download));
+            r->callbacks->progress(r->id, webkit_download_get_received_data_length(r->download),
+                                   total_of(r->download));
     return G_SOURCE_CONTINUE;
 }
 
@@ -154,7 +156,8 @@ void on_finished(WebKitDownload *download, gpointer) {
     if (!id)
         return;
     if (callbacks->progress)
-        callbacks->progress(id, received, received > 0 ? std::optional<std::uint64_t>(received) : std::nullopt);
+        callbacks->progress(id, received,
+                            received > 0 ? std::optional<std::uint64_t>(received) : std::nullopt);
     if (callbacks->finished)
         callbacks->finished(id, path);
 }
@@ -172,7 +175,8 @@ void on_download_started(WebKitNetworkSession *, WebKitDownload *download, gpoin
     g_signal_connect(download, "finished", G_CALLBACK(on_finished), r.get());
 }
 
-gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type, gpointer data) {
+gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
         return FALSE;
     auto *callbacks = static_cast<std::shared_ptr<DownloadCallbacks> *>(data);
@@ -190,9 +194,15 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKi
             ask.content_disposition = cd;
     ask.can_show = webkit_response_policy_decision_is_mime_type_supported(rd);
     switch ((*callbacks)->response(ask)) {
-    case ResponseAnswer::Show: webkit_policy_decision_use(decision); break;
-    case ResponseAnswer::Ignore: webkit_policy_decision_ignore(decision); break;
-    case ResponseAnswer::Download: webkit_policy_decision_download(decision); break;
+    case ResponseAnswer::Show:
+        webkit_policy_decision_use(decision);
+        break;
+    case ResponseAnswer::Ignore:
+        webkit_policy_decision_ignore(decision);
+        break;
+    case ResponseAnswer::Download:
+        webkit_policy_decision_download(decision);
+        break;
     }
     return TRUE;
 }
@@ -200,7 +210,8 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKi
 } // namespace
 
 void attach_downloads(WebKitWebView *view, DownloadCallbacks callbacks) {
-    auto *held = new std::shared_ptr<DownloadCallbacks>(std::make_shared<DownloadCallbacks>(std::move(callbacks)));
+    auto *held =
+        new std::shared_ptr<DownloadCallbacks>(std::make_shared<DownloadCallbacks>(std::move(callbacks)));
     g_object_set_data_full(G_OBJECT(view), "zox-downloads", held,
                            [](gpointer p) { delete static_cast<std::shared_ptr<DownloadCallbacks> *>(p); });
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), held);
@@ -218,14 +229,17 @@ bool cancel_download(std::uint64_t id) {
     return false;
 }
 
-std::size_t active_downloads() { return state().records.size(); }
+std::size_t active_downloads() {
+    return state().records.size();
+}
 
 bool openable(const std::string &path) {
     GFile *file = g_file_new_for_path(path.c_str());
-    GFileInfo *info = g_file_query_info(file,
-                                        G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE "," G_FILE_ATTRIBUTE_STANDARD_TYPE ","
-                                        G_FILE_ATTRIBUTE_ACCESS_CAN_EXECUTE,
-                                        G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr);
+    GFileInfo *info =
+        g_file_query_info(file,
+                          G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE "," G_FILE_ATTRIBUTE_STANDARD_TYPE
+                                                                 "," G_FILE_ATTRIBUTE_ACCESS_CAN_EXECUTE,
+                          G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr);
     g_object_unref(file);
     if (!info)
         return false;
@@ -233,10 +247,11 @@ bool openable(const std::string &path) {
               !g_file_info_get_attribute_boolean(info, G_FILE_ATTRIBUTE_ACCESS_CAN_EXECUTE);
     const char *type = g_file_info_get_content_type(info);
     if (ok && type) {
-        for (const char *refused : {"application/x-executable", "application/x-sharedlib", "application/x-desktop",
-                                    "application/x-shellscript", "application/x-msdownload",
-                                    "application/vnd.microsoft.portable-executable", "application/x-ms-dos-executable",
-                                    "application/vnd.appimage", "application/x-pie-executable"})
+        for (const char *refused :
+             {"application/x-executable", "application/x-sharedlib", "application/x-desktop",
+              "application/x-shellscript", "application/x-msdownload",
+              "application/vnd.microsoft.portable-executable", "application/x-ms-dos-executable",
+              "application/vnd.appimage", "application/x-pie-executable"})
             if (g_content_type_is_a(type, refused))
                 ok = false;
     }
@@ -250,8 +265,10 @@ bool open_download(const std::string &path) {
     if (!openable(path))
         return false;
     GFile *file = g_file_new_for_path(path.c_str());
-    GFileInfo *info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
-    GAppInfo *app = info ? g_app_info_get_default_for_type(g_file_info_get_content_type(info), FALSE) : nullptr;
+    GFileInfo *info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE,
+                                        nullptr, nullptr);
+    GAppInfo *app =
+        info ? g_app_info_get_default_for_type(g_file_info_get_content_type(info), FALSE) : nullptr;
     bool launched = false;
     if (app) {
         GList files{file, nullptr, nullptr};

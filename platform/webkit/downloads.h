@@ -30,7 +30,8 @@ struct DownloadCallbacks {
     std::function<ResponseAnswer(const ResponseAsk &)> response;
     // Answered with finish_prompt: a path in "paths" saves there, anything else cancels.
     std::function<void(std::uint64_t id, const DownloadAsk &)> destination;
-    std::function<void(std::uint64_t id, std::uint64_t received, std::optional<std::uint64_t> total)> progress;
+    std::function<void(std::uint64_t id, std::uint64_t received, std::optional<std::uint64_t> total)>
+        progress;
     std::function<void(std::uint64_t id, const std::string &path)> finished;
     std::function<void(std::uint64_t id, const std::string &message)> failed;
 };

@@ -19,36 +19,50 @@ std::optional<std::string_view> load_error_kind(const GError *error) {
         return "other";
     }
     if (domain == WEBKIT_MEDIA_ERROR)
-        return code == WEBKIT_MEDIA_ERROR_WILL_HANDLE_LOAD ? std::nullopt : std::optional<std::string_view>("other");
+        return code == WEBKIT_MEDIA_ERROR_WILL_HANDLE_LOAD ? std::nullopt
+                                                           : std::optional<std::string_view>("other");
     if (domain == WEBKIT_NETWORK_ERROR) {
         switch (code) {
-        case WEBKIT_NETWORK_ERROR_CANCELLED: return std::nullopt;
-        case WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL: return "unsupported";
-        case WEBKIT_NETWORK_ERROR_TRANSPORT: return "connection";
-        default: return "other";
+        case WEBKIT_NETWORK_ERROR_CANCELLED:
+            return std::nullopt;
+        case WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL:
+            return "unsupported";
+        case WEBKIT_NETWORK_ERROR_TRANSPORT:
+            return "connection";
+        default:
+            return "other";
         }
     }
     if (domain == G_RESOLVER_ERROR)
         return "host-not-found";
     if (domain == G_IO_ERROR) {
         switch (code) {
-        case G_IO_ERROR_CANCELLED: return std::nullopt;
-        case G_IO_ERROR_TIMED_OUT: return "timeout";
+        case G_IO_ERROR_CANCELLED:
+            return std::nullopt;
+        case G_IO_ERROR_TIMED_OUT:
+            return "timeout";
         case G_IO_ERROR_CONNECTION_REFUSED:
         case G_IO_ERROR_HOST_UNREACHABLE:
-        case G_IO_ERROR_CONNECTION_CLOSED: return "connection";
-        case G_IO_ERROR_NETWORK_UNREACHABLE: return "offline";
-        case G_IO_ERROR_HOST_NOT_FOUND: return "host-not-found";
-        case G_IO_ERROR_NOT_SUPPORTED: return "unsupported";
-        default: return "other";
+        case G_IO_ERROR_CONNECTION_CLOSED:
+            return "connection";
+        case G_IO_ERROR_NETWORK_UNREACHABLE:
+            return "offline";
+        case G_IO_ERROR_HOST_NOT_FOUND:
+            return "host-not-found";
+        case G_IO_ERROR_NOT_SUPPORTED:
+            return "unsupported";
+        default:
+            return "other";
         }
     }
     if (domain == G_TLS_ERROR) {
         switch (code) {
         case G_TLS_ERROR_BAD_CERTIFICATE:
         case G_TLS_ERROR_CERTIFICATE_REQUIRED:
-        case G_TLS_ERROR_BAD_CERTIFICATE_PASSWORD: return "certificate";
-        default: return "secure";
+        case G_TLS_ERROR_BAD_CERTIFICATE_PASSWORD:
+            return "certificate";
+        default:
+            return "secure";
         }
     }
     return "other";
@@ -61,7 +75,8 @@ gboolean on_load_failed(WebKitWebView *, WebKitLoadEvent, const char *uri, GErro
     if (!kind)
         return FALSE;
     auto *failed = static_cast<std::function<void(const LoadFailure &)> *>(data);
-    (*failed)(LoadFailure{uri ? uri : "", std::string(*kind), error ? error->code : 0, error ? error->message : ""});
+    (*failed)(LoadFailure{uri ? uri : "", std::string(*kind), error ? error->code : 0,
+                          error ? error->message : ""});
     return FALSE; // the engine still shows its error page
 }
 
@@ -69,8 +84,9 @@ gboolean on_load_failed(WebKitWebView *, WebKitLoadEvent, const char *uri, GErro
 
 void attach_load_errors(WebKitWebView *view, std::function<void(const LoadFailure &)> failed) {
     auto *cb = new std::function<void(const LoadFailure &)>(std::move(failed));
-    g_object_set_data_full(G_OBJECT(view), "zox-load-errors", cb,
-                           [](gpointer p) { delete static_cast<std::function<void(const LoadFailure &)> *>(p); });
+    g_object_set_data_full(G_OBJECT(view), "zox-load-errors", cb, [](gpointer p) {
+        delete static_cast<std::function<void(const LoadFailure &)> *>(p);
+    });
     g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), cb);
 }
 
@@ -88,7 +104,8 @@ std::string system_version() {
 
 void apply_user_agent(WebKitSettings *settings, const std::string &custom) {
     if (custom.empty()) {
-        webkit_settings_set_user_agent_with_application_details(settings, "Version", system_version().c_str());
+        webkit_settings_set_user_agent_with_application_details(settings, "Version",
+                                                                system_version().c_str());
         return;
     }
     const auto start = custom.find_first_not_of(" \t\r\n\f\v");

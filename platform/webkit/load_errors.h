@@ -14,7 +14,8 @@ namespace platform::webkit {
 
 struct LoadFailure {
     std::string uri;
-    std::string kind; // "offline", "host-not-found", "timeout", "connection", "certificate", "secure", "unsupported", "other"
+    std::string kind; // "offline", "host-not-found", "timeout", "connection", "certificate", "secure",
+                      // "unsupported", "other"
     std::int64_t code = 0;
     std::string message;
 };

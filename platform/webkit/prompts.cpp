@@ -24,7 +24,9 @@ State &state() {
     return s;
 }
 
-std::string text(const char *s) { return s ? s : ""; }
+std::string text(const char *s) {
+    return s ? s : "";
+}
 
 // "scheme://host[:port]" of the view's page.
 std::string origin_of(WebKitWebView *view) {
@@ -108,7 +110,8 @@ gboolean on_authenticate(WebKitWebView *view, WebKitAuthenticationRequest *reque
     auto *cb = static_cast<PromptCallbacks *>(data);
     const WebKitAuthenticationScheme scheme = webkit_authentication_request_get_scheme(request);
     const bool asked = scheme == WEBKIT_AUTHENTICATION_SCHEME_HTTP_BASIC ||
-                       scheme == WEBKIT_AUTHENTICATION_SCHEME_HTTP_DIGEST || scheme == WEBKIT_AUTHENTICATION_SCHEME_NTLM;
+                       scheme == WEBKIT_AUTHENTICATION_SCHEME_HTTP_DIGEST ||
+                       scheme == WEBKIT_AUTHENTICATION_SCHEME_NTLM;
     if (!asked || !cb->auth)
         return FALSE; // the engine's own handling
     AuthAsk ask;
@@ -119,8 +122,8 @@ gboolean on_authenticate(WebKitWebView *view, WebKitAuthenticationRequest *reque
     g_object_ref(request);
     const std::uint64_t id = hold_prompt(view, [request](const PromptFinish &f) {
         if (f.ok && f.user && f.password) {
-            WebKitCredential *credential =
-                webkit_credential_new(f.user->c_str(), f.password->c_str(), WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION);
+            WebKitCredential *credential = webkit_credential_new(f.user->c_str(), f.password->c_str(),
+                                                                 WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION);
             webkit_authentication_request_authenticate(request, credential);
             webkit_credential_free(credential);
         } else {
@@ -151,8 +154,8 @@ gboolean on_permission(WebKitWebView *view, WebKitPermissionRequest *request, gp
     return TRUE;
 }
 
-gboolean on_tls_errors(WebKitWebView *view, const char *failing_uri, GTlsCertificate *certificate, GTlsCertificateFlags,
-                       gpointer data) {
+gboolean on_tls_errors(WebKitWebView *view, const char *failing_uri, GTlsCertificate *certificate,
+                       GTlsCertificateFlags, gpointer data) {
     auto *cb = static_cast<PromptCallbacks *>(data);
     if (!cb->certificate)
         return FALSE;
@@ -169,8 +172,8 @@ gboolean on_tls_errors(WebKitWebView *view, const char *failing_uri, GTlsCertifi
         g_byte_array_unref(der);
     }
     if (!ask.host.empty() && cb->certificate(ask)) {
-        webkit_network_session_allow_tls_certificate_for_host(webkit_web_view_get_network_session(view), certificate,
-                                                              ask.host.c_str());
+        webkit_network_session_allow_tls_certificate_for_host(webkit_web_view_get_network_session(view),
+                                                              certificate, ask.host.c_str());
         webkit_web_view_load_uri(view, ask.uri.c_str());
     }
     return TRUE;
@@ -180,7 +183,8 @@ gboolean on_tls_errors(WebKitWebView *view, const char *failing_uri, GTlsCertifi
 
 void attach_prompts(WebKitWebView *view, PromptCallbacks callbacks) {
     auto *cb = new PromptCallbacks(std::move(callbacks));
-    g_object_set_data_full(G_OBJECT(view), "zox-prompts", cb, [](gpointer p) { delete static_cast<PromptCallbacks *>(p); });
+    g_object_set_data_full(G_OBJECT(view), "zox-prompts", cb,
+                           [](gpointer p) { delete static_cast<PromptCallbacks *>(p); });
     g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), cb);
     g_signal_connect(view, "run-file-chooser", G_CALLBACK(on_file_chooser), cb);
     g_signal_connect(view, "authenticate", G_CALLBACK(on_authenticate), cb);

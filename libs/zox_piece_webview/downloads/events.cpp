@@ -19,7 +19,9 @@ State &state() {
 
 } // namespace
 
-void register_download(std::uint64_t id, DownloadCallback callback) { state().callbacks[id] = std::move(callback); }
+void register_download(std::uint64_t id, DownloadCallback callback) {
+    state().callbacks[id] = std::move(callback);
+}
 
 void download_event(std::uint64_t id, const DownloadEvent &event) {
     auto it = state().callbacks.find(id);
@@ -32,7 +34,9 @@ void download_event(std::uint64_t id, const DownloadEvent &event) {
         callback(event);
 }
 
-bool download_known(std::uint64_t id) { return state().callbacks.contains(id); }
+bool download_known(std::uint64_t id) {
+    return state().callbacks.contains(id);
+}
 
 void cancel_download(std::uint64_t id) {
     if (!download_known(id) || !state().cancel)
@@ -40,12 +44,20 @@ void cancel_download(std::uint64_t id) {
     state().cancel(id);
 }
 
-void set_download_canceller(std::function<void(std::uint64_t)> cancel) { state().cancel = std::move(cancel); }
+void set_download_canceller(std::function<void(std::uint64_t)> cancel) {
+    state().cancel = std::move(cancel);
+}
 
-bool open_download(const std::string &path) { return state().open && state().open(path); }
-void set_download_opener(std::function<bool(const std::string &)> open) { state().open = std::move(open); }
+bool open_download(const std::string &path) {
+    return state().open && state().open(path);
+}
+void set_download_opener(std::function<bool(const std::string &)> open) {
+    state().open = std::move(open);
+}
 
-bool downloads_available() { return static_cast<bool>(state().cancel); }
+bool downloads_available() {
+    return static_cast<bool>(state().cancel);
+}
 zox_spec::Support download_support() {
     return downloads_available() ? zox_spec::Support::Native : zox_spec::Support::Unsupported;
 }

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <cstdio>
 #include <random>
 #include <utility>
 
@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool space(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool space(char32_t c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // Code points of UTF-8 text; a malformed byte is dropped.
 std::u32string decode(std::string_view s) {
@@ -138,8 +140,8 @@ std::string sanitize_file_name(std::string_view name, std::string_view fallback)
     std::u32string s = decode(name);
     trim(s, space);
     std::erase_if(s, [](char32_t c) {
-        return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == '"' || c == '*' || c == ':' || c == '<' || c == '>' ||
-               c == '?' || c == '|';
+        return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == '"' || c == '*' || c == ':' || c == '<' ||
+               c == '>' || c == '?' || c == '|';
     });
     trim(s, [](char32_t c) { return c == '.' || c == ' '; });
     if (s.empty())
@@ -208,7 +210,10 @@ std::string local_resource_name(std::string_view url) {
     std::string out;
     for (std::size_t i = 0; i < url.size(); ++i) {
         auto hex = [](char c) {
-            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
         };
         if (url[i] == '%' && i + 2 < url.size() && hex(url[i + 1]) >= 0 && hex(url[i + 2]) >= 0) {
             out += static_cast<char>(hex(url[i + 1]) * 16 + hex(url[i + 2]));
@@ -224,7 +229,8 @@ PartialFile::PartialFile(fs::path temp, fs::path destination)
     : temp_(std::move(temp)), destination_(std::move(destination)), live_(true) {}
 
 PartialFile::PartialFile(PartialFile &&o) noexcept
-    : temp_(std::move(o.temp_)), destination_(std::move(o.destination_)), live_(std::exchange(o.live_, false)) {}
+    : temp_(std::move(o.temp_)), destination_(std::move(o.destination_)),
+      live_(std::exchange(o.live_, false)) {}
 
 PartialFile &PartialFile::operator=(PartialFile &&o) noexcept {
     if (this != &o) {
@@ -236,7 +242,9 @@ PartialFile &PartialFile::operator=(PartialFile &&o) noexcept {
     return *this;
 }
 
-PartialFile::~PartialFile() { discard(); }
+PartialFile::~PartialFile() {
+    discard();
+}
 
 std::expected<PartialFile, std::string> PartialFile::beside(const fs::path &destination) {
     const fs::path dir = destination.parent_path().empty() ? fs::path(".") : destination.parent_path();

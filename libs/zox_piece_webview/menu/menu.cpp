@@ -15,7 +15,8 @@ std::optional<WebMenuAction> parse_menu_action(std::string_view text) {
     if (!j.is_object())
         return std::nullopt;
     WebMenuAction a;
-    for (auto [key, out] : {std::pair{"id", &a.id}, std::pair{"url", &a.url}, std::pair{"document", &a.document}}) {
+    for (auto [key, out] :
+         {std::pair{"id", &a.id}, std::pair{"url", &a.url}, std::pair{"document", &a.document}}) {
         auto it = j.find(key);
         if (it == j.end() || !it->is_string())
             return std::nullopt;

@@ -52,9 +52,9 @@ zox_spec::Event event(const WebMenuAction &action);
 // Which entries a menu shows and which of the engine's own items they replace.
 struct MenuPlan {
     std::vector<std::size_t> entries; // indexes of the shown entries, in order
-    bool replace_link = false;         // the engine's open-link-in-new-window item
-    bool replace_image = false;        // its open-image item
-    bool replace_download = false;     // its download-image item
+    bool replace_link = false;        // the engine's open-link-in-new-window item
+    bool replace_image = false;       // its open-image item
+    bool replace_download = false;    // its download-image item
 };
 // The menu's stock items tell what was hit; an editable hit offers nothing.
 MenuPlan plan_menu(const std::vector<WebMenuItem> &entries, const Hit &hit, bool link_item, bool image_item,

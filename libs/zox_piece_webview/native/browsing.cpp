@@ -47,18 +47,23 @@ State &state() {
     return s;
 }
 
-WebKitWebView *webkit_of(NativeView view) { return WEBKIT_WEB_VIEW(reinterpret_cast<GtkWidget *>(view.raw)); }
+WebKitWebView *webkit_of(NativeView view) {
+    return WEBKIT_WEB_VIEW(reinterpret_cast<GtkWidget *>(view.raw));
+}
 
 void emit(NativeView view, std::string_view name, double number, std::string text) {
-    zox_toolkit_appkit::emit_for(zox_toolkit_appkit::widget_of(view), Event(Event::Custom{name, std::move(text), number}));
+    zox_toolkit_appkit::emit_for(zox_toolkit_appkit::widget_of(view),
+                                 Event(Event::Custom{name, std::move(text), number}));
 }
 
 void emit_prompt(NativeView view, const br::PromptReport &report) {
     emit(view, "webview:prompt", -11, br::to_json(report));
 }
 
-void emit_load_error(NativeView view, std::string url, br::LoadErrorKind kind, std::int64_t code, std::string text) {
-    emit(view, "webview:notice", -12, br::to_json(br::Notice{br::LoadError{std::move(url), kind, code, std::move(text)}}));
+void emit_load_error(NativeView view, std::string url, br::LoadErrorKind kind, std::int64_t code,
+                     std::string text) {
+    emit(view, "webview:notice", -12,
+         br::to_json(br::Notice{br::LoadError{std::move(url), kind, code, std::move(text)}}));
 }
 
 wk::PromptFinish to_finish(const br::Resolution &r) {
@@ -88,29 +93,32 @@ wk::PromptFinish download_destination(std::uint64_t id, const br::Resolution &r)
 }
 
 // The engine cannot download the local scheme: the provider's answer is written here.
-void local_download(NativeView view, std::uint64_t provider, const std::string &url, const std::string &mime) {
+void local_download(NativeView view, std::uint64_t provider, const std::string &url,
+                    const std::string &mime) {
     auto id_cell = std::make_shared<std::uint64_t>(0);
-    const std::uint64_t id = wk::hold_prompt(webkit_of(view), [provider, url, id_cell](const wk::PromptFinish &f) {
-        const std::uint64_t id = *id_cell;
-        if (!f.ok || f.paths.empty())
-            return; // refused: nothing is fetched
-        const resources::ResourceResponse r = resources::respond(provider, url, "GET", "");
-        if (r.status >= 400) {
-            br::download_event(id, br::DownloadFailed{"HTTP " + std::to_string(r.status)});
-            return;
-        }
-        auto partial = br::PartialFile::beside(f.paths.front());
-        const std::string body = r.body ? *r.body : std::string();
-        std::expected<void, std::string> done = partial ? partial->write(body) : std::unexpected(partial.error());
-        if (done)
-            done = partial->commit();
-        if (!done) {
-            br::download_event(id, br::DownloadFailed{done.error()});
-            return;
-        }
-        br::download_event(id, br::DownloadProgress{body.size(), body.size()});
-        br::download_event(id, br::DownloadFinished{f.paths.front()});
-    });
+    const std::uint64_t id =
+        wk::hold_prompt(webkit_of(view), [provider, url, id_cell](const wk::PromptFinish &f) {
+            const std::uint64_t id = *id_cell;
+            if (!f.ok || f.paths.empty())
+                return; // refused: nothing is fetched
+            const resources::ResourceResponse r = resources::respond(provider, url, "GET", "");
+            if (r.status >= 400) {
+                br::download_event(id, br::DownloadFailed{"HTTP " + std::to_string(r.status)});
+                return;
+            }
+            auto partial = br::PartialFile::beside(f.paths.front());
+            const std::string body = r.body ? *r.body : std::string();
+            std::expected<void, std::string> done =
+                partial ? partial->write(body) : std::unexpected(partial.error());
+            if (done)
+                done = partial->commit();
+            if (!done) {
+                br::download_event(id, br::DownloadFailed{done.error()});
+                return;
+            }
+            br::download_event(id, br::DownloadProgress{body.size(), body.size()});
+            br::download_event(id, br::DownloadFinished{f.paths.front()});
+        });
     *id_cell = id;
     state().asked[id] = Asked{br::PendingKind::Download, {}, false, true};
     emit_prompt(view, br::DownloadReport{id, url, br::local_resource_name(url), mime, -1});
@@ -150,26 +158,33 @@ void attach_browsing(NativeView view, const WebProps &props, std::function<void(
         if (trust == br::CertificateTrust::Allowed)
             return true;
         emit_load_error(view, ask.uri, br::LoadErrorKind::Certificate, 0,
-                        trust == br::CertificateTrust::Changed ? "the server's certificate is not the one trusted before"
-                                                               : "the server's certificate is not trusted");
+                        trust == br::CertificateTrust::Changed
+                            ? "the server's certificate is not the one trusted before"
+                            : "the server's certificate is not trusted");
         return false;
     };
     wk::attach_prompts(web, std::move(prompts));
 
     wk::attach_load_errors(web, [view](const wk::LoadFailure &f) {
-        emit_load_error(view, f.uri, br::load_error_kind_from_name(f.kind).value_or(br::LoadErrorKind::Other), f.code,
-                        f.message);
+        emit_load_error(view, f.uri, br::load_error_kind_from_name(f.kind).value_or(br::LoadErrorKind::Other),
+                        f.code, f.message);
     });
 
     wk::DownloadCallbacks downloads;
     const bool allowed = props.downloads_allowed;
     const std::optional<std::uint64_t> provider = props.resource_provider;
     downloads.response = [view, allowed, provider](const wk::ResponseAsk &ask) {
-        switch (br::response_policy(allowed, ask.can_show, ask.content_disposition, ask.uri, provider.has_value())) {
-        case br::ResponsePolicy::Allow: return wk::ResponseAnswer::Show;
-        case br::ResponsePolicy::Download: return wk::ResponseAnswer::Download;
-        case br::ResponsePolicy::LocalResource: local_download(view, *provider, ask.uri, ask.mime); break;
-        case br::ResponsePolicy::Cancel: break;
+        switch (br::response_policy(allowed, ask.can_show, ask.content_disposition, ask.uri,
+                                    provider.has_value())) {
+        case br::ResponsePolicy::Allow:
+            return wk::ResponseAnswer::Show;
+        case br::ResponsePolicy::Download:
+            return wk::ResponseAnswer::Download;
+        case br::ResponsePolicy::LocalResource:
+            local_download(view, *provider, ask.uri, ask.mime);
+            break;
+        case br::ResponsePolicy::Cancel:
+            break;
         }
         return wk::ResponseAnswer::Ignore;
     };
@@ -209,8 +224,8 @@ void attach_browsing(NativeView view, const WebProps &props, std::function<void(
         wk::ContextMenuCallbacks callbacks;
         const std::vector<WebMenuItem> entries = props.page_menu;
         callbacks.choose = [entries, allowed](const wk::MenuHit &h, bool link_item, bool image_item) {
-            const MenuPlan plan =
-                plan_menu(entries, Hit{h.document, h.link, h.image}, link_item, image_item, allowed, h.editable);
+            const MenuPlan plan = plan_menu(entries, Hit{h.document, h.link, h.image}, link_item, image_item,
+                                            allowed, h.editable);
             return wk::MenuChoice{plan.entries, plan.replace_link, plan.replace_image, plan.replace_download};
         };
         callbacks.chosen = [view, entries](std::size_t index, const wk::MenuHit &h) {
@@ -225,7 +240,8 @@ void attach_browsing(NativeView view, const WebProps &props, std::function<void(
             if (entry.kind >= kMenuDownload)
                 wk::download_uri(webkit_of(view), action->url);
             else
-                zox_toolkit_appkit::emit_for(zox_toolkit_appkit::widget_of(view), context_menu::event(*action));
+                zox_toolkit_appkit::emit_for(zox_toolkit_appkit::widget_of(view),
+                                             context_menu::event(*action));
         };
         callbacks.open_background = std::move(open_background);
         wk::attach_context_menu(web, std::move(options), std::move(callbacks));
@@ -238,7 +254,8 @@ void answer_prompt(std::uint64_t id, const std::string &json) {
         return; // finished already, or never asked
     const Asked asked = it->second;
     state().asked.erase(it);
-    const br::Resolution r = br::resolve_answer(asked.kind, br::parse_answer(json), asked.default_text, asked.multiple);
+    const br::Resolution r =
+        br::resolve_answer(asked.kind, br::parse_answer(json), asked.default_text, asked.multiple);
     if (asked.kind == br::PendingKind::Download && !asked.local)
         wk::finish_prompt(id, download_destination(id, r));
     else
@@ -250,7 +267,9 @@ void answer_media(std::uint64_t id, std::uint8_t decision) {
     wk::finish_media(id, decision == 1);
 }
 
-void dismiss_browsing(NativeView view) { wk::dismiss_prompts(webkit_of(view)); }
+void dismiss_browsing(NativeView view) {
+    wk::dismiss_prompts(webkit_of(view));
+}
 
 void install_browsing() {
     br::set_download_canceller([](std::uint64_t id) { wk::cancel_download(id); });

@@ -22,7 +22,9 @@ Reply &Reply::operator=(Reply &&o) noexcept {
     }
     return *this;
 }
-Reply::~Reply() { answer(Answer{}); }
+Reply::~Reply() {
+    answer(Answer{});
+}
 
 void Reply::answer(const Answer &a) {
     if (!fn_)
@@ -31,7 +33,9 @@ void Reply::answer(const Answer &a) {
     fn(id_, a);
 }
 
-std::string DialogRequest::host() const { return host_of(url); }
+std::string DialogRequest::host() const {
+    return host_of(url);
+}
 
 namespace {
 Answer yes() {
@@ -41,13 +45,17 @@ Answer yes() {
 }
 } // namespace
 
-void DialogResponder::accept() { reply_.answer(yes()); }
+void DialogResponder::accept() {
+    reply_.answer(yes());
+}
 void DialogResponder::accept_with(std::string text) {
     Answer a = yes();
     a.text = std::move(text);
     reply_.answer(a);
 }
-void DialogResponder::dismiss() { reply_.answer(Answer{}); }
+void DialogResponder::dismiss() {
+    reply_.answer(Answer{});
+}
 
 void AuthResponder::sign_in(std::string user, std::string password) {
     Answer a = yes();
@@ -55,7 +63,9 @@ void AuthResponder::sign_in(std::string user, std::string password) {
     a.password = std::move(password);
     reply_.answer(a);
 }
-void AuthResponder::refuse() { reply_.answer(Answer{}); }
+void AuthResponder::refuse() {
+    reply_.answer(Answer{});
+}
 
 void FileChooserResponder::choose(std::vector<std::string> paths) {
     if (!multiple_ && paths.size() > 1)
@@ -65,7 +75,9 @@ void FileChooserResponder::choose(std::vector<std::string> paths) {
     a.paths = std::move(paths);
     reply_.answer(a);
 }
-void FileChooserResponder::cancel() { reply_.answer(Answer{}); }
+void FileChooserResponder::cancel() {
+    reply_.answer(Answer{});
+}
 
 void DownloadResponder::accept(std::string path, DownloadCallback callback) {
     register_download(reply_.id(), std::move(callback));
@@ -85,7 +97,9 @@ bool DownloadResponder::accept_in_downloads(DownloadCallback callback) {
     return true;
 }
 
-void DownloadResponder::cancel() { reply_.answer(Answer{}); }
+void DownloadResponder::cancel() {
+    reply_.answer(Answer{});
+}
 
 void Handlers::prompt(std::string_view json, AnswerFn answer) const {
     auto report = parse_prompt_report(json);
@@ -105,7 +119,8 @@ void Handlers::prompt(std::string_view json, AnswerFn answer) const {
         void operator()(const AuthReport &r) {
             // No handler: refused at once, and the engine goes on without credentials.
             if (h.auth)
-                h.auth(AuthRequest{r.id, r.host, r.realm, r.proxy, r.failures}, AuthResponder(std::move(reply)));
+                h.auth(AuthRequest{r.id, r.host, r.realm, r.proxy, r.failures},
+                       AuthResponder(std::move(reply)));
         }
         void operator()(const FilesReport &r) {
             FileChooserRequest req{r.id, r.accept, r.multiple};
@@ -219,9 +234,9 @@ std::string lower_trimmed(std::string_view s) {
 }
 
 constexpr std::array<std::string_view, 37> kKnownExtensions{
-    "png", "jpg", "jpeg", "gif", "webp", "svg", "bmp", "ico", "tif", "tiff", "heic", "avif", "mp4",
-    "webm", "mov", "mkv", "avi", "mp3", "wav", "ogg", "m4a", "flac", "aac", "pdf", "txt", "csv",
-    "json", "zip", "md", "html", "htm", "xml", "rtf", "doc", "docx", "xls", "xlsx"};
+    "png",  "jpg", "jpeg", "gif",  "webp", "svg", "bmp", "ico", "tif",  "tiff", "heic", "avif", "mp4",
+    "webm", "mov", "mkv",  "avi",  "mp3",  "wav", "ogg", "m4a", "flac", "aac",  "pdf",  "txt",  "csv",
+    "json", "zip", "md",   "html", "htm",  "xml", "rtf", "doc", "docx", "xls",  "xlsx"};
 
 struct MimeExtensions {
     std::string_view mime;
@@ -248,7 +263,8 @@ const std::vector<MimeExtensions> &mime_table() {
 } // namespace
 
 void present_dialog(DialogRequest request, DialogResponder responder) {
-    zox_core::present::task(run_dialog(std::move(request), std::make_shared<DialogResponder>(std::move(responder))));
+    zox_core::present::task(
+        run_dialog(std::move(request), std::make_shared<DialogResponder>(std::move(responder))));
 }
 
 void present_file_chooser(FileChooserRequest request, FileChooserResponder responder) {
@@ -266,13 +282,13 @@ std::vector<std::string> accepted_extensions(const std::vector<std::string> &acc
         std::size_t start = 0;
         while (start <= entry.size()) {
             const auto comma = entry.find(',', start);
-            const std::string token =
-                lower_trimmed(std::string_view(entry).substr(start, comma == std::string::npos ? std::string::npos
-                                                                                                 : comma - start));
+            const std::string token = lower_trimmed(std::string_view(entry).substr(
+                start, comma == std::string::npos ? std::string::npos : comma - start));
             start = comma == std::string::npos ? entry.size() + 1 : comma + 1;
             if (token.size() > 1 && token.front() == '.') {
                 const std::string_view ext = std::string_view(token).substr(1);
-                if (std::find(kKnownExtensions.begin(), kKnownExtensions.end(), ext) != kKnownExtensions.end())
+                if (std::find(kKnownExtensions.begin(), kKnownExtensions.end(), ext) !=
+                    kKnownExtensions.end())
                     add(ext);
                 continue;
             }

@@ -11,11 +11,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string dump(const Json &j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string dump(const Json &j) {
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 constexpr std::array<std::string_view, 3> kDialogNames{"alert", "confirm", "prompt"};
-constexpr std::array<std::string_view, 8> kErrorNames{"offline", "host-not-found", "timeout", "connection",
-                                                      "certificate", "secure", "unsupported", "other"};
+constexpr std::array<std::string_view, 8> kErrorNames{
+    "offline", "host-not-found", "timeout", "connection", "certificate", "secure", "unsupported", "other"};
 
 // Reads fields of one object; the first failure is kept.
 struct Reader {
@@ -84,7 +86,8 @@ struct Reader {
         return out;
     }
     // A variant written as its name or read from its index.
-    template <std::size_t N> std::size_t variant(const char *key, const std::array<std::string_view, N> &names) {
+    template <std::size_t N>
+    std::size_t variant(const char *key, const std::array<std::string_view, N> &names) {
         const auto *v = field(key);
         if (!v)
             return 0;
@@ -103,8 +106,12 @@ struct Reader {
 
 } // namespace
 
-std::string_view dialog_kind_name(DialogKind kind) { return kDialogNames[static_cast<std::size_t>(kind)]; }
-std::string_view load_error_kind_name(LoadErrorKind kind) { return kErrorNames[static_cast<std::size_t>(kind)]; }
+std::string_view dialog_kind_name(DialogKind kind) {
+    return kDialogNames[static_cast<std::size_t>(kind)];
+}
+std::string_view load_error_kind_name(LoadErrorKind kind) {
+    return kErrorNames[static_cast<std::size_t>(kind)];
+}
 std::optional<LoadErrorKind> load_error_kind_from_name(std::string_view name) {
     for (std::size_t i = 0; i < kErrorNames.size(); ++i)
         if (kErrorNames[i] == name)
@@ -115,19 +122,23 @@ std::optional<LoadErrorKind> load_error_kind_from_name(std::string_view name) {
 std::string to_json(const PromptReport &report) {
     struct V {
         Json operator()(const DialogReport &r) const {
-            return {{"kind", "dialog"}, {"id", r.id}, {"dialog", dialog_kind_name(r.dialog)},
-                    {"message", r.message}, {"default_text", r.default_text}, {"url", r.url}};
+            return {{"kind", "dialog"},
+                    {"id", r.id},
+                    {"dialog", dialog_kind_name(r.dialog)},
+                    {"message", r.message},
+                    {"default_text", r.default_text},
+                    {"url", r.url}};
         }
         Json operator()(const AuthReport &r) const {
-            return {{"kind", "auth"}, {"id", r.id}, {"host", r.host}, {"realm", r.realm}, {"proxy", r.proxy},
-                    {"failures", r.failures}};
+            return {{"kind", "auth"},   {"id", r.id},       {"host", r.host},
+                    {"realm", r.realm}, {"proxy", r.proxy}, {"failures", r.failures}};
         }
         Json operator()(const FilesReport &r) const {
             return {{"kind", "files"}, {"id", r.id}, {"accept", r.accept}, {"multiple", r.multiple}};
         }
         Json operator()(const DownloadReport &r) const {
-            return {{"kind", "download"}, {"id", r.id}, {"url", r.url}, {"name", r.name}, {"mime", r.mime},
-                    {"size", r.size}};
+            return {{"kind", "download"}, {"id", r.id},     {"url", r.url},
+                    {"name", r.name},     {"mime", r.mime}, {"size", r.size}};
         }
     };
     return dump(std::visit(V{}, report));
@@ -173,7 +184,8 @@ std::expected<PromptReport, std::string> parse_prompt_report(std::string_view te
         d.size = r.signed_number("size");
         out = d;
     } else {
-        return std::unexpected("unknown variant `" + kind + "`, expected one of `dialog`, `auth`, `files`, `download`");
+        return std::unexpected("unknown variant `" + kind +
+                               "`, expected one of `dialog`, `auth`, `files`, `download`");
     }
     if (r.error)
         return std::unexpected(*r.error);
@@ -239,15 +251,22 @@ std::string host_of(std::string_view url) {
     return parsed ? parsed->host : std::string();
 }
 
-std::string LoadError::host() const { return host_of(url); }
+std::string LoadError::host() const {
+    return host_of(url);
+}
 
 std::string to_json(const Notice &notice) {
     struct V {
         Json operator()(const LoadError &e) const {
-            return {{"kind", "load-error"}, {"url", e.url}, {"error", load_error_kind_name(e.error)}, {"code", e.code},
+            return {{"kind", "load-error"},
+                    {"url", e.url},
+                    {"error", load_error_kind_name(e.error)},
+                    {"code", e.code},
                     {"text", e.text}};
         }
-        Json operator()(const RendererGone &g) const { return {{"kind", "renderer-gone"}, {"crashed", g.crashed}}; }
+        Json operator()(const RendererGone &g) const {
+            return {{"kind", "renderer-gone"}, {"crashed", g.crashed}};
+        }
     };
     return dump(std::visit(V{}, notice));
 }
@@ -286,7 +305,9 @@ Resolution resolve_answer(PendingKind kind, const Answer &a, std::string_view de
     case PendingKind::Alert:
         r.ok = true; // an alert closes whatever the answer says
         break;
-    case PendingKind::Confirm: r.ok = a.ok; break;
+    case PendingKind::Confirm:
+        r.ok = a.ok;
+        break;
     case PendingKind::Prompt:
         r.ok = a.ok;
         if (a.ok)

@@ -67,7 +67,14 @@ std::string to_json(const Answer &answer);
 Answer parse_answer(std::string_view text);
 
 enum class LoadErrorKind : std::uint8_t {
-    Offline = 0, HostNotFound = 1, Timeout = 2, Connection = 3, Certificate = 4, Secure = 5, Unsupported = 6, Other = 7
+    Offline = 0,
+    HostNotFound = 1,
+    Timeout = 2,
+    Connection = 3,
+    Certificate = 4,
+    Secure = 5,
+    Unsupported = 6,
+    Other = 7
 };
 std::string_view load_error_kind_name(LoadErrorKind kind);
 std::optional<LoadErrorKind> load_error_kind_from_name(std::string_view name);

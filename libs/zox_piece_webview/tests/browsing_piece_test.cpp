@@ -35,7 +35,8 @@ public:
         TreeTest::TearDown();
     }
     RNode build(zw::WebView view) {
-        return scope_.enter([&] { return zox_core::build_piece(std::move(view), zox_core::BuildCx(root())); });
+        return scope_.enter(
+            [&] { return zox_core::build_piece(std::move(view), zox_core::BuildCx(root())); });
     }
     void run() {
         zox_reactive::flush_sync();
@@ -56,7 +57,9 @@ public:
     }
     zw::WebProps props(RNode n) { return std::any_cast<zw::WebProps>(toolkit().find(view(n))->props); }
     void send(RNode n, double number, std::string text) {
-        const char *name = number == -11 ? "webview:prompt" : number == -12 ? "webview:notice" : "webview:context-menu";
+        const char *name = number == -11   ? "webview:prompt"
+                           : number == -12 ? "webview:notice"
+                                           : "webview:context-menu";
         toolkit().send(n.node_id(), Event(Event::Custom{name, std::move(text), number}));
         run();
     }
@@ -68,7 +71,8 @@ public:
     bool disposed_ = false;
 };
 
-const char *kPrompt = R"({"kind":"dialog","id":3,"dialog":"prompt","message":"Name?","default_text":"Ann","url":"https://ask.example/p"})";
+const char *kPrompt =
+    R"({"kind":"dialog","id":3,"dialog":"prompt","message":"Name?","default_text":"Ann","url":"https://ask.example/p"})";
 
 } // namespace
 
@@ -89,7 +93,8 @@ TEST_F(BrowsingPieceTest, PropsTellWhichPromptsTheApplicationTakes) {
     EXPECT_TRUE(props(full).report_auth);
     EXPECT_TRUE(props(full).downloads_allowed);
     EXPECT_EQ(props(full).page_menu, entries);
-    EXPECT_EQ(props(full).new_tab_labels, std::make_pair(std::string("Open in New Tab"), std::string("Open in Background")));
+    EXPECT_EQ(props(full).new_tab_labels,
+              std::make_pair(std::string("Open in New Tab"), std::string("Open in Background")));
 }
 
 TEST_F(BrowsingPieceTest, ADialogGoesToTheApplicationsHandler) {
@@ -107,7 +112,8 @@ TEST_F(BrowsingPieceTest, ADialogGoesToTheApplicationsHandler) {
     EXPECT_EQ(asked->default_text, "Ann");
     EXPECT_TRUE(answers(n).empty()); // waits for the application
     held->accept_with("Bob");
-    EXPECT_EQ(answers(n), (std::vector<std::pair<std::uint64_t, std::string>>{{3, R"({"ok":true,"text":"Bob"})"}}));
+    EXPECT_EQ(answers(n),
+              (std::vector<std::pair<std::uint64_t, std::string>>{{3, R"({"ok":true,"text":"Bob"})"}}));
     send(n, -11, "not a report");
     EXPECT_EQ(answers(n).size(), 1u);
 }
@@ -121,19 +127,28 @@ TEST_F(BrowsingPieceTest, WithoutHandlersTheBuiltInDialogsAnswer) {
     };
     const Case cases[] = {
         {R"({"kind":"dialog","id":1,"dialog":"alert","message":"Hi","default_text":"","url":""})",
-         {zox_spec::PresentResult::Dismissed{}}, R"({"ok":true})"},
+         {zox_spec::PresentResult::Dismissed{}},
+         R"({"ok":true})"},
         {R"({"kind":"dialog","id":2,"dialog":"confirm","message":"Sure?","default_text":"","url":"https://c.example/"})",
-         {zox_spec::PresentResult::Button{1}}, R"({"ok":true})"},
+         {zox_spec::PresentResult::Button{1}},
+         R"({"ok":true})"},
         {R"({"kind":"dialog","id":3,"dialog":"confirm","message":"Sure?","default_text":"","url":""})",
-         {zox_spec::PresentResult::Button{0}}, R"({"ok":false})"},
+         {zox_spec::PresentResult::Button{0}},
+         R"({"ok":false})"},
         {kPrompt, {zox_spec::PresentResult::Text{"typed"}}, R"({"ok":true,"text":"typed"})"},
         {R"({"kind":"files","id":5,"accept":["image/png"],"multiple":false})",
-         {zox_spec::PresentResult::Paths{{"/tmp/a.png", "/tmp/b.png"}}}, R"({"ok":true,"paths":["/tmp/a.png"]})"},
+         {zox_spec::PresentResult::Paths{{"/tmp/a.png", "/tmp/b.png"}}},
+         R"({"ok":true,"paths":["/tmp/a.png"]})"},
         {R"({"kind":"files","id":6,"accept":[],"multiple":true})",
-         {zox_spec::PresentResult::Paths{{"/tmp/a.png", "/tmp/b.png"}}}, R"({"ok":true,"paths":["/tmp/a.png","/tmp/b.png"]})"},
-        {R"({"kind":"files","id":7,"accept":[],"multiple":true})", {zox_spec::PresentResult::Dismissed{}}, R"({"ok":false})"},
+         {zox_spec::PresentResult::Paths{{"/tmp/a.png", "/tmp/b.png"}}},
+         R"({"ok":true,"paths":["/tmp/a.png","/tmp/b.png"]})"},
+        {R"({"kind":"files","id":7,"accept":[],"multiple":true})",
+         {zox_spec::PresentResult::Dismissed{}},
+         R"({"ok":false})"},
         // No application handler: sign-in and downloads are refused at once.
-        {R"({"kind":"auth","id":8,"host":"h","realm":"r","proxy":false,"failures":0})", {}, R"({"ok":false})"},
+        {R"({"kind":"auth","id":8,"host":"h","realm":"r","proxy":false,"failures":0})",
+         {},
+         R"({"ok":false})"},
         {R"({"kind":"download","id":9,"url":"u","name":"a.txt","mime":"","size":-1})", {}, R"({"ok":false})"},
     };
     for (const auto &c : cases) {
@@ -149,21 +164,25 @@ TEST_F(BrowsingPieceTest, WithoutHandlersTheBuiltInDialogsAnswer) {
     bool titled = false;
     for (const auto &[id, spec] : toolkit().app().presented)
         if (const auto *a = std::get_if<zox_spec::PresentSpec::Alert>(&spec.form))
-            titled = titled || (a->message == "c.example" && a->informative == std::optional<std::string>("Sure?"));
+            titled = titled ||
+                     (a->message == "c.example" && a->informative == std::optional<std::string>("Sure?"));
     EXPECT_TRUE(titled);
 }
 
 TEST_F(BrowsingPieceTest, AnAnswerAfterTheViewIsGoneIsDropped) {
     std::optional<zb::DialogResponder> held;
     zb::Handlers h;
-    h.dialog = [&](const zb::DialogRequest &, zb::DialogResponder responder) { held.emplace(std::move(responder)); };
+    h.dialog = [&](const zb::DialogRequest &, zb::DialogResponder responder) {
+        held.emplace(std::move(responder));
+    };
     RNode n = build(zw::WebView().browsing(h));
     send(n, -11, kPrompt);
     const auto handle = view(n);
     dispose();
     held->accept();
     for (const auto &p : toolkit().find(handle)->patches)
-        EXPECT_FALSE(std::holds_alternative<zw::WebPatch::PromptAnswer>(std::any_cast<zw::WebPatch>(p.patch).value));
+        EXPECT_FALSE(
+            std::holds_alternative<zw::WebPatch::PromptAnswer>(std::any_cast<zw::WebPatch>(p.patch).value));
 }
 
 TEST_F(BrowsingPieceTest, LoadErrorsReachTheObserverAndTheCallback) {
@@ -172,14 +191,17 @@ TEST_F(BrowsingPieceTest, LoadErrorsReachTheObserverAndTheCallback) {
     std::vector<std::string> failed;
     zb::Handlers h;
     h.load_error = [&](const zb::LoadError &e) { handled.push_back(e); };
-    RNode n = build(zw::WebView(zox_reactive::Signal<std::string>(std::string("http://127.0.0.1:9/")))
-                        .browsing(h)
-                        .on_load_error([&](const zb::LoadError &e) { errors.push_back(e); })
-                        .on_navigation([&](const zw::navigation::NavigationEvent &e) {
-                            if (const auto *f = std::get_if<zw::navigation::NavigationKind::Failed>(&e.kind.value))
-                                failed.push_back(f->error.kind);
-                        }));
-    send(n, -12, R"({"kind":"load-error","url":"http://127.0.0.1:9/","error":"connection","code":39,"text":"refused"})");
+    RNode n =
+        build(zw::WebView(zox_reactive::Signal<std::string>(std::string("http://127.0.0.1:9/")))
+                  .browsing(h)
+                  .on_load_error([&](const zb::LoadError &e) { errors.push_back(e); })
+                  .on_navigation([&](const zw::navigation::NavigationEvent &e) {
+                      if (const auto *f = std::get_if<zw::navigation::NavigationKind::Failed>(&e.kind.value))
+                          failed.push_back(f->error.kind);
+                  }));
+    send(
+        n, -12,
+        R"({"kind":"load-error","url":"http://127.0.0.1:9/","error":"connection","code":39,"text":"refused"})");
     send(n, -12, "garbage");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].error, zb::LoadErrorKind::Connection);

@@ -29,7 +29,9 @@ fs::path scratch(const char *name) {
     return dir;
 }
 
-void touch(const fs::path &p, const std::string &text = "x") { std::ofstream(p) << text; }
+void touch(const fs::path &p, const std::string &text = "x") {
+    std::ofstream(p) << text;
+}
 
 std::string read(const fs::path &p) {
     std::ifstream in(p);
@@ -69,9 +71,12 @@ TEST(PromptRecords, WriteInTheirKeyOrderAndReadBack) {
     const Case cases[] = {
         {zb::DialogReport{1, zb::DialogKind::Prompt, "m", "d", "https://a.example/"},
          R"({"kind":"dialog","id":1,"dialog":"prompt","message":"m","default_text":"d","url":"https://a.example/"})"},
-        {zb::AuthReport{2, "h", "", true, 1}, R"({"kind":"auth","id":2,"host":"h","realm":"","proxy":true,"failures":1})"},
-        {zb::FilesReport{3, {"image/*"}, false}, R"({"kind":"files","id":3,"accept":["image/*"],"multiple":false})"},
-        {zb::DownloadReport{4, "u", "a.txt", "", -1}, R"({"kind":"download","id":4,"url":"u","name":"a.txt","mime":"","size":-1})"},
+        {zb::AuthReport{2, "h", "", true, 1},
+         R"({"kind":"auth","id":2,"host":"h","realm":"","proxy":true,"failures":1})"},
+        {zb::FilesReport{3, {"image/*"}, false},
+         R"({"kind":"files","id":3,"accept":["image/*"],"multiple":false})"},
+        {zb::DownloadReport{4, "u", "a.txt", "", -1},
+         R"({"kind":"download","id":4,"url":"u","name":"a.txt","mime":"","size":-1})"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(zb::to_json(c.report), c.json);
@@ -88,7 +93,8 @@ TEST(PromptRecords, RefuseWhatDoesNotRead) {
     };
     const Case cases[] = {
         {R"({"kind":"beep","id":1})", "expected one of `dialog`, `auth`, `files`, `download`"},
-        {R"({"kind":"dialog","id":1,"dialog":3,"message":"","default_text":"","url":""})", "variant index 0 <= i < 3"},
+        {R"({"kind":"dialog","id":1,"dialog":3,"message":"","default_text":"","url":""})",
+         "variant index 0 <= i < 3"},
         {R"({"kind":"auth","id":-1,"host":"","realm":"","proxy":false,"failures":0})", "`id`"},
         {R"({"kind":"files","id":1,"accept":[1],"multiple":false})", "`accept`"},
         {"[]", "object"},
@@ -99,7 +105,8 @@ TEST(PromptRecords, RefuseWhatDoesNotRead) {
         EXPECT_NE(r.error().find(c.error_part), std::string::npos) << r.error();
     }
     // A dialog kind also reads from its index.
-    auto by_index = zb::parse_prompt_report(R"({"kind":"dialog","id":1,"dialog":1,"message":"","default_text":"","url":""})");
+    auto by_index = zb::parse_prompt_report(
+        R"({"kind":"dialog","id":1,"dialog":1,"message":"","default_text":"","url":""})");
     ASSERT_TRUE(by_index.has_value());
     EXPECT_EQ(std::get<zb::DialogReport>(*by_index).dialog, zb::DialogKind::Confirm);
 }
@@ -112,10 +119,12 @@ TEST(Answers, WriteOnlyWhatIsPresentAndRefuseWhatDoesNotRead) {
     full.password = "p";
     full.paths = {"/a"};
     full.name = "n";
-    EXPECT_EQ(zb::to_json(full), R"({"ok":true,"text":"t","user":"u","password":"p","paths":["/a"],"name":"n"})");
+    EXPECT_EQ(zb::to_json(full),
+              R"({"ok":true,"text":"t","user":"u","password":"p","paths":["/a"],"name":"n"})");
     EXPECT_EQ(zb::to_json(zb::Answer{}), R"({"ok":false})");
     EXPECT_EQ(zb::parse_answer(zb::to_json(full)), full);
-    for (const char *bad : {"", "not json", "[true]", R"({"ok":"yes"})", R"({"ok":true,"paths":"/a"})", R"({"ok":true,"text":1})"})
+    for (const char *bad : {"", "not json", "[true]", R"({"ok":"yes"})", R"({"ok":true,"paths":"/a"})",
+                            R"({"ok":true,"text":1})"})
         EXPECT_EQ(zb::parse_answer(bad), zb::Answer{}) << bad;
     EXPECT_EQ(zb::parse_answer("{}"), zb::Answer{});
 }
@@ -180,15 +189,19 @@ TEST(Responders, AnswerOnceAndRefuseWhenDropped) {
         zb::Reply target = std::move(moved);
         target.answer(zb::Answer{});
     }
-    const std::vector<std::pair<std::uint64_t, std::string>> want{
-        {1, R"({"ok":true,"text":"hi"})"}, {2, R"({"ok":false})"}, {3, R"({"ok":true,"paths":["/a"]})"},
-        {4, R"({"ok":false})"},           {5, R"({"ok":false})"}};
+    const std::vector<std::pair<std::uint64_t, std::string>> want{{1, R"({"ok":true,"text":"hi"})"},
+                                                                  {2, R"({"ok":false})"},
+                                                                  {3, R"({"ok":true,"paths":["/a"]})"},
+                                                                  {4, R"({"ok":false})"},
+                                                                  {5, R"({"ok":false})"}};
     EXPECT_EQ(sent, want);
 }
 
 TEST(Handlers, SendEachPromptToItsHandlerOrRefuse) {
     std::vector<std::string> sent;
-    auto fn = [&](std::uint64_t id, const zb::Answer &a) { sent.push_back(std::to_string(id) + zb::to_json(a)); };
+    auto fn = [&](std::uint64_t id, const zb::Answer &a) {
+        sent.push_back(std::to_string(id) + zb::to_json(a));
+    };
     zb::Handlers none;
     // No sign-in or download handler: refused at once.
     none.prompt(R"({"kind":"auth","id":7,"host":"h","realm":"r","proxy":false,"failures":0})", fn);
@@ -209,7 +222,8 @@ TEST(Handlers, SendEachPromptToItsHandlerOrRefuse) {
         responder.accept("/chosen/a.txt", [](const zb::DownloadEvent &) {});
     };
     h.prompt(R"({"kind":"auth","id":9,"host":"h","realm":"r","proxy":true,"failures":1})", fn);
-    h.prompt(R"({"kind":"download","id":10,"url":"u","name":"../a:b?.txt ","mime":"text/plain","size":3})", fn);
+    h.prompt(R"({"kind":"download","id":10,"url":"u","name":"../a:b?.txt ","mime":"text/plain","size":3})",
+             fn);
     ASSERT_TRUE(auth && download);
     EXPECT_EQ(auth->failures, 1u);
     EXPECT_TRUE(auth->proxy);
@@ -227,7 +241,9 @@ TEST(Handlers, NoticesReachTheirHandlers) {
     h.load_error = [&](const zb::LoadError &e) { errors.push_back(e); };
     h.renderer_gone = [&](const zb::RendererGone &g) { gone.push_back(g.crashed); };
     const zb::LoadError e{"http://127.0.0.1:9/x", zb::LoadErrorKind::Connection, 39, "refused"};
-    EXPECT_EQ(zb::to_json(zb::Notice{e}), R"({"kind":"load-error","url":"http://127.0.0.1:9/x","error":"connection","code":39,"text":"refused"})");
+    EXPECT_EQ(
+        zb::to_json(zb::Notice{e}),
+        R"({"kind":"load-error","url":"http://127.0.0.1:9/x","error":"connection","code":39,"text":"refused"})");
     h.notice(zb::to_json(zb::Notice{e}));
     h.notice(R"({"kind":"load-error","url":"","error":4,"code":-1,"text":""})"); // the kind by its index
     h.notice(R"({"kind":"load-error","url":"","error":8,"code":-1,"text":""})"); // no such kind
@@ -253,9 +269,14 @@ TEST(DownloadNames, CleanedNamesStayInTheFolder) {
         {"/etc/passwd", "passwd"},
         {"..\\..\\win.ini", "win.ini"},
         {" .hidden. ", "hidden"},
-        {"a\x01\x7f" "b\xc2\x85" "c.txt", "abc.txt"}, // C0, DEL and a C1 control (U+0085)
+        {"a\x01\x7f"
+         "b\xc2\x85"
+         "c.txt",
+         "abc.txt"}, // C0, DEL and a C1 control (U+0085)
         {"r\xc3\xa9sum\xc3\xa9 \"1\"*<>|.pdf", "r\xc3\xa9sum\xc3\xa9 1.pdf"},
-        {"bad\xff" "byte.txt", "badbyte.txt"},
+        {"bad\xff"
+         "byte.txt",
+         "badbyte.txt"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(zb::sanitize_file_name(c.name, "download"), c.want) << c.name;
@@ -273,8 +294,8 @@ TEST(DownloadNames, UnusedPathsCountUpBesideWhatIsThere) {
         const char *want;
     };
     const Case cases[] = {
-        {"a.txt", "a (3).txt"}, {".profile", ".profile (2)"}, {"plain", "plain (2)"},
-        {"new.txt", "new.txt"},  {"dangling.txt", "dangling (2).txt"}, {"x.tar.gz", "x.tar.gz"},
+        {"a.txt", "a (3).txt"}, {".profile", ".profile (2)"},         {"plain", "plain (2)"},
+        {"new.txt", "new.txt"}, {"dangling.txt", "dangling (2).txt"}, {"x.tar.gz", "x.tar.gz"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(zb::unused_path(dir, c.name), dir / c.want) << c.name;
@@ -442,15 +463,24 @@ TEST(PageMenu, WebAddressesAndActions) {
         bool web;
     };
     const Case cases[] = {
-        {"http://example.com/a", true}, {"https://example.com", true}, {"https://u@example.com/", false},
-        {"https://:p@example.com/", false}, {"ftp://example.com/", false}, {"zox-resource://p1/a", false},
-        {"http://p12/a", false}, {"http://pub.example/", true}, {"mailto:a@b", false}, {"", false}, {"/relative", false},
+        {"http://example.com/a", true},
+        {"https://example.com", true},
+        {"https://u@example.com/", false},
+        {"https://:p@example.com/", false},
+        {"ftp://example.com/", false},
+        {"zox-resource://p1/a", false},
+        {"http://p12/a", false},
+        {"http://pub.example/", true},
+        {"mailto:a@b", false},
+        {"", false},
+        {"/relative", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(zw::context_menu::web_address(c.url), c.web) << c.url;
 
     const zw::WebMenuAction a{"save", "https://x.example/i.png", "https://x.example/"};
-    EXPECT_EQ(zw::to_json(a), R"({"id":"save","url":"https://x.example/i.png","document":"https://x.example/"})");
+    EXPECT_EQ(zw::to_json(a),
+              R"({"id":"save","url":"https://x.example/i.png","document":"https://x.example/"})");
     EXPECT_EQ(zw::parse_menu_action(zw::to_json(a)), a);
     EXPECT_EQ(zw::parse_menu_action(R"({"id":"save","url":1,"document":""})"), std::nullopt);
     const auto e = zw::context_menu::event(a);
@@ -458,9 +488,9 @@ TEST(PageMenu, WebAddressesAndActions) {
 }
 
 TEST(PageMenu, EntriesFitWhatWasHit) {
-    const std::vector<zw::WebMenuItem> entries{
-        {"link", "Share link", 0, zw::kMenuLink}, {"image", "Share image", 0, zw::kMenuImage},
-        {"save", "Save image", 0, zw::kMenuDownload}};
+    const std::vector<zw::WebMenuItem> entries{{"link", "Share link", 0, zw::kMenuLink},
+                                               {"image", "Share image", 0, zw::kMenuImage},
+                                               {"save", "Save image", 0, zw::kMenuDownload}};
     struct Case {
         const char *what;
         zw::Hit hit;
@@ -470,7 +500,13 @@ TEST(PageMenu, EntriesFitWhatWasHit) {
     const Case cases[] = {
         {"plain text", {"https://d/", "", ""}, false, false, true, false, {}},
         {"a link", {"https://d/", "https://l/", ""}, true, false, true, false, {0}},
-        {"an image in a link", {"https://d/", "https://l/", "https://i/x.png"}, true, true, true, false, {0, 1, 2}},
+        {"an image in a link",
+         {"https://d/", "https://l/", "https://i/x.png"},
+         true,
+         true,
+         true,
+         false,
+         {0, 1, 2}},
         {"an image, no downloads", {"https://d/", "", "https://i/x.png"}, false, true, false, false, {1}},
         {"a local image", {"https://d/", "", "zox-resource://p1/x.png"}, false, true, true, false, {}},
         {"a field", {"https://d/", "https://l/", ""}, true, false, true, true, {}},
@@ -480,7 +516,8 @@ TEST(PageMenu, EntriesFitWhatWasHit) {
         EXPECT_EQ(plan.entries, c.shown) << c.what;
         EXPECT_TRUE(plan.replace_link && plan.replace_image && plan.replace_download) << c.what;
     }
-    const auto only_links = zw::plan_menu({entries[0]}, {"https://d/", "", "https://i/"}, false, true, true, false);
+    const auto only_links =
+        zw::plan_menu({entries[0]}, {"https://d/", "", "https://i/"}, false, true, true, false);
     EXPECT_TRUE(only_links.entries.empty());
     EXPECT_TRUE(only_links.replace_link);
     EXPECT_FALSE(only_links.replace_image || only_links.replace_download);

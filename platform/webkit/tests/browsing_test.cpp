@@ -86,7 +86,11 @@ TEST(OpeningDownloads, ProgramsAndLaunchersAreRefused) {
         {write("notes.txt", "plain words"), true},
         {write("page.html", "<!doctype html><p>x"), true},
         {write("run.sh", "#!/bin/sh\necho hi\n", true), false},
-        {write("tool", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(64, '\0')), false},
+        {write("tool", std::string("\x7f"
+                                   "ELF\x02\x01\x01",
+                                   7) +
+                           std::string(64, '\0')),
+         false},
         {write("app.desktop", "[Desktop Entry]\nType=Application\nExec=sh -c true\nName=x\n"), false},
         {write("hidden-launcher.txt", "[Desktop Entry]\nType=Application\nExec=sh -c true\nName=x\n"), true},
         {write("marked.txt", "words", true), false},

@@ -6,12 +6,12 @@
 #include "zox_piece_webview/downloads/events.h"
 #include "zox_piece_webview/native/browsing.h"
 #include "zox_piece_webview/native/renderer.h"
+#include "zox_piece_webview/native/tests/test_site.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/prompts/records.h"
 #include "zox_piece_webview/prompts/trust.h"
 #include "zox_piece_webview/resources/resources.h"
-#include "zox_piece_webview/native/tests/test_site.h"
 
 #include "platform/webkit/context_menu.h"
 #include "platform/webkit/prompts.h"
@@ -94,7 +94,9 @@ struct Hosted {
         appkit.release(view);
         gtk_window_destroy(GTK_WINDOW(window));
     }
-    void patch(zw::WebPatch p) { appkit.update(view, zw::kWebViewKind, std::any(std::move(p)), std::nullopt); }
+    void patch(zw::WebPatch p) {
+        appkit.update(view, zw::kWebViewKind, std::any(std::move(p)), std::nullopt);
+    }
     void go(const std::string &url) { patch({zw::WebPatch::Navigate{url}}); }
     std::size_t count(double number) const { return seen->of(number).size(); }
     // Starts an evaluation; its reply is the event with the returned number.
@@ -162,7 +164,8 @@ TEST(BrowsingNative, JavaScriptDialogsAreAnsweredByThePiece) {
         }
         h.answer((*report)["id"], c.answer);
         ASSERT_TRUE(spin_until([&] { return h.count(id) > 0; })) << c.expr;
-        EXPECT_EQ(h.seen->of(id).front().text, kOk + nlohmann::json(c.want).dump()) << c.expr << " " << c.answer;
+        EXPECT_EQ(h.seen->of(id).front().text, kOk + nlohmann::json(c.want).dump())
+            << c.expr << " " << c.answer;
     }
     // A second answer for a finished prompt does nothing.
     h.answer(nlohmann::json::parse(h.seen->of(-11).back().text)["id"], R"({"ok":true})");
@@ -185,7 +188,8 @@ TEST(BrowsingNative, AFileChooserTakesOnlyWhatThePageAllows) {
     const fs::path dir = scratch("chooser");
     std::ofstream(dir / "a.png") << "a";
     std::ofstream(dir / "b.png") << "b";
-    h.eval("(document.getElementById('f').addEventListener('change', (e) => { document.getElementById('r').textContent = "
+    h.eval("(document.getElementById('f').addEventListener('change', (e) => { "
+           "document.getElementById('r').textContent = "
            "e.target.files.length + ':' + e.target.files[0].name; }), 'x')");
     h.start_eval("(document.getElementById('f').click(), 'x')");
     const auto report = h.prompt(0);
@@ -194,8 +198,11 @@ TEST(BrowsingNative, AFileChooserTakesOnlyWhatThePageAllows) {
     EXPECT_EQ((*report)["accept"], nlohmann::json::array({"image/png"}));
     EXPECT_EQ((*report)["multiple"], false);
     // Two paths for a chooser of one: the first.
-    h.answer((*report)["id"], nlohmann::json{{"ok", true}, {"paths", {(dir / "a.png").string(), (dir / "b.png").string()}}}.dump());
-    ASSERT_TRUE(spin_until([&] { return h.eval("document.getElementById('r').textContent") == kOk + "\"1:a.png\""; }));
+    h.answer(
+        (*report)["id"],
+        nlohmann::json{{"ok", true}, {"paths", {(dir / "a.png").string(), (dir / "b.png").string()}}}.dump());
+    ASSERT_TRUE(spin_until(
+        [&] { return h.eval("document.getElementById('r').textContent") == kOk + "\"1:a.png\""; }));
 }
 
 TEST(BrowsingNative, SignInAsksThePieceAndCountsFailures) {
@@ -253,10 +260,12 @@ TEST(BrowsingNative, AServedAttachmentDownloadsIntoAFolderOfOurOwn) {
     });
     // The user chose the old file's place: the download replaces it when it is whole.
     h.answer(id, nlohmann::json{{"ok", true}, {"paths", {(dir / "a.txt").string()}}}.dump());
-    ASSERT_TRUE(spin_until([&] { return !heard.empty() && heard.back().starts_with("finished"); })) << heard.size();
+    ASSERT_TRUE(spin_until([&] { return !heard.empty() && heard.back().starts_with("finished"); }))
+        << heard.size();
     EXPECT_EQ(heard.back(), "finished " + (dir / "a.txt").string());
     EXPECT_EQ(read(dir / "a.txt"), "hello attachment");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1); // no partial file left
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+              1); // no partial file left
 }
 
 TEST(BrowsingNative, ACancelledDownloadLeavesTheUsersFileAlone) {
@@ -360,17 +369,21 @@ TEST(BrowsingNative, FailedLoadsAreNoticedAndCancelsAreNot) {
 TEST(BrowsingNative, PageMenuEntriesTakeTheEnginesPlace) {
     Site site;
     zw::WebProps props = props_for(site.url("/page.html"));
-    props.page_menu = {{"share", "Share Link", 0, zw::kMenuLink}, {"save", "Save Image", 0, zw::kMenuDownload}};
+    props.page_menu = {{"share", "Share Link", 0, zw::kMenuLink},
+                       {"save", "Save Image", 0, zw::kMenuDownload}};
     Hosted h(props);
     ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
     // The engine opens its menu only for a real pointer: the handler is run on
     // a menu and a hit built here, as the engine would hand them over.
     WebKitContextMenu *menu = webkit_context_menu_new();
-    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW));
-    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD));
-    auto *hit = WEBKIT_HIT_TEST_RESULT(g_object_new(WEBKIT_TYPE_HIT_TEST_RESULT, "context",
-                                                    WEBKIT_HIT_TEST_RESULT_CONTEXT_DOCUMENT | WEBKIT_HIT_TEST_RESULT_CONTEXT_LINK,
-                                                    "link-uri", "https://l.example/x", nullptr));
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(
+                                         WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW));
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(
+                                         WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD));
+    auto *hit = WEBKIT_HIT_TEST_RESULT(
+        g_object_new(WEBKIT_TYPE_HIT_TEST_RESULT, "context",
+                     WEBKIT_HIT_TEST_RESULT_CONTEXT_DOCUMENT | WEBKIT_HIT_TEST_RESULT_CONTEXT_LINK,
+                     "link-uri", "https://l.example/x", nullptr));
     ASSERT_TRUE(platform::webkit::fill_context_menu(h.webkit(), menu, hit));
     ASSERT_EQ(webkit_context_menu_get_n_items(menu), 2u);
     WebKitContextMenuItem *first = webkit_context_menu_first(menu);
@@ -382,7 +395,8 @@ TEST(BrowsingNative, PageMenuEntriesTakeTheEnginesPlace) {
     g_action_activate(share, nullptr);
     ASSERT_EQ(h.count(-13), 1u);
     EXPECT_EQ(nlohmann::json::parse(h.seen->of(-13).front().text),
-              (nlohmann::json{{"id", "share"}, {"url", "https://l.example/x"}, {"document", site.url("/page.html")}}));
+              (nlohmann::json{
+                  {"id", "share"}, {"url", "https://l.example/x"}, {"document", site.url("/page.html")}}));
     // The page moved on: the entry chosen on the old one does nothing.
     h.go(site.url("/page.html?other"));
     ASSERT_TRUE(spin_until([&] { return h.count(0) == 2; }));
@@ -393,9 +407,11 @@ TEST(BrowsingNative, PageMenuEntriesTakeTheEnginesPlace) {
 
     // A local link is no web address: nothing of ours is offered, the engine's item stays replaced.
     WebKitContextMenu *local = webkit_context_menu_new();
-    webkit_context_menu_append(local, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW));
-    auto *local_hit = WEBKIT_HIT_TEST_RESULT(g_object_new(WEBKIT_TYPE_HIT_TEST_RESULT, "context", WEBKIT_HIT_TEST_RESULT_CONTEXT_LINK,
-                                                          "link-uri", "zox-resource://p1/x", nullptr));
+    webkit_context_menu_append(local, webkit_context_menu_item_new_from_stock_action(
+                                          WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW));
+    auto *local_hit = WEBKIT_HIT_TEST_RESULT(g_object_new(WEBKIT_TYPE_HIT_TEST_RESULT, "context",
+                                                          WEBKIT_HIT_TEST_RESULT_CONTEXT_LINK, "link-uri",
+                                                          "zox-resource://p1/x", nullptr));
     platform::webkit::fill_context_menu(h.webkit(), local, local_hit);
     EXPECT_EQ(webkit_context_menu_get_n_items(local), 0u);
     g_object_unref(local_hit);
@@ -410,16 +426,20 @@ TEST(BrowsingNative, TheBackgroundItemOpensTheNextNewTabBehind) {
     Hosted h(props);
     ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
     WebKitContextMenu *menu = webkit_context_menu_new();
-    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW));
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(
+                                         WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW));
     ASSERT_TRUE(platform::webkit::fill_context_menu(h.webkit(), menu, nullptr));
     ASSERT_EQ(webkit_context_menu_get_n_items(menu), 2u);
     WebKitContextMenuItem *open = webkit_context_menu_get_item_at_position(menu, 0);
     WebKitContextMenuItem *background = webkit_context_menu_get_item_at_position(menu, 1);
-    EXPECT_EQ(webkit_context_menu_item_get_stock_action(open), WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW);
+    EXPECT_EQ(webkit_context_menu_item_get_stock_action(open),
+              WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW);
     EXPECT_EQ(webkit_context_menu_item_get_stock_action(background), WEBKIT_CONTEXT_MENU_ACTION_CUSTOM);
     g_action_activate(webkit_context_menu_item_get_gaction(background), nullptr);
-    // The engine's own item cannot open a link outside a menu it showed: a page's new-window link stands in for it.
-    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(h.webkit()), TRUE);
+    // The engine's own item cannot open a link outside a menu it showed: a page's new-window link stands in
+    // for it.
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(h.webkit()),
+                                                                  TRUE);
     h.eval("(document.getElementById('ta').click(), 'x')");
     ASSERT_TRUE(spin_until([&] { return h.count(-4) == 1; }));
     h.eval("(document.getElementById('tb').click(), 'x')");
@@ -453,7 +473,8 @@ TEST(BrowsingNative, CameraAndMicrophoneNeedAnAnswerThatGrants) {
         EXPECT_EQ(report["microphone"], false);
         EXPECT_EQ(report["origin"], site.url(""));
         h.patch({zw::WebPatch::MediaAnswer{report["id"], c.decision}});
-        ASSERT_TRUE(spin_until([&] { return h.eval("window.__media") != kOk + "\"waiting\""; })) << int(c.decision);
+        ASSERT_TRUE(spin_until([&] { return h.eval("window.__media") != kOk + "\"waiting\""; }))
+            << int(c.decision);
         EXPECT_EQ(h.eval("window.__media"), kOk + nlohmann::json(c.want).dump()) << int(c.decision);
     }
 }
@@ -507,15 +528,18 @@ struct SecureSite {
         EXPECT_TRUE(certificate) << (error ? error->message : "");
         server = soup_server_new("tls-certificate", certificate, nullptr);
         g_object_unref(certificate);
-        soup_server_add_handler(server, nullptr,
-                                [](SoupServer *, SoupServerMessage *msg, const char *, GHashTable *, gpointer) {
-                                    soup_server_message_set_status(msg, 200, nullptr);
-                                    soup_server_message_set_response(msg, "text/html", SOUP_MEMORY_STATIC,
-                                                                     "<title>secure</title>", 21);
-                                },
-                                nullptr, nullptr);
-        soup_server_listen_local(server, 0, static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY | SOUP_SERVER_LISTEN_HTTPS),
-                                 &error);
+        soup_server_add_handler(
+            server, nullptr,
+            [](SoupServer *, SoupServerMessage *msg, const char *, GHashTable *, gpointer) {
+                soup_server_message_set_status(msg, 200, nullptr);
+                soup_server_message_set_response(msg, "text/html", SOUP_MEMORY_STATIC,
+                                                 "<title>secure</title>", 21);
+            },
+            nullptr, nullptr);
+        soup_server_listen_local(
+            server, 0,
+            static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY | SOUP_SERVER_LISTEN_HTTPS),
+            &error);
         GSList *uris = soup_server_get_uris(server);
         char *text = g_uri_to_string(static_cast<GUri *>(uris->data));
         base = text;
@@ -545,7 +569,8 @@ TEST(BrowsingNative, ATrustedHostIsHeldToItsFirstCertificate) {
             out += std::to_string(e.number) + " " + e.text + "\n";
         return out;
     };
-    ASSERT_TRUE(spin_until([&] { return h.count(-12) == 1; }, 30000)) << events(); // a handshake on a busy machine
+    ASSERT_TRUE(spin_until([&] { return h.count(-12) == 1; }, 30000))
+        << events(); // a handshake on a busy machine
     EXPECT_EQ(notice(0)["error"], "certificate");
     EXPECT_EQ(notice(0)["url"], first.base);
 
@@ -560,6 +585,7 @@ TEST(BrowsingNative, ATrustedHostIsHeldToItsFirstCertificate) {
     EXPECT_EQ(notice(1)["error"], "certificate");
     EXPECT_EQ(notice(1)["url"], second.base);
     spin_until([] { return false; }, 300);
-    EXPECT_EQ(h.eval("location.href"), kOk + nlohmann::json(first.base).dump()); // still the first server's page
+    EXPECT_EQ(h.eval("location.href"),
+              kOk + nlohmann::json(first.base).dump()); // still the first server's page
     zb::forget_trusted_hosts();
 }

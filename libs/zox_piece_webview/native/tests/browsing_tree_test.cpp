@@ -54,7 +54,8 @@ bool spin_until(const std::function<bool()> &done, int ms = 10000) {
     return true;
 }
 
-zox_async::Async<void> eval_into(zw::JsHandle::EvalFuture f, std::shared_ptr<std::optional<zw::EvalResult>> out) {
+zox_async::Async<void> eval_into(zw::JsHandle::EvalFuture f,
+                                 std::shared_ptr<std::optional<zw::EvalResult>> out) {
     *out = co_await std::move(f);
 }
 
@@ -76,13 +77,15 @@ TEST(WholeTreeBrowsing, TheApplicationsHandlersAnswerThePage) {
     zox_toolkit_appkit::AppKit appkit;
     zw::native::install(appkit);
     zox_core::testing::test_platform();
-    appkit.set_event_sink([](zox_spec::NodeId node, zox_spec::Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
+    appkit.set_event_sink(
+        [](zox_spec::NodeId node, zox_spec::Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
     auto *root = platform::appkit::flipped_new();
     GtkWidget *window = gtk_window_new();
     gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
     gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(root));
     gtk_window_present(GTK_WINDOW(window));
-    zox_core::install_tree(std::make_unique<zox_core::Tree>(appkit, zox_toolkit_appkit::view_of(root), 400, 300));
+    zox_core::install_tree(
+        std::make_unique<zox_core::Tree>(appkit, zox_toolkit_appkit::view_of(root), 400, 300));
 
     std::vector<std::string> asked, finished, errors;
     zb::Handlers handlers;
@@ -135,7 +138,6 @@ TEST(WholeTreeBrowsing, TheApplicationsHandlersAnswerThePage) {
     EXPECT_EQ(***confirmed, "\"true\"");
     EXPECT_EQ(asked, std::vector<std::string>{"go?@127.0.0.1"});
 
-
     // Answered at once, inside the engine's own call: a chosen file and a sign-in.
     auto page = [&](const std::string &expr) {
         auto out = std::make_shared<std::optional<zw::EvalResult>>();
@@ -143,7 +145,8 @@ TEST(WholeTreeBrowsing, TheApplicationsHandlersAnswerThePage) {
         EXPECT_TRUE(spin_until([&] { return out->has_value(); }));
         return out->has_value() && **out ? ***out : std::string("<failed>");
     };
-    page("(document.getElementById('f').addEventListener('change', (e) => { document.title = e.target.files[0].name; }), 'x')");
+    page("(document.getElementById('f').addEventListener('change', (e) => { document.title = "
+         "e.target.files[0].name; }), 'x')");
     page("(document.getElementById('f').click(), 'x')");
     ASSERT_TRUE(spin_until([&] { return page("document.title") == "\"whole-tree-picked.png\""; }));
     loaded = false;
@@ -159,7 +162,8 @@ TEST(WholeTreeBrowsing, TheApplicationsHandlersAnswerThePage) {
     url.set(site.url("/attachment?again"));
     zox_reactive::flush_sync();
     ASSERT_TRUE(spin_until([&] { return finished.size() == 2; }));
-    EXPECT_EQ(finished, (std::vector<std::string>{(downloads / "a.txt").string(), (downloads / "a (2).txt").string()}));
+    EXPECT_EQ(finished,
+              (std::vector<std::string>{(downloads / "a.txt").string(), (downloads / "a (2).txt").string()}));
     EXPECT_EQ(read(downloads / "a (2).txt"), "hello attachment");
 
     std::string closed;

@@ -52,22 +52,24 @@ struct Site {
             soup_message_headers_append(out, "Content-Type", "application/octet-stream");
             // Past what the engine reads to sniff the type.
             const std::string part(4096, 'x');
-            soup_message_body_append(soup_server_message_get_response_body(msg), SOUP_MEMORY_COPY, part.data(), part.size());
+            soup_message_body_append(soup_server_message_get_response_body(msg), SOUP_MEMORY_COPY,
+                                     part.data(), part.size());
             (void)site;
         } else if (p == "/auth") {
-            const char *auth = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Authorization");
+            const char *auth =
+                soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Authorization");
             if (auth && std::string(auth) == "Basic dTpw") { // u:p
                 body("text/html", "<title>signed in</title>");
             } else {
                 soup_message_headers_append(out, "WWW-Authenticate", "Basic realm=\"zox\"");
                 soup_server_message_set_status(msg, 401, nullptr);
-                soup_server_message_set_response(msg, "text/html", SOUP_MEMORY_COPY, "<title>401</title>", 18);
+                soup_server_message_set_response(msg, "text/html", SOUP_MEMORY_COPY, "<title>401</title>",
+                                                 18);
             }
         } else {
             soup_server_message_set_status(msg, 404, nullptr);
         }
     }
 };
-
 
 } // namespace zox_piece_webview::testing
