@@ -589,3 +589,41 @@ TEST(BrowsingNative, ATrustedHostIsHeldToItsFirstCertificate) {
               kOk + nlohmann::json(first.base).dump()); // still the first server's page
     zb::forget_trusted_hosts();
 }
+
+TEST(BrowsingNative, AnImageEntryDownloadsTheImage) {
+    Site site;
+    zw::WebProps props = props_for(site.url("/page.html"));
+    props.page_menu = {{"save", "Save Image", 0, zw::kMenuDownload}};
+    props.downloads_allowed = true;
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    WebKitContextMenu *menu = webkit_context_menu_new();
+    for (auto action : {WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW,
+                        WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK,
+                        WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD})
+        webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(action));
+    const std::string image = site.url("/attachment");
+    auto *hit = WEBKIT_HIT_TEST_RESULT(
+        g_object_new(WEBKIT_TYPE_HIT_TEST_RESULT, "context",
+                     WEBKIT_HIT_TEST_RESULT_CONTEXT_DOCUMENT | WEBKIT_HIT_TEST_RESULT_CONTEXT_IMAGE,
+                     "image-uri", image.c_str(), nullptr));
+    ASSERT_TRUE(platform::webkit::fill_context_menu(h.webkit(), menu, hit));
+    // The entry replaces the engine's download item; the others stay.
+    std::vector<WebKitContextMenuAction> actions;
+    for (guint i = 0; i < webkit_context_menu_get_n_items(menu); ++i)
+        actions.push_back(
+            webkit_context_menu_item_get_stock_action(webkit_context_menu_get_item_at_position(menu, i)));
+    EXPECT_EQ(actions,
+              (std::vector<WebKitContextMenuAction>{WEBKIT_CONTEXT_MENU_ACTION_CUSTOM,
+                                                    WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW,
+                                                    WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD}));
+    g_action_activate(webkit_context_menu_item_get_gaction(webkit_context_menu_first(menu)), nullptr);
+    const auto report = h.prompt(0);
+    ASSERT_TRUE(report);
+    EXPECT_EQ((*report)["kind"], "download");
+    EXPECT_EQ((*report)["url"], image);
+    EXPECT_EQ(h.count(-13), 0u); // a download entry reports nothing else
+    h.answer((*report)["id"], R"({"ok":false})");
+    g_object_unref(hit);
+    g_object_unref(menu);
+}
