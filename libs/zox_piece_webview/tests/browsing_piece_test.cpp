@@ -160,6 +160,23 @@ TEST_F(BrowsingPieceTest, WithoutHandlersTheBuiltInDialogsAnswer) {
         ASSERT_EQ(sent.size(), before + 1) << c.report;
         EXPECT_EQ(sent.back().second, c.want) << c.report;
     }
+    // The open panels: one file with the page's types, then several with no filter; the
+    // prompt starts from the page's default text.
+    std::vector<zox_spec::PresentSpec::OpenFile> panels;
+    std::vector<std::string> defaults;
+    for (const auto &[id, spec] : toolkit().app().presented) {
+        if (const auto *o = std::get_if<zox_spec::PresentSpec::OpenFile>(&spec.form))
+            panels.push_back(*o);
+        if (const auto *p = std::get_if<zox_spec::PresentSpec::TextPrompt>(&spec.form))
+            defaults.push_back(p->default_text);
+    }
+    ASSERT_EQ(panels.size(), 3u);
+    EXPECT_FALSE(panels[0].multiple);
+    ASSERT_EQ(panels[0].filters.size(), 1u);
+    EXPECT_EQ(panels[0].filters[0].extensions, std::vector<std::string>{"png"});
+    EXPECT_TRUE(panels[1].multiple);
+    EXPECT_TRUE(panels[1].filters.empty());
+    EXPECT_EQ(defaults, std::vector<std::string>{"Ann"});
     // The confirmation is titled with the page's host, its message below.
     bool titled = false;
     for (const auto &[id, spec] : toolkit().app().presented)
