@@ -627,3 +627,18 @@ TEST(BrowsingNative, AnImageEntryDownloadsTheImage) {
     g_object_unref(hit);
     g_object_unref(menu);
 }
+
+TEST(BrowsingNative, APageThatDiesTakesItsPromptsWithIt) {
+    Site site;
+    Hosted h(props_for(site.url("/page.html")));
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    h.start_eval("String(prompt('still there?'))");
+    const auto report = h.prompt(0);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(platform::webkit::waiting_prompts(h.webkit()), 1u);
+    webkit_web_view_terminate_web_process(h.webkit());
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 2; })); // loaded again
+    EXPECT_EQ(platform::webkit::waiting_prompts(h.webkit()), 0u);
+    h.answer((*report)["id"], R"({"ok":true,"text":"late"})"); // nothing waits for it any more
+    EXPECT_EQ(h.eval("String(1 + 1)"), kOk + "\"2\"");
+}
