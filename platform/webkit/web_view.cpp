@@ -1,4 +1,5 @@
 #include "platform/webkit/web_view.h"
+#include "platform/webkit/load_errors.h"
 
 #include <gtk/gtk.h>
 #include <jsc/jsc.h>
@@ -386,8 +387,7 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
     webkit_settings_set_enable_javascript_markup(settings, impl_->options.scripts_enabled);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, impl_->options.back_forward_gestures);
-    if (!impl_->options.user_agent.empty())
-        webkit_settings_set_user_agent(settings, impl_->options.user_agent.c_str());
+    apply_user_agent(settings, impl_->options.user_agent);
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(impl_->view, &clear);
     webkit_web_view_set_zoom_level(impl_->view, impl_->options.zoom);

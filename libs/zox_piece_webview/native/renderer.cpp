@@ -1,5 +1,6 @@
 #include "zox_piece_webview/native/renderer.h"
 #include "zox_piece_webview/native/browsing.h"
+#include "zox_piece_webview/native/prompting.h"
 
 #include "zox_piece_webview/eval/script_text.h"
 #include "zox_piece_webview/events/builders.h"
@@ -226,6 +227,7 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
         auto e = weak.lock();
         if (!e)
             return;
+        dismiss_browsing(*view_cell); // the page that asked is gone
         // Loaded again once; a page that keeps crashing is reported instead.
         if (!e->report_renderer_loss && e->reloads.allow(now_secs())) {
             e->view->reload();
@@ -274,6 +276,10 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
         owners().by_view[view.raw] = *props.resource_provider;
     }
     views()[view.raw] = entry;
+    attach_browsing(view, props, [weak] {
+        if (auto e = weak.lock())
+            e->open_background = true;
+    });
     if (props.session_key != 0 && !sessions().contains(props.session_key))
         sessions()[props.session_key] = view.raw;
     Entry *first = entry.get();
@@ -357,12 +363,12 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
             entry->replies.erase(r);
             reply(p.text);
         }
-        // The browsing policy's other patches: nothing to do until it is installed.
+        // The browsing policy's patches.
         void operator()(const WebPatch::Rules &p) const {
             rules::apply_rules(rule_store(), entry->rules, p.lists, std::nullopt);
         }
-        void operator()(const WebPatch::MediaAnswer &) const {}
-        void operator()(const WebPatch::PromptAnswer &) const {}
+        void operator()(const WebPatch::MediaAnswer &p) const { answer_media(p.id, p.decision); }
+        void operator()(const WebPatch::PromptAnswer &p) const { answer_prompt(p.id, p.answer); }
     };
     std::visit(V{view, entry, v}, patch->value);
 }
@@ -384,6 +390,7 @@ void release(zox_toolkit_appkit::AppKit &, NativeView view) {
     if (it == views().end())
         return;
     auto entry = it->second;
+    dismiss_browsing(view);
     views().erase(it);
     for (auto &[id, reply] : entry->replies)
         reply(std::nullopt);
@@ -402,6 +409,7 @@ zox_spec::Renderer<zox_toolkit_appkit::AppKit> web_view_renderer() {
 
 void install(zox_toolkit_appkit::AppKit &appkit) {
     appkit.registry().register_(web_view_renderer());
+    install_browsing();
     static std::once_flag once;
     std::call_once(once, [] {
         wk::set_scheme_responder([](wk::SchemeRequest req, std::function<void(wk::SchemeResponse)> answer) {

@@ -1,12 +1,14 @@
 #pragma once
 // The records the piece sends to its native view, and the props it starts with.
 #include "zox_piece_webview/content/blocked.h"
+#include "zox_piece_webview/menu/menu.h"
 #include "zox_piece_webview/profile/profile.h"
 #include "zox_piece_webview/rules/rule_list.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -114,6 +116,12 @@ struct WebProps {
     bool back_forward_gestures = false;
     bool report_renderer_loss = false;   // a lost page is reported, not loaded again
     WebProfile profile;                  // chooses the website data store
+    // The browsing policy's share.
+    std::vector<WebMenuItem> page_menu;
+    // The titles of the engine's open-link item and of the added open-in-background item.
+    std::optional<std::pair<std::string, std::string>> new_tab_labels;
+    bool report_auth = false;       // sign-in challenges become prompts
+    bool downloads_allowed = false; // responses the view cannot show become downloads
     friend bool operator==(const WebProps &, const WebProps &) = default;
 };
 

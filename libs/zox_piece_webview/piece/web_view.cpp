@@ -58,6 +58,11 @@ struct WebView::Options {
     std::vector<std::string> page_texts;
     std::function<void(const ContentRulesError &)> rules_error;
     std::shared_ptr<const std::function<bool(const std::string &)>> request_filter;
+    browsing::Handlers browsing;
+    std::function<void(const browsing::LoadError &)> load_error;
+    std::vector<WebMenuItem> page_menu;
+    std::function<void(const WebMenuAction &)> page_menu_action;
+    std::optional<std::pair<std::string, std::string>> new_tab_labels;
 };
 
 WebView::WebView() : WebView(zox_reactive::Signal<std::string>(std::string())) {}
@@ -105,7 +110,20 @@ ZOX_SETTER(on_rules_error, std::function<void(const ContentRulesError &)>, o_->r
 ZOX_SETTER(page_text, std::string, o_->page_texts.push_back(std::move(value)))
 ZOX_SETTER(on_media_request, std::function<std::uint8_t(const MediaReport &)>, o_->media_request = std::move(value))
 ZOX_SETTER(request_filter, std::shared_ptr<const std::function<bool(const std::string &)>>, o_->request_filter = std::move(value))
+ZOX_SETTER(browsing, browsing::Handlers, o_->browsing = std::move(value))
+ZOX_SETTER(on_load_error, std::function<void(const browsing::LoadError &)>, o_->load_error = std::move(value))
 #undef ZOX_SETTER
+
+WebView WebView::page_menu(std::vector<WebMenuItem> entries, std::function<void(const WebMenuAction &)> callback) && {
+    o_->page_menu = std::move(entries);
+    o_->page_menu_action = std::move(callback);
+    return std::move(*this);
+}
+
+WebView WebView::new_tab_labels(std::string open, std::string open_in_background) && {
+    o_->new_tab_labels = std::make_pair(std::move(open), std::move(open_in_background));
+    return std::move(*this);
+}
 
 zox_core::AnyPiece WebView::reader_documents(std::function<std::string()> key) && {
     auto o = o_;
@@ -196,6 +214,7 @@ struct Live {
     std::optional<LatestSink<PageState>> page_sink;
     std::optional<LatestSink<ScrollState>> scroll_sink;
     std::optional<controls::Media> media;
+    bool gone = false; // the scope ended: late prompt answers go nowhere
 };
 
 // The view's one patch sink: a view left blank because its engine cannot honour
@@ -292,6 +311,45 @@ void on_url(Live &live, const std::string &address) {
         zox_reactive::untrack([&] { live.o->on_load(); });
 }
 
+// The answer goes back as a patch while the view lives; the page's prompt
+// stays open until the native side hears it or dismisses it.
+void on_prompt(const std::shared_ptr<Live> &live, const std::string &text) {
+    std::weak_ptr<Live> weak = live;
+    browsing::AnswerFn answer = [weak](std::uint64_t id, const browsing::Answer &a) {
+        auto l = weak.lock();
+        if (!l || l->gone)
+            return;
+        deliver(*l, WebPatch{WebPatch::PromptAnswer{id, browsing::to_json(a)}});
+    };
+    zox_reactive::untrack([&] { live->o->browsing.prompt(text, std::move(answer)); });
+}
+
+void on_notice(Live &live, const std::string &text) {
+    const auto notice = browsing::parse_notice(text);
+    if (!notice)
+        return;
+    if (const auto *e = std::get_if<browsing::LoadError>(&*notice)) {
+        live.observer.failed({e->url, e->text, e->code, std::string(browsing::load_error_kind_name(e->error))});
+        if (live.o->load_error)
+            zox_reactive::untrack([&] { live.o->load_error(*e); });
+    }
+    zox_reactive::untrack([&] { live.o->browsing.notice(text); });
+}
+
+// An entry acts only on a public web address it was offered for.
+void on_menu(Live &live, const std::string &text) {
+    if (live.o->page_menu.empty() || !live.o->page_menu_action)
+        return;
+    const auto action = parse_menu_action(text);
+    if (!action || !context_menu::web_address(action->url))
+        return;
+    for (const WebMenuItem &entry : live.o->page_menu)
+        if (entry.id == action->id) {
+            zox_reactive::untrack([&] { live.o->page_menu_action(*action); });
+            return;
+        }
+}
+
 void dispatch(const std::shared_ptr<Live> &live, const Event &event) {
     const auto *custom = event.get_if<Event::Custom>();
     if (!custom)
@@ -345,7 +403,12 @@ void dispatch(const std::shared_ptr<Live> &live, const Event &event) {
     } else if (n == -14) {
         if (live->channel)
             live->channel->signal();
+    } else if (n == -11) {
+        on_prompt(live, custom->text);
+    } else if (n == -13) {
+        on_menu(*live, custom->text);
     } else if (n == -12) {
+        on_notice(*live, custom->text);
         const auto j = nlohmann::json::parse(custom->text, nullptr, false);
         if (j.is_object() && j.value("kind", std::string()) == "renderer-gone") {
             const auto c = j.find("crashed");
@@ -474,6 +537,12 @@ RNode WebView::build(zox_core::BuildCx cx) && {
     props.native_context_menu = o->native_context_menu;
     props.back_forward_gestures = o->gestures;
     props.report_renderer_loss = static_cast<bool>(o->on_renderer_gone);
+    if (o->page_menu_action)
+        props.page_menu = o->page_menu;
+    if (o->new_tab)
+        props.new_tab_labels = o->new_tab_labels;
+    props.report_auth = static_cast<bool>(o->browsing.auth);
+    props.downloads_allowed = static_cast<bool>(o->browsing.download);
 
     const renderer::surface::Host *surface =
         o->renderer == WebRenderer::Servo ? renderer::surface::get(WebRenderer::Servo) : nullptr;
@@ -588,7 +657,10 @@ RNode WebView::build(zox_core::BuildCx cx) && {
             sink.close();
         });
     }
-    zox_reactive::Scope::current().on_cleanup([node] { fail_node_requests(node); });
+    zox_reactive::Scope::current().on_cleanup([node, live] {
+        live->gone = true;
+        fail_node_requests(node);
+    });
     cx.on(node, [live](const Event &e) { dispatch(live, e); });
     if (o->page_state && !live->blocked)
         zox_core::present::task(report_state_soon(node));

@@ -10,6 +10,8 @@
 #include "zox_piece_webview/navigation/loader.h"
 #include "zox_piece_webview/navigation/navigation.h"
 #include "zox_piece_webview/navigation/observer.h"
+#include "zox_piece_webview/prompts/handlers.h"
+#include "zox_piece_webview/menu/menu.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/profile/profile.h"
 #include "zox_piece_webview/resources/resources.h"
@@ -101,6 +103,17 @@ public:
     // A piece that builds this view again, without its session, whenever the key changes.
     zox_core::AnyPiece reader_documents(std::function<std::string()> key) &&;
 
+    // Page dialogs, sign-in, file choosers, downloads and notices; without a
+    // handler dialogs and choosers use the built-in presentation, sign-in and
+    // downloads are refused.
+    WebView browsing(browsing::Handlers handlers) &&;
+    // A failed navigation (cancels excepted), after the navigation observer heard it.
+    WebView on_load_error(std::function<void(const browsing::LoadError &)> callback) &&;
+    // Native context-menu entries of the page; chosen ones reach the callback.
+    WebView page_menu(std::vector<WebMenuItem> entries, std::function<void(const WebMenuAction &)> callback) &&;
+    // With new tabs: the title of the engine's open-link item and of the open-in-background item.
+    WebView new_tab_labels(std::string open, std::string open_in_background) &&;
+
     zox_core::RNode build(zox_core::BuildCx cx) &&;
 
     struct Options;
@@ -139,6 +152,7 @@ inline constexpr std::string_view kMessage = "webview:message";
 inline constexpr std::string_view kNotice = "webview:notice";
 inline constexpr std::string_view kEval = "webview:eval";
 inline constexpr std::string_view kBlocked = "webview:blocked";
+inline constexpr std::string_view kMenu = "webview:context-menu";
 } // namespace events
 
 } // namespace zox_piece_webview

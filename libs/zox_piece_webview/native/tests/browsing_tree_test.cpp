@@ -1,0 +1,183 @@
+// The browsing policy the whole way under Xvfb: a WebView piece in the element
+// tree over the GTK AppKit, with the application's handlers, against the test
+// site: a confirmation answered by the handler, attachments saved beside each
+// other in the downloads folder, and a failed load reaching the callback.
+#include "zox_piece_webview/native/renderer.h"
+#include "zox_piece_webview/native/tests/test_site.h"
+#include "zox_piece_webview/piece/web_view.h"
+
+#include "platform/appkit/flipped.h"
+#include "zox_async/coro/async.h"
+#include "zox_core/build/piece.h"
+#include "zox_core/events/event_pump.h"
+#include "zox_core/present/task.h"
+#include "zox_core/testing/test_posters.h"
+#include "zox_core/tree/tree.h"
+#include "zox_core/tree/tree_access.h"
+#include "zox_reactive/batch.h"
+#include "zox_reactive/scope.h"
+#include "zox_toolkit_appkit/appkit.h"
+#include "zox_toolkit_appkit/views/emit.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <thread>
+
+namespace zw = zox_piece_webview;
+namespace zb = zox_piece_webview::browsing;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool spin_until(const std::function<bool()> &done, int ms = 10000) {
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    while (!done()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - start > std::chrono::milliseconds(ms))
+            return false;
+        g_main_context_iteration(nullptr, FALSE);
+        const auto step = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+        if (step > 0) {
+            zox_core::testing::test_platform().advance(static_cast<std::uint64_t>(step));
+            last = now;
+        } else {
+            zox_core::testing::test_platform().run_due();
+        }
+        zox_core::pump_events();
+        zox_reactive::flush_sync();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+zox_async::Async<void> eval_into(zw::JsHandle::EvalFuture f,
+                                 std::shared_ptr<std::optional<zw::EvalResult>> out) {
+    *out = co_await std::move(f);
+}
+
+std::string read(const fs::path &p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(WholeTreeBrowsing, TheApplicationsHandlersAnswerThePage) {
+    zw::testing::Site site;
+    const char *base = std::getenv("ZOX_TEST_SCRATCH");
+    const fs::path downloads = fs::path(base ? base : "/tmp") / "whole-tree-downloads";
+    fs::remove_all(downloads);
+    fs::create_directories(downloads);
+    setenv("XDG_DOWNLOAD_DIR", downloads.c_str(), 1);
+
+    zox_toolkit_appkit::AppKit appkit;
+    zw::native::install(appkit);
+    zox_core::testing::test_platform();
+    appkit.set_event_sink(
+        [](zox_spec::NodeId node, zox_spec::Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
+    auto *root = platform::appkit::flipped_new();
+    GtkWidget *window = gtk_window_new();
+    gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
+    gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(root));
+    gtk_window_present(GTK_WINDOW(window));
+    zox_core::install_tree(
+        std::make_unique<zox_core::Tree>(appkit, zox_toolkit_appkit::view_of(root), 400, 300));
+
+    std::vector<std::string> asked, finished, errors;
+    zb::Handlers handlers;
+    handlers.dialog = [&](const zb::DialogRequest &r, zb::DialogResponder responder) {
+        asked.push_back(r.message + "@" + r.host());
+        responder.accept();
+    };
+    handlers.download = [&](const zb::DownloadRequest &r, zb::DownloadResponder responder) {
+        asked.push_back("download " + r.name);
+        responder.accept_in_downloads([&](const zb::DownloadEvent &e) {
+            if (const auto *f = std::get_if<zb::DownloadFinished>(&e))
+                finished.push_back(f->path);
+        });
+    };
+    const fs::path picked = downloads.parent_path() / "whole-tree-picked.png";
+    std::ofstream(picked) << "png";
+    handlers.files = [&](const zb::FileChooserRequest &, zb::FileChooserResponder responder) {
+        asked.push_back("files");
+        responder.choose({picked.string()});
+    };
+    handlers.auth = [&](const zb::AuthRequest &r, zb::AuthResponder responder) {
+        asked.push_back("sign in " + r.realm);
+        responder.sign_in("u", "p");
+    };
+    zox_reactive::Signal<std::string> url(site.url("/page.html"));
+    bool loaded = false;
+    zw::JsHandle js = zox_reactive::Scope::root().enter([] { return zw::JsHandle(); });
+    auto scope = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    const auto root_node = zox_core::with_tree([](zox_core::TreeOps &t) { return t.root_node(); });
+    scope.enter([&] {
+        zox_core::build_piece(zw::WebView(url)
+                                  .js(js)
+                                  .browsing(handlers)
+                                  .on_load([&] { loaded = true; })
+                                  .on_load_error([&](const zb::LoadError &e) {
+                                      errors.push_back(std::string(zb::load_error_kind_name(e.error)));
+                                  }),
+                              zox_core::BuildCx(root_node));
+    });
+    zox_core::with_tree([](zox_core::TreeOps &t) {
+        t.mark_layout_dirty();
+        t.layout_if_needed();
+    });
+    ASSERT_TRUE(spin_until([&] { return loaded; }));
+
+    auto confirmed = std::make_shared<std::optional<zw::EvalResult>>();
+    zox_core::present::task(eval_into(js.eval("String(confirm('go?'))"), confirmed));
+    ASSERT_TRUE(spin_until([&] { return confirmed->has_value(); }));
+    ASSERT_TRUE(**confirmed);
+    EXPECT_EQ(***confirmed, "\"true\"");
+    EXPECT_EQ(asked, std::vector<std::string>{"go?@127.0.0.1"});
+
+    // Answered at once, inside the engine's own call: a chosen file and a sign-in.
+    auto page = [&](const std::string &expr) {
+        auto out = std::make_shared<std::optional<zw::EvalResult>>();
+        zox_core::present::task(eval_into(js.eval(expr), out));
+        EXPECT_TRUE(spin_until([&] { return out->has_value(); }));
+        return out->has_value() && **out ? ***out : std::string("<failed>");
+    };
+    page("(document.getElementById('f').addEventListener('change', (e) => { document.title = "
+         "e.target.files[0].name; }), 'x')");
+    page("(document.getElementById('f').click(), 'x')");
+    ASSERT_TRUE(spin_until([&] { return page("document.title") == "\"whole-tree-picked.png\""; }));
+    loaded = false;
+    url.set(site.url("/auth"));
+    zox_reactive::flush_sync();
+    ASSERT_TRUE(spin_until([&] { return loaded && page("document.title") == "\"signed in\""; }));
+    EXPECT_EQ(asked, (std::vector<std::string>{"go?@127.0.0.1", "files", "sign in zox"}));
+
+    // Two attachments of one name: the second lands beside the first.
+    url.set(site.url("/attachment"));
+    zox_reactive::flush_sync();
+    ASSERT_TRUE(spin_until([&] { return finished.size() == 1; }));
+    url.set(site.url("/attachment?again"));
+    zox_reactive::flush_sync();
+    ASSERT_TRUE(spin_until([&] { return finished.size() == 2; }));
+    EXPECT_EQ(finished,
+              (std::vector<std::string>{(downloads / "a.txt").string(), (downloads / "a (2).txt").string()}));
+    EXPECT_EQ(read(downloads / "a (2).txt"), "hello attachment");
+
+    std::string closed;
+    {
+        zw::testing::Site gone;
+        closed = gone.url("/");
+    }
+    url.set(closed);
+    zox_reactive::flush_sync();
+    ASSERT_TRUE(spin_until([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, std::vector<std::string>{"connection"});
+
+    scope.dispose();
+    zox_core::uninstall_tree();
+    gtk_window_destroy(GTK_WINDOW(window));
+    unsetenv("XDG_DOWNLOAD_DIR");
+}

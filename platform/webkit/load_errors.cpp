@@ -1,0 +1,118 @@
+#include "platform/webkit/load_errors.h"
+
+#include <webkit/webkit.h>
+
+#include <sys/utsname.h>
+
+namespace platform::webkit {
+
+std::optional<std::string_view> load_error_kind(const GError *error) {
+    if (!error)
+        return "other";
+    const GQuark domain = error->domain;
+    const int code = error->code;
+    if (domain == WEBKIT_POLICY_ERROR) {
+        if (code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)
+            return std::nullopt;
+        if (code == WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI || code == WEBKIT_POLICY_ERROR_CANNOT_SHOW_MIME_TYPE)
+            return "unsupported";
+        return "other";
+    }
+    if (domain == WEBKIT_MEDIA_ERROR)
+        return code == WEBKIT_MEDIA_ERROR_WILL_HANDLE_LOAD ? std::nullopt
+                                                           : std::optional<std::string_view>("other");
+    if (domain == WEBKIT_NETWORK_ERROR) {
+        switch (code) {
+        case WEBKIT_NETWORK_ERROR_CANCELLED:
+            return std::nullopt;
+        case WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL:
+            return "unsupported";
+        case WEBKIT_NETWORK_ERROR_TRANSPORT:
+            return "connection";
+        default:
+            return "other";
+        }
+    }
+    if (domain == G_RESOLVER_ERROR)
+        return "host-not-found";
+    if (domain == G_IO_ERROR) {
+        switch (code) {
+        case G_IO_ERROR_CANCELLED:
+            return std::nullopt;
+        case G_IO_ERROR_TIMED_OUT:
+            return "timeout";
+        case G_IO_ERROR_CONNECTION_REFUSED:
+        case G_IO_ERROR_HOST_UNREACHABLE:
+        case G_IO_ERROR_CONNECTION_CLOSED:
+            return "connection";
+        case G_IO_ERROR_NETWORK_UNREACHABLE:
+            return "offline";
+        case G_IO_ERROR_HOST_NOT_FOUND:
+            return "host-not-found";
+        case G_IO_ERROR_NOT_SUPPORTED:
+            return "unsupported";
+        default:
+            return "other";
+        }
+    }
+    if (domain == G_TLS_ERROR) {
+        switch (code) {
+        case G_TLS_ERROR_BAD_CERTIFICATE:
+        case G_TLS_ERROR_CERTIFICATE_REQUIRED:
+        case G_TLS_ERROR_BAD_CERTIFICATE_PASSWORD:
+            return "certificate";
+        default:
+            return "secure";
+        }
+    }
+    return "other";
+}
+
+namespace {
+
+gboolean on_load_failed(WebKitWebView *, WebKitLoadEvent, const char *uri, GError *error, gpointer data) {
+    const auto kind = load_error_kind(error);
+    if (!kind)
+        return FALSE;
+    auto *failed = static_cast<std::function<void(const LoadFailure &)> *>(data);
+    (*failed)(LoadFailure{uri ? uri : "", std::string(*kind), error ? error->code : 0,
+                          error ? error->message : ""});
+    return FALSE; // the engine still shows its error page
+}
+
+} // namespace
+
+void attach_load_errors(WebKitWebView *view, std::function<void(const LoadFailure &)> failed) {
+    auto *cb = new std::function<void(const LoadFailure &)>(std::move(failed));
+    g_object_set_data_full(G_OBJECT(view), "zox-load-errors", cb, [](gpointer p) {
+        delete static_cast<std::function<void(const LoadFailure &)> *>(p);
+    });
+    g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), cb);
+}
+
+std::string system_version() {
+    struct utsname u;
+    if (uname(&u) != 0)
+        return {};
+    const std::string release = u.release;
+    const auto first = release.find('.');
+    if (first == std::string::npos)
+        return release;
+    const auto second = release.find_first_not_of("0123456789", first + 1);
+    return release.substr(0, second);
+}
+
+void apply_user_agent(WebKitSettings *settings, const std::string &custom) {
+    if (custom.empty()) {
+        webkit_settings_set_user_agent_with_application_details(settings, "Version",
+                                                                system_version().c_str());
+        return;
+    }
+    const auto start = custom.find_first_not_of(" \t\r\n\f\v");
+    if (start == std::string::npos)
+        return; // spaces only: the engine's own
+    const auto end = custom.find_last_not_of(" \t\r\n\f\v");
+    webkit_settings_set_user_agent(settings, custom.substr(start, end - start + 1).c_str());
+}
+
+} // namespace platform::webkit
