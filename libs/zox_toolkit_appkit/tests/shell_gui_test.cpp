@@ -1045,10 +1045,14 @@ TEST_F(ShellTest, ClosingTheMainWindowEndsTheProgramUnlessItKeepsRunning) {
         platform.run(toolkit(), options, [&](zox_spec::Toolkit &tk, NativeView content, double, double) {
             tk.set_keep_running(keep);
             pa::Widget *main = windows::window_for(widget_of(content));
-            later(200, [main] { pa::app_window_request_close(main); });
-            later(800, [&] {
-                alive_after_close = true;
-                pa::app_quit();
+            // The check is armed by the close itself: on a loaded machine both
+            // timers could otherwise fall due in one loop turn.
+            later(200, [main, &later, &alive_after_close] {
+                pa::app_window_request_close(main);
+                later(600, [&alive_after_close] {
+                    alive_after_close = true;
+                    pa::app_quit();
+                });
             });
             later(4000, [&] {
                 timed_out = true;
