@@ -558,7 +558,12 @@ TEST(BrowsingNative, ATrustedHostIsHeldToItsFirstCertificate) {
     zb::forget_trusted_hosts();
     SecureSite first(kCertificateA);
     SecureSite second(kCertificateB); // the same host, another certificate
-    Hosted h(props_for("about:blank"));
+    // A session of its own: the engine remembers allowed certificates for the session's life.
+    static int round = 0;
+    zw::WebProps props = props_for("about:blank");
+    props.profile.private_ = true;
+    props.profile.name = "trusted-host-" + std::to_string(++round);
+    Hosted h(props);
     ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
     auto notice = [&](std::size_t n) { return nlohmann::json::parse(h.seen->of(-12)[n].text); };
 
