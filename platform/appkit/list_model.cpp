@@ -1,6 +1,7 @@
 #include "platform/appkit/list_model.h"
 
 #include "platform/appkit/flipped.h"
+#include "platform/appkit/list_row.h"
 
 #include "zox_process/ffi_guard/contain.h"
 
@@ -88,6 +89,8 @@ struct ListState {
     ZoxRowModel *model = nullptr;
     GtkSelectionModel *selection = nullptr;
     ListSelection mode = ListSelection::Single;
+    bool reorderable = false;
+    bool row_views = false;
     ListCallbacks cb;
     int quiet = 0;
     bool nudged = false;
@@ -129,7 +132,9 @@ void install_css() {
         "listview.zox-list > row { padding: 0; min-height: 0; }"
         "listview.zox-list.separators > row.zox-supplement { border-bottom: none; }"
         "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
-        "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }",
+        "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }"
+        // Row views draw the selection themselves.
+        "listview.zox-row-views > row:selected { background: none; }",
         -1);
     gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -139,7 +144,7 @@ void install_css() {
 GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpointer data) {
     return ffi::contain(static_cast<GdkContentProvider *>(nullptr), [&]() -> GdkContentProvider * {
         auto *s = static_cast<ListState *>(data);
-        GtkWidget *cell = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(source));
+        GtkWidget *cell = row_view_child(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(source)));
         std::optional<std::size_t> row = list_cell_row(cell);
         if (!row || !s->cb.can_drag || !s->cb.can_drag(*row))
             return nullptr;
@@ -172,7 +177,7 @@ void mark_gap(ListState *s, std::size_t gap) {
         GtkListItem *item = item_of(cell);
         if (!item || gtk_list_item_get_position(item) != row)
             continue;
-        GtkWidget *row_widget = gtk_widget_get_parent(cell);
+        GtkWidget *row_widget = row_of_cell(cell);
         if (!row_widget)
             return;
         gtk_widget_add_css_class(row_widget, gap >= n ? "zox-drop-below" : "zox-drop-above");
@@ -192,16 +197,17 @@ void on_drag_end(GtkDragSource *, GdkDrag *, gboolean, gpointer data) {
     unmark(s);
 }
 
+// The cell host of a list item, inside its row view when it has one.
+GtkWidget *cell_in(GtkListItem *item) {
+    GtkWidget *child = gtk_list_item_get_child(item);
+    return is_row_view(child) ? row_view_child(child) : child;
+}
+
 void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
         GtkListItem *item = GTK_LIST_ITEM(object);
+        auto *s = static_cast<ListState *>(data);
         GtkWidget *cell = flipped_new();
-        GtkDragSource *source = gtk_drag_source_new();
-        gtk_drag_source_set_actions(source, GDK_ACTION_MOVE);
-        g_signal_connect(source, "prepare", G_CALLBACK(on_drag_prepare), data);
-        g_signal_connect(source, "drag-begin", G_CALLBACK(on_drag_begin), data);
-        g_signal_connect(source, "drag-end", G_CALLBACK(on_drag_end), data);
-        gtk_widget_add_controller(cell, GTK_EVENT_CONTROLLER(source));
         g_object_set_qdata(G_OBJECT(cell), item_quark(), item);
         // The core may keep the cell after GTK drops its list item.
         g_object_weak_ref(
@@ -211,7 +217,18 @@ void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
                 g_object_unref(c);
             },
             g_object_ref_sink(cell));
-        gtk_list_item_set_child(item, cell);
+        // The cell host takes no pointer where its content has nothing: the
+        // row view around it does, so a drag may start anywhere on the row.
+        GtkWidget *row_view = row_view_new(cell, s->row_views);
+        if (s->reorderable) {
+            GtkDragSource *source = gtk_drag_source_new();
+            gtk_drag_source_set_actions(source, GDK_ACTION_MOVE);
+            g_signal_connect(source, "prepare", G_CALLBACK(on_drag_prepare), data);
+            g_signal_connect(source, "drag-begin", G_CALLBACK(on_drag_begin), data);
+            g_signal_connect(source, "drag-end", G_CALLBACK(on_drag_end), data);
+            gtk_widget_add_controller(row_view, GTK_EVENT_CONTROLLER(source));
+        }
+        gtk_list_item_set_child(item, row_view);
     });
 }
 
@@ -219,7 +236,7 @@ void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
         auto *s = static_cast<ListState *>(data);
         GtkListItem *item = GTK_LIST_ITEM(object);
-        GtkWidget *cell = gtk_list_item_get_child(item);
+        GtkWidget *cell = cell_in(item);
         if (!cell)
             return;
         if (std::find(s->bound.begin(), s->bound.end(), cell) == s->bound.end())
@@ -233,7 +250,7 @@ void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
 void on_unbind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
         auto *s = static_cast<ListState *>(data);
-        GtkWidget *cell = gtk_list_item_get_child(GTK_LIST_ITEM(object));
+        GtkWidget *cell = cell_in(GTK_LIST_ITEM(object));
         if (!cell)
             return;
         std::erase(s->bound, cell);
@@ -245,7 +262,7 @@ void on_unbind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
 void on_teardown(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
         auto *s = static_cast<ListState *>(data);
-        GtkWidget *cell = gtk_list_item_get_child(GTK_LIST_ITEM(object));
+        GtkWidget *cell = cell_in(GTK_LIST_ITEM(object));
         if (!cell)
             return;
         std::erase(s->bound, cell);
@@ -363,6 +380,8 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
     auto *s = new ListState;
     s->cb = std::move(callbacks);
     s->mode = options.selection;
+    s->reorderable = options.reorderable;
+    s->row_views = options.row_views;
     s->model = static_cast<ZoxRowModel *>(g_object_new(zox_row_model_get_type(), nullptr));
     GListModel *model = G_LIST_MODEL(s->model);
     switch (options.selection) {
@@ -389,19 +408,23 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
     s->view = gtk_list_view_new(s->selection, factory);
     g_object_ref(s->selection);
     gtk_widget_add_css_class(s->view, "zox-list");
+    if (options.row_views)
+        gtk_widget_add_css_class(s->view, kRowViewsClass);
     gtk_list_view_set_show_separators(GTK_LIST_VIEW(s->view), options.separators);
     if (options.activate)
         g_signal_connect(s->view, "activate", G_CALLBACK(on_activate), s);
     g_signal_connect(s->selection, "selection-changed", G_CALLBACK(on_selection_changed), s);
 
-    const char *types[] = {kRowDragType};
-    GdkContentFormats *formats = gdk_content_formats_new(types, 1);
-    GtkDropTargetAsync *target = gtk_drop_target_async_new(formats, GDK_ACTION_MOVE);
-    g_signal_connect(target, "accept", G_CALLBACK(on_drop_accept), s);
-    g_signal_connect(target, "drag-motion", G_CALLBACK(on_drop_motion), s);
-    g_signal_connect(target, "drag-leave", G_CALLBACK(on_drop_leave), s);
-    g_signal_connect(target, "drop", G_CALLBACK(on_drop), s);
-    gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(target));
+    if (options.reorderable) {
+        const char *types[] = {kRowDragType};
+        GdkContentFormats *formats = gdk_content_formats_new(types, 1);
+        GtkDropTargetAsync *target = gtk_drop_target_async_new(formats, GDK_ACTION_MOVE);
+        g_signal_connect(target, "accept", G_CALLBACK(on_drop_accept), s);
+        g_signal_connect(target, "drag-motion", G_CALLBACK(on_drop_motion), s);
+        g_signal_connect(target, "drag-leave", G_CALLBACK(on_drop_leave), s);
+        g_signal_connect(target, "drop", G_CALLBACK(on_drop), s);
+        gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(target));
+    }
 
     GtkEventController *focus = gtk_event_controller_focus_new();
     g_signal_connect(focus, "enter", G_CALLBACK(on_focus_enter), s);
@@ -581,7 +604,7 @@ void list_cell_set_selectable(Widget *cell, bool selectable) {
 }
 
 void list_cell_set_supplement(Widget *cell, bool supplement) {
-    GtkWidget *row = gtk_widget_get_parent(cell);
+    GtkWidget *row = row_of_cell(cell);
     if (!row)
         return;
     if (supplement)
@@ -631,7 +654,7 @@ std::vector<RowExtent> list_bound_extents(Widget *list) {
     for (GtkWidget *cell : s->bound) {
         GtkListItem *item = item_of(cell);
         guint p = item ? gtk_list_item_get_position(item) : GTK_INVALID_LIST_POSITION;
-        GtkWidget *row_widget = gtk_widget_get_parent(cell);
+        GtkWidget *row_widget = row_of_cell(cell);
         graphene_rect_t r;
         // GTK keeps some rows bound off screen (unmapped, unallocated): they have no place yet.
         if (p == GTK_INVALID_LIST_POSITION || !row_widget || !gtk_widget_get_mapped(row_widget) ||

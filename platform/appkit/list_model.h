@@ -48,6 +48,8 @@ struct ListOptions {
     ListSelection selection = ListSelection::Single;
     bool separators = false;
     bool activate = false; // Return and double click activate rows
+    bool reorderable = false; // rows are drag sources and the list a drop target for them
+    bool row_views = false;   // rows draw a rounded, inset selection (list_row.h)
 };
 
 Widget *list_new(const ListOptions &options, ListCallbacks callbacks);

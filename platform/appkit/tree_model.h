@@ -44,7 +44,17 @@ inline constexpr const char *kTreeDragType = "dev.quorvale.zox.tree.node";
 // The spot of a point in the outline view's coordinates; none off the rows.
 std::optional<TreeDropSpot> tree_spot_at(Widget *tree, std::uint64_t dragged, double y);
 
-Widget *tree_new(bool multiple, TreeCallbacks callbacks);
+struct TreeOptions {
+    bool multiple = false;
+    bool selectable = true;
+    bool reorderable = false; // rows are drag sources and the outline a drop target for them
+    // The sidebar look (rows at the theme's height, its selection); otherwise
+    // full-width rows with a rounded selection.
+    bool source_list = false;
+    std::optional<double> indentation; // per level; none: the theme's
+};
+
+Widget *tree_new(const TreeOptions &options, TreeCallbacks callbacks);
 bool is_tree(Widget *w);
 void tree_forget_callbacks(Widget *tree);
 Widget *tree_view_of(Widget *tree);
@@ -68,6 +78,7 @@ void tree_reveal(Widget *tree, std::uint64_t key);
 // Matches a typed prefix against the labels from the row after the selection on.
 bool tree_type_select(Widget *tree, std::string_view prefix);
 
+// The host measures this high; 0 leaves the row at the theme's height.
 void tree_cell_set_height(Widget *cell, double height);
 void tree_cell_set_selectable(Widget *cell, bool selectable);
 std::vector<std::pair<std::size_t, Widget *>> tree_bound_cells(Widget *tree);

@@ -616,13 +616,14 @@ void ListData::post_settling() {
 // --- reordering by drag ---
 
 bool ListData::can_drag(std::size_t row) const {
-    return !released_ && source_ && source_->reorder && source_->reorder->guard && row < source_count() &&
-           !is_header(row) && !is_supplement(row);
+    return !released_ && flags_.reorderable && source_ && source_->reorder && source_->reorder->guard &&
+           row < source_count() && !is_header(row) && !is_supplement(row);
 }
 
 std::optional<std::size_t> ListData::allowed_final_index(std::size_t from, std::size_t gap) {
     std::size_t c = source_count();
-    if (released_ || !source_ || !source_->reorder || !source_->reorder->guard || from >= c)
+    if (released_ || !flags_.reorderable || !source_ || !source_->reorder || !source_->reorder->guard ||
+        from >= c)
         return std::nullopt;
     std::size_t t = requested_final_index(std::ptrdiff_t(gap), from, c);
     std::ptrdiff_t answer = (*source_->reorder->guard)(from, t);

@@ -40,6 +40,7 @@ struct ListFlags {
     bool multiple = false;
     bool variable_heights = true;
     double row_height = 44.0; // of a fixed-height list
+    bool reorderable = false; // rows may be dragged, when the source also reorders
 };
 
 struct SettleRequest {

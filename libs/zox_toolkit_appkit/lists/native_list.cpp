@@ -151,6 +151,10 @@ pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {
                                           : pa::ListSelection::Single;
     options.separators = props.separators;
     options.activate = props.activate_on_double_click;
+    options.reorderable = props.reorderable;
+    options.row_views = props.row_views;
+    // Floating section headers: GTK's list view keeps no header in place, so
+    // headers scroll with their rows.
     pa::Widget *list = pa::list_new(options, std::move(cb));
 
     ListFlags flags;
@@ -158,6 +162,7 @@ pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {
     flags.multiple = props.multiple;
     flags.variable_heights = !props.row_height;
     flags.row_height = props.row_height.value_or(44.0);
+    flags.reorderable = props.reorderable;
     auto data = std::make_shared<ListData>(node, flags, std::make_unique<GtkSurface>(list),
                                            [](std::function<void()> job) { pa::post_main(std::move(job)); });
     *weak = data;

@@ -370,12 +370,14 @@ struct Reorder {
 
 class ListDropTest : public ListDataTest {
 protected:
-    std::shared_ptr<ListData> reorderable(std::size_t n) {
+    std::shared_ptr<ListData> reorderable(std::size_t n, bool marked = true) {
         std::vector<std::uint64_t> keys;
         for (std::size_t i = 0; i < n; ++i)
             keys.push_back(100 + i);
         rows->keys = keys;
-        auto data = make();
+        ListFlags flags;
+        flags.reorderable = marked;
+        auto data = make(flags);
         zox_spec::ListSource source = source_over(rows);
         auto r = reorder;
         source.reorder = zox_spec::ListReorder{
@@ -439,6 +441,12 @@ TEST_F(ListDropTest, HeadersCannotBeDraggedNorListsWithoutReordering) {
     auto plain = attached({1, 2, 3});
     EXPECT_FALSE(plain->can_drag(1));
     EXPECT_EQ(plain->drop_gap(1, 3), std::nullopt);
+    // A source that reorders in a list not realised as reorderable: nothing moves.
+    auto unmarked = reorderable(4, false);
+    EXPECT_FALSE(unmarked->can_drag(1));
+    EXPECT_EQ(unmarked->drop_gap(1, 3), std::nullopt);
+    EXPECT_FALSE(unmarked->accept_drop(1, 3));
+    EXPECT_TRUE(reorder->applied.empty());
 }
 
 TEST_F(ListDropTest, ADropMovesTheRowThenSettlesKeepingSelectionAndScroll) {

@@ -12,6 +12,7 @@
 #include "zox_process/core/borrow_cell.h"
 #include "zox_spec/services/sidetable/side_table.h"
 
+#include <cmath>
 #include <memory>
 
 namespace zox_toolkit_appkit::tree {
@@ -23,6 +24,8 @@ namespace {
 
 struct TreeData {
     zox_spec::NodeId node;
+    std::optional<double> row_height; // fixed: every row; none: the cell's own or the default
+    bool source_list = false;
     pa::Widget *view = nullptr;
     std::optional<zox_spec::TreeSource> source;
     bool released = false;
@@ -82,7 +85,10 @@ void bind(TreeData &d, std::uint64_t key, pa::Widget *cell) {
     if (source->cell_provider)
         (*source->cell_provider)(key, view_of(cell));
     std::optional<double> h = source->cell_height ? (*source->cell_height)(view_of(cell)) : std::nullopt;
-    pa::tree_cell_set_height(cell, h && *h > 0 ? *h : kTreeRowHeight);
+    if (d.row_height)
+        h = d.row_height;
+    // The sidebar look keeps the theme's row height for a cell that asks none.
+    pa::tree_cell_set_height(cell, h && *h > 0 ? *h : d.source_list ? 0.0 : kTreeRowHeight);
 }
 
 // A source moves rows when it has a mover; its guard answers true to refuse.
@@ -98,6 +104,9 @@ bool can_move(TreeData &d, const pa::TreeDropSpot &spot) {
 pa::Widget *make_tree(zox_spec::NodeId node, const zox_spec::TreeProps &props) {
     auto data = std::make_shared<TreeData>();
     data->node = node;
+    if (props.row_height && std::isfinite(*props.row_height) && *props.row_height > 0)
+        data->row_height = props.row_height;
+    data->source_list = props.source_list;
     std::weak_ptr<TreeData> weak = data;
     auto live = [weak]() -> SharedTree {
         SharedTree d = weak.lock();
@@ -163,7 +172,7 @@ pa::Widget *make_tree(zox_spec::NodeId node, const zox_spec::TreeProps &props) {
         return (*f)(key);
     };
     cb.can_drag = [live](std::uint64_t) {
-        SharedTree d = live();
+        SharedTree d = live(); // the outline is a drag source only when realised reorderable
         return d && d->source && d->source->mover;
     };
     cb.drop_allowed = [live](const pa::TreeDropSpot &spot) {
@@ -178,7 +187,13 @@ pa::Widget *make_tree(zox_spec::NodeId node, const zox_spec::TreeProps &props) {
         (*mover)(spot.dragged, spot.parent, spot.index);
         return true;
     };
-    data->view = pa::tree_new(props.multiple, std::move(cb));
+    pa::TreeOptions options;
+    options.multiple = props.multiple;
+    options.selectable = props.selectable;
+    options.reorderable = props.reorderable;
+    options.source_list = props.source_list;
+    options.indentation = props.indentation;
+    data->view = pa::tree_new(options, std::move(cb));
     root().trees.insert(key_of(view_of(data->view)), data);
     return data->view;
 }
