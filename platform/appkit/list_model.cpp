@@ -130,7 +130,7 @@ void install_css() {
     gtk_css_provider_load_from_data(
         css,
         "listview.zox-list > row { padding: 0; min-height: 0; }"
-        "listview.zox-list.separators > row.zox-supplement { border-bottom: none; }"
+        "listview.zox-list.separators > row.zox-no-line { border-bottom: none; }"
         "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
         "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }"
         // Row views draw the selection themselves.
@@ -603,14 +603,14 @@ void list_cell_set_selectable(Widget *cell, bool selectable) {
         gtk_list_item_set_selectable(item, selectable);
 }
 
-void list_cell_set_supplement(Widget *cell, bool supplement) {
+void list_cell_set_line_below(Widget *cell, bool line) {
     GtkWidget *row = row_of_cell(cell);
     if (!row)
         return;
-    if (supplement)
-        gtk_widget_add_css_class(row, "zox-supplement");
+    if (line)
+        gtk_widget_remove_css_class(row, "zox-no-line");
     else
-        gtk_widget_remove_css_class(row, "zox-supplement");
+        gtk_widget_add_css_class(row, "zox-no-line");
 }
 
 Widget *list_cell_pick(Widget *cell, double x, double y) {

@@ -76,9 +76,10 @@ std::optional<std::size_t> list_cell_row(Widget *cell);
 // The host measures this high (0: its content decides nothing, the row is empty).
 void list_cell_set_height(Widget *cell, double height);
 double list_cell_height(Widget *cell);
-// Headers and supplements cannot be selected; supplements draw no separator.
+// Headers and supplements cannot be selected.
 void list_cell_set_selectable(Widget *cell, bool selectable);
-void list_cell_set_supplement(Widget *cell, bool supplement);
+// Whether the row's separator below it is drawn (in a list with separators).
+void list_cell_set_line_below(Widget *cell, bool line);
 
 // The deepest widget of the cell at a point of the cell (the cell itself when none is deeper).
 Widget *list_cell_pick(Widget *cell, double x, double y);

@@ -216,6 +216,7 @@ void ListData::splice_rows(const std::vector<RowDelta> &edits) {
     }
     shown_.reset();
     refresh_keys_after(edits);
+    refresh_lines();
     map_held();
 }
 
@@ -270,6 +271,7 @@ void ListData::reload_in_place() {
         if (std::abs(surface_->scroll().y - y) > kHeightSlack)
             surface_->scroll_to(y);
     }
+    refresh_lines();
     map_held();
 }
 
@@ -313,6 +315,7 @@ void ListData::reload_rows() {
         }
         surface_->select(rows_with_keys(shown_keys_, selected));
     }
+    refresh_lines();
     map_held();
 }
 
@@ -372,7 +375,7 @@ void ListData::bind_cell(NativeView cell, std::size_t position) {
     bool header = source->is_header && (*source->is_header)(*row);
     bool supplement = source->is_supplement && (*source->is_supplement)(*row);
     surface_->set_cell_selectable(cell, !header && !supplement);
-    surface_->set_cell_supplement(cell, supplement);
+    surface_->set_cell_line_below(cell, !supplement && line_below(*row));
     if (!flags_.variable_heights && !header && !supplement) {
         surface_->set_cell_height(cell, flags_.row_height);
     } else {
@@ -421,6 +424,23 @@ void ListData::teardown_cell(NativeView cell) {
     std::optional<zox_spec::ListSource> source = copy_source();
     if (source && source->release)
         (*source->release)(cell);
+}
+
+bool ListData::line_below(std::size_t row) const {
+    if (!source_ || !source_->is_supplement)
+        return true;
+    const auto &supplement = *source_->is_supplement;
+    return !supplement(row) && !(row + 1 < source_count() && supplement(row + 1));
+}
+
+// Rows already shown keep their lines right when a supplement arrives or leaves beside them.
+void ListData::refresh_lines() {
+    if (!source_ || !source_->is_supplement || shown_)
+        return;
+    std::size_t c = source_count();
+    for (const auto &[row, cell] : surface_->bound_cells())
+        if (row < c)
+            surface_->set_cell_line_below(cell, line_below(row));
 }
 
 void ListData::post_visible_rows() {

@@ -110,6 +110,9 @@ private:
     void map_held();
     void post_held();
     void post_visible_rows();
+    // A supplement has no separator below it nor above it.
+    bool line_below(std::size_t row) const;
+    void refresh_lines();
     void visible_rows_pass();
 
     void note_row_height(std::size_t position, zox_spec::NativeView cell);

@@ -58,8 +58,8 @@ public:
     void set_cell_selectable(NativeView cell, bool selectable) override {
         pa::list_cell_set_selectable(widget_of(cell), selectable);
     }
-    void set_cell_supplement(NativeView cell, bool supplement) override {
-        pa::list_cell_set_supplement(widget_of(cell), supplement);
+    void set_cell_line_below(NativeView cell, bool line) override {
+        pa::list_cell_set_line_below(widget_of(cell), line);
     }
     ScrollState scroll() override {
         pa::ListScroll s = pa::list_scroll_state(list_);

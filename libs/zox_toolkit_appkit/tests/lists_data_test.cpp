@@ -29,6 +29,7 @@ public:
     std::set<std::size_t> selected_;
     std::map<std::size_t, NativeView> bound;
     std::map<std::uintptr_t, double> heights;
+    std::map<std::uintptr_t, bool> lines;
     ScrollState state{0, 100, 0};
 
     std::size_t rows() override { return rows_; }
@@ -70,7 +71,7 @@ public:
         return heights.contains(cell.raw) ? heights[cell.raw] : 0.0;
     }
     void set_cell_selectable(NativeView, bool) override {}
-    void set_cell_supplement(NativeView, bool) override {}
+    void set_cell_line_below(NativeView cell, bool line) override { lines[cell.raw] = line; }
     ScrollState scroll() override { return state; }
     void scroll_to(double y) override { state.y = y; }
     std::vector<std::pair<std::size_t, RowSpan>> bound_spans() override {
@@ -268,6 +269,31 @@ TEST_F(ListDataTest, SelectionReportsBySelectionMode) {
 
 // A cell that GTK recycled and bound to another row keeps no old key: a
 // resize reported for it must not land on the row it showed before.
+// In a list with separators no line is drawn below a supplement nor directly
+// above one; rows already shown follow when the supplement moves away.
+TEST_F(ListDataTest, NoSeparatorTouchesASupplement) {
+    auto data = attached({10, 11, 12, 13, 14});
+    zox_spec::ListSource source = source_over(rows);
+    auto keys = rows;
+    source.is_supplement = shared<bool(std::size_t)>([keys](std::size_t r) { return keys->keys.at(r) == 12; });
+    data->attach(source);
+    run_jobs();
+    for (std::size_t r = 0; r < 5; ++r) {
+        s->bound[r] = NativeView{600 + r};
+        data->bind_cell(s->bound[r], r);
+    }
+    auto lines = [&] {
+        std::vector<bool> out;
+        for (std::size_t r = 0; r < 5; ++r)
+            out.push_back(s->lines.at(600 + r));
+        return out;
+    };
+    EXPECT_EQ(lines(), (std::vector<bool>{true, false, false, true, true}));
+    rows->keys = {10, 11, 13, 14, 12}; // the supplement moves to the end; the rows move, none is bound again
+    data->reload();
+    EXPECT_EQ(lines(), (std::vector<bool>{true, true, true, false, false}));
+}
+
 TEST_F(ListDataTest, ARecycledCellForgetsTheKeyOfItsOldRow) {
     auto data = attached({10, 11});
     NativeView cell{500};

@@ -414,6 +414,40 @@ TEST(RowViews, TheRoundedSelectionIsInsetAndNeverNegative) {
         EXPECT_EQ(pa::rounded_selection(c.width, c.height), c.want) << c.width << "x" << c.height;
 }
 
+// Separators on the real list: none below the supplement (row 2) nor above it.
+TEST_F(ListTest, SeparatorsLeaveOutTheLinesBesideASupplement) {
+    keys = std::make_shared<std::vector<std::uint64_t>>(std::vector<std::uint64_t>{1, 2, 3, 4, 5});
+    zox_spec::ListProps props;
+    props.row_height = 30;
+    props.separators = true;
+    NativeView v = add("zox.list", props, {0, 0, 300, 240});
+    zox_spec::ListSource s;
+    auto ks = keys;
+    s.count = shared<std::size_t()>([ks] { return ks->size(); });
+    s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+    s.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
+    s.is_supplement = shared<bool(std::size_t)>([](std::size_t r) { return r == 2; });
+    toolkit().attach_list(v, s);
+    pa::settle(widget_of(v));
+    spin();
+    auto shot = pa::render_widget(widget_of(v), false);
+    ASSERT_TRUE(shot) << shot.error();
+    cairo_surface_t *surface = *shot;
+    cairo_surface_flush(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char *data = cairo_image_surface_get_data(surface);
+    auto at = [&](int x, int y) { return *reinterpret_cast<const std::uint32_t *>(data + y * stride + x * 4); };
+    std::uint32_t background = at(60, 10);
+    std::map<std::size_t, bool> line;
+    for (auto [row, cell] : pa::list_bound_cells(widget_of(v))) {
+        auto box = pa::bounds_in(pa::row_of_cell(cell), widget_of(v));
+        ASSERT_TRUE(box);
+        line[row] = at(60, int(box->y + box->height) - 1) != background;
+    }
+    cairo_surface_destroy(surface);
+    EXPECT_EQ(line, (std::map<std::size_t, bool>{{0, true}, {1, false}, {2, false}, {3, true}, {4, true}}));
+}
+
 // Rows measure 50 points only once bound; the list first lays them out at its estimate.
 TEST_F(ListTest, AScrollToTheLastRowLandsOnceHeightsSettle) {
     keys = std::make_shared<std::vector<std::uint64_t>>();
