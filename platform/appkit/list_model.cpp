@@ -84,7 +84,16 @@ namespace platform::appkit {
 namespace {
 
 struct ListState {
+    GtkWidget *outer = nullptr; // the list's own widget: the scroller, or an overlay over it
     GtkWidget *scrolled = nullptr;
+    GtkWidget *floating = nullptr; // the floating header's host
+    double floating_offset = 0;
+    // The scroll offset the rows were last laid out at: until GTK lays them
+    // out again after a scroll, their places in the view are at that offset.
+    double laid_out_y = 0;
+    bool viewport_dirty = false;
+    GdkFrameClock *clock = nullptr;
+    gulong layout_handler = 0;
     GtkWidget *view = nullptr;
     ZoxRowModel *model = nullptr;
     GtkSelectionModel *selection = nullptr;
@@ -133,6 +142,8 @@ void install_css() {
         "listview.zox-list.separators > row.zox-no-line { border-bottom: none; }"
         "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
         "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }"
+        // The floating header hides the rows passing under it.
+        ".zox-floating-header { background-color: @view_bg_color; }"
         // Row views draw the selection themselves.
         "listview.zox-row-views > row:selected { background: none; }",
         -1);
@@ -307,9 +318,41 @@ void on_focus_leave(GtkEventControllerFocus *, gpointer data) {
 void on_viewport(GtkAdjustment *, gpointer data) {
     ffi::contain([&] {
         auto *s = static_cast<ListState *>(data);
+        s->viewport_dirty = true;
         if (s->cb.viewport_changed)
             s->cb.viewport_changed();
     });
+}
+
+// After GTK laid the rows out: their places are at this offset now, and a
+// viewport that moved is told again with the rows it brought in.
+void on_layout(GdkFrameClock *, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        s->laid_out_y =
+            gtk_adjustment_get_value(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(s->scrolled)));
+        if (std::exchange(s->viewport_dirty, false) && s->cb.viewport_changed)
+            s->cb.viewport_changed();
+    });
+}
+
+void forget_clock(ListState *s) {
+    if (s->clock && s->layout_handler)
+        g_signal_handler_disconnect(s->clock, s->layout_handler);
+    s->clock = nullptr;
+    s->layout_handler = 0;
+}
+
+void on_view_realize(GtkWidget *view, gpointer data) {
+    auto *s = static_cast<ListState *>(data);
+    forget_clock(s);
+    s->clock = gtk_widget_get_frame_clock(view);
+    if (s->clock)
+        s->layout_handler = g_signal_connect_after(s->clock, "layout", G_CALLBACK(on_layout), s);
+}
+
+void on_view_unrealize(GtkWidget *, gpointer data) {
+    forget_clock(static_cast<ListState *>(data));
 }
 
 gboolean on_scroll(GtkEventControllerScroll *, double, double dy, gpointer data) {
@@ -343,7 +386,7 @@ GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double
             unmark(s);
             return GdkDragAction(0);
         }
-        std::optional<std::size_t> gap = s->cb.drop_gap(s->drag_from, list_gap_at(s->scrolled, y));
+        std::optional<std::size_t> gap = s->cb.drop_gap(s->drag_from, list_gap_at(s->outer, y));
         if (!gap) {
             unmark(s);
             return GdkDragAction(0);
@@ -361,7 +404,7 @@ gboolean on_drop(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer
     return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
         auto *s = static_cast<ListState *>(data);
         unmark(s);
-        bool ok = own_drag(s, drop) && s->cb.drop && s->cb.drop(s->drag_from, list_gap_at(s->scrolled, y));
+        bool ok = own_drag(s, drop) && s->cb.drop && s->cb.drop(s->drag_from, list_gap_at(s->outer, y));
         gdk_drop_finish(drop, ok ? GDK_ACTION_MOVE : GdkDragAction(0));
         return ok;
     });
@@ -371,6 +414,22 @@ void announce(ListState *s, std::size_t at, std::size_t removed, std::size_t add
     s->quiet++;
     g_list_model_items_changed(G_LIST_MODEL(s->model), guint(at), guint(removed), guint(added));
     s->quiet--;
+}
+
+// The floating header across the top of the visible area (left of a shown scrollbar), at its offset.
+gboolean on_floating_position(GtkOverlay *, GtkWidget *widget, GdkRectangle *allocation, gpointer data) {
+    return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
+        auto *s = static_cast<ListState *>(data);
+        if (widget != s->floating)
+            return FALSE;
+        int h = 0, w = 0;
+        gtk_widget_get_size_request(widget, &w, &h);
+        allocation->x = 0;
+        allocation->y = int(std::lround(s->floating_offset));
+        allocation->width = gtk_widget_get_width(s->view);
+        allocation->height = std::max(h, 0);
+        return TRUE;
+    });
 }
 
 } // namespace
@@ -408,6 +467,8 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
     s->view = gtk_list_view_new(s->selection, factory);
     g_object_ref(s->selection);
     gtk_widget_add_css_class(s->view, "zox-list");
+    g_signal_connect(s->view, "realize", G_CALLBACK(on_view_realize), s);
+    g_signal_connect(s->view, "unrealize", G_CALLBACK(on_view_unrealize), s);
     if (options.row_views)
         gtk_widget_add_css_class(s->view, kRowViewsClass);
     gtk_list_view_set_show_separators(GTK_LIST_VIEW(s->view), options.separators);
@@ -443,15 +504,27 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
     g_signal_connect(scroll, "scroll", G_CALLBACK(on_scroll), s);
     gtk_widget_add_controller(s->scrolled, scroll);
 
-    g_object_set_qdata_full(G_OBJECT(s->scrolled), list_quark(), s, [](gpointer p) {
+    s->outer = s->scrolled;
+    if (options.floats_groups) {
+        s->outer = gtk_overlay_new();
+        gtk_overlay_set_child(GTK_OVERLAY(s->outer), s->scrolled);
+        s->floating = flipped_new();
+        gtk_widget_add_css_class(s->floating, "zox-floating-header");
+        gtk_widget_set_visible(s->floating, FALSE);
+        gtk_overlay_add_overlay(GTK_OVERLAY(s->outer), s->floating);
+        gtk_overlay_set_clip_overlay(GTK_OVERLAY(s->outer), s->floating, TRUE);
+        g_signal_connect(s->outer, "get-child-position", G_CALLBACK(on_floating_position), s);
+    }
+    g_object_set_qdata_full(G_OBJECT(s->outer), list_quark(), s, [](gpointer p) {
         auto *state = static_cast<ListState *>(p);
         state->cb = {};
+        forget_clock(state);
         g_signal_handlers_disconnect_by_data(state->selection, state);
         g_object_unref(state->selection);
         g_object_unref(state->model);
         delete state;
     });
-    return s->scrolled;
+    return s->outer;
 }
 
 bool is_list(Widget *w) {
@@ -650,7 +723,7 @@ std::vector<RowExtent> list_bound_extents(Widget *list) {
     ListState *s = state_of(list);
     if (!s)
         return out;
-    double y = gtk_adjustment_get_value(vadjustment(s));
+    double y = s->laid_out_y;
     for (GtkWidget *cell : s->bound) {
         GtkListItem *item = item_of(cell);
         guint p = item ? gtk_list_item_get_position(item) : GTK_INVALID_LIST_POSITION;
@@ -670,12 +743,32 @@ std::size_t list_gap_at(Widget *list, double y) {
     ListState *s = state_of(list);
     if (!s)
         return 0;
-    double content_y = y + gtk_adjustment_get_value(vadjustment(s));
+    double content_y = y + s->laid_out_y;
     std::vector<RowExtent> extents = list_bound_extents(list);
     for (const RowExtent &e : extents)
         if (content_y < e.bottom)
             return content_y < (e.top + e.bottom) / 2 ? e.row : e.row + 1;
     return s->model->items->size();
+}
+
+Widget *list_floating_cell(Widget *list) {
+    ListState *s = state_of(list);
+    return s ? s->floating : nullptr;
+}
+
+void list_show_floating(Widget *list, bool shown, double offset, double height) {
+    ListState *s = state_of(list);
+    if (!s || !s->floating)
+        return;
+    if (!shown) {
+        gtk_widget_set_visible(s->floating, FALSE);
+        return;
+    }
+    int h = height > 0 && std::isfinite(height) ? int(std::ceil(height)) : 0;
+    s->floating_offset = std::isfinite(offset) ? offset : 0;
+    gtk_widget_set_size_request(s->floating, -1, h);
+    gtk_widget_set_visible(s->floating, TRUE);
+    gtk_widget_queue_allocate(s->outer);
 }
 
 std::size_t list_items_made(Widget *list) {

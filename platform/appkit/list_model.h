@@ -50,6 +50,9 @@ struct ListOptions {
     bool activate = false; // Return and double click activate rows
     bool reorderable = false; // rows are drag sources and the list a drop target for them
     bool row_views = false;   // rows draw a rounded, inset selection (list_row.h)
+    // Section headers float: a host over the top of the list shows the header
+    // of the section there (the list's widget is then an overlay over the scroller).
+    bool floats_groups = false;
 };
 
 Widget *list_new(const ListOptions &options, ListCallbacks callbacks);
@@ -99,6 +102,11 @@ struct RowExtent {
 };
 // The bound rows' extents, in row order.
 std::vector<RowExtent> list_bound_extents(Widget *list);
+
+// The floating header's host, or null for a list whose headers do not float.
+Widget *list_floating_cell(Widget *list);
+// Shows the host at `offset` below the top of the visible area, `height` high, or hides it.
+void list_show_floating(Widget *list, bool shown, double offset, double height);
 
 // How many row objects the model made (GTK asks only for what it shows).
 std::size_t list_items_made(Widget *list);

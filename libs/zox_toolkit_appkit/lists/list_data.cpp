@@ -111,6 +111,8 @@ void ListData::attach(const zox_spec::ListSource &source) {
     // Heights belong to the rows of one source; a new source measures afresh.
     heights_.clear();
     cell_keys_.clear();
+    hide_floating();
+    floating_row_.reset();
     reload_rows();
     post_visible_rows();
 }
@@ -217,6 +219,7 @@ void ListData::splice_rows(const std::vector<RowDelta> &edits) {
     shown_.reset();
     refresh_keys_after(edits);
     refresh_lines();
+    floating_row_.reset();
     map_held();
 }
 
@@ -272,6 +275,7 @@ void ListData::reload_in_place() {
             surface_->scroll_to(y);
     }
     refresh_lines();
+    floating_row_.reset();
     map_held();
 }
 
@@ -316,6 +320,7 @@ void ListData::reload_rows() {
         surface_->select(rows_with_keys(shown_keys_, selected));
     }
     refresh_lines();
+    floating_row_.reset();
     map_held();
 }
 
@@ -340,6 +345,7 @@ void ListData::select_rows(const std::vector<std::size_t> &rows) {
 
 void ListData::release() {
     released_ = true;
+    floating_row_.reset();
     source_.reset();
     held_.reset();
     shown_.reset();
@@ -443,6 +449,66 @@ void ListData::refresh_lines() {
             surface_->set_cell_line_below(cell, line_below(row));
 }
 
+void ListData::hide_floating() {
+    if (std::exchange(floating_shown_, false))
+        surface_->show_floating(false, 0, 0);
+}
+
+void ListData::update_floating() {
+    if (!flags_.floats_groups || released_)
+        return;
+    std::optional<zox_spec::ListSource> source = copy_source();
+    zox_spec::NativeView cell = surface_->floating_cell();
+    std::size_t c = source_count();
+    if (!source || !source->is_header || cell.is_null() || c == 0 || c != surface_->rows() || shown_)
+        return hide_floating();
+    ScrollState s = surface_->scroll();
+    Spans spans = surface_->bound_spans();
+    auto [first, length] = visible_span(spans, s);
+    if (length == 0 || first >= c)
+        return hide_floating();
+    const auto &is_header = *source->is_header;
+    std::optional<std::size_t> header;
+    for (std::size_t r = first + 1; r-- > 0;)
+        if (is_header(r)) {
+            header = r;
+            break;
+        }
+    std::optional<std::size_t> next;
+    for (std::size_t r = first + 1; r < std::min(c, first + length + 1); ++r)
+        if (is_header(r)) {
+            next = r;
+            break;
+        }
+    if (header != floating_row_ && header) {
+        // Its content is built by the core: only while the tree is free, else on a later turn.
+        bool busy_tree = zox_core::has_tree() && !tree_free_now();
+        if (busy_tree) {
+            if (!std::exchange(floating_posted_, true))
+                post([](ListData &self) {
+                    self.floating_posted_ = false;
+                    self.update_floating();
+                });
+            return;
+        }
+        if (zox_core::has_tree())
+            settle_tree();
+        const auto &bind = source->bind_pinned ? source->bind_pinned : source->bind;
+        if (!bind)
+            return hide_floating();
+        (*bind)(*header, cell);
+        floating_row_ = header;
+        std::optional<double> h = source->height ? (*source->height)(cell) : std::nullopt;
+        floating_height_ = h && usable_height(*h) ? *h : header_height_;
+    }
+    std::optional<FloatingHeader> f = floating_header(header, next, s.y, floating_height_,
+                                                      [&](std::size_t r) { return row_rect(r, spans); });
+    if (!f)
+        return hide_floating();
+    floating_shown_ = true;
+    surface_->show_floating(true, f->offset, floating_height_);
+}
+
 void ListData::post_visible_rows() {
     if (std::exchange(visible_posted_, true))
         return;
@@ -469,6 +535,7 @@ void ListData::visible_rows_pass() {
         }
     }
     report_viewport();
+    update_floating();
     if (zox_core::has_tree())
         zox_core::try_with_tree([](zox_core::TreeOps &) {});
     if (!heights_posted_ && !settle_posted_)
@@ -743,6 +810,7 @@ void ListData::viewport_changed() {
     if (user_scroll_ && !end_visible())
         report_reader_leaving();
     report_viewport();
+    update_floating();
 }
 
 void ListData::user_scrolled(double dy) {

@@ -61,6 +61,13 @@ public:
     void set_cell_line_below(NativeView cell, bool line) override {
         pa::list_cell_set_line_below(widget_of(cell), line);
     }
+    NativeView floating_cell() override {
+        pa::Widget *cell = pa::list_floating_cell(list_);
+        return cell ? view_of(cell) : NativeView{};
+    }
+    void show_floating(bool shown, double offset, double height) override {
+        pa::list_show_floating(list_, shown, offset, height);
+    }
     ScrollState scroll() override {
         pa::ListScroll s = pa::list_scroll_state(list_);
         return ScrollState{s.y, s.page, s.upper};
@@ -153,8 +160,8 @@ pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {
     options.activate = props.activate_on_double_click;
     options.reorderable = props.reorderable;
     options.row_views = props.row_views;
-    // Floating section headers: GTK's list view keeps no header in place, so
-    // headers scroll with their rows.
+    // GTK's list view keeps no header in place: a host over its top shows the floating one.
+    options.floats_groups = props.floats_group_rows;
     pa::Widget *list = pa::list_new(options, std::move(cb));
 
     ListFlags flags;
@@ -163,6 +170,7 @@ pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {
     flags.variable_heights = !props.row_height;
     flags.row_height = props.row_height.value_or(44.0);
     flags.reorderable = props.reorderable;
+    flags.floats_groups = props.floats_group_rows;
     auto data = std::make_shared<ListData>(node, flags, std::make_unique<GtkSurface>(list),
                                            [](std::function<void()> job) { pa::post_main(std::move(job)); });
     *weak = data;

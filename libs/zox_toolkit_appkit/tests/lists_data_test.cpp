@@ -30,6 +30,9 @@ public:
     std::map<std::size_t, NativeView> bound;
     std::map<std::uintptr_t, double> heights;
     std::map<std::uintptr_t, bool> lines;
+    NativeView floating{900};
+    bool floating_shown = false;
+    double floating_at = 0, floating_height = 0;
     ScrollState state{0, 100, 0};
 
     std::size_t rows() override { return rows_; }
@@ -72,6 +75,12 @@ public:
     }
     void set_cell_selectable(NativeView, bool) override {}
     void set_cell_line_below(NativeView cell, bool line) override { lines[cell.raw] = line; }
+    NativeView floating_cell() override { return floating; }
+    void show_floating(bool shown, double offset, double height) override {
+        floating_shown = shown;
+        floating_at = offset;
+        floating_height = height;
+    }
     ScrollState scroll() override { return state; }
     void scroll_to(double y) override { state.y = y; }
     std::vector<std::pair<std::size_t, RowSpan>> bound_spans() override {
@@ -275,7 +284,8 @@ TEST_F(ListDataTest, NoSeparatorTouchesASupplement) {
     auto data = attached({10, 11, 12, 13, 14});
     zox_spec::ListSource source = source_over(rows);
     auto keys = rows;
-    source.is_supplement = shared<bool(std::size_t)>([keys](std::size_t r) { return keys->keys.at(r) == 12; });
+    source.is_supplement =
+        shared<bool(std::size_t)>([keys](std::size_t r) { return keys->keys.at(r) == 12; });
     data->attach(source);
     run_jobs();
     for (std::size_t r = 0; r < 5; ++r) {
@@ -292,6 +302,60 @@ TEST_F(ListDataTest, NoSeparatorTouchesASupplement) {
     rows->keys = {10, 11, 13, 14, 12}; // the supplement moves to the end; the rows move, none is bound again
     data->reload();
     EXPECT_EQ(lines(), (std::vector<bool>{true, true, true, false, false}));
+}
+
+// Headers at rows 0, 5 and 10 of rows 20 points high, a viewport 60 high: the
+// floating header takes the section at the top, bound through the pinned bind,
+// measured, and pushed up by the next header.
+TEST_F(ListDataTest, TheFloatingHeaderFollowsTheSectionAtTheTop) {
+    ListFlags flags;
+    flags.floats_groups = true;
+    rows->keys = {};
+    for (std::uint64_t k = 0; k < 15; ++k)
+        rows->keys.push_back(100 + k);
+    auto data = make(flags);
+    zox_spec::ListSource source = source_over(rows);
+    auto pinned = std::make_shared<std::vector<std::size_t>>();
+    source.bind_pinned =
+        shared<void(std::size_t, NativeView)>([pinned](std::size_t r, NativeView) { pinned->push_back(r); });
+    source.is_header = shared<bool(std::size_t)>([](std::size_t r) { return r % 5 == 0; });
+    data->attach(source);
+    run_jobs();
+    rows->content_heights[900] = 20;
+    for (std::size_t r = 0; r < 15; ++r)
+        s->bound[r] = NativeView{700 + r};
+    s->state.page = 60;
+    s->state.upper = 300;
+    struct Case {
+        double y;
+        bool shown;
+        std::optional<std::size_t> row;
+        double offset;
+    };
+    const std::vector<Case> cases = {
+        {0, false, std::nullopt, 0},   {30, true, 0, 0},  {85, true, 0, -5},
+        {100, false, std::nullopt, 0}, {130, true, 5, 0}, {10, true, 0, 0},
+    };
+    for (const Case &c : cases) {
+        s->state.y = c.y;
+        data->viewport_changed();
+        EXPECT_EQ(s->floating_shown, c.shown) << c.y;
+        EXPECT_EQ(data->floating_row(), c.row) << c.y;
+        if (c.shown) {
+            EXPECT_EQ(s->floating_at, c.offset) << c.y;
+            EXPECT_EQ(s->floating_height, 20) << c.y;
+        }
+    }
+    // Each header was bound into the floating cell when it came to the top, not at every move.
+    EXPECT_EQ(*pinned, (std::vector<std::size_t>{0, 5, 0}));
+    // A list whose headers do not float never shows one.
+    auto plain = make();
+    plain->attach(source);
+    run_jobs();
+    s->state.y = 30;
+    s->floating_shown = false;
+    plain->viewport_changed();
+    EXPECT_FALSE(s->floating_shown);
 }
 
 TEST_F(ListDataTest, ARecycledCellForgetsTheKeyOfItsOldRow) {

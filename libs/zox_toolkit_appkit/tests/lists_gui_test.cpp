@@ -436,7 +436,9 @@ TEST_F(ListTest, SeparatorsLeaveOutTheLinesBesideASupplement) {
     cairo_surface_flush(surface);
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char *data = cairo_image_surface_get_data(surface);
-    auto at = [&](int x, int y) { return *reinterpret_cast<const std::uint32_t *>(data + y * stride + x * 4); };
+    auto at = [&](int x, int y) {
+        return *reinterpret_cast<const std::uint32_t *>(data + y * stride + x * 4);
+    };
     std::uint32_t background = at(60, 10);
     std::map<std::size_t, bool> line;
     for (auto [row, cell] : pa::list_bound_cells(widget_of(v))) {
@@ -446,6 +448,59 @@ TEST_F(ListTest, SeparatorsLeaveOutTheLinesBesideASupplement) {
     }
     cairo_surface_destroy(surface);
     EXPECT_EQ(line, (std::map<std::size_t, bool>{{0, true}, {1, false}, {2, false}, {3, true}, {4, true}}));
+}
+
+// Headers at rows 0, 10 and 20 of rows 30 points high: over the real list the
+// floating header shows the section at the top, bound with that header's row,
+// pushed up by the next header and gone when its own row is at the top.
+TEST_F(ListTest, FloatingHeadersFollowTheSectionAtTheTop) {
+    keys = std::make_shared<std::vector<std::uint64_t>>();
+    for (std::uint64_t k = 0; k < 30; ++k)
+        keys->push_back(k);
+    zox_spec::ListProps props;
+    props.row_height = 30;
+    props.floats_group_rows = true;
+    NativeView v = add("zox.list", props, {0, 0, 300, 240});
+    auto floating_binds = std::make_shared<std::vector<std::size_t>>();
+    pa::Widget *floating = pa::list_floating_cell(widget_of(v));
+    ASSERT_TRUE(floating);
+    zox_spec::ListSource s;
+    auto ks = keys;
+    s.count = shared<std::size_t()>([ks] { return ks->size(); });
+    s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+    s.bind =
+        shared<void(std::size_t, NativeView)>([floating, floating_binds](std::size_t r, NativeView cell) {
+            if (widget_of(cell) == floating)
+                floating_binds->push_back(r);
+        });
+    s.height =
+        shared<std::optional<double>(NativeView)>([](NativeView) -> std::optional<double> { return 30.0; });
+    s.is_header = shared<bool(std::size_t)>([](std::size_t r) { return r % 10 == 0; });
+    toolkit().attach_list(v, s);
+    pa::settle(widget_of(v));
+    spin();
+    struct Case {
+        double y;
+        std::optional<std::size_t> row; // none: hidden
+        double top;                     // of the floating header in the list
+    };
+    const std::vector<Case> cases = {{45, 0, 0}, {290, 0, -20}, {300, std::nullopt, 0}, {340, 10, 0}};
+    for (const Case &c : cases) {
+        pa::list_scroll_to(widget_of(v), c.y);
+        pa::settle(widget_of(v));
+        spin(60);
+        ASSERT_NEAR(pa::list_scroll_state(widget_of(v)).y, c.y, 0.5);
+        EXPECT_EQ(bool(gtk_widget_get_visible(floating)), c.row.has_value()) << c.y;
+        if (!c.row)
+            continue;
+        EXPECT_EQ(floating_binds->empty() ? std::nullopt : std::optional(floating_binds->back()), c.row)
+            << c.y;
+        auto box = pa::bounds_in(floating, widget_of(v));
+        ASSERT_TRUE(box) << c.y;
+        EXPECT_NEAR(box->y, c.top, 0.5) << c.y;
+        EXPECT_NEAR(box->height, 30, 0.5) << c.y;
+    }
+    EXPECT_EQ(*floating_binds, (std::vector<std::size_t>{0, 10}));
 }
 
 // Rows measure 50 points only once bound; the list first lays them out at its estimate.
