@@ -2,6 +2,7 @@
 
 #include "platform/appkit/flipped.h"
 #include "platform/appkit/list_row.h"
+#include "platform/appkit/menu.h"
 
 #include "zox_process/ffi_guard/contain.h"
 
@@ -291,6 +292,14 @@ void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
             g_object_ref_sink(cell));
         gtk_tree_expander_set_child(GTK_TREE_EXPANDER(expander), cell);
         gtk_list_item_set_child(item, row_view);
+        // Anywhere on the row: the row view takes the pointer across it.
+        on_secondary_click(row_view, [s, row_view, cell](double x, double y) {
+            auto *list_item =
+                static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark()));
+            auto *row = list_item ? GTK_TREE_LIST_ROW(gtk_list_item_get_item(list_item)) : nullptr;
+            if (row && s->cb.row_menu)
+                s->cb.row_menu(key_of_row(row), row_view, x, y);
+        });
     });
 }
 

@@ -29,6 +29,8 @@ struct TreeCallbacks {
     std::function<bool(std::uint64_t key)> can_drag;
     std::function<bool(const struct TreeDropSpot &spot)> drop_allowed;
     std::function<bool(const struct TreeDropSpot &spot)> drop;
+    // A secondary click on a row, at a point of its row view.
+    std::function<void(std::uint64_t key, Widget *row_view, double x, double y)> row_menu;
 };
 
 // Where a dragged row would go: onto a row (its key as the parent, no index)

@@ -897,6 +897,49 @@ TEST_F(TreeTest, AnUnselectableOutlineReportsAndTakesNoSelection) {
     EXPECT_TRUE(events.empty());
 }
 
+// A secondary click anywhere on an outline row asks the source's menu for that
+// row's key; a row whose menu is empty, or a source without menus, shows none.
+TEST_F(TreeTest, ASecondaryClickOnARowShowsTheSourcesMenuForItsKey) {
+    for (bool with_menus : {true, false}) {
+        SCOPED_TRACE(with_menus ? "a source with menus" : "a source without");
+        NativeView v = make_tree();
+        auto asked = std::make_shared<std::vector<std::uint64_t>>();
+        zox_spec::TreeSource s = source();
+        if (with_menus)
+            s.context_menu = shared<std::vector<zox_spec::MenuItem>(std::uint64_t)>([asked](std::uint64_t k) {
+                asked->push_back(k);
+                std::vector<zox_spec::MenuItem> items;
+                if (k == 2) {
+                    zox_spec::MenuItem rename;
+                    rename.title = "Rename";
+                    items.push_back(rename);
+                }
+                return items;
+            });
+        toolkit().attach_tree(v, s);
+        pa::settle(widget_of(v));
+        spin();
+        std::map<std::size_t, pa::Widget *> rows;
+        for (auto [row, cell] : pa::tree_bound_cells(widget_of(v)))
+            rows[row] = gtk_widget_get_first_child(pa::row_of_cell(cell));
+        ASSERT_TRUE(rows.contains(0) && rows.contains(1));
+        for (std::size_t row : {std::size_t(0), std::size_t(1)}) {
+            pa::secondary_click(rows[row], 250, 5); // far right: outside the cell's content
+            bool shown = !pa::open_menu_sections(rows[row]).empty();
+            EXPECT_EQ(shown, with_menus && row == 1) << "row " << row;
+            if (shown) {
+                EXPECT_EQ(pa::open_menu_sections(rows[row]).front(), std::vector<std::string>{"Rename"});
+            }
+            if (pa::Widget *popover = pa::open_menu_popover(rows[row]))
+                pa::set_visible(popover, false);
+            pa::close_menu(rows[row]);
+            spin(30);
+        }
+        EXPECT_EQ(*asked, with_menus ? (std::vector<std::uint64_t>{1, 2}) : std::vector<std::uint64_t>{});
+        toolkit().release(v);
+    }
+}
+
 TEST_F(TreeTest, AGroupRowCannotBeSelected) {
     group = 1;
     NativeView v = make_tree();

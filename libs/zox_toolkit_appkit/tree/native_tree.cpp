@@ -1,5 +1,6 @@
 #include "zox_toolkit_appkit/tree/native_tree.h"
 
+#include "zox_toolkit_appkit/menus/menus.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
@@ -186,6 +187,15 @@ pa::Widget *make_tree(zox_spec::NodeId node, const zox_spec::TreeProps &props) {
         auto mover = d->source->mover; // the source may be replaced while it runs
         (*mover)(spot.dragged, spot.parent, spot.index);
         return true;
+    };
+    cb.row_menu = [live](std::uint64_t key, pa::Widget *row_view, double x, double y) {
+        SharedTree d = live();
+        if (!d || !d->source || !d->source->context_menu)
+            return;
+        auto menu = d->source->context_menu; // the source may be replaced while it runs
+        std::vector<zox_spec::MenuItem> items = (*menu)(key);
+        if (!items.empty())
+            menus::pop_menu(row_view, items, zox_geometry::Point{x, y});
     };
     pa::TreeOptions options;
     options.multiple = props.multiple;
