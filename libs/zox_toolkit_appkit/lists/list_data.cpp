@@ -113,6 +113,7 @@ void ListData::attach(const zox_spec::ListSource &source) {
     cell_keys_.clear();
     hide_floating();
     floating_row_.reset();
+    floating_scan_.reset();
     reload_rows();
     post_visible_rows();
 }
@@ -220,6 +221,7 @@ void ListData::splice_rows(const std::vector<RowDelta> &edits) {
     refresh_keys_after(edits);
     refresh_lines();
     floating_row_.reset();
+    floating_scan_.reset();
     map_held();
 }
 
@@ -276,6 +278,7 @@ void ListData::reload_in_place() {
     }
     refresh_lines();
     floating_row_.reset();
+    floating_scan_.reset();
     map_held();
 }
 
@@ -321,6 +324,7 @@ void ListData::reload_rows() {
     }
     refresh_lines();
     floating_row_.reset();
+    floating_scan_.reset();
     map_held();
 }
 
@@ -346,6 +350,7 @@ void ListData::select_rows(const std::vector<std::size_t> &rows) {
 void ListData::release() {
     released_ = true;
     floating_row_.reset();
+    floating_scan_.reset();
     source_.reset();
     held_.reset();
     shown_.reset();
@@ -468,12 +473,20 @@ void ListData::update_floating() {
     if (length == 0 || first >= c)
         return hide_floating();
     const auto &is_header = *source->is_header;
+    // The header above the top, searched upwards; scrolling down searches only
+    // the rows the top passed since the last search.
     std::optional<std::size_t> header;
-    for (std::size_t r = first + 1; r-- > 0;)
+    std::size_t stop = 0;
+    if (floating_scan_ && floating_scan_->first <= first) {
+        header = floating_scan_->header;
+        stop = floating_scan_->first + 1;
+    }
+    for (std::size_t r = first + 1; r-- > stop;)
         if (is_header(r)) {
             header = r;
             break;
         }
+    floating_scan_ = FloatingScan{first, header};
     std::optional<std::size_t> next;
     for (std::size_t r = first + 1; r < std::min(c, first + length + 1); ++r)
         if (is_header(r)) {

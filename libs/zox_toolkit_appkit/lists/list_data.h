@@ -170,6 +170,11 @@ private:
     bool released_ = false;
     int settle_rounds_ = 0;
     std::optional<std::size_t> floating_row_; // bound into the floating cell
+    struct FloatingScan {
+        std::size_t first = 0;             // the top row of the last search
+        std::optional<std::size_t> header; // the header it found at or above it
+    };
+    std::optional<FloatingScan> floating_scan_;
     double floating_height_ = 0;
     bool floating_shown_ = false;
     bool floating_posted_ = false;
