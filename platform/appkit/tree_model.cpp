@@ -292,14 +292,6 @@ void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
             g_object_ref_sink(cell));
         gtk_tree_expander_set_child(GTK_TREE_EXPANDER(expander), cell);
         gtk_list_item_set_child(item, row_view);
-        // Anywhere on the row: the row view takes the pointer across it.
-        on_secondary_click(row_view, [s, row_view, cell](double x, double y) {
-            auto *list_item =
-                static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark()));
-            auto *row = list_item ? GTK_TREE_LIST_ROW(gtk_list_item_get_item(list_item)) : nullptr;
-            if (row && s->cb.row_menu)
-                s->cb.row_menu(key_of_row(row), row_view, x, y);
-        });
     });
 }
 
@@ -322,6 +314,21 @@ void disconnect_notify(GtkWidget *cell) {
     g_object_unref(row);
 }
 
+// Row menus, once a source offers them: a secondary click anywhere on the row
+// (its row view takes the pointer across it).
+void install_row_menu(TreeState *s, GtkListItem *item) {
+    GtkWidget *row_view = gtk_list_item_get_child(item);
+    GtkWidget *cell = cell_of(item);
+    if (!row_view || !cell || !s->cb.has_row_menus || !s->cb.has_row_menus())
+        return;
+    on_secondary_click(row_view, [s, row_view, cell](double x, double y) {
+        auto *list_item = static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark()));
+        auto *row = list_item ? GTK_TREE_LIST_ROW(gtk_list_item_get_item(list_item)) : nullptr;
+        if (row && s->cb.row_menu)
+            s->cb.row_menu(key_of_row(row), row_view, x, y);
+    });
+}
+
 void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
         auto *s = static_cast<TreeState *>(data);
@@ -337,6 +344,7 @@ void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         if (std::find(s->bound.begin(), s->bound.end(), cell) == s->bound.end())
             s->bound.push_back(cell);
         gtk_list_item_set_selectable(item, TRUE);
+        install_row_menu(s, item);
         if (s->cb.bind)
             s->cb.bind(key_of_row(row), cell);
     });

@@ -29,7 +29,9 @@ struct TreeCallbacks {
     std::function<bool(std::uint64_t key)> can_drag;
     std::function<bool(const struct TreeDropSpot &spot)> drop_allowed;
     std::function<bool(const struct TreeDropSpot &spot)> drop;
-    // A secondary click on a row, at a point of its row view.
+    // A secondary click on a row, at a point of its row view; rows listen for
+    // it once the source has menus.
+    std::function<bool()> has_row_menus;
     std::function<void(std::uint64_t key, Widget *row_view, double x, double y)> row_menu;
 };
 

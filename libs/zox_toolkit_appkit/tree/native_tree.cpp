@@ -188,6 +188,10 @@ pa::Widget *make_tree(zox_spec::NodeId node, const zox_spec::TreeProps &props) {
         (*mover)(spot.dragged, spot.parent, spot.index);
         return true;
     };
+    cb.has_row_menus = [live] {
+        SharedTree d = live();
+        return d && d->source && d->source->context_menu;
+    };
     cb.row_menu = [live](std::uint64_t key, pa::Widget *row_view, double x, double y) {
         SharedTree d = live();
         if (!d || !d->source || !d->source->context_menu)
