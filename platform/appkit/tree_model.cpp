@@ -106,6 +106,7 @@ struct TreeState {
     gint64 typed_at = 0;
     GdkDrag *drag = nullptr;
     std::uint64_t dragged = 0;
+    GtkWidget *marked = nullptr; // the row showing where a drop goes
 };
 
 GObject *intern(TreeState *s, std::uint64_t key) {
@@ -227,8 +228,39 @@ GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpoin
 void on_drag_begin(GtkDragSource *, GdkDrag *drag, gpointer data) {
     static_cast<TreeState *>(data)->drag = drag;
 }
+void unmark(TreeState *s) {
+    if (!s->marked)
+        return;
+    for (const char *c : {"zox-drop-onto", "zox-drop-above", "zox-drop-below"})
+        gtk_widget_remove_css_class(s->marked, c);
+    g_object_remove_weak_pointer(G_OBJECT(s->marked), reinterpret_cast<gpointer *>(&s->marked));
+    s->marked = nullptr;
+}
+
+// Our own drop indicator: a box around the row a drop goes onto, or a line on
+// the edge of the row a drop between rows is nearer to.
+void mark(TreeState *s, const TreeDropSpot &spot, double y) {
+    unmark(s);
+    for (GtkWidget *cell : s->bound) {
+        GtkWidget *row = row_of_cell(cell);
+        graphene_rect_t r;
+        if (!row || !gtk_widget_get_mapped(row) || !gtk_widget_compute_bounds(row, s->view, &r) ||
+            y < r.origin.y || y >= r.origin.y + r.size.height)
+            continue;
+        const char *c = !spot.index                          ? "zox-drop-onto"
+                        : y < r.origin.y + r.size.height / 2 ? "zox-drop-above"
+                                                             : "zox-drop-below";
+        gtk_widget_add_css_class(row, c);
+        s->marked = row;
+        g_object_add_weak_pointer(G_OBJECT(row), reinterpret_cast<gpointer *>(&s->marked));
+        return;
+    }
+}
+
 void on_drag_end(GtkDragSource *, GdkDrag *, gboolean, gpointer data) {
-    static_cast<TreeState *>(data)->drag = nullptr;
+    auto *s = static_cast<TreeState *>(data);
+    s->drag = nullptr;
+    unmark(s);
 }
 
 bool own_drag(TreeState *s, GdkDrop *drop) {
@@ -244,16 +276,24 @@ gboolean on_drop_accept(GtkDropTargetAsync *, GdkDrop *drop, gpointer data) {
 GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
     return ffi::contain(GdkDragAction(0), [&] {
         auto *s = static_cast<TreeState *>(data);
-        if (!own_drag(s, drop) || !s->cb.drop_allowed)
+        if (!own_drag(s, drop) || !s->cb.drop_allowed) {
+            unmark(s);
             return GdkDragAction(0);
+        }
         std::optional<TreeDropSpot> spot = tree_spot_at(s->scrolled, s->dragged, y);
-        return spot && s->cb.drop_allowed(*spot) ? GDK_ACTION_MOVE : GdkDragAction(0);
+        if (!spot || !s->cb.drop_allowed(*spot)) {
+            unmark(s);
+            return GdkDragAction(0);
+        }
+        mark(s, *spot, y);
+        return GDK_ACTION_MOVE;
     });
 }
 
 gboolean on_drop(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
     return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
         auto *s = static_cast<TreeState *>(data);
+        unmark(s);
         std::optional<TreeDropSpot> spot =
             own_drag(s, drop) ? tree_spot_at(s->scrolled, s->dragged, y) : std::nullopt;
         bool ok = spot && s->cb.drop && s->cb.drop(*spot);
@@ -438,14 +478,22 @@ void install_tree_css(const TreeOptions &options, GtkWidget *view) {
     static bool base = false;
     if (!std::exchange(base, true)) {
         GtkCssProvider *css = gtk_css_provider_new();
-        gtk_css_provider_load_from_data(css,
-                                        "listview.zox-tree > row { padding: 0; min-height: 0; }"
-                                        "listview.zox-row-views > row:selected { background: none; }",
-                                        -1);
+        gtk_css_provider_load_from_data(
+            css,
+            "listview.zox-tree > row { padding: 0; min-height: 0; }"
+            "listview.zox-row-views > row:selected { background: none; }"
+            "listview.zox-outline > row.zox-drop-onto { box-shadow: inset 0 0 0 2px "
+            "@accent_bg_color; }"
+            "listview.zox-outline > row.zox-drop-above { box-shadow: inset 0 2px "
+            "@accent_bg_color; }"
+            "listview.zox-outline > row.zox-drop-below { box-shadow: inset 0 -2px "
+            "@accent_bg_color; }",
+            -1);
         gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
                                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
         g_object_unref(css);
     }
+    gtk_widget_add_css_class(view, "zox-outline");
     if (options.source_list) {
         gtk_widget_add_css_class(view, "navigation-sidebar");
     } else {
@@ -514,6 +562,11 @@ Widget *tree_new(const TreeOptions &options, TreeCallbacks callbacks) {
             gtk_drop_target_async_new(gdk_content_formats_new(types, 1), GDK_ACTION_MOVE);
         g_signal_connect(target, "accept", G_CALLBACK(on_drop_accept), s);
         g_signal_connect(target, "drag-motion", G_CALLBACK(on_drop_motion), s);
+        g_signal_connect(target, "drag-leave",
+                         G_CALLBACK(+[](GtkDropTargetAsync *, GdkDrop *, gpointer data) {
+                             unmark(static_cast<TreeState *>(data));
+                         }),
+                         s);
         g_signal_connect(target, "drop", G_CALLBACK(on_drop), s);
         gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(target));
     }

@@ -64,7 +64,8 @@ std::string label_in(GtkWidget *w) {
 // A drag as the user makes one, through the X server: pressed on `from` at
 // (fx, fy), moved in small steps past GTK's drag threshold to (tx, ty) in
 // `from`'s coordinates, released there.
-void real_drag(pa::Widget *window, pa::Widget *from, double fx, double fy, double tx, double ty) {
+void real_drag(pa::Widget *window, pa::Widget *from, double fx, double fy, double tx, double ty,
+               const std::function<void()> &before_release = {}) {
     pa::testing::Synth synth(window);
     synth.move_to(from, fx, fy);
     synth.button(1, true);
@@ -74,6 +75,8 @@ void real_drag(pa::Widget *window, pa::Widget *from, double fx, double fy, doubl
         pa::testing::Synth::pump(15);
     }
     pa::testing::Synth::pump(50);
+    if (before_release)
+        before_release();
     synth.button(1, false);
 }
 
@@ -296,18 +299,14 @@ TEST_F(ListTest, ARealDragOfARowMovesItWhereTheGuardAllows) {
         std::ptrdiff_t answer; // the guard's answer; -2: the index asked for
         std::optional<std::pair<std::size_t, std::size_t>> moved;
         std::vector<std::uint64_t> keys_after;
+        std::optional<std::size_t> line_above; // the row showing the gap line while dragging
     };
+    using Move = std::pair<std::size_t, std::size_t>;
     const std::vector<Case> cases = {
-        {"down past two rows", 0, 2, 0.75, -2, std::pair<std::size_t, std::size_t>{0, 2}, {2, 3, 1, 4}},
-        {"up before the second row", 3, 1, 0.25, -2, std::pair<std::size_t, std::size_t>{3, 1}, {1, 4, 2, 3}},
-        {"the guard answers another place",
-         0,
-         2,
-         0.75,
-         1,
-         std::pair<std::size_t, std::size_t>{0, 1},
-         {2, 1, 3, 4}},
-        {"refused", 0, 2, 0.75, -1, std::nullopt, {1, 2, 3, 4}},
+        {"down past two rows", 0, 2, 0.75, -2, Move{0, 2}, {2, 3, 1, 4}, 3},
+        {"up before the second row", 3, 1, 0.25, -2, Move{3, 1}, {1, 4, 2, 3}, 1},
+        {"the guard answers another place", 0, 2, 0.75, 1, Move{0, 1}, {2, 1, 3, 4}, 2},
+        {"refused", 0, 2, 0.75, -1, std::nullopt, {1, 2, 3, 4}, std::nullopt},
     };
     double x = 0;
     for (const Case &c : cases) {
@@ -346,7 +345,13 @@ TEST_F(ListTest, ARealDragOfARowMovesItWhereTheGuardAllows) {
         pa::Widget *from = cells[c.from];
         auto over = pa::bounds_in(cells[c.over], from);
         ASSERT_TRUE(over);
-        real_drag(window, from, 40, 15, 40, over->y + over->height * c.fraction);
+        std::optional<std::size_t> line;
+        real_drag(window, from, 40, 15, 40, over->y + over->height * c.fraction, [&] {
+            for (auto [row, cell] : cells)
+                if (gtk_widget_has_css_class(pa::row_of_cell(cell), "zox-drop-above"))
+                    line = row;
+        });
+        EXPECT_EQ(line, c.line_above);
         if (c.moved) {
             ASSERT_TRUE(spin_until([&] { return !moved->empty(); }));
             EXPECT_EQ(*moved, (std::vector<std::pair<std::size_t, std::size_t>>{*c.moved}));
@@ -789,11 +794,19 @@ TEST_F(TreeTest, ARealDragOfARowReachesTheMoverWithItsSpot) {
         bool reorderable;
         double fraction; // how far down row 1 (Alpha) the drag of Gamma ends
         std::optional<pa::TreeDropSpot> moved;
+        const char *mark; // on Alpha's row while the drag is over it; null: none
     };
     const std::vector<Case> cases = {
-        {"onto a row", true, 0.5, pa::TreeDropSpot{3, 1, std::nullopt}},
-        {"before a row", true, 0.1, pa::TreeDropSpot{3, std::nullopt, 0}},
-        {"not reorderable", false, 0.5, std::nullopt},
+        {"onto a row", true, 0.5, pa::TreeDropSpot{3, 1, std::nullopt}, "zox-drop-onto"},
+        {"before a row", true, 0.1, pa::TreeDropSpot{3, std::nullopt, 0}, "zox-drop-above"},
+        {"not reorderable", false, 0.5, std::nullopt, nullptr},
+    };
+    auto marks = [](pa::Widget *row) {
+        std::vector<std::string> out;
+        for (const char *c : {"zox-drop-onto", "zox-drop-above", "zox-drop-below"})
+            if (gtk_widget_has_css_class(row, c))
+                out.push_back(c);
+        return out;
     };
     double x = 0;
     for (const Case &c : cases) {
@@ -819,10 +832,15 @@ TEST_F(TreeTest, ARealDragOfARowReachesTheMoverWithItsSpot) {
         pa::Widget *from = pa::row_of_cell(cells[2]);
         auto over = pa::bounds_in(pa::row_of_cell(cells[0]), from);
         ASSERT_TRUE(from && over);
-        real_drag(window, from, 60, 15, 60, over->y + over->height * c.fraction);
+        pa::Widget *alpha = pa::row_of_cell(cells[0]);
+        std::vector<std::string> shown;
+        real_drag(window, from, 60, 15, 60, over->y + over->height * c.fraction,
+                  [&] { shown = marks(alpha); });
+        EXPECT_EQ(shown, c.mark ? std::vector<std::string>{c.mark} : std::vector<std::string>{});
         if (c.moved) {
             ASSERT_TRUE(spin_until([&] { return !moved->empty(); }));
             EXPECT_EQ(*moved, std::vector<pa::TreeDropSpot>{*c.moved});
+            EXPECT_TRUE(marks(alpha).empty()) << "the mark goes with the drop";
         } else {
             spin(400);
             EXPECT_TRUE(moved->empty());
