@@ -153,6 +153,11 @@ Widget *row_view_child(Widget *row_view) {
     return is_row_view(row_view) ? gtk_widget_get_first_child(row_view) : nullptr;
 }
 
+Widget *row_view_of(Widget *child) {
+    GtkWidget *parent = child ? gtk_widget_get_parent(child) : nullptr;
+    return is_row_view(parent) ? parent : nullptr;
+}
+
 Widget *row_of_cell(Widget *cell) {
     for (GtkWidget *w = cell; w; w = gtk_widget_get_parent(w)) {
         GtkWidget *parent = gtk_widget_get_parent(w);

@@ -22,6 +22,8 @@ Widget *row_view_new(Widget *child, bool rounded);
 bool row_view_rounded(Widget *row_view);
 bool is_row_view(Widget *w);
 Widget *row_view_child(Widget *row_view);
+// The row view holding a widget, or null.
+Widget *row_view_of(Widget *child);
 
 // The list's own row widget that holds a cell (through a row view or an
 // outline's expander), or null.

@@ -6,6 +6,7 @@
 
 #include "platform/appkit/flipped.h"
 #include "platform/appkit/list_model.h"
+#include "platform/appkit/list_row.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/menu.h"
 
@@ -118,7 +119,10 @@ void row_menu(pa::Widget *cell, double x, double y) {
 } // namespace
 
 void install_row_menu(pa::Widget *cell) {
-    pa::on_secondary_click(cell, [cell](double x, double y) { row_menu(cell, x, y); });
+    // The cell host takes no pointer where its content has nothing; the row
+    // view around it (at the same origin) takes it across the whole row.
+    pa::Widget *holder = pa::row_view_of(cell);
+    pa::on_secondary_click(holder ? holder : cell, [cell](double x, double y) { row_menu(cell, x, y); });
 }
 
 pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {

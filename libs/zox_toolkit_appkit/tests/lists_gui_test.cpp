@@ -589,12 +589,20 @@ TEST_F(ListTest, ASecondaryClickOnARowAsksItsContentsMenuBuilder) {
     auto cells = pa::list_bound_cells(widget_of(v));
     ASSERT_FALSE(cells.empty());
     pa::Widget *cell = cells.front().second;
-    pa::secondary_click(cell, 200, 15);
+    pa::Widget *row = pa::row_view_of(cell); // takes the row's clicks; the cell sits at its origin
+    ASSERT_TRUE(row);
+    pa::secondary_click(row, 200, 15);
     ASSERT_EQ(asked->size(), 1u);
     EXPECT_NEAR((*asked)[0].x, 190, 0.01); // in the badge's coordinates
     EXPECT_NEAR((*asked)[0].y, 10, 0.01);
-    pa::secondary_click(cell, 20, 10); // on the badge: its own handler answers
+    pa::secondary_click(row, 20, 10); // on the badge: its own handler answers
     EXPECT_EQ(asked->size(), 1u);
+    // A real right click on the row where its content has nothing reaches the builder too.
+    pa::testing::Synth synth(window);
+    synth.click(row, 200, 15, 3);
+    pa::testing::Synth::pump(50);
+    ASSERT_EQ(asked->size(), 2u);
+    EXPECT_NEAR((*asked)[1].x, 190, 0.5);
 }
 
 // --- outlines ---
