@@ -585,6 +585,15 @@ void ListData::note_row_height(std::size_t position, NativeView cell) {
 }
 
 void ListData::row_resized(NativeView cell, double height) {
+    // The floating header's content changed height: it shows at the new one.
+    if (floating_row_ && !cell.is_null() && cell == surface_->floating_cell()) {
+        if (usable_height(height) && std::abs(height - floating_height_) > kHeightSlack) {
+            floating_height_ = height;
+            if (floating_shown_)
+                update_floating();
+        }
+        return;
+    }
     auto found = cell_keys_.find(cell.raw);
     if (found == cell_keys_.end() || !usable_height(height))
         return;

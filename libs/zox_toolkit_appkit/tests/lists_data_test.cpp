@@ -348,6 +348,10 @@ TEST_F(ListDataTest, TheFloatingHeaderFollowsTheSectionAtTheTop) {
     }
     // Each header was bound into the floating cell when it came to the top, not at every move.
     EXPECT_EQ(*pinned, (std::vector<std::size_t>{0, 5, 0}));
+    // Its content grows: the floating header shows at the new height; its row's height is not touched.
+    data->row_resized(s->floating, 32);
+    EXPECT_EQ(s->floating_height, 32);
+    EXPECT_FALSE(data->heights().contains(100));
     // A list whose headers do not float never shows one.
     auto plain = make();
     plain->attach(source);
