@@ -1,6 +1,7 @@
 #include "platform/appkit/list_model.h"
 
 #include "platform/appkit/flipped.h"
+#include "platform/appkit/list_row.h"
 
 #include "zox_process/ffi_guard/contain.h"
 
@@ -83,11 +84,22 @@ namespace platform::appkit {
 namespace {
 
 struct ListState {
+    GtkWidget *outer = nullptr; // the list's own widget: the scroller, or an overlay over it
     GtkWidget *scrolled = nullptr;
+    GtkWidget *floating = nullptr; // the floating header's host
+    double floating_offset = 0;
+    // The scroll offset the rows were last laid out at: until GTK lays them
+    // out again after a scroll, their places in the view are at that offset.
+    double laid_out_y = 0;
+    bool viewport_dirty = false;
+    GdkFrameClock *clock = nullptr;
+    gulong layout_handler = 0;
     GtkWidget *view = nullptr;
     ZoxRowModel *model = nullptr;
     GtkSelectionModel *selection = nullptr;
     ListSelection mode = ListSelection::Single;
+    bool reorderable = false;
+    bool row_views = false;
     ListCallbacks cb;
     int quiet = 0;
     bool nudged = false;
@@ -127,9 +139,13 @@ void install_css() {
     gtk_css_provider_load_from_data(
         css,
         "listview.zox-list > row { padding: 0; min-height: 0; }"
-        "listview.zox-list.separators > row.zox-supplement { border-bottom: none; }"
+        "listview.zox-list.separators > row.zox-no-line { border-bottom: none; }"
         "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
-        "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }",
+        "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }"
+        // The floating header hides the rows passing under it.
+        ".zox-floating-header { background-color: @view_bg_color; }"
+        // Row views draw the selection themselves.
+        "listview.zox-row-views > row:selected { background: none; }",
         -1);
     gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -139,7 +155,7 @@ void install_css() {
 GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpointer data) {
     return ffi::contain(static_cast<GdkContentProvider *>(nullptr), [&]() -> GdkContentProvider * {
         auto *s = static_cast<ListState *>(data);
-        GtkWidget *cell = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(source));
+        GtkWidget *cell = row_view_child(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(source)));
         std::optional<std::size_t> row = list_cell_row(cell);
         if (!row || !s->cb.can_drag || !s->cb.can_drag(*row))
             return nullptr;
@@ -172,7 +188,7 @@ void mark_gap(ListState *s, std::size_t gap) {
         GtkListItem *item = item_of(cell);
         if (!item || gtk_list_item_get_position(item) != row)
             continue;
-        GtkWidget *row_widget = gtk_widget_get_parent(cell);
+        GtkWidget *row_widget = row_of_cell(cell);
         if (!row_widget)
             return;
         gtk_widget_add_css_class(row_widget, gap >= n ? "zox-drop-below" : "zox-drop-above");
@@ -192,16 +208,17 @@ void on_drag_end(GtkDragSource *, GdkDrag *, gboolean, gpointer data) {
     unmark(s);
 }
 
+// The cell host of a list item, inside its row view when it has one.
+GtkWidget *cell_in(GtkListItem *item) {
+    GtkWidget *child = gtk_list_item_get_child(item);
+    return is_row_view(child) ? row_view_child(child) : child;
+}
+
 void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
         GtkListItem *item = GTK_LIST_ITEM(object);
+        auto *s = static_cast<ListState *>(data);
         GtkWidget *cell = flipped_new();
-        GtkDragSource *source = gtk_drag_source_new();
-        gtk_drag_source_set_actions(source, GDK_ACTION_MOVE);
-        g_signal_connect(source, "prepare", G_CALLBACK(on_drag_prepare), data);
-        g_signal_connect(source, "drag-begin", G_CALLBACK(on_drag_begin), data);
-        g_signal_connect(source, "drag-end", G_CALLBACK(on_drag_end), data);
-        gtk_widget_add_controller(cell, GTK_EVENT_CONTROLLER(source));
         g_object_set_qdata(G_OBJECT(cell), item_quark(), item);
         // The core may keep the cell after GTK drops its list item.
         g_object_weak_ref(
@@ -211,7 +228,18 @@ void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
                 g_object_unref(c);
             },
             g_object_ref_sink(cell));
-        gtk_list_item_set_child(item, cell);
+        // The cell host takes no pointer where its content has nothing: the
+        // row view around it does, so a drag may start anywhere on the row.
+        GtkWidget *row_view = row_view_new(cell, s->row_views);
+        if (s->reorderable) {
+            GtkDragSource *source = gtk_drag_source_new();
+            gtk_drag_source_set_actions(source, GDK_ACTION_MOVE);
+            g_signal_connect(source, "prepare", G_CALLBACK(on_drag_prepare), data);
+            g_signal_connect(source, "drag-begin", G_CALLBACK(on_drag_begin), data);
+            g_signal_connect(source, "drag-end", G_CALLBACK(on_drag_end), data);
+            gtk_widget_add_controller(row_view, GTK_EVENT_CONTROLLER(source));
+        }
+        gtk_list_item_set_child(item, row_view);
     });
 }
 
@@ -219,7 +247,7 @@ void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
         auto *s = static_cast<ListState *>(data);
         GtkListItem *item = GTK_LIST_ITEM(object);
-        GtkWidget *cell = gtk_list_item_get_child(item);
+        GtkWidget *cell = cell_in(item);
         if (!cell)
             return;
         if (std::find(s->bound.begin(), s->bound.end(), cell) == s->bound.end())
@@ -233,7 +261,7 @@ void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
 void on_unbind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
         auto *s = static_cast<ListState *>(data);
-        GtkWidget *cell = gtk_list_item_get_child(GTK_LIST_ITEM(object));
+        GtkWidget *cell = cell_in(GTK_LIST_ITEM(object));
         if (!cell)
             return;
         std::erase(s->bound, cell);
@@ -245,7 +273,7 @@ void on_unbind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
 void on_teardown(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
         auto *s = static_cast<ListState *>(data);
-        GtkWidget *cell = gtk_list_item_get_child(GTK_LIST_ITEM(object));
+        GtkWidget *cell = cell_in(GTK_LIST_ITEM(object));
         if (!cell)
             return;
         std::erase(s->bound, cell);
@@ -290,9 +318,41 @@ void on_focus_leave(GtkEventControllerFocus *, gpointer data) {
 void on_viewport(GtkAdjustment *, gpointer data) {
     ffi::contain([&] {
         auto *s = static_cast<ListState *>(data);
+        s->viewport_dirty = true;
         if (s->cb.viewport_changed)
             s->cb.viewport_changed();
     });
+}
+
+// After GTK laid the rows out: their places are at this offset now, and a
+// viewport that moved is told again with the rows it brought in.
+void on_layout(GdkFrameClock *, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        s->laid_out_y =
+            gtk_adjustment_get_value(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(s->scrolled)));
+        if (std::exchange(s->viewport_dirty, false) && s->cb.viewport_changed)
+            s->cb.viewport_changed();
+    });
+}
+
+void forget_clock(ListState *s) {
+    if (s->clock && s->layout_handler)
+        g_signal_handler_disconnect(s->clock, s->layout_handler);
+    s->clock = nullptr;
+    s->layout_handler = 0;
+}
+
+void on_view_realize(GtkWidget *view, gpointer data) {
+    auto *s = static_cast<ListState *>(data);
+    forget_clock(s);
+    s->clock = gtk_widget_get_frame_clock(view);
+    if (s->clock)
+        s->layout_handler = g_signal_connect_after(s->clock, "layout", G_CALLBACK(on_layout), s);
+}
+
+void on_view_unrealize(GtkWidget *, gpointer data) {
+    forget_clock(static_cast<ListState *>(data));
 }
 
 gboolean on_scroll(GtkEventControllerScroll *, double, double dy, gpointer data) {
@@ -326,7 +386,7 @@ GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double
             unmark(s);
             return GdkDragAction(0);
         }
-        std::optional<std::size_t> gap = s->cb.drop_gap(s->drag_from, list_gap_at(s->scrolled, y));
+        std::optional<std::size_t> gap = s->cb.drop_gap(s->drag_from, list_gap_at(s->outer, y));
         if (!gap) {
             unmark(s);
             return GdkDragAction(0);
@@ -344,7 +404,7 @@ gboolean on_drop(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer
     return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
         auto *s = static_cast<ListState *>(data);
         unmark(s);
-        bool ok = own_drag(s, drop) && s->cb.drop && s->cb.drop(s->drag_from, list_gap_at(s->scrolled, y));
+        bool ok = own_drag(s, drop) && s->cb.drop && s->cb.drop(s->drag_from, list_gap_at(s->outer, y));
         gdk_drop_finish(drop, ok ? GDK_ACTION_MOVE : GdkDragAction(0));
         return ok;
     });
@@ -356,6 +416,22 @@ void announce(ListState *s, std::size_t at, std::size_t removed, std::size_t add
     s->quiet--;
 }
 
+// The floating header across the top of the visible area (left of a shown scrollbar), at its offset.
+gboolean on_floating_position(GtkOverlay *, GtkWidget *widget, GdkRectangle *allocation, gpointer data) {
+    return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
+        auto *s = static_cast<ListState *>(data);
+        if (widget != s->floating)
+            return FALSE;
+        int h = 0, w = 0;
+        gtk_widget_get_size_request(widget, &w, &h);
+        allocation->x = 0;
+        allocation->y = int(std::lround(s->floating_offset));
+        allocation->width = gtk_widget_get_width(s->view);
+        allocation->height = std::max(h, 0);
+        return TRUE;
+    });
+}
+
 } // namespace
 
 Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
@@ -363,6 +439,8 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
     auto *s = new ListState;
     s->cb = std::move(callbacks);
     s->mode = options.selection;
+    s->reorderable = options.reorderable;
+    s->row_views = options.row_views;
     s->model = static_cast<ZoxRowModel *>(g_object_new(zox_row_model_get_type(), nullptr));
     GListModel *model = G_LIST_MODEL(s->model);
     switch (options.selection) {
@@ -389,19 +467,25 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
     s->view = gtk_list_view_new(s->selection, factory);
     g_object_ref(s->selection);
     gtk_widget_add_css_class(s->view, "zox-list");
+    g_signal_connect(s->view, "realize", G_CALLBACK(on_view_realize), s);
+    g_signal_connect(s->view, "unrealize", G_CALLBACK(on_view_unrealize), s);
+    if (options.row_views)
+        gtk_widget_add_css_class(s->view, kRowViewsClass);
     gtk_list_view_set_show_separators(GTK_LIST_VIEW(s->view), options.separators);
     if (options.activate)
         g_signal_connect(s->view, "activate", G_CALLBACK(on_activate), s);
     g_signal_connect(s->selection, "selection-changed", G_CALLBACK(on_selection_changed), s);
 
-    const char *types[] = {kRowDragType};
-    GdkContentFormats *formats = gdk_content_formats_new(types, 1);
-    GtkDropTargetAsync *target = gtk_drop_target_async_new(formats, GDK_ACTION_MOVE);
-    g_signal_connect(target, "accept", G_CALLBACK(on_drop_accept), s);
-    g_signal_connect(target, "drag-motion", G_CALLBACK(on_drop_motion), s);
-    g_signal_connect(target, "drag-leave", G_CALLBACK(on_drop_leave), s);
-    g_signal_connect(target, "drop", G_CALLBACK(on_drop), s);
-    gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(target));
+    if (options.reorderable) {
+        const char *types[] = {kRowDragType};
+        GdkContentFormats *formats = gdk_content_formats_new(types, 1);
+        GtkDropTargetAsync *target = gtk_drop_target_async_new(formats, GDK_ACTION_MOVE);
+        g_signal_connect(target, "accept", G_CALLBACK(on_drop_accept), s);
+        g_signal_connect(target, "drag-motion", G_CALLBACK(on_drop_motion), s);
+        g_signal_connect(target, "drag-leave", G_CALLBACK(on_drop_leave), s);
+        g_signal_connect(target, "drop", G_CALLBACK(on_drop), s);
+        gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(target));
+    }
 
     GtkEventController *focus = gtk_event_controller_focus_new();
     g_signal_connect(focus, "enter", G_CALLBACK(on_focus_enter), s);
@@ -420,15 +504,27 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
     g_signal_connect(scroll, "scroll", G_CALLBACK(on_scroll), s);
     gtk_widget_add_controller(s->scrolled, scroll);
 
-    g_object_set_qdata_full(G_OBJECT(s->scrolled), list_quark(), s, [](gpointer p) {
+    s->outer = s->scrolled;
+    if (options.floats_groups) {
+        s->outer = gtk_overlay_new();
+        gtk_overlay_set_child(GTK_OVERLAY(s->outer), s->scrolled);
+        s->floating = flipped_new();
+        gtk_widget_add_css_class(s->floating, "zox-floating-header");
+        gtk_widget_set_visible(s->floating, FALSE);
+        gtk_overlay_add_overlay(GTK_OVERLAY(s->outer), s->floating);
+        gtk_overlay_set_clip_overlay(GTK_OVERLAY(s->outer), s->floating, TRUE);
+        g_signal_connect(s->outer, "get-child-position", G_CALLBACK(on_floating_position), s);
+    }
+    g_object_set_qdata_full(G_OBJECT(s->outer), list_quark(), s, [](gpointer p) {
         auto *state = static_cast<ListState *>(p);
         state->cb = {};
+        forget_clock(state);
         g_signal_handlers_disconnect_by_data(state->selection, state);
         g_object_unref(state->selection);
         g_object_unref(state->model);
         delete state;
     });
-    return s->scrolled;
+    return s->outer;
 }
 
 bool is_list(Widget *w) {
@@ -580,14 +676,14 @@ void list_cell_set_selectable(Widget *cell, bool selectable) {
         gtk_list_item_set_selectable(item, selectable);
 }
 
-void list_cell_set_supplement(Widget *cell, bool supplement) {
-    GtkWidget *row = gtk_widget_get_parent(cell);
+void list_cell_set_line_below(Widget *cell, bool line) {
+    GtkWidget *row = row_of_cell(cell);
     if (!row)
         return;
-    if (supplement)
-        gtk_widget_add_css_class(row, "zox-supplement");
+    if (line)
+        gtk_widget_remove_css_class(row, "zox-no-line");
     else
-        gtk_widget_remove_css_class(row, "zox-supplement");
+        gtk_widget_add_css_class(row, "zox-no-line");
 }
 
 Widget *list_cell_pick(Widget *cell, double x, double y) {
@@ -627,11 +723,11 @@ std::vector<RowExtent> list_bound_extents(Widget *list) {
     ListState *s = state_of(list);
     if (!s)
         return out;
-    double y = gtk_adjustment_get_value(vadjustment(s));
+    double y = s->laid_out_y;
     for (GtkWidget *cell : s->bound) {
         GtkListItem *item = item_of(cell);
         guint p = item ? gtk_list_item_get_position(item) : GTK_INVALID_LIST_POSITION;
-        GtkWidget *row_widget = gtk_widget_get_parent(cell);
+        GtkWidget *row_widget = row_of_cell(cell);
         graphene_rect_t r;
         // GTK keeps some rows bound off screen (unmapped, unallocated): they have no place yet.
         if (p == GTK_INVALID_LIST_POSITION || !row_widget || !gtk_widget_get_mapped(row_widget) ||
@@ -647,12 +743,32 @@ std::size_t list_gap_at(Widget *list, double y) {
     ListState *s = state_of(list);
     if (!s)
         return 0;
-    double content_y = y + gtk_adjustment_get_value(vadjustment(s));
+    double content_y = y + s->laid_out_y;
     std::vector<RowExtent> extents = list_bound_extents(list);
     for (const RowExtent &e : extents)
         if (content_y < e.bottom)
             return content_y < (e.top + e.bottom) / 2 ? e.row : e.row + 1;
     return s->model->items->size();
+}
+
+Widget *list_floating_cell(Widget *list) {
+    ListState *s = state_of(list);
+    return s ? s->floating : nullptr;
+}
+
+void list_show_floating(Widget *list, bool shown, double offset, double height) {
+    ListState *s = state_of(list);
+    if (!s || !s->floating)
+        return;
+    if (!shown) {
+        gtk_widget_set_visible(s->floating, FALSE);
+        return;
+    }
+    int h = height > 0 && std::isfinite(height) ? int(std::ceil(height)) : 0;
+    s->floating_offset = std::isfinite(offset) ? offset : 0;
+    gtk_widget_set_size_request(s->floating, -1, h);
+    gtk_widget_set_visible(s->floating, TRUE);
+    gtk_widget_queue_allocate(s->outer);
 }
 
 std::size_t list_items_made(Widget *list) {

@@ -48,6 +48,11 @@ struct ListOptions {
     ListSelection selection = ListSelection::Single;
     bool separators = false;
     bool activate = false; // Return and double click activate rows
+    bool reorderable = false; // rows are drag sources and the list a drop target for them
+    bool row_views = false;   // rows draw a rounded, inset selection (list_row.h)
+    // Section headers float: a host over the top of the list shows the header
+    // of the section there (the list's widget is then an overlay over the scroller).
+    bool floats_groups = false;
 };
 
 Widget *list_new(const ListOptions &options, ListCallbacks callbacks);
@@ -74,9 +79,10 @@ std::optional<std::size_t> list_cell_row(Widget *cell);
 // The host measures this high (0: its content decides nothing, the row is empty).
 void list_cell_set_height(Widget *cell, double height);
 double list_cell_height(Widget *cell);
-// Headers and supplements cannot be selected; supplements draw no separator.
+// Headers and supplements cannot be selected.
 void list_cell_set_selectable(Widget *cell, bool selectable);
-void list_cell_set_supplement(Widget *cell, bool supplement);
+// Whether the row's separator below it is drawn (in a list with separators).
+void list_cell_set_line_below(Widget *cell, bool line);
 
 // The deepest widget of the cell at a point of the cell (the cell itself when none is deeper).
 Widget *list_cell_pick(Widget *cell, double x, double y);
@@ -96,6 +102,11 @@ struct RowExtent {
 };
 // The bound rows' extents, in row order.
 std::vector<RowExtent> list_bound_extents(Widget *list);
+
+// The floating header's host, or null for a list whose headers do not float.
+Widget *list_floating_cell(Widget *list);
+// Shows the host at `offset` below the top of the visible area, `height` high, or hides it.
+void list_show_floating(Widget *list, bool shown, double offset, double height);
 
 // How many row objects the model made (GTK asks only for what it shows).
 std::size_t list_items_made(Widget *list);

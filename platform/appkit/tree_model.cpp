@@ -1,10 +1,16 @@
 #include "platform/appkit/tree_model.h"
 
 #include "platform/appkit/flipped.h"
+#include "platform/appkit/list_row.h"
+#include "platform/appkit/menu.h"
 
 #include "zox_process/ffi_guard/contain.h"
 
 #include <gtk/gtk.h>
+
+#include <utility>
+
+#include <unordered_set>
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +95,9 @@ struct TreeState {
     GtkTreeListModel *tree = nullptr;
     GtkSelectionModel *selection = nullptr;
     bool multiple = false;
+    bool selectable = true;
+    bool reorderable = false;
+    bool source_list = false;
     TreeCallbacks cb;
     std::unordered_map<std::uint64_t, GObject *> items;
     int muted = 0;
@@ -97,6 +106,7 @@ struct TreeState {
     gint64 typed_at = 0;
     GdkDrag *drag = nullptr;
     std::uint64_t dragged = 0;
+    GtkWidget *marked = nullptr; // the row showing where a drop goes
 };
 
 GObject *intern(TreeState *s, std::uint64_t key) {
@@ -194,7 +204,11 @@ GtkWidget *cell_of(GtkListItem *item);
 GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpointer data) {
     return ffi::contain(static_cast<GdkContentProvider *>(nullptr), [&]() -> GdkContentProvider * {
         auto *s = static_cast<TreeState *>(data);
-        GtkWidget *cell = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(source));
+        GtkWidget *row_view = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(source));
+        GtkWidget *expander = row_view_child(row_view);
+        GtkWidget *cell = expander ? gtk_tree_expander_get_child(GTK_TREE_EXPANDER(expander)) : nullptr;
+        if (!cell)
+            return nullptr;
         auto *item = static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark()));
         auto *row = item ? GTK_TREE_LIST_ROW(gtk_list_item_get_item(item)) : nullptr;
         if (!row)
@@ -214,8 +228,39 @@ GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpoin
 void on_drag_begin(GtkDragSource *, GdkDrag *drag, gpointer data) {
     static_cast<TreeState *>(data)->drag = drag;
 }
+void unmark(TreeState *s) {
+    if (!s->marked)
+        return;
+    for (const char *c : {"zox-drop-onto", "zox-drop-above", "zox-drop-below"})
+        gtk_widget_remove_css_class(s->marked, c);
+    g_object_remove_weak_pointer(G_OBJECT(s->marked), reinterpret_cast<gpointer *>(&s->marked));
+    s->marked = nullptr;
+}
+
+// Our own drop indicator: a box around the row a drop goes onto, or a line on
+// the edge of the row a drop between rows is nearer to.
+void mark(TreeState *s, const TreeDropSpot &spot, double y) {
+    unmark(s);
+    for (GtkWidget *cell : s->bound) {
+        GtkWidget *row = row_of_cell(cell);
+        graphene_rect_t r;
+        if (!row || !gtk_widget_get_mapped(row) || !gtk_widget_compute_bounds(row, s->view, &r) ||
+            y < r.origin.y || y >= r.origin.y + r.size.height)
+            continue;
+        const char *c = !spot.index                          ? "zox-drop-onto"
+                        : y < r.origin.y + r.size.height / 2 ? "zox-drop-above"
+                                                             : "zox-drop-below";
+        gtk_widget_add_css_class(row, c);
+        s->marked = row;
+        g_object_add_weak_pointer(G_OBJECT(row), reinterpret_cast<gpointer *>(&s->marked));
+        return;
+    }
+}
+
 void on_drag_end(GtkDragSource *, GdkDrag *, gboolean, gpointer data) {
-    static_cast<TreeState *>(data)->drag = nullptr;
+    auto *s = static_cast<TreeState *>(data);
+    s->drag = nullptr;
+    unmark(s);
 }
 
 bool own_drag(TreeState *s, GdkDrop *drop) {
@@ -231,16 +276,24 @@ gboolean on_drop_accept(GtkDropTargetAsync *, GdkDrop *drop, gpointer data) {
 GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
     return ffi::contain(GdkDragAction(0), [&] {
         auto *s = static_cast<TreeState *>(data);
-        if (!own_drag(s, drop) || !s->cb.drop_allowed)
+        if (!own_drag(s, drop) || !s->cb.drop_allowed) {
+            unmark(s);
             return GdkDragAction(0);
+        }
         std::optional<TreeDropSpot> spot = tree_spot_at(s->scrolled, s->dragged, y);
-        return spot && s->cb.drop_allowed(*spot) ? GDK_ACTION_MOVE : GdkDragAction(0);
+        if (!spot || !s->cb.drop_allowed(*spot)) {
+            unmark(s);
+            return GdkDragAction(0);
+        }
+        mark(s, *spot, y);
+        return GDK_ACTION_MOVE;
     });
 }
 
 gboolean on_drop(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
     return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
         auto *s = static_cast<TreeState *>(data);
+        unmark(s);
         std::optional<TreeDropSpot> spot =
             own_drag(s, drop) ? tree_spot_at(s->scrolled, s->dragged, y) : std::nullopt;
         bool ok = spot && s->cb.drop && s->cb.drop(*spot);
@@ -251,17 +304,23 @@ gboolean on_drop(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer
 
 void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
+        auto *s = static_cast<TreeState *>(data);
         GtkListItem *item = GTK_LIST_ITEM(object);
         GtkWidget *expander = gtk_tree_expander_new();
         GtkWidget *cell = flipped_new();
         // The cell takes the row's width beside the expander's indentation.
         gtk_widget_set_hexpand(cell, TRUE);
-        GtkDragSource *source = gtk_drag_source_new();
-        gtk_drag_source_set_actions(source, GDK_ACTION_MOVE);
-        g_signal_connect(source, "prepare", G_CALLBACK(on_drag_prepare), data);
-        g_signal_connect(source, "drag-begin", G_CALLBACK(on_drag_begin), data);
-        g_signal_connect(source, "drag-end", G_CALLBACK(on_drag_end), data);
-        gtk_widget_add_controller(cell, GTK_EVENT_CONTROLLER(source));
+        // The row view takes the pointer across the row, so a drag may start
+        // where the cell's content has nothing.
+        GtkWidget *row_view = row_view_new(expander, !s->source_list);
+        if (s->reorderable) {
+            GtkDragSource *source = gtk_drag_source_new();
+            gtk_drag_source_set_actions(source, GDK_ACTION_MOVE);
+            g_signal_connect(source, "prepare", G_CALLBACK(on_drag_prepare), data);
+            g_signal_connect(source, "drag-begin", G_CALLBACK(on_drag_begin), data);
+            g_signal_connect(source, "drag-end", G_CALLBACK(on_drag_end), data);
+            gtk_widget_add_controller(row_view, GTK_EVENT_CONTROLLER(source));
+        }
         g_object_set_qdata(G_OBJECT(cell), cell_item_quark(), item);
         // The core may keep the cell after GTK drops its list item.
         g_object_weak_ref(
@@ -272,12 +331,16 @@ void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
             },
             g_object_ref_sink(cell));
         gtk_tree_expander_set_child(GTK_TREE_EXPANDER(expander), cell);
-        gtk_list_item_set_child(item, expander);
+        gtk_list_item_set_child(item, row_view);
     });
 }
 
+GtkWidget *expander_of(GtkListItem *item) {
+    return row_view_child(gtk_list_item_get_child(item));
+}
+
 GtkWidget *cell_of(GtkListItem *item) {
-    GtkWidget *expander = gtk_list_item_get_child(item);
+    GtkWidget *expander = expander_of(item);
     return expander ? gtk_tree_expander_get_child(GTK_TREE_EXPANDER(expander)) : nullptr;
 }
 
@@ -291,6 +354,21 @@ void disconnect_notify(GtkWidget *cell) {
     g_object_unref(row);
 }
 
+// Row menus, once a source offers them: a secondary click anywhere on the row
+// (its row view takes the pointer across it).
+void install_row_menu(TreeState *s, GtkListItem *item) {
+    GtkWidget *row_view = gtk_list_item_get_child(item);
+    GtkWidget *cell = cell_of(item);
+    if (!row_view || !cell || !s->cb.has_row_menus || !s->cb.has_row_menus())
+        return;
+    on_secondary_click(row_view, [s, row_view, cell](double x, double y) {
+        auto *list_item = static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark()));
+        auto *row = list_item ? GTK_TREE_LIST_ROW(gtk_list_item_get_item(list_item)) : nullptr;
+        if (row && s->cb.row_menu)
+            s->cb.row_menu(key_of_row(row), row_view, x, y);
+    });
+}
+
 void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
         auto *s = static_cast<TreeState *>(data);
@@ -299,13 +377,14 @@ void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         auto *row = GTK_TREE_LIST_ROW(gtk_list_item_get_item(item));
         if (!cell || !row)
             return;
-        gtk_tree_expander_set_list_row(GTK_TREE_EXPANDER(gtk_list_item_get_child(item)), row);
+        gtk_tree_expander_set_list_row(GTK_TREE_EXPANDER(expander_of(item)), row);
         disconnect_notify(cell);
         g_signal_connect(row, "notify::expanded", G_CALLBACK(on_expanded), s);
         g_object_set_qdata(G_OBJECT(cell), notify_quark(), g_object_ref(row));
         if (std::find(s->bound.begin(), s->bound.end(), cell) == s->bound.end())
             s->bound.push_back(cell);
         gtk_list_item_set_selectable(item, TRUE);
+        install_row_menu(s, item);
         if (s->cb.bind)
             s->cb.bind(key_of_row(row), cell);
     });
@@ -319,7 +398,7 @@ void on_unbind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         if (!cell)
             return;
         disconnect_notify(cell);
-        if (GtkWidget *expander = gtk_list_item_get_child(item))
+        if (GtkWidget *expander = expander_of(item))
             gtk_tree_expander_set_list_row(GTK_TREE_EXPANDER(expander), nullptr);
         std::erase(s->bound, cell);
         if (s->cb.unbind)
@@ -390,15 +469,77 @@ static gpointer zox_child_model_get_item(GListModel *model, guint position) {
 
 namespace platform::appkit {
 
-Widget *tree_new(bool multiple, TreeCallbacks callbacks) {
+namespace {
+
+// Rules each outline's class asks for: rows as high as their cells (not in
+// the sidebar look), no selection of the theme's under row views, and the
+// per-level step of an indentation given in points.
+void install_tree_css(const TreeOptions &options, GtkWidget *view) {
+    static bool base = false;
+    if (!std::exchange(base, true)) {
+        GtkCssProvider *css = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(
+            css,
+            "listview.zox-tree > row { padding: 0; min-height: 0; }"
+            "listview.zox-row-views > row:selected { background: none; }"
+            "listview.zox-outline > row.zox-drop-onto { box-shadow: inset 0 0 0 2px "
+            "@accent_bg_color; }"
+            "listview.zox-outline > row.zox-drop-above { box-shadow: inset 0 2px "
+            "@accent_bg_color; }"
+            "listview.zox-outline > row.zox-drop-below { box-shadow: inset 0 -2px "
+            "@accent_bg_color; }",
+            -1);
+        gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
+                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_unref(css);
+    }
+    gtk_widget_add_css_class(view, "zox-outline");
+    if (options.source_list) {
+        gtk_widget_add_css_class(view, "navigation-sidebar");
+    } else {
+        gtk_widget_add_css_class(view, "zox-tree");
+        gtk_widget_add_css_class(view, kRowViewsClass);
+    }
+    if (!options.indentation || !std::isfinite(*options.indentation) || *options.indentation < 0)
+        return;
+    // A child row is indented by one indent per level beside its parent's
+    // expander, each with the expander's spacing after it: indents and
+    // expanders of one width make that width and the spacing the step.
+    int step = int(std::lround(std::min(*options.indentation, 1000.0)));
+    int spacing = std::min(step, 4);
+    int width = step - spacing;
+    std::string name = "zox-indent-" + std::to_string(step);
+    static std::unordered_set<int> installed;
+    if (installed.insert(step).second) {
+        std::string rule = "listview." + name + " treeexpander { border-spacing: " + std::to_string(spacing) +
+                           "px; } listview." + name + " treeexpander indent, listview." + name +
+                           " treeexpander expander { -gtk-icon-size: " + std::to_string(std::min(width, 16)) +
+                           "px; min-width: " + std::to_string(width) + "px; margin: 0; padding: 0; }";
+        GtkCssProvider *css = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(css, rule.c_str(), -1);
+        gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
+                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        g_object_unref(css);
+    }
+    gtk_widget_add_css_class(view, name.c_str());
+}
+
+} // namespace
+
+Widget *tree_new(const TreeOptions &options, TreeCallbacks callbacks) {
     auto *s = new TreeState;
     s->cb = std::move(callbacks);
-    s->multiple = multiple;
+    s->multiple = options.multiple;
+    s->selectable = options.selectable;
+    s->reorderable = options.reorderable;
+    s->source_list = options.source_list;
     s->root = child_model_new(s, std::nullopt);
     // The tree model takes the root model; the row objects stay ours.
     s->tree = gtk_tree_list_model_new(G_LIST_MODEL(g_object_ref(s->root)), FALSE, FALSE, create_children, s,
                                       nullptr);
-    if (multiple) {
+    if (!options.selectable) {
+        s->selection = GTK_SELECTION_MODEL(gtk_no_selection_new(G_LIST_MODEL(g_object_ref(s->tree))));
+    } else if (options.multiple) {
         s->selection = GTK_SELECTION_MODEL(gtk_multi_selection_new(G_LIST_MODEL(g_object_ref(s->tree))));
     } else {
         GtkSingleSelection *single = gtk_single_selection_new(G_LIST_MODEL(g_object_ref(s->tree)));
@@ -412,16 +553,23 @@ Widget *tree_new(bool multiple, TreeCallbacks callbacks) {
     g_signal_connect(factory, "unbind", G_CALLBACK(on_unbind), s);
     g_signal_connect(factory, "teardown", G_CALLBACK(on_teardown), s);
     s->view = gtk_list_view_new(GTK_SELECTION_MODEL(g_object_ref(s->selection)), factory);
-    gtk_widget_add_css_class(s->view, "zox-list");
+    install_tree_css(options, s->view);
     g_signal_connect(s->selection, "selection-changed", G_CALLBACK(on_selection_changed), s);
 
-    const char *types[] = {kTreeDragType};
-    GtkDropTargetAsync *target =
-        gtk_drop_target_async_new(gdk_content_formats_new(types, 1), GDK_ACTION_MOVE);
-    g_signal_connect(target, "accept", G_CALLBACK(on_drop_accept), s);
-    g_signal_connect(target, "drag-motion", G_CALLBACK(on_drop_motion), s);
-    g_signal_connect(target, "drop", G_CALLBACK(on_drop), s);
-    gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(target));
+    if (options.reorderable) {
+        const char *types[] = {kTreeDragType};
+        GtkDropTargetAsync *target =
+            gtk_drop_target_async_new(gdk_content_formats_new(types, 1), GDK_ACTION_MOVE);
+        g_signal_connect(target, "accept", G_CALLBACK(on_drop_accept), s);
+        g_signal_connect(target, "drag-motion", G_CALLBACK(on_drop_motion), s);
+        g_signal_connect(target, "drag-leave",
+                         G_CALLBACK(+[](GtkDropTargetAsync *, GdkDrop *, gpointer data) {
+                             unmark(static_cast<TreeState *>(data));
+                         }),
+                         s);
+        g_signal_connect(target, "drop", G_CALLBACK(on_drop), s);
+        gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(target));
+    }
 
     GtkEventController *keys = gtk_event_controller_key_new();
     g_signal_connect(keys, "key-pressed", G_CALLBACK(on_key), s);
@@ -553,7 +701,7 @@ std::vector<std::uint64_t> tree_selected(Widget *tree) {
 
 void tree_select(Widget *tree, const std::vector<std::uint64_t> &keys) {
     TreeState *s = state_of(tree);
-    if (!s)
+    if (!s || !s->selectable)
         return;
     std::vector<guint> rows;
     for (std::uint64_t key : keys)
@@ -583,7 +731,7 @@ void tree_reveal(Widget *tree, std::uint64_t key) {
 
 bool tree_type_select(Widget *tree, std::string_view prefix) {
     TreeState *s = state_of(tree);
-    if (!s || !s->cb.label || prefix.empty())
+    if (!s || !s->selectable || !s->cb.label || prefix.empty())
         return false;
     std::size_t n = tree_rows(tree);
     if (n == 0)
@@ -681,7 +829,7 @@ std::optional<TreeDropSpot> tree_spot_at(Widget *tree, std::uint64_t dragged, do
         return std::nullopt;
     for (GtkWidget *cell : s->bound) {
         auto *item = static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark()));
-        GtkWidget *row_widget = gtk_widget_get_parent(gtk_widget_get_parent(cell)); // cell, expander, row
+        GtkWidget *row_widget = row_of_cell(cell);
         graphene_rect_t r;
         if (!item || !row_widget || !gtk_widget_get_mapped(row_widget) ||
             !gtk_widget_compute_bounds(row_widget, s->view, &r) || y < r.origin.y ||

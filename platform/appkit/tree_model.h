@@ -29,6 +29,10 @@ struct TreeCallbacks {
     std::function<bool(std::uint64_t key)> can_drag;
     std::function<bool(const struct TreeDropSpot &spot)> drop_allowed;
     std::function<bool(const struct TreeDropSpot &spot)> drop;
+    // A secondary click on a row, at a point of its row view; rows listen for
+    // it once the source has menus.
+    std::function<bool()> has_row_menus;
+    std::function<void(std::uint64_t key, Widget *row_view, double x, double y)> row_menu;
 };
 
 // Where a dragged row would go: onto a row (its key as the parent, no index)
@@ -44,7 +48,17 @@ inline constexpr const char *kTreeDragType = "dev.quorvale.zox.tree.node";
 // The spot of a point in the outline view's coordinates; none off the rows.
 std::optional<TreeDropSpot> tree_spot_at(Widget *tree, std::uint64_t dragged, double y);
 
-Widget *tree_new(bool multiple, TreeCallbacks callbacks);
+struct TreeOptions {
+    bool multiple = false;
+    bool selectable = true;
+    bool reorderable = false; // rows are drag sources and the outline a drop target for them
+    // The sidebar look (rows at the theme's height, its selection); otherwise
+    // full-width rows with a rounded selection.
+    bool source_list = false;
+    std::optional<double> indentation; // per level; none: the theme's
+};
+
+Widget *tree_new(const TreeOptions &options, TreeCallbacks callbacks);
 bool is_tree(Widget *w);
 void tree_forget_callbacks(Widget *tree);
 Widget *tree_view_of(Widget *tree);
@@ -68,6 +82,7 @@ void tree_reveal(Widget *tree, std::uint64_t key);
 // Matches a typed prefix against the labels from the row after the selection on.
 bool tree_type_select(Widget *tree, std::string_view prefix);
 
+// The host measures this high; 0 leaves the row at the theme's height.
 void tree_cell_set_height(Widget *cell, double height);
 void tree_cell_set_selectable(Widget *cell, bool selectable);
 std::vector<std::pair<std::size_t, Widget *>> tree_bound_cells(Widget *tree);

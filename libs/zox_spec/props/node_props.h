@@ -170,12 +170,20 @@ struct ListProps {
     bool multiple = false;
     bool activate_on_double_click = false; // double click and Return report Activate
     bool separators = false;               // lines between rows
+    bool reorderable = false;              // rows can be dragged to another place
+    bool floats_group_rows = false;        // section headers stay at the top while their rows scroll
+    bool row_views = false;                // rows draw their selection rounded and inset
 
     friend bool operator==(const ListProps &, const ListProps &) = default;
 };
 
 struct TreeProps {
     bool multiple = false;
+    std::optional<double> row_height;  // none: automatic
+    std::optional<double> indentation; // per level; none: the toolkit's own
+    bool source_list = false;          // the sidebar look; otherwise full-width rows
+    bool selectable = true;
+    bool reorderable = false;
 
     friend bool operator==(const TreeProps &, const TreeProps &) = default;
 };

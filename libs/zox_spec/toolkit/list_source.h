@@ -1,6 +1,7 @@
 #pragma once
 // What native lists and outlines are given: data sources of shared callbacks
 // (copies share them), patches, scroll requests and row metrics.
+#include "zox_spec/toolbar/menu_item.h"
 #include "zox_spec/toolkit/native_view.h"
 
 #include "zox_geometry/space/size.h"
@@ -93,6 +94,8 @@ struct TreeSource {
         move_guard;
     SharedFn<void(std::uint64_t item, std::optional<std::uint64_t> parent, std::optional<std::size_t> index)>
         mover; // optional
+    // Optional: the menu of a row's secondary click; empty shows none.
+    SharedFn<std::vector<MenuItem>(std::uint64_t item)> context_menu;
 };
 
 struct RowDelta {

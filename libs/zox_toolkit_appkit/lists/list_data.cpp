@@ -111,6 +111,9 @@ void ListData::attach(const zox_spec::ListSource &source) {
     // Heights belong to the rows of one source; a new source measures afresh.
     heights_.clear();
     cell_keys_.clear();
+    hide_floating();
+    floating_row_.reset();
+    floating_scan_.reset();
     reload_rows();
     post_visible_rows();
 }
@@ -216,6 +219,9 @@ void ListData::splice_rows(const std::vector<RowDelta> &edits) {
     }
     shown_.reset();
     refresh_keys_after(edits);
+    refresh_lines();
+    floating_row_.reset();
+    floating_scan_.reset();
     map_held();
 }
 
@@ -270,6 +276,9 @@ void ListData::reload_in_place() {
         if (std::abs(surface_->scroll().y - y) > kHeightSlack)
             surface_->scroll_to(y);
     }
+    refresh_lines();
+    floating_row_.reset();
+    floating_scan_.reset();
     map_held();
 }
 
@@ -313,6 +322,9 @@ void ListData::reload_rows() {
         }
         surface_->select(rows_with_keys(shown_keys_, selected));
     }
+    refresh_lines();
+    floating_row_.reset();
+    floating_scan_.reset();
     map_held();
 }
 
@@ -337,6 +349,8 @@ void ListData::select_rows(const std::vector<std::size_t> &rows) {
 
 void ListData::release() {
     released_ = true;
+    floating_row_.reset();
+    floating_scan_.reset();
     source_.reset();
     held_.reset();
     shown_.reset();
@@ -372,7 +386,7 @@ void ListData::bind_cell(NativeView cell, std::size_t position) {
     bool header = source->is_header && (*source->is_header)(*row);
     bool supplement = source->is_supplement && (*source->is_supplement)(*row);
     surface_->set_cell_selectable(cell, !header && !supplement);
-    surface_->set_cell_supplement(cell, supplement);
+    surface_->set_cell_line_below(cell, !supplement && line_below(*row));
     if (!flags_.variable_heights && !header && !supplement) {
         surface_->set_cell_height(cell, flags_.row_height);
     } else {
@@ -423,6 +437,91 @@ void ListData::teardown_cell(NativeView cell) {
         (*source->release)(cell);
 }
 
+bool ListData::line_below(std::size_t row) const {
+    if (!source_ || !source_->is_supplement)
+        return true;
+    const auto &supplement = *source_->is_supplement;
+    return !supplement(row) && !(row + 1 < source_count() && supplement(row + 1));
+}
+
+// Rows already shown keep their lines right when a supplement arrives or leaves beside them.
+void ListData::refresh_lines() {
+    if (!source_ || !source_->is_supplement || shown_)
+        return;
+    std::size_t c = source_count();
+    for (const auto &[row, cell] : surface_->bound_cells())
+        if (row < c)
+            surface_->set_cell_line_below(cell, line_below(row));
+}
+
+void ListData::hide_floating() {
+    if (std::exchange(floating_shown_, false))
+        surface_->show_floating(false, 0, 0);
+}
+
+void ListData::update_floating() {
+    if (!flags_.floats_groups || released_)
+        return;
+    std::optional<zox_spec::ListSource> source = copy_source();
+    zox_spec::NativeView cell = surface_->floating_cell();
+    std::size_t c = source_count();
+    if (!source || !source->is_header || cell.is_null() || c == 0 || c != surface_->rows() || shown_)
+        return hide_floating();
+    ScrollState s = surface_->scroll();
+    Spans spans = surface_->bound_spans();
+    auto [first, length] = visible_span(spans, s);
+    if (length == 0 || first >= c)
+        return hide_floating();
+    const auto &is_header = *source->is_header;
+    // The header above the top, searched upwards; scrolling down searches only
+    // the rows the top passed since the last search.
+    std::optional<std::size_t> header;
+    std::size_t stop = 0;
+    if (floating_scan_ && floating_scan_->first <= first) {
+        header = floating_scan_->header;
+        stop = floating_scan_->first + 1;
+    }
+    for (std::size_t r = first + 1; r-- > stop;)
+        if (is_header(r)) {
+            header = r;
+            break;
+        }
+    floating_scan_ = FloatingScan{first, header};
+    std::optional<std::size_t> next;
+    for (std::size_t r = first + 1; r < std::min(c, first + length + 1); ++r)
+        if (is_header(r)) {
+            next = r;
+            break;
+        }
+    if (header != floating_row_ && header) {
+        // Its content is built by the core: only while the tree is free, else on a later turn.
+        bool busy_tree = zox_core::has_tree() && !tree_free_now();
+        if (busy_tree) {
+            if (!std::exchange(floating_posted_, true))
+                post([](ListData &self) {
+                    self.floating_posted_ = false;
+                    self.update_floating();
+                });
+            return;
+        }
+        if (zox_core::has_tree())
+            settle_tree();
+        const auto &bind = source->bind_pinned ? source->bind_pinned : source->bind;
+        if (!bind)
+            return hide_floating();
+        (*bind)(*header, cell);
+        floating_row_ = header;
+        std::optional<double> h = source->height ? (*source->height)(cell) : std::nullopt;
+        floating_height_ = h && usable_height(*h) ? *h : header_height_;
+    }
+    std::optional<FloatingHeader> f = floating_header(header, next, s.y, floating_height_,
+                                                      [&](std::size_t r) { return row_rect(r, spans); });
+    if (!f)
+        return hide_floating();
+    floating_shown_ = true;
+    surface_->show_floating(true, f->offset, floating_height_);
+}
+
 void ListData::post_visible_rows() {
     if (std::exchange(visible_posted_, true))
         return;
@@ -449,6 +548,7 @@ void ListData::visible_rows_pass() {
         }
     }
     report_viewport();
+    update_floating();
     if (zox_core::has_tree())
         zox_core::try_with_tree([](zox_core::TreeOps &) {});
     if (!heights_posted_ && !settle_posted_)
@@ -485,6 +585,15 @@ void ListData::note_row_height(std::size_t position, NativeView cell) {
 }
 
 void ListData::row_resized(NativeView cell, double height) {
+    // The floating header's content changed height: it shows at the new one.
+    if (floating_row_ && !cell.is_null() && cell == surface_->floating_cell()) {
+        if (usable_height(height) && std::abs(height - floating_height_) > kHeightSlack) {
+            floating_height_ = height;
+            if (floating_shown_)
+                update_floating();
+        }
+        return;
+    }
     auto found = cell_keys_.find(cell.raw);
     if (found == cell_keys_.end() || !usable_height(height))
         return;
@@ -616,13 +725,14 @@ void ListData::post_settling() {
 // --- reordering by drag ---
 
 bool ListData::can_drag(std::size_t row) const {
-    return !released_ && source_ && source_->reorder && source_->reorder->guard && row < source_count() &&
-           !is_header(row) && !is_supplement(row);
+    return !released_ && flags_.reorderable && source_ && source_->reorder && source_->reorder->guard &&
+           row < source_count() && !is_header(row) && !is_supplement(row);
 }
 
 std::optional<std::size_t> ListData::allowed_final_index(std::size_t from, std::size_t gap) {
     std::size_t c = source_count();
-    if (released_ || !source_ || !source_->reorder || !source_->reorder->guard || from >= c)
+    if (released_ || !flags_.reorderable || !source_ || !source_->reorder || !source_->reorder->guard ||
+        from >= c)
         return std::nullopt;
     std::size_t t = requested_final_index(std::ptrdiff_t(gap), from, c);
     std::ptrdiff_t answer = (*source_->reorder->guard)(from, t);
@@ -722,6 +832,7 @@ void ListData::viewport_changed() {
     if (user_scroll_ && !end_visible())
         report_reader_leaving();
     report_viewport();
+    update_floating();
 }
 
 void ListData::user_scrolled(double dy) {

@@ -39,7 +39,9 @@ struct ListFlags {
     bool selectable = true;
     bool multiple = false;
     bool variable_heights = true;
-    double row_height = 44.0; // of a fixed-height list
+    double row_height = 44.0;   // of a fixed-height list
+    bool reorderable = false;   // rows may be dragged, when the source also reorders
+    bool floats_groups = false; // the header of the section at the top stays there
 };
 
 struct SettleRequest {
@@ -91,6 +93,8 @@ public:
     const std::unordered_map<std::uintptr_t, std::uint64_t> &cell_keys() const { return cell_keys_; }
     const std::unordered_map<std::uint64_t, double> &heights() const { return heights_; }
     const SettleRequest &settle() const { return settle_; }
+    // The row the floating header shows, while it shows.
+    std::optional<std::size_t> floating_row() const { return floating_shown_ ? floating_row_ : std::nullopt; }
     ListSurface &surface() { return *surface_; }
     bool released() const { return released_; }
 
@@ -109,6 +113,12 @@ private:
     void map_held();
     void post_held();
     void post_visible_rows();
+    // A supplement has no separator below it nor above it.
+    bool line_below(std::size_t row) const;
+    void refresh_lines();
+    // The floating header follows the viewport: bound to its section's header, shown or hidden.
+    void update_floating();
+    void hide_floating();
     void visible_rows_pass();
 
     void note_row_height(std::size_t position, zox_spec::NativeView cell);
@@ -159,6 +169,15 @@ private:
     bool user_scroll_ = false;
     bool released_ = false;
     int settle_rounds_ = 0;
+    std::optional<std::size_t> floating_row_; // bound into the floating cell
+    struct FloatingScan {
+        std::size_t first = 0;             // the top row of the last search
+        std::optional<std::size_t> header; // the header it found at or above it
+    };
+    std::optional<FloatingScan> floating_scan_;
+    double floating_height_ = 0;
+    bool floating_shown_ = false;
+    bool floating_posted_ = false;
 };
 
 } // namespace zox_toolkit_appkit::lists

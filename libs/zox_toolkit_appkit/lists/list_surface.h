@@ -40,7 +40,13 @@ public:
     virtual void set_cell_height(zox_spec::NativeView cell, double height) = 0;
     virtual double cell_height(zox_spec::NativeView cell) = 0;
     virtual void set_cell_selectable(zox_spec::NativeView cell, bool selectable) = 0;
-    virtual void set_cell_supplement(zox_spec::NativeView cell, bool supplement) = 0;
+    // Whether the separator below the cell's row is drawn (in lists with separators).
+    virtual void set_cell_line_below(zox_spec::NativeView cell, bool line) = 0;
+
+    // The host of the floating section header (lists whose headers float), else null.
+    virtual zox_spec::NativeView floating_cell() { return zox_spec::NativeView{}; }
+    // Shows it at `offset` from the viewport's top, `height` high, or hides it.
+    virtual void show_floating(bool, double, double) {}
 
     virtual ScrollState scroll() = 0;
     virtual void scroll_to(double y) = 0;

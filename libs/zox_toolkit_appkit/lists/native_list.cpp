@@ -6,6 +6,7 @@
 
 #include "platform/appkit/flipped.h"
 #include "platform/appkit/list_model.h"
+#include "platform/appkit/list_row.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/menu.h"
 
@@ -58,8 +59,15 @@ public:
     void set_cell_selectable(NativeView cell, bool selectable) override {
         pa::list_cell_set_selectable(widget_of(cell), selectable);
     }
-    void set_cell_supplement(NativeView cell, bool supplement) override {
-        pa::list_cell_set_supplement(widget_of(cell), supplement);
+    void set_cell_line_below(NativeView cell, bool line) override {
+        pa::list_cell_set_line_below(widget_of(cell), line);
+    }
+    NativeView floating_cell() override {
+        pa::Widget *cell = pa::list_floating_cell(list_);
+        return cell ? view_of(cell) : NativeView{};
+    }
+    void show_floating(bool shown, double offset, double height) override {
+        pa::list_show_floating(list_, shown, offset, height);
     }
     ScrollState scroll() override {
         pa::ListScroll s = pa::list_scroll_state(list_);
@@ -111,7 +119,10 @@ void row_menu(pa::Widget *cell, double x, double y) {
 } // namespace
 
 void install_row_menu(pa::Widget *cell) {
-    pa::on_secondary_click(cell, [cell](double x, double y) { row_menu(cell, x, y); });
+    // The cell host takes no pointer where its content has nothing; the row
+    // view around it (at the same origin) takes it across the whole row.
+    pa::Widget *holder = pa::row_view_of(cell);
+    pa::on_secondary_click(holder ? holder : cell, [cell](double x, double y) { row_menu(cell, x, y); });
 }
 
 pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {
@@ -151,6 +162,10 @@ pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {
                                           : pa::ListSelection::Single;
     options.separators = props.separators;
     options.activate = props.activate_on_double_click;
+    options.reorderable = props.reorderable;
+    options.row_views = props.row_views;
+    // GTK's list view keeps no header in place: a host over its top shows the floating one.
+    options.floats_groups = props.floats_group_rows;
     pa::Widget *list = pa::list_new(options, std::move(cb));
 
     ListFlags flags;
@@ -158,6 +173,8 @@ pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {
     flags.multiple = props.multiple;
     flags.variable_heights = !props.row_height;
     flags.row_height = props.row_height.value_or(44.0);
+    flags.reorderable = props.reorderable;
+    flags.floats_groups = props.floats_group_rows;
     auto data = std::make_shared<ListData>(node, flags, std::make_unique<GtkSurface>(list),
                                            [](std::function<void()> job) { pa::post_main(std::move(job)); });
     *weak = data;

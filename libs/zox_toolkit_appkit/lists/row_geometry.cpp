@@ -68,4 +68,16 @@ RowSpan estimated_row(std::size_t row, std::size_t rows, double upper) {
     return RowSpan{each * double(row), each * double(row + 1)};
 }
 
+std::optional<FloatingHeader> floating_header(std::optional<std::size_t> header,
+                                              std::optional<std::size_t> next, double top, double height,
+                                              const RowRectFn &rect) {
+    // No section above the top, or its header still shows in its own row.
+    if (!header || rect(*header).min_y >= top - kHeightSlack)
+        return std::nullopt;
+    double offset = 0;
+    if (next)
+        offset = std::min(0.0, rect(*next).min_y - top - height);
+    return FloatingHeader{*header, offset};
+}
+
 } // namespace zox_toolkit_appkit::lists

@@ -59,6 +59,21 @@ std::size_t requested_final_index(std::ptrdiff_t gap, std::size_t from, std::siz
 // The gap that shows a final index.
 std::size_t gap_for_final_index(std::size_t from, std::size_t final_index);
 
+// A floating section header: the header row of the section at the top of the
+// viewport, shown pinned there while its own row has scrolled above the top,
+// pushed up by the next header as that one arrives under it.
+struct FloatingHeader {
+    std::size_t row = 0;
+    double offset = 0; // from the viewport's top; negative while pushed up
+    friend bool operator==(const FloatingHeader &, const FloatingHeader &) = default;
+};
+// `header` is the header row at or above `first` (the first row in view), if
+// any; `next` the next header row in view after it, if any. `height` is the
+// floating header's height.
+std::optional<FloatingHeader> floating_header(std::optional<std::size_t> header,
+                                              std::optional<std::size_t> next, double top, double height,
+                                              const RowRectFn &rect);
+
 // Where a row not on screen is estimated to be: rows of equal height filling `upper`.
 RowSpan estimated_row(std::size_t row, std::size_t rows, double upper);
 

@@ -29,6 +29,10 @@ public:
     std::set<std::size_t> selected_;
     std::map<std::size_t, NativeView> bound;
     std::map<std::uintptr_t, double> heights;
+    std::map<std::uintptr_t, bool> lines;
+    NativeView floating{900};
+    bool floating_shown = false;
+    double floating_at = 0, floating_height = 0;
     ScrollState state{0, 100, 0};
 
     std::size_t rows() override { return rows_; }
@@ -70,7 +74,13 @@ public:
         return heights.contains(cell.raw) ? heights[cell.raw] : 0.0;
     }
     void set_cell_selectable(NativeView, bool) override {}
-    void set_cell_supplement(NativeView, bool) override {}
+    void set_cell_line_below(NativeView cell, bool line) override { lines[cell.raw] = line; }
+    NativeView floating_cell() override { return floating; }
+    void show_floating(bool shown, double offset, double height) override {
+        floating_shown = shown;
+        floating_at = offset;
+        floating_height = height;
+    }
     ScrollState scroll() override { return state; }
     void scroll_to(double y) override { state.y = y; }
     std::vector<std::pair<std::size_t, RowSpan>> bound_spans() override {
@@ -268,6 +278,90 @@ TEST_F(ListDataTest, SelectionReportsBySelectionMode) {
 
 // A cell that GTK recycled and bound to another row keeps no old key: a
 // resize reported for it must not land on the row it showed before.
+// In a list with separators no line is drawn below a supplement nor directly
+// above one; rows already shown follow when the supplement moves away.
+TEST_F(ListDataTest, NoSeparatorTouchesASupplement) {
+    auto data = attached({10, 11, 12, 13, 14});
+    zox_spec::ListSource source = source_over(rows);
+    auto keys = rows;
+    source.is_supplement =
+        shared<bool(std::size_t)>([keys](std::size_t r) { return keys->keys.at(r) == 12; });
+    data->attach(source);
+    run_jobs();
+    for (std::size_t r = 0; r < 5; ++r) {
+        s->bound[r] = NativeView{600 + r};
+        data->bind_cell(s->bound[r], r);
+    }
+    auto lines = [&] {
+        std::vector<bool> out;
+        for (std::size_t r = 0; r < 5; ++r)
+            out.push_back(s->lines.at(600 + r));
+        return out;
+    };
+    EXPECT_EQ(lines(), (std::vector<bool>{true, false, false, true, true}));
+    rows->keys = {10, 11, 13, 14, 12}; // the supplement moves to the end; the rows move, none is bound again
+    data->reload();
+    EXPECT_EQ(lines(), (std::vector<bool>{true, true, true, false, false}));
+}
+
+// Headers at rows 0, 5 and 10 of rows 20 points high, a viewport 60 high: the
+// floating header takes the section at the top, bound through the pinned bind,
+// measured, and pushed up by the next header.
+TEST_F(ListDataTest, TheFloatingHeaderFollowsTheSectionAtTheTop) {
+    ListFlags flags;
+    flags.floats_groups = true;
+    rows->keys = {};
+    for (std::uint64_t k = 0; k < 15; ++k)
+        rows->keys.push_back(100 + k);
+    auto data = make(flags);
+    zox_spec::ListSource source = source_over(rows);
+    auto pinned = std::make_shared<std::vector<std::size_t>>();
+    source.bind_pinned =
+        shared<void(std::size_t, NativeView)>([pinned](std::size_t r, NativeView) { pinned->push_back(r); });
+    source.is_header = shared<bool(std::size_t)>([](std::size_t r) { return r % 5 == 0; });
+    data->attach(source);
+    run_jobs();
+    rows->content_heights[900] = 20;
+    for (std::size_t r = 0; r < 15; ++r)
+        s->bound[r] = NativeView{700 + r};
+    s->state.page = 60;
+    s->state.upper = 300;
+    struct Case {
+        double y;
+        bool shown;
+        std::optional<std::size_t> row;
+        double offset;
+    };
+    const std::vector<Case> cases = {
+        {0, false, std::nullopt, 0},   {30, true, 0, 0},  {85, true, 0, -5},
+        {100, false, std::nullopt, 0}, {130, true, 5, 0}, {10, true, 0, 0},
+    };
+    for (const Case &c : cases) {
+        s->state.y = c.y;
+        data->viewport_changed();
+        EXPECT_EQ(s->floating_shown, c.shown) << c.y;
+        EXPECT_EQ(data->floating_row(), c.row) << c.y;
+        if (c.shown) {
+            EXPECT_EQ(s->floating_at, c.offset) << c.y;
+            EXPECT_EQ(s->floating_height, 20) << c.y;
+        }
+    }
+    // Each header was bound into the floating cell when it came to the top, not at every move.
+    EXPECT_EQ(*pinned, (std::vector<std::size_t>{0, 5, 0}));
+    // Its content grows: the floating header shows at the new height; its row's height is not touched.
+    data->row_resized(s->floating, 32);
+    EXPECT_EQ(s->floating_height, 32);
+    EXPECT_FALSE(data->heights().contains(100));
+    // A list whose headers do not float never shows one.
+    auto plain = make();
+    plain->attach(source);
+    run_jobs();
+    s->state.y = 30;
+    s->floating_shown = false;
+    plain->viewport_changed();
+    EXPECT_FALSE(s->floating_shown);
+}
+
 TEST_F(ListDataTest, ARecycledCellForgetsTheKeyOfItsOldRow) {
     auto data = attached({10, 11});
     NativeView cell{500};
@@ -370,12 +464,14 @@ struct Reorder {
 
 class ListDropTest : public ListDataTest {
 protected:
-    std::shared_ptr<ListData> reorderable(std::size_t n) {
+    std::shared_ptr<ListData> reorderable(std::size_t n, bool marked = true) {
         std::vector<std::uint64_t> keys;
         for (std::size_t i = 0; i < n; ++i)
             keys.push_back(100 + i);
         rows->keys = keys;
-        auto data = make();
+        ListFlags flags;
+        flags.reorderable = marked;
+        auto data = make(flags);
         zox_spec::ListSource source = source_over(rows);
         auto r = reorder;
         source.reorder = zox_spec::ListReorder{
@@ -439,6 +535,12 @@ TEST_F(ListDropTest, HeadersCannotBeDraggedNorListsWithoutReordering) {
     auto plain = attached({1, 2, 3});
     EXPECT_FALSE(plain->can_drag(1));
     EXPECT_EQ(plain->drop_gap(1, 3), std::nullopt);
+    // A source that reorders in a list not realised as reorderable: nothing moves.
+    auto unmarked = reorderable(4, false);
+    EXPECT_FALSE(unmarked->can_drag(1));
+    EXPECT_EQ(unmarked->drop_gap(1, 3), std::nullopt);
+    EXPECT_FALSE(unmarked->accept_drop(1, 3));
+    EXPECT_TRUE(reorder->applied.empty());
 }
 
 TEST_F(ListDropTest, ADropMovesTheRowThenSettlesKeepingSelectionAndScroll) {

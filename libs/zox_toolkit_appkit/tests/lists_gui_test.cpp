@@ -8,7 +8,10 @@
 
 #include "platform/appkit/list_item.h"
 #include "platform/appkit/list_model.h"
+#include "platform/appkit/list_row.h"
 #include "platform/appkit/menu.h"
+#include "platform/appkit/render.h"
+#include "platform/appkit/testing/synth.h"
 #include "platform/appkit/tree_model.h"
 
 #include "zox_core/build/build_cx.h"
@@ -23,6 +26,7 @@
 #include "zox_process/testing/log_capture.h"
 #include "zox_spec/props/node_patches.h"
 
+#include <cairo.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
@@ -55,6 +59,35 @@ std::string label_in(GtkWidget *w) {
         if (std::string t = label_in(c); !t.empty())
             return t;
     return {};
+}
+
+// A drag as the user makes one, through the X server: pressed on `from` at
+// (fx, fy), moved in small steps past GTK's drag threshold to (tx, ty) in
+// `from`'s coordinates, released there.
+void real_drag(pa::Widget *window, pa::Widget *from, double fx, double fy, double tx, double ty,
+               const std::function<void()> &before_release = {}) {
+    pa::testing::Synth synth(window);
+    synth.move_to(from, fx, fy);
+    synth.button(1, true);
+    pa::testing::Synth::pump(30);
+    for (int i = 1; i <= 20; ++i) {
+        synth.move_to(from, fx + (tx - fx) * i / 20.0, fy + (ty - fy) * i / 20.0);
+        pa::testing::Synth::pump(15);
+    }
+    pa::testing::Synth::pump(50);
+    if (before_release)
+        before_release();
+    synth.button(1, false);
+}
+
+bool spin_until(const std::function<bool()> &done, int ms = 3000) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        spin(10);
+    }
+    return true;
 }
 
 GtkSelectionModel *selection_of(pa::Widget *list) {
@@ -254,6 +287,227 @@ TEST_F(ListTest, ActivationCountsOnlyForListsThatActivate) {
     }
 }
 
+// Real drags of rows inside the list, through GTK's own drag and drop: the
+// drop reaches the source's reorder pair with the final index the gap asks
+// for, or the one the guard answers instead, and a refused drop moves nothing.
+TEST_F(ListTest, ARealDragOfARowMovesItWhereTheGuardAllows) {
+    struct Case {
+        const char *what;
+        std::size_t from;
+        std::size_t over;      // the row the pointer ends on
+        double fraction;       // how far down that row
+        std::ptrdiff_t answer; // the guard's answer; -2: the index asked for
+        std::optional<std::pair<std::size_t, std::size_t>> moved;
+        std::vector<std::uint64_t> keys_after;
+        std::optional<std::size_t> line_above; // the row showing the gap line while dragging
+    };
+    using Move = std::pair<std::size_t, std::size_t>;
+    const std::vector<Case> cases = {
+        {"down past two rows", 0, 2, 0.75, -2, Move{0, 2}, {2, 3, 1, 4}, 3},
+        {"up before the second row", 3, 1, 0.25, -2, Move{3, 1}, {1, 4, 2, 3}, 1},
+        {"the guard answers another place", 0, 2, 0.75, 1, Move{0, 1}, {2, 1, 3, 4}, 2},
+        {"refused", 0, 2, 0.75, -1, std::nullopt, {1, 2, 3, 4}, std::nullopt},
+    };
+    double x = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto ks = std::make_shared<std::vector<std::uint64_t>>(std::vector<std::uint64_t>{1, 2, 3, 4});
+        zox_spec::ListProps props;
+        props.row_height = 30;
+        props.reorderable = true;
+        NativeView v = add("zox.list", props, {x, 0, 140, 240});
+        x += 145;
+        auto asked = std::make_shared<std::vector<std::pair<std::size_t, std::size_t>>>();
+        auto moved = std::make_shared<std::vector<std::pair<std::size_t, std::size_t>>>();
+        zox_spec::ListSource s;
+        s.count = shared<std::size_t()>([ks] { return ks->size(); });
+        s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+        s.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
+        s.reorder = zox_spec::ListReorder{
+            shared<std::ptrdiff_t(std::size_t, std::size_t)>(
+                [asked, answer = c.answer](std::size_t f, std::size_t t) {
+                    asked->emplace_back(f, t);
+                    return answer == -2 ? std::ptrdiff_t(t) : answer;
+                }),
+            shared<void(std::size_t, std::size_t)>([ks, moved](std::size_t f, std::size_t t) {
+                moved->emplace_back(f, t);
+                std::uint64_t k = (*ks)[f];
+                ks->erase(ks->begin() + std::ptrdiff_t(f));
+                ks->insert(ks->begin() + std::ptrdiff_t(t), k);
+            })};
+        toolkit().attach_list(v, s);
+        pa::settle(widget_of(v));
+        spin();
+        std::map<std::size_t, pa::Widget *> cells;
+        for (auto [row, cell] : pa::list_bound_cells(widget_of(v)))
+            cells[row] = cell;
+        ASSERT_TRUE(cells.contains(c.from) && cells.contains(c.over));
+        pa::Widget *from = cells[c.from];
+        auto over = pa::bounds_in(cells[c.over], from);
+        ASSERT_TRUE(over);
+        std::optional<std::size_t> line;
+        real_drag(window, from, 40, 15, 40, over->y + over->height * c.fraction, [&] {
+            for (auto [row, cell] : cells)
+                if (gtk_widget_has_css_class(pa::row_of_cell(cell), "zox-drop-above"))
+                    line = row;
+        });
+        EXPECT_EQ(line, c.line_above);
+        if (c.moved) {
+            ASSERT_TRUE(spin_until([&] { return !moved->empty(); }));
+            EXPECT_EQ(*moved, (std::vector<std::pair<std::size_t, std::size_t>>{*c.moved}));
+        } else {
+            ASSERT_TRUE(spin_until([&] { return !asked->empty(); }));
+            spin(200);
+            EXPECT_TRUE(moved->empty());
+        }
+        EXPECT_EQ(*ks, c.keys_after);
+        spin(100);
+        // The list keeps the source's rows in their new order.
+        EXPECT_EQ(lists::list_entry(widget_of(v))->shown_keys(), c.keys_after);
+    }
+}
+
+// A list with row views draws its selection itself, inset and rounded; one
+// without keeps GTK's selection across the whole row.
+TEST_F(ListTest, RowViewsDrawTheSelectionInsetFromTheRowsEdges) {
+    struct Pixel {
+        double x, y;
+    };
+    auto argb = [](cairo_surface_t *surface, Pixel p) {
+        cairo_surface_flush(surface);
+        int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char *data = cairo_image_surface_get_data(surface);
+        return *reinterpret_cast<const std::uint32_t *>(data + int(p.y) * stride + int(p.x) * 4);
+    };
+    for (bool rounded : {false, true}) {
+        SCOPED_TRACE(rounded ? "row views" : "plain rows");
+        zox_spec::ListProps props;
+        props.row_height = 30;
+        props.row_views = rounded;
+        NativeView v = make(props, {1, 2, 3});
+        patch(v, "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::Select{{1}}});
+        pa::settle(widget_of(v));
+        spin();
+        auto shot = pa::render_widget(widget_of(v), false);
+        ASSERT_TRUE(shot) << shot.error();
+        cairo_surface_t *surface = *shot;
+        std::uint32_t background = argb(surface, {60, 15});  // row 0, not selected
+        std::uint32_t middle = argb(surface, {60, 45});      // row 1, selected
+        std::uint32_t left_edge = argb(surface, {2, 45});    // inside the 5-point inset
+        std::uint32_t right_edge = argb(surface, {297, 45}); // likewise on the right
+        std::uint32_t top_line = argb(surface, {60, 30});    // the row's first line
+        cairo_surface_destroy(surface);
+        EXPECT_NE(middle, background);
+        EXPECT_EQ(left_edge == background, rounded);
+        EXPECT_EQ(right_edge == background, rounded);
+        EXPECT_EQ(top_line == background, rounded);
+        toolkit().release(v);
+    }
+}
+
+TEST(RowViews, TheRoundedSelectionIsInsetAndNeverNegative) {
+    struct Case {
+        double width, height;
+        pa::SelectionRect want;
+    };
+    const std::vector<Case> cases = {
+        {300, 30, {5, 1, 290, 28, 5}},
+        {10, 2, {5, 1, 0, 0, 5}},
+        {4, 1, {5, 1, 0, 0, 5}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(pa::rounded_selection(c.width, c.height), c.want) << c.width << "x" << c.height;
+}
+
+// Separators on the real list: none below the supplement (row 2) nor above it.
+TEST_F(ListTest, SeparatorsLeaveOutTheLinesBesideASupplement) {
+    keys = std::make_shared<std::vector<std::uint64_t>>(std::vector<std::uint64_t>{1, 2, 3, 4, 5});
+    zox_spec::ListProps props;
+    props.row_height = 30;
+    props.separators = true;
+    NativeView v = add("zox.list", props, {0, 0, 300, 240});
+    zox_spec::ListSource s;
+    auto ks = keys;
+    s.count = shared<std::size_t()>([ks] { return ks->size(); });
+    s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+    s.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
+    s.is_supplement = shared<bool(std::size_t)>([](std::size_t r) { return r == 2; });
+    toolkit().attach_list(v, s);
+    pa::settle(widget_of(v));
+    spin();
+    auto shot = pa::render_widget(widget_of(v), false);
+    ASSERT_TRUE(shot) << shot.error();
+    cairo_surface_t *surface = *shot;
+    cairo_surface_flush(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char *data = cairo_image_surface_get_data(surface);
+    auto at = [&](int x, int y) {
+        return *reinterpret_cast<const std::uint32_t *>(data + y * stride + x * 4);
+    };
+    std::uint32_t background = at(60, 10);
+    std::map<std::size_t, bool> line;
+    for (auto [row, cell] : pa::list_bound_cells(widget_of(v))) {
+        auto box = pa::bounds_in(pa::row_of_cell(cell), widget_of(v));
+        ASSERT_TRUE(box);
+        line[row] = at(60, int(box->y + box->height) - 1) != background;
+    }
+    cairo_surface_destroy(surface);
+    EXPECT_EQ(line, (std::map<std::size_t, bool>{{0, true}, {1, false}, {2, false}, {3, true}, {4, true}}));
+}
+
+// Headers at rows 0, 10 and 20 of rows 30 points high: over the real list the
+// floating header shows the section at the top, bound with that header's row,
+// pushed up by the next header and gone when its own row is at the top.
+TEST_F(ListTest, FloatingHeadersFollowTheSectionAtTheTop) {
+    keys = std::make_shared<std::vector<std::uint64_t>>();
+    for (std::uint64_t k = 0; k < 30; ++k)
+        keys->push_back(k);
+    zox_spec::ListProps props;
+    props.row_height = 30;
+    props.floats_group_rows = true;
+    NativeView v = add("zox.list", props, {0, 0, 300, 240});
+    auto floating_binds = std::make_shared<std::vector<std::size_t>>();
+    pa::Widget *floating = pa::list_floating_cell(widget_of(v));
+    ASSERT_TRUE(floating);
+    zox_spec::ListSource s;
+    auto ks = keys;
+    s.count = shared<std::size_t()>([ks] { return ks->size(); });
+    s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+    s.bind =
+        shared<void(std::size_t, NativeView)>([floating, floating_binds](std::size_t r, NativeView cell) {
+            if (widget_of(cell) == floating)
+                floating_binds->push_back(r);
+        });
+    s.height =
+        shared<std::optional<double>(NativeView)>([](NativeView) -> std::optional<double> { return 30.0; });
+    s.is_header = shared<bool(std::size_t)>([](std::size_t r) { return r % 10 == 0; });
+    toolkit().attach_list(v, s);
+    pa::settle(widget_of(v));
+    spin();
+    struct Case {
+        double y;
+        std::optional<std::size_t> row; // none: hidden
+        double top;                     // of the floating header in the list
+    };
+    const std::vector<Case> cases = {{45, 0, 0}, {290, 0, -20}, {300, std::nullopt, 0}, {340, 10, 0}};
+    for (const Case &c : cases) {
+        pa::list_scroll_to(widget_of(v), c.y);
+        pa::settle(widget_of(v));
+        spin(60);
+        ASSERT_NEAR(pa::list_scroll_state(widget_of(v)).y, c.y, 0.5);
+        EXPECT_EQ(bool(gtk_widget_get_visible(floating)), c.row.has_value()) << c.y;
+        if (!c.row)
+            continue;
+        EXPECT_EQ(floating_binds->empty() ? std::nullopt : std::optional(floating_binds->back()), c.row)
+            << c.y;
+        auto box = pa::bounds_in(floating, widget_of(v));
+        ASSERT_TRUE(box) << c.y;
+        EXPECT_NEAR(box->y, c.top, 0.5) << c.y;
+        EXPECT_NEAR(box->height, 30, 0.5) << c.y;
+    }
+    EXPECT_EQ(*floating_binds, (std::vector<std::size_t>{0, 10}));
+}
+
 // Rows measure 50 points only once bound; the list first lays them out at its estimate.
 TEST_F(ListTest, AScrollToTheLastRowLandsOnceHeightsSettle) {
     keys = std::make_shared<std::vector<std::uint64_t>>();
@@ -335,12 +589,20 @@ TEST_F(ListTest, ASecondaryClickOnARowAsksItsContentsMenuBuilder) {
     auto cells = pa::list_bound_cells(widget_of(v));
     ASSERT_FALSE(cells.empty());
     pa::Widget *cell = cells.front().second;
-    pa::secondary_click(cell, 200, 15);
+    pa::Widget *row = pa::row_view_of(cell); // takes the row's clicks; the cell sits at its origin
+    ASSERT_TRUE(row);
+    pa::secondary_click(row, 200, 15);
     ASSERT_EQ(asked->size(), 1u);
     EXPECT_NEAR((*asked)[0].x, 190, 0.01); // in the badge's coordinates
     EXPECT_NEAR((*asked)[0].y, 10, 0.01);
-    pa::secondary_click(cell, 20, 10); // on the badge: its own handler answers
+    pa::secondary_click(row, 20, 10); // on the badge: its own handler answers
     EXPECT_EQ(asked->size(), 1u);
+    // A real right click on the row where its content has nothing reaches the builder too.
+    pa::testing::Synth synth(window);
+    synth.click(row, 200, 15, 3);
+    pa::testing::Synth::pump(50);
+    ASSERT_EQ(asked->size(), 2u);
+    EXPECT_NEAR((*asked)[1].x, 190, 0.5);
 }
 
 // --- outlines ---
@@ -349,7 +611,12 @@ class TreeTest : public AppKitTest {
 protected:
     // Roots 1 "Alpha", 2 "Beta" (children 21, 22), 3 "Gamma".
     NativeView make_tree(bool multiple = false) {
-        NativeView v = add("zox.tree", zox_spec::TreeProps{multiple}, {0, 0, 300, 240});
+        zox_spec::TreeProps props;
+        props.multiple = multiple;
+        return make_tree(props);
+    }
+    NativeView make_tree(const zox_spec::TreeProps &props, zox_geometry::Rect frame = {0, 0, 300, 240}) {
+        NativeView v = add("zox.tree", props, frame);
         toolkit().attach_tree(v, source());
         pa::settle(widget_of(v));
         spin();
@@ -463,16 +730,17 @@ TEST_F(TreeTest, TypingAPrefixSelectsTheMatchingRow) {
 // A child row's cell is narrower than its parent's by the indentation, and the
 // source hears each cell's size to lay its content out at.
 TEST_F(TreeTest, TheSourceHearsTheSizeOfEachCellItsIndentationLeaves) {
-    NativeView v = add("zox.tree", zox_spec::TreeProps{false}, {0, 0, 300, 240});
+    NativeView v = add("zox.tree", zox_spec::TreeProps{}, {0, 0, 300, 240});
     auto sizes = std::make_shared<std::map<std::uint64_t, double>>();
     auto cells = std::make_shared<std::map<std::uint64_t, std::uint64_t>>(); // view key to row
     zox_spec::TreeSource s = source();
     s.cell_provider = shared<void(std::uint64_t, NativeView)>(
         [cells](std::uint64_t k, NativeView cell) { (*cells)[cell.key()] = k; });
-    s.cell_size = shared<void(NativeView, zox_geometry::Size)>([cells, sizes](NativeView cell, zox_geometry::Size size) {
-        if (auto it = cells->find(cell.key()); it != cells->end())
-            (*sizes)[it->second] = size.width;
-    });
+    s.cell_size = shared<void(NativeView, zox_geometry::Size)>(
+        [cells, sizes](NativeView cell, zox_geometry::Size size) {
+            if (auto it = cells->find(cell.key()); it != cells->end())
+                (*sizes)[it->second] = size.width;
+        });
     core_expanded = true;
     toolkit().attach_tree(v, s);
     patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::SetExpanded{2, true}});
@@ -499,7 +767,7 @@ TEST_F(TreeTest, DropSpotsAreOntoARowOrBetweenSiblings) {
     // Rows: 1, 2, 21, 22, 3; each row's own box in the view.
     std::vector<pa::Bounds> rows;
     for (auto [row, cell] : pa::tree_bound_cells(widget_of(v))) {
-        GtkWidget *row_widget = gtk_widget_get_parent(gtk_widget_get_parent(cell));
+        GtkWidget *row_widget = pa::row_of_cell(cell);
         rows.push_back(*pa::bounds_in(row_widget, pa::tree_view_of(widget_of(v))));
     }
     ASSERT_EQ(rows.size(), 5u);
@@ -523,6 +791,179 @@ TEST_F(TreeTest, DropSpotsAreOntoARowOrBetweenSiblings) {
     for (const Case &c : cases)
         EXPECT_EQ(at(c.row, c.fraction), std::optional<Spot>(c.want)) << c.row << " at " << c.fraction;
     EXPECT_EQ(pa::tree_spot_at(widget_of(v), 3, rows.back().y + rows.back().height + 40), std::nullopt);
+}
+
+// Real drags of outline rows through GTK's drag and drop: onto a row makes it
+// the parent, the top quarter of a row goes before it; an outline that is not
+// reorderable starts no drag even with a mover.
+TEST_F(TreeTest, ARealDragOfARowReachesTheMoverWithItsSpot) {
+    struct Case {
+        const char *what;
+        bool reorderable;
+        double fraction; // how far down row 1 (Alpha) the drag of Gamma ends
+        std::optional<pa::TreeDropSpot> moved;
+        const char *mark; // on Alpha's row while the drag is over it; null: none
+    };
+    const std::vector<Case> cases = {
+        {"onto a row", true, 0.5, pa::TreeDropSpot{3, 1, std::nullopt}, "zox-drop-onto"},
+        {"before a row", true, 0.1, pa::TreeDropSpot{3, std::nullopt, 0}, "zox-drop-above"},
+        {"not reorderable", false, 0.5, std::nullopt, nullptr},
+    };
+    auto marks = [](pa::Widget *row) {
+        std::vector<std::string> out;
+        for (const char *c : {"zox-drop-onto", "zox-drop-above", "zox-drop-below"})
+            if (gtk_widget_has_css_class(row, c))
+                out.push_back(c);
+        return out;
+    };
+    double x = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        zox_spec::TreeProps props;
+        props.reorderable = c.reorderable;
+        props.row_height = 30;
+        NativeView v = make_tree(props, {x, 0, 190, 240});
+        x += 200;
+        auto moved = std::make_shared<std::vector<pa::TreeDropSpot>>();
+        zox_spec::TreeSource s = source();
+        s.mover = shared<void(std::uint64_t, std::optional<std::uint64_t>, std::optional<std::size_t>)>(
+            [moved](std::uint64_t k, std::optional<std::uint64_t> parent, std::optional<std::size_t> index) {
+                moved->push_back(pa::TreeDropSpot{k, parent, index});
+            });
+        toolkit().attach_tree(v, s);
+        pa::settle(widget_of(v));
+        spin();
+        std::map<std::size_t, pa::Widget *> cells;
+        for (auto [row, cell] : pa::tree_bound_cells(widget_of(v)))
+            cells[row] = cell;
+        ASSERT_TRUE(cells.contains(0) && cells.contains(2));
+        pa::Widget *from = pa::row_of_cell(cells[2]);
+        auto over = pa::bounds_in(pa::row_of_cell(cells[0]), from);
+        ASSERT_TRUE(from && over);
+        pa::Widget *alpha = pa::row_of_cell(cells[0]);
+        std::vector<std::string> shown;
+        real_drag(window, from, 60, 15, 60, over->y + over->height * c.fraction,
+                  [&] { shown = marks(alpha); });
+        EXPECT_EQ(shown, c.mark ? std::vector<std::string>{c.mark} : std::vector<std::string>{});
+        if (c.moved) {
+            ASSERT_TRUE(spin_until([&] { return !moved->empty(); }));
+            EXPECT_EQ(*moved, std::vector<pa::TreeDropSpot>{*c.moved});
+            EXPECT_TRUE(marks(alpha).empty()) << "the mark goes with the drop";
+        } else {
+            spin(400);
+            EXPECT_TRUE(moved->empty());
+        }
+    }
+}
+
+// What the outline's properties ask for, on the real widgets: rows of a fixed
+// height or 24 points, the sidebar look keeping the theme's rows and its own
+// selection, the rest rounded row views, and the step of each level.
+TEST_F(TreeTest, PropertiesShapeRowsIndentationAndSelection) {
+    struct Case {
+        const char *what;
+        std::optional<double> row_height;
+        std::optional<double> indentation;
+        bool source_list;
+        double want_height; // 0: the theme's, not checked
+        std::optional<double> want_step;
+    };
+    const std::vector<Case> cases = {
+        {"automatic rows", std::nullopt, std::nullopt, false, 24, std::nullopt},
+        {"fixed rows", 33, 30, false, 33, 30},
+        {"a narrow step", std::nullopt, 10, false, 24, 10},
+        {"the sidebar look", std::nullopt, 18, true, 0, 18},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        core_expanded = true;
+        zox_spec::TreeProps props;
+        props.row_height = c.row_height;
+        props.indentation = c.indentation;
+        props.source_list = c.source_list;
+        NativeView v = make_tree(props);
+        pa::settle(widget_of(v));
+        spin();
+        std::map<std::size_t, pa::Widget *> cells;
+        for (auto [row, cell] : pa::tree_bound_cells(widget_of(v)))
+            cells[row] = cell;
+        ASSERT_TRUE(cells.contains(1) && cells.contains(2)); // Beta and its first child
+        pa::Widget *row = pa::row_of_cell(cells[1]);
+        ASSERT_TRUE(row);
+        pa::Widget *row_view = gtk_widget_get_first_child(row);
+        EXPECT_EQ(pa::row_view_rounded(row_view), !c.source_list);
+        EXPECT_EQ(bool(gtk_widget_has_css_class(pa::tree_view_of(widget_of(v)), "navigation-sidebar")),
+                  c.source_list);
+        if (c.want_height > 0) {
+            EXPECT_NEAR(gtk_widget_get_height(row), c.want_height, 0.5);
+        } else {
+            EXPECT_GT(gtk_widget_get_height(row), 0);
+        }
+        auto parent_at = pa::bounds_in(cells[1], widget_of(v));
+        auto child_at = pa::bounds_in(cells[2], widget_of(v));
+        ASSERT_TRUE(parent_at && child_at);
+        if (c.want_step) {
+            EXPECT_NEAR(child_at->x - parent_at->x, *c.want_step, 0.5);
+        } else {
+            EXPECT_GT(child_at->x, parent_at->x);
+        }
+        toolkit().release(v);
+    }
+}
+
+TEST_F(TreeTest, AnUnselectableOutlineReportsAndTakesNoSelection) {
+    zox_spec::TreeProps props;
+    props.selectable = false;
+    NativeView v = make_tree(props);
+    patch(v, "zox.tree", zox_spec::TreePatch{zox_spec::TreePatch::Select{{1}}});
+    EXPECT_TRUE(pa::tree_selected(widget_of(v)).empty());
+    gtk_selection_model_select_item(selection_of(widget_of(v)), 0, TRUE);
+    EXPECT_FALSE(pa::tree_type_select(widget_of(v), "g"));
+    EXPECT_TRUE(pa::tree_selected(widget_of(v)).empty());
+    EXPECT_TRUE(events.empty());
+}
+
+// A secondary click anywhere on an outline row asks the source's menu for that
+// row's key; a row whose menu is empty, or a source without menus, shows none.
+TEST_F(TreeTest, ASecondaryClickOnARowShowsTheSourcesMenuForItsKey) {
+    for (bool with_menus : {true, false}) {
+        SCOPED_TRACE(with_menus ? "a source with menus" : "a source without");
+        NativeView v = make_tree();
+        auto asked = std::make_shared<std::vector<std::uint64_t>>();
+        zox_spec::TreeSource s = source();
+        if (with_menus)
+            s.context_menu = shared<std::vector<zox_spec::MenuItem>(std::uint64_t)>([asked](std::uint64_t k) {
+                asked->push_back(k);
+                std::vector<zox_spec::MenuItem> items;
+                if (k == 2) {
+                    zox_spec::MenuItem rename;
+                    rename.title = "Rename";
+                    items.push_back(rename);
+                }
+                return items;
+            });
+        toolkit().attach_tree(v, s);
+        pa::settle(widget_of(v));
+        spin();
+        std::map<std::size_t, pa::Widget *> rows;
+        for (auto [row, cell] : pa::tree_bound_cells(widget_of(v)))
+            rows[row] = gtk_widget_get_first_child(pa::row_of_cell(cell));
+        ASSERT_TRUE(rows.contains(0) && rows.contains(1));
+        for (std::size_t row : {std::size_t(0), std::size_t(1)}) {
+            pa::secondary_click(rows[row], 250, 5); // far right: outside the cell's content
+            bool shown = !pa::open_menu_sections(rows[row]).empty();
+            EXPECT_EQ(shown, with_menus && row == 1) << "row " << row;
+            if (shown) {
+                EXPECT_EQ(pa::open_menu_sections(rows[row]).front(), std::vector<std::string>{"Rename"});
+            }
+            if (pa::Widget *popover = pa::open_menu_popover(rows[row]))
+                pa::set_visible(popover, false);
+            pa::close_menu(rows[row]);
+            spin(30);
+        }
+        EXPECT_EQ(*asked, with_menus ? (std::vector<std::uint64_t>{1, 2}) : std::vector<std::uint64_t>{});
+        toolkit().release(v);
+    }
 }
 
 TEST_F(TreeTest, AGroupRowCannotBeSelected) {

@@ -204,6 +204,28 @@ TEST(RowGeometryTest, DropGapsAskForFinalIndexes) {
     EXPECT_EQ(gap_for_final_index(5, 1), 1u);
 }
 
+// Rows 20 points high; the floating header is 20 high too.
+TEST(RowGeometryTest, AFloatingHeaderShowsOnlyWhileItsRowIsAboveTheTopAndIsPushedByTheNext) {
+    RowRectFn rect = [](std::size_t r) { return RowSpan{20.0 * double(r), 20.0 * double(r + 1)}; };
+    struct Case {
+        const char *what;
+        std::optional<std::size_t> header, next;
+        double top;
+        std::optional<FloatingHeader> want;
+    };
+    const std::vector<Case> cases = {
+        {"no section above", std::nullopt, 5, 30, std::nullopt},
+        {"the header's own row is at the top", 0, 5, 0, std::nullopt},
+        {"within half a point of the top", 5, std::nullopt, 100.4, std::nullopt},
+        {"its row scrolled away", 0, std::nullopt, 30, FloatingHeader{0, 0}},
+        {"the next header still far below", 0, 5, 30, FloatingHeader{0, 0}},
+        {"the next header arriving under it", 0, 5, 85, FloatingHeader{0, -5}},
+        {"the next header at its bottom edge", 0, 5, 80, FloatingHeader{0, 0}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(floating_header(c.header, c.next, c.top, 20, rect), c.want) << c.what;
+}
+
 TEST(RowGeometryTest, RowsOffScreenAreEstimatedFromTheContentHeight) {
     RowSpan r = estimated_row(9, 10, 500);
     EXPECT_DOUBLE_EQ(r.min_y, 450);

@@ -1,5 +1,6 @@
 #include "zox_toolkit_appkit/tree/native_tree.h"
 
+#include "zox_toolkit_appkit/menus/menus.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
@@ -12,6 +13,7 @@
 #include "zox_process/core/borrow_cell.h"
 #include "zox_spec/services/sidetable/side_table.h"
 
+#include <cmath>
 #include <memory>
 
 namespace zox_toolkit_appkit::tree {
@@ -23,6 +25,8 @@ namespace {
 
 struct TreeData {
     zox_spec::NodeId node;
+    std::optional<double> row_height; // fixed: every row; none: the cell's own or the default
+    bool source_list = false;
     pa::Widget *view = nullptr;
     std::optional<zox_spec::TreeSource> source;
     bool released = false;
@@ -82,7 +86,10 @@ void bind(TreeData &d, std::uint64_t key, pa::Widget *cell) {
     if (source->cell_provider)
         (*source->cell_provider)(key, view_of(cell));
     std::optional<double> h = source->cell_height ? (*source->cell_height)(view_of(cell)) : std::nullopt;
-    pa::tree_cell_set_height(cell, h && *h > 0 ? *h : kTreeRowHeight);
+    if (d.row_height)
+        h = d.row_height;
+    // The sidebar look keeps the theme's row height for a cell that asks none.
+    pa::tree_cell_set_height(cell, h && *h > 0 ? *h : d.source_list ? 0.0 : kTreeRowHeight);
 }
 
 // A source moves rows when it has a mover; its guard answers true to refuse.
@@ -98,6 +105,9 @@ bool can_move(TreeData &d, const pa::TreeDropSpot &spot) {
 pa::Widget *make_tree(zox_spec::NodeId node, const zox_spec::TreeProps &props) {
     auto data = std::make_shared<TreeData>();
     data->node = node;
+    if (props.row_height && std::isfinite(*props.row_height) && *props.row_height > 0)
+        data->row_height = props.row_height;
+    data->source_list = props.source_list;
     std::weak_ptr<TreeData> weak = data;
     auto live = [weak]() -> SharedTree {
         SharedTree d = weak.lock();
@@ -163,7 +173,7 @@ pa::Widget *make_tree(zox_spec::NodeId node, const zox_spec::TreeProps &props) {
         return (*f)(key);
     };
     cb.can_drag = [live](std::uint64_t) {
-        SharedTree d = live();
+        SharedTree d = live(); // the outline is a drag source only when realised reorderable
         return d && d->source && d->source->mover;
     };
     cb.drop_allowed = [live](const pa::TreeDropSpot &spot) {
@@ -178,7 +188,26 @@ pa::Widget *make_tree(zox_spec::NodeId node, const zox_spec::TreeProps &props) {
         (*mover)(spot.dragged, spot.parent, spot.index);
         return true;
     };
-    data->view = pa::tree_new(props.multiple, std::move(cb));
+    cb.has_row_menus = [live] {
+        SharedTree d = live();
+        return d && d->source && d->source->context_menu;
+    };
+    cb.row_menu = [live](std::uint64_t key, pa::Widget *row_view, double x, double y) {
+        SharedTree d = live();
+        if (!d || !d->source || !d->source->context_menu)
+            return;
+        auto menu = d->source->context_menu; // the source may be replaced while it runs
+        std::vector<zox_spec::MenuItem> items = (*menu)(key);
+        if (!items.empty())
+            menus::pop_menu(row_view, items, zox_geometry::Point{x, y});
+    };
+    pa::TreeOptions options;
+    options.multiple = props.multiple;
+    options.selectable = props.selectable;
+    options.reorderable = props.reorderable;
+    options.source_list = props.source_list;
+    options.indentation = props.indentation;
+    data->view = pa::tree_new(options, std::move(cb));
     root().trees.insert(key_of(view_of(data->view)), data);
     return data->view;
 }

@@ -1,0 +1,35 @@
+#pragma once
+// Row views of lists and outlines: the holder of a row's content that draws
+// the selection itself, as a rounded rectangle inset from the row's edges,
+// in the accent colour while the list has the focus and a quiet grey when not.
+#include "platform/appkit/widget.h"
+
+namespace platform::appkit {
+
+struct SelectionRect {
+    double x = 0, y = 0, width = 0, height = 0, radius = 0;
+    friend bool operator==(const SelectionRect &, const SelectionRect &) = default;
+};
+// The rounded selection of a row of this size: 5 points in from the sides,
+// 1 from the top and bottom, corners of 5.
+SelectionRect rounded_selection(double width, double height);
+
+// A holder of one child that fills it and takes the pointer over the whole
+// row (the row's drag source sits on it). A rounded one draws the selection;
+// the list view it sits in then draws none of its own (the `zox-row-views`
+// class on the list view).
+Widget *row_view_new(Widget *child, bool rounded);
+bool row_view_rounded(Widget *row_view);
+bool is_row_view(Widget *w);
+Widget *row_view_child(Widget *row_view);
+// The row view holding a widget, or null.
+Widget *row_view_of(Widget *child);
+
+// The list's own row widget that holds a cell (through a row view or an
+// outline's expander), or null.
+Widget *row_of_cell(Widget *cell);
+
+// The style class a list view takes when its rows are row views.
+inline constexpr const char *kRowViewsClass = "zox-row-views";
+
+} // namespace platform::appkit
