@@ -36,6 +36,7 @@ std::uint32_t Graph::grow() {
     link.observer = kNoNode; // a released link joins nothing
     link.source = kNoNode;
     links.release(i);
+    shape += 1;
 }
 
 void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
@@ -67,6 +68,7 @@ void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
     // A new link, placed after the ones this run confirmed; a stale link to the
     // same source further on goes when the run ends.
     std::uint32_t i = links.allocate();
+    shape += 1;
     Link &link = links[i];
     link.source = s;
     link.observer = o;

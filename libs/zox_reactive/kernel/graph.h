@@ -207,6 +207,9 @@ public:
     std::size_t observer_count(NodeKey key) const;
 
     LinkPool links;
+    // Counts links made and dropped: while it stands still, every link seen
+    // before is still in place and so are both its ends.
+    std::uint64_t shape = 0;
 
 private:
     // A new slot at the end of the store; gives its index.

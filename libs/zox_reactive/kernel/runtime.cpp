@@ -456,6 +456,8 @@ bool Runtime::settle(NodeKey root, bool reaction) {
     // second look-up of it.
     NodeKey computed = NodeKey::null();
     Node *computed_node = nullptr;
+    // The graph's shape when the walk began (see the climb back up).
+    const std::uint64_t shape = graph_.shape;
     // The computation just stored still has the top observer entry and its owner
     // current: a plain computation next takes them over in place.
     bool top_pending = false;
@@ -476,9 +478,20 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         while (frames_top_ > base) {
             std::size_t at = frames_top_ - 1;
             SettleFrame *f = &settle_frames_[at];
-            Node *node = graph_.get_made(f->key);
+            Node *node;
             std::uint32_t i;
             std::uint64_t ran_at;
+            if (computed_node && f->source == computed && graph_.shape == shape) [[likely]] {
+                // Back from the computation just stored, and no link was made or
+                // dropped since the walk began: the frame's link and both its
+                // ends are as they were.
+                node = &graph_.at(f->key.index);
+                i = graph_.links[f->link].next_source;
+                if (computed_node->changed_at > node->ran_at)
+                    goto changed;
+                goto scan;
+            }
+            node = graph_.get_made(f->key);
             if (f->link == kStart) {
                 // Only the root's frame: a frame pushed on the way down is looked
                 // at by the step that pushed it.

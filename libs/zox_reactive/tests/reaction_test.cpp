@@ -416,5 +416,38 @@ TEST_F(ReactionTest, ADerivedValueThatDisposesItselfWhileComputingIsDroppedByIts
     EXPECT_EQ(applied, 99);
 }
 
+TEST_F(ReactionTest, ADerivedValueDisposedByTheSourceItWaitsForIsDroppedThoughItsSlotIsTakenAgain) {
+    // The source's computation disposes the value waiting for it and makes a new
+    // one, which takes the freed slot: the walk back up must not take the new
+    // node for the one it left.
+    Signal<int> s(0);
+    Scope inner = Scope::child();
+    std::optional<Memo<int>> fresh;
+    Memo<int> below([&] {
+        int v = s.get();
+        if (v == 1) {
+            inner.dispose();
+            fresh.emplace([] { return 7; });
+        }
+        return v;
+    });
+    Memo<int> waiting;
+    inner.enter([&] { waiting = Memo<int>([&] { return below.get() + 10; }); });
+    Memo<int> reader([&] { return waiting.try_with([](int v) { return v; }).value_or(-1) + 100; });
+    int applied = 0;
+    bind([&] { return reader.get(); }, [&](const int &v) { applied = v; });
+    EXPECT_EQ(applied, 110);
+    s.set(1);
+    flush_sync();
+    EXPECT_FALSE(waiting.is_alive());
+    EXPECT_EQ(applied, 99);
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_EQ(fresh->key().index, waiting.key().index); // the slot was taken again
+    EXPECT_EQ(fresh->get(), 7);
+    int seen = 0;
+    bind([&] { return fresh->get(); }, [&](const int &v) { seen = v; });
+    EXPECT_EQ(seen, 7);
+}
+
 } // namespace
 } // namespace zox_reactive::test
