@@ -283,8 +283,7 @@ void Runtime::flush_sync(Pass) {
         Node *node = graph_.get_made(key); // queued by marking: a key the runtime made
         if (!node || node->state() != NodeState::Dirty || (node->flags & (flag::kHasCleanups | flag::kOwnerGone)))
             return Start::General;
-        q.start_drain();
-        q.drain_next = 1;
+        q.take_lone();
         node->flags &= ~flag::kQueued;
         node->set_state(NodeState::Clean);
         run.saved_owner = owners_.current;
@@ -312,10 +311,9 @@ void Runtime::flush_sync(Pass) {
                 if (!observers_.empty())
                     observers_.pop_back();
                 owners_.current = run.saved_owner;
-                Queue &q = flush_.pending;
-                if (q.end() != 1 || !flush_.turn_end_callbacks.empty() || !flush_.turn_end_hooks.empty())
+                if (!flush_.pending.finish_lone() || !flush_.turn_end_callbacks.empty() ||
+                    !flush_.turn_end_hooks.empty())
                     return false;
-                q.clear();
                 flush_.flushing = false;
                 flush_.flush_scheduled = false;
                 return true;
@@ -325,6 +323,7 @@ void Runtime::flush_sync(Pass) {
         } else {
             Borrow borrow(*this);
             close_run(single, run);
+            flush_.pending.finish_lone();
         }
     }
     flush_rounds();

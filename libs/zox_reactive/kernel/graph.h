@@ -62,6 +62,21 @@ public:
         in_order = true;
         last_rank_ = last_sequence_ = 0;
     }
+    // A lone entry taken by the flush before any drain: what it pushes while it
+    // runs is ordered as a drain's new entries are.
+    void take_lone() { last_rank_ = last_sequence_ = 0; }
+    // Back from the lone entry's run: true, with the list emptied, when it pushed
+    // nothing; otherwise the list is left as after a first drain of that entry.
+    bool finish_lone() {
+        if (size_ == 1) {
+            size_ = 0;
+            return true;
+        }
+        drain_begin = 0;
+        drain_next = drain_end = first_drain_end = 1;
+        in_order_of_drain = true;
+        return false;
+    }
     std::uint32_t end() const { return size_; }
 
     std::vector<NodeKey> keys; // [0, end()) in use; its size is the room
