@@ -63,14 +63,14 @@ public:
             // the last value can overlap another: it needs no borrow check.
             if (last_ && same_value(*last_, next))
                 return;
-            untrack([&] { apply_(static_cast<const T &>(next)); });
+            Api::untracked_in_run([&] { apply_(static_cast<const T &>(next)); });
             last_ = next; // after apply, so an apply that re-enters sees the old value
         } else {
             bool same =
                 last_.with([&](const std::optional<T> &last) { return last && same_value(*last, next); });
             if (same)
                 return;
-            untrack([&] { apply_(static_cast<const T &>(next)); });
+            Api::untracked_in_run([&] { apply_(static_cast<const T &>(next)); });
             // Stored after apply, so an apply that re-enters sees the old value.
             last_.with_mut([&](std::optional<T> &last) { last = std::move(next); });
         }
@@ -96,7 +96,7 @@ public:
         });
         if (!had)
             return; // the first run only records what it read
-        last_.with([&](const std::optional<T> &last) { untrack([&] { callback_(*last); }); });
+        last_.with([&](const std::optional<T> &last) { Api::untracked_in_run([&] { callback_(*last); }); });
     }
 
 private:

@@ -148,6 +148,14 @@ public:
         if (!observers_.empty())
             observers_.pop_back();
     }
+    // The same two around user code that a reaction's body calls from its run:
+    // the kernel started that run with the runtime free, so there is no borrow
+    // to check.
+    void push_untracked_in_run(Pass) { observers_.push_back(NodeKey::null()); }
+    void pop_observer_in_run(Pass) {
+        if (!observers_.empty())
+            observers_.pop_back();
+    }
 
     // Owners.
     ScopeKey current_owner(Pass);
