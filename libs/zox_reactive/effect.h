@@ -44,7 +44,7 @@ namespace detail {
 
 template <class F> class EffectBody final : public kernel::ReactionBody {
 public:
-    explicit EffectBody(F f) : f_(std::move(f)) {}
+    explicit EffectBody(F f) : f_(std::move(f)) { plain_destroy_ = std::is_trivially_destructible_v<F>; }
     void run() override { f_(); }
 
 private:
@@ -54,7 +54,10 @@ private:
 template <class T, class Compute, class Apply> class BindBody final : public kernel::ReactionBody {
 public:
     BindBody(std::optional<T> seed, Compute compute, Apply apply)
-        : compute_(std::move(compute)), apply_(std::move(apply)), last_(std::move(seed)) {}
+        : compute_(std::move(compute)), apply_(std::move(apply)), last_(std::move(seed)) {
+        plain_destroy_ = std::is_trivially_destructible_v<Compute> && std::is_trivially_destructible_v<Apply> &&
+                         std::is_trivially_destructible_v<decltype(last_)>;
+    }
 
     void run() override {
         T next = compute_();

@@ -20,6 +20,7 @@ template <class T, class Compute> class MemoBodyOf final : public kernel::MemoBo
 public:
     explicit MemoBodyOf(Compute compute) : compute_(std::move(compute)) {
         plain_commit = std::is_scalar_v<T>;
+        plain_destroy_ = std::is_trivially_destructible_v<Compute> && std::is_trivially_destructible_v<T>;
     }
 
     bool compute() override {

@@ -6,6 +6,7 @@
 #include "zox_process/core/borrow_cell.h"
 #include "zox_process/core/panic.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace zox_reactive::detail {
@@ -18,7 +19,9 @@ template <class T> inline constexpr char kTypeTag = 0;
 
 template <class T> class TypedCell final : public kernel::ValueCell {
 public:
-    explicit TypedCell(T value) : ValueCell(&kTypeTag<T>), value_(std::move(value)) {}
+    explicit TypedCell(T value) : ValueCell(&kTypeTag<T>), value_(std::move(value)) {
+        plain_destroy_ = std::is_trivially_destructible_v<T>;
+    }
 
     template <class F> decltype(auto) with(F &&f) {
         if (uses_ < 0)

@@ -186,10 +186,19 @@ Cleanups Graph::take_cleanups(std::uint32_t index) {
             cleanups.push_back(std::move(c));
     while (node.observers.head != kNoLink)
         unlink(node.observers.head);
-    if (node.value && node.value->release_by_node())
-        dead.push_back(node.value);
-    if (node.body && node.body->release_by_node())
-        dead.push_back(node.body);
+    // What runs no user code as it goes is deleted here; the rest after the access.
+    if (node.value && node.value->release_by_node()) {
+        if (node.value->plain_destroy())
+            delete node.value;
+        else
+            dead.push_back(node.value);
+    }
+    if (node.body && node.body->release_by_node()) {
+        if (node.body->plain_destroy())
+            delete node.body;
+        else
+            dead.push_back(node.body);
+    }
     node.value = nullptr;
     node.body = nullptr;
     node.flags = 0;

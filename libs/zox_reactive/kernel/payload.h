@@ -31,6 +31,9 @@ public:
     }
     // The same for one known not to be orphaned: nothing to delete.
     void unpin_kept() { --pins_; }
+    // Its destruction runs no user code (nothing it holds has a destructor of
+    // its own), so the kernel may delete it while it holds the runtime.
+    bool plain_destroy() const { return plain_destroy_; }
     // The node lets go: true when the caller deletes it now, false when the user
     // still inside will.
     bool release_by_node() {
@@ -49,6 +52,7 @@ protected:
     std::int32_t uses_ = 0; // cells: shared borrows (> 0) or one exclusive borrow (-1)
     std::int32_t pins_ = 0;
     bool orphaned_ = false;
+    bool plain_destroy_ = false; // set by the typed side
 };
 
 // A borrow-checked value; the typed API knows what it holds.
