@@ -437,15 +437,19 @@ bool Runtime::settle(NodeKey root, bool reaction) {
     } unpin{computing.body};
     std::vector<Payload *> dead;
     MemoBody *finished = nullptr; // a body whose node went while it computed: unpinned outside
+    bool leftovers = false;       // `finished` or `dead` holds something
     // The runtime is held for the whole walk and given up only around user code
     // (computations, and deleting what they replaced or left).
     Borrow borrow(*this);
     auto release = [&] {
         borrowed_ = false;
-        if (finished)
-            std::exchange(finished, nullptr)->unpin(); // one disposed meanwhile dies here
-        if (!dead.empty())
-            bury(dead);
+        if (leftovers) [[unlikely]] {
+            leftovers = false;
+            if (finished)
+                std::exchange(finished, nullptr)->unpin(); // one disposed meanwhile dies here
+            if (!dead.empty())
+                bury(dead);
+        }
     };
     auto retake = [&] {
         if (borrowed_) [[unlikely]]
@@ -453,8 +457,10 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         borrowed_ = true;
     };
     // The node just computed, which the frame on top usually waits for: no
-    // second look-up of it.
-    NodeKey computed = NodeKey::null();
+    // second look-up of it. Until there is one, a key no frame waits for (a
+    // frame that has not descended holds the null key).
+    constexpr NodeKey kNoneComputed{UINT32_MAX, 0};
+    NodeKey computed = kNoneComputed;
     Node *computed_node = nullptr;
     // The graph's shape when the walk began (see the climb back up).
     const std::uint64_t shape = graph_.shape;
@@ -481,10 +487,10 @@ bool Runtime::settle(NodeKey root, bool reaction) {
             Node *node;
             std::uint32_t i;
             std::uint64_t ran_at;
-            if (computed_node && f->source == computed && graph_.shape == shape) [[likely]] {
+            if (f->source == computed && graph_.shape == shape) [[likely]] {
                 // Back from the computation just stored, and no link was made or
                 // dropped since the walk began: the frame's link and both its
-                // ends are as they were.
+                // ends are as they were (so the node computed is there too).
                 node = &graph_.at(f->key.index);
                 i = graph_.links[f->link].next_source;
                 if (computed_node->changed_at > node->ran_at)
@@ -538,11 +544,16 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                 if ((flags & flag::kDerived) && (flags & (flag::kState | flag::kStale))) {
                     // Down to the source, whose frame this step looks at at once:
                     // it is derived and waits for a refresh.
+                    NodeKey down{link.source, source.version};
                     f->link = i;
-                    f->source = {link.source, source.version};
-                    push_frame(f->source);
-                    at = frames_top_ - 1;
+                    f->source = down;
+                    // Only its key: the step looks at the new frame at once and
+                    // sets its link and source before anything reads them.
+                    if (frames_top_ == frames_room_) [[unlikely]]
+                        grow_frames();
+                    at = frames_top_++;
                     f = &settle_frames_[at];
+                    f->key = down;
                     node = &source;
                     // Still computing further down the stack: refreshing it now
                     // would start the same computation again, without end.
@@ -627,12 +638,16 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         if (node && produced)
             result = computing.body->commit(node->value);
         store_commit(node, result, dead);
+        if (result.replacement) [[unlikely]]
+            leftovers = true; // it or the cell it replaced joined `dead`
         MemoBody *body = std::exchange(computing.body, nullptr);
         // Its node is there, so the body is not orphaned: nothing to delete.
-        if (node)
+        if (node) [[likely]] {
             body->unpin_kept();
-        else
+        } else {
             finished = body;
+            leftovers = true;
+        }
         computed = computing.key;
         computed_node = node;
         continue;
@@ -641,7 +656,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         release();
         recompute(to_compute);
         retake();
-        computed = NodeKey::null();
+        computed = kNoneComputed;
         computed_node = nullptr;
     }
 }
