@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace zox_reactive::kernel {
 
@@ -64,7 +65,34 @@ public:
     bool is_borrowed() const { return uses_ != 0; }
     bool is_mutably_borrowed() const { return uses_ < 0; }
 
+    // For a value whose == compares its bits (an integer, enumeration or
+    // pointer; the typed side says where it sits): stores `bits` (its size in
+    // the low bytes) unless they are the value already; true when they were not.
+    // The caller checked that nobody borrows the cell.
+    bool store_bits(std::uint64_t bits, std::uint8_t size) {
+        char *at = reinterpret_cast<char *>(this) + bits_at_;
+        switch (size) {
+        case 1: return store_as<std::uint8_t>(at, bits);
+        case 2: return store_as<std::uint16_t>(at, bits);
+        case 4: return store_as<std::uint32_t>(at, bits);
+        default: return store_as<std::uint64_t>(at, bits);
+        }
+    }
+
+protected:
+    std::uint8_t bits_at_ = 0; // where the value's bits start, from the cell's start
+
 private:
+    template <class U> static bool store_as(char *at, std::uint64_t bits) {
+        U old;
+        std::memcpy(&old, at, sizeof(U));
+        U next = U(bits);
+        if (old == next)
+            return false;
+        std::memcpy(at, &next, sizeof(U));
+        return true;
+    }
+
     const void *type_;
 };
 
@@ -93,6 +121,11 @@ public:
     // Set when commit runs no user code (built-in comparison and assignment), so
     // the kernel may call it while it holds the runtime.
     bool plain_commit = false;
+    // For a value whose == compares its bits: their size, and compute stages
+    // them here, so that the kernel compares and stores them into an unborrowed
+    // cell itself (commit does the rest). Zero otherwise.
+    std::uint8_t bits_size = 0;
+    std::uint64_t staged_bits = 0;
 };
 
 } // namespace zox_reactive::kernel

@@ -19,6 +19,14 @@ constexpr std::uint32_t kMemoFlags = flag::kHoldsValue | flag::kDerived;
 constexpr std::uint32_t kReactionFlags = flag::kScheduled;
 constexpr std::uint32_t kStart = kNoLink - 1; // a settle frame that has not looked at its node yet
 
+// A plain computation's commit, in the runtime: a value that compares by its
+// bits is compared and stored here, without a call into the body.
+[[gnu::always_inline]] inline MemoBody::Commit commit_plain(MemoBody *body, ValueCell *cell) {
+    if (body->bits_size != 0 && cell && !cell->is_borrowed()) [[likely]]
+        return {cell->store_bits(body->staged_bits, body->bits_size), nullptr};
+    return body->commit(cell);
+}
+
 void run_all(Cleanups &cleanups) {
     for (auto &c : cleanups)
         c();
@@ -212,7 +220,7 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, Node &found, bool track) {
         }
         MemoBody::Commit result;
         if (node && produced)
-            result = computing->commit(node->value);
+            result = commit_plain(computing, node->value);
         store_commit(node, result, dead);
         if (!node)
             return nullptr;
@@ -378,7 +386,7 @@ void Runtime::recompute(NodeKey key) {
                 leave_run(key, saved);
             Node *node = graph_.get(key);
             if (produced && node)
-                result = body->commit(node->value);
+                result = commit_plain(body, node->value);
             store();
         });
     } else {
@@ -636,7 +644,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         }
         MemoBody::Commit result;
         if (node && produced)
-            result = computing.body->commit(node->value);
+            result = commit_plain(computing.body, node->value);
         store_commit(node, result, dead);
         if (result.replacement) [[unlikely]]
             leftovers = true; // it or the cell it replaced joined `dead`
