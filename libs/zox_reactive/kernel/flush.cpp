@@ -238,6 +238,7 @@ void Runtime::count_first_drain() {
         if (!flush_.turn_end_callbacks.empty()) {
             callbacks = std::exchange(flush_.callback_scratch, {});
             std::swap(callbacks, flush_.turn_end_callbacks);
+            flush_.turn_end_work = !flush_.turn_end_hooks.empty(); // a callback may add more
         } else if (hooks == 0) {
             return next(); // nothing runs in between
         }
@@ -271,7 +272,9 @@ void Runtime::flush_sync(Pass) {
     enum class Start { No, General, Single };
     Started run;
     NodeKey single;
-    Start start = locked([&] {
+    // Both accesses of the lone path run no user code and call nothing back:
+    // the check stands for the borrow.
+    Start start = unborrowed([&] {
         if (flush_.flushing)
             return Start::No;
         flush_.flushing = true;
@@ -304,15 +307,14 @@ void Runtime::flush_sync(Pass) {
             // Not orphaned: its node is still there, at its index.
             pin.payload = nullptr;
             run.body->unpin_kept();
-            bool done = locked([&] {
+            bool done = unborrowed([&] {
                 Node &node = graph_.at(single.index);
                 graph_.end_run(node);
                 node.ran_at = clock_++;
                 if (!observers_.empty())
                     observers_.pop_back();
                 owners_.current = run.saved_owner;
-                if (!flush_.pending.finish_lone() || !flush_.turn_end_callbacks.empty() ||
-                    !flush_.turn_end_hooks.empty())
+                if (!flush_.pending.finish_lone() || flush_.turn_end_work)
                     return false;
                 flush_.flushing = false;
                 flush_.flush_scheduled = false;
@@ -361,6 +363,7 @@ void Runtime::at_turn_end(Pass, std::move_only_function<void()> f) {
         if (flush_.batch_depth == 0 && !flush_.flushing)
             return false;
         flush_.turn_end_callbacks.push_back(std::move(f));
+        flush_.turn_end_work = true;
         return true;
     });
     if (!deferred)
@@ -369,7 +372,10 @@ void Runtime::at_turn_end(Pass, std::move_only_function<void()> f) {
 
 void Runtime::on_turn_end(Pass, std::function<void()> f) {
     auto hook = std::make_unique<Hook>(std::move(f));
-    locked([&] { flush_.turn_end_hooks.push_back(std::move(hook)); });
+    locked([&] {
+        flush_.turn_end_hooks.push_back(std::move(hook));
+        flush_.turn_end_work = true;
+    });
 }
 
 void Runtime::install_scheduler(Pass, std::function<void()> f) {

@@ -247,7 +247,7 @@ ValueCell *Runtime::cell_for_write(Pass, NodeKey key, const void *type, std::sou
 [[gnu::always_inline]] inline Hook *Runtime::changed(Node &node, NodeKey key) {
     node.changed_at = clock_++;
     graph_.mark_observers(key.index, NodeState::Dirty, flush_.pending);
-    if (flush_.batch_depth != 0 || flush_.flushing || flush_.flush_scheduled)
+    if ((flush_.batch_depth | std::uint32_t(flush_.flushing) | std::uint32_t(flush_.flush_scheduled)) != 0)
         return nullptr;
     flush_.flush_scheduled = true;
     if (!flush_.scheduler || !*flush_.scheduler)
@@ -702,6 +702,7 @@ void Runtime::recover_from_panic(Pass) {
         flush_.flush_scheduled = false;
         flush_.batch_depth = 0;
         dropped = std::exchange(flush_.turn_end_callbacks, {});
+        flush_.turn_end_work = !flush_.turn_end_hooks.empty();
         // Everything that was waiting to run must run again on the next write of a
         // source; the reaction that was running when the panic struck is included.
         Queue &q = flush_.pending;

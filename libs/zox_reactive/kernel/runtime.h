@@ -123,7 +123,8 @@ public:
     void write_plain(Pass, NodeKey key, const void *type, const std::source_location &call_site, Store &&store) {
         Hook *hook;
         {
-            Borrow borrow(*this);
+            // Runs no user code and calls nothing back: the check stands for the borrow.
+            check_unborrowed();
             Node *node = graph_.get(key);
             if (!node || !node->value || node->value->type() != type) [[unlikely]] {
                 disposed_write(call_site);
@@ -218,6 +219,11 @@ private:
     }
     template <class F> decltype(auto) locked(F &&f) {
         Borrow borrow(*this);
+        return std::forward<F>(f)();
+    }
+    // An access that runs no user code and calls nothing back.
+    template <class F> decltype(auto) unborrowed(F &&f) {
+        check_unborrowed();
         return std::forward<F>(f)();
     }
 
