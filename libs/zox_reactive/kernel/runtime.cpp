@@ -244,17 +244,6 @@ ValueCell *Runtime::cell_for_write(Pass, NodeKey key, const void *type, std::sou
     });
 }
 
-[[gnu::always_inline]] inline Hook *Runtime::changed(Node &node, NodeKey key) {
-    node.changed_at = clock_++;
-    graph_.mark_observers(key.index, NodeState::Dirty, flush_.pending);
-    if ((flush_.batch_depth | std::uint32_t(flush_.flushing) | std::uint32_t(flush_.flush_scheduled)) != 0)
-        return nullptr;
-    flush_.flush_scheduled = true;
-    if (!flush_.scheduler || !*flush_.scheduler)
-        return nullptr;
-    flush_.scheduler_calls += 1;
-    return flush_.scheduler.get();
-}
 
 void Runtime::call_scheduler(Hook *hook) {
     struct Done {

@@ -131,7 +131,7 @@ public:
                 return;
             }
             store(node->value);
-            hook = changed_here(*node, key);
+            hook = changed(*node, key);
         }
         if (hook) [[unlikely]]
             call_scheduler(hook);
@@ -331,5 +331,17 @@ private:
     std::vector<Payload *> dead_scratch_;
     std::vector<Payload *> commit_dead_; // cells a plain computation replaced, buried after its access
 };
+
+[[gnu::always_inline]] inline Hook *Runtime::changed(Node &node, NodeKey key) {
+    node.changed_at = clock_++;
+    graph_.mark_observers(key.index, NodeState::Dirty, flush_.pending);
+    if ((flush_.batch_depth | std::uint32_t(flush_.flushing) | std::uint32_t(flush_.flush_scheduled)) != 0)
+        return nullptr;
+    flush_.flush_scheduled = true;
+    if (!flush_.scheduler || !*flush_.scheduler)
+        return nullptr;
+    flush_.scheduler_calls += 1;
+    return flush_.scheduler.get();
+}
 
 } // namespace zox_reactive::kernel
