@@ -171,6 +171,20 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, Node &found, bool track) {
     bool entered = false;
     ValueCell *cell = locked([&]() -> ValueCell * {
         Node *node = &found; // nothing ran since the read found it
+        // The usual case first, in one test: a derived value to compute that
+        // compares without user code, has no clean-ups, is not stale and is
+        // not running.
+        constexpr std::uint32_t kUsualMask =
+            flag::kDerived | flag::kPlainCommit | flag::kHasCleanups | flag::kRunning | flag::kStale | flag::kState;
+        constexpr std::uint32_t kUsual = flag::kDerived | flag::kPlainCommit | std::uint32_t(NodeState::Dirty);
+        if ((node->flags & kUsualMask) == kUsual) [[likely]] {
+            needs_refresh = true;
+            computing = static_cast<MemoBody *>(node->body); // pinned right after the access
+            entered = enter_run(*node, key, saved);
+            if (!entered)
+                graph_.clear_sources(key.index); // no computation: it read nothing
+            return nullptr;
+        }
         // A derived value reading itself while it computes (tracked or not) gets
         // its previous value.
         // (Only a running node can be the innermost run: the stack is looked at then.)
