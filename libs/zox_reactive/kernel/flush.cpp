@@ -301,7 +301,7 @@ void Runtime::flush_sync(Pass) {
     if (start == Start::No)
         return;
     if (start == Start::Single) {
-        Pinned pin(run.body);
+        Pinned pin(run.body, Pinned::kSet); // a queued reaction has its body
         run.body->run();
         if (!run.body->orphaned()) [[likely]] {
             // Not orphaned: its node is still there, at its index.
