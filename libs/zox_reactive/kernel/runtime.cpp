@@ -163,6 +163,52 @@ NodeKey Runtime::innermost_run_below() const {
 }
 
 ValueCell *Runtime::read_derived(Pass, NodeKey key, Node &found, bool track) {
+    // The usual case: a derived value to compute that compares without user
+    // code, has no clean-ups, is not stale nor running, and whose owner is
+    // there. It computes between two accesses that run no user code and call
+    // nothing back, so the checks stand for the borrows.
+    constexpr std::uint32_t kUsualMask = flag::kDerived | flag::kPlainCommit | flag::kHasCleanups |
+                                         flag::kRunning | flag::kStale | flag::kState | flag::kOwnerGone;
+    constexpr std::uint32_t kUsual = flag::kDerived | flag::kPlainCommit | std::uint32_t(NodeState::Dirty);
+    if ((found.flags & kUsualMask) != kUsual) [[unlikely]]
+        return read_derived_rest(key, found, track);
+    // Nothing ran since the read found the node (and checked the borrow).
+    MemoBody *body = static_cast<MemoBody *>(found.body);
+    ScopeKey saved = owners_.current;
+    owners_.current = found.owner;
+    observers_.push_back(key);
+    graph_.begin_run(found, ++next_run_stamp_);
+    Pinned pin(body, Pinned::kSet);
+    bool produced = body->compute();
+    check_unborrowed();
+    Node *node = graph_.get_made(key); // found before: its index is in range
+    if (!observers_.empty())
+        observers_.pop_back();
+    owners_.current = saved;
+    MemoBody::Commit result;
+    ValueCell *cell = nullptr;
+    if (node) [[likely]] {
+        graph_.end_run(*node);
+        if (produced)
+            result = commit_plain(body, node->value);
+        store_commit(node, result, commit_dead_);
+        if (track)
+            record_read_of(key, *node);
+        cell = node->value;
+        // Its node is there, so the body is not orphaned.
+        pin.payload = nullptr;
+        body->unpin_kept();
+    } else {
+        store_commit(node, result, commit_dead_);
+    }
+    // What the store replaced (rare, and a scalar's cell: deleting it runs no
+    // user code) waits in a list kept for it.
+    if (result.replacement) [[unlikely]]
+        bury(commit_dead_);
+    return cell;
+}
+
+ValueCell *Runtime::read_derived_rest(NodeKey key, Node &found, bool track) {
     bool needs_refresh = false;
     // A derived value that must compute and compares without user code computes
     // between two accesses, with no walk.

@@ -238,6 +238,8 @@ private:
     // The rest of a read of a derived value that is not up to date; `found` is
     // its node, just looked up.
     ValueCell *read_derived(Pass, NodeKey key, Node &found, bool track);
+    // The rest of read_derived, out of its usual path.
+    [[gnu::noinline]] ValueCell *read_derived_rest(NodeKey key, Node &found, bool track);
     void record_read(NodeKey key) {
         if (observers_.empty())
             return;
