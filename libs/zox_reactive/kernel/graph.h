@@ -170,11 +170,15 @@ public:
     }
     void end_run(std::uint32_t node) { end_run(nodes_[node]); }
     void end_run(Node &n) {
+        end_reads(n);
+        n.flags &= ~flag::kRunning;
+    }
+    // The links part of end_run: the caller clears kRunning with its own flags.
+    void end_reads(Node &n) {
         // The cursor is null or one of the node's links, so links follow it
         // exactly when it is not the tail: no look-up of the link.
         if (n.cursor != n.sources.tail)
             trim_sources(n);
-        n.flags &= ~flag::kRunning;
     }
     // Whether the link still joins these two nodes (after user code ran).
     bool joins(std::uint32_t link, NodeKey observer, NodeKey source) const;

@@ -71,12 +71,13 @@ public:
     // The caller checked that nobody borrows the cell.
     bool store_bits(std::uint64_t bits, std::uint8_t size) {
         char *at = reinterpret_cast<char *>(this) + bits_at_;
-        switch (size) {
-        case 1: return store_as<std::uint8_t>(at, bits);
-        case 2: return store_as<std::uint16_t>(at, bits);
-        case 4: return store_as<std::uint32_t>(at, bits);
-        default: return store_as<std::uint64_t>(at, bits);
-        }
+        if (size == 4) [[likely]] // int, enumerations
+            return store_as<std::uint32_t>(at, bits);
+        if (size == 8)
+            return store_as<std::uint64_t>(at, bits);
+        if (size == 1)
+            return store_as<std::uint8_t>(at, bits);
+        return store_as<std::uint16_t>(at, bits);
     }
 
 protected:

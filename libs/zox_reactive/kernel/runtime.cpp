@@ -188,10 +188,10 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, Node &found, bool track) {
     MemoBody::Commit result;
     ValueCell *cell = nullptr;
     if (node) [[likely]] {
-        graph_.end_run(*node);
+        graph_.end_reads(*node);
         if (produced)
             result = commit_plain(body, node->value);
-        store_commit(node, result, commit_dead_);
+        store_commit(node, result, commit_dead_, flag::kRunning);
         if (track)
             record_read_of(key, *node);
         cell = node->value;
@@ -371,7 +371,7 @@ void Runtime::run_reaction(NodeKey key, bool rerun) {
 }
 
 [[gnu::always_inline]] inline void Runtime::store_commit(Node *node, const MemoBody::Commit &result,
-                                                         std::vector<Payload *> &dead) {
+                                                         std::vector<Payload *> &dead, std::uint32_t clear) {
     if (!node) {
         if (result.replacement)
             dead.push_back(result.replacement);
@@ -388,8 +388,7 @@ void Runtime::run_reaction(NodeKey key, bool rerun) {
         clock_ += 1;
     }
     node->ran_at = now;
-    node->set_state(NodeState::Clean);
-    node->flags &= ~flag::kStale;
+    node->flags &= ~(flag::kState | flag::kStale | clear); // clean
 }
 
 void Runtime::recompute(NodeKey key) {
@@ -686,15 +685,17 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         retake();
         // The commit runs no user code: the node found stays valid.
         Node *node = graph_.get_made(computing.key);
+        std::uint32_t running = 0; // cleared with the store's own flags
         if (computing.entered) {
             top_pending = true; // the entry and owner go with the next step
             if (node)
-                graph_.end_run(*node);
+                graph_.end_reads(*node);
+            running = flag::kRunning;
         }
         MemoBody::Commit result;
         if (node && produced)
             result = commit_plain(computing.body, node->value);
-        store_commit(node, result, dead);
+        store_commit(node, result, dead, running);
         if (result.replacement) [[unlikely]]
             leftovers = true; // it or the cell it replaced joined `dead`
         MemoBody *body = std::exchange(computing.body, nullptr);

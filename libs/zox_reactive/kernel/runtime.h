@@ -288,7 +288,8 @@ private:
     // Stores a computation's result in the node and sets it clean; what it
     // replaces joins `dead`.
     void store_commit(NodeKey key, const MemoBody::Commit &result, std::vector<Payload *> &dead);
-    void store_commit(Node *node, const MemoBody::Commit &result, std::vector<Payload *> &dead);
+    void store_commit(Node *node, const MemoBody::Commit &result, std::vector<Payload *> &dead,
+                      std::uint32_t clear = 0); // further flags to clear with its own
     // Brings the derived values under `key` up to date, innermost first, without
     // using the call stack for depth. For a derived value, refreshes it; for a
     // reaction in the check state, tells whether a source changed since it ran.
