@@ -250,12 +250,14 @@ private:
             return;
         graph_.record_read(observer.index, key.index);
     }
-    // The same, for a source the caller has looked up.
+    // The same, for a source the caller has looked up: a signal or a derived
+    // value that is up to date or just computed, so never the run on top (a
+    // derived value reading itself while it computes is not up to date).
     void record_read_of(NodeKey key, Node &source) {
         if (observers_.empty())
             return;
         NodeKey observer = observers_.back();
-        if (observer == key || observer.is_null())
+        if (observer.is_null())
             return;
         if (Node *o = graph_.get_made(observer))
             graph_.record_read(*o, observer.index, source, key.index);
