@@ -515,7 +515,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
     // The node just computed, which the frame on top usually waits for: no
     // second look-up of it. Until there is one, a key no frame waits for (a
     // frame that has not descended holds the null key).
-    constexpr NodeKey kNoneComputed{UINT32_MAX, 0};
+    constexpr NodeKey kNoneComputed{UINT32_MAX - 1, 0};
     NodeKey computed = kNoneComputed;
     Node *computed_node = nullptr;
     // The graph's shape when the walk began (see the climb back up).
@@ -543,10 +543,11 @@ bool Runtime::settle(NodeKey root, bool reaction) {
             Node *node;
             std::uint32_t i;
             std::uint64_t ran_at;
-            if (f->source == computed && graph_.shape == shape) [[likely]] {
+            if (f->source.index == computed.index && graph_.shape == shape) [[likely]] {
                 // Back from the computation just stored, and no link was made or
                 // dropped since the walk began: the frame's link and both its
-                // ends are as they were (so the node computed is there too).
+                // ends are as they were (so the node computed is there too, in
+                // the slot the frame names: no version to compare).
                 node = &graph_.at(f->key.index);
                 i = graph_.links[f->link].next_source;
                 if (computed_node->changed_at > node->ran_at)
