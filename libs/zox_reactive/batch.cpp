@@ -4,10 +4,6 @@ namespace zox_reactive {
 
 using detail::Api;
 
-void flush_sync() {
-    Api::flush_sync();
-}
-
 void flush_now() {
     Api::flush_now();
 }

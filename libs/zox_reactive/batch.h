@@ -11,7 +11,9 @@
 namespace zox_reactive {
 
 // Runs the pending reactions now, in order; does nothing inside a running flush.
-void flush_sync();
+inline void flush_sync() {
+    detail::Api::flush_sync();
+}
 // Flushes even inside a batch, leaving the batch depth as it was.
 void flush_now();
 

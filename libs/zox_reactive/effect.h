@@ -44,7 +44,7 @@ namespace detail {
 
 template <class F> class EffectBody final : public kernel::ReactionBody {
 public:
-    explicit EffectBody(F f) : f_(std::move(f)) {}
+    explicit EffectBody(F f) : f_(std::move(f)) { plain_destroy_ = std::is_trivially_destructible_v<F>; }
     void run() override { f_(); }
 
 private:
@@ -54,7 +54,10 @@ private:
 template <class T, class Compute, class Apply> class BindBody final : public kernel::ReactionBody {
 public:
     BindBody(std::optional<T> seed, Compute compute, Apply apply)
-        : compute_(std::move(compute)), apply_(std::move(apply)), last_(std::move(seed)) {}
+        : compute_(std::move(compute)), apply_(std::move(apply)), last_(std::move(seed)) {
+        plain_destroy_ = std::is_trivially_destructible_v<Compute> && std::is_trivially_destructible_v<Apply> &&
+                         std::is_trivially_destructible_v<decltype(last_)>;
+    }
 
     void run() override {
         T next = compute_();
@@ -63,14 +66,14 @@ public:
             // the last value can overlap another: it needs no borrow check.
             if (last_ && same_value(*last_, next))
                 return;
-            untrack([&] { apply_(static_cast<const T &>(next)); });
+            Api::untracked_in_run([&] { apply_(static_cast<const T &>(next)); });
             last_ = next; // after apply, so an apply that re-enters sees the old value
         } else {
             bool same =
                 last_.with([&](const std::optional<T> &last) { return last && same_value(*last, next); });
             if (same)
                 return;
-            untrack([&] { apply_(static_cast<const T &>(next)); });
+            Api::untracked_in_run([&] { apply_(static_cast<const T &>(next)); });
             // Stored after apply, so an apply that re-enters sees the old value.
             last_.with_mut([&](std::optional<T> &last) { last = std::move(next); });
         }
@@ -96,7 +99,7 @@ public:
         });
         if (!had)
             return; // the first run only records what it read
-        last_.with([&](const std::optional<T> &last) { untrack([&] { callback_(*last); }); });
+        last_.with([&](const std::optional<T> &last) { Api::untracked_in_run([&] { callback_(*last); }); });
     }
 
 private:

@@ -6,6 +6,8 @@
 #include "zox_reactive/signal.h"
 #include "zox_reactive/untrack.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <source_location>
@@ -20,13 +22,28 @@ template <class T, class Compute> class MemoBodyOf final : public kernel::MemoBo
 public:
     explicit MemoBodyOf(Compute compute) : compute_(std::move(compute)) {
         plain_commit = std::is_scalar_v<T>;
+        plain_destroy_ = std::is_trivially_destructible_v<Compute> && std::is_trivially_destructible_v<T>;
+        if constexpr (kComparesBits<T>)
+            bits_size = sizeof(T);
     }
 
     bool compute() override {
-        staged_.emplace(compute_());
+        if constexpr (kComparesBits<T>) {
+            T value = compute_();
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof(T));
+            staged_bits = bits;
+        } else {
+            staged_.emplace(compute_());
+        }
         return true;
     }
     Commit commit(kernel::ValueCell *current) override {
+        if constexpr (kComparesBits<T>) {
+            T value;
+            std::memcpy(&value, &staged_bits, sizeof(T));
+            staged_.emplace(value);
+        }
         // The node's cell is null or one this body made: no type to check.
         auto *cell = static_cast<TypedCell<T> *>(current);
         if constexpr (std::is_scalar_v<T>) {

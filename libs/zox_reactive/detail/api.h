@@ -55,6 +55,13 @@ public:
         rt.push_untracked(pass());
         return restoring([&rt] { rt.pop_observer(pass()); }, std::forward<F>(f));
     }
+    // The same, for a reaction's body inside its own run (so the thread's
+    // runtime is there).
+    template <class F> static decltype(auto) untracked_in_run(F &&f) {
+        kernel::Runtime &rt = *current_runtime;
+        rt.push_untracked_in_run(pass());
+        return restoring([&rt] { rt.pop_observer_in_run(pass()); }, std::forward<F>(f));
+    }
 
     // Owners.
     static ScopeKey current_owner() { return runtime().current_owner(pass()); }

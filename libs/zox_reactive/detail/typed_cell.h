@@ -6,6 +6,7 @@
 #include "zox_process/core/borrow_cell.h"
 #include "zox_process/core/panic.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace zox_reactive::detail {
@@ -16,9 +17,20 @@ namespace zox_reactive::detail {
 // One address per type; compared to check a cell's stored type without RTTI.
 template <class T> inline constexpr char kTypeTag = 0;
 
+// A type whose == compares its bits, small enough for the kernel to compare and
+// store them itself.
+template <class T>
+inline constexpr bool kComparesBits = (std::is_integral_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>) &&
+                                      (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
+
 template <class T> class TypedCell final : public kernel::ValueCell {
 public:
-    explicit TypedCell(T value) : ValueCell(&kTypeTag<T>), value_(std::move(value)) {}
+    explicit TypedCell(T value) : ValueCell(&kTypeTag<T>), value_(std::move(value)) {
+        plain_destroy_ = std::is_trivially_destructible_v<T>;
+        if constexpr (kComparesBits<T>)
+            bits_at_ = std::uint8_t(reinterpret_cast<const char *>(&value_) -
+                                    reinterpret_cast<const char *>(static_cast<const kernel::ValueCell *>(this)));
+    }
 
     template <class F> decltype(auto) with(F &&f) {
         if (uses_ < 0)

@@ -238,6 +238,7 @@ void Runtime::count_first_drain() {
         if (!flush_.turn_end_callbacks.empty()) {
             callbacks = std::exchange(flush_.callback_scratch, {});
             std::swap(callbacks, flush_.turn_end_callbacks);
+            flush_.turn_end_work = !flush_.turn_end_hooks.empty(); // a callback may add more
         } else if (hooks == 0) {
             return next(); // nothing runs in between
         }
@@ -271,7 +272,9 @@ void Runtime::flush_sync(Pass) {
     enum class Start { No, General, Single };
     Started run;
     NodeKey single;
-    Start start = locked([&] {
+    // Both accesses of the lone path run no user code and call nothing back:
+    // the check stands for the borrow.
+    Start start = unborrowed([&] {
         if (flush_.flushing)
             return Start::No;
         flush_.flushing = true;
@@ -283,8 +286,7 @@ void Runtime::flush_sync(Pass) {
         Node *node = graph_.get_made(key); // queued by marking: a key the runtime made
         if (!node || node->state() != NodeState::Dirty || (node->flags & (flag::kHasCleanups | flag::kOwnerGone)))
             return Start::General;
-        q.start_drain();
-        q.drain_next = 1;
+        q.take_lone();
         node->flags &= ~flag::kQueued;
         node->set_state(NodeState::Clean);
         run.saved_owner = owners_.current;
@@ -299,23 +301,21 @@ void Runtime::flush_sync(Pass) {
     if (start == Start::No)
         return;
     if (start == Start::Single) {
-        Pinned pin(run.body);
+        Pinned pin(run.body, Pinned::kSet); // a queued reaction has its body
         run.body->run();
         if (!run.body->orphaned()) [[likely]] {
             // Not orphaned: its node is still there, at its index.
             pin.payload = nullptr;
             run.body->unpin_kept();
-            bool done = locked([&] {
+            bool done = unborrowed([&] {
                 Node &node = graph_.at(single.index);
                 graph_.end_run(node);
                 node.ran_at = clock_++;
                 if (!observers_.empty())
                     observers_.pop_back();
                 owners_.current = run.saved_owner;
-                Queue &q = flush_.pending;
-                if (q.end() != 1 || !flush_.turn_end_callbacks.empty() || !flush_.turn_end_hooks.empty())
+                if (!flush_.pending.finish_lone() || flush_.turn_end_work)
                     return false;
-                q.clear();
                 flush_.flushing = false;
                 flush_.flush_scheduled = false;
                 return true;
@@ -325,6 +325,7 @@ void Runtime::flush_sync(Pass) {
         } else {
             Borrow borrow(*this);
             close_run(single, run);
+            flush_.pending.finish_lone();
         }
     }
     flush_rounds();
@@ -362,6 +363,7 @@ void Runtime::at_turn_end(Pass, std::move_only_function<void()> f) {
         if (flush_.batch_depth == 0 && !flush_.flushing)
             return false;
         flush_.turn_end_callbacks.push_back(std::move(f));
+        flush_.turn_end_work = true;
         return true;
     });
     if (!deferred)
@@ -370,7 +372,10 @@ void Runtime::at_turn_end(Pass, std::move_only_function<void()> f) {
 
 void Runtime::on_turn_end(Pass, std::function<void()> f) {
     auto hook = std::make_unique<Hook>(std::move(f));
-    locked([&] { flush_.turn_end_hooks.push_back(std::move(hook)); });
+    locked([&] {
+        flush_.turn_end_hooks.push_back(std::move(hook));
+        flush_.turn_end_work = true;
+    });
 }
 
 void Runtime::install_scheduler(Pass, std::function<void()> f) {

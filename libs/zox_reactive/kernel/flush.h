@@ -35,6 +35,9 @@ struct Flush {
     bool flush_scheduled = false;
 
     Cleanups turn_end_callbacks;
+    // Callbacks or hooks wait for the turn end (so a flush cannot end in the
+    // access that closes its last run).
+    bool turn_end_work = false;
     // Kept for the thread's life and never moved, so that a hook can run while
     // another one is added.
     std::vector<std::unique_ptr<Hook>> turn_end_hooks;

@@ -36,6 +36,7 @@ std::uint32_t Graph::grow() {
     link.observer = kNoNode; // a released link joins nothing
     link.source = kNoNode;
     links.release(i);
+    shape += 1;
 }
 
 void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
@@ -67,6 +68,7 @@ void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
     // A new link, placed after the ones this run confirmed; a stale link to the
     // same source further on goes when the run ends.
     std::uint32_t i = links.allocate();
+    shape += 1;
     Link &link = links[i];
     link.source = s;
     link.observer = o;
@@ -184,10 +186,19 @@ Cleanups Graph::take_cleanups(std::uint32_t index) {
             cleanups.push_back(std::move(c));
     while (node.observers.head != kNoLink)
         unlink(node.observers.head);
-    if (node.value && node.value->release_by_node())
-        dead.push_back(node.value);
-    if (node.body && node.body->release_by_node())
-        dead.push_back(node.body);
+    // What runs no user code as it goes is deleted here; the rest after the access.
+    if (node.value && node.value->release_by_node()) {
+        if (node.value->plain_destroy())
+            delete node.value;
+        else
+            dead.push_back(node.value);
+    }
+    if (node.body && node.body->release_by_node()) {
+        if (node.body->plain_destroy())
+            delete node.body;
+        else
+            dead.push_back(node.body);
+    }
     node.value = nullptr;
     node.body = nullptr;
     node.flags = 0;

@@ -62,6 +62,21 @@ public:
         in_order = true;
         last_rank_ = last_sequence_ = 0;
     }
+    // A lone entry taken by the flush before any drain: what it pushes while it
+    // runs is ordered as a drain's new entries are.
+    void take_lone() { last_rank_ = last_sequence_ = 0; }
+    // Back from the lone entry's run: true, with the list emptied, when it pushed
+    // nothing; otherwise the list is left as after a first drain of that entry.
+    bool finish_lone() {
+        if (size_ == 1) {
+            size_ = 0;
+            return true;
+        }
+        drain_begin = 0;
+        drain_next = drain_end = first_drain_end = 1;
+        in_order_of_drain = true;
+        return false;
+    }
     std::uint32_t end() const { return size_; }
 
     std::vector<NodeKey> keys; // [0, end()) in use; its size is the room
@@ -155,11 +170,15 @@ public:
     }
     void end_run(std::uint32_t node) { end_run(nodes_[node]); }
     void end_run(Node &n) {
+        end_reads(n);
+        n.flags &= ~flag::kRunning;
+    }
+    // The links part of end_run: the caller clears kRunning with its own flags.
+    void end_reads(Node &n) {
         // The cursor is null or one of the node's links, so links follow it
         // exactly when it is not the tail: no look-up of the link.
         if (n.cursor != n.sources.tail)
             trim_sources(n);
-        n.flags &= ~flag::kRunning;
     }
     // Whether the link still joins these two nodes (after user code ran).
     bool joins(std::uint32_t link, NodeKey observer, NodeKey source) const;
@@ -207,6 +226,9 @@ public:
     std::size_t observer_count(NodeKey key) const;
 
     LinkPool links;
+    // Counts links made and dropped: while it stands still, every link seen
+    // before is still in place and so are both its ends.
+    std::uint64_t shape = 0;
 
 private:
     // A new slot at the end of the store; gives its index.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace zox_reactive::kernel {
 
@@ -31,6 +32,9 @@ public:
     }
     // The same for one known not to be orphaned: nothing to delete.
     void unpin_kept() { --pins_; }
+    // Its destruction runs no user code (nothing it holds has a destructor of
+    // its own), so the kernel may delete it while it holds the runtime.
+    bool plain_destroy() const { return plain_destroy_; }
     // The node lets go: true when the caller deletes it now, false when the user
     // still inside will.
     bool release_by_node() {
@@ -49,6 +53,7 @@ protected:
     std::int32_t uses_ = 0; // cells: shared borrows (> 0) or one exclusive borrow (-1)
     std::int32_t pins_ = 0;
     bool orphaned_ = false;
+    bool plain_destroy_ = false; // set by the typed side
 };
 
 // A borrow-checked value; the typed API knows what it holds.
@@ -60,7 +65,35 @@ public:
     bool is_borrowed() const { return uses_ != 0; }
     bool is_mutably_borrowed() const { return uses_ < 0; }
 
+    // For a value whose == compares its bits (an integer, enumeration or
+    // pointer; the typed side says where it sits): stores `bits` (its size in
+    // the low bytes) unless they are the value already; true when they were not.
+    // The caller checked that nobody borrows the cell.
+    bool store_bits(std::uint64_t bits, std::uint8_t size) {
+        char *at = reinterpret_cast<char *>(this) + bits_at_;
+        if (size == 4) [[likely]] // int, enumerations
+            return store_as<std::uint32_t>(at, bits);
+        if (size == 8)
+            return store_as<std::uint64_t>(at, bits);
+        if (size == 1)
+            return store_as<std::uint8_t>(at, bits);
+        return store_as<std::uint16_t>(at, bits);
+    }
+
+protected:
+    std::uint8_t bits_at_ = 0; // where the value's bits start, from the cell's start
+
 private:
+    template <class U> static bool store_as(char *at, std::uint64_t bits) {
+        U old;
+        std::memcpy(&old, at, sizeof(U));
+        U next = U(bits);
+        if (old == next)
+            return false;
+        std::memcpy(at, &next, sizeof(U));
+        return true;
+    }
+
     const void *type_;
 };
 
@@ -89,6 +122,11 @@ public:
     // Set when commit runs no user code (built-in comparison and assignment), so
     // the kernel may call it while it holds the runtime.
     bool plain_commit = false;
+    // For a value whose == compares its bits: their size, and compute stages
+    // them here, so that the kernel compares and stores them into an unborrowed
+    // cell itself (commit does the rest). Zero otherwise.
+    std::uint8_t bits_size = 0;
+    std::uint64_t staged_bits = 0;
 };
 
 } // namespace zox_reactive::kernel

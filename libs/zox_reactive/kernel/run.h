@@ -13,6 +13,9 @@ struct Pinned {
         if (payload)
             payload->pin();
     }
+    // For one known not to be null.
+    enum Set { kSet };
+    Pinned(Payload *p, Set) : payload(p) { payload->pin(); }
     ~Pinned() {
         if (payload)
             payload->unpin();

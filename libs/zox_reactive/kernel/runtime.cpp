@@ -19,6 +19,14 @@ constexpr std::uint32_t kMemoFlags = flag::kHoldsValue | flag::kDerived;
 constexpr std::uint32_t kReactionFlags = flag::kScheduled;
 constexpr std::uint32_t kStart = kNoLink - 1; // a settle frame that has not looked at its node yet
 
+// A plain computation's commit, in the runtime: a value that compares by its
+// bits is compared and stored here, without a call into the body.
+[[gnu::always_inline]] inline MemoBody::Commit commit_plain(MemoBody *body, ValueCell *cell) {
+    if (body->bits_size != 0 && cell && !cell->is_borrowed()) [[likely]]
+        return {cell->store_bits(body->staged_bits, body->bits_size), nullptr};
+    return body->commit(cell);
+}
+
 void run_all(Cleanups &cleanups) {
     for (auto &c : cleanups)
         c();
@@ -155,6 +163,52 @@ NodeKey Runtime::innermost_run_below() const {
 }
 
 ValueCell *Runtime::read_derived(Pass, NodeKey key, Node &found, bool track) {
+    // The usual case: a derived value to compute that compares without user
+    // code, has no clean-ups, is not stale nor running, and whose owner is
+    // there. It computes between two accesses that run no user code and call
+    // nothing back, so the checks stand for the borrows.
+    constexpr std::uint32_t kUsualMask = flag::kDerived | flag::kPlainCommit | flag::kHasCleanups |
+                                         flag::kRunning | flag::kStale | flag::kState | flag::kOwnerGone;
+    constexpr std::uint32_t kUsual = flag::kDerived | flag::kPlainCommit | std::uint32_t(NodeState::Dirty);
+    if ((found.flags & kUsualMask) != kUsual) [[unlikely]]
+        return read_derived_rest(key, found, track);
+    // Nothing ran since the read found the node (and checked the borrow).
+    MemoBody *body = static_cast<MemoBody *>(found.body);
+    ScopeKey saved = owners_.current;
+    owners_.current = found.owner;
+    observers_.push_back(key);
+    graph_.begin_run(found, ++next_run_stamp_);
+    Pinned pin(body, Pinned::kSet);
+    bool produced = body->compute();
+    check_unborrowed();
+    Node *node = graph_.get_made(key); // found before: its index is in range
+    if (!observers_.empty())
+        observers_.pop_back();
+    owners_.current = saved;
+    MemoBody::Commit result;
+    ValueCell *cell = nullptr;
+    if (node) [[likely]] {
+        graph_.end_reads(*node);
+        if (produced)
+            result = commit_plain(body, node->value);
+        store_commit(node, result, commit_dead_, flag::kRunning);
+        if (track)
+            record_read_of(key, *node);
+        cell = node->value;
+        // Its node is there, so the body is not orphaned.
+        pin.payload = nullptr;
+        body->unpin_kept();
+    } else {
+        store_commit(node, result, commit_dead_);
+    }
+    // What the store replaced (rare, and a scalar's cell: deleting it runs no
+    // user code) waits in a list kept for it.
+    if (result.replacement) [[unlikely]]
+        bury(commit_dead_);
+    return cell;
+}
+
+ValueCell *Runtime::read_derived_rest(NodeKey key, Node &found, bool track) {
     bool needs_refresh = false;
     // A derived value that must compute and compares without user code computes
     // between two accesses, with no walk.
@@ -163,6 +217,20 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, Node &found, bool track) {
     bool entered = false;
     ValueCell *cell = locked([&]() -> ValueCell * {
         Node *node = &found; // nothing ran since the read found it
+        // The usual case first, in one test: a derived value to compute that
+        // compares without user code, has no clean-ups, is not stale and is
+        // not running.
+        constexpr std::uint32_t kUsualMask =
+            flag::kDerived | flag::kPlainCommit | flag::kHasCleanups | flag::kRunning | flag::kStale | flag::kState;
+        constexpr std::uint32_t kUsual = flag::kDerived | flag::kPlainCommit | std::uint32_t(NodeState::Dirty);
+        if ((node->flags & kUsualMask) == kUsual) [[likely]] {
+            needs_refresh = true;
+            computing = static_cast<MemoBody *>(node->body); // pinned right after the access
+            entered = enter_run(*node, key, saved);
+            if (!entered)
+                graph_.clear_sources(key.index); // no computation: it read nothing
+            return nullptr;
+        }
         // A derived value reading itself while it computes (tracked or not) gets
         // its previous value.
         // (Only a running node can be the innermost run: the stack is looked at then.)
@@ -212,7 +280,7 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, Node &found, bool track) {
         }
         MemoBody::Commit result;
         if (node && produced)
-            result = computing->commit(node->value);
+            result = commit_plain(computing, node->value);
         store_commit(node, result, dead);
         if (!node)
             return nullptr;
@@ -236,17 +304,6 @@ ValueCell *Runtime::cell_for_write(Pass, NodeKey key, const void *type, std::sou
     });
 }
 
-[[gnu::always_inline]] inline Hook *Runtime::changed(Node &node, NodeKey key) {
-    node.changed_at = clock_++;
-    graph_.mark_observers(key.index, NodeState::Dirty, flush_.pending);
-    if (flush_.batch_depth != 0 || flush_.flushing || flush_.flush_scheduled)
-        return nullptr;
-    flush_.flush_scheduled = true;
-    if (!flush_.scheduler || !*flush_.scheduler)
-        return nullptr;
-    flush_.scheduler_calls += 1;
-    return flush_.scheduler.get();
-}
 
 void Runtime::call_scheduler(Hook *hook) {
     struct Done {
@@ -314,7 +371,7 @@ void Runtime::run_reaction(NodeKey key, bool rerun) {
 }
 
 [[gnu::always_inline]] inline void Runtime::store_commit(Node *node, const MemoBody::Commit &result,
-                                                         std::vector<Payload *> &dead) {
+                                                         std::vector<Payload *> &dead, std::uint32_t clear) {
     if (!node) {
         if (result.replacement)
             dead.push_back(result.replacement);
@@ -331,8 +388,7 @@ void Runtime::run_reaction(NodeKey key, bool rerun) {
         clock_ += 1;
     }
     node->ran_at = now;
-    node->set_state(NodeState::Clean);
-    node->flags &= ~flag::kStale;
+    node->flags &= ~(flag::kState | flag::kStale | clear); // clean
 }
 
 void Runtime::recompute(NodeKey key) {
@@ -378,7 +434,7 @@ void Runtime::recompute(NodeKey key) {
                 leave_run(key, saved);
             Node *node = graph_.get(key);
             if (produced && node)
-                result = body->commit(node->value);
+                result = commit_plain(body, node->value);
             store();
         });
     } else {
@@ -437,15 +493,19 @@ bool Runtime::settle(NodeKey root, bool reaction) {
     } unpin{computing.body};
     std::vector<Payload *> dead;
     MemoBody *finished = nullptr; // a body whose node went while it computed: unpinned outside
+    bool leftovers = false;       // `finished` or `dead` holds something
     // The runtime is held for the whole walk and given up only around user code
     // (computations, and deleting what they replaced or left).
     Borrow borrow(*this);
     auto release = [&] {
         borrowed_ = false;
-        if (finished)
-            std::exchange(finished, nullptr)->unpin(); // one disposed meanwhile dies here
-        if (!dead.empty())
-            bury(dead);
+        if (leftovers) [[unlikely]] {
+            leftovers = false;
+            if (finished)
+                std::exchange(finished, nullptr)->unpin(); // one disposed meanwhile dies here
+            if (!dead.empty())
+                bury(dead);
+        }
     };
     auto retake = [&] {
         if (borrowed_) [[unlikely]]
@@ -453,9 +513,13 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         borrowed_ = true;
     };
     // The node just computed, which the frame on top usually waits for: no
-    // second look-up of it.
-    NodeKey computed = NodeKey::null();
+    // second look-up of it. Until there is one, a key no frame waits for (a
+    // frame that has not descended holds the null key).
+    constexpr NodeKey kNoneComputed{UINT32_MAX - 1, 0};
+    NodeKey computed = kNoneComputed;
     Node *computed_node = nullptr;
+    // The graph's shape when the walk began (see the climb back up).
+    const std::uint64_t shape = graph_.shape;
     // The computation just stored still has the top observer entry and its owner
     // current: a plain computation next takes them over in place.
     bool top_pending = false;
@@ -476,9 +540,21 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         while (frames_top_ > base) {
             std::size_t at = frames_top_ - 1;
             SettleFrame *f = &settle_frames_[at];
-            Node *node = graph_.get_made(f->key);
+            Node *node;
             std::uint32_t i;
             std::uint64_t ran_at;
+            if (f->source.index == computed.index && graph_.shape == shape) [[likely]] {
+                // Back from the computation just stored, and no link was made or
+                // dropped since the walk began: the frame's link and both its
+                // ends are as they were (so the node computed is there too, in
+                // the slot the frame names: no version to compare).
+                node = &graph_.at(f->key.index);
+                i = graph_.links[f->link].next_source;
+                if (computed_node->changed_at > node->ran_at)
+                    goto changed;
+                goto scan;
+            }
+            node = graph_.get_made(f->key);
             if (f->link == kStart) {
                 // Only the root's frame: a frame pushed on the way down is looked
                 // at by the step that pushed it.
@@ -525,11 +601,16 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                 if ((flags & flag::kDerived) && (flags & (flag::kState | flag::kStale))) {
                     // Down to the source, whose frame this step looks at at once:
                     // it is derived and waits for a refresh.
+                    NodeKey down{link.source, source.version};
                     f->link = i;
-                    f->source = {link.source, source.version};
-                    push_frame(f->source);
-                    at = frames_top_ - 1;
+                    f->source = down;
+                    // Only its key: the step looks at the new frame at once and
+                    // sets its link and source before anything reads them.
+                    if (frames_top_ == frames_room_) [[unlikely]]
+                        grow_frames();
+                    at = frames_top_++;
                     f = &settle_frames_[at];
+                    f->key = down;
                     node = &source;
                     // Still computing further down the stack: refreshing it now
                     // would start the same computation again, without end.
@@ -605,21 +686,27 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         retake();
         // The commit runs no user code: the node found stays valid.
         Node *node = graph_.get_made(computing.key);
+        std::uint32_t running = 0; // cleared with the store's own flags
         if (computing.entered) {
             top_pending = true; // the entry and owner go with the next step
             if (node)
-                graph_.end_run(*node);
+                graph_.end_reads(*node);
+            running = flag::kRunning;
         }
         MemoBody::Commit result;
         if (node && produced)
-            result = computing.body->commit(node->value);
-        store_commit(node, result, dead);
+            result = commit_plain(computing.body, node->value);
+        store_commit(node, result, dead, running);
+        if (result.replacement) [[unlikely]]
+            leftovers = true; // it or the cell it replaced joined `dead`
         MemoBody *body = std::exchange(computing.body, nullptr);
         // Its node is there, so the body is not orphaned: nothing to delete.
-        if (node)
+        if (node) [[likely]] {
             body->unpin_kept();
-        else
+        } else {
             finished = body;
+            leftovers = true;
+        }
         computed = computing.key;
         computed_node = node;
         continue;
@@ -628,7 +715,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         release();
         recompute(to_compute);
         retake();
-        computed = NodeKey::null();
+        computed = kNoneComputed;
         computed_node = nullptr;
     }
 }
@@ -666,6 +753,7 @@ void Runtime::recover_from_panic(Pass) {
         flush_.flush_scheduled = false;
         flush_.batch_depth = 0;
         dropped = std::exchange(flush_.turn_end_callbacks, {});
+        flush_.turn_end_work = !flush_.turn_end_hooks.empty();
         // Everything that was waiting to run must run again on the next write of a
         // source; the reaction that was running when the panic struck is included.
         Queue &q = flush_.pending;

@@ -123,14 +123,15 @@ public:
     void write_plain(Pass, NodeKey key, const void *type, const std::source_location &call_site, Store &&store) {
         Hook *hook;
         {
-            Borrow borrow(*this);
+            // Runs no user code and calls nothing back: the check stands for the borrow.
+            check_unborrowed();
             Node *node = graph_.get(key);
             if (!node || !node->value || node->value->type() != type) [[unlikely]] {
                 disposed_write(call_site);
                 return;
             }
             store(node->value);
-            hook = changed_here(*node, key);
+            hook = changed(*node, key);
         }
         if (hook) [[unlikely]]
             call_scheduler(hook);
@@ -145,6 +146,14 @@ public:
     }
     void pop_observer(Pass) {
         check_unborrowed();
+        if (!observers_.empty())
+            observers_.pop_back();
+    }
+    // The same two around user code that a reaction's body calls from its run:
+    // the kernel started that run with the runtime free, so there is no borrow
+    // to check.
+    void push_untracked_in_run(Pass) { observers_.push_back(NodeKey::null()); }
+    void pop_observer_in_run(Pass) {
         if (!observers_.empty())
             observers_.pop_back();
     }
@@ -212,6 +221,11 @@ private:
         Borrow borrow(*this);
         return std::forward<F>(f)();
     }
+    // An access that runs no user code and calls nothing back.
+    template <class F> decltype(auto) unborrowed(F &&f) {
+        check_unborrowed();
+        return std::forward<F>(f)();
+    }
 
     [[noreturn]] static void already_borrowed();
     // After a changing write, in the runtime: stamps, marks, and gives the
@@ -224,6 +238,8 @@ private:
     // The rest of a read of a derived value that is not up to date; `found` is
     // its node, just looked up.
     ValueCell *read_derived(Pass, NodeKey key, Node &found, bool track);
+    // The rest of read_derived, out of its usual path.
+    [[gnu::noinline]] ValueCell *read_derived_rest(NodeKey key, Node &found, bool track);
     void record_read(NodeKey key) {
         if (observers_.empty())
             return;
@@ -234,12 +250,14 @@ private:
             return;
         graph_.record_read(observer.index, key.index);
     }
-    // The same, for a source the caller has looked up.
+    // The same, for a source the caller has looked up: a signal or a derived
+    // value that is up to date or just computed, so never the run on top (a
+    // derived value reading itself while it computes is not up to date).
     void record_read_of(NodeKey key, Node &source) {
         if (observers_.empty())
             return;
         NodeKey observer = observers_.back();
-        if (observer == key || observer.is_null())
+        if (observer.is_null())
             return;
         if (Node *o = graph_.get_made(observer))
             graph_.record_read(*o, observer.index, source, key.index);
@@ -272,7 +290,8 @@ private:
     // Stores a computation's result in the node and sets it clean; what it
     // replaces joins `dead`.
     void store_commit(NodeKey key, const MemoBody::Commit &result, std::vector<Payload *> &dead);
-    void store_commit(Node *node, const MemoBody::Commit &result, std::vector<Payload *> &dead);
+    void store_commit(Node *node, const MemoBody::Commit &result, std::vector<Payload *> &dead,
+                      std::uint32_t clear = 0); // further flags to clear with its own
     // Brings the derived values under `key` up to date, innermost first, without
     // using the call stack for depth. For a derived value, refreshes it; for a
     // reaction in the check state, tells whether a source changed since it ran.
@@ -317,5 +336,17 @@ private:
     std::vector<Payload *> dead_scratch_;
     std::vector<Payload *> commit_dead_; // cells a plain computation replaced, buried after its access
 };
+
+[[gnu::always_inline]] inline Hook *Runtime::changed(Node &node, NodeKey key) {
+    node.changed_at = clock_++;
+    graph_.mark_observers(key.index, NodeState::Dirty, flush_.pending);
+    if ((flush_.batch_depth | std::uint32_t(flush_.flushing) | std::uint32_t(flush_.flush_scheduled)) != 0)
+        return nullptr;
+    flush_.flush_scheduled = true;
+    if (!flush_.scheduler || !*flush_.scheduler)
+        return nullptr;
+    flush_.scheduler_calls += 1;
+    return flush_.scheduler.get();
+}
 
 } // namespace zox_reactive::kernel

@@ -42,6 +42,21 @@ TEST_F(KernelTest, EachSourceIsRecordedOnceAndSelfReadsRecordNothing) {
     EXPECT_EQ(observer_count(a.key()), 1u);
 }
 
+TEST_F(KernelTest, ADerivedValueReadingItselfWhileItComputesRecordsNoEdgeToItself) {
+    Signal<int> s(1);
+    Memo<int> total;
+    total = Memo<int>([&] { return s.get() + total.try_with([](int v) { return v; }).value_or(0); });
+    int seen = 0;
+    Effect reader([&] { seen = total.get(); });
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(sources_of(total.key()), (std::vector<NodeKey>{s.key()}));
+        EXPECT_EQ(observer_count(total.key()), 1u); // the effect only
+        s.set(s.get_untracked() + 1);
+        flush_sync();
+    }
+    EXPECT_EQ(seen, 6); // 1, then 2 + 1, then 3 + 3
+}
+
 TEST_F(KernelTest, DisposalRemovesEdgesOnBothSides) {
     Signal<int> outer(0);
     Scope inner = Scope::child();

@@ -1,9 +1,11 @@
 #include "tests/fixture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace zox_reactive::test {
 namespace {
@@ -414,6 +416,92 @@ TEST_F(ReactionTest, ADerivedValueThatDisposesItselfWhileComputingIsDroppedByIts
     flush_sync();
     EXPECT_EQ(reader.get(), 99);
     EXPECT_EQ(applied, 99);
+}
+
+TEST_F(ReactionTest, ADerivedValueDisposedByTheSourceItWaitsForIsDroppedThoughItsSlotIsTakenAgain) {
+    // The source's computation disposes the value waiting for it and makes a new
+    // one, which takes the freed slot: the walk back up must not take the new
+    // node for the one it left.
+    Signal<int> s(0);
+    Scope inner = Scope::child();
+    std::optional<Memo<int>> fresh;
+    Memo<int> below([&] {
+        int v = s.get();
+        if (v == 1) {
+            inner.dispose();
+            fresh.emplace([] { return 7; });
+        }
+        return v;
+    });
+    Memo<int> waiting;
+    inner.enter([&] { waiting = Memo<int>([&] { return below.get() + 10; }); });
+    Memo<int> reader([&] { return waiting.try_with([](int v) { return v; }).value_or(-1) + 100; });
+    int applied = 0;
+    bind([&] { return reader.get(); }, [&](const int &v) { applied = v; });
+    EXPECT_EQ(applied, 110);
+    s.set(1);
+    flush_sync();
+    EXPECT_FALSE(waiting.is_alive());
+    EXPECT_EQ(applied, 99);
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_EQ(fresh->key().index, waiting.key().index); // the slot was taken again
+    EXPECT_EQ(fresh->get(), 7);
+    int seen = 0;
+    bind([&] { return fresh->get(); }, [&](const int &v) { seen = v; });
+    EXPECT_EQ(seen, 7);
+}
+
+// A derived value of `a`, then `b`, then `b` again, then `a`: its reader runs
+// again exactly when the value changed, and reads the new one. For integers,
+// enumerations and pointers a and b differ only in their highest byte; for
+// floating values == decides (0.0 equals -0.0, NaN equals nothing).
+template <class T> std::vector<T> derived_values_seen(T a, T b, int &runs) {
+    Signal<T> source(a);
+    Memo<T> derived([source] { return source.get(); });
+    std::vector<T> seen;
+    runs = 0;
+    Effect reader([&, derived] {
+        seen.push_back(derived.get());
+        ++runs;
+    });
+    for (T v : {a, b, b, a}) {
+        source.set(v);
+        flush_sync();
+    }
+    return seen;
+}
+
+enum class Wide : std::uint16_t { Low = 0x0100, High = 0x0200 };
+
+TEST_F(ReactionTest, DerivedValuesOfEachPlainTypePassOnOnlyAChange) {
+    int runs = 0;
+    EXPECT_EQ(derived_values_seen<bool>(false, true, runs), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(derived_values_seen<std::int8_t>(1, -127, runs), (std::vector<std::int8_t>{1, -127, 1}));
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(derived_values_seen<std::uint16_t>(0x0100, 0x0200, runs),
+              (std::vector<std::uint16_t>{0x0100, 0x0200, 0x0100}));
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(derived_values_seen<int>(0x01000000, 0x02000000, runs),
+              (std::vector<int>{0x01000000, 0x02000000, 0x01000000}));
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(derived_values_seen<long long>(1LL << 56, 2LL << 56, runs),
+              (std::vector<long long>{1LL << 56, 2LL << 56, 1LL << 56}));
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(derived_values_seen<Wide>(Wide::Low, Wide::High, runs),
+              (std::vector<Wide>{Wide::Low, Wide::High, Wide::Low}));
+    EXPECT_EQ(runs, 3);
+    int x = 0, y = 0;
+    EXPECT_EQ(derived_values_seen<int *>(&x, &y, runs), (std::vector<int *>{&x, &y, &x}));
+    EXPECT_EQ(runs, 3);
+    // Equal by ==, different bits: nothing to pass on.
+    std::vector<double> zeros = derived_values_seen<double>(0.0, -0.0, runs);
+    EXPECT_EQ(runs, 1);
+    ASSERT_EQ(zeros.size(), 1u);
+    EXPECT_FALSE(std::signbit(zeros[0]));
+    // Same bits, never equal: each computation passes it on.
+    derived_values_seen<double>(std::nan(""), std::nan(""), runs);
+    EXPECT_EQ(runs, 5);
 }
 
 } // namespace

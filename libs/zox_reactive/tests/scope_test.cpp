@@ -3,11 +3,39 @@
 #include <pthread.h>
 
 #include <functional>
+#include <memory>
 
 namespace zox_reactive::test {
 namespace {
 
 using ScopeTest = ReactiveTest;
+
+// Counts its destructions on a signal: a destructor that uses the runtime.
+class WritesWhenDestroyed {
+public:
+    explicit WritesWhenDestroyed(Signal<int> count) : count_(count) {}
+    ~WritesWhenDestroyed() { count_.update([](int &n) { ++n; }); }
+
+private:
+    Signal<int> count_;
+};
+
+TEST_F(ScopeTest, WhatANodeHoldsIsDestroyedOutsideTheRuntimeWhenItsDestructorUsesIt) {
+    // A signal's value, an effect's closure and a derived value's closure, each
+    // holding the last reference to something whose destructor writes a signal.
+    Signal<int> destroyed(0);
+    auto make = [&] { return std::make_shared<WritesWhenDestroyed>(destroyed); };
+    Scope inner = Scope::child();
+    inner.enter([&] {
+        Signal<std::shared_ptr<WritesWhenDestroyed>> held(make());
+        Effect effect([held_too = make()] {});
+        Memo<int> memo([held_too = make()] { return 1; });
+        EXPECT_EQ(memo.get(), 1);
+    });
+    EXPECT_EQ(destroyed.get_untracked(), 0);
+    inner.dispose();
+    EXPECT_EQ(destroyed.get_untracked(), 3);
+}
 
 TEST_F(ScopeTest, DisposalRunsChildrenFirstThenNodesThenOwnCleanups) {
     std::vector<std::string> log;
