@@ -53,13 +53,19 @@ pid=$!
 w=$(window_named "tides.md") || { cat "$work/log"; fail "the command-line file was not shown again"; }
 
 # Typing: the page sends its recovery text a second after the last edit.
-xdotool windowfocus --sync "$w" 2>/dev/null
-xdotool mousemove --window "$w" 500 300 click 1
-xdotool type --delay 20 "unsaved words"
+# On a loaded machine keys sent before the editor surface has the focus are
+# lost: type again (the words once more) until the page has them.
 defaults="$work/data/config/user-defaults.json"
-for _ in $(seq 100); do
+for _ in 1 2 3; do
+    xdotool windowfocus --sync "$w" 2>/dev/null
+    xdotool mousemove --window "$w" 500 300 click 1
+    sleep 0.2
+    xdotool type --delay 20 " unsaved words"
+    for _ in $(seq 100); do
+        grep -q 'unsaved words' "$defaults" 2>/dev/null && break
+        sleep 0.1
+    done
     grep -q 'unsaved words' "$defaults" 2>/dev/null && break
-    sleep 0.1
 done
 grep -q 'editor.recovery.v1' "$defaults" 2>/dev/null || fail "no recovery text was stored"
 grep -q 'unsaved words' "$defaults" || fail "the recovery text lacks the typing"
