@@ -2,6 +2,7 @@
 // script-driven typing, pastes with CR LF, undo, several cursors, emoji and
 // the native commands; after each step the native snapshot must equal the
 // page's text.
+#include "zox_piece_webview/native/tests/spin.h"
 #include "zox_piece_document_editor/editor/document_editor.h"
 #include "zox_piece_document_editor/site/editor_site.h"
 
@@ -38,25 +39,7 @@ using nlohmann::json;
 
 // GTK's loop and the core's posters, whose clock follows the real one.
 bool spin_until(const std::function<bool()> &done, int ms = 20000) {
-    const auto start = std::chrono::steady_clock::now();
-    auto last = start;
-    while (!done()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - start > std::chrono::milliseconds(ms))
-            return false;
-        g_main_context_iteration(nullptr, FALSE);
-        const auto step = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
-        if (step > 0) {
-            zox_core::testing::test_platform().advance(static_cast<std::uint64_t>(step));
-            last = now;
-        } else {
-            zox_core::testing::test_platform().run_due();
-        }
-        zox_core::pump_events();
-        zox_reactive::flush_sync();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return zox_piece_webview::testing::spin_gtk_until(done, ms);
 }
 
 const char *const kEditor = "document.querySelector('.zox-editor .CodeMirror').CodeMirror";

@@ -2,6 +2,7 @@
 // Xvfb: a rule list blocks an image, cookies are set, read and cleared, find,
 // a snapshot PNG, playing audio suspended, and the profile folders; and the
 // whole way from the piece in a tree.
+#include "zox_piece_webview/native/tests/spin.h"
 #include "zox_piece_webview/data/store.h"
 #include "zox_piece_webview/native/renderer.h"
 #include "zox_piece_webview/piece/web_patch.h"
@@ -328,25 +329,7 @@ namespace {
 
 // GTK's loop and the core's posters together, for a tree over the GTK AppKit.
 bool spin_tree(const std::function<bool()> &done, int ms = 15000) {
-    const auto start = std::chrono::steady_clock::now();
-    auto last = start;
-    while (!done()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - start > std::chrono::milliseconds(ms))
-            return false;
-        g_main_context_iteration(nullptr, FALSE);
-        const auto step = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
-        if (step > 0) {
-            zox_core::testing::test_platform().advance(static_cast<std::uint64_t>(step));
-            last = now;
-        } else {
-            zox_core::testing::test_platform().run_due();
-        }
-        zox_core::pump_events();
-        zox_reactive::flush_sync();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return zox_piece_webview::testing::spin_gtk_until(done, ms);
 }
 
 zox_async::Async<void> result_into(zw::JsHandle::EvalFuture f, std::shared_ptr<std::optional<zw::EvalResult>> out) {

@@ -2,6 +2,7 @@
 // tree over the GTK AppKit, with the application's handlers, against the test
 // site: a confirmation answered by the handler, attachments saved beside each
 // other in the downloads folder, and a failed load reaching the callback.
+#include "zox_piece_webview/native/tests/spin.h"
 #include "zox_piece_webview/native/renderer.h"
 #include "zox_piece_webview/native/tests/test_site.h"
 #include "zox_piece_webview/piece/web_view.h"
@@ -33,25 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool spin_until(const std::function<bool()> &done, int ms = 10000) {
-    const auto start = std::chrono::steady_clock::now();
-    auto last = start;
-    while (!done()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - start > std::chrono::milliseconds(ms))
-            return false;
-        g_main_context_iteration(nullptr, FALSE);
-        const auto step = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
-        if (step > 0) {
-            zox_core::testing::test_platform().advance(static_cast<std::uint64_t>(step));
-            last = now;
-        } else {
-            zox_core::testing::test_platform().run_due();
-        }
-        zox_core::pump_events();
-        zox_reactive::flush_sync();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return zox_piece_webview::testing::spin_gtk_until(done, ms);
 }
 
 zox_async::Async<void> eval_into(zw::JsHandle::EvalFuture f,
