@@ -395,12 +395,18 @@ std::optional<std::size_t> Rope::char_of_utf16(std::size_t utf16_offset) const {
     return chars_before;
 }
 
-std::size_t Rope::utf16_of_char(std::size_t char_index) const {
-    if (!root_)
-        return 0;
-    char_index = std::min(char_index, chars());
-    const RopeNode *node = root_.get();
-    std::size_t units = 0;
+namespace {
+
+// The chunk holding character char_index (or the end), the sizes of the text
+// before it, and the character index within it.
+struct CharSpot {
+    const RopeNode *leaf = nullptr; // none: the index is the end of the text
+    TextSize before;
+    std::size_t within = 0;
+};
+
+CharSpot find_char(const RopeNode *node, std::size_t char_index) {
+    CharSpot spot;
     while (!is_leaf(*node)) {
         const RopeNode *next = nullptr;
         for (const auto &child : node->children) {
@@ -409,37 +415,36 @@ std::size_t Rope::utf16_of_char(std::size_t char_index) const {
                 break;
             }
             char_index -= child->size.chars;
-            units += child->size.utf16;
+            spot.before += child->size;
         }
         if (!next)
-            return units;
+            return spot;
         node = next;
     }
-    std::size_t end = byte_in_chunk(node->text, char_index);
-    return units + measure(std::string_view(node->text).substr(0, end)).utf16;
+    spot.leaf = node;
+    spot.within = char_index;
+    return spot;
+}
+
+} // namespace
+
+std::size_t Rope::utf16_of_char(std::size_t char_index) const {
+    if (!root_)
+        return 0;
+    CharSpot spot = find_char(root_.get(), std::min(char_index, chars()));
+    if (!spot.leaf)
+        return spot.before.utf16;
+    std::size_t end = byte_in_chunk(spot.leaf->text, spot.within);
+    return spot.before.utf16 + measure(std::string_view(spot.leaf->text).substr(0, end)).utf16;
 }
 
 std::size_t Rope::byte_of_char(std::size_t char_index) const {
     if (!root_)
         return 0;
-    char_index = std::min(char_index, chars());
-    const RopeNode *node = root_.get();
-    std::size_t bytes = 0;
-    while (!is_leaf(*node)) {
-        const RopeNode *next = nullptr;
-        for (const auto &child : node->children) {
-            if (char_index < child->size.chars) {
-                next = child.get();
-                break;
-            }
-            char_index -= child->size.chars;
-            bytes += child->size.bytes;
-        }
-        if (!next)
-            return bytes;
-        node = next;
-    }
-    return bytes + byte_in_chunk(node->text, char_index);
+    CharSpot spot = find_char(root_.get(), std::min(char_index, chars()));
+    if (!spot.leaf)
+        return spot.before.bytes;
+    return spot.before.bytes + byte_in_chunk(spot.leaf->text, spot.within);
 }
 
 Rope Rope::replaced(std::size_t from, std::size_t to, std::string_view utf8) const {
