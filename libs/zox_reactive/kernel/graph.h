@@ -28,14 +28,11 @@ public:
     // Entries waiting for a drain.
     std::size_t size() const { return size_ - drain_end; }
 
-    void push(NodeKey key, const Node &node) {
-        // (priority, depth) as one number, so that the order is two comparisons.
-        // Sequences start at 1, so (0, 0) stands for "nothing pushed yet".
-        std::uint64_t rank = (std::uint64_t(node.priority) << 32) | node.depth;
-        if (!(last_rank_ < rank || (last_rank_ == rank && last_sequence_ < node.sequence)))
-            in_order = false;
-        last_rank_ = rank;
-        last_sequence_ = node.sequence;
+    // `base` is the node store. The order is looked at only from the second
+    // entry of a wait on, so a lone push stays short.
+    void push(NodeKey key, const Node &node, const Node *base) {
+        if (size_ != wait_start_)
+            note_order(node, base);
         if (size_ == room_) [[unlikely]]
             grow();
         keys[size_++] = key;
@@ -50,26 +47,25 @@ public:
         drain_begin = drain_end;
         drain_next = drain_end;
         drain_end = size_;
+        wait_start_ = size_;
         if (drain_begin == 0)
             first_drain_end = drain_end;
         in_order_of_drain = in_order;
         in_order = true;
-        last_rank_ = last_sequence_ = 0;
         return true;
     }
     void clear() {
-        size_ = drain_begin = drain_next = drain_end = first_drain_end = 0;
+        size_ = drain_begin = drain_next = drain_end = first_drain_end = wait_start_ = 0;
         in_order = true;
-        last_rank_ = last_sequence_ = 0;
     }
     // A lone entry taken by the flush before any drain: what it pushes while it
     // runs is ordered as a drain's new entries are.
-    void take_lone() { last_rank_ = last_sequence_ = 0; }
+    void take_lone() { wait_start_ = 1; }
     // Back from the lone entry's run: true, with the list emptied, when it pushed
     // nothing; otherwise the list is left as after a first drain of that entry.
     bool finish_lone() {
         if (size_ == 1) {
-            size_ = 0;
+            size_ = wait_start_ = 0;
             return true;
         }
         drain_begin = 0;
@@ -94,9 +90,32 @@ private:
         room_ = std::uint32_t(keys.size());
     }
 
+    // (priority, depth) as one number, so that the flush order is two comparisons.
+    static std::uint64_t rank(const Node &node) { return (std::uint64_t(node.priority) << 32) | node.depth; }
+    void note_order(const Node &node, const Node *base) {
+        if (size_ == wait_start_ + 1) {
+            // The wait's first entry was pushed without a note: take it from its node.
+            NodeKey first = keys[wait_start_];
+            const Node &p = base[first.index]; // slots are never given back: in range
+            if (p.version != first.version) {
+                // Its node went meanwhile: the drain sorts, which is right in every case.
+                in_order = false;
+            } else {
+                last_rank_ = rank(p);
+                last_sequence_ = p.sequence;
+            }
+        }
+        std::uint64_t r = rank(node);
+        if (!(last_rank_ < r || (last_rank_ == r && last_sequence_ < node.sequence)))
+            in_order = false;
+        last_rank_ = r;
+        last_sequence_ = node.sequence;
+    }
+
     std::uint32_t size_ = 0;
     std::uint32_t room_ = 0;
-    std::uint64_t last_rank_ = 0;
+    std::uint32_t wait_start_ = 0; // where the entries waiting for the next drain begin
+    std::uint64_t last_rank_ = 0;  // of the wait's last entry, once it has two
     std::uint64_t last_sequence_ = 0;
 };
 
@@ -205,7 +224,7 @@ public:
             node.set_state(level);
             if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
                 node.flags |= flag::kQueued;
-                queue.push({link.observer, node.version}, node);
+                queue.push({link.observer, node.version}, node, base_);
             }
         }
     }

@@ -319,7 +319,7 @@ private:
     KeyStack observers_; // the top records reads; a null key records nothing
     std::set<std::source_location, SiteLess> disposed_write_sites_;
     std::uint64_t clock_ = 1;
-    std::uint64_t next_sequence_ = 1; // 0 is the queue's "none yet"
+    std::uint64_t next_sequence_ = 1;
     std::uint64_t next_run_stamp_ = 0;
     bool borrowed_ = false;
 

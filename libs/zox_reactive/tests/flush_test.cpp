@@ -1,5 +1,7 @@
 #include "tests/fixture.h"
 
+#include <algorithm>
+
 #include "zox_reactive/detail/thread_state.h"
 #include "zox_reactive/kernel/runtime.h"
 
@@ -28,6 +30,64 @@ TEST_F(FlushTest, BindingsRunFirstThenShallowScopesThenOlderNodes) {
     s.set(1);
     flush_sync();
     EXPECT_EQ(order, (std::vector<std::string>{"binding", "old effect", "new effect", "deep effect"}));
+}
+
+// Reactions queued by separate writes, in whatever order the writes come, run
+// in flush order; so do the ones a lone reaction's run queues.
+TEST_F(FlushTest, ReactionsQueuedOutOfOrderRunInFlushOrder) {
+    struct Case {
+        const char *name;
+        std::vector<int> writes; // which of the three sources, in order
+        bool from_a_run;         // written by a reaction's run rather than in a batch
+    };
+    const Case cases[] = {
+        {"newest first", {2, 0, 1}, false},
+        {"middle then newest", {1, 2}, false},
+        {"in order", {0, 1, 2}, false},
+        {"reversed", {2, 1, 0}, false},
+        {"reversed by a lone run", {2, 1, 0}, true},
+        {"newest then oldest by a lone run", {2, 0}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Scope inner = Scope::child();
+        std::vector<std::string> order;
+        inner.enter([&] {
+            Signal<int> trigger(0);
+            std::vector<Signal<int>> sources{Signal<int>(0), Signal<int>(0), Signal<int>(0)};
+            Effect writer([&order, trigger, sources, &c] {
+                if (trigger.get() == 0)
+                    return;
+                order.push_back("writer");
+                for (int i : c.writes)
+                    sources[std::size_t(i)].set(1);
+            });
+            const char *names[] = {"oldest", "middle", "newest"};
+            for (std::size_t i = 0; i < 3; ++i)
+                Effect([&order, s = sources[i], name = names[i]] {
+                    if (s.get() != 0)
+                        order.push_back(name);
+                });
+            if (c.from_a_run) {
+                trigger.set(1);
+            } else {
+                batch([&] {
+                    for (int i : c.writes)
+                        sources[std::size_t(i)].set(1);
+                });
+            }
+            flush_sync();
+        });
+        std::vector<std::string> expected;
+        if (c.from_a_run)
+            expected.push_back("writer");
+        const char *names[] = {"oldest", "middle", "newest"};
+        for (int i = 0; i < 3; ++i)
+            if (std::find(c.writes.begin(), c.writes.end(), i) != c.writes.end())
+                expected.push_back(names[i]);
+        EXPECT_EQ(order, expected);
+        inner.dispose();
+    }
 }
 
 TEST_F(FlushTest, BatchesFlushOnceAtTheEndOfTheOutermost) {
