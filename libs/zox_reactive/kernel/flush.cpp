@@ -196,19 +196,17 @@ void Runtime::count_first_drain() {
                 locked([&] { enter_reaction(step.key, true, run); });
             }
             if (run.entered && run.body) [[likely]] {
-                Pinned pin(run.body);
-                run.body->run();
+                ReactionBody *body = run.body;
+                run_unpinned(body);
                 // Not orphaned: its node was not removed during the run, so the
                 // next step may close it by index without a look-up.
-                if (!run.body->orphaned()) [[likely]] {
-                    pin.payload = nullptr;
-                    run.body->unpin_kept();
+                if (!body->orphaned()) [[likely]] {
                     finishing = step.key.index;
                     finishing_owner = run.saved_owner;
                     break;
                 }
-                Borrow borrow(*this);
-                close_run(step.key, run);
+                locked([&] { close_run(step.key, run); });
+                body->leave_orphaned();
                 break;
             }
             complete_reaction(step.key, run);
@@ -301,12 +299,10 @@ void Runtime::flush_sync(Pass) {
     if (start == Start::No)
         return;
     if (start == Start::Single) {
-        Pinned pin(run.body, Pinned::kSet); // a queued reaction has its body
-        run.body->run();
-        if (!run.body->orphaned()) [[likely]] {
+        ReactionBody *body = run.body; // a queued reaction has its body
+        run_unpinned(body);
+        if (!body->orphaned()) [[likely]] {
             // Not orphaned: its node is still there, at its index.
-            pin.payload = nullptr;
-            run.body->unpin_kept();
             bool done = unborrowed([&] {
                 Node &node = graph_.at(single.index);
                 graph_.end_run(node);
@@ -323,9 +319,11 @@ void Runtime::flush_sync(Pass) {
             if (done)
                 return;
         } else {
-            Borrow borrow(*this);
-            close_run(single, run);
-            flush_.pending.finish_lone();
+            locked([&] {
+                close_run(single, run);
+                flush_.pending.finish_lone();
+            });
+            body->leave_orphaned();
         }
     }
     flush_rounds();

@@ -193,7 +193,7 @@ Cleanups Graph::take_cleanups(std::uint32_t index) {
         else
             dead.push_back(node.value);
     }
-    if (node.body && node.body->release_by_node()) {
+    if (node.body && node.body->release_by_node(node.flags & flag::kRunning)) {
         if (node.body->plain_destroy())
             delete node.body;
         else

@@ -36,13 +36,16 @@ public:
     // its own), so the kernel may delete it while it holds the runtime.
     bool plain_destroy() const { return plain_destroy_; }
     // The node lets go: true when the caller deletes it now, false when the user
-    // still inside will.
-    bool release_by_node() {
-        if (!in_use())
+    // still inside will. `running`: its node's run is under way, so the runner
+    // is inside the body without a pin, and deletes it on its way out.
+    bool release_by_node(bool running = false) {
+        if (!running && !in_use())
             return true;
         orphaned_ = true;
         return false;
     }
+    // The way out of an unpinned run whose node went meanwhile.
+    void leave_orphaned() { end_use(); }
 
 protected:
     void end_use() {

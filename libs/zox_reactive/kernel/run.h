@@ -24,6 +24,18 @@ struct Pinned {
     Pinned &operator=(const Pinned &) = delete;
 };
 
+// Runs a reaction's body that its node's run flag keeps alive instead of a pin
+// (a removal meanwhile leaves it orphaned): the caller deletes an orphaned one
+// after a normal return, this on the way out of a panic.
+inline void run_unpinned(ReactionBody *body) {
+    try {
+        body->run();
+    } catch (...) {
+        body->leave_orphaned();
+        throw;
+    }
+}
+
 inline bool Runtime::enter_run(NodeKey key, ScopeKey &saved_owner) {
     Node *node = graph_.get(key);
     return node && enter_run(*node, key, saved_owner);

@@ -349,5 +349,66 @@ TEST_F(FlushTest, AFlushOfOneReactionEndsWhateverItsRunDoes) {
     }
 }
 
+// A reaction whose run disposes it: its closure lives until the run is over and
+// is destroyed once then, whether the run returns or panics, run alone or in a
+// drain with another reaction.
+TEST_F(FlushTest, AReactionDisposedByItsOwnRunIsDestroyedOnceAfterTheRun) {
+    struct Case {
+        const char *name;
+        bool alone;
+        bool panics;
+    };
+    for (const Case c : {Case{"alone, returns", true, false}, Case{"alone, panics", true, true},
+                         Case{"in a drain, returns", false, false}, Case{"in a drain, panics", false, true}}) {
+        // Counts destructions of the closure's copies that are still armed.
+        struct Probe {
+            int *destroyed;
+            bool armed = true;
+            Probe(int *d) : destroyed(d) {}
+            Probe(Probe &&o) noexcept : destroyed(o.destroyed) { o.armed = false; }
+            ~Probe() {
+                if (armed)
+                    ++*destroyed;
+            }
+        };
+        int destroyed = 0;
+        std::vector<std::string> log;
+        Scope inner = Scope::child();
+        Signal<int> s(0);
+        inner.enter([&] {
+            Effect e([s, &inner, &log, &destroyed, probe = Probe(&destroyed)] {
+                if (s.get() == 0)
+                    return;
+                inner.dispose();
+                // Still inside: the closure and what it holds are alive.
+                log.push_back("after dispose, destroyed " + std::to_string(*probe.destroyed));
+                if (s.get_untracked() == 2)
+                    zox_process::panic("run failed");
+            });
+        });
+        std::optional<Effect> other;
+        if (!c.alone)
+            other.emplace([s, &log] {
+                if (s.get() != 0)
+                    log.push_back("other ran");
+            });
+        EXPECT_EQ(destroyed, 0) << c.name;
+        s.set(c.panics ? 2 : 1);
+        if (c.panics) {
+            EXPECT_EQ(panic_message([] { flush_sync(); }), "run failed") << c.name;
+            recover_from_panic();
+        } else {
+            flush_sync();
+        }
+        EXPECT_EQ(destroyed, 1) << c.name;
+        EXPECT_NE(std::find(log.begin(), log.end(), "after dispose, destroyed 0"), log.end()) << c.name;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "other ran"), c.alone ? 0 : 1) << c.name;
+        EXPECT_FALSE(inner.is_alive()) << c.name;
+        s.set(3);
+        flush_sync();
+        EXPECT_EQ(destroyed, 1) << c.name;
+    }
+}
+
 } // namespace
 } // namespace zox_reactive::test
