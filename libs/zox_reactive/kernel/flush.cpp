@@ -276,7 +276,6 @@ void Runtime::flush_sync(Pass) {
         if (flush_.flushing)
             return Start::No;
         flush_.flushing = true;
-        flush_.round += 1;
         Queue &q = flush_.pending;
         if (q.drain_end != 0 || q.end() != 1)
             return Start::General;
@@ -284,12 +283,11 @@ void Runtime::flush_sync(Pass) {
         Node *node = graph_.get_made(key); // queued by marking: a key the runtime made
         if (!node || node->state() != NodeState::Dirty || (node->flags & (flag::kHasCleanups | flag::kOwnerGone)))
             return Start::General;
-        q.take_lone();
-        node->flags &= ~flag::kQueued;
-        node->set_state(NodeState::Clean);
         run.saved_owner = owners_.current;
         observers_.push_back(key);
         owners_.current = node->owner;
+        // After the stores that might alias it, so that the flags are stored once.
+        node->flags &= ~(flag::kQueued | flag::kState);
         graph_.begin_run(*node, ++next_run_stamp_);
         run.body = static_cast<ReactionBody *>(node->body);
         run.entered = true;
@@ -330,6 +328,9 @@ void Runtime::flush_sync(Pass) {
 }
 
 void Runtime::flush_rounds() {
+    // Only a flush that goes on past its lone run needs a round of its own: the
+    // run counters look at it from a round's second drain on.
+    flush_.round += 1;
     for (int round = 0; round < kMaxRounds; ++round) {
         drain_round();
         Next next = turn_end(round);

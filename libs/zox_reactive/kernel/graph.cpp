@@ -129,7 +129,7 @@ void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
         node.set_state(at);
         if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
             node.flags |= flag::kQueued;
-            queue.push({link.observer, node.version}, node, base_);
+            queue.push(link.observer, node, base_);
         }
         if (!(node.flags & flag::kDerived))
             return kNoLink;

@@ -5,6 +5,7 @@
 #include "zox_reactive/kernel/link.h"
 #include "zox_reactive/kernel/node.h"
 
+#include <bit>
 #include <cstdint>
 #include <source_location>
 #include <tuple>
@@ -30,12 +31,14 @@ public:
 
     // `base` is the node store. The order is looked at only from the second
     // entry of a wait on, so a lone push stays short.
-    void push(NodeKey key, const Node &node, const Node *base) {
+    void push(std::uint32_t index, const Node &node, const Node *base) {
         if (size_ != wait_start_)
             note_order(node, base);
         if (size_ == room_) [[unlikely]]
             grow();
-        keys[size_++] = key;
+        // The key as one word: built in a register and stored at once.
+        static_assert(std::endian::native == std::endian::little && sizeof(NodeKey) == 8);
+        keys[size_++] = std::bit_cast<NodeKey>(std::uint64_t(node.version) << 32 | index);
     }
     // Starts the next drain with what waits; false when nothing does (and the
     // list is emptied).
@@ -58,18 +61,18 @@ public:
         size_ = drain_begin = drain_next = drain_end = first_drain_end = wait_start_ = 0;
         in_order = true;
     }
-    // A lone entry taken by the flush before any drain: what it pushes while it
-    // runs is ordered as a drain's new entries are.
-    void take_lone() { wait_start_ = 1; }
-    // Back from the lone entry's run: true, with the list emptied, when it pushed
-    // nothing; otherwise the list is left as after a first drain of that entry.
+    // Back from the run of a lone entry the flush took before any drain: true,
+    // with the list emptied, when it pushed nothing; otherwise the list is left as
+    // after a first drain of that entry. (The lone entry stays the wait's first
+    // meanwhile, so what the run pushes is also compared with it: at worst the
+    // drain sorts what was in order.)
     bool finish_lone() {
         if (size_ == 1) {
-            size_ = wait_start_ = 0;
+            size_ = 0;
             return true;
         }
         drain_begin = 0;
-        drain_next = drain_end = first_drain_end = 1;
+        drain_next = drain_end = first_drain_end = wait_start_ = 1;
         in_order_of_drain = true;
         return false;
     }
@@ -224,7 +227,7 @@ public:
             node.set_state(level);
             if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
                 node.flags |= flag::kQueued;
-                queue.push({link.observer, node.version}, node, base_);
+                queue.push(link.observer, node, base_);
             }
         }
     }
