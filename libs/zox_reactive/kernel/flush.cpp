@@ -271,7 +271,7 @@ void Runtime::flush_sync(Pass) {
     Started run;
     NodeKey single;
     // Both accesses of the lone path run no user code and call nothing back:
-    // the check stands for the borrow.
+    // the check at the start stands for the borrow of both.
     Start start = unborrowed([&] {
         if (flush_.flushing)
             return Start::No;
@@ -300,8 +300,10 @@ void Runtime::flush_sync(Pass) {
         ReactionBody *body = run.body; // a queued reaction has its body
         run_unpinned(body);
         if (!body->orphaned()) [[likely]] {
-            // Not orphaned: its node is still there, at its index.
-            bool done = unborrowed([&] {
+            // Not orphaned: its node is still there, at its index. The run has
+            // returned, so whatever it borrowed it gave back: the runtime is free
+            // as it was when the flush began.
+            bool done = [&] {
                 Node &node = graph_.at(single.index);
                 graph_.end_run(node);
                 node.ran_at = clock_++;
@@ -313,7 +315,7 @@ void Runtime::flush_sync(Pass) {
                 flush_.flushing = false;
                 flush_.flush_scheduled = false;
                 return true;
-            });
+            }();
             if (done)
                 return;
         } else {
