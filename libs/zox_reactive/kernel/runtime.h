@@ -41,6 +41,7 @@ public:
     const NodeKey &back() const { return end_[-1]; }
     // The top, or the null key when the stack is empty.
     NodeKey top_or_null() const { return end_[-1]; }
+    NodeKey &top_or_guard() { return end_[-1]; }
     void push_back(NodeKey key) {
         if (end_ == room_) [[unlikely]]
             grow();
@@ -157,14 +158,15 @@ public:
         if (!observers_.empty())
             observers_.pop_back();
     }
-    // The same two around user code that a reaction's body calls from its run:
-    // the kernel started that run with the runtime free, so there is no borrow
-    // to check.
-    void push_untracked_in_run(Pass) { observers_.push_back(NodeKey::null()); }
-    void pop_observer_in_run(Pass) {
-        if (!observers_.empty())
-            observers_.pop_back();
-    }
+    // The same two around user code that a reaction's body calls from its own
+    // run. Nothing is pushed: the run's key on top is marked instead, its version
+    // made even (no live node has one), so that reads find no observer there,
+    // and unmarked after. The kernel started the run with the runtime free, so
+    // there is no borrow to check. Should the stack have emptied meanwhile (a
+    // recovery), the mark falls on the null key below its bottom, which records
+    // nothing either way.
+    void push_untracked_in_run(Pass) { observers_.top_or_guard().version &= ~1u; }
+    void pop_observer_in_run(Pass) { observers_.top_or_guard().version |= 1u; }
 
     // Owners.
     ScopeKey current_owner(Pass);
@@ -266,12 +268,14 @@ private:
         if (Node *o = graph_.get_made(observer))
             graph_.record_read(*o, observer.index, source, key.index);
     }
+    // A key on the stack names an observer: not null, and not marked untracked.
+    static bool observes(NodeKey key) { return !key.is_null() && (key.version & 1); }
     NodeKey innermost_run() const {
-        if (NodeKey top = observers_.top_or_null(); !top.is_null()) [[likely]]
+        if (NodeKey top = observers_.top_or_null(); observes(top)) [[likely]]
             return top;
         return innermost_run_below();
     }
-    NodeKey innermost_run_below() const; // under an untracked top
+    NodeKey innermost_run_below() const; // under an untracked top, or a marked one
     // Runs. enter_run makes the node's owner current and pushes it as observer,
     // false when it or its owner is gone.
     bool enter_run(NodeKey key, ScopeKey &saved_owner);
