@@ -15,8 +15,8 @@ std::uint32_t Graph::grow() {
     Link &link = links[i];
     Node &observer = nodes_[link.observer];
     Node &source = nodes_[link.source];
-    if (observer.cursor == i)
-        observer.cursor = link.prev_source;
+    if (observer.expect == i)
+        observer.expect = link.next_source;
     if (link.prev_source != kNoLink)
         links[link.prev_source].next_source = link.next_source;
     else
@@ -49,41 +49,38 @@ void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
     // have read it too, before that.
     bool maybe_read = source.read_stamp > run;
     source.read_stamp = run;
-    std::uint32_t next =
-        observer.cursor == kNoLink ? observer.sources.head : links[observer.cursor].next_source;
+    std::uint32_t next = observer.expect;
     if (next != kNoLink && links[next].source == s) {
         // The common case: the same sources in the same order as the last run.
         links[next].stamp = run;
-        observer.cursor = next;
+        observer.expect = links[next].next_source;
         return;
     }
-    if (maybe_read && observer.cursor != kNoLink) {
-        for (std::uint32_t i = observer.sources.head;; i = links[i].next_source) {
+    if (maybe_read) {
+        // The links before the expected one are this run's reads so far.
+        for (std::uint32_t i = observer.sources.head; i != next; i = links[i].next_source)
             if (links[i].source == s)
                 return;
-            if (i == observer.cursor)
-                break;
-        }
     }
-    // A new link, placed after the ones this run confirmed; a stale link to the
-    // same source further on goes when the run ends.
+    // A new link, placed before the expected one; a stale link to the same
+    // source further on goes when the run ends.
+    std::uint32_t prev = next != kNoLink ? links[next].prev_source : observer.sources.tail;
     std::uint32_t i = links.allocate();
     shape += 1;
     Link &link = links[i];
     link.source = s;
     link.observer = o;
     link.stamp = run;
-    link.prev_source = observer.cursor;
+    link.prev_source = prev;
     link.next_source = next;
-    if (observer.cursor != kNoLink)
-        links[observer.cursor].next_source = i;
+    if (prev != kNoLink)
+        links[prev].next_source = i;
     else
         observer.sources.head = i;
     if (next != kNoLink)
         links[next].prev_source = i;
     else
         observer.sources.tail = i;
-    observer.cursor = i;
     link.prev_observer = source.observers.tail;
     link.next_observer = kNoLink;
     if (source.observers.tail != kNoLink)
@@ -94,8 +91,8 @@ void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
 }
 
 void Graph::trim_sources(Node &node) {
-    std::uint32_t i = node.cursor == kNoLink ? node.sources.head : links[node.cursor].next_source;
-    while (i != kNoLink) {
+    // Each unlink moves the expected link on, to null at the end.
+    for (std::uint32_t i = node.expect; i != kNoLink;) {
         std::uint32_t next = links[i].next_source;
         unlink(i);
         i = next;

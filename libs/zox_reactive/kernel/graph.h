@@ -137,7 +137,7 @@ public:
         std::uint32_t version = node.version + 1;
         node.version = version;
         node.flags = flags;
-        node.cursor = kNoLink;
+        node.expect = kNoLink;
         node.depth = depth;
         node.changed_at = 0;
         node.ran_at = 0;
@@ -171,22 +171,24 @@ public:
     void begin_run(std::uint32_t node, std::uint64_t stamp) { begin_run(nodes_[node], stamp); }
     void begin_run(Node &n, std::uint64_t stamp) {
         n.run_stamp = stamp;
-        n.cursor = kNoLink;
+        n.expect = n.sources.head;
         n.flags |= flag::kRunning;
     }
     void record_read(std::uint32_t observer, std::uint32_t source) {
         record_read(nodes_[observer], observer, nodes_[source], source);
     }
     void record_read(Node &o, std::uint32_t observer, Node &s, std::uint32_t source) {
-        if (s.read_stamp == o.run_stamp)
-            return; // read already in this run
         // The common case: the same sources in the same order as the last run.
-        std::uint32_t next = o.cursor == kNoLink ? o.sources.head : links[o.cursor].next_source;
-        if (next != kNoLink && links[next].source == source && s.read_stamp < o.run_stamp) {
-            s.read_stamp = o.run_stamp;
-            links[next].stamp = o.run_stamp;
-            o.cursor = next;
-            return;
+        // A source this run or a run nested in it read already takes the long way.
+        std::uint32_t next = o.expect;
+        if (next != kNoLink) [[likely]] {
+            Link &link = links[next];
+            if (link.source == source && s.read_stamp < o.run_stamp) [[likely]] {
+                s.read_stamp = o.run_stamp;
+                link.stamp = o.run_stamp;
+                o.expect = link.next_source;
+                return;
+            }
         }
         record_new_read(observer, source);
     }
@@ -196,10 +198,9 @@ public:
         n.flags &= ~flag::kRunning;
     }
     // The links part of end_run: the caller clears kRunning with its own flags.
+    // Afterwards the node expects nothing.
     void end_reads(Node &n) {
-        // The cursor is null or one of the node's links, so links follow it
-        // exactly when it is not the tail: no look-up of the link.
-        if (n.cursor != n.sources.tail)
+        if (n.expect != kNoLink)
             trim_sources(n);
     }
     // Whether the link still joins these two nodes (after user code ran).
@@ -258,7 +259,7 @@ private:
     void record_new_read(std::uint32_t observer, std::uint32_t source);
     // Marking from the observer link `first` of a source on, through derived values.
     void mark_from(std::uint32_t first, NodeState level, Queue &queue);
-    // Drops the links after the cursor: sources the run did not read again.
+    // Drops the expected link and the ones after it: sources the run did not read again.
     void trim_sources(Node &node);
     void unlink(std::uint32_t link);
 

@@ -47,7 +47,9 @@ struct alignas(64) Node {
     std::uint32_t flags = 0;
     LinkList sources; // read during the last run, each once, in read order
     LinkList observers;
-    std::uint32_t cursor = kNoLink; // the last source link the run under way read again
+    // The source link the run under way expects to read next: the links before
+    // it were read again or added by this run, it and the ones after not yet.
+    std::uint32_t expect = kNoLink;
     std::uint32_t depth = 0;
     std::uint64_t changed_at = 0;
     std::uint64_t ran_at = 0;

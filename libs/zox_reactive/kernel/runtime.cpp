@@ -158,7 +158,7 @@ std::vector<NodeKey> Runtime::owned_nodes(ScopeKey key) const {
 NodeKey Runtime::innermost_run_below() const {
     for (const NodeKey *it = observers_.end(); it != observers_.begin();)
         if (!(--it)->is_null())
-            return *it;
+            return {it->index, it->version | 1}; // a marked run is still the run
     return NodeKey::null();
 }
 
@@ -346,7 +346,7 @@ std::vector<std::source_location> Runtime::disposed_write_sites(Pass) {
 
 std::optional<NodeKey> Runtime::active_run(Pass) {
     return locked([&]() -> std::optional<NodeKey> {
-        if (observers_.empty() || observers_.back().is_null())
+        if (observers_.empty() || !observes(observers_.back()))
             return std::nullopt;
         return observers_.back();
     });
@@ -763,8 +763,8 @@ void Runtime::recover_from_panic(Pass) {
         q.clear();
         // Runs cut short keep what they read before the panic, as if they had ended there.
         for (NodeKey key : observers_)
-            if (Node *node = graph_.get(key); node && (node->flags & flag::kRunning))
-                graph_.end_run(key.index);
+            if (Node *node = graph_.get({key.index, key.version | 1}); node && (node->flags & flag::kRunning))
+                graph_.end_run(key.index); // a run marked untracked included
         observers_.clear();
         owners_.current = owners_.root;
     });

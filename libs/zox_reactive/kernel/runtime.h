@@ -27,17 +27,21 @@ namespace zox_reactive::kernel {
 std::string format_site(const std::source_location &site);
 
 // The observer stack: a vector whose growth stays out of line, so that a push
-// on the hot paths keeps few registers.
+// on the hot paths keeps few registers. A null key sits below its bottom, so
+// that the top is read without asking whether there is one.
 class KeyStack {
 public:
-    KeyStack() = default;
+    KeyStack() { allocate(64, 0); }
     KeyStack(const KeyStack &) = delete;
     KeyStack &operator=(const KeyStack &) = delete;
-    ~KeyStack() { delete[] begin_; }
+    ~KeyStack() { delete[] (begin_ - 1); }
 
     bool empty() const { return begin_ == end_; }
     NodeKey &back() { return end_[-1]; }
     const NodeKey &back() const { return end_[-1]; }
+    // The top, or the null key when the stack is empty.
+    NodeKey top_or_null() const { return end_[-1]; }
+    NodeKey &top_or_guard() { return end_[-1]; }
     void push_back(NodeKey key) {
         if (end_ == room_) [[unlikely]]
             grow();
@@ -51,14 +55,19 @@ public:
 private:
     [[gnu::noinline]] void grow() {
         std::size_t size = std::size_t(end_ - begin_);
-        std::size_t room = size == 0 ? 64 : size * 2;
-        NodeKey *grown = new NodeKey[room];
+        NodeKey *old = begin_;
+        allocate(size * 2, size);
         for (std::size_t i = 0; i < size; ++i)
-            grown[i] = begin_[i];
-        delete[] begin_;
-        begin_ = grown;
-        end_ = grown + size;
-        room_ = grown + room;
+            begin_[i] = old[i];
+        delete[] (old - 1);
+    }
+    // Room for `room` keys after the null one; `size` of them in use.
+    void allocate(std::size_t room, std::size_t size) {
+        NodeKey *block = new NodeKey[room + 1];
+        block[0] = NodeKey::null();
+        begin_ = block + 1;
+        end_ = begin_ + size;
+        room_ = begin_ + room;
     }
 
     NodeKey *begin_ = nullptr;
@@ -90,7 +99,7 @@ public:
 
     // Reading: brings a derived value up to date, records the read when `track`,
     // and gives the value cell (null when the node is gone).
-    ValueCell *read(Pass pass, NodeKey key, bool track) {
+    ValueCell *read(Pass pass, const NodeKey &key, bool track) {
         // Runs no user code and calls nothing back: the check alone stands for
         // the borrow.
         check_unborrowed();
@@ -149,14 +158,15 @@ public:
         if (!observers_.empty())
             observers_.pop_back();
     }
-    // The same two around user code that a reaction's body calls from its run:
-    // the kernel started that run with the runtime free, so there is no borrow
-    // to check.
-    void push_untracked_in_run(Pass) { observers_.push_back(NodeKey::null()); }
-    void pop_observer_in_run(Pass) {
-        if (!observers_.empty())
-            observers_.pop_back();
-    }
+    // The same two around user code that a reaction's body calls from its own
+    // run. Nothing is pushed: the run's key on top is marked instead, its version
+    // made even (no live node has one), so that reads find no observer there,
+    // and unmarked after. The kernel started the run with the runtime free, so
+    // there is no borrow to check. Should the stack have emptied meanwhile (a
+    // recovery), the mark falls on the null key below its bottom, which records
+    // nothing either way.
+    void push_untracked_in_run(Pass) { observers_.top_or_guard().version &= ~1u; }
+    void pop_observer_in_run(Pass) { observers_.top_or_guard().version |= 1u; }
 
     // Owners.
     ScopeKey current_owner(Pass);
@@ -241,9 +251,7 @@ private:
     // The rest of read_derived, out of its usual path.
     [[gnu::noinline]] ValueCell *read_derived_rest(NodeKey key, Node &found, bool track);
     void record_read(NodeKey key) {
-        if (observers_.empty())
-            return;
-        NodeKey observer = observers_.back();
+        NodeKey observer = observers_.top_or_null();
         if (observer == key || observer.is_null())
             return;
         if (!graph_.get(observer) || !graph_.get(key))
@@ -253,21 +261,21 @@ private:
     // The same, for a source the caller has looked up: a signal or a derived
     // value that is up to date or just computed, so never the run on top (a
     // derived value reading itself while it computes is not up to date).
-    void record_read_of(NodeKey key, Node &source) {
-        if (observers_.empty())
-            return;
-        NodeKey observer = observers_.back();
+    void record_read_of(const NodeKey &key, Node &source) {
+        NodeKey observer = observers_.top_or_null();
         if (observer.is_null())
             return;
         if (Node *o = graph_.get_made(observer))
             graph_.record_read(*o, observer.index, source, key.index);
     }
+    // A key on the stack names an observer: not null, and not marked untracked.
+    static bool observes(NodeKey key) { return !key.is_null() && (key.version & 1); }
     NodeKey innermost_run() const {
-        if (!observers_.empty() && !observers_.back().is_null()) [[likely]]
-            return observers_.back();
+        if (NodeKey top = observers_.top_or_null(); observes(top)) [[likely]]
+            return top;
         return innermost_run_below();
     }
-    NodeKey innermost_run_below() const; // under an untracked top
+    NodeKey innermost_run_below() const; // under an untracked top, or a marked one
     // Runs. enter_run makes the node's owner current and pushes it as observer,
     // false when it or its owner is gone.
     bool enter_run(NodeKey key, ScopeKey &saved_owner);

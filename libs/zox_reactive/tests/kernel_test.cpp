@@ -42,6 +42,88 @@ TEST_F(KernelTest, EachSourceIsRecordedOnceAndSelfReadsRecordNothing) {
     EXPECT_EQ(observer_count(a.key()), 1u);
 }
 
+// A run that reads other sources than the last one, or in another order, ends
+// with exactly what it read, once each, in its order; the links it stopped
+// reading are gone on both sides.
+TEST_F(KernelTest, ARunEndsWithTheSourcesItReadInItsOrder) {
+    constexpr int kMemo = 4;    // a derived value reading sources 1 and 0
+    constexpr int kDispose = 5; // disposes source 1, the one the run expects next
+    struct Case {
+        const char *name;
+        std::vector<int> steps;
+        std::vector<int> recorded;
+    };
+    const Case cases[] = {
+        {"the same", {0, 1, 2}, {0, 1, 2}},
+        {"reversed", {2, 1, 0}, {2, 1, 0}},
+        {"one dropped", {0, 2}, {0, 2}},
+        {"one added", {0, 3, 1, 2}, {0, 3, 1, 2}},
+        {"read again", {0, 1, 0, 2, 1, 2}, {0, 1, 2}},
+        {"a nested run reads what comes next", {0, kMemo, 1, 2}, {0, kMemo, 1, 2}},
+        {"read again after a nested run read it", {0, kMemo, 0}, {0, kMemo}},
+        {"the expected source goes", {0, kDispose, 2}, {0, 2}},
+        {"none", {}, {}},
+    };
+    for (const Case &c : cases) {
+        Scope owner = Scope::child();
+        owner.enter([&] {
+            Signal<int> trigger(0);
+            std::vector<Scope> scopes;
+            std::vector<Signal<int>> s;
+            for (int k = 0; k < 4; ++k) {
+                scopes.push_back(Scope::child());
+                s.push_back(Signal<int>::new_in(scopes.back(), 0));
+            }
+            Memo<int> memo([&] { return s[1].get() + s[0].get(); });
+            const std::vector<int> first{0, 1, 2};
+            const std::vector<int> *steps = &first;
+            int runs = 0;
+            Effect e([&] {
+                ++runs;
+                trigger.get();
+                for (int k : *steps) {
+                    if (k == kDispose)
+                        scopes[1].dispose();
+                    else if (k == kMemo)
+                        memo.get();
+                    else
+                        s[std::size_t(k)].get();
+                }
+            });
+            steps = &c.steps;
+            trigger.set(1);
+            flush_sync();
+            std::vector<NodeKey> expected{trigger.key()};
+            for (int k : c.recorded)
+                expected.push_back(k == kMemo ? memo.key() : s[std::size_t(k)].key());
+            EXPECT_EQ(sources_of(e.key()), expected) << c.name;
+            for (int k = 0; k < 4; ++k) {
+                bool kept = std::find(c.recorded.begin(), c.recorded.end(), k) != c.recorded.end();
+                // The derived value reads sources 0 and 1 itself, while it lives.
+                std::size_t by_memo =
+                    (k == 0 || k == 1) && std::find(c.steps.begin(), c.steps.end(), kMemo) != c.steps.end();
+                if (s[std::size_t(k)].is_alive()) {
+                    EXPECT_EQ(observer_count(s[std::size_t(k)].key()), std::size_t(kept) + by_memo)
+                        << c.name << " source " << k;
+                }
+            }
+            // Only what it read now runs it again.
+            for (int k = 0; k < 4; ++k) {
+                if (!s[std::size_t(k)].is_alive())
+                    continue;
+                int before = runs;
+                s[std::size_t(k)].set(k + 10);
+                flush_sync();
+                bool kept = std::find(c.recorded.begin(), c.recorded.end(), k) != c.recorded.end() ||
+                            ((k == 0 || k == 1) &&
+                             std::find(c.recorded.begin(), c.recorded.end(), kMemo) != c.recorded.end());
+                EXPECT_EQ(runs, before + int(kept)) << c.name << " source " << k;
+            }
+        });
+        owner.dispose();
+    }
+}
+
 TEST_F(KernelTest, ADerivedValueReadingItselfWhileItComputesRecordsNoEdgeToItself) {
     Signal<int> s(1);
     Memo<int> total;

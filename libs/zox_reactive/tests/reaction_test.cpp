@@ -31,6 +31,55 @@ TEST_F(ReactionTest, BindingAppliesOnlyChangedValuesAndAppliesUntracked) {
     EXPECT_EQ(applied, (std::vector<int>{0, 1}));
 }
 
+// Inside a binding's apply and a watch's callback no run is under way for reads:
+// a derived value computed there records its own source, not the reaction; a
+// reaction created there tracks its own reads; the reaction's next run tracks again.
+TEST_F(ReactionTest, UserCodeOfAReactionsRunRecordsNothingForItButRunsStartedThereTrack) {
+    struct Case {
+        const char *name;
+        bool watch;
+    };
+    for (const Case &c : {Case{"binding", false}, Case{"watch", true}}) {
+        Signal<int> source(0), read_inside(0), memo_source(0), inner_source(0);
+        Memo<int> memo([&] { return memo_source.get() + 1; });
+        int outer_runs = 0, inner_runs = 0;
+        bool saw_a_run = false;
+        std::optional<Effect> inner;
+        auto user_code = [&](const int &) {
+            ++outer_runs;
+            saw_a_run |= active_run().has_value();
+            read_inside.get();
+            memo.get();
+            if (!inner)
+                inner = Effect([&] {
+                    inner_source.get();
+                    ++inner_runs;
+                });
+            read_inside.get(); // after a run started here, still nothing recorded
+        };
+        Effect outer = c.watch ? watch([&] { return source.get(); }, user_code)
+                               : bind([&] { return source.get(); }, user_code);
+        source.set(1);
+        flush_sync();
+        int runs = outer_runs;
+        EXPECT_FALSE(saw_a_run) << c.name;
+        for (Signal<int> s : {read_inside, memo_source}) {
+            s.set(s.get_untracked() + 1);
+            flush_sync();
+        }
+        EXPECT_EQ(outer_runs, runs) << c.name;
+        EXPECT_EQ(memo.get_untracked(), 2) << c.name; // the memo followed its own source
+        inner_source.set(1);
+        flush_sync();
+        EXPECT_EQ(inner_runs, 2) << c.name;
+        source.set(2);
+        flush_sync();
+        EXPECT_EQ(outer_runs, runs + 1) << c.name;
+        EXPECT_FALSE(active_run().has_value()) << c.name;
+        EXPECT_TRUE(outer.is_alive()) << c.name;
+    }
+}
+
 TEST_F(ReactionTest, SeededBindingSkipsAFirstValueEqualToTheSeed) {
     struct Case {
         int seed;
