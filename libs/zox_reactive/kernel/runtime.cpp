@@ -6,6 +6,7 @@
 #include "zox_process/core/borrow_cell.h"
 #include "zox_process/core/panic.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -598,10 +599,16 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                 // The link is alive, so its source is: no version to check.
                 Node &source = graph_.at(link.source);
                 std::uint32_t flags = source.flags;
-                if ((flags & flag::kDerived) && (flags & (flag::kState | flag::kStale))) {
-                    // Down to the source, whose frame this step looks at at once:
-                    // it is derived and waits for a refresh.
-                    NodeKey down{link.source, source.version};
+                // Derived and waiting for a refresh, in one test (the state bits
+                // and kStale sit below kDerived).
+                static_assert((flag::kState | flag::kStale) < flag::kDerived);
+                if ((flags & (flag::kDerived | flag::kState | flag::kStale)) > flag::kDerived) {
+                    // Down to the source, whose frame this step looks at at once.
+                    // The key as one word, stored twice (two halves each would
+                    // go through a vector register).
+                    static_assert(std::endian::native == std::endian::little);
+                    NodeKey down = std::bit_cast<NodeKey>(std::uint64_t(link.source) |
+                                                          std::uint64_t(source.version) << 32);
                     f->link = i;
                     f->source = down;
                     // Only its key: the step looks at the new frame at once and
@@ -612,11 +619,14 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                     f = &settle_frames_[at];
                     f->key = down;
                     node = &source;
-                    // Still computing further down the stack: refreshing it now
-                    // would start the same computation again, without end.
-                    if (flags & flag::kRunning)
-                        goto cycle;
-                    if ((flags & flag::kStale) || NodeState(flags & flag::kState) == NodeState::Dirty) {
+                    // The usual case, a value to check, in one test: neither
+                    // running, nor stale, nor dirty (Dirty is the state's high bit).
+                    static_assert(std::uint32_t(NodeState::Dirty) == 2 && std::uint32_t(NodeState::Check) == 1);
+                    if (flags & (flag::kRunning | flag::kStale | std::uint32_t(NodeState::Dirty))) [[unlikely]] {
+                        // Still computing further down the stack: refreshing it now
+                        // would start the same computation again, without end.
+                        if (flags & flag::kRunning)
+                            goto cycle;
                         frames_top_ = at;
                         goto compute;
                     }
@@ -645,7 +655,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
             }
         compute:
             // The frame is popped but not overwritten: its key is still there.
-            NodeKey key = settle_frames_[at].key;
+            NodeKey key = f->key;
             if ((node->flags & (flag::kPlainCommit | flag::kHasCleanups | flag::kOwnerGone)) ==
                 flag::kPlainCommit) [[likely]] {
                 // As enter_run does, taking over the observer entry and owner of
