@@ -483,7 +483,6 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         MemoBody *body = nullptr; // pinned while set
         NodeKey key;
         ScopeKey saved;
-        bool entered = false;
     } computing;
     struct Unpin {
         MemoBody *&body;
@@ -670,10 +669,12 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                 }
                 owners_.current = node->owner;
                 graph_.begin_run(*node, ++next_run_stamp_);
-                computing.entered = true;
+                computing.key = key;
+                computing.body = static_cast<MemoBody *>(node->body);
+                computing.body->pin();
+                goto plain_entered;
             } else if ((node->flags & (flag::kPlainCommit | flag::kHasCleanups)) == flag::kPlainCommit) {
                 drop_top(); // made under a gone owner: no computation, it read nothing
-                computing.entered = false;
                 graph_.clear_sources(key.index);
             } else {
                 drop_top();
@@ -690,27 +691,69 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         release();
         return answer;
 
-    plain: {
+    plain_entered: {
+        // The usual case of the one below: the computation entered.
         release();
-        bool produced = computing.entered && computing.body->compute();
+        bool produced = computing.body->compute();
         retake();
         // The commit runs no user code: the node found stays valid.
         Node *node = graph_.get_made(computing.key);
-        std::uint32_t running = 0; // cleared with the store's own flags
-        if (computing.entered) {
-            top_pending = true; // the entry and owner go with the next step
-            if (node)
-                graph_.end_reads(*node);
-            running = flag::kRunning;
-        }
+        top_pending = true; // the entry and owner go with the next step
         MemoBody::Commit result;
-        if (node && produced)
-            result = commit_plain(computing.body, node->value);
-        store_commit(node, result, dead, running);
+        MemoBody *body = computing.body;
+        if (node) [[likely]] {
+            graph_.end_reads(*node);
+            if (produced)
+                result = commit_plain(body, node->value);
+            store_commit(node, result, dead, flag::kRunning);
+            // Its node is there, so the body is not orphaned: nothing to delete.
+            body->unpin_kept();
+        } else {
+            finished = body;
+            leftovers = true;
+        }
+        computing.body = nullptr;
         if (result.replacement) [[unlikely]]
             leftovers = true; // it or the cell it replaced joined `dead`
+        computed = computing.key;
+        computed_node = node;
+        // The climb's usual step, taken here: the frame below waits for this
+        // node (no link made or dropped), which changed, and its own node
+        // computes the same way; it takes over the observer entry and owner.
+        if (node && frames_top_ > base) [[likely]] {
+            std::size_t at = frames_top_ - 1;
+            SettleFrame *f = &settle_frames_[at];
+            if (f->source.index == computed.index && graph_.shape == shape && at != scan_only) {
+                Node *next = &graph_.at(f->key.index);
+                if (node->changed_at > next->ran_at &&
+                    (next->flags & (flag::kPlainCommit | flag::kHasCleanups | flag::kOwnerGone)) ==
+                        flag::kPlainCommit &&
+                    !observers_.empty()) [[likely]] {
+                    frames_top_ = at;
+                    // Copied as one word: two halves would be joined in a vector
+                    // register, and the loads of a half that follow soon would
+                    // wait for it.
+                    NodeKey key = std::bit_cast<NodeKey>(std::bit_cast<std::uint64_t>(f->key));
+                    observers_.back() = key;
+                    owners_.current = next->owner;
+                    graph_.begin_run(*next, ++next_run_stamp_);
+                    computing.key = key;
+                    computing.body = static_cast<MemoBody *>(next->body);
+                    computing.body->pin();
+                    goto plain_entered;
+                }
+            }
+        }
+        continue;
+    }
+    plain: {
+        // Made under a gone owner: set clean without a computation.
+        release();
+        retake();
+        Node *node = graph_.get_made(computing.key);
+        MemoBody::Commit result;
+        store_commit(node, result, dead);
         MemoBody *body = std::exchange(computing.body, nullptr);
-        // Its node is there, so the body is not orphaned: nothing to delete.
         if (node) [[likely]] {
             body->unpin_kept();
         } else {
