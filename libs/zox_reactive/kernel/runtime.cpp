@@ -723,9 +723,9 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         if (node && frames_top_ > base) [[likely]] {
             std::size_t at = frames_top_ - 1;
             SettleFrame *f = &settle_frames_[at];
-            if (f->source.index == computed.index && graph_.shape == shape && at != scan_only) {
+            if (f->source.index == computed.index && graph_.shape == shape) [[likely]] {
                 Node *next = &graph_.at(f->key.index);
-                if (node->changed_at > next->ran_at &&
+                if (at != scan_only && node->changed_at > next->ran_at &&
                     (next->flags & (flag::kPlainCommit | flag::kHasCleanups | flag::kOwnerGone)) ==
                         flag::kPlainCommit &&
                     !observers_.empty()) [[likely]] {
