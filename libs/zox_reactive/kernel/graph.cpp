@@ -113,6 +113,19 @@ void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
     // Depth first from a stack of links. Off the stack, the last observer a
     // derived value passes "check" on to would be popped next anyway: it is
     // taken at once, so a chain is walked without touching the stack.
+    //
+    // The reader of the entry on top, when an entry for the same reader may be
+    // left out (the top is taken right before it would be, and does all it
+    // would: the reader is not running, so the link makes no difference);
+    // kNoNode otherwise. Kept here, so that a sibling is checked in one compare.
+    std::uint32_t skip = kNoNode;
+    auto top_reader = [&] {
+        if (mark_work_.empty())
+            return kNoNode;
+        const auto &[top, top_level] = mark_work_.back();
+        std::uint32_t reader = links[top].observer;
+        return top_level == NodeState::Check && !(base_[reader].flags & flag::kRunning) ? reader : kNoNode;
+    };
     auto reach = [&](std::uint32_t i, NodeState at, bool from_stack) __attribute__((always_inline))
                      ->std::uint32_t {
         const Link &link = links[i];
@@ -132,18 +145,12 @@ void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
             return kNoLink;
         std::uint32_t last = from_stack ? node.observers.tail : kNoLink;
         for (std::uint32_t j = node.observers.head; j != last; j = links[j].next_observer) {
-            // The same reader as the entry on top, and not running (so the link
-            // makes no difference): the top is taken right before this one
-            // would be, and does all it would. Derived values read by one
-            // reader (a diamond) leave one entry, not one each.
-            if (!mark_work_.empty()) {
-                const auto &[top, top_level] = mark_work_.back();
-                std::uint32_t reader = links[j].observer;
-                if (top_level == NodeState::Check && links[top].observer == reader &&
-                    !(base_[reader].flags & flag::kRunning))
-                    continue;
-            }
+            // Derived values read by one reader (a diamond) leave one entry, not one each.
+            std::uint32_t reader = links[j].observer;
+            if (reader == skip)
+                continue;
             mark_work_.emplace_back(j, NodeState::Check);
+            skip = (base_[reader].flags & flag::kRunning) ? kNoNode : reader;
         }
         return last;
     };
@@ -152,6 +159,7 @@ void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
     while (!mark_work_.empty()) {
         auto [i, at] = mark_work_.back();
         mark_work_.pop_back();
+        skip = top_reader();
         for (std::uint32_t j = reach(i, at, true); j != kNoLink;)
             j = reach(j, NodeState::Check, true);
     }

@@ -6,6 +6,7 @@
 #include "zox_process/core/borrow_cell.h"
 #include "zox_process/core/panic.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -482,7 +483,6 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         MemoBody *body = nullptr; // pinned while set
         NodeKey key;
         ScopeKey saved;
-        bool entered = false;
     } computing;
     struct Unpin {
         MemoBody *&body;
@@ -598,10 +598,16 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                 // The link is alive, so its source is: no version to check.
                 Node &source = graph_.at(link.source);
                 std::uint32_t flags = source.flags;
-                if ((flags & flag::kDerived) && (flags & (flag::kState | flag::kStale))) {
-                    // Down to the source, whose frame this step looks at at once:
-                    // it is derived and waits for a refresh.
-                    NodeKey down{link.source, source.version};
+                // Derived and waiting for a refresh, in one test (the state bits
+                // and kStale sit below kDerived).
+                static_assert((flag::kState | flag::kStale) < flag::kDerived);
+                if ((flags & (flag::kDerived | flag::kState | flag::kStale)) > flag::kDerived) {
+                    // Down to the source, whose frame this step looks at at once.
+                    // The key as one word, stored twice (two halves each would
+                    // go through a vector register).
+                    static_assert(std::endian::native == std::endian::little);
+                    NodeKey down = std::bit_cast<NodeKey>(std::uint64_t(link.source) |
+                                                          std::uint64_t(source.version) << 32);
                     f->link = i;
                     f->source = down;
                     // Only its key: the step looks at the new frame at once and
@@ -612,11 +618,14 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                     f = &settle_frames_[at];
                     f->key = down;
                     node = &source;
-                    // Still computing further down the stack: refreshing it now
-                    // would start the same computation again, without end.
-                    if (flags & flag::kRunning)
-                        goto cycle;
-                    if ((flags & flag::kStale) || NodeState(flags & flag::kState) == NodeState::Dirty) {
+                    // The usual case, a value to check, in one test: neither
+                    // running, nor stale, nor dirty (Dirty is the state's high bit).
+                    static_assert(std::uint32_t(NodeState::Dirty) == 2 && std::uint32_t(NodeState::Check) == 1);
+                    if (flags & (flag::kRunning | flag::kStale | std::uint32_t(NodeState::Dirty))) [[unlikely]] {
+                        // Still computing further down the stack: refreshing it now
+                        // would start the same computation again, without end.
+                        if (flags & flag::kRunning)
+                            goto cycle;
                         frames_top_ = at;
                         goto compute;
                     }
@@ -645,7 +654,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
             }
         compute:
             // The frame is popped but not overwritten: its key is still there.
-            NodeKey key = settle_frames_[at].key;
+            NodeKey key = f->key;
             if ((node->flags & (flag::kPlainCommit | flag::kHasCleanups | flag::kOwnerGone)) ==
                 flag::kPlainCommit) [[likely]] {
                 // As enter_run does, taking over the observer entry and owner of
@@ -660,10 +669,12 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                 }
                 owners_.current = node->owner;
                 graph_.begin_run(*node, ++next_run_stamp_);
-                computing.entered = true;
+                computing.key = key;
+                computing.body = static_cast<MemoBody *>(node->body);
+                computing.body->pin();
+                goto plain_entered;
             } else if ((node->flags & (flag::kPlainCommit | flag::kHasCleanups)) == flag::kPlainCommit) {
                 drop_top(); // made under a gone owner: no computation, it read nothing
-                computing.entered = false;
                 graph_.clear_sources(key.index);
             } else {
                 drop_top();
@@ -680,27 +691,69 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         release();
         return answer;
 
-    plain: {
+    plain_entered: {
+        // The usual case of the one below: the computation entered.
         release();
-        bool produced = computing.entered && computing.body->compute();
+        bool produced = computing.body->compute();
         retake();
         // The commit runs no user code: the node found stays valid.
         Node *node = graph_.get_made(computing.key);
-        std::uint32_t running = 0; // cleared with the store's own flags
-        if (computing.entered) {
-            top_pending = true; // the entry and owner go with the next step
-            if (node)
-                graph_.end_reads(*node);
-            running = flag::kRunning;
-        }
+        top_pending = true; // the entry and owner go with the next step
         MemoBody::Commit result;
-        if (node && produced)
-            result = commit_plain(computing.body, node->value);
-        store_commit(node, result, dead, running);
+        MemoBody *body = computing.body;
+        if (node) [[likely]] {
+            graph_.end_reads(*node);
+            if (produced)
+                result = commit_plain(body, node->value);
+            store_commit(node, result, dead, flag::kRunning);
+            // Its node is there, so the body is not orphaned: nothing to delete.
+            body->unpin_kept();
+        } else {
+            finished = body;
+            leftovers = true;
+        }
+        computing.body = nullptr;
         if (result.replacement) [[unlikely]]
             leftovers = true; // it or the cell it replaced joined `dead`
+        computed = computing.key;
+        computed_node = node;
+        // The climb's usual step, taken here: the frame below waits for this
+        // node (no link made or dropped), which changed, and its own node
+        // computes the same way; it takes over the observer entry and owner.
+        if (node && frames_top_ > base) [[likely]] {
+            std::size_t at = frames_top_ - 1;
+            SettleFrame *f = &settle_frames_[at];
+            if (f->source.index == computed.index && graph_.shape == shape) [[likely]] {
+                Node *next = &graph_.at(f->key.index);
+                if (at != scan_only && node->changed_at > next->ran_at &&
+                    (next->flags & (flag::kPlainCommit | flag::kHasCleanups | flag::kOwnerGone)) ==
+                        flag::kPlainCommit &&
+                    !observers_.empty()) [[likely]] {
+                    frames_top_ = at;
+                    // Copied as one word: two halves would be joined in a vector
+                    // register, and the loads of a half that follow soon would
+                    // wait for it.
+                    NodeKey key = std::bit_cast<NodeKey>(std::bit_cast<std::uint64_t>(f->key));
+                    observers_.back() = key;
+                    owners_.current = next->owner;
+                    graph_.begin_run(*next, ++next_run_stamp_);
+                    computing.key = key;
+                    computing.body = static_cast<MemoBody *>(next->body);
+                    computing.body->pin();
+                    goto plain_entered;
+                }
+            }
+        }
+        continue;
+    }
+    plain: {
+        // Made under a gone owner: set clean without a computation.
+        release();
+        retake();
+        Node *node = graph_.get_made(computing.key);
+        MemoBody::Commit result;
+        store_commit(node, result, dead);
         MemoBody *body = std::exchange(computing.body, nullptr);
-        // Its node is there, so the body is not orphaned: nothing to delete.
         if (node) [[likely]] {
             body->unpin_kept();
         } else {
