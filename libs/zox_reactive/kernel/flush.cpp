@@ -118,7 +118,7 @@ void Runtime::count_first_drain() {
                     if (q.drain_begin != 0 && q.drain_begin == q.first_drain_end)
                         count_first_drain();
                 }
-                NodeKey key = q.keys[q.drain_next++];
+                NodeKey key = key_of_word<NodeKey>(q.word_at(q.drain_next++));
                 Node *node = graph_.get_made(key); // queued by marking: a key the runtime made
                 if (!node)
                     continue;
@@ -148,7 +148,7 @@ void Runtime::count_first_drain() {
                     // The usual run: nothing to clean up, the owner alive.
                     node->set_state(NodeState::Clean);
                     if (top_pending && !observers_.empty()) {
-                        observers_.back() = key;
+                        observers_.set_back(key);
                         run.saved_owner = finishing_owner;
                     } else {
                         drop_top();
@@ -279,12 +279,13 @@ void Runtime::flush_sync(Pass) {
         Queue &q = flush_.pending;
         if (q.drain_end != 0 || q.end() != 1)
             return Start::General;
-        NodeKey key = q.keys[0];
+        std::uint64_t word = q.word_at(0);
+        NodeKey key = key_of_word<NodeKey>(word);
         Node *node = graph_.get_made(key); // queued by marking: a key the runtime made
         if (!node || node->state() != NodeState::Dirty || (node->flags & (flag::kHasCleanups | flag::kOwnerGone)))
             return Start::General;
         run.saved_owner = owners_.current;
-        observers_.push_back(key);
+        observers_.push_word(word);
         owners_.current = node->owner;
         // After the stores that might alias it, so that the flags are stored once.
         node->flags &= ~(flag::kQueued | flag::kState);

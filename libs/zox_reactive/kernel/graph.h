@@ -36,9 +36,8 @@ public:
             note_order(node, base);
         if (size_ == room_) [[unlikely]]
             grow();
-        // The key as one word: built in a register and stored at once.
-        static_assert(std::endian::native == std::endian::little && sizeof(NodeKey) == 8);
-        keys[size_++] = std::bit_cast<NodeKey>(std::uint64_t(node.version) << 32 | index);
+        // The key as one word, built in a register (see load_word).
+        store_word(&keys[size_++], std::uint64_t(node.version) << 32 | index);
     }
     // Starts the next drain with what waits; false when nothing does (and the
     // list is emptied).
@@ -77,6 +76,8 @@ public:
         return false;
     }
     std::uint32_t end() const { return size_; }
+    // Entry i as a word (see load_word): the flush reads what marking just pushed.
+    std::uint64_t word_at(std::uint32_t i) const { return load_word(&keys[i]); }
 
     std::vector<NodeKey> keys; // [0, end()) in use; its size is the room
     std::uint32_t drain_begin = 0;

@@ -660,7 +660,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                 // As enter_run does, taking over the observer entry and owner of
                 // the computation stored just before when there is one.
                 if (top_pending && !observers_.empty()) {
-                    observers_.back() = key;
+                    observers_.set_back(key);
                     top_pending = false;
                 } else {
                     drop_top();
@@ -734,7 +734,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                     // register, and the loads of a half that follow soon would
                     // wait for it.
                     NodeKey key = std::bit_cast<NodeKey>(std::bit_cast<std::uint64_t>(f->key));
-                    observers_.back() = key;
+                    observers_.set_back(key);
                     owners_.current = next->owner;
                     graph_.begin_run(*next, ++next_run_stamp_);
                     computing.key = key;

@@ -36,16 +36,22 @@ public:
     KeyStack &operator=(const KeyStack &) = delete;
     ~KeyStack() { delete[] (begin_ - 1); }
 
+    // Keys go in and out as whole words (see load_word): the top is usually
+    // read right after it was pushed.
     bool empty() const { return begin_ == end_; }
-    NodeKey &back() { return end_[-1]; }
-    const NodeKey &back() const { return end_[-1]; }
+    NodeKey back() const { return key_of_word<NodeKey>(load_word(end_ - 1)); }
+    void set_back(NodeKey key) { store_word(end_ - 1, word_of(key)); }
     // The top, or the null key when the stack is empty.
-    NodeKey top_or_null() const { return end_[-1]; }
-    NodeKey &top_or_guard() { return end_[-1]; }
-    void push_back(NodeKey key) {
+    NodeKey top_or_null() const { return back(); }
+    // Marks the top untracked, its version made even, and back (on the null key
+    // below the bottom when the stack is empty, which records nothing either way).
+    void mark_top() { store_word(end_ - 1, load_word(end_ - 1) & ~(std::uint64_t(1) << 32)); }
+    void unmark_top() { store_word(end_ - 1, load_word(end_ - 1) | std::uint64_t(1) << 32); }
+    void push_back(NodeKey key) { push_word(word_of(key)); }
+    void push_word(std::uint64_t word) {
         if (end_ == room_) [[unlikely]]
             grow();
-        *end_++ = key;
+        store_word(end_++, word);
     }
     void pop_back() { --end_; }
     void clear() { end_ = begin_; }
@@ -165,8 +171,8 @@ public:
     // there is no borrow to check. Should the stack have emptied meanwhile (a
     // recovery), the mark falls on the null key below its bottom, which records
     // nothing either way.
-    void push_untracked_in_run(Pass) { observers_.top_or_guard().version &= ~1u; }
-    void pop_observer_in_run(Pass) { observers_.top_or_guard().version |= 1u; }
+    void push_untracked_in_run(Pass) { observers_.mark_top(); }
+    void pop_observer_in_run(Pass) { observers_.unmark_top(); }
 
     // Owners.
     ScopeKey current_owner(Pass);
