@@ -3,6 +3,7 @@
 // patches, notices reach the load-error callback, chosen page-menu entries
 // reach the menu callback.
 #include "zox_piece_webview/piece/web_view.h"
+#include "zox_piece_webview/tests/piece_test.h"
 
 #include "zox_core/build/piece.h"
 #include "zox_core/testing/test_posters.h"
@@ -22,30 +23,8 @@ using zox_spec::Event;
 
 namespace {
 
-class BrowsingPieceTest : public zox_core::testing::TreeTest {
+class BrowsingPieceTest : public zw::testing::PieceTest {
 public:
-    void SetUp() override {
-        zox_core::testing::test_platform();
-        TreeTest::SetUp();
-        scope_ = zox_reactive::Scope::child();
-    }
-    void TearDown() override {
-        if (!disposed_)
-            scope_.dispose();
-        TreeTest::TearDown();
-    }
-    RNode build(zw::WebView view) {
-        return scope_.enter(
-            [&] { return zox_core::build_piece(std::move(view), zox_core::BuildCx(root())); });
-    }
-    void run() {
-        zox_reactive::flush_sync();
-        zox_core::testing::test_platform().run_due();
-        zox_reactive::flush_sync();
-    }
-    zox_spec::NativeView view(RNode n) {
-        return *zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(n); });
-    }
     // The answers sent back, as (id, JSON).
     std::vector<std::pair<std::uint64_t, std::string>> answers(RNode n) {
         std::vector<std::pair<std::uint64_t, std::string>> out;
@@ -55,7 +34,6 @@ public:
                     out.emplace_back(a->id, a->answer);
         return out;
     }
-    zw::WebProps props(RNode n) { return std::any_cast<zw::WebProps>(toolkit().find(view(n))->props); }
     void send(RNode n, double number, std::string text) {
         const char *name = number == -11   ? "webview:prompt"
                            : number == -12 ? "webview:notice"
@@ -63,12 +41,6 @@ public:
         toolkit().send(n.node_id(), Event(Event::Custom{name, std::move(text), number}));
         run();
     }
-    void dispose() {
-        scope_.dispose();
-        disposed_ = true;
-    }
-    zox_reactive::Scope scope_;
-    bool disposed_ = false;
 };
 
 const char *kPrompt =

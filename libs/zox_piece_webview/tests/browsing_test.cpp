@@ -7,6 +7,7 @@
 #include "zox_piece_webview/prompts/handlers.h"
 #include "zox_piece_webview/prompts/records.h"
 #include "zox_piece_webview/prompts/trust.h"
+#include "zox_piece_webview/tests/scratch.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,21 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path scratch(const char *name) {
-    const char *base = std::getenv("ZOX_TEST_SCRATCH");
-    fs::path dir = fs::path(base ? base : "/tmp") / (std::string("browsing-") + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using zox_piece_webview::testing::read_file;
+
+fs::path scratch(const char *name) { return zox_piece_webview::testing::fresh_scratch(std::string("browsing-") + name); }
 
 void touch(const fs::path &p, const std::string &text = "x") {
     std::ofstream(p) << text;
-}
-
-std::string read(const fs::path &p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Sets an environment variable for one scope.
@@ -372,7 +364,7 @@ TEST(Downloads, APartialFileNeverTouchesWhatItDidNotMake) {
         partial->discard(); // the download failed
         EXPECT_FALSE(fs::exists(partial->path()));
     }
-    EXPECT_EQ(read(chosen), "the user's own file");
+    EXPECT_EQ(read_file(chosen), "the user's own file");
     {
         auto partial = zb::PartialFile::beside(chosen);
         ASSERT_TRUE(partial.has_value());
@@ -385,7 +377,7 @@ TEST(Downloads, APartialFileNeverTouchesWhatItDidNotMake) {
         ASSERT_TRUE(partial->write("downloaded").has_value());
         ASSERT_TRUE(partial->commit().has_value());
     }
-    EXPECT_EQ(read(chosen), "downloaded");
+    EXPECT_EQ(read_file(chosen), "downloaded");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     EXPECT_FALSE(zb::PartialFile::beside(dir / "missing" / "x.txt").has_value());
 }

@@ -1,6 +1,7 @@
 // The channel against a C++ model of the page side: the model answers every
 // evaluation patch the way the injected script does.
 #include "zox_piece_webview/piece/web_view.h"
+#include "zox_piece_webview/tests/piece_test.h"
 #include "zox_piece_webview/tests/fake_page.h"
 
 #include "zox_async/coro/async.h"
@@ -33,17 +34,8 @@ template <class T> zox_async::Async<void> into(zox_async::Async<T> f, std::share
     *out = co_await f;
 }
 
-class ChannelTest : public zox_core::testing::TreeTest {
+class ChannelTest : public zw::testing::PieceTest {
 public:
-    void SetUp() override {
-        zox_core::testing::test_platform();
-        TreeTest::SetUp();
-        scope_ = zox_reactive::Scope::child();
-    }
-    void TearDown() override {
-        scope_.dispose();
-        TreeTest::TearDown();
-    }
     // Builds a view of the site with the channel and loads the page.
     void open(zw::WebChannel channel, std::optional<zox_reactive::Signal<bool>> scripts = std::nullopt) {
         channel_ = channel;
@@ -124,7 +116,6 @@ public:
     zw::WebChannel channel_;
     RNode node_;
     std::size_t cursor_ = 0;
-    zox_reactive::Scope scope_;
 };
 
 using CallResult = std::expected<json, zw::ChannelError>;

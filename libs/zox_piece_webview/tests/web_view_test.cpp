@@ -1,6 +1,7 @@
 // The WebView piece over the recording toolkit: props, patches, the event
 // dispatch, evaluation requests and their replies.
 #include "zox_piece_webview/piece/web_view.h"
+#include "zox_piece_webview/tests/piece_test.h"
 
 #include "zox_async/coro/async.h"
 #include "zox_core/build/piece.h"
@@ -30,41 +31,13 @@ namespace {
 
 const std::string US(1, '\x1f');
 
-class WebViewTest : public zox_core::testing::TreeTest {
+class WebViewTest : public zw::testing::PieceTest {
 public:
-    void SetUp() override {
-        zox_core::testing::test_platform();
-        TreeTest::SetUp();
-        scope_ = zox_reactive::Scope::child();
-    }
-    void TearDown() override {
-        scope_.dispose();
-        TreeTest::TearDown();
-    }
-    RNode build(zw::WebView view) {
-        return scope_.enter([&] { return zox_core::build_piece(std::move(view), zox_core::BuildCx(root())); });
-    }
-    void flush() { zox_reactive::flush_sync(); }
     void advance(std::uint64_t ms) {
         flush();
         zox_core::testing::test_platform().advance(ms);
         flush();
     }
-    void run() {
-        flush();
-        zox_core::testing::test_platform().run_due();
-        flush();
-    }
-    zox_spec::NativeView view(RNode n) {
-        return *zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(n); });
-    }
-    std::vector<zw::WebPatch> patches(RNode n) {
-        std::vector<zw::WebPatch> out;
-        for (const auto &p : toolkit().find(view(n))->patches)
-            out.push_back(std::any_cast<zw::WebPatch>(p.patch));
-        return out;
-    }
-    zw::WebProps props(RNode n) { return std::any_cast<zw::WebProps>(toolkit().find(view(n))->props); }
     void send(RNode n, std::string_view name, double number, std::string text) {
         toolkit().send(n.node_id(), Event(Event::Custom{name, std::move(text), number}));
         run();
@@ -76,7 +49,6 @@ public:
                 out.push_back(c.detail);
         return out;
     }
-    zox_reactive::Scope scope_;
 };
 
 } // namespace

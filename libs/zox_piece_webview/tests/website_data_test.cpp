@@ -7,6 +7,7 @@
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/rules/request_hooks.h"
 #include "zox_piece_webview/rules/rules.h"
+#include "zox_piece_webview/tests/piece_test.h"
 
 #include "zox_async/coro/async.h"
 #include "zox_core/build/piece.h"
@@ -538,38 +539,7 @@ TEST(RequestHooks, ResourceKinds) {
 
 namespace {
 
-class DataRequestTest : public zox_core::testing::TreeTest {
-public:
-    void SetUp() override {
-        zox_core::testing::test_platform();
-        TreeTest::SetUp();
-        scope_ = zox_reactive::Scope::child();
-    }
-    void TearDown() override {
-        scope_.dispose();
-        TreeTest::TearDown();
-    }
-    RNode build(zw::WebView view) {
-        return scope_.enter([&] { return zox_core::build_piece(std::move(view), zox_core::BuildCx(root())); });
-    }
-    void run() {
-        zox_reactive::flush_sync();
-        zox_core::testing::test_platform().run_due();
-        zox_reactive::flush_sync();
-    }
-    std::vector<zw::WebPatch> patches(RNode n) {
-        std::vector<zw::WebPatch> out;
-        const auto view = *zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(n); });
-        for (const auto &p : toolkit().find(view)->patches)
-            out.push_back(std::any_cast<zw::WebPatch>(p.patch));
-        return out;
-    }
-    zw::WebProps props(RNode n) {
-        const auto view = *zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(n); });
-        return std::any_cast<zw::WebProps>(toolkit().find(view)->props);
-    }
-    zox_reactive::Scope scope_;
-};
+using DataRequestTest = zw::testing::PieceTest;
 
 zox_async::Async<void> await_result(zw::JsHandle::EvalFuture f, std::shared_ptr<std::optional<zw::EvalResult>> out) {
     *out = co_await f;

@@ -5,9 +5,11 @@
 #include "zox_piece_webview/native/tests/spin.h"
 #include "zox_piece_webview/data/store.h"
 #include "zox_piece_webview/native/renderer.h"
+#include "zox_piece_webview/native/tests/hosted.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/resources/resources.h"
+#include "zox_piece_webview/tests/scratch.h"
 
 #include "platform/appkit/flipped.h"
 #include "zox_async/coro/async.h"
@@ -42,20 +44,10 @@ namespace {
 const std::string US(1, '\x1f');
 
 bool spin_until(const std::function<bool()> &done, int ms = 15000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        g_main_context_iteration(nullptr, FALSE);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return zox_piece_webview::testing::spin_loop_until(done, ms);
 }
 
-fs::path scratch() {
-    const char *base = std::getenv("ZOX_TEST_SCRATCH");
-    return fs::path(base ? base : "/tmp") / "browsing";
-}
+fs::path scratch() { return zox_piece_webview::testing::scratch_root() / "browsing"; }
 
 // A one-pixel PNG.
 const unsigned char kPixel[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
@@ -80,9 +72,7 @@ std::string tone_wav() {
 }
 
 rs::ResourceProvider test_site() {
-    const fs::path dir = scratch() / "site";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = zox_piece_webview::testing::fresh_dir(scratch() / "site");
     std::ofstream(dir / "index.html") << R"(<!doctype html><title>site</title>
         <p>Here is a needle in the page.</p>
         <img id="ad" src="ad-banner.png"><img id="pic" src="pic.png">
@@ -99,39 +89,21 @@ rs::ResourceProvider test_site() {
     });
 }
 
-struct Hosted {
-    zox_toolkit_appkit::AppKit appkit;
-    std::shared_ptr<std::vector<Event::Custom>> seen = std::make_shared<std::vector<Event::Custom>>();
-    zox_spec::NativeView view{};
-    GtkWidget *window = nullptr;
+// A view of the site's page.
+zw::WebProps props_of(const rs::ResourceProvider &site) {
+    zw::WebProps props;
+    props.url = site.url("index.html");
+    props.resource_provider = site.number();
+    return props;
+}
 
-    explicit Hosted(const zw::WebProps &props) {
-        zw::native::install(appkit);
-        appkit.set_event_sink([seen = seen](zox_spec::NodeId, Event e) {
-            if (const auto *c = e.get_if<Event::Custom>())
-                seen->push_back(*c);
-        });
-        view = appkit.realize(zw::kWebViewKind, std::any(props), zox_spec::NodeId{9});
-        window = gtk_window_new();
-        gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
-        gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(view.raw));
-        gtk_window_present(GTK_WINDOW(window));
-    }
-    ~Hosted() {
-        appkit.release(view);
-        gtk_window_destroy(GTK_WINDOW(window));
-    }
-    std::optional<Event::Custom> find(double number) const {
-        for (const auto &e : *seen)
-            if (e.number == number)
-                return e;
-        return std::nullopt;
-    }
+struct Hosted : zw::testing::HostedView {
+    explicit Hosted(const zw::WebProps &props) : HostedView(props, zox_spec::NodeId{9}) {}
     // The reply to one evaluation patch with this text.
     std::string ask(const std::string &text) {
         static std::uint64_t next = 500;
         const std::uint64_t id = next++;
-        appkit.update(view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Evaluate{id, text}}), std::nullopt);
+        patch({zw::WebPatch::Evaluate{id, text}});
         spin_until([&] { return find(static_cast<double>(id)).has_value(); });
         const auto e = find(static_cast<double>(id));
         return e ? e->text : std::string("no answer");
@@ -154,9 +126,7 @@ std::string decode64(const std::string &json_string) {
 
 TEST(Browsing, ARuleListBlocksAnImageAndABadListIsReported) {
     auto site = test_site();
-    zw::WebProps props;
-    props.url = site.url("index.html");
-    props.resource_provider = site.number();
+    zw::WebProps props = props_of(site);
     props.content_rules = {
         {"ads", "1", R"([{"trigger":{"url-filter":"ad-banner"},"action":{"type":"block"}}])"},
         {"broken", "1", R"([{"trigger":{},"action":{"type":"block"}}])"},
@@ -175,9 +145,9 @@ TEST(Browsing, ARuleListBlocksAnImageAndABadListIsReported) {
               "1" + US + "\"0,1\"");
 
     // The lists dropped: the image loads again after a reload.
-    h.appkit.update(h.view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Rules{}}), std::nullopt);
-    h.seen->clear();
-    h.appkit.update(h.view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Reload{}}), std::nullopt);
+    h.patch({zw::WebPatch::Rules{}});
+    h.seen->events.clear();
+    h.patch({zw::WebPatch::Reload{}});
     ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
     ASSERT_TRUE(spin_until([&] {
         return h.eval("String(document.getElementById('ad').naturalWidth)") == "1" + US + "\"1\"";
@@ -193,9 +163,7 @@ TEST(Browsing, ARuleListBlocksAnImageAndABadListIsReported) {
 
 TEST(Browsing, CookiesAreSetReadAndCleared) {
     auto site = test_site();
-    zw::WebProps props;
-    props.url = site.url("index.html");
-    props.resource_provider = site.number();
+    zw::WebProps props = props_of(site);
     props.profile.private_ = true;
     Hosted h(props);
     ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
@@ -218,9 +186,7 @@ TEST(Browsing, CookiesAreSetReadAndCleared) {
 
 TEST(Browsing, FindSnapshotAndMedia) {
     auto site = test_site();
-    zw::WebProps props;
-    props.url = site.url("index.html");
-    props.resource_provider = site.number();
+    zw::WebProps props = props_of(site);
     Hosted h(props);
     ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
     EXPECT_EQ(h.data({{"operation", "find"}, {"text", "NEEDLE"}}), "1" + US + "true");
@@ -261,9 +227,7 @@ TEST(Browsing, FindSnapshotAndMedia) {
 
 TEST(Browsing, APdfOfThePage) {
     auto site = test_site();
-    zw::WebProps props;
-    props.url = site.url("index.html");
-    props.resource_provider = site.number();
+    zw::WebProps props = props_of(site);
     Hosted h(props);
     ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
     const std::string reply = h.data({{"operation", "pdf"}});
@@ -273,9 +237,7 @@ TEST(Browsing, APdfOfThePage) {
 
 TEST(Browsing, ANamedProfileKeepsItsDataInPrivateFolders) {
     auto site = test_site();
-    zw::WebProps props;
-    props.url = site.url("index.html");
-    props.resource_provider = site.number();
+    zw::WebProps props = props_of(site);
     props.profile.name = "work";
     const std::string uuid = zw::data::choose_store(props.profile).uuid;
     {
@@ -303,20 +265,17 @@ TEST(Browsing, ANamedProfileKeepsItsDataInPrivateFolders) {
 TEST(Browsing, LoadsAskedForWhileTheFirstRulesCompileRunOnceAfterThem) {
     auto site = test_site();
     std::ofstream(scratch() / "site" / "next.html") << R"(<title>next</title><img id="ad" src="ad-banner.png?next">)";
-    zw::WebProps props;
-    props.url = site.url("index.html");
-    props.resource_provider = site.number();
+    zw::WebProps props = props_of(site);
     // A version never compiled before: the first page waits for a real compilation.
     const std::string version = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
     props.content_rules = {{"gate", version, R"([{"trigger":{"url-filter":"ad-banner"},"action":{"type":"block"}}])"}};
     Hosted h(props);
-    h.appkit.update(h.view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Reload{}}), std::nullopt);
-    h.appkit.update(h.view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Navigate{site.url("next.html")}}),
-                    std::nullopt);
+    h.patch({zw::WebPatch::Reload{}});
+    h.patch({zw::WebPatch::Navigate{site.url("next.html")}});
     ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
     spin_until([] { return false; }, 700);
     std::vector<std::string> finished;
-    for (const auto &e : *h.seen)
+    for (const auto &e : h.seen->events)
         if (e.number == 0)
             finished.push_back(e.text);
     EXPECT_EQ(finished, std::vector<std::string>{site.url("next.html")});
@@ -332,23 +291,10 @@ bool spin_tree(const std::function<bool()> &done, int ms = 15000) {
     return zox_piece_webview::testing::spin_gtk_until(done, ms);
 }
 
-zox_async::Async<void> result_into(zw::JsHandle::EvalFuture f, std::shared_ptr<std::optional<zw::EvalResult>> out) {
-    *out = co_await std::move(f);
-}
-
 } // namespace
 
 TEST(WholeTreeBrowsing, ThePiecesCookieRequestsAndRuleChangesReachTheView) {
-    zox_toolkit_appkit::AppKit appkit;
-    zw::native::install(appkit);
-    zox_core::testing::test_platform();
-    appkit.set_event_sink([](zox_spec::NodeId node, zox_spec::Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
-    auto *root = platform::appkit::flipped_new();
-    GtkWidget *window = gtk_window_new();
-    gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
-    gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(root));
-    gtk_window_present(GTK_WINDOW(window));
-    zox_core::install_tree(std::make_unique<zox_core::Tree>(appkit, zox_toolkit_appkit::view_of(root), 400, 300));
+    zw::testing::TreeWindow tree;
 
     auto site = test_site();
     using zw::rules::ContentRuleList;
@@ -378,7 +324,7 @@ TEST(WholeTreeBrowsing, ThePiecesCookieRequestsAndRuleChangesReachTheView) {
     ASSERT_TRUE(spin_tree([&] { return loads >= 1; }));
     auto run = [&](zw::JsHandle::EvalFuture f) {
         auto out = std::make_shared<std::optional<zw::EvalResult>>();
-        zox_core::present::task(result_into(std::move(f), out));
+        zox_core::present::task(zw::testing::eval_into(std::move(f), out));
         EXPECT_TRUE(spin_tree([&] { return out->has_value(); }));
         return out->has_value() ? **out : zw::EvalResult(std::unexpected(zw::EvalError{zw::EvalGone{}}));
     };
@@ -409,7 +355,7 @@ TEST(WholeTreeBrowsing, ThePiecesCookieRequestsAndRuleChangesReachTheView) {
 
     scope.dispose();
     zox_core::uninstall_tree();
-    gtk_window_destroy(GTK_WINDOW(window));
+    gtk_window_destroy(GTK_WINDOW(tree.window));
 }
 
 TEST(Browsing, AReloadOfAnInlinePageLoadsTheSameHtmlAtTheSameBase) {
@@ -419,8 +365,8 @@ TEST(Browsing, AReloadOfAnInlinePageLoadsTheSameHtmlAtTheSameBase) {
     Hosted h(props);
     ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
     h.eval("(document.getElementById('p').textContent = 'changed', 'x')");
-    h.seen->clear();
-    h.appkit.update(h.view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Reload{}}), std::nullopt);
+    h.seen->events.clear();
+    h.patch({zw::WebPatch::Reload{}});
     ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
     EXPECT_EQ(h.find(0)->text, "https://inline.example/");
     EXPECT_EQ(h.eval("document.title + ':' + document.getElementById('p').textContent + ':' + location.href"),

@@ -4,8 +4,10 @@
 // other in the downloads folder, and a failed load reaching the callback.
 #include "zox_piece_webview/native/tests/spin.h"
 #include "zox_piece_webview/native/renderer.h"
+#include "zox_piece_webview/native/tests/hosted.h"
 #include "zox_piece_webview/native/tests/test_site.h"
 #include "zox_piece_webview/piece/web_view.h"
+#include "zox_piece_webview/tests/scratch.h"
 
 #include "platform/appkit/flipped.h"
 #include "zox_async/coro/async.h"
@@ -37,38 +39,17 @@ bool spin_until(const std::function<bool()> &done, int ms = 10000) {
     return zox_piece_webview::testing::spin_gtk_until(done, ms);
 }
 
-zox_async::Async<void> eval_into(zw::JsHandle::EvalFuture f,
-                                 std::shared_ptr<std::optional<zw::EvalResult>> out) {
-    *out = co_await std::move(f);
-}
-
-std::string read(const fs::path &p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using zox_piece_webview::testing::eval_into;
+using zox_piece_webview::testing::read_file;
 
 } // namespace
 
 TEST(WholeTreeBrowsing, TheApplicationsHandlersAnswerThePage) {
     zw::testing::Site site;
-    const char *base = std::getenv("ZOX_TEST_SCRATCH");
-    const fs::path downloads = fs::path(base ? base : "/tmp") / "whole-tree-downloads";
-    fs::remove_all(downloads);
-    fs::create_directories(downloads);
+    const fs::path downloads = zw::testing::fresh_scratch("whole-tree-downloads");
     setenv("XDG_DOWNLOAD_DIR", downloads.c_str(), 1);
 
-    zox_toolkit_appkit::AppKit appkit;
-    zw::native::install(appkit);
-    zox_core::testing::test_platform();
-    appkit.set_event_sink(
-        [](zox_spec::NodeId node, zox_spec::Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
-    auto *root = platform::appkit::flipped_new();
-    GtkWidget *window = gtk_window_new();
-    gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
-    gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(root));
-    gtk_window_present(GTK_WINDOW(window));
-    zox_core::install_tree(
-        std::make_unique<zox_core::Tree>(appkit, zox_toolkit_appkit::view_of(root), 400, 300));
+    zw::testing::TreeWindow tree;
 
     std::vector<std::string> asked, finished, errors;
     zb::Handlers handlers;
@@ -147,7 +128,7 @@ TEST(WholeTreeBrowsing, TheApplicationsHandlersAnswerThePage) {
     ASSERT_TRUE(spin_until([&] { return finished.size() == 2; }));
     EXPECT_EQ(finished,
               (std::vector<std::string>{(downloads / "a.txt").string(), (downloads / "a (2).txt").string()}));
-    EXPECT_EQ(read(downloads / "a (2).txt"), "hello attachment");
+    EXPECT_EQ(read_file(downloads / "a (2).txt"), "hello attachment");
 
     std::string closed;
     {
@@ -161,6 +142,6 @@ TEST(WholeTreeBrowsing, TheApplicationsHandlersAnswerThePage) {
 
     scope.dispose();
     zox_core::uninstall_tree();
-    gtk_window_destroy(GTK_WINDOW(window));
+    gtk_window_destroy(GTK_WINDOW(tree.window));
     unsetenv("XDG_DOWNLOAD_DIR");
 }

@@ -3,9 +3,12 @@
 // cannot read another provider's files; its navigation policy, crash reloads
 // and keep-awake call.
 #include "zox_piece_webview/native/renderer.h"
+#include "zox_piece_webview/native/tests/hosted.h"
+#include "zox_piece_webview/native/tests/spin.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/resources/resources.h"
+#include "zox_piece_webview/tests/scratch.h"
 
 #include "zox_toolkit_appkit/appkit.h"
 
@@ -25,36 +28,18 @@ using zox_spec::Event;
 
 namespace {
 
+using zox_piece_webview::testing::Seen;
+
 bool spin_until(const std::function<bool()> &done, int ms = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        g_main_context_iteration(nullptr, FALSE);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return zox_piece_webview::testing::spin_loop_until(done, ms);
 }
 
 fs::path site(const char *name, std::string index) {
-    const char *base = std::getenv("ZOX_TEST_SCRATCH");
-    fs::path dir = fs::path(base ? base : "/tmp") / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = zox_piece_webview::testing::fresh_scratch(name);
     std::ofstream(dir / "index.html") << index;
     std::ofstream(dir / "data.txt") << "secret of " << name;
     return dir;
 }
-
-struct Seen {
-    std::vector<Event::Custom> events;
-    std::optional<Event::Custom> find(double number) const {
-        for (const auto &e : events)
-            if (e.number == number)
-                return e;
-        return std::nullopt;
-    }
-};
 
 } // namespace
 
@@ -122,42 +107,16 @@ TEST(NativeWebView, LoadsItsSiteEvaluatesAndAnswersMessages) {
 namespace {
 
 // One realised view in a window, and the events it reports.
-struct Hosted {
-    zox_toolkit_appkit::AppKit appkit;
-    std::shared_ptr<Seen> seen = std::make_shared<Seen>();
-    zox_spec::NativeView view{};
-    GtkWidget *window = nullptr;
-
-    explicit Hosted(const zw::WebProps &props) {
-        zw::native::install(appkit);
-        appkit.set_event_sink([seen = seen](zox_spec::NodeId, Event e) {
-            if (const auto *c = e.get_if<Event::Custom>())
-                seen->events.push_back(*c);
-        });
-        view = appkit.realize(zw::kWebViewKind, std::any(props), zox_spec::NodeId{7});
-        window = gtk_window_new();
-        gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
-        gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(view.raw));
-        gtk_window_present(GTK_WINDOW(window));
-    }
-    ~Hosted() {
-        appkit.release(view);
-        gtk_window_destroy(GTK_WINDOW(window));
-    }
-    std::size_t count(double number) const {
-        return static_cast<std::size_t>(std::count_if(seen->events.begin(), seen->events.end(),
-                                                      [&](const Event::Custom &e) { return e.number == number; }));
-    }
+struct Hosted : zw::testing::HostedView {
+    explicit Hosted(const zw::WebProps &props) : HostedView(props, zox_spec::NodeId{7}) {}
     std::string eval(const std::string &expr) {
         static std::uint64_t next = 100;
         const std::uint64_t id = next++;
-        appkit.update(view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Evaluate{id, zw::wrap_expression(expr)}}),
-                      std::nullopt);
+        patch({zw::WebPatch::Evaluate{id, zw::wrap_expression(expr)}});
         spin_until([&] { return seen->find(static_cast<double>(id)).has_value(); });
         auto e = seen->find(static_cast<double>(id));
         return e ? e->text : std::string("no answer");
     }
-    WebKitWebView *webkit() const { return WEBKIT_WEB_VIEW(reinterpret_cast<GtkWidget *>(view.raw)); }
 };
 
 const std::string kOk = "1\x1f";
@@ -168,7 +127,7 @@ TEST(NativeWebView, LinksLeavingTheSiteAndNewWindowsAreReported) {
     auto site_provider = rs::ResourceProvider::make(rs::folder_handler(site("links", R"(<!doctype html>
         <a id="inside" href="b.html">b</a><a id="web" href="https://outside.invalid/x">web</a>
         <a id="mail" href="mailto:a@b.example">mail</a><a id="blank" target="_blank" href="https://tab.invalid/">tab</a>)")));
-    std::ofstream(fs::path(std::getenv("ZOX_TEST_SCRATCH") ? std::getenv("ZOX_TEST_SCRATCH") : "/tmp") / "links" / "b.html")
+    std::ofstream(zw::testing::scratch_root() / "links" / "b.html")
         << "<title>b</title>";
     zw::WebProps props;
     props.url = site_provider.url("index.html");

@@ -3,6 +3,8 @@
 #include "zox_piece_webview/channel/protocol.h"
 #include "zox_piece_webview/channel/web_channel.h"
 #include "zox_piece_webview/eval/script_text.h"
+#include "zox_piece_webview/native/tests/spin.h"
+#include "zox_piece_webview/tests/scratch.h"
 
 #include "platform/webkit/web_view.h"
 #include "zox_process/encoding/base64.h"
@@ -24,24 +26,14 @@ namespace {
 
 const std::string US(1, '\x1f');
 
-bool spin_until(const std::function<bool()> &done, int ms = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        g_main_context_iteration(nullptr, FALSE);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
+using zox_piece_webview::testing::spin_loop_until;
 
 } // namespace
 
 TEST(PageScript, TheChannelRunsInARealPage) {
     if (!gtk_is_initialized())
         gtk_init();
-    const char *base = std::getenv("ZOX_TEST_SCRATCH");
-    const fs::path dir = fs::path(base ? base : "/tmp") / "channel site";
+    const fs::path dir = zw::testing::scratch_root() / "channel site";
     fs::create_directories(dir);
     std::ofstream(dir / "index.html") << R"(<!doctype html><script>
         window.received = [];
@@ -65,12 +57,12 @@ TEST(PageScript, TheChannelRunsInARealPage) {
     gtk_window_present(GTK_WINDOW(window));
     const std::string prefix = zw::channel_file_url(dir);
     view.load_uri(prefix + "index.html");
-    ASSERT_TRUE(spin_until([&] { return !finished.empty(); }));
+    ASSERT_TRUE(spin_loop_until([&] { return !finished.empty(); }));
 
     auto eval = [&](const std::string &expression, const std::string &with_prefix) {
         std::optional<std::expected<std::string, std::string>> out;
         view.evaluate(ch::guarded(with_prefix, expression), [&](auto r) { out = std::move(r); });
-        EXPECT_TRUE(spin_until([&] { return out.has_value(); }));
+        EXPECT_TRUE(spin_loop_until([&] { return out.has_value(); }));
         return out && *out ? **out : "<" + (out ? out->error() : std::string("none")) + ">";
     };
     auto pull = [&](std::uint64_t generation, std::optional<std::string> packet) {
@@ -82,7 +74,7 @@ TEST(PageScript, TheChannelRunsInARealPage) {
     EXPECT_EQ(eval(ch::injection_text(1, "[]"), prefix), "1" + US + "true");
 
     // The page's own call arrives with the first pull after its signal.
-    ASSERT_TRUE(spin_until([&] { return !signals.empty(); }));
+    ASSERT_TRUE(spin_loop_until([&] { return !signals.empty(); }));
     const json call = json::parse(pull(1, std::nullopt).substr(2));
     EXPECT_EQ(call["kind"], "call");
     EXPECT_EQ(call["method"], "ping");
@@ -116,7 +108,7 @@ TEST(PageScript, TheChannelRunsInARealPage) {
     // A wrong generation answers null; a reload takes the channel away.
     EXPECT_EQ(pull(2, std::nullopt), "1" + US + "null");
     view.reload();
-    ASSERT_TRUE(spin_until([&] { return finished.size() == 2; }));
+    ASSERT_TRUE(spin_loop_until([&] { return finished.size() == 2; }));
     EXPECT_TRUE(pull(1, std::nullopt).starts_with("0" + US + "TypeError"));
     EXPECT_EQ(eval(ch::injection_text(2, "[]"), prefix), "1" + US + "true");
     gtk_window_destroy(GTK_WINDOW(window));

@@ -6,12 +6,15 @@
 #include "zox_piece_webview/downloads/events.h"
 #include "zox_piece_webview/native/prompting.h"
 #include "zox_piece_webview/native/renderer.h"
+#include "zox_piece_webview/native/tests/hosted.h"
+#include "zox_piece_webview/native/tests/spin.h"
 #include "zox_piece_webview/native/tests/test_site.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/prompts/records.h"
 #include "zox_piece_webview/prompts/trust.h"
 #include "zox_piece_webview/resources/resources.h"
+#include "zox_piece_webview/tests/scratch.h"
 
 #include "platform/webkit/context_menu.h"
 #include "platform/webkit/prompts.h"
@@ -37,68 +40,17 @@ namespace {
 using zox_piece_webview::testing::Site;
 
 bool spin_until(const std::function<bool()> &done, int ms = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        g_main_context_iteration(nullptr, FALSE);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return zox_piece_webview::testing::spin_loop_until(done, ms);
 }
 
-fs::path scratch(const char *name) {
-    const char *base = std::getenv("ZOX_TEST_SCRATCH");
-    fs::path dir = fs::path(base ? base : "/tmp") / (std::string("browsing-") + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path scratch(const char *name) { return zox_piece_webview::testing::fresh_scratch(std::string("browsing-") + name); }
 
-std::string read(const fs::path &p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct Seen {
-    std::vector<Event::Custom> events;
-    std::vector<Event::Custom> of(double number) const {
-        std::vector<Event::Custom> out;
-        for (const auto &e : events)
-            if (e.number == number)
-                out.push_back(e);
-        return out;
-    }
-};
+using zox_piece_webview::testing::read_file;
 
 // One realised view in a window, and the events it reports.
-struct Hosted {
-    zox_toolkit_appkit::AppKit appkit;
-    std::shared_ptr<Seen> seen = std::make_shared<Seen>();
-    zox_spec::NativeView view{};
-    GtkWidget *window = nullptr;
-
-    explicit Hosted(const zw::WebProps &props) {
-        zw::native::install(appkit);
-        appkit.set_event_sink([seen = seen](zox_spec::NodeId, Event e) {
-            if (const auto *c = e.get_if<Event::Custom>())
-                seen->events.push_back(*c);
-        });
-        view = appkit.realize(zw::kWebViewKind, std::any(props), zox_spec::NodeId{9});
-        window = gtk_window_new();
-        gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
-        gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(view.raw));
-        gtk_window_present(GTK_WINDOW(window));
-    }
-    ~Hosted() {
-        appkit.release(view);
-        gtk_window_destroy(GTK_WINDOW(window));
-    }
-    void patch(zw::WebPatch p) {
-        appkit.update(view, zw::kWebViewKind, std::any(std::move(p)), std::nullopt);
-    }
+struct Hosted : zw::testing::HostedView {
+    explicit Hosted(const zw::WebProps &props) : HostedView(props, zox_spec::NodeId{9}) {}
     void go(const std::string &url) { patch({zw::WebPatch::Navigate{url}}); }
-    std::size_t count(double number) const { return seen->of(number).size(); }
     // Starts an evaluation; its reply is the event with the returned number.
     double start_eval(const std::string &expr) {
         static std::uint64_t next = 500;
@@ -118,7 +70,6 @@ struct Hosted {
         return nlohmann::json::parse(seen->of(-11)[after].text);
     }
     void answer(std::uint64_t id, const std::string &json) { patch({zw::WebPatch::PromptAnswer{id, json}}); }
-    WebKitWebView *webkit() const { return WEBKIT_WEB_VIEW(reinterpret_cast<GtkWidget *>(view.raw)); }
 };
 
 const std::string kOk = "1\x1f";
@@ -263,7 +214,7 @@ TEST(BrowsingNative, AServedAttachmentDownloadsIntoAFolderOfOurOwn) {
     ASSERT_TRUE(spin_until([&] { return !heard.empty() && heard.back().starts_with("finished"); }))
         << heard.size();
     EXPECT_EQ(heard.back(), "finished " + (dir / "a.txt").string());
-    EXPECT_EQ(read(dir / "a.txt"), "hello attachment");
+    EXPECT_EQ(read_file(dir / "a.txt"), "hello attachment");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
               1); // no partial file left
 }
@@ -299,7 +250,7 @@ TEST(BrowsingNative, ACancelledDownloadLeavesTheUsersFileAlone) {
     zb::cancel_download(id);
     ASSERT_TRUE(spin_until([&] { return !failed.empty(); }));
     EXPECT_EQ(failed.front(), "canceled");
-    EXPECT_EQ(read(dir / "data.bin"), "keep me");
+    EXPECT_EQ(read_file(dir / "data.bin"), "keep me");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
@@ -339,7 +290,7 @@ TEST(BrowsingNative, ALocalResourceGoneMissingFailsWithItsStatus) {
         h.answer((*report)["id"], nlohmann::json{{"ok", true}, {"paths", {(out / "r.bin").string()}}}.dump());
         EXPECT_EQ(heard, c.want);
     }
-    EXPECT_EQ(read(out / "r.bin"), "bytes");
+    EXPECT_EQ(read_file(out / "r.bin"), "bytes");
 }
 
 TEST(BrowsingNative, FailedLoadsAreNoticedAndCancelsAreNot) {
@@ -540,11 +491,7 @@ struct SecureSite {
             server, 0,
             static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY | SOUP_SERVER_LISTEN_HTTPS),
             &error);
-        GSList *uris = soup_server_get_uris(server);
-        char *text = g_uri_to_string(static_cast<GUri *>(uris->data));
-        base = text;
-        g_free(text);
-        g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+        base = zox_piece_webview::testing::server_base(server);
     }
     ~SecureSite() {
         soup_server_disconnect(server);

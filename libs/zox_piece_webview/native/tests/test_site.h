@@ -7,6 +7,16 @@
 
 namespace zox_piece_webview::testing {
 
+// The first address a listening server answers at, as text.
+inline std::string server_base(SoupServer *server) {
+    GSList *uris = soup_server_get_uris(server);
+    char *text = g_uri_to_string(static_cast<GUri *>(uris->data));
+    std::string base = text;
+    g_free(text);
+    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    return base;
+}
+
 // The test site: a few paths on 127.0.0.1.
 struct Site {
     SoupServer *server = nullptr;
@@ -17,11 +27,7 @@ struct Site {
         soup_server_add_handler(server, nullptr, handle, this, nullptr);
         GError *error = nullptr;
         soup_server_listen_local(server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error);
-        GSList *uris = soup_server_get_uris(server);
-        char *text = g_uri_to_string(static_cast<GUri *>(uris->data));
-        base = text;
-        g_free(text);
-        g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+        base = server_base(server);
     }
     ~Site() {
         soup_server_disconnect(server);

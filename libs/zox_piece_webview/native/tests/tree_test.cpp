@@ -4,7 +4,9 @@
 #include "zox_piece_webview/native/tests/spin.h"
 #include "zox_piece_webview/controls/media.h"
 #include "zox_piece_webview/native/renderer.h"
+#include "zox_piece_webview/native/tests/hosted.h"
 #include "zox_piece_webview/piece/web_view.h"
+#include "zox_piece_webview/tests/scratch.h"
 
 #include "platform/appkit/flipped.h"
 #include "zox_async/coro/async.h"
@@ -49,9 +51,7 @@ std::shared_ptr<std::optional<T>> spawn(zox_async::Async<T> f) {
     return out;
 }
 
-zox_async::Async<void> eval_into(zw::JsHandle::EvalFuture f, std::shared_ptr<std::optional<zw::EvalResult>> out) {
-    *out = co_await std::move(f);
-}
+using zox_piece_webview::testing::eval_into;
 
 struct Ready final : zox_async::Future<zw::RequestResult> {
     zw::RequestResult r;
@@ -62,19 +62,9 @@ struct Ready final : zox_async::Future<zw::RequestResult> {
 } // namespace
 
 TEST(WholeTree, APieceInTheTreeTalksToItsPageThroughTheChannel) {
-    zox_toolkit_appkit::AppKit appkit;
-    zw::native::install(appkit);
-    zox_core::testing::test_platform();
-    appkit.set_event_sink([](zox_spec::NodeId node, zox_spec::Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
-    auto *root = platform::appkit::flipped_new();
-    GtkWidget *window = gtk_window_new();
-    gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
-    gtk_window_set_child(GTK_WINDOW(window), reinterpret_cast<GtkWidget *>(root));
-    gtk_window_present(GTK_WINDOW(window));
-    zox_core::install_tree(std::make_unique<zox_core::Tree>(appkit, zox_toolkit_appkit::view_of(root), 400, 300));
+    zw::testing::TreeWindow tree;
 
-    const char *base = std::getenv("ZOX_TEST_SCRATCH");
-    const fs::path dir = fs::path(base ? base : "/tmp") / "whole tree site";
+    const fs::path dir = zw::testing::scratch_root() / "whole tree site";
     fs::create_directories(dir);
     std::ofstream(dir / "index.html") << R"(<!doctype html><script>
         window.received = 0; window.blocks = 0;
@@ -173,5 +163,5 @@ TEST(WholeTree, APieceInTheTreeTalksToItsPageThroughTheChannel) {
 
     scope.dispose();
     zox_core::uninstall_tree();
-    gtk_window_destroy(GTK_WINDOW(window));
+    gtk_window_destroy(GTK_WINDOW(tree.window));
 }
