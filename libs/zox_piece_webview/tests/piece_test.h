@@ -3,6 +3,7 @@
 // built in a scope of its own, disposed before the tree goes.
 #include "zox_piece_webview/piece/web_view.h"
 
+#include "zox_async/coro/async.h"
 #include "zox_core/build/piece.h"
 #include "zox_core/testing/test_posters.h"
 #include "zox_core/testing/tree_test.h"
@@ -12,6 +13,8 @@
 #include "zox_reactive/scope.h"
 
 #include <any>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace zox_piece_webview::testing {
@@ -57,5 +60,10 @@ public:
     zox_reactive::Scope scope_;
     bool disposed_ = false;
 };
+
+// An evaluation's result, for a task to fill.
+inline zox_async::Async<void> eval_into(JsHandle::EvalFuture f, std::shared_ptr<std::optional<EvalResult>> out) {
+    *out = co_await f;
+}
 
 } // namespace zox_piece_webview::testing

@@ -165,19 +165,15 @@ TEST_F(WebViewTest, LinksFollowThePolicies) {
     EXPECT_EQ(opened().size(), 2u);
 }
 
-namespace {
-zox_async::Async<void> await_eval(zw::JsHandle::EvalFuture f, std::shared_ptr<std::optional<zw::EvalResult>> out) {
-    *out = co_await f;
-}
-} // namespace
+using zw::testing::eval_into;
 
 TEST_F(WebViewTest, EvaluationRepliesCompleteTheirRequests) {
     zw::JsHandle js = scope_.enter([] { return zw::JsHandle(); });
     RNode node = build(zw::WebView().js(js));
     auto first = std::make_shared<std::optional<zw::EvalResult>>();
     auto second = std::make_shared<std::optional<zw::EvalResult>>();
-    zox_core::present::task(await_eval(js.eval("1+1"), first));
-    zox_core::present::task(await_eval(js.eval("throw 1"), second));
+    zox_core::present::task(eval_into(js.eval("1+1"), first));
+    zox_core::present::task(eval_into(js.eval("throw 1"), second));
     run();
     auto sent = patches(node);
     ASSERT_EQ(sent.size(), 2u);
@@ -200,7 +196,7 @@ TEST_F(WebViewTest, ARefusedEvalIsRetriedOnceAsAnExpression) {
     zw::JsHandle js = scope_.enter([] { return zw::JsHandle(); });
     RNode node = build(zw::WebView().js(js));
     auto out = std::make_shared<std::optional<zw::EvalResult>>();
-    zox_core::present::task(await_eval(js.eval("document.title"), out));
+    zox_core::present::task(eval_into(js.eval("document.title"), out));
     run();
     const auto id = std::get<zw::WebPatch::Evaluate>(patches(node).at(0).value).id;
     send(node, zw::events::kEval, static_cast<double>(id), "0" + US + "ZoxEvalRefused" + US + "csp");
@@ -218,14 +214,14 @@ TEST_F(WebViewTest, EvaluationOnAGoneViewFailsWithoutSending) {
     zw::JsHandle js = scope_.enter([] { return zw::JsHandle(); });
     auto pending = std::make_shared<std::optional<zw::EvalResult>>();
     auto unbuilt = std::make_shared<std::optional<zw::EvalResult>>();
-    zox_core::present::task(await_eval(js.eval("1"), unbuilt));
+    zox_core::present::task(eval_into(js.eval("1"), unbuilt));
     run();
     ASSERT_TRUE(*unbuilt && !**unbuilt);
     EXPECT_EQ((**unbuilt).error(), zw::EvalError{zw::EvalGone{}});
 
     auto inner = scope_.enter([] { return zox_reactive::Scope::child(); });
     inner.enter([&] { zox_core::build_piece(zw::WebView().js(js), zox_core::BuildCx(root())); });
-    zox_core::present::task(await_eval(js.eval("1"), pending));
+    zox_core::present::task(eval_into(js.eval("1"), pending));
     run();
     EXPECT_FALSE(*pending);
     inner.dispose();
@@ -410,7 +406,7 @@ TEST_F(WebViewTest, AViewItsEngineCannotHonourShowsBlank) {
     EXPECT_EQ(props(node).url, "about:blank");
     EXPECT_TRUE(zw::private_blocked(node));
     auto out = std::make_shared<std::optional<zw::EvalResult>>();
-    zox_core::present::task(await_eval(js.eval("1"), out));
+    zox_core::present::task(eval_into(js.eval("1"), out));
     advance(0);
     ASSERT_TRUE(*out && !**out);
     EXPECT_EQ((**out).error(), zw::EvalError{zw::EvalUnsupported{}});

@@ -540,10 +540,7 @@ TEST(RequestHooks, ResourceKinds) {
 namespace {
 
 using DataRequestTest = zw::testing::PieceTest;
-
-zox_async::Async<void> await_result(zw::JsHandle::EvalFuture f, std::shared_ptr<std::optional<zw::EvalResult>> out) {
-    *out = co_await f;
-}
+using zw::testing::eval_into;
 
 } // namespace
 
@@ -552,8 +549,8 @@ TEST_F(DataRequestTest, RequestTextsAndRefusedCookies) {
     RNode node = build(zw::WebView().js(js));
     auto cleared = std::make_shared<std::optional<zw::EvalResult>>();
     auto cookie = std::make_shared<std::optional<zw::EvalResult>>();
-    zox_core::present::task(await_result(js.clear_data(), cleared));
-    zox_core::present::task(await_result(js.set_cookie("https://www.example.com/", "a=1; Domain=.example.com"), cookie));
+    zox_core::present::task(eval_into(js.clear_data(), cleared));
+    zox_core::present::task(eval_into(js.set_cookie("https://www.example.com/", "a=1; Domain=.example.com"), cookie));
     run();
     auto sent = patches(node);
     ASSERT_EQ(sent.size(), 2u);
@@ -577,7 +574,7 @@ TEST_F(DataRequestTest, RequestTextsAndRefusedCookies) {
     };
     for (const auto &r : refused) {
         auto out = std::make_shared<std::optional<zw::EvalResult>>();
-        zox_core::present::task(await_result(r.make(), out));
+        zox_core::present::task(eval_into(r.make(), out));
         run();
         ASSERT_TRUE(*out && !**out);
         EXPECT_EQ((**out).error(), zw::EvalError{zw::EvalUnsupported{}});
