@@ -82,12 +82,16 @@ TEST_F(MotionTest, OpacityFadesThroughGtkAndReadsBackWhatShows) {
     toolkit().set_opacity(v, linear(1000), 0);
     EXPECT_EQ(pa::opacity(widget_of(v)), 1); // the start shows first
     bool between = false;
+    // Until the widget shows 0 and the fade's time is over: GTK keeps opacity in
+    // steps of 1/255, so the widget can show 0 before the fade's last value, and
+    // the fade's time can be over a frame before its last value is shown.
     ASSERT_TRUE(spin_until([&] {
         double o = pa::opacity(widget_of(v));
         between = between || (o > 0.05 && o < 0.95);
-        return o == 0;
+        return o == 0 && !motion::flights().running(key_of(v), motion::AnimKey::Opacity);
     }));
     EXPECT_TRUE(between);
+    EXPECT_EQ(pa::opacity(widget_of(v)), 0);
     EXPECT_EQ(*toolkit().read_displayed(v).opacity, 0);
 }
 
