@@ -1,5 +1,6 @@
 #include "platform/appkit/list_model.h"
 
+#include "platform/appkit/detail/row_holder.h"
 #include "platform/appkit/flipped.h"
 #include "platform/appkit/list_row.h"
 
@@ -103,10 +104,8 @@ struct ListState {
     ListCallbacks cb;
     int quiet = 0;
     bool nudged = false;
-    std::vector<GtkWidget *> bound;
-    GdkDrag *drag = nullptr; // the drag of one of our rows, while it runs
+    detail::RowHolder rows; // its marked row shows the gap
     std::size_t drag_from = 0;
-    GtkWidget *marked = nullptr; // the row showing the gap
 };
 
 GQuark list_quark() {
@@ -134,10 +133,8 @@ void install_css() {
     static bool done = false;
     if (std::exchange(done, true))
         return;
-    GtkCssProvider *css = gtk_css_provider_new();
     // Rows are exactly as high as their cell hosts ask.
-    gtk_css_provider_load_from_data(
-        css,
+    detail::add_display_css(
         "listview.zox-list > row { padding: 0; min-height: 0; }"
         "listview.zox-list.separators > row.zox-no-line { border-bottom: none; }"
         "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
@@ -145,11 +142,7 @@ void install_css() {
         // The floating header hides the rows passing under it.
         ".zox-floating-header { background-color: @view_bg_color; }"
         // Row views draw the selection themselves.
-        "listview.zox-row-views > row:selected { background: none; }",
-        -1);
-    gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(css);
+        "listview.zox-row-views > row:selected { background: none; }");
 }
 
 GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpointer data) {
@@ -168,44 +161,23 @@ GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpoin
     });
 }
 
-void unmark(ListState *s) {
-    if (!s->marked)
-        return;
-    gtk_widget_remove_css_class(s->marked, "zox-drop-above");
-    gtk_widget_remove_css_class(s->marked, "zox-drop-below");
-    g_object_remove_weak_pointer(G_OBJECT(s->marked), reinterpret_cast<gpointer *>(&s->marked));
-    s->marked = nullptr;
-}
-
 // Our own gap indicator: a line above the row at the gap (below the last row for the end).
 void mark_gap(ListState *s, std::size_t gap) {
-    unmark(s);
+    s->rows.unmark();
     std::size_t n = s->model->items->size();
     if (n == 0)
         return;
     std::size_t row = std::min(gap, n - 1);
-    for (GtkWidget *cell : s->bound) {
+    for (GtkWidget *cell : s->rows.bound) {
         GtkListItem *item = item_of(cell);
         if (!item || gtk_list_item_get_position(item) != row)
             continue;
         GtkWidget *row_widget = row_of_cell(cell);
         if (!row_widget)
             return;
-        gtk_widget_add_css_class(row_widget, gap >= n ? "zox-drop-below" : "zox-drop-above");
-        s->marked = row_widget;
-        g_object_add_weak_pointer(G_OBJECT(row_widget), reinterpret_cast<gpointer *>(&s->marked));
+        s->rows.mark(row_widget, gap >= n ? "zox-drop-below" : "zox-drop-above");
         return;
     }
-}
-
-void on_drag_begin(GtkDragSource *, GdkDrag *drag, gpointer data) {
-    static_cast<ListState *>(data)->drag = drag;
-}
-
-void on_drag_end(GtkDragSource *, GdkDrag *, gboolean, gpointer data) {
-    auto *s = static_cast<ListState *>(data);
-    s->drag = nullptr;
-    unmark(s);
 }
 
 // The cell host of a list item, inside its row view when it has one.
@@ -219,26 +191,12 @@ void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         GtkListItem *item = GTK_LIST_ITEM(object);
         auto *s = static_cast<ListState *>(data);
         GtkWidget *cell = flipped_new();
-        g_object_set_qdata(G_OBJECT(cell), item_quark(), item);
-        // The core may keep the cell after GTK drops its list item.
-        g_object_weak_ref(
-            G_OBJECT(item),
-            [](gpointer c, GObject *) {
-                g_object_set_qdata(G_OBJECT(c), item_quark(), nullptr);
-                g_object_unref(c);
-            },
-            g_object_ref_sink(cell));
+        detail::hold_list_item(cell, item, item_quark());
         // The cell host takes no pointer where its content has nothing: the
         // row view around it does, so a drag may start anywhere on the row.
         GtkWidget *row_view = row_view_new(cell, s->row_views);
-        if (s->reorderable) {
-            GtkDragSource *source = gtk_drag_source_new();
-            gtk_drag_source_set_actions(source, GDK_ACTION_MOVE);
-            g_signal_connect(source, "prepare", G_CALLBACK(on_drag_prepare), data);
-            g_signal_connect(source, "drag-begin", G_CALLBACK(on_drag_begin), data);
-            g_signal_connect(source, "drag-end", G_CALLBACK(on_drag_end), data);
-            gtk_widget_add_controller(row_view, GTK_EVENT_CONTROLLER(source));
-        }
+        if (s->reorderable)
+            s->rows.add_drag_source(row_view, G_CALLBACK(on_drag_prepare), data);
         gtk_list_item_set_child(item, row_view);
     });
 }
@@ -250,22 +208,26 @@ void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         GtkWidget *cell = cell_in(item);
         if (!cell)
             return;
-        if (std::find(s->bound.begin(), s->bound.end(), cell) == s->bound.end())
-            s->bound.push_back(cell);
+        s->rows.bind(cell);
         gtk_list_item_set_selectable(item, TRUE);
         if (s->cb.bind)
             s->cb.bind(cell, gtk_list_item_get_position(item));
     });
 }
 
+// The cell of a list item GTK unbinds or tears down, no longer among the bound ones.
+GtkWidget *let_go(ListState *s, GObject *object) {
+    GtkWidget *cell = cell_in(GTK_LIST_ITEM(object));
+    if (cell)
+        s->rows.unbind(cell);
+    return cell;
+}
+
 void on_unbind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
         auto *s = static_cast<ListState *>(data);
-        GtkWidget *cell = cell_in(GTK_LIST_ITEM(object));
-        if (!cell)
-            return;
-        std::erase(s->bound, cell);
-        if (s->cb.unbind)
+        GtkWidget *cell = let_go(s, object);
+        if (cell && s->cb.unbind)
             s->cb.unbind(cell);
     });
 }
@@ -273,10 +235,9 @@ void on_unbind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
 void on_teardown(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
         auto *s = static_cast<ListState *>(data);
-        GtkWidget *cell = cell_in(GTK_LIST_ITEM(object));
+        GtkWidget *cell = let_go(s, object);
         if (!cell)
             return;
-        std::erase(s->bound, cell);
         g_object_set_qdata(G_OBJECT(cell), item_quark(), nullptr);
         if (s->cb.teardown)
             s->cb.teardown(cell);
@@ -299,20 +260,20 @@ void on_activate(GtkListView *, guint position, gpointer data) {
     });
 }
 
-void on_focus_enter(GtkEventControllerFocus *, gpointer data) {
+void tell_focus(gpointer data, bool focused) {
     ffi::contain([&] {
         auto *s = static_cast<ListState *>(data);
         if (s->cb.focus)
-            s->cb.focus(true);
+            s->cb.focus(focused);
     });
 }
 
+void on_focus_enter(GtkEventControllerFocus *, gpointer data) {
+    tell_focus(data, true);
+}
+
 void on_focus_leave(GtkEventControllerFocus *, gpointer data) {
-    ffi::contain([&] {
-        auto *s = static_cast<ListState *>(data);
-        if (s->cb.focus)
-            s->cb.focus(false);
-    });
+    tell_focus(data, false);
 }
 
 void on_viewport(GtkAdjustment *, gpointer data) {
@@ -368,27 +329,16 @@ GtkAdjustment *vadjustment(ListState *s) {
     return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(s->scrolled));
 }
 
-// Only a drag of this list's own rows.
-bool own_drag(ListState *s, GdkDrop *drop) {
-    GdkDrag *drag = gdk_drop_get_drag(drop);
-    return drag && drag == s->drag;
-}
-
-gboolean on_drop_accept(GtkDropTargetAsync *, GdkDrop *drop, gpointer data) {
-    return ffi::contain(gboolean(FALSE),
-                        [&] { return gboolean(own_drag(static_cast<ListState *>(data), drop)); });
-}
-
 GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
     return ffi::contain(GdkDragAction(0), [&] {
         auto *s = static_cast<ListState *>(data);
-        if (!own_drag(s, drop) || !s->cb.drop_gap) {
-            unmark(s);
+        if (!s->rows.own_drag(drop) || !s->cb.drop_gap) {
+            s->rows.unmark();
             return GdkDragAction(0);
         }
         std::optional<std::size_t> gap = s->cb.drop_gap(s->drag_from, list_gap_at(s->outer, y));
         if (!gap) {
-            unmark(s);
+            s->rows.unmark();
             return GdkDragAction(0);
         }
         mark_gap(s, *gap);
@@ -396,15 +346,11 @@ GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double
     });
 }
 
-void on_drop_leave(GtkDropTargetAsync *, GdkDrop *, gpointer data) {
-    unmark(static_cast<ListState *>(data));
-}
-
 gboolean on_drop(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
     return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
         auto *s = static_cast<ListState *>(data);
-        unmark(s);
-        bool ok = own_drag(s, drop) && s->cb.drop && s->cb.drop(s->drag_from, list_gap_at(s->outer, y));
+        s->rows.unmark();
+        bool ok = s->rows.own_drag(drop) && s->cb.drop && s->cb.drop(s->drag_from, list_gap_at(s->outer, y));
         gdk_drop_finish(drop, ok ? GDK_ACTION_MOVE : GdkDragAction(0));
         return ok;
     });
@@ -442,27 +388,9 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
     s->reorderable = options.reorderable;
     s->row_views = options.row_views;
     s->model = static_cast<ZoxRowModel *>(g_object_new(zox_row_model_get_type(), nullptr));
-    GListModel *model = G_LIST_MODEL(s->model);
-    switch (options.selection) {
-    case ListSelection::None:
-        s->selection = GTK_SELECTION_MODEL(gtk_no_selection_new(G_LIST_MODEL(g_object_ref(model))));
-        break;
-    case ListSelection::Single: {
-        GtkSingleSelection *single = gtk_single_selection_new(G_LIST_MODEL(g_object_ref(model)));
-        gtk_single_selection_set_autoselect(single, FALSE);
-        gtk_single_selection_set_can_unselect(single, TRUE);
-        s->selection = GTK_SELECTION_MODEL(single);
-        break;
-    }
-    case ListSelection::Multiple:
-        s->selection = GTK_SELECTION_MODEL(gtk_multi_selection_new(G_LIST_MODEL(g_object_ref(model))));
-        break;
-    }
-    GtkListItemFactory *factory = gtk_signal_list_item_factory_new();
-    g_signal_connect(factory, "setup", G_CALLBACK(on_setup), s);
-    g_signal_connect(factory, "bind", G_CALLBACK(on_bind), s);
-    g_signal_connect(factory, "unbind", G_CALLBACK(on_unbind), s);
-    g_signal_connect(factory, "teardown", G_CALLBACK(on_teardown), s);
+    s->selection = detail::selection_new(G_LIST_MODEL(s->model), options.selection);
+    GtkListItemFactory *factory = detail::row_factory_new(G_CALLBACK(on_setup), G_CALLBACK(on_bind),
+                                                          G_CALLBACK(on_unbind), G_CALLBACK(on_teardown), s);
     // The view takes the selection model and the factory.
     s->view = gtk_list_view_new(s->selection, factory);
     g_object_ref(s->selection);
@@ -476,25 +404,15 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
         g_signal_connect(s->view, "activate", G_CALLBACK(on_activate), s);
     g_signal_connect(s->selection, "selection-changed", G_CALLBACK(on_selection_changed), s);
 
-    if (options.reorderable) {
-        const char *types[] = {kRowDragType};
-        GdkContentFormats *formats = gdk_content_formats_new(types, 1);
-        GtkDropTargetAsync *target = gtk_drop_target_async_new(formats, GDK_ACTION_MOVE);
-        g_signal_connect(target, "accept", G_CALLBACK(on_drop_accept), s);
-        g_signal_connect(target, "drag-motion", G_CALLBACK(on_drop_motion), s);
-        g_signal_connect(target, "drag-leave", G_CALLBACK(on_drop_leave), s);
-        g_signal_connect(target, "drop", G_CALLBACK(on_drop), s);
-        gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(target));
-    }
+    if (options.reorderable)
+        s->rows.add_drop_target(s->view, kRowDragType, G_CALLBACK(on_drop_motion), G_CALLBACK(on_drop), s);
 
     GtkEventController *focus = gtk_event_controller_focus_new();
     g_signal_connect(focus, "enter", G_CALLBACK(on_focus_enter), s);
     g_signal_connect(focus, "leave", G_CALLBACK(on_focus_leave), s);
     gtk_widget_add_controller(s->view, focus);
 
-    s->scrolled = gtk_scrolled_window_new();
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(s->scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
-    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(s->scrolled), s->view);
+    s->scrolled = detail::scrolled_around(s->view);
     GtkAdjustment *adj = vadjustment(s);
     g_signal_connect(adj, "value-changed", G_CALLBACK(on_viewport), s);
     g_signal_connect(adj, "changed", G_CALLBACK(on_viewport), s);
@@ -594,13 +512,8 @@ std::vector<std::size_t> list_selected(Widget *list) {
     ListState *s = state_of(list);
     if (!s)
         return out;
-    GtkBitset *set = gtk_selection_model_get_selection(s->selection);
-    GtkBitsetIter iter;
-    guint value = 0;
-    for (bool ok = gtk_bitset_iter_init_first(&iter, set, &value); ok;
-         ok = gtk_bitset_iter_next(&iter, &value))
-        out.push_back(value);
-    gtk_bitset_unref(set);
+    for (guint p : detail::selected_positions(s->selection))
+        out.push_back(p);
     return out;
 }
 
@@ -632,18 +545,8 @@ void list_select(Widget *list, const std::vector<std::size_t> &rows) {
 }
 
 std::vector<std::pair<std::size_t, Widget *>> list_bound_cells(Widget *list) {
-    std::vector<std::pair<std::size_t, Widget *>> out;
     ListState *s = state_of(list);
-    if (!s)
-        return out;
-    for (GtkWidget *cell : s->bound)
-        if (GtkListItem *item = item_of(cell)) {
-            guint p = gtk_list_item_get_position(item);
-            if (p != GTK_INVALID_LIST_POSITION)
-                out.emplace_back(p, cell);
-        }
-    std::sort(out.begin(), out.end());
-    return out;
+    return s ? s->rows.bound_positions(item_quark()) : std::vector<std::pair<std::size_t, Widget *>>{};
 }
 
 std::optional<std::size_t> list_cell_row(Widget *cell) {
@@ -657,14 +560,9 @@ std::optional<std::size_t> list_cell_row(Widget *cell) {
 }
 
 void list_cell_set_height(Widget *cell, double height) {
-    int h = height > 0 && std::isfinite(height) ? int(std::ceil(height)) : 0;
-    int w = 0, old = 0;
-    gtk_widget_get_size_request(cell, &w, &old);
+    int h = detail::cell_height_px(height);
     g_object_set_qdata(G_OBJECT(cell), height_quark(), GINT_TO_POINTER(h));
-    if (old == h)
-        return;
-    gtk_widget_set_size_request(cell, -1, h);
-    gtk_widget_queue_resize(cell);
+    detail::request_cell_height(cell, h);
 }
 
 double list_cell_height(Widget *cell) {
@@ -724,7 +622,7 @@ std::vector<RowExtent> list_bound_extents(Widget *list) {
     if (!s)
         return out;
     double y = s->laid_out_y;
-    for (GtkWidget *cell : s->bound) {
+    for (GtkWidget *cell : s->rows.bound) {
         GtkListItem *item = item_of(cell);
         guint p = item ? gtk_list_item_get_position(item) : GTK_INVALID_LIST_POSITION;
         GtkWidget *row_widget = row_of_cell(cell);
@@ -764,7 +662,7 @@ void list_show_floating(Widget *list, bool shown, double offset, double height) 
         gtk_widget_set_visible(s->floating, FALSE);
         return;
     }
-    int h = height > 0 && std::isfinite(height) ? int(std::ceil(height)) : 0;
+    int h = detail::cell_height_px(height);
     s->floating_offset = std::isfinite(offset) ? offset : 0;
     gtk_widget_set_size_request(s->floating, -1, h);
     gtk_widget_set_visible(s->floating, TRUE);

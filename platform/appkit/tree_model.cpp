@@ -1,5 +1,6 @@
 #include "platform/appkit/tree_model.h"
 
+#include "platform/appkit/detail/row_holder.h"
 #include "platform/appkit/flipped.h"
 #include "platform/appkit/list_row.h"
 #include "platform/appkit/menu.h"
@@ -101,12 +102,10 @@ struct TreeState {
     TreeCallbacks cb;
     std::unordered_map<std::uint64_t, GObject *> items;
     int muted = 0;
-    std::vector<GtkWidget *> bound;
+    detail::RowHolder rows; // its marked row shows where a drop goes
     std::string typed;
     gint64 typed_at = 0;
-    GdkDrag *drag = nullptr;
     std::uint64_t dragged = 0;
-    GtkWidget *marked = nullptr; // the row showing where a drop goes
 };
 
 GObject *intern(TreeState *s, std::uint64_t key) {
@@ -225,23 +224,11 @@ GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpoin
     });
 }
 
-void on_drag_begin(GtkDragSource *, GdkDrag *drag, gpointer data) {
-    static_cast<TreeState *>(data)->drag = drag;
-}
-void unmark(TreeState *s) {
-    if (!s->marked)
-        return;
-    for (const char *c : {"zox-drop-onto", "zox-drop-above", "zox-drop-below"})
-        gtk_widget_remove_css_class(s->marked, c);
-    g_object_remove_weak_pointer(G_OBJECT(s->marked), reinterpret_cast<gpointer *>(&s->marked));
-    s->marked = nullptr;
-}
-
 // Our own drop indicator: a box around the row a drop goes onto, or a line on
 // the edge of the row a drop between rows is nearer to.
 void mark(TreeState *s, const TreeDropSpot &spot, double y) {
-    unmark(s);
-    for (GtkWidget *cell : s->bound) {
+    s->rows.unmark();
+    for (GtkWidget *cell : s->rows.bound) {
         GtkWidget *row = row_of_cell(cell);
         graphene_rect_t r;
         if (!row || !gtk_widget_get_mapped(row) || !gtk_widget_compute_bounds(row, s->view, &r) ||
@@ -250,39 +237,21 @@ void mark(TreeState *s, const TreeDropSpot &spot, double y) {
         const char *c = !spot.index                          ? "zox-drop-onto"
                         : y < r.origin.y + r.size.height / 2 ? "zox-drop-above"
                                                              : "zox-drop-below";
-        gtk_widget_add_css_class(row, c);
-        s->marked = row;
-        g_object_add_weak_pointer(G_OBJECT(row), reinterpret_cast<gpointer *>(&s->marked));
+        s->rows.mark(row, c);
         return;
     }
-}
-
-void on_drag_end(GtkDragSource *, GdkDrag *, gboolean, gpointer data) {
-    auto *s = static_cast<TreeState *>(data);
-    s->drag = nullptr;
-    unmark(s);
-}
-
-bool own_drag(TreeState *s, GdkDrop *drop) {
-    GdkDrag *drag = gdk_drop_get_drag(drop);
-    return drag && drag == s->drag;
-}
-
-gboolean on_drop_accept(GtkDropTargetAsync *, GdkDrop *drop, gpointer data) {
-    return ffi::contain(gboolean(FALSE),
-                        [&] { return gboolean(own_drag(static_cast<TreeState *>(data), drop)); });
 }
 
 GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
     return ffi::contain(GdkDragAction(0), [&] {
         auto *s = static_cast<TreeState *>(data);
-        if (!own_drag(s, drop) || !s->cb.drop_allowed) {
-            unmark(s);
+        if (!s->rows.own_drag(drop) || !s->cb.drop_allowed) {
+            s->rows.unmark();
             return GdkDragAction(0);
         }
         std::optional<TreeDropSpot> spot = tree_spot_at(s->scrolled, s->dragged, y);
         if (!spot || !s->cb.drop_allowed(*spot)) {
-            unmark(s);
+            s->rows.unmark();
             return GdkDragAction(0);
         }
         mark(s, *spot, y);
@@ -293,9 +262,9 @@ GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double
 gboolean on_drop(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
     return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
         auto *s = static_cast<TreeState *>(data);
-        unmark(s);
+        s->rows.unmark();
         std::optional<TreeDropSpot> spot =
-            own_drag(s, drop) ? tree_spot_at(s->scrolled, s->dragged, y) : std::nullopt;
+            s->rows.own_drag(drop) ? tree_spot_at(s->scrolled, s->dragged, y) : std::nullopt;
         bool ok = spot && s->cb.drop && s->cb.drop(*spot);
         gdk_drop_finish(drop, ok ? GDK_ACTION_MOVE : GdkDragAction(0));
         return ok;
@@ -313,23 +282,9 @@ void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         // The row view takes the pointer across the row, so a drag may start
         // where the cell's content has nothing.
         GtkWidget *row_view = row_view_new(expander, !s->source_list);
-        if (s->reorderable) {
-            GtkDragSource *source = gtk_drag_source_new();
-            gtk_drag_source_set_actions(source, GDK_ACTION_MOVE);
-            g_signal_connect(source, "prepare", G_CALLBACK(on_drag_prepare), data);
-            g_signal_connect(source, "drag-begin", G_CALLBACK(on_drag_begin), data);
-            g_signal_connect(source, "drag-end", G_CALLBACK(on_drag_end), data);
-            gtk_widget_add_controller(row_view, GTK_EVENT_CONTROLLER(source));
-        }
-        g_object_set_qdata(G_OBJECT(cell), cell_item_quark(), item);
-        // The core may keep the cell after GTK drops its list item.
-        g_object_weak_ref(
-            G_OBJECT(item),
-            [](gpointer c, GObject *) {
-                g_object_set_qdata(G_OBJECT(c), cell_item_quark(), nullptr);
-                g_object_unref(c);
-            },
-            g_object_ref_sink(cell));
+        if (s->reorderable)
+            s->rows.add_drag_source(row_view, G_CALLBACK(on_drag_prepare), data);
+        detail::hold_list_item(cell, item, cell_item_quark());
         gtk_tree_expander_set_child(GTK_TREE_EXPANDER(expander), cell);
         gtk_list_item_set_child(item, row_view);
     });
@@ -381,8 +336,7 @@ void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         disconnect_notify(cell);
         g_signal_connect(row, "notify::expanded", G_CALLBACK(on_expanded), s);
         g_object_set_qdata(G_OBJECT(cell), notify_quark(), g_object_ref(row));
-        if (std::find(s->bound.begin(), s->bound.end(), cell) == s->bound.end())
-            s->bound.push_back(cell);
+        s->rows.bind(cell);
         gtk_list_item_set_selectable(item, TRUE);
         install_row_menu(s, item);
         if (s->cb.bind)
@@ -400,7 +354,7 @@ void on_unbind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         disconnect_notify(cell);
         if (GtkWidget *expander = expander_of(item))
             gtk_tree_expander_set_list_row(GTK_TREE_EXPANDER(expander), nullptr);
-        std::erase(s->bound, cell);
+        s->rows.unbind(cell);
         if (s->cb.unbind)
             s->cb.unbind(cell);
     });
@@ -413,7 +367,7 @@ void on_teardown(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         if (!cell)
             return;
         disconnect_notify(cell);
-        std::erase(s->bound, cell);
+        s->rows.unbind(cell);
         g_object_set_qdata(G_OBJECT(cell), cell_item_quark(), nullptr);
         if (s->cb.teardown)
             s->cb.teardown(cell);
@@ -477,21 +431,14 @@ namespace {
 void install_tree_css(const TreeOptions &options, GtkWidget *view) {
     static bool base = false;
     if (!std::exchange(base, true)) {
-        GtkCssProvider *css = gtk_css_provider_new();
-        gtk_css_provider_load_from_data(
-            css,
-            "listview.zox-tree > row { padding: 0; min-height: 0; }"
-            "listview.zox-row-views > row:selected { background: none; }"
-            "listview.zox-outline > row.zox-drop-onto { box-shadow: inset 0 0 0 2px "
-            "@accent_bg_color; }"
-            "listview.zox-outline > row.zox-drop-above { box-shadow: inset 0 2px "
-            "@accent_bg_color; }"
-            "listview.zox-outline > row.zox-drop-below { box-shadow: inset 0 -2px "
-            "@accent_bg_color; }",
-            -1);
-        gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
-                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        g_object_unref(css);
+        detail::add_display_css("listview.zox-tree > row { padding: 0; min-height: 0; }"
+                                "listview.zox-row-views > row:selected { background: none; }"
+                                "listview.zox-outline > row.zox-drop-onto { box-shadow: inset 0 0 0 2px "
+                                "@accent_bg_color; }"
+                                "listview.zox-outline > row.zox-drop-above { box-shadow: inset 0 2px "
+                                "@accent_bg_color; }"
+                                "listview.zox-outline > row.zox-drop-below { box-shadow: inset 0 -2px "
+                                "@accent_bg_color; }");
     }
     gtk_widget_add_css_class(view, "zox-outline");
     if (options.source_list) {
@@ -515,11 +462,7 @@ void install_tree_css(const TreeOptions &options, GtkWidget *view) {
                            "px; } listview." + name + " treeexpander indent, listview." + name +
                            " treeexpander expander { -gtk-icon-size: " + std::to_string(std::min(width, 16)) +
                            "px; min-width: " + std::to_string(width) + "px; margin: 0; padding: 0; }";
-        GtkCssProvider *css = gtk_css_provider_new();
-        gtk_css_provider_load_from_data(css, rule.c_str(), -1);
-        gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
-                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        g_object_unref(css);
+        detail::add_display_css(rule.c_str());
     }
     gtk_widget_add_css_class(view, name.c_str());
 }
@@ -537,47 +480,24 @@ Widget *tree_new(const TreeOptions &options, TreeCallbacks callbacks) {
     // The tree model takes the root model; the row objects stay ours.
     s->tree = gtk_tree_list_model_new(G_LIST_MODEL(g_object_ref(s->root)), FALSE, FALSE, create_children, s,
                                       nullptr);
-    if (!options.selectable) {
-        s->selection = GTK_SELECTION_MODEL(gtk_no_selection_new(G_LIST_MODEL(g_object_ref(s->tree))));
-    } else if (options.multiple) {
-        s->selection = GTK_SELECTION_MODEL(gtk_multi_selection_new(G_LIST_MODEL(g_object_ref(s->tree))));
-    } else {
-        GtkSingleSelection *single = gtk_single_selection_new(G_LIST_MODEL(g_object_ref(s->tree)));
-        gtk_single_selection_set_autoselect(single, FALSE);
-        gtk_single_selection_set_can_unselect(single, TRUE);
-        s->selection = GTK_SELECTION_MODEL(single);
-    }
-    GtkListItemFactory *factory = gtk_signal_list_item_factory_new();
-    g_signal_connect(factory, "setup", G_CALLBACK(on_setup), s);
-    g_signal_connect(factory, "bind", G_CALLBACK(on_bind), s);
-    g_signal_connect(factory, "unbind", G_CALLBACK(on_unbind), s);
-    g_signal_connect(factory, "teardown", G_CALLBACK(on_teardown), s);
+    ListSelection mode = !options.selectable ? ListSelection::None
+                         : options.multiple  ? ListSelection::Multiple
+                                             : ListSelection::Single;
+    s->selection = detail::selection_new(G_LIST_MODEL(s->tree), mode);
+    GtkListItemFactory *factory = detail::row_factory_new(G_CALLBACK(on_setup), G_CALLBACK(on_bind),
+                                                          G_CALLBACK(on_unbind), G_CALLBACK(on_teardown), s);
     s->view = gtk_list_view_new(GTK_SELECTION_MODEL(g_object_ref(s->selection)), factory);
     install_tree_css(options, s->view);
     g_signal_connect(s->selection, "selection-changed", G_CALLBACK(on_selection_changed), s);
 
-    if (options.reorderable) {
-        const char *types[] = {kTreeDragType};
-        GtkDropTargetAsync *target =
-            gtk_drop_target_async_new(gdk_content_formats_new(types, 1), GDK_ACTION_MOVE);
-        g_signal_connect(target, "accept", G_CALLBACK(on_drop_accept), s);
-        g_signal_connect(target, "drag-motion", G_CALLBACK(on_drop_motion), s);
-        g_signal_connect(target, "drag-leave",
-                         G_CALLBACK(+[](GtkDropTargetAsync *, GdkDrop *, gpointer data) {
-                             unmark(static_cast<TreeState *>(data));
-                         }),
-                         s);
-        g_signal_connect(target, "drop", G_CALLBACK(on_drop), s);
-        gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(target));
-    }
+    if (options.reorderable)
+        s->rows.add_drop_target(s->view, kTreeDragType, G_CALLBACK(on_drop_motion), G_CALLBACK(on_drop), s);
 
     GtkEventController *keys = gtk_event_controller_key_new();
     g_signal_connect(keys, "key-pressed", G_CALLBACK(on_key), s);
     gtk_widget_add_controller(s->view, keys);
 
-    s->scrolled = gtk_scrolled_window_new();
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(s->scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
-    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(s->scrolled), s->view);
+    s->scrolled = detail::scrolled_around(s->view);
     g_object_set_qdata_full(G_OBJECT(s->scrolled), tree_quark(), s, [](gpointer p) {
         auto *state = static_cast<TreeState *>(p);
         state->cb = {};
@@ -688,14 +608,9 @@ std::vector<std::uint64_t> tree_selected(Widget *tree) {
     TreeState *s = state_of(tree);
     if (!s)
         return out;
-    GtkBitset *set = gtk_selection_model_get_selection(s->selection);
-    GtkBitsetIter iter;
-    guint value = 0;
-    for (bool ok = gtk_bitset_iter_init_first(&iter, set, &value); ok;
-         ok = gtk_bitset_iter_next(&iter, &value))
-        if (std::optional<std::uint64_t> key = tree_key_at(tree, value))
+    for (guint p : detail::selected_positions(s->selection))
+        if (std::optional<std::uint64_t> key = tree_key_at(tree, p))
             out.push_back(*key);
-    gtk_bitset_unref(set);
     return out;
 }
 
@@ -769,13 +684,7 @@ bool tree_type_select(Widget *tree, std::string_view prefix) {
 }
 
 void tree_cell_set_height(Widget *cell, double height) {
-    int h = height > 0 && std::isfinite(height) ? int(std::ceil(height)) : 0;
-    int w = 0, old = 0;
-    gtk_widget_get_size_request(cell, &w, &old);
-    if (old == h)
-        return;
-    gtk_widget_set_size_request(cell, -1, h);
-    gtk_widget_queue_resize(cell);
+    detail::request_cell_height(cell, detail::cell_height_px(height));
 }
 
 void tree_cell_set_selectable(Widget *cell, bool selectable) {
@@ -784,18 +693,8 @@ void tree_cell_set_selectable(Widget *cell, bool selectable) {
 }
 
 std::vector<std::pair<std::size_t, Widget *>> tree_bound_cells(Widget *tree) {
-    std::vector<std::pair<std::size_t, Widget *>> out;
     TreeState *s = state_of(tree);
-    if (!s)
-        return out;
-    for (GtkWidget *cell : s->bound)
-        if (auto *item = static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark()))) {
-            guint p = gtk_list_item_get_position(item);
-            if (p != GTK_INVALID_LIST_POSITION)
-                out.emplace_back(p, cell);
-        }
-    std::sort(out.begin(), out.end());
-    return out;
+    return s ? s->rows.bound_positions(cell_item_quark()) : std::vector<std::pair<std::size_t, Widget *>>{};
 }
 
 namespace {
@@ -827,7 +726,7 @@ std::optional<TreeDropSpot> tree_spot_at(Widget *tree, std::uint64_t dragged, do
     TreeState *s = state_of(tree);
     if (!s)
         return std::nullopt;
-    for (GtkWidget *cell : s->bound) {
+    for (GtkWidget *cell : s->rows.bound) {
         auto *item = static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark()));
         GtkWidget *row_widget = row_of_cell(cell);
         graphene_rect_t r;
