@@ -15,7 +15,10 @@ const SAVE_LIMIT = 33554432;
 const RECOVERY_LIMIT = 262144;
 const LONG = {timeout: 600000};
 const encoder = new TextEncoder();
-const decoder = new TextDecoder('utf-8', {fatal: true});
+// The byte-order mark stays in the decoded text, so the page knows a file had one
+// and writes it back.
+const decoder = new TextDecoder('utf-8', {fatal: true, ignoreBOM: true});
+const BOM = '\ufeff';
 
 // --- Elements ---
 
@@ -45,8 +48,11 @@ const icon = (name) => {
     return svg;
 };
 
-const button = (key, onclick, iconName) =>
-    el('button', {type: 'button', title: t(key), 'aria-label': t(key), onclick}, icon(iconName), iconName ? null : t(key));
+// Only a button that shows no text of its own gets a tooltip (`data-tip`, shown
+// by the page beside the button: a native one would fall over the bars and the text).
+const button = (key, onclick, iconName) => iconName
+    ? el('button', {type: 'button', 'data-tip': t(key), 'aria-label': t(key), onclick}, icon(iconName))
+    : el('button', {type: 'button', onclick}, t(key));
 
 const style = el('style', {text: typeof config.css === 'string' ? config.css : ''});
 document.head.append(style);
@@ -114,7 +120,7 @@ const takeSettings = (value) => {
 
 const storeSettings = () => {
     applySettings();
-    channel.request('settings', settings).catch(() => notice('unavailable'));
+    channel.request('settings', settings).catch(() => notice('save_error'));
 };
 
 // --- Languages ---
@@ -146,7 +152,9 @@ const modeOf = (language) => (LANGUAGES.find(([k]) => k === language) || LANGUAG
 
 // --- Documents ---
 
-// A document: {key, id (the application's, or null), name, doc, clean, language, eol}.
+// A document: {key, id (the application's, or null), name, doc, clean, language, eol, bom, mixed}.
+// `eol` is the ending new lines get; a document read with mixed endings is `mixed`
+// and keeps each line's own ending on its line handle (`zoxEnding`).
 const docs = [];
 let active = null;
 let nextKey = 1;
@@ -161,24 +169,82 @@ const extraKeys = {};
 for (const k of MENU_KEYS) extraKeys[k] = () => CodeMirror.Pass;
 extraKeys['Ctrl-D'] = (cm) => duplicateLine(cm);
 extraKeys['Ctrl-/'] = (cm) => cm.toggleComment();
-extraKeys['Esc'] = () => { hideBars(); editor.focus(); };
+extraKeys['Esc'] = () => closeBars();
 
 const editor = CodeMirror(surface, {
     value: '', lineNumbers: true, lineWrapping: true, matchBrackets: true, autoCloseBrackets: true,
     styleActiveLine: true, inputStyle: 'contenteditable', extraKeys, autofocus: true,
 });
 
+// Typing never puts a control character into the text (a key the page did not
+// take, such as Escape, can arrive as one); tabs and line breaks are typed on purpose.
+const CONTROL = /[\x00-\x08\x0b-\x1f\x7f]/;
+const CONTROLS = new RegExp(CONTROL.source, 'g');
+editor.on('beforeChange', (cm, change) => {
+    if (change.origin !== '+input' || !change.text.some((line) => CONTROL.test(line))) return;
+    const text = change.text.map((line) => line.replace(CONTROLS, ''));
+    if (text.length === 1 && text[0] === '' && CodeMirror.cmpPos(change.from, change.to) === 0) change.cancel();
+    else change.update(change.from, change.to, text);
+});
+
 const isDirty = (d) => !d.doc.isClean(d.clean);
 const anyDirty = () => docs.some(isDirty);
 
-const eolOf = (text) => (text.includes('\r\n') ? 'crlf' : text.includes('\r') ? 'cr' : 'lf');
-const textOf = (d) => d.doc.getValue(d.eol === 'crlf' ? '\r\n' : d.eol === 'cr' ? '\r' : '\n');
+const SEPARATOR = {lf: '\n', crlf: '\r\n', cr: '\r'};
+const ENDING = {'\n': 'lf', '\r\n': 'crlf', '\r': 'cr'};
+
+// The line breaks of a text in order, or null when they are all one kind.
+const endingsOf = (text) => {
+    if (!text.includes('\r')) return null;
+    const found = text.match(/\r\n|\r|\n/g);
+    return found.every((e) => e === found[0]) ? null : found;
+};
+const eolOf = (text) => {
+    const first = /\r\n|\r|\n/.exec(text);
+    return first ? ENDING[first[0]] : 'lf';
+};
+
+const textOf = (d) => {
+    if (!d.mixed) return d.doc.getValue(SEPARATOR[d.eol]);
+    const parts = [];
+    const last = d.doc.lastLine();
+    let n = d.doc.firstLine();
+    d.doc.eachLine((line) => {
+        parts.push(line.text);
+        if (n++ < last) parts.push(line.zoxEnding || SEPARATOR[d.eol]);
+    });
+    return parts.join('');
+};
+const bytesOf = (d) => encoder.encode((d.bom ? BOM : '') + textOf(d));
+
+// Keeps line endings on their lines across edits: the line where a change ends
+// keeps the ending of the last line it replaced; breaks the change adds take `eol`.
+const trackEndings = (d) => {
+    let carried;
+    d.doc.on('beforeChange', (doc, change) => { carried = doc.getLineHandle(change.to.line).zoxEnding; });
+    d.doc.on('change', (doc, change) => {
+        const end = change.from.line + change.text.length - 1;
+        for (let n = change.from.line; n < end; n++) delete doc.getLineHandle(n).zoxEnding;
+        const line = doc.getLineHandle(end);
+        if (carried) line.zoxEnding = carried;
+        else delete line.zoxEnding;
+    });
+};
 
 const makeDoc = (name, text, id, dirty) => {
+    const bom = text.startsWith(BOM);
+    if (bom) text = text.slice(1);
     const language = languageOf(name);
     const eol = eolOf(text);
+    const endings = endingsOf(text);
     const doc = CodeMirror.Doc(text, modeOf(language));
-    const d = {key: nextKey++, id, name, doc, clean: dirty ? -1 : doc.changeGeneration(true), language, eol};
+    const d = {key: nextKey++, id, name, doc, clean: dirty ? -1 : doc.changeGeneration(true), language, eol, bom,
+               mixed: !!endings};
+    if (endings) {
+        let n = 0;
+        doc.eachLine((line) => { if (n < endings.length) line.zoxEnding = endings[n++]; });
+        trackEndings(d);
+    }
     docs.push(d);
     return d;
 };
@@ -205,13 +271,13 @@ const forget = (id) => {
 const closeDocument = async (d) => {
     if (!d) return;
     if (isDirty(d)) {
-        const choice = await ask(t('confirm_close').replace('{name}', d.name), ['save', 'discard', 'cancel']);
+        const choice = await ask(t('confirm_close'), [d.name], ['save', 'discard', 'cancel']);
         if (choice === 'cancel') return;
         if (choice === 'save' && !(await save(d, false))) return;
     }
     const index = docs.indexOf(d);
     docs.splice(index, 1);
-    closed.push({id: d.id, name: d.name, text: textOf(d), dirty: isDirty(d)});
+    closed.push({id: d.id, name: d.name, text: (d.bom ? BOM : '') + textOf(d), dirty: isDirty(d)});
     // A closed tab keeps its file for reopening; the oldest one lets it go.
     while (closed.length > 10) forget(closed.shift().id);
     if (active === d) {
@@ -239,7 +305,7 @@ const save = (d, copy) => {
 };
 
 const saveNow = async (d, copy) => {
-    const bytes = encoder.encode(textOf(d));
+    const bytes = bytesOf(d);
     if (bytes.length > SAVE_LIMIT) {
         notice('save_limit');
         return false;
@@ -281,7 +347,8 @@ const scheduleRecovery = () => {
 };
 
 const sendRecovery = () => {
-    const unsaved = docs.filter(isDirty).map((d) => ({name: d.name, text: textOf(d), language: d.language}));
+    const unsaved = docs.filter(isDirty).map((d) => ({name: d.name, text: (d.bom ? BOM : '') + textOf(d),
+                                                       language: d.language}));
     const bytes = unsaved.length ? encoder.encode(JSON.stringify({documents: unsaved})) : new Uint8Array(0);
     if (bytes.length > RECOVERY_LIMIT) {
         notice('restore_error');
@@ -393,7 +460,9 @@ channel.onrequest = async (method, value) => {
         return null;
     case 'quit':
         if (!anyDirty()) return true;
-        switch (await ask(t('unsaved'), ['save', 'discard', 'cancel'])) {
+        // A prompt already open keeps the window; the user answers that one first.
+        if (prompting()) return false;
+        switch (await ask(t('unsaved'), docs.filter(isDirty).map((d) => d.name), ['save', 'discard', 'cancel'])) {
         case 'save': return await saveAll();
         case 'discard': return true;
         default: return false;
@@ -406,6 +475,8 @@ channel.onrequest = async (method, value) => {
 // --- Commands ---
 
 const command = (key) => {
+    // Nothing acts behind an open prompt.
+    if (prompting()) return;
     switch (key) {
     case 'new_doc': newDocument(); break;
     case 'open':
@@ -437,12 +508,17 @@ const replaceInput = el('input', {type: 'text', placeholder: t('replace'), 'aria
 const caseBox = el('input', {type: 'checkbox'});
 const wordBox = el('input', {type: 'checkbox'});
 const regexBox = el('input', {type: 'checkbox'});
-const matchCount = el('span', {class: 'count'});
+const matchCount = el('span', {class: 'count', 'aria-live': 'polite'});
 const check = (box, key) => el('label', {}, box, t(key));
-findBar.append(findInput, check(caseBox, 'match_case'), check(wordBox, 'whole_word'), check(regexBox, 'regex'),
-    button('previous', () => findNext(true)), button('next', () => findNext(false)), replaceInput,
-    button('replace', () => replaceOne()), button('replace_all', () => replaceAll()), matchCount,
-    button('close', () => { hideBars(); editor.focus(); }));
+const textButton = (key, onclick) => el('button', {type: 'button', text: t(key), onclick});
+// The count sits by the field and the close button stays in view when the bar scrolls.
+findBar.append(findInput, matchCount, textButton('previous', () => findNext(true)),
+    textButton('next', () => findNext(false)), check(caseBox, 'match_case'), check(wordBox, 'whole_word'),
+    check(regexBox, 'regex'), replaceInput, textButton('replace', () => replaceOne()),
+    textButton('replace_all', () => replaceAll()),
+    el('button', {type: 'button', class: 'dismiss', text: t('cancel'), onclick: () => closeBars()}));
+
+const MATCH_LIMIT = 100000;
 
 const query = () => {
     const text = findInput.value;
@@ -456,13 +532,61 @@ const query = () => {
     }
 };
 
-const countMatches = () => {
+// Every match is marked by an overlay; the current one also by a mark of its own.
+let matchOverlay = null;
+let currentMark = null;
+const overlayOf = (q) => ({token: (stream) => {
+    q.lastIndex = stream.pos;
+    const m = q.exec(stream.string);
+    if (m && m.index === stream.pos && m[0].length) {
+        stream.pos += m[0].length;
+        return 'search-match';
+    }
+    if (m && m.index > stream.pos) stream.pos = m.index;
+    else stream.skipToEnd();
+    return null;
+}});
+const clearMatches = () => {
+    if (matchOverlay) editor.removeOverlay(matchOverlay);
+    matchOverlay = null;
+    if (currentMark) currentMark.clear();
+    currentMark = null;
+};
+
+// The bar's count: "n Matches", or "i/n Matches" while a match is selected.
+const showCount = () => {
     const q = query();
     if (q === undefined) { matchCount.textContent = t('invalid'); return; }
     if (!q) { matchCount.textContent = ''; return; }
+    const from = editor.getCursor('from');
+    const to = editor.getCursor('to');
     let n = 0;
-    for (const c = editor.getSearchCursor(q, {line: 0, ch: 0}); c.findNext() && n < 100000;) n++;
-    matchCount.textContent = n + ' ' + t('matches');
+    let current = 0;
+    for (const c = editor.getSearchCursor(q, {line: 0, ch: 0}); n < MATCH_LIMIT && c.findNext();) {
+        n++;
+        if (!current && CodeMirror.cmpPos(c.from(), from) === 0 && CodeMirror.cmpPos(c.to(), to) === 0) current = n;
+    }
+    matchCount.textContent = (current ? current + '/' : '') + n + ' ' + t('matches');
+};
+
+const selectMatch = (c) => {
+    editor.setSelection(c.from(), c.to());
+    editor.scrollIntoView({from: c.from(), to: c.to()}, 40);
+    if (currentMark) currentMark.clear();
+    currentMark = editor.markText(c.from(), c.to(), {className: 'cm-search-current'});
+};
+
+// Marks every match and selects the first one from `start` on, wrapping around.
+const search = (start) => {
+    clearMatches();
+    const q = query();
+    if (q) {
+        matchOverlay = overlayOf(new RegExp(q.source, q.flags));
+        editor.addOverlay(matchOverlay);
+        let c = editor.getSearchCursor(q, start);
+        if (c.findNext() || (c = editor.getSearchCursor(q, CodeMirror.Pos(0, 0))).findNext()) selectMatch(c);
+    }
+    showCount();
 };
 
 const findNext = (backwards) => {
@@ -473,8 +597,8 @@ const findNext = (backwards) => {
         c = editor.getSearchCursor(q, backwards ? CodeMirror.Pos(editor.lastLine()) : CodeMirror.Pos(0, 0));
         if (!(backwards ? c.findPrevious() : c.findNext())) return;
     }
-    editor.setSelection(c.from(), c.to());
-    editor.scrollIntoView({from: c.from(), to: c.to()}, 40);
+    selectMatch(c);
+    showCount();
 };
 
 const replaceOne = () => {
@@ -482,8 +606,7 @@ const replaceOne = () => {
     if (!q) return;
     const c = editor.getSearchCursor(q, editor.getCursor('from'));
     if (c.findNext()) c.replace(replaceInput.value);
-    findNext(false);
-    countMatches();
+    search(editor.getCursor('to'));
 };
 
 const replaceAll = () => {
@@ -492,15 +615,14 @@ const replaceAll = () => {
     editor.operation(() => {
         for (const c = editor.getSearchCursor(q, {line: 0, ch: 0}); c.findNext();) c.replace(replaceInput.value);
     });
-    countMatches();
+    search(editor.getCursor('from'));
 };
 
-findInput.addEventListener('input', countMatches);
+findInput.addEventListener('input', () => search(editor.getCursor('from')));
 findInput.addEventListener('keydown', (e) => {
     if (e.key === 'Enter') { e.preventDefault(); findNext(e.shiftKey); }
-    if (e.key === 'Escape') { hideBars(); editor.focus(); }
 });
-for (const box of [caseBox, wordBox, regexBox]) box.addEventListener('change', countMatches);
+for (const box of [caseBox, wordBox, regexBox]) box.addEventListener('change', () => search(editor.getCursor('from')));
 
 const showFind = () => {
     goBar.hidden = true;
@@ -509,7 +631,7 @@ const showFind = () => {
     if (selected && !selected.includes('\n')) findInput.value = selected;
     findInput.focus();
     findInput.select();
-    countMatches();
+    search(editor.getCursor('from'));
 };
 
 // --- Go to line ---
@@ -522,12 +644,10 @@ const goTo = () => {
     const pos = CodeMirror.Pos(Math.max(0, line - 1), Number.isFinite(column) ? Math.max(0, column - 1) : 0);
     editor.setCursor(pos);
     editor.scrollIntoView(pos, 80);
-    hideBars();
-    editor.focus();
+    closeBars();
 };
 goInput.addEventListener('keydown', (e) => {
     if (e.key === 'Enter') { e.preventDefault(); goTo(); }
-    if (e.key === 'Escape') { hideBars(); editor.focus(); }
 });
 goBar.append(el('span', {text: t('go_to')}), goInput, button('go', goTo));
 
@@ -542,7 +662,21 @@ const showGoTo = () => {
 const hideBars = () => {
     findBar.hidden = true;
     goBar.hidden = true;
+    clearMatches();
 };
+const closeBars = () => {
+    hideBars();
+    editor.focus();
+};
+// Escape closes a bar from any of its controls, and goes no further.
+for (const bar of [findBar, goBar]) {
+    bar.addEventListener('keydown', (e) => {
+        if (e.key !== 'Escape') return;
+        e.preventDefault();
+        e.stopPropagation();
+        closeBars();
+    });
+}
 
 // --- Settings panel ---
 
@@ -575,18 +709,78 @@ const buildSettings = () => {
         button('reset', () => { settings = {...DEFAULTS}; buildSettings(); storeSettings(); }));
 };
 
-// --- In-page dialog (the page never uses alert, confirm or prompt) ---
+// --- In-page prompt (the page never uses alert, confirm or prompt) ---
 
-const ask = (message, choices) => new Promise((resolve) => {
-    const done = (choice) => { overlay.remove(); resolve(choice); editor.focus(); };
-    const box = el('div', {class: 'dialog', role: 'alertdialog', 'aria-label': message},
-        el('p', {text: message}),
-        el('div', {class: 'choices'}, ...choices.map((c) => el('button', {type: 'button', text: t(c), onclick: () => done(c)}))));
-    const overlay = el('div', {class: 'overlay'}, box);
-    overlay.addEventListener('keydown', (e) => { if (e.key === 'Escape') done('cancel'); });
-    root.append(overlay);
-    box.querySelector('button').focus();
+// A modal dialog in the top layer: drawn above everything, the page behind it
+// inert, Tab kept among its buttons, and the key that answers it consumed so
+// it never reaches the text.
+let openPrompt = null;
+const prompting = () => openPrompt !== null;
+
+const ask = (message, subjects, choices) => new Promise((resolve) => {
+    const buttons = choices.map((c) => el('button', {type: 'button', text: t(c), onclick: () => done(c)}));
+    const dialog = el('dialog', {class: 'dialog', 'aria-label': message},
+        el('p', {class: 'message', text: message}),
+        subjects.length ? el('ul', {class: 'subjects'}, ...subjects.map((name) => el('li', {text: name}))) : null,
+        el('div', {class: 'choices'}, ...buttons));
+    const done = (choice) => {
+        if (openPrompt !== dialog) return;
+        openPrompt = null;
+        dialog.close();
+        dialog.remove();
+        resolve(choice);
+        // After the answering key's own events are over, so none reaches the editor.
+        setTimeout(() => { if (!prompting()) editor.focus(); }, 0);
+    };
+    dialog.addEventListener('cancel', (e) => { e.preventDefault(); done('cancel'); });
+    dialog.addEventListener('keydown', (e) => {
+        if (e.key === 'Escape') {
+            e.preventDefault();
+            e.stopPropagation();
+            done('cancel');
+        } else if (e.key === 'Tab') {
+            e.preventDefault();
+            const at = buttons.indexOf(document.activeElement);
+            const next = (at < 0 ? 0 : at + (e.shiftKey ? buttons.length - 1 : 1)) % buttons.length;
+            buttons[next].focus();
+        }
+    });
+    root.append(dialog);
+    openPrompt = dialog;
+    dialog.showModal();
+    buttons[0].focus();
 });
+
+// --- Tooltips: beside their button in its own row, gone at the next press or key ---
+
+const tip = el('div', {class: 'tip', role: 'tooltip', hidden: true});
+let tipTimer = null;
+let tipFor = null;
+const hideTip = () => {
+    clearTimeout(tipTimer);
+    tipFor = null;
+    tip.hidden = true;
+};
+const showTip = (target) => {
+    tip.textContent = target.dataset.tip;
+    tip.hidden = false;
+    const r = target.getBoundingClientRect();
+    const w = tip.offsetWidth;
+    const left = r.left - w - 6 >= 4 ? r.left - w - 6 : Math.min(r.right + 6, window.innerWidth - w - 4);
+    tip.style.left = Math.max(4, left) + 'px';
+    tip.style.top = Math.max(0, r.top + (r.height - tip.offsetHeight) / 2) + 'px';
+};
+document.addEventListener('pointerover', (e) => {
+    const target = e.target instanceof Element ? e.target.closest('[data-tip]') : null;
+    if (target === tipFor) return;
+    hideTip();
+    if (!target) return;
+    tipFor = target;
+    tipTimer = setTimeout(() => { if (tipFor === target && target.isConnected) showTip(target); }, 600);
+});
+for (const type of ['pointerdown', 'keydown', 'wheel', 'blur']) window.addEventListener(type, hideTip, true);
+document.documentElement.addEventListener('pointerleave', hideTip);
+root.append(tip);
 
 // --- Notices ---
 
@@ -627,7 +821,7 @@ const renderSidebar = () => {
     const recentList = el('ul', {}, ...recent.map((location, index) =>
         el('li', {}, el('button', {type: 'button', title: location, text: location.split('/').pop(),
                                   onclick: () => channel.request('recent', index, LONG).catch(() => notice('open_error'))}))));
-    sidebar.append(section('recent', recent.length ? recentList : el('p', {class: 'hint', text: t('unavailable')}),
+    sidebar.append(section('recent', recent.length ? recentList : null,
         recent.length ? button('clear_recent', () => channel.request('clear', null).then(() => { recent = []; render(); }, () => {})) : null));
     const examples = Array.isArray(config.examples) ? config.examples : [];
     sidebar.append(section('examples', el('ul', {}, ...examples.map((x) =>
@@ -651,8 +845,9 @@ const renderTabs = () => {
         const tab = el('div', {class: 'tab' + (d === active ? ' current' : ''), role: 'tab',
                                'aria-selected': d === active ? 'true' : 'false'},
             el('button', {type: 'button', class: 'name', text: d.name + (isDirty(d) ? ' \u2022' : ''),
-                          title: isDirty(d) ? t('unsaved') : t('saved'), onclick: () => activate(d)}),
-            el('button', {type: 'button', class: 'close', title: t('close'), 'aria-label': t('close'),
+                          'aria-label': d.name + ' \u2014 ' + (isDirty(d) ? t('unsaved') : t('saved')),
+                          onclick: () => activate(d)}),
+            el('button', {type: 'button', class: 'close', 'data-tip': t('close'), 'aria-label': t('close'),
                           onclick: () => closeDocument(d)}, icon('close') || '\u00d7'));
         tabs.append(tab);
     }
@@ -668,15 +863,15 @@ const renderStatus = () => {
     status.textContent = '';
     const language = el('select', {'aria-label': t('syntax'), onchange: (e) => setLanguage(active, e.target.value)},
         ...LANGUAGES.map(([k]) => el('option', {value: k, text: t(k), selected: k === active.language})));
-    status.append(
+    status.append(...[
         el('span', {text: t('line') + ' ' + (cursor.line + 1) + ', ' + t('column') + ' ' + (cursor.ch + 1)}),
         selections.length > 1 ? el('span', {text: selections.length + ' ' + t('cursors')}) : null,
         selected ? el('span', {text: selected.length + ' ' + t('selection')}) : null,
         el('span', {text: words + ' ' + t('words')}),
         el('span', {text: text.length + ' ' + t('characters')}),
         el('span', {text: t(active.eol)}),
-        el('span', {text: t('utf8')}),
-        language);
+        el('span', {text: t(active.bom ? 'bom' : 'utf8')}),
+        language].filter((item) => item !== null));
 };
 
 let titleSent = null;

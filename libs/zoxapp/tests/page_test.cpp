@@ -36,7 +36,10 @@ window.zoxChannel = {
     if (a && typeof a === 'object' && 'error' in a) throw new Error(a.error);
     return a === undefined ? null : a;
   },
-  sendBytes: async (m, b) => { __sent.push(['bytes', m, new TextDecoder().decode(b)]); return null; },
+  sendBytes: async (m, b) => {
+    __sent.push(['bytes', m, new TextDecoder('utf-8', {ignoreBOM: true}).decode(b)]);
+    return null;
+  },
   onrequest: null, onbytes: null,
 };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -44,7 +47,7 @@ const ch = window.zoxChannel;
 const cm = () => document.querySelector('.CodeMirror').CodeMirror;
 const tabs = () => [...document.querySelectorAll('.tab .name')].map((e) => e.textContent);
 const send = async (name, text, stream) => {
-  const b = new TextEncoder().encode(text);
+  const b = typeof text === 'string' ? new TextEncoder().encode(text) : text;
   const half = b.length >> 1;
   await ch.onbytes(name, b.slice(0, half), {stream, offset: 0, end: false});
   if (b.length > half) await ch.onbytes(name, b.slice(half), {stream, offset: half, end: false});
@@ -87,7 +90,8 @@ protected:
         nlohmann::json c;
         c["labels"] = {{"app_title", "Zox Editor"}, {"untitled", "Untitled"}, {"unsaved", "Unsaved changes"},
                        {"save", "Save"},           {"discard", "Discard"},     {"cancel", "Cancel"},
-                       {"conflict", "Changed on disk"}, {"recovered", "Recovered"}};
+                       {"conflict", "Changed on disk"}, {"recovered", "Recovered"}, {"utf8", "UTF-8"},
+                       {"bom", "UTF-8 BOM"}};
         c["css"] = read(kAssets / "workspace.css");
         c["icons"] = nlohmann::json::parse(read(kAssets / "icons.json"));
         c["examples"] = nlohmann::json::array();
@@ -241,6 +245,42 @@ TEST_F(Page, QuitAsksOnlyWithUnsavedWorkAndRecoveryFollowsTheEdits) {
     EXPECT_EQ(out["tabs"].size(), 2u);
     EXPECT_EQ(out["text"], "saved by recovery");
     EXPECT_EQ(out["menuKeysPassed"], true);
+}
+
+// A save writes back the bytes the file had where the user changed nothing:
+// its byte-order mark and each line's own ending.
+TEST_F(Page, SavesTheByteOrderMarkAndEachLinesEnding) {
+    auto out = run(R"js(
+      await ch.onrequest('start', null);
+      __answers.save = {id: 1, recent: []};
+      const saved = async (id, name, bytes, edit) => {
+        await send('open' + id, bytes, id);
+        await ch.onrequest('open', {id, name, recent: []});
+        edit(cm());
+        __sent.length = 0;
+        await ch.onrequest('command', 'save');
+        for (let i = 0; i < 50 && !__sent.some((s) => s[0] === 'bytes'); i++) await sleep(20);
+        const b = __sent.find((s) => s[0] === 'bytes');
+        return {bytes: b ? b[2] : null, status: [...document.querySelectorAll('.status span')].map((e) => e.textContent)};
+      };
+      const bom = new Uint8Array([0xef, 0xbb, 0xbf, 0x61, 0x62, 0x63, 0x0a]);
+      out.bom = await saved(1, 'bom.txt', bom, (c) => c.replaceRange('d', {line: 0, ch: 3}));
+      out.mixed = await saved(2, 'mixed.txt', 'one\r\ntwo\nthree\rfour\n', (c) => c.replaceRange('!', {line: 1, ch: 3}));
+      // A new line takes the document's first ending; the line it was split from keeps its own.
+      out.split = await saved(3, 'split.txt', 'a\nb\r\nc', (c) => c.replaceRange('\n', {line: 1, ch: 1}));
+      // Joining two lines keeps the ending of the second.
+      out.joined = await saved(4, 'joined.txt', 'a\r\nb\nc', (c) => c.replaceRange('', {line: 0, ch: 1}, {line: 1, ch: 0}));
+      out.crlf = await saved(5, 'crlf.txt', 'x\r\ny\r\n', (c) => c.replaceRange('\n', {line: 1, ch: 0}));
+      out.statusText = [...document.querySelectorAll('.status')].map((e) => e.textContent).join();
+    )js");
+    EXPECT_EQ(out["bom"]["bytes"], "\xEF\xBB\xBF" "abcd\n");
+    EXPECT_NE(out["bom"]["status"].dump().find("UTF-8 BOM"), std::string::npos) << out["bom"]["status"];
+    EXPECT_EQ(out["mixed"]["bytes"], "one\r\ntwo!\nthree\rfour\n");
+    EXPECT_EQ(out["split"]["bytes"], "a\nb\n\r\nc");
+    EXPECT_EQ(out["joined"]["bytes"], "ab\nc");
+    EXPECT_EQ(out["crlf"]["bytes"], "x\r\n\r\ny\r\n");
+    // No missing item prints as "null".
+    EXPECT_EQ(out["statusText"].get<std::string>().find("null"), std::string::npos) << out["statusText"];
 }
 
 } // namespace
