@@ -11,6 +11,7 @@
 
 #include "zox_reactive/untrack.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zox_pieces {
@@ -163,16 +164,45 @@ std::vector<MenuEntry> MenuSource::entries() const {
     return f ? (*f)() : std::vector<MenuEntry>{};
 }
 
+namespace {
+
+// A letter key matches in either case, as a key press does.
+bool same_keys(const Shortcut &a, const Shortcut &b) {
+    auto folded = [](std::string text) {
+        for (char &c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return text;
+    };
+    return a.primary == b.primary && a.shift == b.shift && a.alt == b.alt && a.control == b.control &&
+           folded(a.key.text) == folded(b.key.text);
+}
+
+bool taken(const std::vector<Shortcut> &used, const Shortcut &s) {
+    return std::any_of(used.begin(), used.end(), [&](const Shortcut &u) { return same_keys(u, s); });
+}
+
+} // namespace
+
 namespace detail {
 
-MenuItem lower_entry(const MenuEntry &entry, const MenuRegistrar &registrar) {
+void collect_shortcuts(const std::vector<MenuEntry> &entries, std::vector<Shortcut> &out) {
+    for (const MenuEntry &entry : entries) {
+        if (entry.shortcut_)
+            out.push_back(*entry.shortcut_);
+        if (entry.children_)
+            collect_shortcuts(*entry.children_, out);
+    }
+}
+
+MenuItem lower_entry(const MenuEntry &entry, const MenuRegistrar &registrar, std::vector<Shortcut> &used) {
     if (entry.separator_)
         return MenuItem::separator();
     if (entry.children_) {
         std::vector<MenuItem> children;
         children.reserve(entry.children_->size());
         for (const MenuEntry &child : *entry.children_)
-            children.push_back(lower_entry(child, registrar));
+            children.push_back(lower_entry(child, registrar, used));
         return MenuItem::submenu(entry.label_.resolve(), std::move(children), entry.bar_role_);
     }
     MenuItem item;
@@ -182,8 +212,12 @@ MenuItem lower_entry(const MenuEntry &entry, const MenuRegistrar &registrar) {
     if (item.action == 0 && entry.role_) {
         MenuRole role = *entry.role_;
         item.action = role_action_id(role);
+        // A default another item already uses would leave one of the two without a key.
         if (!item.shortcut)
-            item.shortcut = role_shortcut(role);
+            if (std::optional<Shortcut> standard = role_shortcut(role); standard && !taken(used, *standard)) {
+                item.shortcut = standard;
+                used.push_back(*standard);
+            }
         if ((role == MenuRole::NewWindow || role == MenuRole::CheckForUpdates) && item.action == 0)
             item.enabled = false;
     }
@@ -202,10 +236,12 @@ MenuItem lower_entry(const MenuEntry &entry, const MenuRegistrar &registrar) {
 } // namespace detail
 
 std::vector<MenuItem> lower_menu_with(const std::vector<MenuEntry> &entries, MenuRegistrar registrar) {
+    std::vector<Shortcut> used;
+    detail::collect_shortcuts(entries, used);
     std::vector<MenuItem> items;
     items.reserve(entries.size());
     for (const MenuEntry &entry : entries)
-        items.push_back(detail::lower_entry(entry, registrar));
+        items.push_back(detail::lower_entry(entry, registrar, used));
     return items;
 }
 

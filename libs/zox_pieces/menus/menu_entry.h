@@ -39,9 +39,11 @@ std::optional<zox_spec::Shortcut> role_shortcut(MenuRole role);
 
 class MenuEntry;
 namespace detail {
-zox_spec::MenuItem lower_entry(const MenuEntry &entry,
-                               const std::function<std::uint64_t(MenuAction)> &registrar);
-}
+// `used`: the shortcuts of the whole list, which a role's default must not repeat.
+zox_spec::MenuItem lower_entry(const MenuEntry &entry, const std::function<std::uint64_t(MenuAction)> &registrar,
+                               std::vector<zox_spec::Shortcut> &used);
+void collect_shortcuts(const std::vector<MenuEntry> &entries, std::vector<zox_spec::Shortcut> &out);
+} // namespace detail
 
 class MenuEntry {
 public:
@@ -69,7 +71,9 @@ public:
 
 private:
     friend zox_spec::MenuItem detail::lower_entry(const MenuEntry &,
-                                                  const std::function<std::uint64_t(MenuAction)> &);
+                                                  const std::function<std::uint64_t(MenuAction)> &,
+                                                  std::vector<zox_spec::Shortcut> &);
+    friend void detail::collect_shortcuts(const std::vector<MenuEntry> &, std::vector<zox_spec::Shortcut> &);
 
     std::optional<Reactive<bool>> checked_;
     std::optional<std::string> id_;

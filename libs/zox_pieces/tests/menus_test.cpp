@@ -138,6 +138,43 @@ TEST_F(Menus, NewWindowIsEnabledOnceTheApplicationHasAHandler) {
     EXPECT_EQ(after[0].role, std::optional<std::uint8_t>(13));
 }
 
+TEST_F(Menus, AStandardEntryLeavesOutADefaultShortcutAnotherItemOfTheListUses) {
+    struct Case {
+        const char *name;
+        std::vector<MenuEntry> entries;
+        std::vector<std::string> shortcuts; // of the leaves, in order ("-": none)
+    };
+    auto text = [](const std::optional<Shortcut> &s) {
+        return !s ? std::string("-") : std::string(s->shift ? "shift+" : "") + (s->primary ? "cmd+" : "") + s->key.text;
+    };
+    auto item = [](const char *title, Shortcut s) { return MenuEntry::make(title).shortcut(s).action([] {}); };
+    std::vector<Case> cases;
+    cases.push_back({"an item in another menu, listed after the role",
+                     {sub_menu("Edit", {MenuEntry::role(MenuRole::Cut)}),
+                      sub_menu("Tools", {item("Crop", primary("x"))})},
+                     {"-", "cmd+x"}});
+    cases.push_back({"a letter in the other case",
+                     {sub_menu("File", {item("New document", primary("N")), MenuEntry::role(MenuRole::NewWindow)})},
+                     {"cmd+N", "-"}});
+    cases.push_back({"two roles with one default: the first keeps it",
+                     {sub_menu("Edit", {MenuEntry::role(MenuRole::Paste), MenuEntry::role(MenuRole::Paste)})},
+                     {"cmd+v", "-"}});
+    cases.push_back({"other modifiers are another shortcut",
+                     {sub_menu("Edit", {item("Copy style", primary("c", true)), MenuEntry::role(MenuRole::Copy)})},
+                     {"shift+cmd+c", "cmd+c"}});
+    cases.push_back({"a role's own shortcut stays, even when repeated",
+                     {sub_menu("Edit", {item("Yank", primary("y")), MenuEntry::role(MenuRole::Redo).shortcut(primary("y"))})},
+                     {"cmd+y", "cmd+y"}});
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> got;
+        for (const MenuItem &menu : lower(c.entries))
+            for (const MenuItem &leaf : menu.children)
+                got.push_back(text(leaf.shortcut));
+        EXPECT_EQ(got, c.shortcuts);
+    }
+}
+
 TEST_F(Menus, SeparatorsAndSubmenusRegisterNoActionOfTheirOwn) {
     std::vector<MenuItem> items =
         lower({MenuEntry::separator().action([] {}),

@@ -8,6 +8,7 @@
 #include "zox_localization/locale/state.h"
 
 #include <algorithm>
+#include <set>
 
 namespace zox_toolkit_appkit::app_menus {
 namespace {
@@ -53,6 +54,16 @@ class Builder {
 public:
     explicit Builder(const BarInputs &inputs) : inputs_(inputs) {}
 
+    // The shortcuts the model gives its items, which no standard default may repeat.
+    void reserve(const std::vector<MenuItem> &items) {
+        for (const MenuItem &m : items) {
+            if (m.shortcut)
+                if (std::string accel = accel_text(*m.shortcut); !accel.empty())
+                    used_.insert(std::move(accel));
+            reserve(m.children);
+        }
+    }
+
     pa_entry item(const MenuItem &m) {
         pa_entry e;
         std::optional<RoleDefault> def;
@@ -61,11 +72,15 @@ public:
         e.title = !m.title.empty() ? m.title : def ? def->title : "";
         if (m.icon && inputs_.icon_image)
             e.icon = inputs_.icon_image(*m.icon, e.title);
-        if (m.shortcut)
+        if (m.shortcut) {
             e.accel = accel_text(*m.shortcut);
-        else if (def && *def->key)
-            e.accel = accel_text(zox_spec::Shortcut{zox_spec::ShortcutKey::from(def->key), true, def->shift,
-                                                    false, def->control});
+        } else if (def && *def->key) {
+            // A standard default that another item uses is left out: two items never show one shortcut.
+            std::string standard = accel_text(zox_spec::Shortcut{zox_spec::ShortcutKey::from(def->key), true,
+                                                                 def->shift, false, def->control});
+            if (used_.insert(standard).second)
+                e.accel = std::move(standard);
+        }
         BarCommand c;
         c.action = m.action;
         c.checked = m.checked;
@@ -135,6 +150,7 @@ public:
 private:
     const BarInputs &inputs_;
     std::vector<BarCommand> commands_;
+    std::set<std::string> used_;
 };
 
 MenuItem default_item(Role role) {
@@ -287,12 +303,13 @@ bool is_help(const MenuItem &m) {
 } // namespace
 
 BarModel build_bar(std::vector<MenuItem> model, const BarInputs &inputs) {
+    BarModel out;
+    Builder b(inputs);
+    b.reserve(model);
     std::optional<MenuItem> about = menus::extract_app_role(model, std::uint8_t(Role::About));
     std::optional<MenuItem> updates = menus::extract_app_role(model, std::uint8_t(Role::CheckForUpdates));
     std::optional<MenuItem> settings = menus::extract_app_role(model, std::uint8_t(Role::Preferences));
     std::optional<MenuItem> quit = menus::extract_app_role(model, std::uint8_t(Role::Quit));
-    BarModel out;
-    Builder b(inputs);
     add_application_menu(out, b, inputs, std::move(about), std::move(updates), std::move(settings), std::move(quit));
 
     std::vector<MenuItem> bar = zox_core::menu::standard_menu_bar_for(zox_core::menu::MenuBarStyle::Mac,

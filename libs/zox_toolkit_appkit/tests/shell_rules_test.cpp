@@ -246,6 +246,48 @@ TEST(ShellRules, TheDefaultBarHasFileOnlyWithANewWindowCommand) {
     EXPECT_EQ(command(0, 2).action, 13u) << "Settings fires the Preferences command";
 }
 
+TEST(ShellRules, AStandardEntryGetsNoDefaultShortcutThatAnotherItemOfTheBarUses) {
+    using Role = zox_core::menu::ItemRole;
+    auto role = [](Role r, std::uint64_t action = 0) {
+        MenuItem m;
+        m.role = std::uint8_t(r);
+        m.action = action;
+        return m;
+    };
+    auto keyed = [](std::string title, std::uint64_t id, zox_spec::Shortcut s) {
+        MenuItem m = MenuItem::item(std::move(title), id);
+        m.shortcut = s;
+        return m;
+    };
+    zox_spec::Shortcut comma = zox_spec::Shortcut::primary_(",");
+    std::vector<MenuItem> model{
+        MenuItem::submenu("File", {keyed("Close document", 1, zox_spec::Shortcut::primary_("w")), role(Role::Close)},
+                          zox_spec::MenuBarRole::File),
+        MenuItem::submenu("View", {keyed("Editor settings", 2, comma)}, zox_spec::MenuBarRole::View),
+        MenuItem::submenu("Tools", {role(Role::Minimize), role(Role::Minimize)}),
+        role(Role::Preferences, 9),
+    };
+    app_menus::BarModel bar = app_menus::build_bar(model, {});
+    struct Case {
+        const char *row;
+        const char *accel;
+    };
+    for (const Case &c : {Case{"Close document", "<Control>w"}, Case{"Close", ""}, Case{"Editor settings", "<Control>comma"},
+                          Case{"Settings…", ""}, Case{"Quit Zox", "<Control>q"}}) {
+        const auto *row = find_row(bar.entries, c.row);
+        ASSERT_TRUE(row) << c.row;
+        EXPECT_EQ(row->accel, c.accel) << c.row;
+    }
+    const auto &tools = *std::find_if(bar.entries.begin(), bar.entries.end(), [](auto &e) { return e.title == "Tools"; });
+    EXPECT_EQ(menus_of({{tools}, {}, {}})[0], (std::vector<std::string>{"Tools", "Minimize\t<Control>m", "Minimize"}))
+        << "of two standard entries with one default, the first keeps it";
+
+    app_menus::BarInputs in;
+    in.new_window = 12;
+    app_menus::BarModel plain = app_menus::build_default_bar(in);
+    EXPECT_EQ(find_row(plain.entries, "Close")->accel, "<Control>w") << "nothing else uses it";
+}
+
 TEST(ShellRules, AModelBarGetsTheWindowMenuUnlessItMinimizesAndItsHelpMenuLast) {
     MenuItem minimize;
     minimize.role = std::uint8_t(zox_core::menu::ItemRole::Minimize);
