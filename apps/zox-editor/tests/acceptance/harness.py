@@ -62,6 +62,11 @@ def label(key, **args):
     return re.sub(r'\{\s*\$(\w+)\s*\}', lambda m: str(args[m.group(1)]), text)
 
 
+def panel_title(kind):
+    """The title of the file panel: 'open' or 'save'."""
+    return label('zox_' + kind)
+
+
 def title_of(name, dirty=False):
     """The window title for the active document."""
     return name + (' \u2022' if dirty else '') + ' \u2014 ' + label('app_title')
@@ -168,7 +173,7 @@ def xdo(*args, timeout=10, check=True):
 
 def windows(name=None, pid=None):
     """Visible windows, optionally of a process and with a title matching a regex."""
-    args = ['search', '--onlyvisible']
+    args = ['search', '--onlyvisible', '--all']
     if pid is not None:
         args += ['--pid', pid]
     args += ['--name', name or '']
@@ -493,6 +498,30 @@ class Editor:
                        " return a.tagName.toLowerCase() + (a.className ? '.' + a.className : '')"
                        " + (a.getAttribute('aria-label') ? '[' + a.getAttribute('aria-label') + ']' : ''); })()")
 
+    def prompt(self):
+        """The page's open prompt as {'message', 'buttons': [texts], 'focused': text}, or None."""
+        return self.js("(() => { const d = document.querySelector('.dialog');"
+                       " if (!d || !d.open && d.tagName === 'DIALOG') return null;"
+                       " const m = d.querySelector('p'); return {message: m ? m.textContent : '',"
+                       " buttons: [...d.querySelectorAll('.choices button')].map(b => b.textContent),"
+                       " focused: document.activeElement && d.contains(document.activeElement)"
+                       " ? document.activeElement.textContent : null}; })()")
+
+    def wait_prompt(self, message_key=None, timeout=5):
+        """Waits for the page's prompt (with that catalog message) and returns it."""
+        want = label(message_key) if message_key else None
+        return poll(self.prompt, lambda p: p is not None and (want is None or p['message'] == want), timeout,
+                    'a prompt' + (' saying %r' % want if want else ''), interval=0.1)
+
+    def wait_no_prompt(self, timeout=5):
+        poll(self.prompt, lambda p: p is None, timeout, 'the prompt to close', interval=0.1)
+
+    def click_prompt(self, choice_key):
+        """Clicks the prompt's button for a choice (catalog key: save, discard, cancel)."""
+        p = self.wait_prompt()
+        index = p['buttons'].index(label(choice_key))
+        self.click_page('.dialog .choices button:nth-child(%d)' % (index + 1))
+
     def has_focus(self):
         return self.js('document.hasFocus()')
 
@@ -518,6 +547,21 @@ class Editor:
         """Waits for a window of this program titled as the regex says."""
         found = poll(lambda: self.windows(name), bool, timeout, 'a window titled %r' % name)
         return found[0]
+
+    def wait_no_window(self, name, timeout=10):
+        """Waits until no window of this program is titled as the regex says."""
+        poll(lambda: self.windows(name), lambda w: not w, timeout, 'no window titled %r' % name)
+
+    def panel(self, kind, path):
+        """Answers the open or save panel (GTK's file chooser) as a user who
+        types a whole path: Ctrl+L (open) or the name field (save), the path, Return."""
+        name = '^%s$' % re.escape(panel_title(kind))
+        panel = self.wait_window(name)
+        xdo('windowfocus', '--sync', panel, check=False)
+        self.key('ctrl+l' if kind == 'open' else 'ctrl+a')
+        self.type(str(path))
+        self.key('Return')
+        self.wait_no_window(name)
 
     # Input
 
@@ -549,30 +593,57 @@ class Editor:
 
     def page_offset(self):
         """Where the page's (0, 0) is in the window: the page reports where two
-        real pointer moves landed."""
+        real pointer moves landed, and they must be as far apart as the moves."""
         if self._offset is None:
-            self.run_js("window.__zoxPointer = null; if (!window.__zoxPointerHook) {"
-                        " window.__zoxPointerHook = true; document.addEventListener('mousemove',"
-                        " (e) => { window.__zoxPointer = [e.clientX, e.clientY]; }, true); }")
+            self.run_js("if (!window.__zoxPointerHook) { window.__zoxPointerHook = true;"
+                        " document.addEventListener('mousemove', (e) => {"
+                        " window.__zoxPointer = [e.clientX, e.clientY]; }, true); }")
             _, _, w, h = self.geometry()
-            wx, wy = w // 2, h // 2
-            self.move(wx, wy)
-            first = poll(lambda: self.js('window.__zoxPointer'), lambda p: p is not None, 5,
-                         'the page to see the pointer')
-            self.move(wx + 7, wy + 5)
-            poll(lambda: self.js('window.__zoxPointer'), lambda p: p == [first[0] + 7, first[1] + 5], 5,
-                 'the page to see the pointer move by (7, 5)')
-            self._offset = (wx - first[0], wy - first[1])
+            seen = None
+            for attempt in range(5):
+                a = (w // 2 - 20 + attempt * 3, h // 2 - 20)
+                b = (a[0] + 7, a[1] + 5)
+                marks = []
+                for x, y in (a, b):
+                    self.run_js('window.__zoxPointer = null')
+                    self.move(x, y)
+                    marks.append(poll(lambda: self.js('window.__zoxPointer'), lambda p: p is not None, 5,
+                                      'the page to see the pointer'))
+                seen = marks
+                if [marks[1][0] - marks[0][0], marks[1][1] - marks[0][1]] == [7, 5]:
+                    self._offset = (b[0] - marks[1][0], b[1] - marks[1][1])
+                    break
+            else:
+                raise Unmet('the page to see two pointer moves 7, 5 apart', seen)
         return self._offset
 
     def page_point(self, selector, where='center'):
         """Window coordinates of a point of a page element (center, or a
-        (fx, fy) fraction of its box)."""
-        r = poll(lambda: self.rect(selector), lambda v: v is not None and v['width'] > 0, 5,
-                 'a visible element %s' % selector)
+        (fx, fy) fraction of its box); the element must be what the user sees
+        there (in view, not covered)."""
         fx, fy = (0.5, 0.5) if where == 'center' else where
+        probe = ("(() => { const e = document.querySelector(%s); if (!e) return null;"
+                 " const r = e.getBoundingClientRect(); const x = r.x + r.width * %s, y = r.y + r.height * %s;"
+                 " const top = document.elementFromPoint(x, y);"
+                 " return {x, y, width: r.width, shown: !!top && (top === e || e.contains(top)),"
+                 " top: top ? top.tagName.toLowerCase() + (top.className ? '.' + top.className : '') : null}; })()"
+                 % (json.dumps(selector), fx, fy))
+        r = poll(lambda: self.js(probe), lambda v: v is not None and v['width'] > 0 and v['shown'], 5,
+                 'the element %s to be in view where the user would click it' % selector)
         ox, oy = self.page_offset()
-        return ox + r['x'] + r['width'] * fx, oy + r['y'] + r['height'] * fy
+        return ox + r['x'], oy + r['y']
+
+    def find_by_text(self, selector, text):
+        """A selector for the first element matching selector whose text is
+        text (a control named by its catalog label); marks it with a data
+        attribute the page does not use."""
+        mark = 'acceptance-%d' % (abs(hash((selector, text))) % 10**9)
+        found = self.js("(() => { const e = [...document.querySelectorAll(%s)].find(x => x.textContent.trim()"
+                        " === %s); if (!e) return false; e.dataset.acceptance = %s; return true; })()"
+                        % (json.dumps(selector), json.dumps(text), json.dumps(mark)))
+        if not found:
+            raise Unmet('an element %s reading %r' % (selector, text))
+        return '[data-acceptance="%s"]' % mark
 
     def click_page(self, selector, where='center'):
         """Clicks a page element by CSS selector, as the user clicks it."""
@@ -691,9 +762,13 @@ class EditorCase(unittest.TestCase):
         self.addCleanup(self.clipboard.stop)
         self.scratch = Path(tempfile.mkdtemp(prefix='zox-acceptance-'))
 
-    def editor(self, *args, env=None, start=True, files=None, wait_title=None):
+    def editor(self, *args, env=None, start=True, files=None, wait_title=None, keep=False):
         """A new editor with its own scratch data; files: {name: content}
-        written before the start, args may name them by bare name."""
+        written before the start, args may name them by bare name. Editors
+        still running are killed first (one at a time on the screen), unless keep."""
+        if not keep:
+            for old in self._editors:
+                old.kill()
         ed = Editor(self.scratch / ('editor-%d' % len(self._editors)), env)
         self._editors.append(ed)
         for name, content in (files or {}).items():

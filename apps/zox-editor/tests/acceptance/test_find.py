@@ -1,0 +1,100 @@
+"""Find and replace, and go to line, typed as a user types them."""
+
+import json
+
+import harness
+from harness import label
+
+TEXT = 'Tide tables\nthe tide turns\nlow TIDE at six\nwind\n'
+CM = 'document.querySelector(".CodeMirror").CodeMirror'
+
+
+class FindReplace(harness.EditorCase):
+    def test_find_marks_the_matches_and_replace_all_rewrites_them(self):
+        ed = self.editor('t.txt', files={'t.txt': TEXT})
+        count = 'document.querySelector(".find .count").textContent'
+        with self.step('Ctrl+F shows the find bar with its field focused'):
+            ed.key('ctrl+f')
+            ed.wait_js('!document.querySelector(".bar.find").hidden', 'the find bar to show')
+            ed.wait_js('document.activeElement && document.activeElement.getAttribute("aria-label") === %s'
+                       % json.dumps(label('find')), 'the find field to have the focus', show='document.activeElement.outerHTML')
+        with self.step('typing a word counts, selects and marks its matches'):
+            ed.type('tide')
+            ed.wait_js('%s === %s' % (count, json.dumps('1/3 ' + label('matches'))),
+                       'the count to read 1/3 %s' % label('matches'), show=count)
+            ed.wait_js('%s.getSelection() === "Tide"' % CM, 'the first match to be selected',
+                       show='%s.getSelection()' % CM)
+            ed.wait_js('document.querySelectorAll(".CodeMirror .cm-search-match").length === 3',
+                       'all three matches to be marked',
+                       show='document.querySelectorAll(".CodeMirror .cm-search-match").length')
+        with self.step('Return goes to the next match'):
+            ed.key('Return')
+            ed.wait_js('%s === %s' % (count, json.dumps('2/3 ' + label('matches'))), 'the count to read 2/3',
+                       show=count)
+            ed.wait_js('%s.getCursor("from").line === 1' % CM, 'the second line\'s match to be selected',
+                       show='%s.getCursor("from")' % CM)
+        with self.step('Tab to the replace field, type a replacement, Tab to %s and press it'
+                       % label('replace_all')):
+            self.tab_to(ed, 'document.activeElement.getAttribute("aria-label") === %s' % json.dumps(label('replace')))
+            ed.type('flood')
+            self.tab_to(ed, 'document.activeElement.textContent === %s' % json.dumps(label('replace_all')))
+            ed.key('space')
+            ed.wait_text('flood tables\nthe flood turns\nlow flood at six\nwind\n')
+        with self.step('Escape closes the bar and the keys go to the text again'):
+            ed.key('Escape')
+            ed.wait_js('document.querySelector(".bar.find").hidden', 'the find bar to close')
+            ed.type('!')
+            ed.wait_js('%s.getValue().includes("!")' % CM, 'the typed key in the text', show='%s.getValue()' % CM)
+            self.assertNotIn('\x1b', ed.text())
+
+    def test_the_whole_find_bar_is_in_view_at_the_default_size(self):
+        ed = self.editor('t.txt', files={'t.txt': TEXT})
+        with self.step('Ctrl+F: the replace field and %s can be seen and clicked' % label('replace_all')):
+            ed.key('ctrl+f')
+            ed.wait_js('!document.querySelector(".bar.find").hidden', 'the find bar to show')
+            ed.page_point('.find input[aria-label="%s"]' % label('replace'))
+            ed.page_point('.find button:nth-of-type(%d)' % (self.button_index(ed, 'replace_all') + 1))
+
+    def button_index(self, ed, key):
+        names = ed.js('[...document.querySelectorAll(".find button")].map(b => b.textContent)')
+        return names.index(label(key))
+
+    def tab_to(self, ed, condition, limit=12):
+        for _ in range(limit):
+            if ed.js(condition):
+                return
+            ed.key('Tab')
+        raise harness.Unmet('Tab to reach an element where ' + condition, ed.focused())
+
+
+class GoToLine(harness.EditorCase):
+    # what is typed into the go-to field, the cursor it gives (line, column from 1)
+    CASES = [('3', (3, 1)), ('2:5', (2, 5)), ('99', (5, 1))]
+
+    def test_go_to_line_moves_the_cursor_where_typing_goes(self):
+        for typed, (line, column) in self.CASES:
+            with self.subTest(typed):
+                ed = self.editor('t.txt', files={'t.txt': TEXT})
+                with self.step('Ctrl+L shows the go-to field with the current line'):
+                    ed.key('ctrl+l')
+                    ed.wait_js('!document.querySelector(".bar.goto").hidden', 'the go-to bar to show')
+                    ed.wait_js('document.activeElement === document.querySelector(".goto input")'
+                               ' && document.activeElement.value === "1"',
+                               'the go-to field focused, holding 1', show='document.activeElement.outerHTML')
+                with self.step('type %s and Return' % typed):
+                    ed.type(typed)
+                    ed.key('Return')
+                    ed.wait_js('document.querySelector(".bar.goto").hidden', 'the go-to bar to close')
+                    status = label('line') + ' %d, ' % line + label('column') + ' %d' % column
+                    ed.wait_js('document.querySelector(".status").textContent.includes(%s)' % json.dumps(status),
+                               'the status line to show %s' % status,
+                               show='document.querySelector(".status").textContent')
+                with self.step('typing goes in at that place'):
+                    ed.type('^')
+                    lines = TEXT.split('\n')
+                    lines[line - 1] = lines[line - 1][:column - 1] + '^' + lines[line - 1][column - 1:]
+                    ed.wait_text('\n'.join(lines))
+
+
+if __name__ == '__main__':
+    harness.main()
