@@ -700,7 +700,8 @@ class Editor:
                 out.append({'x0': px + groups[0][0], 'x1': px + groups[-1][1], 'y0': py + top,
                             'y1': py + bottom, 'groups': [(px + a, px + b) for a, b in groups],
                             'image': image.crop(0, top, pw, bottom - top), 'left': px,
-                            'contrast': screen.contrast(image.crop(0, top, pw, bottom - top), fill)})
+                            'contrast': screen.contrast(image.crop(0, top, pw, bottom - top), fill),
+                            'fill': fill})
             return out
         last = []
 
@@ -724,6 +725,14 @@ class Editor:
         for r in rows:
             r["enabled"] = r["contrast"] >= top * 0.7
         return dict(zip(keys, rows))
+
+    @staticmethod
+    def shortcut_ink(row):
+        """The ink of the shortcut a menu row shows at its right, or None."""
+        if len(row['groups']) < 2:
+            return None
+        a, b = row['groups'][-1]
+        return screen.ink_of(row['image'], a - row['left'], b - row['left'], row['fill'])
 
     def choose(self, row):
         """Clicks an open menu's row and waits for the menu to close."""

@@ -280,3 +280,30 @@ def contrast(image, fill):
     for i in range(0, len(image.data), 3):
         best = max(best, _distance(image.data[i:i + 3], fill))
     return best
+
+
+def ink_of(image, left, right, fill, threshold=60):
+    """The ink of a column range of a row image, trimmed to its rows: a
+    tuple of row strings that two equal texts drawn alike share."""
+    part = image.crop(left, 0, right - left, image.height)
+    mask = ink_mask(part, fill, threshold)
+    lines = [''.join('#' if on else '.' for on in row) for row in mask]
+    while lines and '#' not in lines[0]:
+        lines.pop(0)
+    while lines and '#' not in lines[-1]:
+        lines.pop()
+    return tuple(lines)
+
+
+def alike(a, b, share=0.99):
+    """Whether two inks are the same drawing (anti-aliasing on another
+    background may move a few edge pixels; texts one glyph apart differ by
+    several percent)."""
+    if not a or not b or abs(len(a) - len(b)) > 1 or abs(len(a[0]) - len(b[0])) > 1:
+        return False
+    same = total = 0
+    for ra, rb in zip(a, b):
+        for ca, cb in zip(ra, rb):
+            total += 1
+            same += ca == cb
+    return total > 0 and same / total >= share
