@@ -511,11 +511,16 @@ const regexBox = el('input', {type: 'checkbox'});
 const matchCount = el('span', {class: 'count', 'aria-live': 'polite'});
 const check = (box, key) => el('label', {}, box, t(key));
 const textButton = (key, onclick) => el('button', {type: 'button', text: t(key), onclick});
-// The count sits by the field and the close button stays in view when the bar scrolls.
-findBar.append(findInput, matchCount, textButton('previous', () => findNext(true)),
-    textButton('next', () => findNext(false)), check(caseBox, 'match_case'), check(wordBox, 'whole_word'),
-    check(regexBox, 'regex'), replaceInput, textButton('replace', () => replaceOne()),
-    textButton('replace_all', () => replaceAll()),
+// Two rows, finding and replacing, with the close button beside them; a row
+// keeps to one line and what does not fit is left out of view (a scrolling row
+// would take no clicks in this engine).
+findBar.append(
+    el('div', {class: 'rows'},
+       el('div', {class: 'row'}, findInput, matchCount, textButton('previous', () => findNext(true)),
+          textButton('next', () => findNext(false)), check(caseBox, 'match_case'), check(wordBox, 'whole_word'),
+          check(regexBox, 'regex')),
+       el('div', {class: 'row'}, replaceInput, textButton('replace', () => replaceOne()),
+          textButton('replace_all', () => replaceAll()))),
     el('button', {type: 'button', class: 'dismiss', text: t('cancel'), onclick: () => closeBars()}));
 
 const MATCH_LIMIT = 100000;
@@ -749,6 +754,10 @@ const ask = (message, subjects, choices) => new Promise((resolve) => {
     openPrompt = dialog;
     dialog.showModal();
     buttons[0].focus();
+});
+// The page coming back into focus (after a native menu, say) finds the prompt's default answer focused.
+window.addEventListener('focus', () => {
+    if (openPrompt && !openPrompt.contains(document.activeElement)) openPrompt.querySelector('.choices button').focus();
 });
 
 // --- Tooltips: beside their button in its own row, gone at the next press or key ---
