@@ -517,10 +517,10 @@ const textButton = (key, onclick) => el('button', {type: 'button', text: t(key),
 findBar.append(
     el('div', {class: 'rows'},
        el('div', {class: 'row'}, findInput, matchCount, textButton('previous', () => findNext(true)),
-          textButton('next', () => findNext(false)), check(caseBox, 'match_case'), check(wordBox, 'whole_word'),
-          check(regexBox, 'regex')),
+          textButton('next', () => findNext(false))),
        el('div', {class: 'row'}, replaceInput, textButton('replace', () => replaceOne()),
-          textButton('replace_all', () => replaceAll()))),
+          textButton('replace_all', () => replaceAll()), check(caseBox, 'match_case'), check(wordBox, 'whole_word'),
+          check(regexBox, 'regex'))),
     el('button', {type: 'button', class: 'dismiss', text: t('cancel'), onclick: () => closeBars()}));
 
 const MATCH_LIMIT = 100000;

@@ -122,6 +122,14 @@ class Find(harness.EditorCase):
             ed.wait_js('document.activeElement === document.querySelector(".bar.find input")', 'the focus in the find field')
             ed.type('tide')
             harness.poll(lambda: self.count(ed), lambda c: c == '1/5 ' + matches, 5, 'the count "1/5 %s"' % matches)
+        with self.step('only the find bar shows, each of its items whole'):
+            self.assertEqual(ed.js('document.querySelector(".bar.goto").offsetHeight'), 0)
+            for row in (1, 2):
+                self.assertEqual(ed.js(Narrow.WHOLE % ('".bar.find .row:nth-child(%d)"' % row,
+                                                       '".bar.find .row:nth-child(%d) > *"' % row)), [])
+            self.assertEqual(ed.js('[...document.querySelectorAll(".bar.find .row > *")].filter(e =>'
+                                   ' e.getBoundingClientRect().top >= e.parentElement.getBoundingClientRect().bottom).length'), 0,
+                             'an item of the find bar is out of view at the usual window size')
         with self.step('every match is marked, the current one is selected'):
             self.assertEqual(ed.js('document.querySelectorAll(".CodeMirror-code .cm-search-match").length'), 5)
             self.assertEqual(ed.js('document.querySelector(".CodeMirror").CodeMirror.getSelection()'), 'tide')
