@@ -142,7 +142,8 @@ class Unmet(AssertionError):
         self.expected, self.seen = expected, seen
         text = 'expected ' + expected
         if seen is not None:
-            text += '; saw ' + (seen if isinstance(seen, str) else repr(seen))
+            plain = isinstance(seen, str) and seen and '\n' not in seen and seen.strip() == seen
+            text += '; saw ' + (seen if plain else repr(seen))
         super().__init__(text)
 
 
@@ -326,8 +327,8 @@ class Editor:
 
     def start(self, *args, wait_title=None, timeout=30):
         """Starts the program with args (paths or texts) and waits until its
-        window shows the page's title (wait_title: a regex it must match) and
-        the editing surface has the keyboard focus."""
+        window shows the page's title (wait_title: a regex it must match; by
+        default the last file named shows) and the page has the keyboard focus."""
         assert self.proc is None, 'already running'
         self.token = secrets.token_hex(16)
         self.runs += 1
@@ -340,6 +341,10 @@ class Editor:
         self._connect(timeout)
         self.wid = poll(lambda: self._main_window(), lambda w: w is not None, timeout,
                         'the editor window to show the page\'s title', interval=0.05)
+        shown = [Path(a) for a in args if Path(str(a)).is_file()]
+        if wait_title is None and shown:
+            # Keys typed before the last named file shows would land in the blank start document.
+            wait_title = '^' + re.escape(shown[-1].name) + '( \u2022)? ' + re.escape('\u2014 ' + label('app_title')) + '$'
         if wait_title:
             self.wait_title(wait_title, timeout)
         self.wait_js("document.querySelector('.CodeMirror') && document.querySelector('.CodeMirror').CodeMirror",
