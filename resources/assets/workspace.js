@@ -193,11 +193,20 @@ const anyDirty = () => docs.some(isDirty);
 const SEPARATOR = {lf: '\n', crlf: '\r\n', cr: '\r'};
 const ENDING = {'\n': 'lf', '\r\n': 'crlf', '\r': 'cr'};
 
-// The line breaks of a text in order, or null when they are all one kind.
+const occurrences = (text, what) => {
+    let n = 0;
+    for (let at = text.indexOf(what); at >= 0; at = text.indexOf(what, at + what.length)) n++;
+    return n;
+};
+// The line breaks of a text in order, or null when they are all one kind
+// (counted first, so a large file of one kind makes no list).
 const endingsOf = (text) => {
-    if (!text.includes('\r')) return null;
-    const found = text.match(/\r\n|\r|\n/g);
-    return found.every((e) => e === found[0]) ? null : found;
+    const cr = occurrences(text, '\r');
+    if (cr === 0) return null;
+    const crlf = occurrences(text, '\r\n');
+    const lf = occurrences(text, '\n') - crlf;
+    if ([crlf, cr - crlf, lf].filter((n) => n > 0).length < 2) return null;
+    return text.match(/\r\n|\r|\n/g);
 };
 const eolOf = (text) => {
     const first = /\r\n|\r|\n/.exec(text);
