@@ -39,6 +39,7 @@
 #include "zox_spec/font/font_family_info.h"
 #include "zox_spec/font/text_metrics.h"
 #include "zox_spec/services/sidetable/sweepers.h"
+#include "zox_spec/support/appkit_caps.h"
 
 #include <cmath>
 
@@ -268,43 +269,7 @@ void AppKit::set_button_menu(NativeView view, zox_spec::NodeId, zox_spec::MenuBu
 // --- application answers ---
 
 zox_spec::Support AppKit::capability(zox_spec::Cap cap) {
-    using zox_spec::Cap;
-    switch (cap) {
-    case Cap::SearchField:
-    case Cap::ComboBox:
-    case Cap::Stepper:
-    case Cap::DateTimePicker:
-    case Cap::ColorPicker:
-    case Cap::DisclosureGroup:
-    case Cap::ImageDecode:
-    case Cap::ImageEncode:
-    case Cap::ImageProperties:
-    case Cap::CanvasBitmap:
-    case Cap::CanvasPdf:
-    case Cap::Snapshot:
-    case Cap::AppMenu:
-    case Cap::Dialogs:
-    case Cap::FileDialogs:
-    case Cap::FolderDialog:
-    case Cap::MultiWindow:
-    case Cap::Toolbar:
-    case Cap::ToolbarSearch:
-    case Cap::WindowStates:
-    case Cap::WindowFullscreen:
-    case Cap::Split:
-    case Cap::CoverSheet:
-    case Cap::ListRecycling:
-    case Cap::ListReorder:
-    case Cap::ListItem:
-    case Cap::Tree:
-    case Cap::TreeMove:
-        return zox_spec::Support::Native;
-    case Cap::PullRefresh:
-    case Cap::PullRefreshGesture:
-        return zox_spec::Support::Composed;
-    default:
-        return zox_spec::Support::Unsupported;
-    }
+    return zox_spec::appkit_support(cap);
 }
 
 std::vector<zox_spec::FontFamilyInfo> AppKit::font_families() {

@@ -88,7 +88,9 @@ class RecordingToolkit : public zox_spec::Toolkit {
 public:
     // What the toolkit answers; tests change these before (or between) calls.
     struct Answers {
-        std::map<zox_spec::Cap, zox_spec::Support> capabilities; // absent: Native
+        // Absent: what the GTK backend answers, so that a capability looked up
+        // wrongly reads as it would in the application.
+        std::map<zox_spec::Cap, zox_spec::Support> capabilities;
         zox_spec::ToolkitMetrics metrics;
         bool dark_mode = false;
         bool reduce_motion = false;

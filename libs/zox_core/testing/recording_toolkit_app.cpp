@@ -1,5 +1,6 @@
 // The recording toolkit's windows, application services and images.
 #include "zox_core/testing/recording_toolkit.h"
+#include "zox_spec/support/appkit_caps.h"
 
 #include <algorithm>
 
@@ -190,7 +191,7 @@ bool RecordingToolkit::toggle_sidebar(NativeView view) {
 zox_spec::Support RecordingToolkit::capability(zox_spec::Cap cap) {
     log("capability", {}, std::string(zox_spec::cap_name(cap)));
     auto it = answers_.capabilities.find(cap);
-    return it == answers_.capabilities.end() ? zox_spec::Support::Native : it->second;
+    return it == answers_.capabilities.end() ? zox_spec::appkit_support(cap) : it->second;
 }
 
 zox_spec::ToolkitMetrics RecordingToolkit::metrics() {

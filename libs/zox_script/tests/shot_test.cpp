@@ -76,5 +76,55 @@ TEST_F(Pixels, SamplePixelComparesWithinTheTolerance) {
                    "sample_pixel capture: no window content", true);
 }
 
+// Only the snapshot capability decides whether a pixel is read: the others
+// (Animation shares Snapshot's declaration index as an ordinal) do not.
+TEST_F(Pixels, SamplePixelReadsOnlyWhereTheBackendCanCapture) {
+    using zox_spec::Cap;
+    using zox_spec::Support;
+    element("box", "A box of text");
+    auto frame =
+        *zox_core::with_tree([](zox_core::TreeOps &t) { return t.node_frame(*t.find_by_id("box")); });
+    auto window = *zox_core::with_tree([](zox_core::TreeOps &t) { return t.node_frame(t.root_node()); });
+    toolkit().answers().snapshot = test::stored_png(
+        std::uint32_t(window.width), std::uint32_t(window.height), [&](std::uint32_t x, std::uint32_t y) {
+            bool inside =
+                x >= frame.x && x < frame.x + frame.width && y >= frame.y && y < frame.y + frame.height;
+            return inside ? std::array<std::uint8_t, 4>{0, 0, 0, 255}
+                          : std::array<std::uint8_t, 4>{255, 255, 255, 255};
+        });
+    const std::string white = R"({"op":"sample_pixel","id":"box","x":0.5,"y":0.5,"color":"#ffffff"})";
+    struct Case {
+        std::optional<Support> snapshot, animation; // none: the backend's own answer
+        bool unread;
+    };
+    for (Case c :
+         {Case{std::nullopt, std::nullopt, false}, Case{Support::Native, Support::Unsupported, false},
+          Case{Support::Unsupported, Support::Native, true},
+          Case{Support::Unsupported, std::nullopt, true}}) {
+        toolkit().answers().capabilities.clear();
+        if (c.snapshot)
+            toolkit().answers().capabilities[Cap::Snapshot] = *c.snapshot;
+        if (c.animation)
+            toolkit().answers().capabilities[Cap::Animation] = *c.animation;
+        Reply reply = run(white);
+        const std::string label = std::to_string(c.snapshot ? int(*c.snapshot) : -1) + "/" +
+                                  std::to_string(c.animation ? int(*c.animation) : -1);
+        if (c.unread) {
+            EXPECT_TRUE(reply.ok) << label;
+            EXPECT_EQ(reply.data, (nlohmann::json{{"unread", {"pixel"}}})) << label;
+        } else {
+            EXPECT_FALSE(reply.ok) << label;
+            EXPECT_EQ(reply.error.value_or(""), "\"box\" at (0.5, 0.5): #000000 ≠ #ffffff") << label;
+        }
+    }
+    // A place past the element is not clamped to it: here, past the window's edge.
+    toolkit().answers().capabilities.clear();
+    expect_failure(R"({"op":"sample_pixel","id":"box","x":1.5,"y":0.5,"color":"#000000"})",
+                   "\"box\": (" + std::to_string(std::uint64_t(frame.x + 1.5 * frame.width)) + ", " +
+                       std::to_string(std::uint64_t(frame.y + 0.5 * frame.height)) +
+                       ") is outside the capture",
+                   false);
+}
+
 } // namespace
 } // namespace zox_script

@@ -98,7 +98,10 @@ TEST_F(ConformanceRun, EveryOutcomeOfTheTestBuild) {
     EXPECT_EQ(r["caps"].size(), 109u);
     EXPECT_EQ(r["caps"]["FormTrailing"], "-");
     EXPECT_EQ(r["caps"]["SearchField"], "E");
-    EXPECT_EQ(r["caps"]["Animation"], "N");
+    // Untouched capabilities read as the GTK backend answers them.
+    EXPECT_EQ(r["caps"]["Snapshot"], "N");
+    EXPECT_EQ(r["caps"]["PullRefresh"], "E");
+    EXPECT_EQ(r["caps"]["Animation"], "-");
 
     std::vector<std::string> order;
     for (const json &t : r["tests"])
