@@ -140,6 +140,7 @@ TEST_F(Containers, ScrollingEnds150MsAfterTheLastReportWithoutPhases) {
 }
 
 TEST_F(Containers, ReportedPhasesTellTheHandlerWhenScrollingStartsAndEnds) {
+    toolkit().answers().capabilities[Cap::ScrollPhases] = Support::Native;
     std::vector<bool> told;
     RNode node = build(Scroll(TestLeaf{"a"}).on_scrolling([&](bool on) { told.push_back(on); }));
     EXPECT_TRUE(props<zox_spec::ScrollProps>(node).report_phases);

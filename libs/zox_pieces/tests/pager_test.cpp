@@ -32,6 +32,8 @@ public:
     void SetUp() override {
         PiecesTest::SetUp();
         toolkit().set_natural_size("zox.label", {50, 20});
+        // The native pager, which GTK lacks, unless a test says otherwise.
+        toolkit().answers().capabilities[Cap::Pager] = Support::Native;
     }
     std::vector<std::uint64_t> selected;
     RNode make(Signal<PagerState> state, Signal<bool> dragging, std::optional<Signal<double>> progress = {}) {
