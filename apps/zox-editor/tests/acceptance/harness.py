@@ -808,9 +808,12 @@ class EditorCase(unittest.TestCase):
             self._step = None
 
     def save_evidence(self):
-        if self._evidence:
-            return self._evidence
-        folder = SHOTS / self.id()
+        """A new folder per failure: the screen, each editor's logs and what its page shows."""
+        case = self.id()
+        if case.startswith('__main__.'):
+            case = Path(sys.argv[0]).stem + case[len('__main__'):]
+        self._failures = getattr(self, '_failures', 0) + 1
+        folder = SHOTS / (case if self._failures == 1 else '%s-%d' % (case, self._failures))
         shutil.rmtree(folder, ignore_errors=True)
         folder.mkdir(parents=True, exist_ok=True)
         with contextlib.suppress(Exception):
@@ -833,7 +836,7 @@ class EditorCase(unittest.TestCase):
     def tearDown(self):
         outcome = getattr(self, '_outcome', None)
         failed = outcome is not None and not getattr(outcome, 'success', True)
-        if failed:
+        if failed and not self._evidence:
             self.save_evidence()
         for ed in self._editors:
             ed.kill()

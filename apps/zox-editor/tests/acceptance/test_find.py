@@ -53,11 +53,7 @@ class FindReplace(harness.EditorCase):
             ed.key('ctrl+f')
             ed.wait_js('!document.querySelector(".bar.find").hidden', 'the find bar to show')
             ed.page_point('.find input[aria-label="%s"]' % label('replace'))
-            ed.page_point('.find button:nth-of-type(%d)' % (self.button_index(ed, 'replace_all') + 1))
-
-    def button_index(self, ed, key):
-        names = ed.js('[...document.querySelectorAll(".find button")].map(b => b.textContent)')
-        return names.index(label(key))
+            ed.page_point(ed.find_by_text('.find button', label('replace_all')))
 
     def tab_to(self, ed, condition, limit=12):
         for _ in range(limit):
