@@ -29,6 +29,9 @@ ASSETS = Path(os.environ.get('ZOX_ASSETS') or REPO / 'resources/assets')
 CODEMIRROR = Path('/usr/share/javascript/codemirror')
 SHOTS = Path(os.environ.get('ZOX_ACCEPTANCE_SHOTS') or REPO / 'build/acceptance-shots')
 SKIP = 77
+# How long a wait polls before it fails: conditions are polled, so a loaded
+# machine only makes the waits longer, never the passing cases slower.
+WAIT = float(os.environ.get('ZOX_ACCEPTANCE_WAIT') or 10)
 
 
 # --- Texts: every expected text comes from the catalogs the program shows ---
@@ -239,7 +242,7 @@ class Clipboard:
                                       stderr=subprocess.DEVNULL)
         self.owner.stdin.write(data)
         self.owner.stdin.close()
-        poll(self.read, lambda v: v == data, 5, 'the seeded clipboard to be readable')
+        poll(self.read, lambda v: v == data, WAIT, 'the seeded clipboard to be readable')
 
     def read(self):
         done = subprocess.run(['xclip', '-selection', 'clipboard', '-o'], capture_output=True, timeout=5)
@@ -287,7 +290,7 @@ class Editor:
         path = path if path.is_absolute() else self.files / path
         return path.read_bytes() if path.exists() else None
 
-    def wait_file(self, name_or_path, content, timeout=5):
+    def wait_file(self, name_or_path, content, timeout=WAIT):
         """Waits until the file holds exactly these bytes."""
         want = content.encode() if isinstance(content, str) else content
         return poll(lambda: self.read(name_or_path), lambda v: v == want, timeout,
@@ -381,7 +384,7 @@ class Editor:
     def alive(self):
         return self.proc is not None and self.proc.poll() is None
 
-    def wait_exit(self, timeout=10):
+    def wait_exit(self, timeout=WAIT):
         """Waits for the program to end by itself; returns its status."""
         try:
             status = self.proc.wait(timeout)
@@ -460,7 +463,7 @@ class Editor:
         """Runs statements in the page, for test set-up only (never as the user's action)."""
         return self.js('(() => { %s; return null; })()' % statements)
 
-    def wait_js(self, expression, what=None, timeout=5, show=None):
+    def wait_js(self, expression, what=None, timeout=WAIT, show=None):
         """Waits until a page expression is true; show: an expression whose
         value the failure names (default: the expression's own value)."""
         script = 'String(!!(%s))' % expression
@@ -478,7 +481,7 @@ class Editor:
         """The active document's text as the page holds it."""
         return self.js("document.querySelector('.CodeMirror').CodeMirror.getValue()")
 
-    def wait_text(self, want, timeout=5):
+    def wait_text(self, want, timeout=WAIT):
         self.wait_js("document.querySelector('.CodeMirror').CodeMirror.getValue() === %s" % json.dumps(want),
                      'the document to read %r' % want, timeout,
                      show="document.querySelector('.CodeMirror').CodeMirror.getValue()")
@@ -512,13 +515,13 @@ class Editor:
                        " focused: document.activeElement && d.contains(document.activeElement)"
                        " ? document.activeElement.textContent : null}; })()")
 
-    def wait_prompt(self, message_key=None, timeout=5):
+    def wait_prompt(self, message_key=None, timeout=WAIT):
         """Waits for the page's prompt (with that catalog message) and returns it."""
         want = label(message_key) if message_key else None
         return poll(self.prompt, lambda p: p is not None and (want is None or p['message'] == want), timeout,
                     'a prompt' + (' saying %r' % want if want else ''), interval=0.1)
 
-    def wait_no_prompt(self, timeout=5):
+    def wait_no_prompt(self, timeout=WAIT):
         poll(self.prompt, lambda p: p is None, timeout, 'the prompt to close', interval=0.1)
 
     def click_prompt(self, choice_key):
@@ -535,7 +538,7 @@ class Editor:
     def title(self):
         return window_name(self.wid) if self.wid else None
 
-    def wait_title(self, pattern, timeout=5):
+    def wait_title(self, pattern, timeout=WAIT):
         """Waits until the window title matches a regex (or equals a text given
         through title_of / re.escape)."""
         return poll(self.title, lambda t: t is not None and re.search(pattern, t), timeout,
@@ -548,12 +551,12 @@ class Editor:
         """This program's visible windows whose title matches."""
         return windows(name, pid=self.proc.pid) if self.proc else []
 
-    def wait_window(self, name, timeout=10):
+    def wait_window(self, name, timeout=WAIT):
         """Waits for a window of this program titled as the regex says."""
         found = poll(lambda: self.windows(name), bool, timeout, 'a window titled %r' % name)
         return found[0]
 
-    def wait_no_window(self, name, timeout=10):
+    def wait_no_window(self, name, timeout=WAIT):
         """Waits until no window of this program is titled as the regex says."""
         poll(lambda: self.windows(name), lambda w: not w, timeout, 'no window titled %r' % name)
 
@@ -612,7 +615,7 @@ class Editor:
                 for x, y in (a, b):
                     self.run_js('window.__zoxPointer = null')
                     self.move(x, y)
-                    marks.append(poll(lambda: self.js('window.__zoxPointer'), lambda p: p is not None, 5,
+                    marks.append(poll(lambda: self.js('window.__zoxPointer'), lambda p: p is not None, WAIT,
                                       'the page to see the pointer'))
                 seen = marks
                 if [marks[1][0] - marks[0][0], marks[1][1] - marks[0][1]] == [7, 5]:
@@ -633,7 +636,7 @@ class Editor:
                  " return {x, y, width: r.width, shown: !!top && (top === e || e.contains(top)),"
                  " top: top ? top.tagName.toLowerCase() + (top.className ? '.' + top.className : '') : null}; })()"
                  % (json.dumps(selector), fx, fy))
-        r = poll(lambda: self.js(probe), lambda v: v is not None and v['width'] > 0 and v['shown'], 5,
+        r = poll(lambda: self.js(probe), lambda v: v is not None and v['width'] > 0 and v['shown'], WAIT,
                  'the element %s to be in view where the user would click it' % selector)
         ox, oy = self.page_offset()
         return ox + r['x'], oy + r['y']
@@ -717,7 +720,7 @@ class Editor:
                 all(a['y0'] == b['y0'] for a, b in zip(now, last))
             last = now
             return now if same else None
-        return poll(stable, lambda v: v is not None, 5, 'a popup menu to open', interval=0.08)
+        return poll(stable, lambda v: v is not None, WAIT, 'a popup menu to open', interval=0.08)
 
     def menu_items(self, menu):
         """Opens a menu and returns {item key: row} (rows as menu_rows gives them,
@@ -743,7 +746,7 @@ class Editor:
         """Clicks an open menu's row and waits for the menu to close."""
         x, y, _, _ = self.geometry()
         self.click(row['x0'] + 8 - x, (row['y0'] + row['y1']) / 2 - y)
-        poll(popups, lambda p: not p, 5, 'the menu to close after the click')
+        poll(popups, lambda p: not p, WAIT, 'the menu to close after the click')
 
     def menu(self, menu, item):
         """Chooses menu ▸ item by clicking, as the user does (catalog keys of

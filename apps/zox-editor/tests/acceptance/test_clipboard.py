@@ -32,7 +32,7 @@ class Clipboard(harness.EditorCase):
                                % harness.json.dumps(TEXT), 'the whole text to be selected',
                                show='document.querySelector(".CodeMirror").CodeMirror.getSelection()')
                     self.act(ed, way, 'copy')
-                    harness.poll(self.clipboard.read, lambda v: v == TEXT.encode(), 5,
+                    harness.poll(self.clipboard.read, lambda v: v == TEXT.encode(), harness.WAIT,
                                  'the clipboard to hold the text exactly')
                     self.assertEqual(ed.text(), TEXT)
                 with self.step('cut by %s' % way):
@@ -40,7 +40,7 @@ class Clipboard(harness.EditorCase):
                     self.act(ed, way, 'select_all')
                     self.act(ed, way, 'cut')
                     ed.wait_text('')
-                    harness.poll(self.clipboard.read, lambda v: v == TEXT.encode(), 5,
+                    harness.poll(self.clipboard.read, lambda v: v == TEXT.encode(), harness.WAIT,
                                  'the clipboard to hold the cut text')
                 with self.step('paste it back by %s and save' % way):
                     self.act(ed, way, 'paste')

@@ -26,7 +26,7 @@ class KeysAfterMenus(harness.EditorCase):
                     if item is None:
                         ed.open_menu(menu)
                         ed.key('Escape')
-                        harness.poll(harness.popups, lambda p: not p, 5, 'the menu to close')
+                        harness.poll(harness.popups, lambda p: not p, harness.WAIT, 'the menu to close')
                     else:
                         ed.menu(menu, item)
                 with self.step('type without clicking anywhere'):
@@ -55,7 +55,7 @@ class About(harness.EditorCase):
         main = ed.wid
         with self.step('choose %s \u25b8 %s' % (label('app_title'), label('zox_about_app'))):
             ed.menu('app_title', 'zox_about_app')
-            about = harness.poll(lambda: [w for w in ed.windows() if w != main], bool, 5,
+            about = harness.poll(lambda: [w for w in ed.windows() if w != main], bool, harness.WAIT,
                                  'an About window')[0]
         with self.step('the About window names the program'):
             self.assertIn(label('app_title'), harness.window_name(about))
@@ -89,7 +89,7 @@ class Shortcuts(harness.EditorCase):
                 with self.step('open %s and compare the shortcuts its items show' % label(menu)):
                     items = ed.menu_items(menu)
                     ed.key('Escape')
-                    harness.poll(harness.popups, lambda p: not p, 5, 'the menu to close')
+                    harness.poll(harness.popups, lambda p: not p, harness.WAIT, 'the menu to close')
                     shown = [(k, ed.shortcut_ink(r)) for k, r in items.items()]
                     shown = [(k, ink) for k, ink in shown if ink]
                     twins = [(label(a), label(b)) for i, (a, ia) in enumerate(shown) for b, ib in shown[i + 1:]

@@ -31,7 +31,7 @@ class Settings(harness.EditorCase):
             ed.wait_js('%s.CodeMirror.getOption("lineWrapping") === false' % CM, 'lines no longer wrapped')
         with self.step('the settings reach the user defaults'):
             harness.poll(lambda: ed.defaults().get('editor.settings.v1'), lambda v: v is not None and
-                         '20' in str(v), 5, 'the settings stored')
+                         '20' in str(v), harness.WAIT, 'the settings stored')
         with self.step('restart: the page shows the same settings'):
             ed.kill()
             ed.start(ed.files / 't.txt')
