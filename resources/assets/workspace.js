@@ -907,6 +907,7 @@ const render = () => {
     renderSidebar();
     renderStatus();
     sendTitle();
+    if (!findBar.hidden) showCount();
 };
 
 let renderTimer = null;
