@@ -37,8 +37,9 @@ void fill(GMenu *menu, const std::vector<BarEntry> &entries) {
         case BarEntry::Kind::Item: {
             std::string detailed = e.action.empty() ? std::string() : "bar." + e.action;
             GMenuItem *item = g_menu_item_new(e.title.c_str(), e.action.empty() ? nullptr : detailed.c_str());
-            if (!e.accel.empty())
-                g_menu_item_set_attribute(item, "accel", "s", e.accel.c_str());
+            // Even an empty one: without it GTK shows whatever accelerator the
+            // window's shortcuts (this bar's or an earlier bar's) gave the action.
+            g_menu_item_set_attribute(item, "accel", "s", e.accel.c_str());
             if (e.icon) {
                 GIcon *icon = icon_image_gicon(*e.icon);
                 g_menu_item_set_icon(item, icon);
@@ -74,13 +75,116 @@ void on_activate(GSimpleAction *action, GVariant *, gpointer data) {
     });
 }
 
+Widget *bar_of(Widget *window) {
+    return window ? static_cast<Widget *>(g_object_get_data(G_OBJECT(window), "zox-menubar")) : nullptr;
+}
+
+bool in_bar(GtkWidget *w, Widget *bar) {
+    return bar && w && (w == bar || gtk_widget_is_ancestor(w, bar));
+}
+
+// The last focus of the window outside its bar: a menu takes the focus while
+// it is open, and GTK leaves it on the bar's item when the menu closes.
+struct FocusKeeper {
+    GWeakRef last;
+    gint64 closed_at = 0; // when a menu closed last, until the focus is given back
+};
+
+FocusKeeper *keeper_of(Widget *window) {
+    return static_cast<FocusKeeper *>(g_object_get_data(G_OBJECT(window), "zox-bar-focus"));
+}
+
+template <class F> void each_menu(Widget *bar, F f) {
+    for (GtkWidget *item = gtk_widget_get_first_child(bar); item; item = gtk_widget_get_next_sibling(item))
+        for (GtkWidget *child = gtk_widget_get_first_child(item); child; child = gtk_widget_get_next_sibling(child))
+            if (GTK_IS_POPOVER(child))
+                f(child);
+}
+
+bool menu_open(Widget *bar) {
+    bool open = false;
+    if (bar)
+        each_menu(bar, [&](GtkWidget *menu) { open = open || gtk_widget_get_visible(menu); });
+    return open;
+}
+
+void give_focus_back_soon(Widget *window);
+
+void note_focus(Widget *window) {
+    FocusKeeper *keeper = keeper_of(window);
+    GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(window));
+    Widget *bar = bar_of(window);
+    if (!keeper)
+        return;
+    if (focus && !in_bar(focus, bar)) {
+        g_weak_ref_set(&keeper->last, focus);
+        return;
+    }
+    // GTK puts the focus on the bar's item once the closed menu is gone,
+    // sometimes after the chosen item has run and moved the focus itself.
+    constexpr gint64 kSettle = 1'000'000;
+    if (keeper->closed_at != 0 && g_get_monotonic_time() - keeper->closed_at < kSettle && !menu_open(bar))
+        give_focus_back_soon(window);
+}
+
+// After the closing menu's item has run (GTK closes the menu first): the
+// focus goes back unless another menu opened or the item moved it.
+gboolean give_focus_back(gpointer data) {
+    auto *ref = static_cast<GWeakRef *>(data);
+    auto *window = static_cast<GtkWidget *>(g_weak_ref_get(ref));
+    g_weak_ref_clear(ref);
+    delete ref;
+    if (!window)
+        return G_SOURCE_REMOVE;
+    zox_process::ffi_guard::contain([&] {
+        Widget *bar = bar_of(window);
+        GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(window));
+        if (menu_open(bar) || (focus && !in_bar(focus, bar)))
+            return;
+        GtkWidget *back = menubar_working_focus(window);
+        if (back && !in_bar(back, bar) && gtk_widget_get_mapped(back)) {
+            if (FocusKeeper *keeper = keeper_of(window))
+                keeper->closed_at = 0;
+            gtk_widget_grab_focus(back);
+        }
+    });
+    g_object_unref(window);
+    return G_SOURCE_REMOVE;
+}
+
+void give_focus_back_soon(Widget *window) {
+    auto *ref = new GWeakRef;
+    g_weak_ref_init(ref, window);
+    g_idle_add(give_focus_back, ref);
+}
+
+void on_menu_closed(GtkPopover *menu, gpointer) {
+    GtkRoot *root = gtk_widget_get_root(GTK_WIDGET(menu));
+    if (!root)
+        return;
+    if (FocusKeeper *keeper = keeper_of(GTK_WIDGET(root)))
+        keeper->closed_at = g_get_monotonic_time();
+    give_focus_back_soon(GTK_WIDGET(root));
+}
+
+void on_menu_shown(GtkWidget *menu, gpointer bar) {
+    zox_process::ffi_guard::contain([&] {
+        if (GtkRoot *root = gtk_widget_get_root(menu))
+            if (FocusKeeper *keeper = keeper_of(GTK_WIDGET(root)))
+                keeper->closed_at = 0;
+        if (auto *opening = static_cast<std::function<void()> *>(g_object_get_data(G_OBJECT(bar), "zox-bar-opening")))
+            if (*opening)
+                (*opening)();
+    });
+}
+
 GActionGroup *group_of(Widget *window) {
-    Widget *bar = window ? static_cast<Widget *>(g_object_get_data(G_OBJECT(window), "zox-menubar")) : nullptr;
+    Widget *bar = bar_of(window);
     return bar ? G_ACTION_GROUP(g_object_get_data(G_OBJECT(bar), "zox-bar-group")) : nullptr;
 }
 
 GMenuModel *model_of(Widget *window) {
-    Widget *bar = window ? static_cast<Widget *>(g_object_get_data(G_OBJECT(window), "zox-menubar")) : nullptr;
+    Widget *bar = bar_of(window);
     return bar ? gtk_popover_menu_bar_get_menu_model(GTK_POPOVER_MENU_BAR(bar)) : nullptr;
 }
 
@@ -105,7 +209,7 @@ void rows_of(GMenuModel *model, std::vector<std::string> &out) {
         }
         std::string row = label_of(model, i);
         char *accel = nullptr;
-        if (g_menu_model_get_item_attribute(model, i, "accel", "s", &accel))
+        if (g_menu_model_get_item_attribute(model, i, "accel", "s", &accel) && *accel)
             row += std::string("\t") + accel;
         g_free(accel);
         out.push_back(row);
@@ -163,6 +267,10 @@ Widget *menubar_new(const std::vector<BarEntry> &entries, std::vector<BarAction>
         g_object_unref(action);
     }
     g_object_set_data_full(G_OBJECT(bar), "zox-bar-group", group, g_object_unref);
+    each_menu(bar, [&](GtkWidget *menu) {
+        g_signal_connect(menu, "closed", G_CALLBACK(on_menu_closed), nullptr);
+        g_signal_connect(menu, "show", G_CALLBACK(on_menu_shown), bar);
+    });
     auto *accels = new std::vector<std::pair<std::string, std::string>>;
     collect_accels(entries, *accels);
     g_object_set_data_full(G_OBJECT(bar), "zox-bar-accels", accels, [](gpointer p) {
@@ -171,10 +279,44 @@ Widget *menubar_new(const std::vector<BarEntry> &entries, std::vector<BarAction>
     return bar;
 }
 
+void menubar_set_opening(Widget *bar, std::function<void()> opening) {
+    g_object_set_data_full(G_OBJECT(bar), "zox-bar-opening", new std::function<void()>(std::move(opening)),
+                           [](gpointer p) { delete static_cast<std::function<void()> *>(p); });
+}
+
+Widget *menubar_working_focus(Widget *window) {
+    GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(window));
+    Widget *bar = bar_of(window);
+    if (!in_bar(focus, bar))
+        return focus;
+    FocusKeeper *keeper = keeper_of(window);
+    auto *last = keeper ? static_cast<GtkWidget *>(g_weak_ref_get(&keeper->last)) : nullptr;
+    if (!last)
+        return focus;
+    // Only a widget still in this window (the weak reference keeps none alive).
+    GtkWidget *out = gtk_widget_get_root(last) == GTK_ROOT(window) ? last : focus;
+    g_object_unref(last);
+    return out;
+}
+
 void menubar_attach(Widget *window, Widget *bar) {
     auto *group = G_ACTION_GROUP(g_object_get_data(G_OBJECT(bar), "zox-bar-group"));
     gtk_widget_insert_action_group(window, "bar", group);
     g_object_set_data(G_OBJECT(window), "zox-menubar", bar);
+    if (!g_object_get_data(G_OBJECT(window), "zox-bar-focus")) {
+        auto *keeper = new FocusKeeper;
+        g_weak_ref_init(&keeper->last, nullptr);
+        g_signal_connect(window, "notify::focus-widget", G_CALLBACK(+[](GObject *w, GParamSpec *, gpointer) {
+                             zox_process::ffi_guard::contain([&] { note_focus(GTK_WIDGET(w)); });
+                         }),
+                         nullptr);
+        g_object_set_data_full(G_OBJECT(window), "zox-bar-focus", keeper, [](gpointer p) {
+            auto *k = static_cast<FocusKeeper *>(p);
+            g_weak_ref_clear(&k->last);
+            delete k;
+        });
+    }
+    note_focus(window);
     for (const char *slot : {"zox-bar-keys", "zox-bar-escape"})
         if (auto *old = static_cast<GtkEventController *>(g_object_get_data(G_OBJECT(window), slot))) {
             gtk_widget_remove_controller(window, old);

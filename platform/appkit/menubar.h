@@ -34,6 +34,13 @@ struct BarAction {
 Widget *menubar_new(const std::vector<BarEntry> &entries, std::vector<BarAction> actions);
 // Puts the bar's actions and accelerators on the window (replacing an earlier bar's).
 void menubar_attach(Widget *window, Widget *bar);
+// Runs each time one of the bar's menus opens (edit items ask their widget then).
+void menubar_set_opening(Widget *bar, std::function<void()> opening);
+// The widget the user works in: the window's focus, or while the focus is in
+// the bar or one of its menus, the widget that had it before. A menu that
+// closes (Escape, a chosen item, a click elsewhere) gives the focus back to
+// that widget unless its item moved the focus elsewhere.
+Widget *menubar_working_focus(Widget *window);
 void menubar_set_enabled(Widget *window, const std::string &name, bool enabled);
 bool menubar_enabled(Widget *window, const std::string &name);
 // Activates an action as a click on its item does; false when it is missing or disabled.

@@ -402,11 +402,18 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
                                  on_notify(nullptr, nullptr, d);
                              }),
                              raw);
+    g_signal_connect_swapped(webkit_web_view_get_editor_state(impl_->view), "changed", G_CALLBACK(+[](gpointer d) {
+                                 auto *impl = static_cast<WebView::Impl *>(d);
+                                 if (impl->callbacks.editing_changed)
+                                     impl->callbacks.editing_changed();
+                             }),
+                             raw);
 }
 
 WebView::~WebView() {
     g_signal_handlers_disconnect_by_data(impl_->view, impl_.get());
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(impl_->view), impl_.get());
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_editor_state(impl_->view), impl_.get());
     g_signal_handlers_disconnect_by_data(impl_->content, impl_.get());
     webkit_user_content_manager_unregister_script_message_handler(impl_->content, kHandler, kWorld);
     webkit_web_view_terminate_web_process(impl_->view);
@@ -453,6 +460,23 @@ PageState WebView::state() const {
     s.can_go_back = webkit_web_view_can_go_back(impl_->view);
     s.can_go_forward = webkit_web_view_can_go_forward(impl_->view);
     return s;
+}
+
+bool WebView::can_edit(Editing command) const {
+    WebKitEditorState *editor = webkit_web_view_get_editor_state(impl_->view);
+    switch (command) {
+    case Editing::Cut: return webkit_editor_state_is_cut_available(editor);
+    case Editing::Copy: return webkit_editor_state_is_copy_available(editor);
+    case Editing::Paste: return webkit_editor_state_is_paste_available(editor);
+    case Editing::SelectAll: return true;
+    }
+    return false;
+}
+
+void WebView::edit(Editing command) {
+    static constexpr const char *names[] = {WEBKIT_EDITING_COMMAND_CUT, WEBKIT_EDITING_COMMAND_COPY,
+                                            WEBKIT_EDITING_COMMAND_PASTE, WEBKIT_EDITING_COMMAND_SELECT_ALL};
+    webkit_web_view_execute_editing_command(impl_->view, names[static_cast<std::size_t>(command)]);
 }
 
 } // namespace platform::webkit

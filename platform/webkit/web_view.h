@@ -70,6 +70,9 @@ struct UserScript {
     bool at_end = false; // else at document start
 };
 
+// The standard edit commands the page's editor takes.
+enum class Editing : std::uint8_t { Cut, Copy, Paste, SelectAll };
+
 class WebView {
 public:
     struct Options {
@@ -90,6 +93,8 @@ public:
         std::function<void(bool crashed)> gone;
         // True lets the navigation go on; without it every navigation goes on.
         std::function<bool(const NavigationAction &)> decide;
+        // What can_edit answers may have changed (the page's selection or focus moved).
+        std::function<void()> editing_changed;
     };
 
     WebView(Options options, Callbacks callbacks);
@@ -112,6 +117,11 @@ public:
     // The reply is the value when it is a string; another value answers "non-string reply".
     void evaluate(const std::string &script, std::function<void(std::expected<std::string, std::string>)> done);
     PageState state() const;
+    // From the editor state the page reported last, so it never waits; a page
+    // can always select all.
+    bool can_edit(Editing command) const;
+    // As the page's own key would: the page sees its cut, copy or paste events.
+    void edit(Editing command);
     // Holds one pending call in the page so it stays scheduled while unseen.
     void keep_awake();
     // Ends the page's web process, as a crash would (tests, a stuck page).

@@ -12,6 +12,7 @@
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/resources/resources.h"
 
+#include "platform/appkit/edit_target.h"
 #include "platform/appkit/flipped.h"
 #include "platform/webkit/content_rules.h"
 #include "platform/webkit/web_view.h"
@@ -140,6 +141,17 @@ void load_document(Entry &e, const WebPatch::LoadDocument &doc) {
 
 bool view_alive(NativeView view) { return views().contains(view.raw); }
 
+wk::Editing editing_of(platform::appkit::EditCommand c) {
+    using C = platform::appkit::EditCommand;
+    switch (c) {
+    case C::Cut: return wk::Editing::Cut;
+    case C::Copy: return wk::Editing::Copy;
+    case C::Paste: return wk::Editing::Paste;
+    case C::SelectAll: return wk::Editing::SelectAll;
+    }
+    return wk::Editing::SelectAll;
+}
+
 // The folder of the view's own first page, ending in "/".
 std::optional<std::string> document_base(const WebProps &props) {
     if (props.site_root.empty() || props.url.empty())
@@ -235,6 +247,10 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
         }
         emit(*view_cell, events::kNotice, -12, nlohmann::json{{"kind", "renderer-gone"}, {"crashed", crashed}}.dump());
     };
+    cb.editing_changed = [view_cell] {
+        if (view_alive(*view_cell))
+            platform::appkit::edit_target_changed(zox_toolkit_appkit::widget_of(*view_cell));
+    };
     wk::WebView::Options options;
     options.message_handlers = props.message_handlers;
     for (const UserScript &s : props.user_scripts)
@@ -254,6 +270,17 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
     const NativeView view = zox_toolkit_appkit::view_of(entry->view->widget());
     *view_cell = view;
     wk::WebView *raw_view = entry->view.get();
+    // The standard edit menu items reach the page's editor through this target;
+    // the widget may outlive the entry in its container for a moment.
+    platform::appkit::edit_target_set(entry->view->widget(),
+                                      {[weak](platform::appkit::EditCommand c) {
+                                           auto e = weak.lock();
+                                           return e && e->view->can_edit(editing_of(c));
+                                       },
+                                       [weak](platform::appkit::EditCommand c) {
+                                           if (auto e = weak.lock())
+                                               e->view->edit(editing_of(c));
+                                       }});
     entry->rules->set_filters = [raw_view](std::vector<rules::RuleStore::Filter> filters) {
         wk::set_filters(*raw_view, filters);
     };

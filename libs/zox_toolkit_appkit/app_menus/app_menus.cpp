@@ -1,12 +1,15 @@
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
 
 #include "zox_toolkit_appkit/app_menus/bar_model.h"
+#include "zox_toolkit_appkit/app_menus/catalog.h"
 #include "zox_toolkit_appkit/toolbar/image_for.h"
 #include "zox_toolkit_appkit/views/emit.h"
 #include "zox_toolkit_appkit/windows/windows.h"
 
+#include "platform/appkit/about.h"
 #include "platform/appkit/app_window.h"
 #include "platform/appkit/clipboard.h"
+#include "platform/appkit/edit_target.h"
 #include "platform/appkit/menubar.h"
 
 #include "zox_core/windows/windows.h"
@@ -45,13 +48,33 @@ pa::Widget *active_window() {
     return all.empty() ? nullptr : all.back();
 }
 
-// Editing commands go to the focused text widget when it has the clipboard
-// actions; otherwise the core's edit or undo handler takes them.
+// Undo and redo go to the focused text widget when it has the actions;
+// otherwise the core's undo handler takes them.
 void edit(const char *widget_action, Event fallback) {
     pa::Widget *window = active_window();
     if (window && pa::app_window_focus_action(window, widget_action))
         return;
     emit(NodeId::application(), std::move(fallback));
+}
+
+// Cut, copy, paste and select all go to the editing widget the user works
+// in (a text widget, the web view); otherwise to the core's edit handler.
+void edit(pa::EditCommand command, zox_spec::EditOp fallback) {
+    pa::Widget *window = active_window();
+    if (window && pa::focus_edit(window, command))
+        return;
+    emit(NodeId::application(), Event::Edit{fallback});
+}
+
+std::string version() {
+    std::optional<zox_spec::WindowOptions> options = zox_core::windows::launch_options();
+    return options ? options->version_text.value_or("") : "";
+}
+
+void about() {
+    const State &s = state();
+    std::string locale = zox_localization::locale().get_untracked();
+    pa::about_show(active_window(), {text("about_app", locale, s.app_name), s.app_name, version()});
 }
 
 void run(const BarCommand &c) {
@@ -60,16 +83,18 @@ void run(const BarCommand &c) {
         if (c.action != 0)
             emit(NodeId::application(), Event::MenuAction{c.action});
         break;
-    case Command::Cut: edit("clipboard.cut", Event::Edit{zox_spec::EditOp::Cut}); break;
-    case Command::Copy: edit("clipboard.copy", Event::Edit{zox_spec::EditOp::Copy}); break;
-    case Command::Paste: edit("clipboard.paste", Event::Edit{zox_spec::EditOp::Paste}); break;
-    case Command::SelectAll: edit("selection.select-all", Event::Edit{zox_spec::EditOp::SelectAll}); break;
+    case Command::Cut: edit(pa::EditCommand::Cut, zox_spec::EditOp::Cut); break;
+    case Command::Copy: edit(pa::EditCommand::Copy, zox_spec::EditOp::Copy); break;
+    case Command::Paste: edit(pa::EditCommand::Paste, zox_spec::EditOp::Paste); break;
+    case Command::SelectAll: edit(pa::EditCommand::SelectAll, zox_spec::EditOp::SelectAll); break;
     case Command::Undo: edit("text.undo", Event::UndoRedo{false}); break;
     case Command::Redo: edit("text.redo", Event::UndoRedo{true}); break;
     case Command::Delete: edit("selection.delete", Event::Edit{zox_spec::EditOp::Cut}); break;
     case Command::About:
         if (c.action != 0)
             emit(NodeId::application(), Event::MenuAction{c.action});
+        else
+            about();
         break;
     case Command::Quit:
         if (c.action != 0)
@@ -111,14 +136,21 @@ void run(const BarCommand &c) {
     }
 }
 
-bool enabled_now(const BarCommand &c) {
+// The editing widget worked in answers for itself; without one the core's edit state does.
+bool can_edit(pa::Widget *window, pa::EditCommand command, bool core) {
+    return pa::focus_can_edit(window, command).value_or(core);
+}
+
+bool enabled_now(const BarCommand &c, pa::Widget *window) {
     const State &s = state();
     switch (c.command) {
-    case Command::Cut: return c.enabled && s.edit.can_cut;
-    case Command::Copy: return c.enabled && s.edit.can_copy;
+    case Command::Cut: return c.enabled && can_edit(window, pa::EditCommand::Cut, s.edit.can_cut);
+    case Command::Copy: return c.enabled && can_edit(window, pa::EditCommand::Copy, s.edit.can_copy);
     // Paste also needs something on the clipboard.
-    case Command::Paste: return c.enabled && s.edit.can_paste && !pa::clipboard_formats().mimes.empty();
-    case Command::SelectAll: return c.enabled && s.edit.can_select_all;
+    case Command::Paste:
+        return c.enabled && can_edit(window, pa::EditCommand::Paste, s.edit.can_paste) &&
+               !pa::clipboard_formats().mimes.empty();
+    case Command::SelectAll: return c.enabled && can_edit(window, pa::EditCommand::SelectAll, s.edit.can_select_all);
     case Command::Undo: return c.enabled && s.undo.can_undo;
     case Command::Redo: return c.enabled && s.undo.can_redo;
     default: return c.enabled;
@@ -143,6 +175,7 @@ BarInputs inputs() {
 }
 
 void refresh_enabled();
+void refresh_window(pa::Widget *window);
 
 void install(pa::Widget *window) {
     State &s = state();
@@ -153,7 +186,7 @@ void install(pa::Widget *window) {
     for (const BarCommand &c : bar.commands) {
         pa::BarAction a;
         a.name = c.name;
-        a.enabled = enabled_now(c);
+        a.enabled = enabled_now(c, window);
         a.checked = c.checked;
         a.fire = [c] { run(c); };
         actions.push_back(std::move(a));
@@ -162,6 +195,10 @@ void install(pa::Widget *window) {
     pa::Widget *widget = pa::menubar_new(bar.entries, std::move(actions));
     pa::app_window_set_menu_bar(window, widget);
     pa::menubar_attach(window, widget);
+    // The edit items follow the focused widget: its focus, its selection, and
+    // once more as a menu opens. Both hooks live in the window they name.
+    pa::menubar_set_opening(widget, [window] { refresh_window(window); });
+    pa::edit_watch(window, [window] { refresh_window(window); });
     ++s.builds;
 }
 
@@ -170,10 +207,14 @@ void install_everywhere() {
         install(w);
 }
 
+void refresh_window(pa::Widget *window) {
+    for (const BarCommand &c : state().commands)
+        pa::menubar_set_enabled(window, c.name, enabled_now(c, window));
+}
+
 void refresh_enabled() {
     for (pa::Widget *w : windows::all())
-        for (const BarCommand &c : state().commands)
-            pa::menubar_set_enabled(w, c.name, enabled_now(c));
+        refresh_window(w);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/appkit/app_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/dialogs.h"
+#include "platform/appkit/flipped.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/icon_image.h"
 #include "platform/appkit/menubar.h"
@@ -25,6 +26,7 @@
 #include <gtk/gtk.h>
 
 #include "zox_core/menu/menu_bar.h"
+#include "zox_core/windows/windows.h"
 #include "zox_spec/props/node_patches.h"
 #include "zox_part_preferences/native/standard_defaults.h"
 #include "zox_process/testing/log_capture.h"
@@ -403,6 +405,75 @@ TEST_F(ShellTest, EditItemsFollowTheEditAndUndoStateAndGoToTheCore) {
     ASSERT_TRUE(pa::menubar_activate(window, undo));
     ASSERT_EQ(taken<Event::UndoRedo>().size(), 1u);
     EXPECT_FALSE(taken<Event::UndoRedo>()[0].second.redo);
+    toolkit().release(view);
+}
+
+// The focused text widget answers for the edit items, before the core's state.
+TEST_F(ShellTest, EditItemsFollowTheFocusedTextFieldAndActOnIt) {
+    toolkit().set_app_menu({});
+    NativeView view = open(14);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    GtkWidget *entry = gtk_entry_new();
+    pa::flipped_append(widget_of(view), entry);
+    pa::set_child_frame(entry, {10, 10, 200, 30});
+    pa::settle(entry);
+    gtk_editable_set_text(GTK_EDITABLE(entry), "hello");
+    gtk_widget_grab_focus(entry);
+    gtk_editable_select_region(GTK_EDITABLE(entry), 0, 0);
+    auto enabled = [&](const char *title) { return pa::menubar_enabled(window, pa::menubar_action_for(window, title)); };
+    toolkit().set_edit_state({.can_cut = true, .can_copy = true, .can_paste = true, .can_select_all = true});
+    EXPECT_FALSE(enabled("Cut")) << "the field has no selection, whatever the core says";
+    EXPECT_FALSE(enabled("Copy"));
+    EXPECT_TRUE(enabled("Select All"));
+    gtk_editable_select_region(GTK_EDITABLE(entry), 0, 2);
+    EXPECT_TRUE(enabled("Cut")) << "a new selection enables them at once";
+    EXPECT_TRUE(enabled("Copy"));
+    events.clear();
+    ASSERT_TRUE(pa::menubar_activate(window, pa::menubar_action_for(window, "Cut")));
+    EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(entry)), "llo");
+    EXPECT_TRUE(taken<Event::Edit>().empty()) << "the field took it, not the core";
+    EXPECT_FALSE(enabled("Cut"));
+    toolkit().release(view);
+}
+
+TEST_F(ShellTest, AboutOpensTheAboutWindowWithTheVersionUnlessTheApplicationHasItsOwn) {
+    auto about_windows = [] {
+        std::vector<GtkWidget *> out;
+        GListModel *all = gtk_window_get_toplevels();
+        for (guint i = 0; i < g_list_model_get_n_items(all); ++i) {
+            auto *w = static_cast<GtkWidget *>(g_list_model_get_item(all, i));
+            if (GTK_IS_ABOUT_DIALOG(w) && gtk_widget_get_visible(w))
+                out.push_back(w);
+            g_object_unref(w);
+        }
+        return out;
+    };
+    zox_spec::WindowOptions launched;
+    launched.version_text = "0.1.1";
+    zox_core::windows::set_launch_options(launched);
+    app_menus::set_app_name("Zox Editor");
+    toolkit().set_app_menu({MenuItem::submenu("File", {action("Open", 5)})});
+    NativeView view = open(15);
+    pa::Widget *window = windows::window_for(widget_of(view));
+    ASSERT_TRUE(pa::menubar_activate(window, pa::menubar_action_for(window, "About Zox Editor")));
+    ASSERT_TRUE(spin_until([&] { return about_windows().size() == 1; }));
+    GtkWidget *about = about_windows()[0];
+    EXPECT_STREQ(gtk_about_dialog_get_program_name(GTK_ABOUT_DIALOG(about)), "Zox Editor");
+    EXPECT_STREQ(gtk_about_dialog_get_version(GTK_ABOUT_DIALOG(about)), "0.1.1");
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(about)), GTK_WINDOW(window));
+    EXPECT_TRUE(taken<Event::MenuAction>().empty());
+    gtk_window_destroy(GTK_WINDOW(about));
+
+    // An application's own About action is fired instead.
+    zox_core::windows::set_reserved_actions(0, 31, 0, 0);
+    toolkit().set_app_menu({MenuItem::submenu("File", {action("Open", 5)})});
+    ASSERT_TRUE(pa::menubar_activate(window, pa::menubar_action_for(window, "About Zox Editor")));
+    ASSERT_EQ(taken<Event::MenuAction>().size(), 1u);
+    EXPECT_EQ(taken<Event::MenuAction>()[0].second.action, 31u);
+    pa::drain_main_loop();
+    EXPECT_TRUE(about_windows().empty());
+    zox_core::windows::set_reserved_actions(0, 0, 0, 0);
+    zox_core::windows::set_launch_options({});
     toolkit().release(view);
 }
 
