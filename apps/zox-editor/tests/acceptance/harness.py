@@ -337,8 +337,10 @@ class Editor:
         self.runs += 1
         self.log_path = self.scratch / ('log-%d.txt' % self.runs)
         log = open(self.log_path, 'wb')
+        # A group of its own: a kill takes the web view's helper processes with it.
         self.proc = subprocess.Popen([str(BINARY)] + [str(a) for a in args], env=self.env(), stdout=log,
-                                     stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, cwd=self.files)
+                                     stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, cwd=self.files,
+                                     start_new_session=True)
         log.close()
         self._offset = None
         self._connect(timeout)
@@ -390,7 +392,9 @@ class Editor:
             status = self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
             raise Unmet('the program to end within %ss' % timeout, 'it still runs') from None
+        group = self.proc.pid
         self._ended()
+        self._wait_group(group)
         return status
 
     def stays(self, seconds=1.0):
@@ -404,10 +408,22 @@ class Editor:
     def kill(self):
         """SIGKILL, as a crash or a power cut ends it."""
         if self.proc is not None:
-            if self.proc.poll() is None:
-                self.proc.send_signal(signal.SIGKILL)
+            group = self.proc.pid
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(group, signal.SIGKILL)
             self.proc.wait()
             self._ended()
+            self._wait_group(group)
+
+    @staticmethod
+    def _wait_group(group):
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            try:
+                os.killpg(group, 0)
+            except ProcessLookupError:
+                return
+            time.sleep(0.02)
 
     def stop(self):
         self.kill()
@@ -843,5 +859,6 @@ class EditorCase(unittest.TestCase):
             self.save_evidence()
         for ed in self._editors:
             ed.kill()
-        if not failed and not self._evidence:
+        # The evidence folder keeps what a failure needs; ZOX_ACCEPTANCE_KEEP keeps the scratch files too.
+        if not os.environ.get('ZOX_ACCEPTANCE_KEEP'):
             shutil.rmtree(self.scratch, ignore_errors=True)
