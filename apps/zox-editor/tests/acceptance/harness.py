@@ -641,19 +641,25 @@ class Editor:
                 raise Unmet('the page to see two pointer moves 7, 5 apart', seen)
         return self._offset
 
-    def page_point(self, selector, where='center'):
+    def page_point(self, selector, where='center', text=None):
         """Window coordinates of a point of a page element (center, or a
-        (fx, fy) fraction of its box); the element must be what the user sees
-        there (in view, not covered)."""
+        (fx, fy) fraction of its box): the first match of selector, or of
+        selector whose text is text. The element is looked up again on every
+        poll (the page rebuilds its tabs and lists) and must be what the user
+        sees there (in view, not covered)."""
         fx, fy = (0.5, 0.5) if where == 'center' else where
-        probe = ("(() => { const e = document.querySelector(%s); if (!e) return null;"
+        pick = ("[...document.querySelectorAll(%s)].find(x => x.textContent.trim() === %s)"
+                % (json.dumps(selector), json.dumps(text)) if text is not None
+                else "document.querySelector(%s)" % json.dumps(selector))
+        probe = ("(() => { const e = %s; if (!e) return null;"
                  " const r = e.getBoundingClientRect(); const x = r.x + r.width * %s, y = r.y + r.height * %s;"
                  " const top = document.elementFromPoint(x, y);"
                  " return {x, y, width: r.width, shown: !!top && (top === e || e.contains(top)),"
                  " top: top ? top.tagName.toLowerCase() + (top.className ? '.' + top.className : '') : null}; })()"
-                 % (json.dumps(selector), fx, fy))
+                 % (pick, fx, fy))
+        what = selector + (' reading %r' % text if text is not None else '')
         r = poll(lambda: self.js(probe), lambda v: v is not None and v['width'] > 0 and v['shown'], WAIT,
-                 'the element %s to be in view where the user would click it' % selector)
+                 'the element %s to be in view where the user would click it' % what)
         ox, oy = self.page_offset()
         return ox + r['x'], oy + r['y']
 
@@ -669,9 +675,9 @@ class Editor:
             raise Unmet('an element %s reading %r' % (selector, text))
         return '[data-acceptance="%s"]' % mark
 
-    def click_page(self, selector, where='center'):
-        """Clicks a page element by CSS selector, as the user clicks it."""
-        self.click(*self.page_point(selector, where))
+    def click_page(self, selector, where='center', text=None):
+        """Clicks a page element by CSS selector (and text), as the user clicks it."""
+        self.click(*self.page_point(selector, where, text))
 
     def click_text_end(self):
         """Clicks below the last line of the text: the cursor goes to its end."""

@@ -33,7 +33,7 @@ class Recovery(harness.EditorCase):
             texts = ed.js('[...document.querySelectorAll(".tabs .tab .name")].length')
             self.assertEqual(texts, 2)
         with self.step('the recovered file text is the edited one'):
-            ed.click_page(ed.find_by_text('.tabs .tab .name', 'log.txt \u2022'))
+            ed.click_page('.tabs .tab .name', text='log.txt \u2022')
             ed.wait_title('^' + re.escape(title_of('log.txt', dirty=True)) + '$')
             ed.wait_text('kept on disk\nunsaved words')
 

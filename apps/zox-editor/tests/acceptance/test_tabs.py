@@ -11,13 +11,15 @@ class Tabs(harness.EditorCase):
         ed = self.editor('a.txt', 'b.txt', files={'a.txt': 'alpha\n', 'b.txt': 'beta\n'})
         with self.step('click the first tab and type into it'):
             ed.wait_js('document.querySelectorAll(".tabs .tab").length === 2', 'two tabs')
-            ed.click_page(ed.find_by_text('.tabs .tab .name', 'a.txt'))
+            ed.click_page('.tabs .tab .name', text='a.txt')
             ed.wait_title('^' + re.escape(title_of('a.txt')) + '$')
             ed.key('ctrl+End')
             ed.type('more a')
             ed.wait_text('alpha\nmore a')
+            ed.wait_js('document.querySelector(".tabs .tab .name").textContent === "a.txt \u2022"',
+                       'the tab to mark the document unsaved')
         with self.step('click the second tab: its own text, its own title'):
-            ed.click_page(ed.find_by_text('.tabs .tab .name', 'b.txt'))
+            ed.click_page('.tabs .tab .name', text='b.txt')
             ed.wait_title('^' + re.escape(title_of('b.txt')) + '$')
             ed.wait_text('beta\n')
             self.assertEqual(ed.tabs(), ['a.txt \u2022', 'b.txt'])
@@ -35,7 +37,7 @@ class Tabs(harness.EditorCase):
             ed.type('third')
             ed.wait_text('third')
         with self.step('back on the first tab its unsaved text is still there'):
-            ed.click_page(ed.find_by_text('.tabs .tab .name', 'a.txt \u2022'))
+            ed.click_page('.tabs .tab .name', text='a.txt \u2022')
             ed.wait_text('alpha\nmore a')
 
 

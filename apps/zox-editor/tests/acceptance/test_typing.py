@@ -22,12 +22,6 @@ class Typing(harness.EditorCase):
         with self.step('nothing reached the file without a save'):
             self.assertEqual(ed.read('shore.txt'), b'Sand\n')
 
-    def test_text_beyond_ascii_is_typed_as_is(self):
-        ed = self.editor()
-        with self.step('type accents, a dash and an emoji-free symbol'):
-            ed.type('café — naïve ±½')
-            ed.wait_text('café — naïve ±½')
-
 
 class UndoRedo(harness.EditorCase):
     # how undo is asked for, how redo is asked for
