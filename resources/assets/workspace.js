@@ -187,6 +187,15 @@ editor.on('beforeChange', (cm, change) => {
     else change.update(change.from, change.to, text);
 });
 
+// The toolkit's Edit > Select All runs the engine's select-all, which starts a
+// selection on the editable lines (the editor makes its own selections, so
+// nothing else does): the editor takes it as selecting the whole document,
+// not just the lines it has drawn.
+editor.display.lineDiv.addEventListener('selectstart', (e) => {
+    e.preventDefault();
+    editor.execCommand('selectAll');
+});
+
 const isDirty = (d) => !d.doc.isClean(d.clean);
 const anyDirty = () => docs.some(isDirty);
 
