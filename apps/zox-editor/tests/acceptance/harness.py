@@ -793,7 +793,12 @@ class EditorCase(unittest.TestCase):
     """A case that starts editors: scratch folders per case, cleanup, and
     steps whose failure names the step, the expectation and the evidence."""
 
+    # Characters the cases type that a US keyboard map lacks: each gets a key
+    # before any editor starts, as on a keyboard that has them.
+    TYPED = 'éèàçïöüñß—–±½€’'
+
     def setUp(self):
+        screen.map_characters(self.TYPED)
         self._editors = []
         self._step = None
         self._evidence = None

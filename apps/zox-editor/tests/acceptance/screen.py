@@ -307,3 +307,53 @@ def alike(a, b, share=0.99):
             total += 1
             same += ca == cb
     return total > 0 and same / total >= share
+
+
+_mapper = None
+
+
+def map_characters(text):
+    """Gives each character of text outside the keyboard map a key of its own on
+    a free keycode, as a keyboard layout with those letters has. Typing then
+    presses that key: xdotool's own remapping of a key for each character races
+    the toolkit's reading of the new map, and the character is lost."""
+    lib = _xlib()
+    lib.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    lib.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    lib.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    lib.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    global _mapper
+    # The connection stays open: the X server resets its keyboard map when its
+    # last client goes.
+    if _mapper is None:
+        _mapper = lib.XOpenDisplay(os.environ.get('DISPLAY', '').encode() or None)
+        if not _mapper:
+            raise RuntimeError('no X display')
+    display = _mapper
+    low, high = ctypes.c_int(), ctypes.c_int()
+    lib.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+    count = high.value - low.value + 1
+    per = ctypes.c_int()
+    syms = lib.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+    table = [syms[i] for i in range(count * per.value)]
+    lib.XFree(syms)
+    present = set(table)
+    # Keycode 8 is left alone, as X keyboards leave it.
+    free = [low.value + k for k in range(count)
+            if low.value + k > 8 and not any(table[k * per.value:(k + 1) * per.value])]
+    for ch in dict.fromkeys(text):
+        cp = ord(ch)
+        if cp < 0x80:
+            continue
+        keysym = cp if cp < 0x100 else 0x01000000 | cp
+        if keysym in present:
+            continue
+        if not free:
+            raise RuntimeError('no free keycode for %r' % ch)
+        code = free.pop(0)
+        # A key with the character on its plain and shifted levels.
+        lib.XChangeKeyboardMapping(display, code, 2, (ctypes.c_ulong * 2)(keysym, keysym), 1)
+        present.add(keysym)
+    lib.XSync(display, 0)

@@ -22,6 +22,15 @@ class Typing(harness.EditorCase):
         with self.step('nothing reached the file without a save'):
             self.assertEqual(ed.read('shore.txt'), b'Sand\n')
 
+    def test_text_beyond_ascii_is_typed_and_saved_as_utf8(self):
+        ed = self.editor('note.txt', files={'note.txt': ''})
+        with self.step('type accents, dashes, signs and a typographic apostrophe'):
+            ed.type('café — naïve ±½, l’été')
+            ed.wait_text('café — naïve ±½, l’été')
+        with self.step('save: the file holds the text in UTF-8'):
+            ed.key('ctrl+s')
+            ed.wait_file('note.txt', 'café — naïve ±½, l’été'.encode())
+
 
 class UndoRedo(harness.EditorCase):
     # how undo is asked for, how redo is asked for
