@@ -839,7 +839,17 @@ const outlineOf = (d) => {
     return items;
 };
 
+// The sidebar and the tabs are built again only when what they show changed:
+// a rebuild under the pointer would swallow a click that spans it.
+let sidebarShown = null;
+let tabsShown = null;
+const docsShown = () => docs.map((d) => [d.key, d.name, isDirty(d), d === active]);
+
 const renderSidebar = () => {
+    const outline = active ? outlineOf(active) : null;
+    const shown = JSON.stringify([docsShown(), recent, outline]);
+    if (shown === sidebarShown) return;
+    sidebarShown = shown;
     sidebar.textContent = '';
     const section = (key, ...content) => el('section', {}, el('h3', {text: t(key)}), ...content);
     sidebar.append(section('documents', el('ul', {}, ...docs.map((d) =>
@@ -854,7 +864,7 @@ const renderSidebar = () => {
     sidebar.append(section('examples', el('ul', {}, ...examples.map((x) =>
         el('li', {}, el('button', {type: 'button', text: x.name, onclick: () => newDocument(String(x.text), String(x.name))}))))));
     if (active) {
-        const items = outlineOf(active);
+        const items = outline;
         sidebar.append(section('outline', items.length
             ? el('ul', {class: 'outline'}, ...items.map((h) => el('li', {style: '--level:' + h.level},
                   el('button', {type: 'button', text: h.title, onclick: () => {
@@ -867,6 +877,9 @@ const renderSidebar = () => {
 };
 
 const renderTabs = () => {
+    const shown = JSON.stringify(docsShown());
+    if (shown === tabsShown) return;
+    tabsShown = shown;
     tabs.textContent = '';
     for (const d of docs) {
         const tab = el('div', {class: 'tab' + (d === active ? ' current' : ''), role: 'tab',

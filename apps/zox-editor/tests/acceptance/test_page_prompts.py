@@ -256,5 +256,27 @@ class Tooltips(harness.EditorCase):
             ed.wait_js('document.querySelector(".tip").hidden', 'the tooltip to hide')
 
 
+
+class Steady(harness.EditorCase):
+    def test_typing_leaves_the_tabs_and_sidebar_under_the_pointer_in_place(self):
+        ed = self.editor('a.txt', 'b.txt', files={'a.txt': 'alpha\n', 'b.txt': 'beta\n'})
+        with self.step('type into b.txt until it is marked unsaved'):
+            ed.click_text_end()
+            ed.type('x')
+            ed.wait_title('^' + re.escape(title_of('b.txt', dirty=True)) + '$')
+            ed.run_js('window.__held = [document.querySelector(".tab .name"), document.querySelector(".sidebar li button")]')
+        with self.step('more typing rebuilds neither, so a click on them is not lost'):
+            ed.type('yz')
+            ed.wait_text('beta\nxyz')
+            # The status line follows the typing once the page has drawn it again.
+            harness.poll(lambda: ed.js('document.querySelector(".status").textContent'),
+                         lambda t: ('9 ' + label('characters')) in t, 5, 'the status to count 9 characters')
+            self.assertTrue(ed.js('window.__held.every(e => e.isConnected)'), 'the tab or sidebar was built again')
+        with self.step('a click on the other tab right after typing switches to it'):
+            ed.type('!')
+            ed.click_page('.tab:first-child .name')
+            ed.wait_title('^' + re.escape(title_of('a.txt')) + '$')
+
+
 if __name__ == '__main__':
     harness.main()
