@@ -270,7 +270,7 @@ class Steady(harness.EditorCase):
             ed.wait_text('beta\nxyz')
             # The status line follows the typing once the page has drawn it again.
             harness.poll(lambda: ed.js('document.querySelector(".status").textContent'),
-                         lambda t: ('9 ' + label('characters')) in t, 5, 'the status to count 9 characters')
+                         lambda t: ('8 ' + label('characters')) in t, 5, 'the status to count 8 characters')
             self.assertTrue(ed.js('window.__held.every(e => e.isConnected)'), 'the tab or sidebar was built again')
         with self.step('a click on the other tab right after typing switches to it'):
             ed.type('!')
