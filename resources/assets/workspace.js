@@ -237,14 +237,28 @@ const bytesOf = (d) => encoder.encode((d.bom ? BOM : '') + textOf(d));
 
 // Keeps line endings on their lines across edits: the line where a change ends
 // keeps the ending of the last line it replaced; breaks the change adds take `eol`.
+// A change with several ranges announces them all before any is applied, and
+// its line numbers are stale by then, so each range is found again by the line
+// handle it starts on (the editor keeps that line and updates it in place).
 const trackEndings = (d) => {
-    let carried;
-    d.doc.on('beforeChange', (doc, change) => { carried = doc.getLineHandle(change.to.line).zoxEnding; });
+    const carrying = new Map();
+    const place = (c) => c.from.line + ':' + c.from.ch + ':' + c.to.line + ':' + c.to.ch;
+    d.doc.on('beforeChange', (doc, change) => carrying.set(place(change), {
+        first: doc.getLineHandle(change.from.line),
+        ending: doc.getLineHandle(change.to.line).zoxEnding,
+    }));
     d.doc.on('change', (doc, change) => {
-        const end = change.from.line + change.text.length - 1;
-        for (let n = change.from.line; n < end; n++) delete doc.getLineHandle(n).zoxEnding;
+        const key = place(change);
+        const carried = carrying.get(key);
+        carrying.delete(key);
+        // A change of whole lines puts new lines in place of the first: they end
+        // with breaks the change added, and the line after keeps its own.
+        const start = carried ? doc.getLineNumber(carried.first) : null;
+        if (start === null) return;
+        const end = start + change.text.length - 1;
+        for (let n = start; n < end; n++) delete doc.getLineHandle(n).zoxEnding;
         const line = doc.getLineHandle(end);
-        if (carried) line.zoxEnding = carried;
+        if (carried.ending) line.zoxEnding = carried.ending;
         else delete line.zoxEnding;
     });
 };

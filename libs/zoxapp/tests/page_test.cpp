@@ -271,6 +271,13 @@ TEST_F(Page, SavesTheByteOrderMarkAndEachLinesEnding) {
       // Joining two lines keeps the ending of the second.
       out.joined = await saved(4, 'joined.txt', 'a\r\nb\nc', (c) => c.replaceRange('', {line: 0, ch: 1}, {line: 1, ch: 0}));
       out.crlf = await saved(5, 'crlf.txt', 'x\r\ny\r\n', (c) => c.replaceRange('\n', {line: 1, ch: 0}));
+      // Two cursors joining two pairs of lines at once: each join keeps its own second line's ending.
+      out.cursors = await saved(6, 'cursors.txt', 'a\nb\r\nc\rd\n', (c) => {
+        c.setSelections([{anchor: {line: 0, ch: 1}, head: {line: 1, ch: 0}}, {anchor: {line: 2, ch: 1}, head: {line: 3, ch: 0}}]);
+        c.replaceSelection('');
+      });
+      // Whole lines replaced: the new lines take the first ending, the line after keeps its own.
+      out.whole = await saved(7, 'whole.txt', 'a\r\nb\nc\rd', (c) => c.replaceRange('X\nY\n', {line: 1, ch: 0}, {line: 3, ch: 0}));
       out.statusText = [...document.querySelectorAll('.status')].map((e) => e.textContent).join();
     )js");
     EXPECT_EQ(out["bom"]["bytes"], "\xEF\xBB\xBF" "abcd\n");
@@ -279,6 +286,8 @@ TEST_F(Page, SavesTheByteOrderMarkAndEachLinesEnding) {
     EXPECT_EQ(out["split"]["bytes"], "a\nb\n\r\nc");
     EXPECT_EQ(out["joined"]["bytes"], "ab\nc");
     EXPECT_EQ(out["crlf"]["bytes"], "x\r\n\r\ny\r\n");
+    EXPECT_EQ(out["cursors"]["bytes"], "ab\r\ncd\n");
+    EXPECT_EQ(out["whole"]["bytes"], "a\r\nX\r\nY\r\nd");
     // No missing item prints as "null".
     EXPECT_EQ(out["statusText"].get<std::string>().find("null"), std::string::npos) << out["statusText"];
 }
