@@ -202,6 +202,13 @@ class Shown(harness.EditorCase):
             harness.poll(lambda: ed.js(notices), lambda n: label('save_error') in n, 5,
                          'a notice %r' % label('save_error'))
             self.assertNotIn(label('unavailable'), ed.js(notices))
+        with self.step('the notice is drawn over the lines of text, not under them'):
+            ed.run_js('document.querySelector(".CodeMirror").CodeMirror.setValue(%r.repeat(60))' % ('word ' * 60 + '\n'))
+            # Notices take no pointer; for this look only, they do.
+            top = ed.js('(() => { const n = document.querySelector(".notice"); n.parentElement.style.pointerEvents = "auto";'
+                        ' const r = n.getBoundingClientRect(); const hit = document.elementFromPoint(r.x + 4, r.y + r.height / 2);'
+                        ' n.parentElement.style.pointerEvents = ""; return hit && hit.className; })()')
+            self.assertEqual(top, 'notice')
 
 
 class Narrow(harness.EditorCase):
