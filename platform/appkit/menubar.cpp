@@ -121,10 +121,23 @@ void note_focus(Widget *window) {
         return;
     }
     // GTK puts the focus on the bar's item once the closed menu is gone,
-    // sometimes after the chosen item has run and moved the focus itself.
+    // sometimes after the chosen item has run and moved the focus itself,
+    // and on the item under the pointer while no menu is open.
     constexpr gint64 kSettle = 1'000'000;
-    if (keeper->closed_at != 0 && g_get_monotonic_time() - keeper->closed_at < kSettle && !menu_open(bar))
+    bool closing = keeper->closed_at != 0 && g_get_monotonic_time() - keeper->closed_at < kSettle;
+    auto *pointer = bar ? static_cast<GtkEventController *>(g_object_get_data(G_OBJECT(bar), "zox-bar-pointer")) : nullptr;
+    bool hovered = pointer && gtk_event_controller_motion_contains_pointer(GTK_EVENT_CONTROLLER_MOTION(pointer));
+    if (menu_open(bar))
+        return;
+    if (hovered) {
+        // At once: the keys already queued behind the pointer's move are the
+        // text's. GTK grabs the item's focus last, so nothing undoes this.
+        GtkWidget *back = menubar_working_focus(window);
+        if (back && !in_bar(back, bar) && gtk_widget_get_mapped(back))
+            gtk_widget_grab_focus(back);
+    } else if (closing) {
         give_focus_back_soon(window);
+    }
 }
 
 // After the closing menu's item has run (GTK closes the menu first): the
@@ -267,6 +280,9 @@ Widget *menubar_new(const std::vector<BarEntry> &entries, std::vector<BarAction>
         g_object_unref(action);
     }
     g_object_set_data_full(G_OBJECT(bar), "zox-bar-group", group, g_object_unref);
+    GtkEventController *pointer = gtk_event_controller_motion_new();
+    gtk_widget_add_controller(bar, pointer);
+    g_object_set_data(G_OBJECT(bar), "zox-bar-pointer", pointer);
     each_menu(bar, [&](GtkWidget *menu) {
         g_signal_connect(menu, "closed", G_CALLBACK(on_menu_closed), nullptr);
         g_signal_connect(menu, "show", G_CALLBACK(on_menu_shown), bar);

@@ -141,6 +141,23 @@ TEST_F(MenuBarTest, AClosingMenuGivesTheKeysBackToTheWidgetTheyWentTo) {
     }
 }
 
+TEST_F(MenuBarTest, ThePointerOverTheBarLeavesTheKeysWithTheWidgetTheyWentTo) {
+    gtk_widget_grab_focus(text);
+    synth->tap("a");
+    ASSERT_TRUE(wait_for([&] { return text_of(text) == "a"; }));
+    // GTK moves the focus to the item under the pointer, with no menu open.
+    synth->move_to(tools_item(), 10, 8);
+    synth->tap("b");
+    EXPECT_TRUE(wait_for([&] { return text_of(text) == "ab"; }, 500)) << "over the bar: " << text_of(text);
+    synth->move_to(label, 100, 30);
+    Synth::pump(100);
+    synth->tap("c");
+    EXPECT_TRUE(wait_for([&] { return text_of(text) == "abc"; }, 500)) << "after leaving it: " << text_of(text);
+    open_tools();
+    synth->tap("Escape");
+    ASSERT_TRUE(wait_for([&] { return !gtk_widget_get_visible(tools_menu()); }));
+}
+
 TEST_F(MenuBarTest, AnItemThatMovesTheFocusKeepsItWhereItPutIt) {
     gtk_widget_grab_focus(text);
     open_tools();

@@ -10,20 +10,30 @@ from harness import label, title_of
 
 class KeysAfterMenus(harness.EditorCase):
     # how a menu is closed: menu and, when an item is chosen, the item
+    # (HOVER: the pointer only rests on the menu's title)
+    HOVER = 'hover'
     WAYS = [
         ('edit_menu', None),
         ('view_menu', 'sidebar'),
         ('file_menu', 'new_doc'),
+        ('edit_menu', HOVER),
     ]
 
     def test_typing_reaches_the_text_after_a_menu_closes(self):
         for menu, item in self.WAYS:
-            how = 'Escape' if item is None else '%s \u25b8 %s' % (label(menu), label(item))
+            how = ('Escape' if item is None else 'the pointer resting on it' if item == self.HOVER
+                   else '%s \u25b8 %s' % (label(menu), label(item)))
             with self.subTest(how):
                 ed = self.editor('t.txt', files={'t.txt': 'x'})
                 with self.step('open %s and close it by %s' % (label(menu), how)):
                     ed.key('ctrl+End')
-                    if item is None:
+                    # The key reaches the page before the menu takes the focus.
+                    ed.wait_js('document.querySelector(".CodeMirror").CodeMirror.getCursor().ch === 1',
+                               'the caret at the end of the text')
+                    if item == self.HOVER:
+                        x0, x1, y0, y1 = ed.menubar()[harness.MENU_ORDER.index(menu)]
+                        ed.move((x0 + x1) / 2, (y0 + y1) / 2)
+                    elif item is None:
                         ed.open_menu(menu)
                         ed.key('Escape')
                         harness.poll(harness.popups, lambda p: not p, harness.WAIT, 'the menu to close')
