@@ -3,6 +3,7 @@
 #include "zoxapp/res/catalog.h"
 #include "zoxapp/res/str.h"
 #include "zoxapp/root/root.h"
+#include "zoxapp/root/start_log.h"
 
 #include "zox_piece_webview/native/renderer.h"
 #include "zox_toolkit_appkit/windows/windows.h"
@@ -25,6 +26,7 @@ zox::LaunchOptions window_options() {
 } // namespace zoxapp::res
 
 extern "C" int zox_main() {
+    zoxapp::note_start_stage("main");
     try {
         zox::LaunchOptions options = zoxapp::res::window_options();
         if (!options.window.version_text)

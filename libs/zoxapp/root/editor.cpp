@@ -2,6 +2,7 @@
 
 #include "zoxapp/files/open.h"
 #include "zoxapp/res/str.h"
+#include "zoxapp/root/start_log.h"
 
 #include "zox_core/present/task.h"
 #include "zox_part_preferences/native/preferences.h"
@@ -32,7 +33,10 @@ void Editor::open_files(const std::vector<std::string> &paths) {
     pending_.insert(pending_.end(), paths.begin(), paths.end());
 }
 
-void Editor::page_ready() { (void)zox_core::present::task(start_up()); }
+void Editor::page_ready() {
+    note_start_stage("page_ready");
+    (void)zox_core::present::task(start_up());
+}
 
 zox_async::Async<void> Editor::unavailable() {
     (void)co_await *zox_pieces::dialogs::alert(res::str::unavailable()).into_future();
@@ -60,11 +64,13 @@ zox_async::Async<void> Editor::start_up() {
         co_await unavailable();
         co_return;
     }
+    note_start_stage("script_evaluated");
     auto started = co_await page_->call("start", std::move(settings), kCallLimitMs);
     if (!started) {
         co_await unavailable();
         co_return;
     }
+    note_start_stage("started");
     if (auto recovery = zox_part_preferences::get(files::kRecoveryKey); recovery && !recovery->empty())
         (void)co_await page_->send_bytes("recovery", std::move(*recovery));
     ready_ = true;
