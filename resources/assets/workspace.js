@@ -14,6 +14,9 @@ const icons = config.icons && typeof config.icons === 'object' ? config.icons : 
 const SAVE_LIMIT = 33554432;
 const RECOVERY_LIMIT = 262144;
 const LONG = {timeout: 600000};
+// GTK's default gtk-cursor-blink-time and gtk-cursor-blink-timeout.
+const BLINK_TIME = 1200;
+const BLINK_TIMEOUT = 10000;
 const encoder = new TextEncoder();
 // The byte-order mark stays in the decoded text, so the page knows a file had one
 // and writes it back.
@@ -174,7 +177,21 @@ extraKeys['Esc'] = () => closeBars();
 const editor = CodeMirror(surface, {
     value: '', lineNumbers: true, lineWrapping: true, matchBrackets: true, autoCloseBrackets: true,
     styleActiveLine: true, inputStyle: 'contenteditable', extraKeys, autofocus: true,
+    cursorBlinkRate: BLINK_TIME / 2,
 });
+
+// The caret blinks as a GTK text field's does, and stops after a while with no
+// input: each blink repaints the view.
+let blinkTimer = null;
+const blinkAwhile = () => {
+    clearTimeout(blinkTimer);
+    blinkTimer = setTimeout(() => {
+        clearInterval(editor.display.blinker);
+        editor.display.cursorDiv.style.visibility = '';
+    }, BLINK_TIMEOUT);
+};
+editor.on('cursorActivity', blinkAwhile);
+editor.on('focus', blinkAwhile);
 
 // Typing never puts a control character into the text (a key the page did not
 // take, such as Escape, can arrive as one); tabs and line breaks are typed on purpose.
@@ -198,6 +215,7 @@ editor.display.lineDiv.addEventListener('selectstart', (e) => {
 
 const isDirty = (d) => !d.doc.isClean(d.clean);
 const anyDirty = () => docs.some(isDirty);
+const isEmpty = (d) => d.doc.lineCount() === 1 && d.doc.getLine(0) === '';
 
 const SEPARATOR = {lf: '\n', crlf: '\r\n', cr: '\r'};
 const ENDING = {'\n': 'lf', '\r\n': 'crlf', '\r': 'cr'};
@@ -378,14 +396,22 @@ const scheduleRecovery = () => {
     recoveryTimer = setTimeout(sendRecovery, 1000);
 };
 
+// Unsaved work over the limit is told once, until it fits again; each of its
+// characters is at least a byte, so a large document is not encoded to find out.
+let recoveryOver = false;
 const sendRecovery = () => {
-    const unsaved = docs.filter(isDirty).map((d) => ({name: d.name, text: (d.bom ? BOM : '') + textOf(d),
-                                                       language: d.language}));
-    const bytes = unsaved.length ? encoder.encode(JSON.stringify({documents: unsaved})) : new Uint8Array(0);
-    if (bytes.length > RECOVERY_LIMIT) {
-        notice('restore_error');
+    const dirty = docs.filter(isDirty);
+    let bytes = null;
+    if (dirty.reduce((n, d) => n + scan(d).characters, 0) <= RECOVERY_LIMIT) {
+        const unsaved = dirty.map((d) => ({name: d.name, text: (d.bom ? BOM : '') + textOf(d), language: d.language}));
+        bytes = unsaved.length ? encoder.encode(JSON.stringify({documents: unsaved})) : new Uint8Array(0);
+    }
+    if (!bytes || bytes.length > RECOVERY_LIMIT) {
+        if (!recoveryOver) notice('restore_error');
+        recoveryOver = true;
         return;
     }
+    recoveryOver = false;
     channel.sendBytes('recovery', bytes).catch(() => {});
 };
 
@@ -405,7 +431,7 @@ const restore = (bytes) => {
     }
     if (last) {
         // The untouched empty document of the start makes way for the restored ones.
-        const blank = docs.find((d) => d.id == null && !isDirty(d) && d.doc.getValue() === '' && d !== last);
+        const blank = docs.find((d) => d.id == null && !isDirty(d) && isEmpty(d) && d !== last);
         if (blank) docs.splice(docs.indexOf(blank), 1);
         activate(last);
         notice('recovered');
@@ -468,7 +494,7 @@ channel.onrequest = async (method, value) => {
             return null;
         }
         // A fresh, untouched document gives way to the file the user opened.
-        const blank = docs.length === 1 && docs[0].id == null && !isDirty(docs[0]) && docs[0].doc.getValue() === '';
+        const blank = docs.length === 1 && docs[0].id == null && !isDirty(docs[0]) && isEmpty(docs[0]);
         const d = makeDoc(String(value.name), text, value.id, false);
         if (blank) docs.splice(0, 1);
         activate(d);
@@ -840,17 +866,51 @@ const setLanguage = (d, language) => {
     render();
 };
 
-const outlineOf = (d) => {
-    if (d.language !== 'markdown' || d.doc.lineCount() > 20000) return [];
-    const items = [];
+// What a line adds to the counts and the outline, kept on its line handle
+// with the text it was read from: the editor gives a changed line a new text,
+// so a pass over a large document reads again only the lines that changed.
+const isSpace = (c) => c === 32 || (c >= 9 && c <= 13) || c === 0xa0 || c === 0x1680 || (c >= 0x2000 && c <= 0x200a) ||
+    c === 0x2028 || c === 0x2029 || c === 0x202f || c === 0x205f || c === 0x3000 || c === 0xfeff;
+const wordsIn = (text) => {
+    let n = 0;
+    let inWord = false;
+    for (let i = 0; i < text.length; i++) {
+        const space = isSpace(text.charCodeAt(i));
+        if (!space && !inWord) n++;
+        inWord = !space;
+    }
+    return n;
+};
+const factsOf = (line) => {
+    if (line.zoxRead === line.text) return line.zoxFacts;
+    const text = line.text;
+    const heading = /^(#{1,6})\s+(.*)$/.exec(text);
+    line.zoxFacts = {words: wordsIn(text), fence: /^\s*(```|~~~)/.test(text),
+                     heading: heading ? {level: heading[1].length, title: heading[2]} : null};
+    line.zoxRead = text;
+    return line.zoxFacts;
+};
+
+// Words, characters (as the text's length with line feeds) and the outline's
+// headings with their line handles, found again only after the text changed.
+const scan = (d) => {
+    const generation = d.doc.changeGeneration();
+    if (d.scanned && d.scanned.generation === generation && d.scanned.language === d.language) return d.scanned;
+    const markdown = d.language === 'markdown';
+    const outline = [];
+    let words = 0;
+    let characters = d.doc.lineCount() - 1;
     let fence = false;
     d.doc.eachLine((line) => {
-        const text = line.text;
-        if (/^\s*(```|~~~)/.test(text)) fence = !fence;
-        const m = !fence && /^(#{1,6})\s+(.*)$/.exec(text);
-        if (m) items.push({level: m[1].length, title: m[2], line: d.doc.getLineNumber(line)});
+        const facts = factsOf(line);
+        words += facts.words;
+        characters += line.text.length;
+        if (!markdown) return;
+        if (facts.fence) fence = !fence;
+        else if (!fence && facts.heading) outline.push({level: facts.heading.level, title: facts.heading.title, line});
     });
-    return items;
+    d.scanned = {generation, language: d.language, words, characters, outline};
+    return d.scanned;
 };
 
 // The sidebar and the tabs are built again only when what they show changed:
@@ -860,8 +920,8 @@ let tabsShown = null;
 const docsShown = () => docs.map((d) => [d.key, d.name, isDirty(d), d === active]);
 
 const renderSidebar = () => {
-    const outline = active ? outlineOf(active) : null;
-    const shown = JSON.stringify([docsShown(), recent, outline]);
+    const outline = active ? scan(active).outline : null;
+    const shown = JSON.stringify([docsShown(), recent, outline && outline.map((h) => [h.level, h.title])]);
     if (shown === sidebarShown) return;
     sidebarShown = shown;
     sidebar.textContent = '';
@@ -882,8 +942,10 @@ const renderSidebar = () => {
         sidebar.append(section('outline', items.length
             ? el('ul', {class: 'outline'}, ...items.map((h) => el('li', {style: '--level:' + h.level},
                   el('button', {type: 'button', text: h.title, onclick: () => {
-                      editor.setCursor(CodeMirror.Pos(h.line, 0));
-                      editor.scrollIntoView(CodeMirror.Pos(h.line, 0), 80);
+                      const at = active.doc.getLineNumber(h.line);
+                      if (at === null) return;
+                      editor.setCursor(CodeMirror.Pos(at, 0));
+                      editor.scrollIntoView(CodeMirror.Pos(at, 0), 80);
                       editor.focus();
                   }}))))
             : el('p', {class: 'hint', text: t('no_outline')})));
@@ -907,22 +969,39 @@ const renderTabs = () => {
     }
 };
 
+// The selections' length as their text joined by line feeds would have,
+// read from the lines they span.
+const selectedLength = (doc) => {
+    const ranges = doc.listSelections();
+    let n = 0;
+    let any = false;
+    for (const r of ranges) {
+        const [from, to] = CodeMirror.cmpPos(r.anchor, r.head) <= 0 ? [r.anchor, r.head] : [r.head, r.anchor];
+        if (from.line === to.line) n += to.ch - from.ch;
+        else {
+            n += doc.getLine(from.line).length - from.ch + to.ch + (to.line - from.line);
+            for (let l = from.line + 1; l < to.line; l++) n += doc.getLine(l).length;
+        }
+        any = any || CodeMirror.cmpPos(from, to) !== 0;
+    }
+    return any ? n + ranges.length - 1 : 0;
+};
+
 const renderStatus = () => {
     if (!active) return;
     const cursor = editor.getCursor();
     const selections = editor.listSelections();
-    const selected = editor.getSelection();
-    const text = editor.getValue();
-    const words = text.length > 4 << 20 ? '' : (text.match(/\S+/g) || []).length;
+    const selected = selectedLength(active.doc);
+    const counts = scan(active);
     status.textContent = '';
     const language = el('select', {'aria-label': t('syntax'), onchange: (e) => setLanguage(active, e.target.value)},
         ...LANGUAGES.map(([k]) => el('option', {value: k, text: t(k), selected: k === active.language})));
     status.append(...[
         el('span', {text: t('line') + ' ' + (cursor.line + 1) + ', ' + t('column') + ' ' + (cursor.ch + 1)}),
         selections.length > 1 ? el('span', {text: selections.length + ' ' + t('cursors')}) : null,
-        selected ? el('span', {text: selected.length + ' ' + t('selection')}) : null,
-        el('span', {text: words + ' ' + t('words')}),
-        el('span', {text: text.length + ' ' + t('characters')}),
+        selected ? el('span', {text: selected + ' ' + t('selection')}) : null,
+        el('span', {text: counts.words + ' ' + t('words')}),
+        el('span', {text: counts.characters + ' ' + t('characters')}),
         el('span', {text: t(active.eol)}),
         el('span', {text: t(active.bom ? 'bom' : 'utf8')}),
         language].filter((item) => item !== null));
@@ -938,7 +1017,7 @@ const sendTitle = () => {
 };
 
 const render = () => {
-    if (active) editor.setOption('mode', modeOf(active.language));
+    if (active && editor.getOption('mode') !== modeOf(active.language)) editor.setOption('mode', modeOf(active.language));
     renderTabs();
     renderSidebar();
     renderStatus();
@@ -948,6 +1027,9 @@ const render = () => {
 
 let renderTimer = null;
 editor.on('changes', () => {
+    // The title and the tab say "modified" at the first key; the rest waits for a pause.
+    renderTabs();
+    sendTitle();
     clearTimeout(renderTimer);
     renderTimer = setTimeout(render, 150);
     scheduleRecovery();

@@ -292,4 +292,53 @@ TEST_F(Page, SavesTheByteOrderMarkAndEachLinesEnding) {
     EXPECT_EQ(out["statusText"].get<std::string>().find("null"), std::string::npos) << out["statusText"];
 }
 
+// The status line's counts and the outline come from the lines that changed,
+// and still agree with the whole text in a document past the size where they
+// were once given up.
+TEST_F(Page, CountsAndOutlineFollowEditsInALargeMarkdownDocument) {
+    auto out = run(R"js(
+      await ch.onrequest('start', null);
+      const lines = [];
+      for (let i = 0; i < 30000; i++)
+        lines.push(i % 50 === 0 ? '## Part ' + i : i === 25001 ? '```' : i === 25002 ? '# fenced, not a heading' :
+                   i === 25003 ? '```' : 'words\u00a0of line ' + i + '\tand\u3000more');
+      await send('open1', lines.join('\n'), 1);
+      await ch.onrequest('open', {id: 1, name: 'big.md', recent: []});
+      const settled = () => sleep(400);
+      const counts = () => {
+        const text = cm().getValue();
+        const spans = [...document.querySelectorAll('.status span')].map((e) => e.textContent);
+        return {shown: spans.filter((t) => / (words|characters|selection)$/.test(t)),
+                truth: [(text.match(/\S+/g) || []).length + ' words', text.length + ' characters'],
+                outline: [...document.querySelectorAll('.outline button')].map((b) => b.textContent)};
+      };
+      await settled();
+      out.opened = counts();
+      cm().replaceRange('\n# Added at the end', {line: 29999});
+      cm().replaceRange('', {line: 1, ch: 0}, {line: 1, ch: 6});
+      cm().setSelections([{anchor: {line: 3, ch: 0}, head: {line: 3, ch: 0}}, {anchor: {line: 4, ch: 0}, head: {line: 4, ch: 0}}]);
+      cm().replaceSelection('two ');
+      await settled();
+      out.edited = counts();
+      cm().setSelection({line: 0, ch: 3}, {line: 2, ch: 2});
+      await settled();
+      out.selected = counts().shown.find((t) => t.endsWith('selection'));
+      out.selectedTruth = cm().getSelection().length + ' selection';
+      document.querySelector('.outline li:last-child button').click();
+      out.jumpedTo = cm().getCursor().line;
+    )js");
+    for (const char *when : {"opened", "edited"}) {
+        SCOPED_TRACE(when);
+        const auto &c = out[when];
+        ASSERT_EQ(c["shown"].size(), 2u) << c.dump();
+        EXPECT_EQ(c["shown"][0], c["truth"][0]);
+        EXPECT_EQ(c["shown"][1], c["truth"][1]);
+    }
+    EXPECT_EQ(out["opened"]["outline"].size(), 600u);
+    EXPECT_EQ(out["edited"]["outline"].size(), 601u);
+    EXPECT_EQ(out["edited"]["outline"].back(), "Added at the end");
+    EXPECT_EQ(out["selected"], out["selectedTruth"]);
+    EXPECT_EQ(out["jumpedTo"], 30000);
+}
+
 } // namespace

@@ -502,6 +502,13 @@ class Editor:
                      'the document to read %r' % want, timeout,
                      show="document.querySelector('.CodeMirror').CodeMirror.getValue()")
 
+    def wait_typed(self, typed, timeout=WAIT):
+        """Waits until the document holds the typed text: the title marks the
+        document unsaved at its first key, while the rest may still be on the way."""
+        self.wait_js("document.querySelector('.CodeMirror').CodeMirror.getValue().includes(%s)" % json.dumps(typed),
+                     'the document to hold %r' % typed, timeout,
+                     show="document.querySelector('.CodeMirror').CodeMirror.getValue()")
+
     def tabs(self):
         """The tab strip's names, as shown."""
         return self.js("[...document.querySelectorAll('.tabs .tab .name')].map(b => b.textContent)")

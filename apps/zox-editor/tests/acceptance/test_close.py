@@ -29,6 +29,7 @@ class CloseDocument(harness.EditorCase):
                     ed.key('ctrl+End')
                     ed.type('edit')
                     ed.wait_title('^' + re.escape(title_of('f.txt', dirty=True)) + '$')
+                    ed.wait_typed('edit')
                     if how == 'click':
                         ed.click_page('.tabs .tab .close')
                     else:
@@ -88,6 +89,7 @@ class Quit(harness.EditorCase):
                     ed.key('ctrl+End')
                     ed.type('edit')
                     ed.wait_title('^' + re.escape(title_of('f.txt', dirty=True)) + '$')
+                    ed.wait_typed('edit')
                     ed.key('ctrl+q')
                     ed.wait_prompt('unsaved')
                 with self.step('answer %s by %s' % (label(answer), how)):

@@ -42,6 +42,7 @@ class Bytes(harness.EditorCase):
                     ed.key('End')
                     ed.type(typed)
                     ed.wait_title('^' + re.escape(title_of(name, dirty=True)) + '$')
+                    ed.wait_typed(typed)
                 with self.step('save in place and compare the bytes'):
                     self.assert_bytes(self.save_and_read(ed, name), after)
                 ed.kill()

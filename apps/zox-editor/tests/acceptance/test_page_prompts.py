@@ -37,6 +37,8 @@ class Prompts(harness.EditorCase):
                     ed.key('End')
                     ed.type('abc')
                     ed.wait_title('^' + re.escape(title_of('notes.md', dirty=True)) + '$')
+                    ed.wait_js('document.querySelector(".CodeMirror").CodeMirror.getLine(8).endsWith("abc")',
+                               'the typed text on line 9')
                     cursor = ed.js(CURSOR)
                 with self.step('ask to close by %s' % way):
                     self.ask(ed, way)
@@ -271,6 +273,9 @@ class Steady(harness.EditorCase):
             ed.click_text_end()
             ed.type('x')
             ed.wait_title('^' + re.escape(title_of('b.txt', dirty=True)) + '$')
+            # The title and the tab show it at once, the sidebar's list after a pause.
+            ed.wait_js('document.querySelector(".sidebar li.current button").textContent.endsWith("\u2022")',
+                       'the sidebar to mark b.txt unsaved')
             ed.run_js('window.__held = [document.querySelector(".tab .name"), document.querySelector(".sidebar li button")]')
         with self.step('more typing rebuilds neither, so a click on them is not lost'):
             ed.type('yz')

@@ -25,6 +25,7 @@ class SaveInPlace(harness.EditorCase):
                     ed.key('ctrl+End')
                     ed.type('+1')
                     ed.wait_title('^' + re.escape(title_of(name, dirty=True)) + '$')
+                    ed.wait_typed('+1')
                 with self.step('Ctrl+S writes exactly the file with the edit'):
                     ed.key('ctrl+s')
                     ed.wait_file(name, after)
