@@ -1,5 +1,9 @@
 #include "zox_script/record/recorder.h"
 
+#include "zox_script/record/annotate.h"
+#include "zox_script/record/recording_file.h"
+#include "zox_script/record/recording_text.h"
+
 #include "zox_script_protocol/format/script.h"
 
 #include "zox_core/events/event_pump.h"
@@ -8,15 +12,12 @@
 
 #include "zox_process/core/borrow_cell.h"
 #include "zox_process/text/debug_text.h"
-#include "zox_process/text/utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 #include <memory>
-#include <sys/random.h>
-#include <unistd.h>
 
 namespace zox_script::record {
 
@@ -29,14 +30,19 @@ struct Recorder {
     std::vector<Step> steps;
     std::string exclude;
     std::vector<std::optional<std::string>> labels;
-    std::optional<std::filesystem::path> path;
+    std::optional<RecordingFile> file;
     std::optional<std::string> last_tap;
     std::optional<zox_reactive::Signal<std::string>> sink;
+    RecordingText text;
+    // The first step whose entry in `text` is out of date.
+    std::size_t stale_from = 0;
     bool recording = false;
     bool logging_actions = false;
 
     void push(Step step, std::optional<std::string> label);
-    void flush() const;
+    void replace_last(Step step, std::optional<std::string> label);
+    void reset();
+    void flush();
 };
 
 struct Slots {
@@ -104,55 +110,37 @@ void Recorder::push(Step step, std::optional<std::string> label) {
                              (is<s::Toggle>(last) && is<s::Toggle>(step) && same_id) ||
                              (is<s::Input>(last) && is<s::Input>(step) && same_id);
         if (refines) {
-            steps.back() = std::move(step);
-            labels.back() = std::move(label);
+            replace_last(std::move(step), std::move(label));
             return;
         }
     }
     steps.push_back(std::move(step));
     labels.push_back(std::move(label));
+    stale_from = std::min(stale_from, steps.size() - 1);
 }
 
-// The whole file or nothing: written beside the target, then renamed over it,
-// so a crash mid-write never leaves half a recording.
-bool replace_file(const std::filesystem::path &path, std::string_view text) {
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty())
-        folder = ".";
-    unsigned char raw[6] = {};
-    (void)::getrandom(raw, sizeof raw, GRND_NONBLOCK);
-    std::string name = "." + path.filename().string() + ".";
-    for (unsigned char c : raw)
-        name += "0123456789abcdefghijklmnopqrstuvwxyz"[c % 36];
-    const std::filesystem::path tmp = folder / name;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    for (std::string_view rest = text; ok && !rest.empty();) {
-        ssize_t n = ::write(fd, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            rest.remove_prefix(std::size_t(n));
-    }
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(tmp.c_str());
-    return ok;
+void Recorder::replace_last(Step step, std::optional<std::string> label) {
+    steps.back() = std::move(step);
+    labels.back() = std::move(label);
+    stale_from = std::min(stale_from, steps.size() - 1);
 }
 
-void Recorder::flush() const {
-    if (!sink && !path)
+void Recorder::reset() {
+    steps.clear();
+    labels.clear();
+    input_gen.reset();
+    stale_from = 0;
+}
+
+void Recorder::flush() {
+    if (!sink && !file)
         return;
-    std::string text = annotate_yaml(steps, labels);
+    const std::size_t changed_from = text.update(steps, labels, stale_from);
+    stale_from = steps.size();
     if (sink)
-        sink->set(text);
-    if (path)
-        (void)replace_file(*path, text); // a failed write is retried whole at the next change
+        sink->set(text.text());
+    if (file)
+        (void)file->write(text.text(), changed_from); // a failed write is retried whole at the next change
 }
 
 void install_observers() {
@@ -166,28 +154,6 @@ void install_observers() {
 void remove_observers() {
     zox_core::set_event_observer(nullptr);
     zox_core::nav::set_nav_observer(nullptr);
-}
-
-std::string words_of(std::string_view text, bool drop_quotes) {
-    std::string out;
-    std::string word;
-    auto end_word = [&] {
-        if (word.empty())
-            return;
-        if (!out.empty())
-            out += ' ';
-        out += word;
-        word.clear();
-    };
-    for (char32_t c : zox_process::utf8::decode(text)) {
-        if (zox_process::utf8::is_white_space(c)) {
-            end_word();
-        } else if (!(drop_quotes && c == U'"')) {
-            zox_process::utf8::append(word, c);
-        }
-    }
-    end_word();
-    return out;
 }
 
 // What an event means as a step; the secure fields and non-finite values say
@@ -291,44 +257,26 @@ void echo_action(const Step &step, const std::optional<std::string> &label, bool
 std::string annotate_yaml(const std::vector<Step> &steps, const std::vector<std::optional<std::string>> &labels) {
     const std::string yaml = zox_script_protocol::format::steps_to_yaml(steps);
     std::string out;
+    // The head, then each entry from its "- " line on, which no other line begins with.
+    std::size_t part = 0;
     std::ptrdiff_t index = -1;
-    bool commented = false;
-    std::size_t at = 0;
-    while (at < yaml.size()) {
-        std::size_t end = yaml.find('\n', at);
-        std::string_view line(yaml.data() + at, (end == std::string::npos ? yaml.size() : end) - at);
-        at = end == std::string::npos ? yaml.size() : end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.starts_with("- ")) {
+    auto annotate_part = [&](std::size_t end) {
+        const bool labelled =
+            index >= 0 && std::size_t(index) < steps.size() && std::size_t(index) < labels.size();
+        append_annotated(out, std::string_view(yaml).substr(part, end - part),
+                         labelled ? &steps[std::size_t(index)] : nullptr,
+                         labelled ? &labels[std::size_t(index)] : nullptr);
+    };
+    for (std::size_t at = 0; at < yaml.size();) {
+        if (yaml.compare(at, 2, "- ") == 0) {
+            annotate_part(at);
+            part = at;
             ++index;
-            commented = false;
         }
-        out += line;
-        if (!commented && index >= 0 && std::size_t(index) < labels.size() && std::size_t(index) < steps.size() &&
-            labels[std::size_t(index)]) {
-            const Step &step = steps[std::size_t(index)];
-            const char *key = is<s::Navigate>(step) ? "route:"
-                              : (is<s::WaitFor>(step) || is<s::Tap>(step) || is<s::Input>(step) ||
-                                 is<s::Activate>(step) || is<s::Select>(step) || is<s::Toggle>(step))
-                                  ? "id:"
-                                  : nullptr;
-            if (key) {
-                std::string_view rest = line;
-                while (!rest.empty()) {
-                    auto d = zox_process::utf8::decode_at(rest, 0);
-                    if (!zox_process::utf8::is_white_space(d.scalar))
-                        break;
-                    rest.remove_prefix(d.length);
-                }
-                if (rest.starts_with(key)) {
-                    out += " # \"" + words_of(*labels[std::size_t(index)], true) + "\"";
-                    commented = true;
-                }
-            }
-        }
-        out += '\n';
+        const std::size_t end = yaml.find('\n', at);
+        at = end == std::string::npos ? yaml.size() : end + 1;
     }
+    annotate_part(yaml.size());
     return out;
 }
 
@@ -347,17 +295,15 @@ void start_to_file(std::filesystem::path path) {
 void start_common(std::optional<zox_reactive::Signal<std::string>> sink, std::optional<std::filesystem::path> path) {
     with_rec([&](Recorder &r) {
         if (!r.recording) {
-            r.steps.clear();
-            r.labels.clear();
-            r.input_gen.reset();
+            r.reset();
             r.sink.reset();
-            r.path.reset();
+            r.file.reset();
             r.recording = true;
         }
         if (sink)
             r.sink = std::move(sink);
         if (path)
-            r.path = std::move(path);
+            r.file.emplace(std::move(*path));
         r.flush();
     });
     install_observers();
@@ -377,9 +323,7 @@ void stop() {
 
 void clear() {
     with_rec([](Recorder &r) {
-        r.steps.clear();
-        r.labels.clear();
-        r.input_gen.reset();
+        r.reset();
         r.flush();
     });
     bump_version();
@@ -390,6 +334,10 @@ std::expected<void, std::error_code> save(const std::filesystem::path &path) {
     if (!replace_file(path, text))
         return std::unexpected(std::error_code(errno ? errno : EIO, std::generic_category()));
     return {};
+}
+
+std::uint64_t formatted_entries() {
+    return with_rec([](Recorder &r) { return r.text.formatted(); });
 }
 
 std::vector<Step> steps() {
@@ -500,8 +448,7 @@ void on_nav(const std::string &route, const std::optional<std::string> &detail) 
                                    (is<s::Tap>(r.steps.back()) || is<s::Select>(r.steps.back()));
         if (follows_input) {
             // The tap or selection that led here is recorded as the navigation alone.
-            r.steps.back() = std::move(step);
-            r.labels.back() = detail;
+            r.replace_last(std::move(step), detail);
         } else {
             r.push(std::move(step), detail);
         }

@@ -30,6 +30,9 @@ std::expected<void, std::error_code> save(const std::filesystem::path &path);
 
 std::vector<Step> steps();
 std::string script();
+// Step entries formatted for the published text on this thread so far; an
+// action formats again only the steps it changed.
+std::uint64_t formatted_entries();
 std::string annotate_yaml(const std::vector<Step> &steps, const std::vector<std::optional<std::string>> &labels);
 
 void exclude_prefix(std::string prefix);

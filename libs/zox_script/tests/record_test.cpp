@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 namespace zox_script::record {
@@ -320,6 +322,98 @@ TEST_F(Recording, TheFileFollowsEveryChangeAndIsReplacedWhole) {
         left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"saved.yaml", "session.yaml", "taken"}));
+    std::filesystem::remove_all(folder);
+}
+
+// After every action the file and the sink hold the whole annotated document
+// of the steps so far, byte for byte, while only the steps the action changed
+// are formatted again: merged inputs, a tap replaced by its route, entries that
+// shrink, a clear, a restart, and a file changed or removed behind the recorder.
+TEST_F(Recording, TheFileIsTheWholeRecordingAfterEveryActionAndOnlyChangesAreFormatted) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zox-record-tail-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "session.yaml";
+    auto a = element("field_a", "Name");
+    auto b = element("field_b", "Say \"hi\"\n  there");
+    auto button = element("button", "Open");
+    auto check = element("check", "Remember");
+    auto sink = zox_reactive::Signal<std::string>::global("");
+    const std::map<std::string, std::optional<std::string>> labels = {
+        {"field_a", "Name"},   {"field_b", "Say \"hi\"\n  there"}, {"button", "Open"},
+        {"check", "Remember"}, {"/settings", "Settings"},          {"/s", std::nullopt}};
+    auto whole = [&] {
+        std::vector<std::optional<std::string>> wanted;
+        for (const Step &step : steps()) {
+            const std::string key = step.get_if<s::Navigate>() ? step.get_if<s::Navigate>()->route
+                                                               : step.to_json().value("id", "");
+            wanted.push_back(labels.at(key));
+        }
+        return annotate_yaml(steps(), wanted);
+    };
+    auto restart = [&] {
+        stop();
+        start_into(sink);
+        start_to_file(file);
+    };
+    const std::string long_text(300, 'w');
+    struct Case {
+        std::string what;
+        std::function<void()> act;
+        std::uint64_t formats; // entries formatted again
+        std::size_t steps;
+    };
+    const Case cases[] = {
+        {"start", [&] { restart(); }, 0, 0},
+        {"first input", [&] { send(a, Event::Input{"h"}); }, 1, 1},
+        {"merged input", [&] { send(a, Event::Input{"he"}); }, 1, 1},
+        {"input elsewhere", [&] { send(b, Event::Input{long_text}); }, 1, 2},
+        {"merged input that shrinks", [&] { send(b, Event::Input{"x"}); }, 1, 2},
+        {"toggle", [&] { send(check, Event::Toggle{true}); }, 1, 3},
+        {"merged toggle", [&] { send(check, Event::Toggle{false}); }, 1, 3},
+        {"tap", [&] { send(button, Event::Tap{}); }, 1, 4},
+        {"the tap becomes its route", [&] { on_nav("/settings", "Settings"); }, 1, 4},
+        {"a shorter route merges", [&] { on_nav("/s", std::nullopt); }, 1, 4},
+        {"input after the route", [&] { send(a, Event::Input{"again"}); }, 1, 5},
+        {"the file replaced behind the recorder",
+         [&] {
+             std::ofstream(folder / "other.yaml") << "flow: []\n# someone else's\n";
+             std::filesystem::rename(folder / "other.yaml", file);
+             send(b, Event::Input{"y"});
+         },
+         1, 6},
+        {"the file cut short behind the recorder",
+         [&] {
+             std::filesystem::resize_file(file, 10);
+             send(a, Event::Input{"third"});
+         },
+         1, 7},
+        {"the file removed behind the recorder",
+         [&] {
+             std::filesystem::remove(file);
+             send(a, Event::Input{"third time"});
+         },
+         1, 7},
+        {"clear", [&] { clear(); }, 0, 0},
+        {"input after the clear", [&] { send(b, Event::Input{"z"}); }, 1, 1},
+        {"restart", [&] { restart(); }, 0, 0},
+        {"input after the restart", [&] { send(a, Event::Input{"new"}); }, 1, 1},
+    };
+    for (const Case &c : cases) {
+        const std::uint64_t before = formatted_entries();
+        c.act();
+        EXPECT_EQ(formatted_entries() - before, c.formats) << c.what;
+        EXPECT_EQ(steps().size(), c.steps) << c.what;
+        EXPECT_EQ(read_text(file), whole()) << c.what;
+        EXPECT_EQ(sink.get(), whole()) << c.what;
+    }
+    // A file that cannot be written is written whole once it can be.
+    stop();
+    start_to_file(folder / "later" / "session.yaml");
+    send(a, Event::Input{"lost"});
+    std::filesystem::create_directory(folder / "later");
+    send(b, Event::Input{"found"});
+    EXPECT_EQ(read_text(folder / "later" / "session.yaml"), whole());
     std::filesystem::remove_all(folder);
 }
 

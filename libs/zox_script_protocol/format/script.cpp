@@ -29,6 +29,22 @@ bool representable_duration(double secs) {
     return secs >= 0 && std::isfinite(secs) && secs < 18446744073709551616.0;
 }
 
+// The single-key mapping a step is written as in the flow.
+nlohmann::json flow_entry(const ScriptStep &s) {
+    nlohmann::json params = s.to_value();
+    params.erase("op");
+    for (auto it = params.begin(); it != params.end();) {
+        // A null that a required field holds is a value, not an absence.
+        if (it->is_null() && !s.options.contains(it.key()) && !is_required_field(s.step, it.key()))
+            it = params.erase(it);
+        else
+            ++it;
+    }
+    nlohmann::json entry = nlohmann::json::object();
+    entry[std::string(s.step.op())] = params.empty() ? nlohmann::json(nullptr) : params;
+    return entry;
+}
+
 } // namespace
 
 std::expected<JsonValue, FormatError> normalize_entry(const JsonValue &entry) {
@@ -166,20 +182,8 @@ std::string Script::to_yaml() const {
     if (on_failure == FailurePolicy::Stop)
         document["on_failure"] = "stop";
     auto entries = nlohmann::json::array();
-    for (auto &s : flow) {
-        nlohmann::json params = s.to_value();
-        params.erase("op");
-        for (auto it = params.begin(); it != params.end();) {
-            // A null that a required field holds is a value, not an absence.
-            if (it->is_null() && !s.options.contains(it.key()) && !is_required_field(s.step, it.key()))
-                it = params.erase(it);
-            else
-                ++it;
-        }
-        nlohmann::json entry = nlohmann::json::object();
-        entry[std::string(s.step.op())] = params.empty() ? nlohmann::json(nullptr) : params;
-        entries.push_back(std::move(entry));
-    }
+    for (auto &s : flow)
+        entries.push_back(flow_entry(s));
     document["flow"] = std::move(entries);
     return write_yaml(document);
 }
@@ -200,6 +204,14 @@ std::string steps_to_yaml(const std::vector<Step> &steps) {
     for (auto &s : steps)
         script.flow.emplace_back(s);
     return script.to_yaml();
+}
+
+std::string flow_head_yaml(bool no_steps) {
+    return no_steps ? "flow: []\n" : "flow:\n";
+}
+
+std::string flow_entry_yaml(const Step &step) {
+    return write_flow_item(flow_entry(ScriptStep(step)));
 }
 
 } // namespace zox_script_protocol::format

@@ -63,5 +63,9 @@ std::expected<JsonValue, FormatError> normalize_entry(const JsonValue &entry);
 std::expected<std::vector<Step>, std::string> steps_from_yaml(std::string_view text);
 // A document whose flow holds these steps and nothing else.
 std::string steps_to_yaml(const std::vector<Step> &steps);
+// The same document in parts: the head, then each step's entry (its "- op:"
+// line and those under it), so that a writer can keep the entries that did not change.
+std::string flow_head_yaml(bool no_steps);
+std::string flow_entry_yaml(const Step &step);
 
 } // namespace zox_script_protocol::format

@@ -189,4 +189,10 @@ std::string write_yaml(const nlohmann::json &document) {
     return out;
 }
 
+std::string write_flow_item(const nlohmann::json &item) {
+    std::string out;
+    write_seq(nlohmann::json::array({item}), 0, false, out);
+    return out;
+}
+
 } // namespace zox_script_protocol::format

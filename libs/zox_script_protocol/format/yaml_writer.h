@@ -12,6 +12,8 @@ namespace zox_script_protocol::format {
 // of a line; every other sequence is indented under its key, so that no other
 // line begins with "- ".
 std::string write_yaml(const nlohmann::json &document);
+// One item of the top-level "flow" sequence, exactly as write_yaml writes it.
+std::string write_flow_item(const nlohmann::json &item);
 
 // The scalar as the emitter writes it (plain when that reads back the same).
 std::string yaml_scalar(const nlohmann::json &scalar);

@@ -527,5 +527,22 @@ TEST(StepRoundTrip, EveryOperationSurvivesARequestLineAndAScriptFile) {
         EXPECT_EQ((*back)[i], samples[i]) << samples[i].to_json().dump() << "\n" << text;
 }
 
+// A writer that keeps each step's entry must arrive at the document itself,
+// for no steps, one, and a sample of every operation in turn.
+TEST(StepRoundTrip, TheDocumentIsItsHeadAndOneEntryPerStep) {
+    std::vector<Step> steps;
+    auto parts = [&] {
+        std::string text = format::flow_head_yaml(steps.empty());
+        for (const Step &step : steps)
+            text += format::flow_entry_yaml(step);
+        return text;
+    };
+    EXPECT_EQ(parts(), format::steps_to_yaml(steps));
+    for (Step &step : sample_of_every_operation()) {
+        steps.push_back(std::move(step));
+        ASSERT_EQ(parts(), format::steps_to_yaml(steps)) << steps.back().to_json().dump();
+    }
+}
+
 } // namespace
 } // namespace zox_script_protocol
