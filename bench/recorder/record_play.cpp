@@ -1,6 +1,6 @@
-// The recorder into a file, where every action rewrites the annotated YAML, against
-// writing the final steps once; and the player's cost per no-op step through the
-// hand-off to the main loop.
+// The recorder into a file, where every action brings the annotated YAML up to
+// date, against writing the final steps once; and the player's cost per no-op
+// step through the hand-off to the main loop.
 #include "zox_script/record/player.h"
 #include "zox_script/record/recorder.h"
 
@@ -18,13 +18,45 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The recorder logs every action on standard output, where the benchmark's
+// own report goes; while it records here, those lines go to /dev/null.
+class QuietStdout {
+public:
+    QuietStdout() {
+        std::cout.flush();
+        std::fflush(stdout);
+        saved_ = ::dup(STDOUT_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0)
+            (void)::dup2(null, STDOUT_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~QuietStdout() {
+        std::fflush(stdout);
+        if (saved_ < 0)
+            return;
+        (void)::dup2(saved_, STDOUT_FILENO);
+        ::close(saved_);
+    }
+    QuietStdout(const QuietStdout &) = delete;
+    QuietStdout &operator=(const QuietStdout &) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 std::vector<zox_core::RNode> fields(zox_core::testing::TreeHarness &harness, int n) {
     std::vector<zox_core::RNode> out;
@@ -38,6 +70,7 @@ std::vector<zox_core::RNode> fields(zox_core::testing::TreeHarness &harness, int
 
 // Input events over 100 fields, each into the next field so that none merges.
 void BM_RecordInputs(benchmark::State &state) {
+    QuietStdout quiet;
     zox_process::log::set_max_level(zox_process::log::Level::Warn);
     zox_core::testing::TreeHarness harness(800, 600);
     auto nodes = fields(harness, 100);
@@ -52,10 +85,18 @@ void BM_RecordInputs(benchmark::State &state) {
         zox_script::record::stop();
     }
     state.counters["steps_per_s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["per_action"] = benchmark::Counter(
+        double(steps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     fs::remove(file);
     harness.end();
 }
-BENCHMARK(BM_RecordInputs)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Real time: each action's sync to the disk is spent waiting, not on the CPU.
+BENCHMARK(BM_RecordInputs)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The floor: the same steps written out once.
 void BM_WriteStepsOnce(benchmark::State &state) {
