@@ -180,18 +180,39 @@ const editor = CodeMirror(surface, {
     cursorBlinkRate: BLINK_TIME / 2,
 });
 
-// The caret blinks as a GTK text field's does, and stops after a while with no
-// input: each blink repaints the view.
+// The caret blinks as a GTK text field's does, and after a while with no input
+// it stands still: each blink repaints the view. The engine's own caret is the
+// page's native one, which blinks for as long as it is shown, so a still caret
+// is drawn in its place and the native one made clear until the next input.
 let blinkTimer = null;
+const stillCaret = el('div', {class: 'CodeMirror-cursor still-caret'});
+const placeStillCaret = () => {
+    const at = editor.cursorCoords(null, 'div');
+    Object.assign(stillCaret.style, {left: at.left + 'px', top: at.top + 'px', height: (at.bottom - at.top) + 'px'});
+    if (stillCaret.parentNode !== editor.display.cursorDiv) editor.display.cursorDiv.append(stillCaret);
+};
 const blinkAwhile = () => {
     clearTimeout(blinkTimer);
+    editor.getWrapperElement().classList.remove('still');
+    stillCaret.remove();
     blinkTimer = setTimeout(() => {
+        if (!editor.state.focused) return;
         clearInterval(editor.display.blinker);
         editor.display.cursorDiv.style.visibility = '';
+        editor.getWrapperElement().classList.add('still');
+        placeStillCaret();
     }, BLINK_TIMEOUT);
 };
 editor.on('cursorActivity', blinkAwhile);
 editor.on('focus', blinkAwhile);
+editor.on('keydown', blinkAwhile);
+editor.on('blur', () => {
+    clearTimeout(blinkTimer);
+    editor.getWrapperElement().classList.remove('still');
+    stillCaret.remove();
+});
+// A redraw puts the engine's own cursors back in place of the still one.
+editor.on('update', () => { if (editor.getWrapperElement().classList.contains('still')) placeStillCaret(); });
 
 // Typing never puts a control character into the text (a key the page did not
 // take, such as Escape, can arrive as one); tabs and line breaks are typed on purpose.
@@ -402,7 +423,7 @@ let recoveryOver = false;
 const sendRecovery = () => {
     const dirty = docs.filter(isDirty);
     let bytes = null;
-    if (dirty.reduce((n, d) => n + scan(d).characters, 0) <= RECOVERY_LIMIT) {
+    if (dirty.reduce((n, d) => n + leastLength(d), 0) <= RECOVERY_LIMIT) {
         const unsaved = dirty.map((d) => ({name: d.name, text: (d.bom ? BOM : '') + textOf(d), language: d.language}));
         bytes = unsaved.length ? encoder.encode(JSON.stringify({documents: unsaved})) : new Uint8Array(0);
     }
@@ -893,25 +914,60 @@ const factsOf = (line) => {
 
 // Words, characters (as the text's length with line feeds) and the outline's
 // headings with their line handles, found again only after the text changed.
-const scan = (d) => {
-    const generation = d.doc.changeGeneration();
-    if (d.scanned && d.scanned.generation === generation && d.scanned.language === d.language) return d.scanned;
-    const markdown = d.language === 'markdown';
-    const outline = [];
-    let words = 0;
-    let characters = d.doc.lineCount() - 1;
-    let fence = false;
-    d.doc.eachLine((line) => {
-        const facts = factsOf(line);
-        words += facts.words;
-        characters += line.text.length;
-        if (!markdown) return;
-        if (facts.fence) fence = !fence;
-        else if (!fence && facts.heading) outline.push({level: facts.heading.level, title: facts.heading.title, line});
-    });
-    d.scanned = {generation, language: d.language, words, characters, outline};
+// A large document is read in slices between frames, so it shows and takes
+// keys at once; until a slice has read its last line the counts it had stay.
+const SCAN_AT_ONCE = 20000;
+const SCAN_SLICE_MS = 8;
+const scanStart = (d) => ({generation: d.doc.changeGeneration(), language: d.language, line: d.doc.firstLine(),
+                           words: 0, characters: 0, fence: false, outline: []});
+const scanLine = (s, line) => {
+    const facts = factsOf(line);
+    s.words += facts.words;
+    s.characters += line.text.length;
+    if (s.language !== 'markdown') return;
+    if (facts.fence) s.fence = !s.fence;
+    else if (!s.fence && facts.heading) s.outline.push({level: facts.heading.level, title: facts.heading.title, line});
+};
+const scanEnd = (d, s) => {
+    d.scanned = {generation: s.generation, language: s.language, words: s.words,
+                 characters: s.characters + d.doc.lineCount() - 1, outline: s.outline};
+    d.scanning = null;
     return d.scanned;
 };
+const current = (d, s) => s && s.generation === d.doc.changeGeneration() && s.language === d.language;
+const scanSlice = (d) => {
+    d.scanTimer = null;
+    if (!docs.includes(d) || current(d, d.scanned)) return;
+    if (!current(d, d.scanning)) d.scanning = scanStart(d);
+    const s = d.scanning;
+    const end = d.doc.firstLine() + d.doc.lineCount();
+    const until = performance.now() + SCAN_SLICE_MS;
+    while (s.line < end && performance.now() < until) {
+        const to = Math.min(end, s.line + 2000);
+        d.doc.iter(s.line, to, (line) => scanLine(s, line));
+        s.line = to;
+    }
+    if (s.line < end) {
+        d.scanTimer = setTimeout(() => scanSlice(d), 0);
+        return;
+    }
+    scanEnd(d, s);
+    if (d === active) render();
+};
+// No more than the document's length, known without reading its lines.
+const leastLength = (d) => (current(d, d.scanned) ? d.scanned.characters : d.doc.lineCount() - 1);
+const scan = (d) => {
+    if (current(d, d.scanned)) return d.scanned;
+    if (d.doc.lineCount() <= SCAN_AT_ONCE) {
+        const s = scanStart(d);
+        d.doc.eachLine((line) => scanLine(s, line));
+        return scanEnd(d, s);
+    }
+    if (!d.scanTimer) d.scanTimer = setTimeout(() => scanSlice(d), 0);
+    return known(d);
+};
+// What was last read, without reading: a key's own repaint comes first.
+const known = (d) => (d.doc.lineCount() <= SCAN_AT_ONCE ? scan(d) : d.scanned || {words: '', characters: '', outline: []});
 
 // The sidebar and the tabs are built again only when what they show changed:
 // a rebuild under the pointer would swallow a click that spans it.
@@ -992,7 +1048,7 @@ const renderStatus = () => {
     const cursor = editor.getCursor();
     const selections = editor.listSelections();
     const selected = selectedLength(active.doc);
-    const counts = scan(active);
+    const counts = known(active);
     status.textContent = '';
     const language = el('select', {'aria-label': t('syntax'), onchange: (e) => setLanguage(active, e.target.value)},
         ...LANGUAGES.map(([k]) => el('option', {value: k, text: t(k), selected: k === active.language})));
@@ -1000,8 +1056,8 @@ const renderStatus = () => {
         el('span', {text: t('line') + ' ' + (cursor.line + 1) + ', ' + t('column') + ' ' + (cursor.ch + 1)}),
         selections.length > 1 ? el('span', {text: selections.length + ' ' + t('cursors')}) : null,
         selected ? el('span', {text: selected + ' ' + t('selection')}) : null,
-        el('span', {text: counts.words + ' ' + t('words')}),
-        el('span', {text: counts.characters + ' ' + t('characters')}),
+        counts.words === '' ? null : el('span', {text: counts.words + ' ' + t('words')}),
+        counts.characters === '' ? null : el('span', {text: counts.characters + ' ' + t('characters')}),
         el('span', {text: t(active.eol)}),
         el('span', {text: t(active.bom ? 'bom' : 'utf8')}),
         language].filter((item) => item !== null));

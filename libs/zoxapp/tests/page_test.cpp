@@ -318,6 +318,12 @@ TEST_F(Page, CountsAndOutlineFollowEditsInALargeMarkdownDocument) {
       cm().replaceRange('', {line: 1, ch: 0}, {line: 1, ch: 6});
       cm().setSelections([{anchor: {line: 3, ch: 0}, head: {line: 3, ch: 0}}, {anchor: {line: 4, ch: 0}, head: {line: 4, ch: 0}}]);
       cm().replaceSelection('two ');
+      // Typed keys merge into one undo step: the counts still follow each.
+      await settled();
+      cm().setCursor({line: 7, ch: 0});
+      for (const key of 'typed words ') cm().replaceSelection(key, 'end', '+input');
+      await settled();
+      for (const key of 'and more ') cm().replaceSelection(key, 'end', '+input');
       await settled();
       out.edited = counts();
       cm().setSelection({line: 0, ch: 3}, {line: 2, ch: 2});
