@@ -11,10 +11,15 @@
 //   page ready (the command-line file, delivered once the ready task is done,
 //   named in the title), beside Debian's gnome-text-editor mapping its window,
 //   timed the same way.
+// The rows of the editor program beside GNOME Text Editor are in peer_rows.cpp.
 // The editor runs in this process over the GTK backend with its real web view;
-// the program runs under its own Xvfb server when there is no display. The
-// medians and their ratios follow the table on stderr.
+// with no DISPLAY the program runs itself again under xvfb-run -a (a free
+// display, a 1400x900 screen), so the programs it starts share that display.
+// The medians and their ratios follow the table on stderr; stdout carries only
+// the results, so --benchmark_format=json stays valid.
 #include "zoxapp/files/replace.h"
+
+#include "peer_rows.h"
 
 #include "../../libs/zoxapp/tests/live_editor.h"
 
@@ -530,6 +535,7 @@ int main(int argc, char **argv) {
     stages("save_from_page_32mib");
     ratio("editor_start (page ready)", "editor_start", "gnome_text_editor_start");
     ratio("editor_start (window mapped)", "editor_start_window_mapped", "gnome_text_editor_start");
+    editor_bench::finish_peer_rows();
     std::error_code ec;
     fs::remove_all(scratch(), ec);
     return status;

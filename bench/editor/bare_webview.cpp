@@ -1,0 +1,35 @@
+// A bare WebKitWebView showing a text file in a <pre>, at the editor's
+// window size: the least a web view takes to put the same text on screen,
+// an anchor for the editor's start. Usage: bare_webview_anchor FILE
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+        return 2;
+    }
+    g_autofree char *text = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(argv[1], &text, &length, nullptr)) {
+        std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    g_autofree char *escaped = g_markup_escape_text(text, static_cast<gssize>(length));
+    const std::string html =
+        std::string("<!doctype html><meta charset=\"utf-8\"><body><pre>") + escaped + "</pre>";
+    gtk_init();
+    GtkWidget *window = gtk_window_new();
+    gtk_window_set_title(GTK_WINDOW(window), "bare web view");
+    gtk_window_set_default_size(GTK_WINDOW(window), 1136, 756);
+    GtkWidget *view = webkit_web_view_new();
+    gtk_window_set_child(GTK_WINDOW(window), view);
+    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), html.c_str(), nullptr);
+    gtk_window_present(GTK_WINDOW(window));
+    while (g_list_model_get_n_items(gtk_window_get_toplevels()) > 0)
+        g_main_context_iteration(nullptr, TRUE);
+    return 0;
+}

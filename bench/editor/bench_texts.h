@@ -1,0 +1,18 @@
+#pragma once
+// The documents the start, open and typing rows show, made the same way every
+// run. Both begin with the same line of 60 characters, short enough for the
+// narrowest of the programs' windows not to wrap it, long enough to be found
+// in the pixels as text.
+#include <cstddef>
+#include <string>
+
+namespace editor_bench {
+
+// 1 KiB of plain text in lines of about 70 characters.
+std::string small_text();
+
+// 32 MiB of Markdown, about 458 thousand lines: a heading every 50 lines and
+// paragraphs of 80-character lines between blank lines.
+std::string large_markdown();
+
+} // namespace editor_bench

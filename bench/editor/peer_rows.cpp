@@ -1,0 +1,333 @@
+// The editor program against GNOME Text Editor (Debian's, used only as a
+// timing anchor), each run a fresh process with fresh homes on the same
+// display, five runs of each, alternating:
+// - start_text_visible_1k: exec to the text of a 1 KiB file visible, with the
+//   editor's stages (from its ZOX_START_LOG) and a bare web view showing the
+//   same text in a <pre> as a second anchor.
+// - open_text_visible_32mib: exec to the text of a 32 MiB Markdown file visible.
+// - keystroke_to_paint_1k / _32mib: with the document shown, settled and
+//   focused, an XTEST key press to the first grab in which its line changed;
+//   the median of several keys per run.
+// - rss_32mib_settled: resident memory of the program and all its helpers
+//   with the 32 MiB document shown and the CPU settled.
+// - idle_cpu_30s: CPU time of the program and its helpers over 30 s with no
+//   input, a 1 KiB document shown and settled.
+// "Visible" and "changed" are decided from the window's pixels alone.
+// One row alone: bench_editor --benchmark_filter=keystroke_to_paint_1k
+// (the idle row takes about six minutes, the others one to four).
+// ZOX_BENCH_EDITOR names another editor program to run instead of the build's
+// (a copy that stays still while the tree is being built again).
+#include "peer_rows.h"
+
+#include "bench_texts.h"
+#include "process_tree.h"
+#include "shown_program.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+namespace editor_bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char *kPeer = "/usr/bin/gnome-text-editor";
+constexpr int kRuns = 5;
+constexpr int kKeys = 9;
+
+enum class Program { zox, peer, bare };
+
+const char *label(Program program) {
+    return program == Program::zox ? "zox" : program == Program::peer ? "peer" : "bare";
+}
+
+const fs::path &folder() {
+    static const fs::path dir = [] {
+        const char *base = std::getenv("ZOX_BENCH_SCRATCH");
+        std::string pattern =
+            ((base && *base ? fs::path(base) : fs::temp_directory_path()) / "editor-peer-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        return fs::path(pattern);
+    }();
+    return dir;
+}
+
+const fs::path &written(const char *name, std::string (*make)()) {
+    static std::map<std::string, fs::path> files;
+    auto &path = files[name];
+    if (path.empty()) {
+        path = folder() / name;
+        std::ofstream(path, std::ios::binary) << make();
+    }
+    return path;
+}
+const fs::path &small_file() {
+    return written("small.txt", small_text);
+}
+const fs::path &large_file() {
+    return written("large.md", large_markdown);
+}
+
+ShownProgram show(XDisplay &x, Program program, const fs::path &file, double limit) {
+    std::vector<std::string> argv;
+    switch (program) {
+    case Program::zox: {
+        const char *other = std::getenv("ZOX_BENCH_EDITOR");
+        argv = {other && *other ? other : ZOX_EDITOR_PROGRAM, file.string()};
+        break;
+    }
+    case Program::peer:
+        argv = {kPeer, "--standalone", file.string()};
+        break;
+    case Program::bare:
+        argv = {BARE_WEBVIEW_PROGRAM, file.string()};
+        break;
+    }
+    return show_program(x, argv, folder(), program == Program::zox, limit);
+}
+
+// One row's samples by what they measure: "zox", "peer", "bare" and the
+// editor's stages and other notes.
+struct Row {
+    const char *unit = "ms";
+    std::map<std::string, std::vector<double>> samples;
+
+    void add(Program program, const std::string &what, double value) {
+        samples[std::string(label(program)) + "_" + what].push_back(value);
+    }
+};
+std::map<std::string, Row> &rows() {
+    static std::map<std::string, Row> r;
+    return r;
+}
+
+// One run of one program: its figure in the row's unit, or nothing with `error` set.
+using Measure = std::optional<double> (*)(XDisplay &, Program, Row &, std::string &error);
+
+// kRuns rounds of the editor and the peer (and the bare view when `bare`),
+// the order turned around every round. The row's time is the editor's figure
+// when that is a time, else the editor's whole run.
+void run_row(benchmark::State &state, const char *name, const char *unit, bool bare, Measure measure) {
+    if (::access(kPeer, X_OK) != 0) {
+        state.SkipWithError("gnome-text-editor is not installed");
+        return;
+    }
+    auto x = XDisplay::open();
+    if (!x) {
+        state.SkipWithError("no X display with XTEST");
+        return;
+    }
+    Row &row = rows()[name];
+    row.unit = unit;
+    const bool timed = std::string(unit) == "ms";
+    int round = 0;
+    for (auto _ : state) {
+        std::vector<Program> order{Program::zox, Program::peer};
+        if (bare)
+            order.push_back(Program::bare);
+        if (round++ % 2)
+            std::reverse(order.begin(), order.end());
+        double zox_seconds = 0;
+        for (Program program : order) {
+            std::string error;
+            const auto start = Clock::now();
+            const auto figure = measure(*x, program, row, error);
+            if (!figure) {
+                state.SkipWithError((std::string(label(program)) + ": " + error).c_str());
+                return;
+            }
+            row.samples[label(program)].push_back(*figure);
+            if (program == Program::zox)
+                zox_seconds =
+                    timed ? *figure / 1000 : std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        state.SetIterationTime(zox_seconds);
+    }
+    const double zox = median(row.samples["zox"]), peer = median(row.samples["peer"]);
+    state.counters[std::string("zox_") + unit] = zox;
+    state.counters[std::string("peer_") + unit] = peer;
+    if (peer > 0)
+        state.counters["ratio"] = zox / peer;
+    if (const auto b = median(row.samples["bare"]); b > 0) {
+        state.counters["bare_ms"] = b;
+        state.counters["ratio_bare"] = zox / b;
+    }
+    for (const auto &[what, values] : row.samples)
+        if (what != "zox" && what != "peer" && what != "bare")
+            state.counters[what] = median(values);
+}
+
+std::optional<double> failed(const ShownProgram &shown, std::string &error) {
+    error = shown.error;
+    return std::nullopt;
+}
+
+// exec to the text visible, in ms; the editor's stages go into the row.
+std::optional<double> start_to_text(XDisplay &x, Program program, Row &row, const fs::path &file,
+                                    double limit, std::string &error) {
+    const ShownProgram shown = show(x, program, file, limit);
+    if (!shown.error.empty())
+        return failed(shown, error);
+    if (program == Program::bare)
+        return shown.visible * 1000;
+    row.add(program, "mapped_ms", shown.mapped * 1000);
+    if (program == Program::zox) {
+        auto noted = shown.run->start_stages();
+        const char *stages[] = {"main", "page_ready", "script_evaluated", "started"};
+        const char *names[] = {"spawn_ms", "page_load_ms", "start_script_ms", "start_ms"};
+        double last = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (!noted.count(stages[i])) {
+                error = std::string("the editor noted no ") + stages[i];
+                return std::nullopt;
+            }
+            row.add(program, names[i], (noted[stages[i]] - last) * 1000);
+            last = noted[stages[i]];
+        }
+        row.add(program, "first_paint_ms", (shown.visible - last) * 1000);
+    }
+    return shown.visible * 1000;
+}
+
+void BM_start_text_visible_1k(benchmark::State &state) {
+    run_row(state, "start_text_visible_1k", "ms", true,
+            [](XDisplay &x, Program p, Row &row, std::string &error) {
+                return start_to_text(x, p, row, small_file(), 60, error);
+            });
+}
+BENCHMARK(BM_start_text_visible_1k)
+    ->Name("start_text_visible_1k")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+void BM_open_text_visible_32mib(benchmark::State &state) {
+    run_row(state, "open_text_visible_32mib", "ms", false,
+            [](XDisplay &x, Program p, Row &row, std::string &error) {
+                return start_to_text(x, p, row, large_file(), 180, error);
+            });
+}
+BENCHMARK(BM_open_text_visible_32mib)
+    ->Name("open_text_visible_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+// Shows the file and waits, at most `settle` seconds, for the CPU to settle;
+// whether it did goes into the row.
+std::optional<ShownProgram> shown_and_settled(XDisplay &x, Program program, Row &row, const fs::path &file,
+                                              double settle, std::string &error) {
+    ShownProgram shown = show(x, program, file, 180);
+    if (!shown.error.empty()) {
+        error = shown.error;
+        return std::nullopt;
+    }
+    row.add(program, "settled", wait_until_settled(shown.run->pid(), settle) ? 1 : 0);
+    return shown;
+}
+
+std::optional<double> keystroke(XDisplay &x, Program program, Row &row, const fs::path &file, double settle,
+                                std::string &error) {
+    const auto shown = shown_and_settled(x, program, row, file, settle, error);
+    if (!shown)
+        return std::nullopt;
+    const auto took = median_keystroke(x, *shown, kKeys);
+    if (!took) {
+        error = "a key press changed nothing on the line";
+        return std::nullopt;
+    }
+    return *took * 1000;
+}
+
+void BM_keystroke_to_paint_1k(benchmark::State &state) {
+    run_row(state, "keystroke_to_paint_1k", "ms", false,
+            [](XDisplay &x, Program p, Row &row, std::string &error) {
+                return keystroke(x, p, row, small_file(), 10, error);
+            });
+}
+BENCHMARK(BM_keystroke_to_paint_1k)
+    ->Name("keystroke_to_paint_1k")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+void BM_keystroke_to_paint_32mib(benchmark::State &state) {
+    run_row(state, "keystroke_to_paint_32mib", "ms", false,
+            [](XDisplay &x, Program p, Row &row, std::string &error) {
+                return keystroke(x, p, row, large_file(), 20, error);
+            });
+}
+BENCHMARK(BM_keystroke_to_paint_32mib)
+    ->Name("keystroke_to_paint_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+void BM_rss_32mib_settled(benchmark::State &state) {
+    run_row(state, "rss_32mib_settled", "MiB", false,
+            [](XDisplay &x, Program p, Row &row, std::string &error) {
+                const auto shown = shown_and_settled(x, p, row, large_file(), 30, error);
+                if (!shown)
+                    return std::optional<double>();
+                const TreeUsage usage = tree_usage(shown->run->pid(), true);
+                row.add(p, "pss_MiB", usage.pss_mib);
+                row.add(p, "processes", usage.processes);
+                return std::optional<double>(usage.rss_mib);
+            });
+}
+BENCHMARK(BM_rss_32mib_settled)
+    ->Name("rss_32mib_settled")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+void BM_idle_cpu_30s(benchmark::State &state) {
+    run_row(state, "idle_cpu_30s", "cpu_ms", false, [](XDisplay &x, Program p, Row &row, std::string &error) {
+        const auto shown = shown_and_settled(x, p, row, small_file(), 10, error);
+        if (!shown)
+            return std::optional<double>();
+        const double before = tree_usage(shown->run->pid(), false).cpu_seconds;
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+        return std::optional<double>((tree_usage(shown->run->pid(), false).cpu_seconds - before) * 1000);
+    });
+}
+BENCHMARK(BM_idle_cpu_30s)
+    ->Name("idle_cpu_30s")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+} // namespace
+
+void finish_peer_rows() {
+    bool any = false;
+    for (auto &[name, row] : rows()) {
+        const double zox = median(row.samples["zox"]), peer = median(row.samples["peer"]);
+        if (zox <= 0 && peer <= 0)
+            continue;
+        if (!any)
+            std::fprintf(stderr, "\nbeside gnome-text-editor (medians of %d runs each):\n", kRuns);
+        any = true;
+        std::fprintf(stderr, "%-26s zox %9.1f %-6s  gnome-text-editor %9.1f %-6s  ratio %.2fx\n",
+                     name.c_str(), zox, row.unit, peer, row.unit, peer > 0 ? zox / peer : 0.0);
+        if (const double bare = median(row.samples["bare"]); bare > 0)
+            std::fprintf(stderr, "%-26s zox %9.1f %-6s  bare web view     %9.1f %-6s  ratio %.2fx\n", "", zox,
+                         row.unit, bare, row.unit, zox / bare);
+        for (const auto &[what, values] : row.samples)
+            if (what != "zox" && what != "peer" && what != "bare")
+                std::fprintf(stderr, "  %-34s %9.1f\n", what.c_str(), median(values));
+    }
+    std::error_code ec;
+    fs::remove_all(folder(), ec);
+}
+
+} // namespace editor_bench

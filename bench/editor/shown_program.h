@@ -1,0 +1,39 @@
+#pragma once
+// A program started on a file and watched through its window's pixels: when
+// its window maps, when the file's text first shows, and how long a key press
+// takes to change the line it types into.
+#include "program_run.h"
+#include "text_line.h"
+#include "x_display.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace editor_bench {
+
+struct ShownProgram {
+    std::unique_ptr<ProgramRun> run;
+    XWindow window = 0;
+    double mapped = 0;  // seconds from the spawn
+    double visible = 0; // seconds from the spawn, at the request of the grab that showed the text
+    TextLine line;      // the topmost line of text in that grab
+    int width = 0;      // the window's, at that grab
+    std::string error;  // empty when the text showed
+};
+
+// Starts `argv` (see ProgramRun) and waits at most `limit` seconds for text.
+ShownProgram show_program(XDisplay &x, const std::vector<std::string> &argv,
+                          const std::filesystem::path &scratch, bool start_log, double limit);
+
+// Focuses the window and types `keys` letters at the caret, which opening
+// leaves at the start of the first line; the median of the times from each
+// key press to the first grab of that line's band differing from the grab
+// just before it. Nothing when a key changed nothing within five seconds.
+std::optional<double> median_keystroke(XDisplay &x, const ShownProgram &shown, int keys);
+
+double median(std::vector<double> values);
+
+} // namespace editor_bench

@@ -1,0 +1,52 @@
+#pragma once
+// One X connection of the benchmark's own, apart from any program it starts:
+// it sees top-level windows map, grabs their pixels, gives them the keyboard
+// focus and types on the XTEST device as a keyboard would.
+#include "gray_image.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+using Display = struct _XDisplay;
+
+namespace editor_bench {
+
+using Clock = std::chrono::steady_clock;
+// Xlib's Window, without Xlib's headers and their macros.
+using XWindow = unsigned long;
+
+class XDisplay {
+public:
+    // The display named by DISPLAY, with its map events selected before any
+    // program starts; nothing when it cannot be opened or lacks XTEST.
+    static std::optional<XDisplay> open();
+    XDisplay(XDisplay &&other) noexcept;
+    XDisplay &operator=(XDisplay &&) = delete;
+    ~XDisplay();
+
+    // The first top-level window mapped by the process `pid`, and when.
+    struct Mapped {
+        XWindow window = 0;
+        Clock::time_point at;
+    };
+    std::optional<Mapped> wait_for_window(pid_t pid, Clock::time_point deadline);
+
+    // The window's pixels (or a part of it) as luminance; nothing while it is
+    // not viewable. The size is the window's at the time of the grab.
+    std::optional<GrayImage> grab(XWindow window) const;
+    std::optional<GrayImage> grab(XWindow window, int x, int y, int width, int height) const;
+
+    void focus(XWindow window) const;
+    // Presses or releases the key of a Latin letter.
+    void key(char letter, bool press) const;
+
+private:
+    explicit XDisplay(Display *display) : display_(display) {}
+    std::string property(XWindow window, const char *name) const;
+
+    Display *display_;
+};
+
+} // namespace editor_bench
