@@ -1,4 +1,5 @@
 #include "zox_piece_webview/channel/protocol.h"
+#include "zox_piece_webview/channel/block_text.h"
 #include "zox_piece_webview/eval/script_text.h"
 
 #include "zox_process/encoding/base64.h"
@@ -30,6 +31,8 @@ std::string dump(const json &j) { return j.dump(-1, ' ', false, json::error_hand
 std::optional<Packet> parse_packet(std::string_view text) {
     if (text.size() > kPacketLimit)
         return std::nullopt;
+    if (auto block = read_block_call(text))
+        return Packet{std::move(*block)};
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object())
         return std::nullopt;
@@ -94,11 +97,7 @@ std::optional<WebChunk> parse_block(const json &value) {
     const auto stream = packet_id(*s), offset = packet_id(*o);
     if (!stream || !offset)
         return std::nullopt;
-    // The decoder is tolerant of blanks and missing padding; the wire form is strict.
-    const std::string text = d->get<std::string>();
-    if (text.size() % 4 != 0 || text.find_first_of(" \t\r\n") != std::string::npos)
-        return std::nullopt;
-    auto bytes = zox_process::base64::decode(text);
+    auto bytes = decode_block_data(d->get_ref<const std::string &>());
     if (!bytes || bytes->size() > kBlockSize)
         return std::nullopt;
     if (*offset > std::numeric_limits<std::uint64_t>::max() - bytes->size())
@@ -184,18 +183,30 @@ std::string_view page_script() {
   let wake = null;
   if (typeof window.__zoxChannelWake === 'function') wake = window.__zoxChannelWake;
   else if (typeof window.zoxMessage === 'function') wake = () => window.zoxMessage(name, '');
-  if (!wake || typeof AbortController !== 'function' || typeof atob !== 'function' || typeof btoa !== 'function') return false;
+  if (!wake || typeof AbortController !== 'function' || typeof TextDecoder !== 'function') return false;
   if (window.zoxChannel && typeof window.zoxChannel.close === 'function') { try { window.zoxChannel.close(); } catch (e) {} }
   const limit = 65536, capacity = 16, block = 24576;
   const out = [], pending = new Map(), running = new Map();
   let serial = 0, closed = false, signalled = false;
-  const utf8 = new TextEncoder();
+  const utf8 = new TextEncoder(), latin1 = new TextDecoder('latin1');
+  // Base64 by table: atob and btoa go through a string of a character a byte,
+  // several times the work for a block.
+  const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
+  const digits = new Uint8Array(64), values = new Uint8Array(128).fill(255);
+  for (let i = 0; i < 64; i++) { digits[i] = alphabet.charCodeAt(i); values[digits[i]] = i; }
   const signal = () => {
     if (signalled) return;
     signalled = true;
-    queueMicrotask(() => { if (closed) return; try { wake(); } catch (e) { close(); } });
+    // An exchange may take the packet before the wake goes out: then it stays home.
+    queueMicrotask(() => { if (closed) return; if (!out.length) { signalled = false; return; } try { wake(); } catch (e) { close(); } });
   };
-  const encode = (packet) => { const t = JSON.stringify(packet); if (utf8.encode(t).length > limit) throw new Error('TooLarge'); return t; };
+  // A text of ASCII alone has a byte a character; only others are encoded to be measured.
+  const ascii = /^[\x00-\x7f]*$/;
+  const encode = (packet) => {
+    const t = JSON.stringify(packet);
+    if ((t.length > limit || !ascii.test(t)) && utf8.encode(t).length > limit) throw new Error('TooLarge');
+    return t;
+  };
   const enqueue = (text) => {
     if (closed) throw new Error('Disconnected');
     if (out.length >= capacity * 3) throw new Error('Busy');
@@ -209,30 +220,78 @@ std::string_view page_script() {
     else { try { enqueue(encode({kind: 'cancel', id})); } catch (e) { close(); } }
     p.reject(new Error(reason));
   };
-  const request = (method, value, options) => new Promise((resolve, reject) => {
+  // The answer comes to done(error, value) inside the exchange that carries it.
+  const call = (method, value, options, done) => {
     options = options || {};
-    if (closed) { reject(new Error('Disconnected')); return; }
-    if (pending.size >= capacity) { reject(new Error('Busy')); return; }
-    if (options.signal && options.signal.aborted) { reject(new Error('Cancelled')); return; }
+    if (closed) { done(new Error('Disconnected')); return; }
+    if (pending.size >= capacity) { done(new Error('Busy')); return; }
+    if (options.signal && options.signal.aborted) { done(new Error('Cancelled')); return; }
     const id = ++serial;
     let text;
     try { text = encode({kind: 'call', id, method, value: value === undefined ? null : value}); enqueue(text); }
-    catch (e) { reject(e); return; }
+    catch (e) { done(e); return; }
     const timer = setTimeout(() => cancel(id, 'Timeout'), options.timeout || 15000);
-    pending.set(id, {resolve, reject, timer, text});
+    pending.set(id, {resolve: (v) => done(null, v), reject: done, timer, text});
     if (options.signal) options.signal.addEventListener('abort', () => cancel(id, 'Cancelled'), {once: true});
-  });
-  const b64 = (bytes) => { let s = ''; for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192)); return btoa(s); };
-  const unb64 = (text) => { const s = atob(text); const b = new Uint8Array(s.length); for (let i = 0; i < s.length; i++) b[i] = s.charCodeAt(i); return b; };
+  };
+  const request = (method, value, options) =>
+    new Promise((resolve, reject) => call(method, value, options, (e, v) => { if (e) reject(e); else resolve(v); }));
+  const b64 = (bytes) => {
+    const n = bytes.length, out = new Uint8Array(Math.ceil(n / 3) * 4);
+    let o = 0, i = 0;
+    for (; i + 2 < n; i += 3) {
+      const v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+      out[o++] = digits[v >> 18]; out[o++] = digits[(v >> 12) & 63]; out[o++] = digits[(v >> 6) & 63]; out[o++] = digits[v & 63];
+    }
+    if (i < n) {
+      const two = i + 1 < n, v = (bytes[i] << 16) | (two ? bytes[i + 1] << 8 : 0);
+      out[o++] = digits[v >> 18]; out[o++] = digits[(v >> 12) & 63]; out[o++] = two ? digits[(v >> 6) & 63] : 61; out[o++] = 61;
+    }
+    return latin1.decode(out); // ASCII alone: the same text under any single-byte decoder
+  };
+  // Strict, as the native side writes it: a length of fours, the alphabet, '=' only as the last one or two.
+  const unb64 = (text) => {
+    const n = text.length;
+    if (n % 4) throw new Error('Invalid');
+    const pad = n && text.charCodeAt(n - 1) === 61 ? (text.charCodeAt(n - 2) === 61 ? 2 : 1) : 0;
+    const out = new Uint8Array(n / 4 * 3 - pad), whole = pad ? n - 4 : n;
+    let o = 0, wide = 0, bad = 0;
+    const value = (at) => { const c = text.charCodeAt(at); wide |= c; return values[c & 127]; };
+    for (let i = 0; i < whole; i += 4) {
+      const a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
+      bad |= a | b | c | d;
+      const v = (a << 18) | (b << 12) | (c << 6) | d;
+      out[o++] = v >> 16; out[o++] = (v >> 8) & 255; out[o++] = v & 255;
+    }
+    if (pad) {
+      const a = value(whole), b = value(whole + 1), c = pad === 1 ? value(whole + 2) : 0;
+      bad |= a | b | c;
+      const v = (a << 18) | (b << 12) | (c << 6);
+      out[o++] = v >> 16;
+      if (pad === 1) out[o++] = (v >> 8) & 255;
+    }
+    if (bad > 63 || wide > 127) throw new Error('Invalid');
+    return out;
+  };
   const sendStream = async (method, source, options) => {
     const stream = ++serial; let offset = 0;
+    // Each block leaves from the acknowledgement of the one before, so the
+    // exchange that brings the acknowledgement takes the next block back.
+    const blocks = (slice) => new Promise((resolve, reject) => {
+      const next = () => {
+        if (offset - start >= slice.length) { resolve(); return; }
+        const part = slice.subarray(offset - start, offset - start + block);
+        call('$bytes', {method, stream, offset, end: false, data: b64(part)}, options, (e) => {
+          if (e) { reject(e); return; }
+          offset += part.length; next();
+        });
+      };
+      const start = offset;
+      next();
+    });
     for await (const slice of source) {
       if (!(slice instanceof Uint8Array)) throw new TypeError('Uint8Array');
-      for (let i = 0; i < slice.length; i += block) {
-        const part = slice.subarray(i, i + block);
-        await request('$bytes', {method, stream, offset, end: false, data: b64(part)}, options);
-        offset += part.length;
-      }
+      await blocks(slice);
     }
     await request('$bytes', {method, stream, offset, end: true, data: ''}, options);
   };
@@ -255,20 +314,26 @@ std::string_view page_script() {
       const id = packet.id;
       if (running.size >= capacity) { try { enqueue(encode({kind: 'reply', id, error: 'Busy'})); } catch (e) {} return; }
       const ctl = new AbortController(); running.set(id, ctl);
+      const answer = () => reply(id, {kind: 'reply', id, value: null});
+      const fail = (e) => reply(id, {kind: 'reply', id, error: (e && e.message) || String(e)});
+      if (packet.method === '$bytes') {
+        // A block taken at once is acknowledged in the exchange that brought it:
+        // a stream costs one evaluation a block.
+        let taken;
+        try {
+          const v = packet.value || {};
+          if (typeof channel.onbytes !== 'function') throw new Error('Unhandled');
+          taken = channel.onbytes(v.method, unb64(v.data || ''), {stream: v.stream, offset: v.offset, end: !!v.end}, ctl.signal);
+        } catch (e) { fail(e); return; }
+        if (taken && typeof taken.then === 'function') Promise.resolve(taken).then(answer, fail); else answer();
+        return;
+      }
       queueMicrotask(async () => {
         try {
-          let value;
-          if (packet.method === '$bytes') {
-            const v = packet.value || {};
-            if (typeof channel.onbytes !== 'function') throw new Error('Unhandled');
-            await channel.onbytes(v.method, unb64(v.data || ''), {stream: v.stream, offset: v.offset, end: !!v.end}, ctl.signal);
-            value = null;
-          } else {
-            if (typeof channel.onrequest !== 'function') throw new Error('Unhandled');
-            value = await channel.onrequest(packet.method, packet.value, ctl.signal);
-          }
+          if (typeof channel.onrequest !== 'function') throw new Error('Unhandled');
+          const value = await channel.onrequest(packet.method, packet.value, ctl.signal);
           reply(id, {kind: 'reply', id, value: value === undefined ? null : value});
-        } catch (e) { reply(id, {kind: 'reply', id, error: (e && e.message) || String(e)}); }
+        } catch (e) { fail(e); }
       });
     }
   };

@@ -1,4 +1,6 @@
 #include "zox_piece_webview/channel/web_channel.h"
+#include "zox_piece_webview/channel/block_text.h"
+#include "zox_piece_webview/channel/time_limit.h"
 
 #include "zox_core/present/task.h"
 #include "zox_reactive/scope.h"
@@ -54,23 +56,24 @@ private:
     std::shared_ptr<PendingSlot> slot_;
 };
 
-// The inner future's value, or nothing when the time limit comes first.
+// The inner future's value, or nothing when the time limit comes first. The
+// limit is withdrawn with the future.
 template <class F> class WithTimeout final : public zox_async::Future<std::optional<typename F::Output>> {
 public:
     using Out = std::optional<typename F::Output>;
-    WithTimeout(F inner, std::uint32_t ms) : inner_(std::move(inner)), sleep_(ms) {}
+    WithTimeout(F inner, std::uint32_t ms) : inner_(std::move(inner)), limit_(ms) {}
     zox_async::Poll<Out> poll(zox_async::Context &cx) override {
         auto p = inner_.poll(cx);
         if (p.is_ready())
             return zox_async::Poll<Out>::ready(Out(p.take()));
-        if (sleep_.poll(cx).is_ready())
+        if (limit_.poll(cx).is_ready())
             return zox_async::Poll<Out>::ready(Out());
         return zox_async::Poll<Out>::pending();
     }
 
 private:
     F inner_;
-    zox_core::present::Sleep sleep_;
+    channel::TimeLimit limit_;
 };
 
 std::unexpected<ChannelError> fail(Error kind) { return std::unexpected(ChannelError{kind, {}}); }
@@ -262,14 +265,16 @@ struct PendingGuard {
     }
 };
 
-Async<std::expected<json, ChannelError>> request(std::shared_ptr<State> s, std::string method, json value,
-                                                 std::uint32_t ms) {
+// The call's text is written once its id is known.
+using CallText = std::function<std::string(std::uint64_t id)>;
+
+Async<std::expected<json, ChannelError>> request(std::shared_ptr<State> s, CallText write, std::uint32_t ms) {
     if (!s->connected)
         co_return fail(Error::Disconnected);
     if (s->pending.size() >= channel::kCapacity || s->queue.size() >= channel::kCapacity)
         co_return fail(Error::Busy);
     const std::uint64_t id = ++s->next_id;
-    std::string text = channel::encode_call(id, method, value);
+    std::string text = write(id);
     if (text.size() > channel::kPacketLimit)
         co_return fail(Error::TooLarge);
     auto slot = std::make_shared<PendingSlot>();
@@ -293,14 +298,18 @@ Async<std::expected<void, ChannelError>> stream(std::shared_ptr<State> s, std::s
         if (s->generation != generation || !s->connected)
             co_return fail(Error::Disconnected);
         const std::string_view block = std::string_view(bytes).substr(at, channel::kBlockSize);
-        auto r = co_await request(s, "$bytes", channel::block_value(method, id, offset, block, false), channel::kCallTimeoutMs);
+        auto r = co_await request(
+            s, [&](std::uint64_t call) { return channel::block_call_text(call, method, id, offset, block, false); },
+            channel::kCallTimeoutMs);
         if (!r)
             co_return std::unexpected(r.error());
         offset += block.size();
     }
     if (s->generation != generation || !s->connected)
         co_return fail(Error::Disconnected);
-    auto r = co_await request(s, "$bytes", channel::block_value(method, id, offset, "", true), channel::kCallTimeoutMs);
+    auto r = co_await request(
+        s, [&](std::uint64_t call) { return channel::block_call_text(call, method, id, offset, "", true); },
+        channel::kCallTimeoutMs);
     if (!r)
         co_return std::unexpected(r.error());
     co_return std::expected<void, ChannelError>();
@@ -395,11 +404,15 @@ void WebChannel::set_menu(std::vector<channel::DocumentCommand> commands,
 }
 
 Async<std::expected<json, ChannelError>> WebChannel::send(std::string method, json value) const {
-    return request(s_, std::move(method), std::move(value), channel::kCallTimeoutMs);
+    return request_timeout(std::move(method), std::move(value), channel::kCallTimeoutMs);
 }
 Async<std::expected<json, ChannelError>> WebChannel::request_timeout(std::string method, json value,
                                                                      std::uint32_t ms) const {
-    return request(s_, std::move(method), std::move(value), ms);
+    return request(
+        s_, [method = std::move(method), value = std::move(value)](std::uint64_t id) {
+            return channel::encode_call(id, method, value);
+        },
+        ms);
 }
 Async<std::expected<void, ChannelError>> WebChannel::send_bytes(std::string method, std::string bytes) const {
     return stream(s_, std::move(method), std::move(bytes));

@@ -15,6 +15,21 @@ std::string js_string_literal(std::string_view text) {
     out.reserve(text.size() + 2);
     out += '"';
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // Runs that need no escape go in whole: a channel packet is tens of
+        // kilobytes of them.
+        std::size_t plain = i;
+        while (plain < text.size()) {
+            const auto b = static_cast<unsigned char>(text[plain]);
+            if (b < 0x20 || b == '"' || b == '\\' || b == 0xE2)
+                break;
+            ++plain;
+        }
+        if (plain > i) {
+            out.append(text, i, plain - i);
+            i = plain;
+            if (i == text.size())
+                break;
+        }
         const auto c = static_cast<unsigned char>(text[i]);
         switch (c) {
         case '"': out += "\\\""; continue;

@@ -1,5 +1,6 @@
 // The channel against a C++ model of the page side: the model answers every
 // evaluation patch the way the injected script does.
+#include "zox_piece_webview/channel/time_limit.h"
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/tests/piece_test.h"
 #include "zox_piece_webview/tests/fake_page.h"
@@ -220,6 +221,39 @@ TEST_F(ChannelTest, ATimedOutCallIsWithdrawnOrCancelled) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0]["method"], "a");
     EXPECT_EQ(seen[1], (json{{"id", 1}, {"kind", "cancel"}}));
+}
+
+TEST_F(ChannelTest, TimeLimitsShareOneTimerAndLeaveWithTheirCalls) {
+    using Limit = zw::channel::TimeLimit;
+    zw::WebChannel channel;
+    open(channel);
+    const std::size_t before = Limit::waiting(), timers = Limit::armed();
+    // Answered calls take their limits along, and a stream of them arms one timer.
+    for (int i = 0; i < 40; ++i) {
+        auto r = spawn(channel.send("echo", i));
+        pump();
+        ASSERT_TRUE(*r && **r) << i;
+    }
+    EXPECT_EQ(Limit::waiting(), before);
+    EXPECT_LE(Limit::armed(), timers + 1);
+    // Calls left unanswered wait together, on one timer more, until their limit passes.
+    page.answer_calls = false;
+    std::vector<std::shared_ptr<std::optional<CallResult>>> calls;
+    for (int i = 0; i < 10; ++i) {
+        calls.push_back(spawn(channel.request_timeout("a", i, 1000)));
+        pump();
+    }
+    EXPECT_EQ(Limit::waiting(), before + 10);
+    EXPECT_LE(Limit::armed(), timers + 2);
+    advance(999);
+    for (const auto &c : calls)
+        EXPECT_FALSE(*c);
+    advance(1);
+    for (const auto &c : calls) {
+        ASSERT_TRUE(*c);
+        EXPECT_EQ((**c).error().kind, zw::ChannelError::Kind::Timeout);
+    }
+    EXPECT_EQ(Limit::waiting(), before);
 }
 
 TEST_F(ChannelTest, AReloadFailsPendingCallsOnceAndReconnects) {

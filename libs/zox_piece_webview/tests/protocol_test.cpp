@@ -1,10 +1,12 @@
 // The channel's packets, blocks, menu choices and evaluation texts.
+#include "zox_piece_webview/channel/block_text.h"
 #include "zox_piece_webview/channel/protocol.h"
 
 #include "zox_process/encoding/base64.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace ch = zox_piece_webview::channel;
 using nlohmann::json;
@@ -106,6 +108,128 @@ TEST(ChannelBlocks, InvalidBlocks) {
     EXPECT_EQ(chunk->offset, 10u);
     EXPECT_EQ(ch::block_value("f", 2, 3, "", true).dump(),
               R"({"data":"","end":true,"method":"f","offset":3,"stream":2})");
+}
+
+namespace {
+
+// Every byte value in turn, for as many bytes as asked.
+std::string every_byte(std::size_t size) {
+    std::string out(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        out[i] = static_cast<char>(i * 7 + i / 256);
+    return out;
+}
+
+} // namespace
+
+TEST(ChannelBlocks, BlockCallsAreWrittenAsTheGeneralWriterWritesThem) {
+    struct Case {
+        std::string method;
+        std::uint64_t stream, offset;
+        std::string data;
+        bool end;
+    } cases[] = {
+        {"save", 1, 0, every_byte(256), false},
+        {"open12", 7, 24576, every_byte(ch::kBlockSize), false},
+        {"doc", 2, 5, "a", false},
+        {"doc", 2, 5, "ab", false},
+        {"doc", 2, 5, "abc", false},
+        {"doc", 2, 5, "abcd", false},
+        {"doc", 3, std::numeric_limits<std::uint64_t>::max(), "", true},
+        {"a\"b\\c\n", 4, 0, "x", false},
+        {"\xC3\xA9\xE2\x80\xA8", 4, 0, "x", false},
+        {"bad\xFFutf8", 4, 0, "x", false},
+        {"", 0, 0, "", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ch::block_call_text(9, c.method, c.stream, c.offset, c.data, c.end),
+                  ch::encode_call(9, "$bytes", ch::block_value(c.method, c.stream, c.offset, c.data, c.end)))
+            << c.method << " " << c.data.size();
+}
+
+TEST(ChannelBlocks, TheQuickReaderTakesOnlyWhatTheGeneralOneReadsAlike) {
+    const std::string data = zox_process::base64::encode(every_byte(ch::kBlockSize));
+    // The page's own form: its keys in the order it writes them.
+    auto page = [](std::string id, std::string method, std::string stream, std::string offset, std::string end,
+                   std::string data) {
+        return R"({"kind":"call","id":)" + id + R"(,"method":"$bytes","value":{"method":)" + method +
+               R"(,"stream":)" + stream + R"(,"offset":)" + offset + R"(,"end":)" + end + R"(,"data":")" + data +
+               "\"}}";
+    };
+    struct Case {
+        std::string text;
+        bool quick; // taken by the quick reader
+    } cases[] = {
+        {page("1", "\"save\"", "2", "0", "false", data), true},
+        {page("18446744073709551615", "\"save\"", "0", "18446744073709551615", "true", ""), true},
+        {page("3", "\"a b/c\"", "2", "24576", "false", "QQ=="), true},
+        {page("3", "\"save\"", "2", "0", "false", "Q==="), true}, // read, then refused as a block
+        {page("18446744073709551616", "\"save\"", "2", "0", "false", "QQ=="), false},
+        {page("01", "\"save\"", "2", "0", "false", "QQ=="), false},
+        {page("-1", "\"save\"", "2", "0", "false", "QQ=="), false},
+        {page("1", "\"save\"", "2.0", "0", "false", "QQ=="), false},
+        {page("1", "\"save\"", "2", "1e3", "false", "QQ=="), false},
+        {page("1", "\"s\\u0061ve\"", "2", "0", "false", "QQ=="), false},
+        {page("1", "\"s\xC3\xA9\"", "2", "0", "false", "QQ=="), false},
+        {page("1", "\"save\"", "2", "0", "0", "QQ=="), false},
+        {page("1", "\"save\"", "2", "0", "false", "QQ\\u003d="), false},
+        {page("1", "\"save\"", "2", "0", "false", "QQ==") + " ", false},
+        {page("1", "\"save\"", "2", "0", "false", "QQ==").substr(0, 90), false},
+        {R"({"id":1,"kind":"call","method":"$bytes","value":{"data":"QQ==","end":false,"method":"s","offset":0,"stream":2}})",
+         false},
+        {R"({"kind":"call","id":1,"method":"$bytes","value":{"method":"s","stream":2,"offset":0,"end":false,"data":"QQ==","x":1}})",
+         false},
+    };
+    for (const auto &c : cases) {
+        const auto quick = ch::read_block_call(c.text);
+        EXPECT_EQ(quick.has_value(), c.quick) << c.text.substr(0, 160);
+        const json general = json::parse(c.text, nullptr, false);
+        if (quick) {
+            // The same packet as the general reader's.
+            ASSERT_TRUE(general.is_object());
+            EXPECT_EQ(quick->id, general["id"].get<std::uint64_t>());
+            EXPECT_EQ(quick->method, general["method"]);
+            EXPECT_EQ(quick->value, general["value"]);
+        }
+        // parse_packet reads each text as the general reader does, whichever path takes it.
+        const auto packet = ch::parse_packet(c.text);
+        if (general.is_object() && general["id"].is_number_unsigned()) {
+            ASSERT_TRUE(packet) << c.text.substr(0, 160);
+            const auto &call = std::get<ch::CallPacket>(*packet);
+            EXPECT_EQ(call.value, general["value"]);
+        } else {
+            EXPECT_FALSE(packet) << c.text.substr(0, 160);
+        }
+    }
+}
+
+TEST(ChannelBlocks, StrictBase64ReadsAsTheGeneralDecoderDoes) {
+    // Every byte value, lengths around the groups of three, a whole block.
+    for (std::size_t size : {0u, 1u, 2u, 3u, 4u, 5u, 256u, 767u, 24575u, 24576u}) {
+        const std::string bytes = every_byte(size);
+        const auto decoded = ch::decode_block_data(zox_process::base64::encode(bytes));
+        ASSERT_TRUE(decoded) << size;
+        EXPECT_EQ(std::string(decoded->begin(), decoded->end()), bytes) << size;
+    }
+    const char *refused[] = {"=",    "Q",    "QQ",       "QQQ",    "Q===",     "====", "QQ=Q", "QQ==QQ==",
+                             "QQ ==", "QQ\n=", "QQ-_",     "QQ\xFF=", "QUJD====", "\xC3\xA9QQ"};
+    for (const char *text : refused)
+        EXPECT_FALSE(ch::decode_block_data(text)) << text;
+    // Random texts of the alphabet and padding, in groups of four: accepted and
+    // read exactly where the general decoder accepts them.
+    std::mt19937 random(7);
+    const std::string symbols = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/====";
+    for (int round = 0; round < 5000; ++round) {
+        std::string text(4 * (1 + random() % 4), 'A');
+        for (char &c : text)
+            c = symbols[random() % symbols.size()];
+        const auto general = zox_process::base64::decode(text);
+        const auto strict = ch::decode_block_data(text);
+        ASSERT_EQ(strict.has_value(), general.has_value()) << text;
+        if (strict) {
+            EXPECT_EQ(*strict, *general) << text;
+        }
+    }
 }
 
 TEST(ChannelMenu, ChoosingACommand) {

@@ -35,6 +35,11 @@ TEST(ScriptText, StringLiteralEscapes) {
         {"\xE2\x80\xA8|\xE2\x80\xA9", "\"\\u2028|\\u2029\""},
         {"\xE2\x80\xA6", "\"\xE2\x80\xA6\""}, // an ellipsis shares the lead bytes and stays
         {"</script>", "\"</script>\""},
+        // Plain runs between the escapes, and a lead byte at the very end.
+        {"ab\"cd\nef", "\"ab\\\"cd\\nef\""},
+        {"x\xE2\x80\xA8y\xE2\x80", "\"x\\u2028y\xE2\x80\""},
+        {"tail\xE2", "\"tail\xE2\""},
+        {"", "\"\""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(zw::js_string_literal(c.in), c.out) << c.in;

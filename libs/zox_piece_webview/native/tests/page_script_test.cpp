@@ -26,6 +26,24 @@ namespace {
 
 const std::string US(1, '\x1f');
 
+// Every byte value in turn, for as many bytes as asked.
+std::string every_byte(std::size_t size) {
+    std::string out(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        out[i] = static_cast<char>(i * 7 + i / 256);
+    return out;
+}
+
+std::string hex(std::string_view bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
 using zox_piece_webview::testing::spin_loop_until;
 
 } // namespace
@@ -40,7 +58,11 @@ TEST(PageScript, TheChannelRunsInARealPage) {
         addEventListener('zoxchannelready', (e) => {
           const c = e.detail;
           c.onrequest = (method, value) => method === 'double' ? value * 2 : Promise.reject(new Error('nope'));
-          c.onbytes = (method, bytes, info) => { window.received.push(bytes.length + '@' + info.offset + (info.end ? '!' : '')); };
+          c.onbytes = (method, bytes, info) => {
+            if (method === 'echo') { window.echoed.push(Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('')); return; }
+            window.received.push(bytes.length + '@' + info.offset + (info.end ? '!' : ''));
+          };
+          window.echoed = [];
           c.request('ping', 'from page').then((v) => { window.pong = v; });
         });</script>)";
     std::vector<std::string> signals;
@@ -89,14 +111,13 @@ TEST(PageScript, TheChannelRunsInARealPage) {
     pull(1, ch::encode_call(2, "other", nullptr));
     EXPECT_EQ(json::parse(pull(1, std::nullopt).substr(2)), (json{{"error", "nope"}, {"id", 2}, {"kind", "reply"}}));
 
-    // A 1 MiB stream in blocks, each acknowledged.
+    // A 1 MiB stream in blocks, each acknowledged in the exchange that brought it.
     const std::string body(1 << 20, 'q');
     std::uint64_t id = 10, offset = 0;
     for (;;) {
         const bool end = offset == body.size();
         const std::string_view block = std::string_view(body).substr(offset, ch::kBlockSize);
-        pull(1, ch::encode_call(++id, "$bytes", ch::block_value("doc", 9, offset, block, end)));
-        const json ack = json::parse(pull(1, std::nullopt).substr(2));
+        const json ack = json::parse(pull(1, ch::encode_call(++id, "$bytes", ch::block_value("doc", 9, offset, block, end))).substr(2));
         ASSERT_EQ(ack, (json{{"id", id}, {"kind", "reply"}, {"value", nullptr}})) << offset;
         if (end)
             break;
@@ -104,6 +125,55 @@ TEST(PageScript, TheChannelRunsInARealPage) {
     }
     const std::string received = eval("window.received.length + ':' + window.received[window.received.length - 1]", prefix);
     EXPECT_EQ(received, "1" + US + "\"44:0@1048576!\"");
+
+    // The page reads every byte value at every length the groups of three allow,
+    // and refuses base64 that is not in the wire's strict form.
+    const std::size_t sizes[] = {1, 2, 3, 4, 5, 255, 256, ch::kBlockSize};
+    for (std::size_t size : sizes) {
+        const json ack = json::parse(
+            pull(1, ch::encode_call(++id, "$bytes", ch::block_value("echo", 20, 0, every_byte(size), false))).substr(2));
+        EXPECT_EQ(ack, (json{{"id", id}, {"kind", "reply"}, {"value", nullptr}})) << size;
+    }
+    std::string expected = "[";
+    for (std::size_t size : sizes)
+        expected += (expected.size() > 1 ? ",\"" : "\"") + hex(every_byte(size)) + "\"";
+    EXPECT_EQ(eval("window.echoed", prefix), "1" + US + expected + "]");
+    for (const char *data : {"QQ", "Q===", "QQ=Q", "QQ==QQ==", "QQ ==", "QQ-_", "\xC3\xA9QQ"}) {
+        json block = ch::block_value("echo", 21, 0, "", false);
+        block["data"] = data;
+        const json answer = json::parse(pull(1, ch::encode_call(++id, "$bytes", block)).substr(2));
+        EXPECT_EQ(answer, (json{{"error", "Invalid"}, {"id", id}, {"kind", "reply"}})) << data;
+    }
+
+    // The page's own stream: each acknowledgement's exchange brings the next
+    // block back, and the blocks carry its bytes exactly.
+    const std::string upload = every_byte(2 * ch::kBlockSize + 5);
+    eval("(window.uploaded = null, window.zoxChannel.sendBytes('up', new Uint8Array(" + std::to_string(upload.size()) +
+             ").map((_, i) => i * 7 + Math.floor(i / 256))).then(() => { window.uploaded = 'done'; }, (e) => { window.uploaded = String(e); }), 1)",
+         prefix);
+    std::string got;
+    std::vector<std::string> carried; // what each acknowledgement's exchange brought back
+    std::string next = pull(1, std::nullopt).substr(2);
+    for (int guard = 0; guard < 10; ++guard) {
+        auto packet = ch::parse_packet(next);
+        ASSERT_TRUE(packet) << next.substr(0, 100);
+        const auto *call = std::get_if<ch::CallPacket>(&*packet);
+        ASSERT_TRUE(call) << next.substr(0, 100);
+        auto chunk = ch::parse_block(call->value);
+        ASSERT_TRUE(chunk) << next.substr(0, 100);
+        EXPECT_EQ(chunk->offset, got.size());
+        got.append(chunk->data.begin(), chunk->data.end());
+        const bool end = chunk->end;
+        next = pull(1, ch::encode_reply(call->id, nullptr)).substr(2);
+        carried.push_back(next == "{}" ? "nothing" : "a block");
+        if (end)
+            break;
+        if (next == "{}")
+            next = pull(1, std::nullopt).substr(2);
+    }
+    EXPECT_EQ(hex(got), hex(upload));
+    EXPECT_EQ(carried, (std::vector<std::string>{"a block", "a block", "nothing", "nothing"}));
+    ASSERT_TRUE(spin_loop_until([&] { return eval("window.uploaded", prefix) == "1" + US + "\"done\""; }));
 
     // A wrong generation answers null; a reload takes the channel away.
     EXPECT_EQ(pull(2, std::nullopt), "1" + US + "null");
