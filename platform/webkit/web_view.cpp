@@ -388,6 +388,11 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
     webkit_settings_set_enable_javascript_markup(settings, impl_->options.scripts_enabled);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, impl_->options.back_forward_gestures);
     apply_user_agent(settings, impl_->options.user_agent);
+    // A window GTK draws with its software renderer takes the page's frames as
+    // images: composited on the GPU, each would be read back first, which costs
+    // more than drawing it without (a keystroke, a caret blink).
+    if (g_strcmp0(g_getenv("GSK_RENDERER"), "cairo") == 0)
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(impl_->view, &clear);
     webkit_web_view_set_zoom_level(impl_->view, impl_->options.zoom);
