@@ -20,6 +20,7 @@
 #include "zoxapp/files/replace.h"
 
 #include "peer_rows.h"
+#include "x_display.h"
 
 #include "../../libs/zoxapp/tests/live_editor.h"
 
@@ -347,25 +348,6 @@ BENCHMARK(BM_save_from_page_32mib)->Name("save_from_page_32mib")->Unit(benchmark
 
 // --- Starting a program ---
 
-std::string property_text(Display *x, Window w, const char *name) {
-    Atom atom = XInternAtom(x, name, False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char *data = nullptr;
-    std::string text;
-    if (XGetWindowProperty(x, w, atom, 0, 4096, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
-            Success &&
-        data) {
-        if (format == 8)
-            text.assign(reinterpret_cast<char *>(data), count);
-        else if (format == 32 && count == 1)
-            text = std::to_string(*reinterpret_cast<unsigned long *>(data));
-        XFree(data);
-    }
-    return text;
-}
-
 struct Started {
     double mapped = 0;
     double titled = 0;
@@ -430,14 +412,14 @@ Started start_program(std::vector<std::string> argv, const std::string &title) {
         XNextEvent(x, &e);
         const double at = std::chrono::duration<double>(Clock::now() - start).count();
         if (!mapped && e.type == MapNotify && e.xmap.event == DefaultRootWindow(x) &&
-            property_text(x, e.xmap.window, "_NET_WM_PID") == std::to_string(pid)) {
+            editor_bench::property_text(x, e.xmap.window, "_NET_WM_PID") == std::to_string(pid)) {
             mapped = e.xmap.window;
             result.mapped = at;
             XSelectInput(x, mapped, PropertyChangeMask);
             XSync(x, False);
         }
         if (mapped && !titled && (e.type == PropertyNotify || e.type == MapNotify) &&
-            property_text(x, mapped, "_NET_WM_NAME").find(title) != std::string::npos) {
+            editor_bench::property_text(x, mapped, "_NET_WM_NAME").find(title) != std::string::npos) {
             titled = true;
             result.titled = at;
         }

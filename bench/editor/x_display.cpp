@@ -62,14 +62,14 @@ XDisplay::~XDisplay() {
     XCloseDisplay(display_);
 }
 
-std::string XDisplay::property(XWindow window, const char *name) const {
-    Atom atom = XInternAtom(display_, name, False);
+std::string property_text(Display *display, XWindow window, const char *name) {
+    Atom atom = XInternAtom(display, name, False);
     Atom type;
     int format;
     unsigned long count, after;
     unsigned char *data = nullptr;
     std::string text;
-    if (XGetWindowProperty(display_, window, atom, 0, 4096, False, AnyPropertyType, &type, &format, &count,
+    if (XGetWindowProperty(display, window, atom, 0, 4096, False, AnyPropertyType, &type, &format, &count,
                            &after, &data) == Success &&
         data) {
         if (format == 8)
@@ -80,6 +80,8 @@ std::string XDisplay::property(XWindow window, const char *name) const {
     }
     return text;
 }
+
+std::string XDisplay::property(XWindow window, const char *name) const { return property_text(display_, window, name); }
 
 std::optional<XDisplay::Mapped> XDisplay::wait_for_window(pid_t pid, Clock::time_point deadline) {
     const std::string wanted = std::to_string(pid);

@@ -17,6 +17,9 @@ using Clock = std::chrono::steady_clock;
 // Xlib's Window, without Xlib's headers and their macros.
 using XWindow = unsigned long;
 
+// A window's text property (a number for a single 32-bit value), or "".
+std::string property_text(Display *display, XWindow window, const char *name);
+
 class XDisplay {
 public:
     // The display named by DISPLAY, with its map events selected before any
