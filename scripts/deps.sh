@@ -13,7 +13,6 @@ packages=(
     libpng-dev libgif-dev libexif-dev libpoppler-glib-dev librsvg2-common
     xvfb xauth libxtst-dev xdotool xclip dbus-daemon
     gnome-text-editor
-    libjs-codemirror
     python3 python3-yaml
 )
 
