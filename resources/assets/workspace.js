@@ -5,7 +5,10 @@
 'use strict';
 
 const channel = window.zoxChannel;
-if (!channel || typeof CodeMirror !== 'function') return false;
+const CM = window.ZoxCodeMirror;
+if (!channel || !CM) return false;
+const {EditorState, EditorView, Compartment, StateEffect, StateField, Decoration, ViewPlugin, RangeSet, RangeSetBuilder,
+       RangeValue, MapMode, Prec, keymap, RegExpCursor} = CM;
 
 const labels = config.labels || {};
 const t = (key) => (Object.prototype.hasOwnProperty.call(labels, key) ? labels[key] : key);
@@ -17,6 +20,12 @@ const LONG = {timeout: 600000};
 // GTK's default gtk-cursor-blink-time and gtk-cursor-blink-timeout.
 const BLINK_TIME = 1200;
 const BLINK_TIMEOUT = 10000;
+// A line longer than this is shown without syntax colours: parsing it would
+// hold every key and repaint for seconds.
+const LONG_LINE = 100000;
+// Documents up to this many lines have their words and outline read as they
+// open; a larger one is read just after its first paint.
+const READ_AT_ONCE = 20000;
 const encoder = new TextEncoder();
 // The byte-order mark stays in the decoded text, so the page knows a file had one
 // and writes it back.
@@ -98,12 +107,7 @@ const applySettings = () => {
     applyTheme();
     document.documentElement.style.setProperty('--editor-font-size', settings.fontSize + 'px');
     document.documentElement.dataset.font = settings.font;
-    editor.setOption('lineWrapping', !!settings.wrap);
-    editor.setOption('lineNumbers', !!settings.numbers);
-    editor.setOption('tabSize', settings.tabSize);
-    editor.setOption('indentUnit', settings.tabSize);
-    editor.setOption('spellcheck', !!settings.spelling);
-    editor.refresh();
+    if (active) view.dispatch({effects: settingsEffects()});
 };
 
 const takeSettings = (value) => {
@@ -128,22 +132,23 @@ const storeSettings = () => {
 
 // --- Languages ---
 
+// Each language: its label key, the engine's language and the file extensions it takes.
 const LANGUAGES = [
     ['plain', null, []],
     ['markdown', 'markdown', ['md', 'markdown', 'mdown']],
     ['rust', 'rust', ['rs']],
     ['javascript', 'javascript', ['js', 'mjs', 'cjs']],
-    ['typescript', {name: 'javascript', typescript: true}, ['ts', 'tsx']],
-    ['html', 'htmlmixed', ['html', 'htm']],
+    ['typescript', 'typescript', ['ts', 'tsx']],
+    ['html', 'html', ['html', 'htm']],
     ['css', 'css', ['css']],
     ['python', 'python', ['py']],
-    ['json', {name: 'javascript', json: true}, ['json']],
+    ['json', 'json', ['json']],
     ['sql', 'sql', ['sql']],
     ['yaml', 'yaml', ['yaml', 'yml']],
     ['xml', 'xml', ['xml', 'svg']],
     ['go_lang', 'go', ['go']],
-    ['java', 'text/x-java', ['java']],
-    ['cpp', 'text/x-c++src', ['cpp', 'cc', 'cxx', 'hpp', 'h', 'c']],
+    ['java', 'java', ['java']],
+    ['cpp', 'cpp', ['cpp', 'cc', 'cxx', 'hpp', 'h', 'c']],
 ];
 const languageOf = (name) => {
     const dot = name.lastIndexOf('.');
@@ -151,13 +156,19 @@ const languageOf = (name) => {
     const found = LANGUAGES.find(([, , exts]) => exts.includes(ext));
     return found ? found[0] : 'plain';
 };
-const modeOf = (language) => (LANGUAGES.find(([k]) => k === language) || LANGUAGES[0])[1];
+const made = new Map();
+const syntaxOf = (language) => {
+    const name = (LANGUAGES.find(([k]) => k === language) || LANGUAGES[0])[1];
+    if (!name || !CM.languages[name]) return [];
+    if (!made.has(name)) made.set(name, CM.languages[name]());
+    return made.get(name);
+};
 
 // --- Documents ---
 
-// A document: {key, id (the application's, or null), name, doc, clean, language, eol, bom, mixed}.
-// `eol` is the ending new lines get; a document read with mixed endings is `mixed`
-// and keeps each line's own ending on its line handle (`zoxEnding`).
+// A document: {key, id (the application's, or null), name, state, clean, language, eol, bom, long, words, marks}. `state` is the engine's state while the document is not the one shown; `clean` is the text as
+// last saved (null when it never was). `eol` is the ending new lines get; a document read with mixed endings
+// keeps each line break that differs from `eol` in its state's `endingsField`.
 const docs = [];
 let active = null;
 let nextKey = 1;
@@ -165,166 +176,378 @@ let untitled = 0;
 const closed = []; // reopenable tabs, newest last
 let recent = [];
 
-const MENU_KEYS = ['Ctrl-N', 'Ctrl-O', 'Ctrl-S', 'Shift-Ctrl-S', 'Ctrl-W', 'Shift-Ctrl-T', 'Ctrl-Z', 'Shift-Ctrl-Z',
-                   'Ctrl-Y', 'Ctrl-F', 'Ctrl-L', 'Shift-Ctrl-B', 'Ctrl-,'];
-// The menus send these as commands; the surface leaves them alone so nothing runs twice.
-const extraKeys = {};
-for (const k of MENU_KEYS) extraKeys[k] = () => CodeMirror.Pass;
-extraKeys['Ctrl-D'] = (cm) => duplicateLine(cm);
-extraKeys['Ctrl-/'] = (cm) => cm.toggleComment();
-extraKeys['Esc'] = () => closeBars();
+const stateOf = (d) => (d === active ? view.state : d.state);
+const textLength = (d) => stateOf(d).doc.length;
 
-const editor = CodeMirror(surface, {
-    value: '', lineNumbers: true, lineWrapping: true, matchBrackets: true, autoCloseBrackets: true,
-    styleActiveLine: true, inputStyle: 'contenteditable', extraKeys, autofocus: true,
-    cursorBlinkRate: BLINK_TIME / 2,
-});
+// The menus send these as commands; the text leaves them alone so nothing runs twice.
+const MENU_KEYS = ['Mod-n', 'Mod-o', 'Mod-s', 'Mod-Shift-s', 'Mod-w', 'Mod-Shift-t', 'Mod-z', 'Mod-Shift-z',
+                   'Mod-y', 'Mod-f', 'Mod-l', 'Mod-Shift-b', 'Mod-,'];
+const menuKey = new Set(MENU_KEYS.map((k) => k.toLowerCase()));
+const leftToMenus = (bindings) => bindings.filter((b) => !b.key || !menuKey.has(b.key.toLowerCase()));
 
-// The caret blinks as a GTK text field's does, and after a while with no input
-// it stands still: each blink repaints the view. The engine's own caret is the
-// page's native one, which blinks for as long as it is shown, so a still caret
-// is drawn in its place and the native one made clear until the next input.
-let blinkTimer = null;
-const stillCaret = el('div', {class: 'CodeMirror-cursor still-caret'});
-const placeStillCaret = () => {
-    const at = editor.cursorCoords(null, 'div');
-    Object.assign(stillCaret.style, {left: at.left + 'px', top: at.top + 'px', height: (at.bottom - at.top) + 'px'});
-    if (stillCaret.parentNode !== editor.display.cursorDiv) editor.display.cursorDiv.append(stillCaret);
+const duplicateLine = (v) => {
+    const line = v.state.doc.lineAt(v.state.selection.main.head);
+    v.dispatch({changes: {from: line.from, insert: line.text + '\n'}, userEvent: 'input.duplicate'});
+    return true;
 };
-const blinkAwhile = () => {
-    clearTimeout(blinkTimer);
-    editor.getWrapperElement().classList.remove('still');
-    stillCaret.remove();
-    blinkTimer = setTimeout(() => {
-        if (!editor.state.focused) return;
-        clearInterval(editor.display.blinker);
-        editor.display.cursorDiv.style.visibility = '';
-        editor.getWrapperElement().classList.add('still');
-        placeStillCaret();
-    }, BLINK_TIMEOUT);
-};
-editor.on('cursorActivity', blinkAwhile);
-editor.on('focus', blinkAwhile);
-editor.on('keydown', blinkAwhile);
-editor.on('blur', () => {
-    clearTimeout(blinkTimer);
-    editor.getWrapperElement().classList.remove('still');
-    stillCaret.remove();
-});
-// A redraw puts the engine's own cursors back in place of the still one.
-editor.on('update', () => { if (editor.getWrapperElement().classList.contains('still')) placeStillCaret(); });
 
 // Typing never puts a control character into the text (a key the page did not
 // take, such as Escape, can arrive as one); tabs and line breaks are typed on purpose.
 const CONTROL = /[\x00-\x08\x0b-\x1f\x7f]/;
 const CONTROLS = new RegExp(CONTROL.source, 'g');
-editor.on('beforeChange', (cm, change) => {
-    if (change.origin !== '+input' || !change.text.some((line) => CONTROL.test(line))) return;
-    const text = change.text.map((line) => line.replace(CONTROLS, ''));
-    if (text.length === 1 && text[0] === '' && CodeMirror.cmpPos(change.from, change.to) === 0) change.cancel();
-    else change.update(change.from, change.to, text);
+const withoutControls = EditorState.transactionFilter.of((tr) => {
+    if (!tr.docChanged || !tr.isUserEvent('input.type')) return tr;
+    let any = false;
+    tr.changes.iterChanges((fromA, toA, fromB, toB, inserted) => { any = any || CONTROL.test(inserted.toString()); });
+    if (!any) return tr;
+    const changes = [];
+    tr.changes.iterChanges((from, to, fromB, toB, inserted) => {
+        const insert = inserted.toString().replace(CONTROLS, '');
+        if (insert || from !== to) changes.push({from, to, insert});
+    });
+    if (!changes.length) return {};
+    const set = tr.startState.changes(changes);
+    return {changes: set, selection: tr.startState.selection.map(set, 1), scrollIntoView: true, userEvent: 'input.type'};
 });
 
-// The toolkit's Edit > Select All runs the engine's select-all, which starts a
-// selection on the editable lines (the editor makes its own selections, so
-// nothing else does): the editor takes it as selecting the whole document,
-// not just the lines it has drawn.
-editor.display.lineDiv.addEventListener('selectstart', (e) => {
-    e.preventDefault();
-    editor.execCommand('selectAll');
-});
+// The caret blinks as a GTK text field's does, and after a while with no input
+// it stands still: each blink repaints the view.
+let blinkTimer = null;
+const blinkAwhile = () => {
+    clearTimeout(blinkTimer);
+    view.dom.classList.remove('still');
+    blinkTimer = setTimeout(() => { if (view.hasFocus) view.dom.classList.add('still'); }, BLINK_TIMEOUT);
+};
 
-const isDirty = (d) => !d.doc.isClean(d.clean);
-const anyDirty = () => docs.some(isDirty);
-const isEmpty = (d) => d.doc.lineCount() === 1 && d.doc.getLine(0) === '';
+// --- Search marks: every match in view, and the current one ---
+
+let searchQuery = null; // a RegExp, or null
+let currentMatch = null; // {from, to}
+const searchChanged = StateEffect.define();
+const matchMark = Decoration.mark({class: 'cm-search-match'});
+const currentMarkDeco = Decoration.mark({class: 'cm-search-current'});
+const matchesIn = (state, from, to, each) => {
+    if (!searchQuery) return;
+    const c = new RegExpCursor(state.doc, searchQuery.source, {ignoreCase: searchQuery.flags.includes('i')}, from, to);
+    for (let n = 0; n < MATCH_LIMIT && !c.next().done;) {
+        if (c.value.to > c.value.from) {
+            n++;
+            if (each(c.value.from, c.value.to) === false) return;
+        }
+    }
+};
+const searchMarks = ViewPlugin.fromClass(class {
+    constructor(v) { this.decorations = this.build(v); }
+    update(u) {
+        if (u.docChanged || u.viewportChanged || u.transactions.some((tr) => tr.effects.some((e) => e.is(searchChanged))))
+            this.decorations = this.build(u.view);
+    }
+    build(v) {
+        const b = new RangeSetBuilder();
+        if (!searchQuery) return b.finish();
+        const current = currentMatch;
+        for (const {from, to} of v.visibleRanges) {
+            matchesIn(v.state, from, to, (f, t) => {
+                if (current && f === current.from && t === current.to) b.add(f, t, currentMarkDeco);
+                b.add(f, t, matchMark);
+            });
+        }
+        return b.finish();
+    }
+}, {decorations: (p) => p.decorations});
+
+// --- Per document: endings, words and outline, kept up to date through each change ---
 
 const SEPARATOR = {lf: '\n', crlf: '\r\n', cr: '\r'};
 const ENDING = {'\n': 'lf', '\r\n': 'crlf', '\r': 'cr'};
+
+// A line break other than the document's usual one. The engine keeps one
+// break between lines; the mark sits just before it and goes with it.
+class Ending extends RangeValue {
+    constructor(text) { super(); this.text = text; }
+    eq(other) { return other.text === this.text; }
+}
+Ending.prototype.point = true;
+Ending.prototype.startSide = 1;
+Ending.prototype.endSide = 1;
+Ending.prototype.mapMode = MapMode.TrackAfter;
+const ENDINGS = {'\r\n': new Ending('\r\n'), '\r': new Ending('\r'), '\n': new Ending('\n')};
+// Undoing a change gives back the endings of the breaks it took out.
+const restoreEndings = StateEffect.define({
+    map: (list, changes) => list.map(({at, text}) => ({at: changes.mapPos(at, 1), text})),
+});
+const endingsField = StateField.define({
+    create: () => RangeSet.empty,
+    update: (set, tr) => {
+        if (tr.docChanged) set = set.map(tr.changes);
+        for (const e of tr.effects) {
+            if (e.is(restoreEndings))
+                set = set.update({add: e.value.map(({at, text}) => ENDINGS[text].range(at)), sort: true});
+        }
+        return set;
+    },
+});
+const keepEndings = CM.invertedEffects.of((tr) => {
+    const set = tr.startState.field(endingsField, false);
+    if (!tr.docChanged || !set || !set.size) return [];
+    const lost = [];
+    tr.changes.iterChangedRanges((fromA, toA) => set.between(fromA, toA, (at, to, ending) => {
+        if (at < toA) lost.push({at, text: ending.text});
+    }));
+    return lost.length ? [restoreEndings.of(lost)] : [];
+});
+
+// A Markdown line that matters to the outline: a code fence, or a heading of its level.
+class Mark extends RangeValue {
+    constructor(level) { super(); this.level = level; }
+    eq(other) { return other.level === this.level; }
+}
+Mark.prototype.point = true;
+const FENCE = new Mark(0);
+const HEADINGS = [1, 2, 3, 4, 5, 6].map((n) => new Mark(n));
+const HEAD = 1024; // how much of a line's start tells what it is
+const HEADING = /^(#{1,6})\s+/;
+const markOf = (start) => {
+    if (/^\s*(```|~~~)/.test(start)) return FENCE;
+    const h = HEADING.exec(start);
+    return h ? HEADINGS[h[1].length - 1] : null;
+};
+
+const isSpace = (c) => c === 32 || (c >= 9 && c <= 13) || c === 0xa0 || c === 0x1680 || (c >= 0x2000 && c <= 0x200a) ||
+    c === 0x2028 || c === 0x2029 || c === 0x202f || c === 0x205f || c === 0x3000 || c === 0xfeff;
+// The words that start in [from, to) of a text, line breaks counting as space.
+const wordStarts = (doc, from, to) => {
+    to = Math.min(to, doc.length);
+    if (to <= from) return 0;
+    const at = Math.max(0, from - 1);
+    const text = doc.sliceString(at, to);
+    let n = 0;
+    let space = from === 0 || isSpace(text.charCodeAt(0));
+    for (let i = from - at; i < text.length; i++) {
+        const s = isSpace(text.charCodeAt(i));
+        if (!s && space) n++;
+        space = s;
+    }
+    return n;
+};
+
+// The marks of the lines from `from` to `to`, in order.
+const marksOf = (doc, from, to, add) => {
+    for (let pos = from; pos <= to;) {
+        const line = doc.lineAt(pos);
+        const mark = markOf(doc.sliceString(line.from, Math.min(line.to, line.from + HEAD)));
+        if (mark) add(line.from, mark);
+        pos = line.to + 1;
+    }
+};
+
+// Words and marks of the whole text: at once for a short document, otherwise
+// just after its first paint, in one pass, so it shows and takes keys first.
+const readAll = (d) => {
+    d.reading = null;
+    if (!docs.includes(d) || d.words !== null) return;
+    const doc = stateOf(d).doc;
+    d.words = wordStarts(doc, 0, doc.length);
+    const b = new RangeSetBuilder();
+    marksOf(doc, 0, doc.length, (at, mark) => b.add(at, at, mark));
+    d.marks = b.finish();
+    if (d === active && d.lines > READ_AT_ONCE) render();
+};
+const readSoon = (d) => {
+    if (stateOf(d).doc.lines <= READ_AT_ONCE) readAll(d);
+    else if (!d.reading) d.reading = setTimeout(() => requestAnimationFrame(() => setTimeout(() => readAll(d), 0)), 0);
+};
+
+// Takes a change of the shown document into its words and marks: only the
+// changed ranges are read again.
+const follow = (d, u) => {
+    if (d.words === null) return;
+    const before = u.startState.doc;
+    const after = u.state.doc;
+    d.marks = d.marks.map(u.changes);
+    u.changes.iterChangedRanges((fromA, toA, fromB, toB) => {
+        d.words += wordStarts(after, fromB, toB + 1) - wordStarts(before, fromA, toA + 1);
+        const from = after.lineAt(fromB).from;
+        const to = after.lineAt(toB).from;
+        const add = [];
+        marksOf(after, from, toB, (at, mark) => add.push(mark.range(at)));
+        d.marks = d.marks.update({filterFrom: from, filterTo: to, filter: (f) => f < from || f > to, add});
+    });
+};
+
+// The outline's headings, skipping those inside code fences.
+const outlineOf = (d) => {
+    if (d.language !== 'markdown' || d.marks === null) return [];
+    const doc = stateOf(d).doc;
+    const out = [];
+    let fence = false;
+    for (const c = d.marks.iter(); c.value; c.next()) {
+        if (c.value === FENCE) fence = !fence;
+        else if (!fence) {
+            const line = doc.lineAt(c.from);
+            const start = doc.sliceString(line.from, Math.min(line.to, line.from + HEAD));
+            out.push({level: c.value.level, title: start.slice(HEADING.exec(start)[0].length), at: line.from});
+        }
+    }
+    return out;
+};
+
+const isDirty = (d) => d.clean === null || !stateOf(d).doc.eq(d.clean);
+const anyDirty = () => docs.some(isDirty);
+const isEmpty = (d) => textLength(d) === 0;
 
 const occurrences = (text, what) => {
     let n = 0;
     for (let at = text.indexOf(what); at >= 0; at = text.indexOf(what, at + what.length)) n++;
     return n;
 };
-// The line breaks of a text in order, or null when they are all one kind
-// (counted first, so a large file of one kind makes no list).
-const endingsOf = (text) => {
+// Whether a text's line breaks are of more than one kind (counted, so a large
+// file of one kind makes no list).
+const isMixed = (text) => {
     const cr = occurrences(text, '\r');
-    if (cr === 0) return null;
+    if (cr === 0) return false;
     const crlf = occurrences(text, '\r\n');
     const lf = occurrences(text, '\n') - crlf;
-    if ([crlf, cr - crlf, lf].filter((n) => n > 0).length < 2) return null;
-    return text.match(/\r\n|\r|\n/g);
+    return [crlf, cr - crlf, lf].filter((n) => n > 0).length > 1;
 };
 const eolOf = (text) => {
     const first = /\r\n|\r|\n/.exec(text);
     return first ? ENDING[first[0]] : 'lf';
 };
+const hasLongLine = (text) => {
+    const sep = text.includes('\n') ? '\n' : '\r';
+    let from = 0;
+    for (let at = text.indexOf(sep); at >= 0; from = at + 1, at = text.indexOf(sep, from))
+        if (at - from > LONG_LINE) return true;
+    return text.length - from > LONG_LINE;
+};
+// The breaks of a mixed text that differ from its usual one, at their places in the engine's text.
+const endingsOf = (text, eol) => {
+    const b = new RangeSetBuilder();
+    const usual = SEPARATOR[eol];
+    const breaks = /\r\n|\r|\n/g;
+    let shift = 0;
+    for (let m; (m = breaks.exec(text));) {
+        if (m[0] !== usual) b.add(m.index - shift, m.index - shift, ENDINGS[m[0]]);
+        shift += m[0].length - 1;
+    }
+    return b.finish();
+};
 
 const textOf = (d) => {
-    if (!d.mixed) return d.doc.getValue(SEPARATOR[d.eol]);
+    const doc = stateOf(d).doc;
+    const eol = SEPARATOR[d.eol];
+    const endings = stateOf(d).field(endingsField);
+    if (!endings.size) return doc.sliceString(0, doc.length, eol);
     const parts = [];
-    const last = d.doc.lastLine();
-    let n = d.doc.firstLine();
-    d.doc.eachLine((line) => {
-        parts.push(line.text);
-        if (n++ < last) parts.push(line.zoxEnding || SEPARATOR[d.eol]);
-    });
+    let from = 0;
+    for (const c = endings.iter(); c.value; c.next()) {
+        parts.push(doc.sliceString(from, c.from, eol), c.value.text);
+        from = c.from + 1;
+    }
+    parts.push(doc.sliceString(from, doc.length, eol));
     return parts.join('');
 };
 const bytesOf = (d) => encoder.encode((d.bom ? BOM : '') + textOf(d));
 
-// Keeps line endings on their lines across edits: the line where a change ends
-// keeps the ending of the last line it replaced; breaks the change adds take `eol`.
-// A change with several ranges announces them all before any is applied, and
-// its line numbers are stale by then, so each range is found again by the line
-// handle it starts on (the editor keeps that line and updates it in place).
-const trackEndings = (d) => {
-    const carrying = new Map();
-    const place = (c) => c.from.line + ':' + c.from.ch + ':' + c.to.line + ':' + c.to.ch;
-    d.doc.on('beforeChange', (doc, change) => carrying.set(place(change), {
-        first: doc.getLineHandle(change.from.line),
-        ending: doc.getLineHandle(change.to.line).zoxEnding,
-    }));
-    d.doc.on('change', (doc, change) => {
-        const key = place(change);
-        const carried = carrying.get(key);
-        carrying.delete(key);
-        // A change of whole lines puts new lines in place of the first: they end
-        // with breaks the change added, and the line after keeps its own.
-        const start = carried ? doc.getLineNumber(carried.first) : null;
-        if (start === null) return;
-        const end = start + change.text.length - 1;
-        for (let n = start; n < end; n++) delete doc.getLineHandle(n).zoxEnding;
-        const line = doc.getLineHandle(end);
-        if (carried.ending) line.zoxEnding = carried.ending;
-        else delete line.zoxEnding;
-    });
-};
+// --- The text surface: one view, each document's state swapped into it ---
+
+const numbersC = new Compartment();
+const wrapC = new Compartment();
+const tabsC = new Compartment();
+const spellC = new Compartment();
+const syntaxC = new Compartment();
+const numbersOf = () => (settings.numbers ? [CM.lineNumbers(), CM.highlightActiveLineGutter()] : []);
+const wrapOf = () => (settings.wrap ? EditorView.lineWrapping : []);
+const tabsOf = () => [EditorState.tabSize.of(settings.tabSize), CM.indentUnit.of(' '.repeat(settings.tabSize))];
+const spellOf = () => EditorView.contentAttributes.of({spellcheck: settings.spelling ? 'true' : 'false'});
+const settingsEffects = () => [numbersC.reconfigure(numbersOf()), wrapC.reconfigure(wrapOf()),
+                               tabsC.reconfigure(tabsOf()), spellC.reconfigure(spellOf())];
+const syntaxFor = (d) => (d.long ? [] : syntaxOf(d.language));
+
+const ownKeys = Prec.high(keymap.of([
+    {key: 'Mod-d', run: duplicateLine},
+    {key: 'Mod-/', run: CM.toggleComment},
+    {key: 'Tab', run: CM.insertTab},
+    {key: 'Shift-Tab', run: CM.indentLess},
+    {key: 'Escape', run: () => { closeBars(); return true; }},
+]));
+
+const onUpdate = EditorView.updateListener.of((u) => {
+    if (u.docChanged && active) {
+        follow(active, u);
+        // The title and the tab say "modified" at the first key; the rest waits for a pause.
+        renderTabs();
+        sendTitle();
+        clearTimeout(renderTimer);
+        renderTimer = setTimeout(render, 150);
+        scheduleRecovery();
+    }
+    if (u.selectionSet || u.docChanged) {
+        blinkAwhile();
+        renderStatus();
+    }
+    if (u.focusChanged) {
+        if (u.view.hasFocus) blinkAwhile();
+        else {
+            clearTimeout(blinkTimer);
+            u.view.dom.classList.remove('still');
+        }
+    }
+});
+
+const shared = [
+    CM.history(), CM.drawSelection({cursorBlinkRate: BLINK_TIME}), CM.dropCursor(), CM.highlightSpecialChars(),
+    CM.highlightActiveLine(), CM.bracketMatching(), CM.closeBrackets(), CM.indentOnInput(),
+    CM.syntaxHighlighting(CM.classHighlighter), EditorState.allowMultipleSelections.of(true), withoutControls,
+    ownKeys, keymap.of(leftToMenus([...CM.closeBracketsKeymap, ...CM.defaultKeymap, ...CM.historyKeymap])),
+    keepEndings, searchMarks, onUpdate, EditorView.domEventHandlers({keydown: () => { blinkAwhile(); return false; }}),
+];
+const extensionsFor = (d, endings) => [numbersC.of(numbersOf()), wrapC.of(wrapOf()), tabsC.of(tabsOf()),
+                                       spellC.of(spellOf()), syntaxC.of(syntaxFor(d)),
+                                       endings ? endingsField.init(() => endings) : endingsField, shared];
+
+let renderTimer = null;
+const view = new EditorView({parent: surface});
+
+// The toolkit's Edit > Select All runs the page's select-all, which starts a
+// selection on the drawn lines (the editor makes its own selections, so
+// nothing else does): the editor takes it as selecting the whole document.
+let pressed = false;
+view.contentDOM.addEventListener('pointerdown', () => { pressed = true; });
+window.addEventListener('pointerup', () => { pressed = false; }, true);
+view.contentDOM.addEventListener('selectstart', (e) => {
+    if (pressed) return;
+    e.preventDefault();
+    CM.selectAll(view);
+});
 
 const makeDoc = (name, text, id, dirty) => {
     const bom = text.startsWith(BOM);
     if (bom) text = text.slice(1);
-    const language = languageOf(name);
     const eol = eolOf(text);
-    const endings = endingsOf(text);
-    const doc = CodeMirror.Doc(text, modeOf(language));
-    const d = {key: nextKey++, id, name, doc, clean: dirty ? -1 : doc.changeGeneration(true), language, eol, bom,
-               mixed: !!endings};
-    if (endings) {
-        let n = 0;
-        doc.eachLine((line) => { if (n < endings.length) line.zoxEnding = endings[n++]; });
-        trackEndings(d);
-    }
+    const d = {key: nextKey++, id, name, language: languageOf(name), eol, bom, long: hasLongLine(text),
+               words: null, marks: null, reading: null};
+    d.state = EditorState.create({doc: text, extensions: extensionsFor(d, isMixed(text) ? endingsOf(text, eol) : null)});
+    d.clean = dirty ? null : d.state.doc;
+    d.lines = d.state.doc.lines;
     docs.push(d);
+    readSoon(d);
     return d;
 };
 
 const activate = (d) => {
     if (!d) return;
-    active = d;
-    editor.swapDoc(d.doc);
-    editor.focus();
+    if (active && active !== d && docs.includes(active)) active.state = view.state;
+    if (active !== d) {
+        active = d;
+        view.setState(d.state);
+        d.state = null;
+        // Settings changed while it was away reach it now.
+        view.dispatch({effects: settingsEffects()});
+        if (searchQuery) view.dispatch({effects: searchChanged.of(null)});
+    }
+    view.focus();
     render();
 };
 
@@ -347,8 +570,11 @@ const closeDocument = async (d) => {
         if (choice === 'save' && !(await save(d, false))) return;
     }
     const index = docs.indexOf(d);
-    docs.splice(index, 1);
+    if (index < 0) return;
     closed.push({id: d.id, name: d.name, text: (d.bom ? BOM : '') + textOf(d), dirty: isDirty(d)});
+    if (d === active) d.state = view.state;
+    docs.splice(index, 1);
+    clearTimeout(d.reading);
     // A closed tab keeps its file for reopening; the oldest one lets it go.
     while (closed.length > 10) forget(closed.shift().id);
     if (active === d) {
@@ -381,7 +607,7 @@ const saveNow = async (d, copy) => {
         notice('save_limit');
         return false;
     }
-    const generation = d.doc.changeGeneration(true);
+    const saved = stateOf(d).doc;
     try {
         await channel.sendBytes('save', bytes, LONG);
         const answer = await channel.request('save', {id: copy ? null : d.id, name: d.name, copy: !!copy}, LONG);
@@ -393,7 +619,7 @@ const saveNow = async (d, copy) => {
             if (language !== d.language) setLanguage(d, language);
         }
         if (Array.isArray(answer.recent)) recent = answer.recent;
-        d.clean = generation;
+        d.clean = saved;
         notice('saved');
         render();
         scheduleRecovery();
@@ -423,7 +649,7 @@ let recoveryOver = false;
 const sendRecovery = () => {
     const dirty = docs.filter(isDirty);
     let bytes = null;
-    if (dirty.reduce((n, d) => n + leastLength(d), 0) <= RECOVERY_LIMIT) {
+    if (dirty.reduce((n, d) => n + textLength(d), 0) <= RECOVERY_LIMIT) {
         const unsaved = dirty.map((d) => ({name: d.name, text: (d.bom ? BOM : '') + textOf(d), language: d.language}));
         bytes = unsaved.length ? encoder.encode(JSON.stringify({documents: unsaved})) : new Uint8Array(0);
     }
@@ -565,19 +791,14 @@ const command = (key) => {
     case 'save_as': if (active) save(active, true); break;
     case 'close': closeDocument(active); break;
     case 'reopen': reopen(); break;
-    case 'undo': editor.undo(); break;
-    case 'redo': editor.redo(); break;
+    case 'undo': CM.undo(view); break;
+    case 'redo': CM.redo(view); break;
     case 'find': showFind(); break;
     case 'go_to': showGoTo(); break;
-    case 'sidebar': root.classList.toggle('no-sidebar'); editor.refresh(); break;
+    case 'sidebar': root.classList.toggle('no-sidebar'); view.requestMeasure(); break;
     case 'settings': settingsPanel.hidden = !settingsPanel.hidden; break;
     default: break;
     }
-};
-
-const duplicateLine = (cm) => {
-    const line = cm.getCursor().line;
-    cm.replaceRange(cm.getLine(line) + '\n', {line, ch: 0});
 };
 
 // --- Find and replace ---
@@ -616,25 +837,9 @@ const query = () => {
     }
 };
 
-// Every match is marked by an overlay; the current one also by a mark of its own.
-let matchOverlay = null;
-let currentMark = null;
-const overlayOf = (q) => ({token: (stream) => {
-    q.lastIndex = stream.pos;
-    const m = q.exec(stream.string);
-    if (m && m.index === stream.pos && m[0].length) {
-        stream.pos += m[0].length;
-        return 'search-match';
-    }
-    if (m && m.index > stream.pos) stream.pos = m.index;
-    else stream.skipToEnd();
-    return null;
-}});
-const clearMatches = () => {
-    if (matchOverlay) editor.removeOverlay(matchOverlay);
-    matchOverlay = null;
-    if (currentMark) currentMark.clear();
-    currentMark = null;
+const selection = () => view.state.selection.main;
+const queryOf = (q) => {
+    searchQuery = q ? new RegExp(q.source, q.flags) : null;
 };
 
 // The bar's count: "n Matches", or "i/n Matches" while a match is selected.
@@ -642,80 +847,106 @@ const showCount = () => {
     const q = query();
     if (q === undefined) { matchCount.textContent = t('invalid'); return; }
     if (!q) { matchCount.textContent = ''; return; }
-    const from = editor.getCursor('from');
-    const to = editor.getCursor('to');
+    queryOf(q);
+    const {from, to} = selection();
     let n = 0;
     let current = 0;
-    for (const c = editor.getSearchCursor(q, {line: 0, ch: 0}); n < MATCH_LIMIT && c.findNext();) {
+    matchesIn(view.state, 0, view.state.doc.length, (f, t) => {
         n++;
-        if (!current && CodeMirror.cmpPos(c.from(), from) === 0 && CodeMirror.cmpPos(c.to(), to) === 0) current = n;
-    }
+        if (!current && f === from && t === to) current = n;
+    });
     matchCount.textContent = (current ? current + '/' : '') + n + ' ' + t('matches');
 };
 
-const selectMatch = (c) => {
-    editor.setSelection(c.from(), c.to());
-    editor.scrollIntoView({from: c.from(), to: c.to()}, 40);
-    if (currentMark) currentMark.clear();
-    currentMark = editor.markText(c.from(), c.to(), {className: 'cm-search-current'});
+const selectMatch = (m) => {
+    currentMatch = m;
+    view.dispatch({selection: {anchor: m.from, head: m.to}, effects: [searchChanged.of(null),
+                   EditorView.scrollIntoView(m.from, {y: 'nearest', yMargin: 40})]});
+};
+const clearMatches = () => {
+    searchQuery = null;
+    currentMatch = null;
+    view.dispatch({effects: searchChanged.of(null)});
+};
+
+// The first match from `from` on, or the last one before `before`.
+const firstFrom = (from) => {
+    let found = null;
+    matchesIn(view.state, from, view.state.doc.length, (f, t) => { found = {from: f, to: t}; return false; });
+    return found;
+};
+const lastBefore = (before) => {
+    let found = null;
+    matchesIn(view.state, 0, view.state.doc.length, (f, t) => {
+        if (f >= before) return false;
+        found = {from: f, to: t};
+        return true;
+    });
+    return found;
 };
 
 // Marks every match and selects the first one from `start` on, wrapping around.
 const search = (start) => {
-    clearMatches();
     const q = query();
+    currentMatch = null;
+    queryOf(q || null);
     if (q) {
-        matchOverlay = overlayOf(new RegExp(q.source, q.flags));
-        editor.addOverlay(matchOverlay);
-        let c = editor.getSearchCursor(q, start);
-        if (c.findNext() || (c = editor.getSearchCursor(q, CodeMirror.Pos(0, 0))).findNext()) selectMatch(c);
-    }
+        const m = firstFrom(start) || firstFrom(0);
+        if (m) selectMatch(m);
+        else view.dispatch({effects: searchChanged.of(null)});
+    } else view.dispatch({effects: searchChanged.of(null)});
     showCount();
 };
 
 const findNext = (backwards) => {
     const q = query();
     if (!q) return;
-    let c = editor.getSearchCursor(q, backwards ? editor.getCursor('from') : editor.getCursor('to'));
-    if (!(backwards ? c.findPrevious() : c.findNext())) {
-        c = editor.getSearchCursor(q, backwards ? CodeMirror.Pos(editor.lastLine()) : CodeMirror.Pos(0, 0));
-        if (!(backwards ? c.findPrevious() : c.findNext())) return;
-    }
-    selectMatch(c);
+    queryOf(q);
+    const m = backwards ? lastBefore(selection().from) || lastBefore(view.state.doc.length + 1)
+        : firstFrom(selection().to) || firstFrom(0);
+    if (!m) return;
+    selectMatch(m);
     showCount();
 };
 
 const replaceOne = () => {
     const q = query();
     if (!q) return;
-    const c = editor.getSearchCursor(q, editor.getCursor('from'));
-    if (c.findNext()) c.replace(replaceInput.value);
-    search(editor.getCursor('to'));
+    queryOf(q);
+    const m = firstFrom(selection().from);
+    if (m) view.dispatch({changes: {from: m.from, to: m.to, insert: replaceInput.value},
+                          selection: {anchor: m.from + replaceInput.value.length}, userEvent: 'input.replace'});
+    search(selection().to);
 };
 
 const replaceAll = () => {
     const q = query();
     if (!q) return;
-    editor.operation(() => {
-        for (const c = editor.getSearchCursor(q, {line: 0, ch: 0}); c.findNext();) c.replace(replaceInput.value);
-    });
-    search(editor.getCursor('from'));
+    queryOf(q);
+    const changes = [];
+    const insert = replaceInput.value;
+    const state = view.state;
+    const c = new RegExpCursor(state.doc, q.source, {ignoreCase: q.flags.includes('i')});
+    while (!c.next().done) if (c.value.to > c.value.from) changes.push({from: c.value.from, to: c.value.to, insert});
+    if (changes.length) view.dispatch({changes, userEvent: 'input.replace.all'});
+    search(selection().from);
 };
 
-findInput.addEventListener('input', () => search(editor.getCursor('from')));
+findInput.addEventListener('input', () => search(selection().from));
 findInput.addEventListener('keydown', (e) => {
     if (e.key === 'Enter') { e.preventDefault(); findNext(e.shiftKey); }
 });
-for (const box of [caseBox, wordBox, regexBox]) box.addEventListener('change', () => search(editor.getCursor('from')));
+for (const box of [caseBox, wordBox, regexBox]) box.addEventListener('change', () => search(selection().from));
 
 const showFind = () => {
     goBar.hidden = true;
     findBar.hidden = false;
-    const selected = editor.getSelection();
+    const {from, to} = selection();
+    const selected = to - from <= 1000 ? view.state.sliceDoc(from, to) : '';
     if (selected && !selected.includes('\n')) findInput.value = selected;
     findInput.focus();
     findInput.select();
-    search(editor.getCursor('from'));
+    search(selection().from);
 };
 
 // --- Go to line ---
@@ -725,9 +956,10 @@ const goInput = el('input', {type: 'text', inputmode: 'numeric', placeholder: t(
 const goTo = () => {
     const [line, column] = goInput.value.split(':').map((p) => parseInt(p, 10));
     if (!Number.isFinite(line)) return;
-    const pos = CodeMirror.Pos(Math.max(0, line - 1), Number.isFinite(column) ? Math.max(0, column - 1) : 0);
-    editor.setCursor(pos);
-    editor.scrollIntoView(pos, 80);
+    const doc = view.state.doc;
+    const at = doc.line(Math.min(doc.lines, Math.max(1, line)));
+    const pos = at.from + Math.min(at.length, Number.isFinite(column) ? Math.max(0, column - 1) : 0);
+    view.dispatch({selection: {anchor: pos}, effects: EditorView.scrollIntoView(pos, {y: 'nearest', yMargin: 80})});
     closeBars();
 };
 goInput.addEventListener('keydown', (e) => {
@@ -738,7 +970,7 @@ goBar.append(el('span', {text: t('go_to')}), goInput, button('go', goTo));
 const showGoTo = () => {
     findBar.hidden = true;
     goBar.hidden = false;
-    goInput.value = String(editor.getCursor().line + 1);
+    goInput.value = String(view.state.doc.lineAt(selection().head).number);
     goInput.focus();
     goInput.select();
 };
@@ -750,7 +982,7 @@ const hideBars = () => {
 };
 const closeBars = () => {
     hideBars();
-    editor.focus();
+    view.focus();
 };
 // Escape closes a bar from any of its controls, and goes no further.
 for (const bar of [findBar, goBar]) {
@@ -814,7 +1046,7 @@ const ask = (message, subjects, choices) => new Promise((resolve) => {
         dialog.remove();
         resolve(choice);
         // After the answering key's own events are over, so none reaches the editor.
-        setTimeout(() => { if (!prompting()) editor.focus(); }, 0);
+        setTimeout(() => { if (!prompting()) view.focus(); }, 0);
     };
     dialog.addEventListener('cancel', (e) => { e.preventDefault(); done('cancel'); });
     dialog.addEventListener('keydown', (e) => {
@@ -882,92 +1114,14 @@ const notice = (key) => {
 
 const setLanguage = (d, language) => {
     d.language = language;
-    d.doc.setOption ? d.doc.setOption('mode', modeOf(language)) : null;
-    if (d === active) editor.setOption('mode', modeOf(language));
+    const effects = syntaxC.reconfigure(syntaxFor(d));
+    if (d === active) view.dispatch({effects});
+    else d.state = d.state.update({effects}).state;
     render();
 };
 
-// What a line adds to the counts and the outline, kept on its line handle
-// with the text it was read from: the editor gives a changed line a new text,
-// so a pass over a large document reads again only the lines that changed.
-const isSpace = (c) => c === 32 || (c >= 9 && c <= 13) || c === 0xa0 || c === 0x1680 || (c >= 0x2000 && c <= 0x200a) ||
-    c === 0x2028 || c === 0x2029 || c === 0x202f || c === 0x205f || c === 0x3000 || c === 0xfeff;
-const wordsIn = (text) => {
-    let n = 0;
-    let inWord = false;
-    for (let i = 0; i < text.length; i++) {
-        const space = isSpace(text.charCodeAt(i));
-        if (!space && !inWord) n++;
-        inWord = !space;
-    }
-    return n;
-};
-const factsOf = (line) => {
-    if (line.zoxRead === line.text) return line.zoxFacts;
-    const text = line.text;
-    const heading = /^(#{1,6})\s+(.*)$/.exec(text);
-    line.zoxFacts = {words: wordsIn(text), fence: /^\s*(```|~~~)/.test(text),
-                     heading: heading ? {level: heading[1].length, title: heading[2]} : null};
-    line.zoxRead = text;
-    return line.zoxFacts;
-};
-
-// Words, characters (as the text's length with line feeds) and the outline's
-// headings with their line handles, found again only after the text changed.
-// A large document is read in slices between frames, so it shows and takes
-// keys at once; until a slice has read its last line the counts it had stay.
-const SCAN_AT_ONCE = 20000;
-const SCAN_SLICE_MS = 8;
-const scanStart = (d) => ({generation: d.doc.changeGeneration(), language: d.language, line: d.doc.firstLine(),
-                           words: 0, characters: 0, fence: false, outline: []});
-const scanLine = (s, line) => {
-    const facts = factsOf(line);
-    s.words += facts.words;
-    s.characters += line.text.length;
-    if (s.language !== 'markdown') return;
-    if (facts.fence) s.fence = !s.fence;
-    else if (!s.fence && facts.heading) s.outline.push({level: facts.heading.level, title: facts.heading.title, line});
-};
-const scanEnd = (d, s) => {
-    d.scanned = {generation: s.generation, language: s.language, words: s.words,
-                 characters: s.characters + d.doc.lineCount() - 1, outline: s.outline};
-    d.scanning = null;
-    return d.scanned;
-};
-const current = (d, s) => s && s.generation === d.doc.changeGeneration() && s.language === d.language;
-const scanSlice = (d) => {
-    d.scanTimer = null;
-    if (!docs.includes(d) || current(d, d.scanned)) return;
-    if (!current(d, d.scanning)) d.scanning = scanStart(d);
-    const s = d.scanning;
-    const end = d.doc.firstLine() + d.doc.lineCount();
-    const until = performance.now() + SCAN_SLICE_MS;
-    while (s.line < end && performance.now() < until) {
-        const to = Math.min(end, s.line + 2000);
-        d.doc.iter(s.line, to, (line) => scanLine(s, line));
-        s.line = to;
-    }
-    if (s.line < end) {
-        d.scanTimer = setTimeout(() => scanSlice(d), 0);
-        return;
-    }
-    scanEnd(d, s);
-    if (d === active) render();
-};
-// No more than the document's length, known without reading its lines.
-const leastLength = (d) => (current(d, d.scanned) ? d.scanned.characters : d.doc.lineCount() - 1);
-const scan = (d) => {
-    if (current(d, d.scanned)) return d.scanned;
-    if (d.doc.lineCount() <= SCAN_AT_ONCE) {
-        const s = scanStart(d);
-        d.doc.eachLine((line) => scanLine(s, line));
-        return scanEnd(d, s);
-    }
-    if (!d.scanTimer) d.scanTimer = setTimeout(() => scanSlice(d), 0);
-    return known(d);
-};
-// What was last read, without reading: a key's own repaint comes first.
-const known = (d) => (d.doc.lineCount() <= SCAN_AT_ONCE ? scan(d) : d.scanned || {words: '', characters: '', outline: []});
+// What the status line counts: words once read, characters (line breaks as one) always.
+const known = (d) => ({words: d.words === null ? '' : d.words, characters: textLength(d)});
 
 // The sidebar and the tabs are built again only when what they show changed:
 // a rebuild under the pointer would swallow a click that spans it.
@@ -976,7 +1130,7 @@ let tabsShown = null;
 const docsShown = () => docs.map((d) => [d.key, d.name, isDirty(d), d === active]);
 
 const renderSidebar = () => {
-    const outline = active ? scan(active).outline : null;
+    const outline = active ? outlineOf(active) : null;
     const shown = JSON.stringify([docsShown(), recent, outline && outline.map((h) => [h.level, h.title])]);
     if (shown === sidebarShown) return;
     sidebarShown = shown;
@@ -998,11 +1152,11 @@ const renderSidebar = () => {
         sidebar.append(section('outline', items.length
             ? el('ul', {class: 'outline'}, ...items.map((h) => el('li', {style: '--level:' + h.level},
                   el('button', {type: 'button', text: h.title, onclick: () => {
-                      const at = active.doc.getLineNumber(h.line);
-                      if (at === null) return;
-                      editor.setCursor(CodeMirror.Pos(at, 0));
-                      editor.scrollIntoView(CodeMirror.Pos(at, 0), 80);
-                      editor.focus();
+                      // The outline shown may be a pause behind the text.
+                      const at = view.state.doc.lineAt(Math.min(h.at, view.state.doc.length)).from;
+                      view.dispatch({selection: {anchor: at},
+                                     effects: EditorView.scrollIntoView(at, {y: 'start', yMargin: 80})});
+                      view.focus();
                   }}))))
             : el('p', {class: 'hint', text: t('no_outline')})));
     }
@@ -1025,35 +1179,26 @@ const renderTabs = () => {
     }
 };
 
-// The selections' length as their text joined by line feeds would have,
-// read from the lines they span.
-const selectedLength = (doc) => {
-    const ranges = doc.listSelections();
-    let n = 0;
-    let any = false;
-    for (const r of ranges) {
-        const [from, to] = CodeMirror.cmpPos(r.anchor, r.head) <= 0 ? [r.anchor, r.head] : [r.head, r.anchor];
-        if (from.line === to.line) n += to.ch - from.ch;
-        else {
-            n += doc.getLine(from.line).length - from.ch + to.ch + (to.line - from.line);
-            for (let l = from.line + 1; l < to.line; l++) n += doc.getLine(l).length;
-        }
-        any = any || CodeMirror.cmpPos(from, to) !== 0;
-    }
-    return any ? n + ranges.length - 1 : 0;
+// The selections' length as their text joined by line feeds would have.
+const selectedLength = (state) => {
+    const ranges = state.selection.ranges;
+    const n = ranges.reduce((sum, r) => sum + r.to - r.from, 0);
+    return n ? n + ranges.length - 1 : 0;
 };
 
 const renderStatus = () => {
     if (!active) return;
-    const cursor = editor.getCursor();
-    const selections = editor.listSelections();
-    const selected = selectedLength(active.doc);
+    const state = view.state;
+    const head = state.selection.main.head;
+    const line = state.doc.lineAt(head);
+    const selections = state.selection.ranges;
+    const selected = selectedLength(state);
     const counts = known(active);
     status.textContent = '';
     const language = el('select', {'aria-label': t('syntax'), onchange: (e) => setLanguage(active, e.target.value)},
         ...LANGUAGES.map(([k]) => el('option', {value: k, text: t(k), selected: k === active.language})));
     status.append(...[
-        el('span', {text: t('line') + ' ' + (cursor.line + 1) + ', ' + t('column') + ' ' + (cursor.ch + 1)}),
+        el('span', {text: t('line') + ' ' + line.number + ', ' + t('column') + ' ' + (head - line.from + 1)}),
         selections.length > 1 ? el('span', {text: selections.length + ' ' + t('cursors')}) : null,
         selected ? el('span', {text: selected + ' ' + t('selection')}) : null,
         counts.words === '' ? null : el('span', {text: counts.words + ' ' + t('words')}),
@@ -1073,7 +1218,6 @@ const sendTitle = () => {
 };
 
 const render = () => {
-    if (active && editor.getOption('mode') !== modeOf(active.language)) editor.setOption('mode', modeOf(active.language));
     renderTabs();
     renderSidebar();
     renderStatus();
@@ -1081,16 +1225,6 @@ const render = () => {
     if (!findBar.hidden) showCount();
 };
 
-let renderTimer = null;
-editor.on('changes', () => {
-    // The title and the tab say "modified" at the first key; the rest waits for a pause.
-    renderTabs();
-    sendTitle();
-    clearTimeout(renderTimer);
-    renderTimer = setTimeout(render, 150);
-    scheduleRecovery();
-});
-editor.on('cursorActivity', () => renderStatus());
 
 // A channel that goes away takes this workspace with it: the application
 // reconnects after the next load and starts a new one.

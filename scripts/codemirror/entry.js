@@ -1,7 +1,7 @@
 // What the editor's pages take from CodeMirror, as one global: the pages are
 // plain scripts evaluated into the page, not modules.
 import {EditorState, EditorSelection, Compartment, StateEffect, StateField, Annotation, Transaction,
-        RangeSetBuilder, Text, Prec} from '@codemirror/state';
+        RangeSet, RangeSetBuilder, RangeValue, MapMode, ChangeSet, Text, Prec} from '@codemirror/state';
 import {EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter, drawSelection,
         dropCursor, highlightSpecialChars, Decoration, ViewPlugin, WidgetType} from '@codemirror/view';
 import {defaultKeymap, history, historyKeymap, undo, redo, undoDepth, redoDepth, selectAll, toggleComment,
@@ -46,7 +46,8 @@ const languages = Object.freeze({
 });
 
 Object.defineProperty(window, 'ZoxCodeMirror', {value: Object.freeze({
-    EditorState, EditorSelection, Compartment, StateEffect, StateField, Annotation, Transaction, RangeSetBuilder,
+    EditorState, EditorSelection, Compartment, StateEffect, StateField, Annotation, Transaction, RangeSet,
+    RangeSetBuilder, RangeValue, MapMode, ChangeSet,
     Text, Prec, EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter, drawSelection,
     dropCursor, highlightSpecialChars, Decoration, ViewPlugin, WidgetType, defaultKeymap, history, historyKeymap,
     undo, redo, undoDepth, redoDepth, selectAll, toggleComment, insertTab, indentLess, addCursorBelow,

@@ -44,7 +44,20 @@ window.zoxChannel = {
 };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const ch = window.zoxChannel;
-const cm = () => document.querySelector('.CodeMirror').CodeMirror;
+const CM = window.ZoxCodeMirror;
+const cm = () => CM.EditorView.findFromDOM(document.querySelector('.surface .cm-editor'));
+const text = () => cm().state.doc.toString();
+// A place in the text by its line (from 0) and column; no column is the line's end.
+const at = (line, ch) => { const l = cm().state.doc.line(line + 1); return ch === undefined ? l.to : l.from + ch; };
+const edit = (from, to, insert) => cm().dispatch({changes: {from, to, insert}});
+const select = (...ranges) => cm().dispatch({selection: CM.EditorSelection.create(
+    ranges.map(([anchor, head]) => CM.EditorSelection.range(anchor, head === undefined ? anchor : head)))});
+const type = (key) => cm().dispatch(cm().state.replaceSelection(key), {userEvent: 'input.type'});
+const press = (key, mods = {}) => {
+  const e = new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true, ...mods});
+  cm().contentDOM.dispatchEvent(e);
+  return e.defaultPrevented;
+};
 const tabs = () => [...document.querySelectorAll('.tab .name')].map((e) => e.textContent);
 const send = async (name, text, stream) => {
   const b = typeof text === 'string' ? new TextEncoder().encode(text) : text;
@@ -145,16 +158,18 @@ TEST_F(Page, StartsWithItsSettingsAndOpensStreamedDocuments) {
     auto out = run(R"js(
       out.start = await ch.onrequest('start', {theme: 'sepia', fontSize: 18, wrap: false});
       out.theme = document.documentElement.dataset.theme;
-      out.wrap = cm().getOption('lineWrapping');
+      out.wrap = cm().contentDOM.classList.contains('cm-lineWrapping');
       await send('open7', '# Title\n\nhello w\u00f6rld\n', 3);
       await ch.onrequest('open', {id: 7, name: 'notes.md', recent: ['/tmp/notes.md']});
       out.tabs = tabs();
-      out.text = cm().getValue();
-      out.mode = cm().getOption('mode');
+      out.text = text();
+      out.mode = document.querySelector('.status select').value;
+      await sleep(100);
+      out.headingShown = !!document.querySelector('.cm-content .tok-heading');
       await send('open8', 'fn main() {}\n', 4);
       await ch.onrequest('open', {id: 8, name: 'main.rs', recent: []});
       await ch.onrequest('activate', 7);
-      out.active = cm().getValue().startsWith('# Title');
+      out.active = text().startsWith('# Title');
       const fails = async (f) => { try { await f(); return 'no error'; } catch (e) { return e.message; } };
       out.unknownActivate = await fails(() => ch.onrequest('activate', 99));
       out.openWithoutBytes = await fails(() => ch.onrequest('open', {id: 9, name: 'x', recent: []}));
@@ -171,6 +186,7 @@ TEST_F(Page, StartsWithItsSettingsAndOpensStreamedDocuments) {
     EXPECT_EQ(out["tabs"], nlohmann::json::array({"notes.md"}));
     EXPECT_EQ(out["text"], "# Title\n\nhello w\u00f6rld\n");
     EXPECT_EQ(out["mode"], "markdown");
+    EXPECT_EQ(out["headingShown"], true);
     EXPECT_EQ(out["active"], true);
     EXPECT_EQ(out["unknownActivate"], "Invalid");
     EXPECT_EQ(out["openWithoutBytes"], "Invalid");
@@ -184,7 +200,7 @@ TEST_F(Page, SavesOneAtATimeAndShowsAConflict) {
       await ch.onrequest('start', null);
       await send('open7', 'abc', 1);
       await ch.onrequest('open', {id: 7, name: 'a.txt', recent: []});
-      cm().replaceRange('X', {line: 0, ch: 0});
+      edit(0, 0, 'X');
       __answers.save = {id: 7, recent: ['/tmp/a.txt']};
       __sent.length = 0;
       ch.onrequest('command', 'save');
@@ -192,7 +208,7 @@ TEST_F(Page, SavesOneAtATimeAndShowsAConflict) {
       for (let i = 0; i < 50 && __sent.filter((s) => s[1] === 'save').length < 4; i++) await sleep(20);
       out.order = __sent.filter((s) => s[1] === 'save').map((s) => s[0] + ':' + JSON.stringify(s[2]));
       out.tabs = tabs();
-      cm().replaceRange('Y', {line: 0, ch: 0});
+      edit(0, 0, 'Y');
       __answers.save = {error: 'Conflict'};
       ch.onrequest('command', 'save');
       await sleep(200);
@@ -217,7 +233,7 @@ TEST_F(Page, QuitAsksOnlyWithUnsavedWorkAndRecoveryFollowsTheEdits) {
     auto out = run(R"js(
       await ch.onrequest('start', null);
       out.quitClean = await ch.onrequest('quit', null);
-      cm().replaceRange('draft', {line: 0, ch: 0});
+      edit(0, 0, 'draft');
       const ask = async (choice) => {
         const q = ch.onrequest('quit', null);
         await sleep(50);
@@ -233,9 +249,13 @@ TEST_F(Page, QuitAsksOnlyWithUnsavedWorkAndRecoveryFollowsTheEdits) {
       out.recovery = rec ? JSON.parse(rec[2]) : null;
       await send('recovery', JSON.stringify({documents: [{name: 'lost.md', text: 'saved by recovery'}]}), 9);
       out.tabs = tabs();
-      out.text = cm().getValue();
-      out.menuKeysPassed = ['Ctrl-Z', 'Ctrl-S', 'Shift-Ctrl-Z', 'Ctrl-F']
-          .every((k) => cm().getOption('extraKeys')[k]() === CodeMirror.Pass);
+      out.text = text();
+      // The menus' keys reach the menus: the text neither takes them nor acts on them.
+      edit(0, 0, '+');
+      out.menuKeysTaken = [['z'], ['s'], ['Z', {shiftKey: true}], ['f'], ['l'], ['y']]
+          .filter(([k, m]) => press(k, {ctrlKey: true, ...m})).map(([k]) => k);
+      out.afterMenuKeys = text() + '|' + JSON.stringify(cm().state.selection.main);
+      out.duplicated = press('d', {ctrlKey: true}) && text();
     )js", true);
     EXPECT_EQ(out["quitClean"], true);
     EXPECT_EQ(out["cancel"], false);
@@ -244,7 +264,9 @@ TEST_F(Page, QuitAsksOnlyWithUnsavedWorkAndRecoveryFollowsTheEdits) {
     EXPECT_EQ(out["recovery"]["documents"][0]["text"], "draft");
     EXPECT_EQ(out["tabs"].size(), 2u);
     EXPECT_EQ(out["text"], "saved by recovery");
-    EXPECT_EQ(out["menuKeysPassed"], true);
+    EXPECT_EQ(out["menuKeysTaken"], nlohmann::json::array());
+    EXPECT_EQ(out["afterMenuKeys"], "+saved by recovery|{\"anchor\":0,\"head\":0}");
+    EXPECT_EQ(out["duplicated"], "+saved by recovery\n+saved by recovery");
 }
 
 // A save writes back the bytes the file had where the user changed nothing:
@@ -256,7 +278,7 @@ TEST_F(Page, SavesTheByteOrderMarkAndEachLinesEnding) {
       const saved = async (id, name, bytes, edit) => {
         await send('open' + id, bytes, id);
         await ch.onrequest('open', {id, name, recent: []});
-        edit(cm());
+        edit();
         __sent.length = 0;
         await ch.onrequest('command', 'save');
         for (let i = 0; i < 50 && !__sent.some((s) => s[0] === 'bytes'); i++) await sleep(20);
@@ -264,20 +286,25 @@ TEST_F(Page, SavesTheByteOrderMarkAndEachLinesEnding) {
         return {bytes: b ? b[2] : null, status: [...document.querySelectorAll('.status span')].map((e) => e.textContent)};
       };
       const bom = new Uint8Array([0xef, 0xbb, 0xbf, 0x61, 0x62, 0x63, 0x0a]);
-      out.bom = await saved(1, 'bom.txt', bom, (c) => c.replaceRange('d', {line: 0, ch: 3}));
-      out.mixed = await saved(2, 'mixed.txt', 'one\r\ntwo\nthree\rfour\n', (c) => c.replaceRange('!', {line: 1, ch: 3}));
+      out.bom = await saved(1, 'bom.txt', bom, () => edit(at(0, 3), at(0, 3), 'd'));
+      out.mixed = await saved(2, 'mixed.txt', 'one\r\ntwo\nthree\rfour\n', () => edit(at(1, 3), at(1, 3), '!'));
       // A new line takes the document's first ending; the line it was split from keeps its own.
-      out.split = await saved(3, 'split.txt', 'a\nb\r\nc', (c) => c.replaceRange('\n', {line: 1, ch: 1}));
+      out.split = await saved(3, 'split.txt', 'a\nb\r\nc', () => edit(at(1, 1), at(1, 1), '\n'));
       // Joining two lines keeps the ending of the second.
-      out.joined = await saved(4, 'joined.txt', 'a\r\nb\nc', (c) => c.replaceRange('', {line: 0, ch: 1}, {line: 1, ch: 0}));
-      out.crlf = await saved(5, 'crlf.txt', 'x\r\ny\r\n', (c) => c.replaceRange('\n', {line: 1, ch: 0}));
+      out.joined = await saved(4, 'joined.txt', 'a\r\nb\nc', () => edit(at(0, 1), at(1, 0), ''));
+      out.crlf = await saved(5, 'crlf.txt', 'x\r\ny\r\n', () => edit(at(1, 0), at(1, 0), '\n'));
       // Two cursors joining two pairs of lines at once: each join keeps its own second line's ending.
-      out.cursors = await saved(6, 'cursors.txt', 'a\nb\r\nc\rd\n', (c) => {
-        c.setSelections([{anchor: {line: 0, ch: 1}, head: {line: 1, ch: 0}}, {anchor: {line: 2, ch: 1}, head: {line: 3, ch: 0}}]);
-        c.replaceSelection('');
+      out.cursors = await saved(6, 'cursors.txt', 'a\nb\r\nc\rd\n', () => {
+        select([at(0, 1), at(1, 0)], [at(2, 1), at(3, 0)]);
+        cm().dispatch(cm().state.replaceSelection(''));
       });
       // Whole lines replaced: the new lines take the first ending, the line after keeps its own.
-      out.whole = await saved(7, 'whole.txt', 'a\r\nb\nc\rd', (c) => c.replaceRange('X\nY\n', {line: 1, ch: 0}, {line: 3, ch: 0}));
+      out.whole = await saved(7, 'whole.txt', 'a\r\nb\nc\rd', () => edit(at(1, 0), at(3, 0), 'X\nY\n'));
+      // Undone back to what was read, the text saves as the very bytes it came from.
+      out.undone = await saved(8, 'undone.txt', 'a\rb\r\nc\n', () => {
+        edit(at(0, 0), at(2, 0), 'q\nr\ns');
+        CM.undo(cm());
+      });
       out.statusText = [...document.querySelectorAll('.status')].map((e) => e.textContent).join();
     )js");
     EXPECT_EQ(out["bom"]["bytes"], "\xEF\xBB\xBF" "abcd\n");
@@ -288,6 +315,7 @@ TEST_F(Page, SavesTheByteOrderMarkAndEachLinesEnding) {
     EXPECT_EQ(out["crlf"]["bytes"], "x\r\n\r\ny\r\n");
     EXPECT_EQ(out["cursors"]["bytes"], "ab\r\ncd\n");
     EXPECT_EQ(out["whole"]["bytes"], "a\r\nX\r\nY\r\nd");
+    EXPECT_EQ(out["undone"]["bytes"], "a\rb\r\nc\n");
     // No missing item prints as "null".
     EXPECT_EQ(out["statusText"].get<std::string>().find("null"), std::string::npos) << out["statusText"];
 }
@@ -306,7 +334,7 @@ TEST_F(Page, CountsAndOutlineFollowEditsInALargeMarkdownDocument) {
       await ch.onrequest('open', {id: 1, name: 'big.md', recent: []});
       const settled = () => sleep(400);
       const counts = () => {
-        const text = cm().getValue();
+        const text = cm().state.doc.toString();
         const spans = [...document.querySelectorAll('.status span')].map((e) => e.textContent);
         return {shown: spans.filter((t) => / (words|characters|selection)$/.test(t)),
                 truth: [(text.match(/\S+/g) || []).length + ' words', text.length + ' characters'],
@@ -314,26 +342,35 @@ TEST_F(Page, CountsAndOutlineFollowEditsInALargeMarkdownDocument) {
       };
       await settled();
       out.opened = counts();
-      cm().replaceRange('\n# Added at the end', {line: 29999});
-      cm().replaceRange('', {line: 1, ch: 0}, {line: 1, ch: 6});
-      cm().setSelections([{anchor: {line: 3, ch: 0}, head: {line: 3, ch: 0}}, {anchor: {line: 4, ch: 0}, head: {line: 4, ch: 0}}]);
-      cm().replaceSelection('two ');
+      edit(at(29999), at(29999), '\n# Added at the end');
+      edit(at(1, 0), at(1, 6), '');
+      select([at(3, 0)], [at(4, 0)]);
+      cm().dispatch(cm().state.replaceSelection('two '));
+      // A word split by a space, and two joined by taking one out.
+      edit(at(5, 2), at(5, 2), ' ');
+      edit(at(6, 5), at(6, 6), '');
       // Typed keys merge into one undo step: the counts still follow each.
       await settled();
-      cm().setCursor({line: 7, ch: 0});
-      for (const key of 'typed words ') cm().replaceSelection(key, 'end', '+input');
+      select([at(7, 0)]);
+      for (const key of 'typed words ') type(key);
       await settled();
-      for (const key of 'and more ') cm().replaceSelection(key, 'end', '+input');
+      for (const key of 'and more ') type(key);
       await settled();
       out.edited = counts();
-      cm().setSelection({line: 0, ch: 3}, {line: 2, ch: 2});
+      // Taking back every edit gives back the counts it opened with.
+      while (CM.undoDepth(cm().state)) CM.undo(cm());
+      await settled();
+      out.undone = counts();
+      select([at(0, 3), at(2, 2)]);
       await settled();
       out.selected = counts().shown.find((t) => t.endsWith('selection'));
-      out.selectedTruth = cm().getSelection().length + ' selection';
+      out.selectedTruth = cm().state.sliceDoc(at(0, 3), at(2, 2)).length + ' selection';
+      CM.redo(cm());
+      await settled();
       document.querySelector('.outline li:last-child button').click();
-      out.jumpedTo = cm().getCursor().line;
+      out.jumpedTo = cm().state.doc.lineAt(cm().state.selection.main.head).number - 1;
     )js");
-    for (const char *when : {"opened", "edited"}) {
+    for (const char *when : {"opened", "edited", "undone"}) {
         SCOPED_TRACE(when);
         const auto &c = out[when];
         ASSERT_EQ(c["shown"].size(), 2u) << c.dump();
@@ -343,6 +380,7 @@ TEST_F(Page, CountsAndOutlineFollowEditsInALargeMarkdownDocument) {
     EXPECT_EQ(out["opened"]["outline"].size(), 600u);
     EXPECT_EQ(out["edited"]["outline"].size(), 601u);
     EXPECT_EQ(out["edited"]["outline"].back(), "Added at the end");
+    EXPECT_EQ(out["undone"]["outline"], out["opened"]["outline"]);
     EXPECT_EQ(out["selected"], out["selectedTruth"]);
     EXPECT_EQ(out["jumpedTo"], 30000);
 }
