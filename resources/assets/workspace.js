@@ -21,8 +21,10 @@ const LONG = {timeout: 600000};
 const BLINK_TIME = 1200;
 const BLINK_TIMEOUT = 10000;
 // A line longer than this is shown without syntax colours: parsing it would
-// hold every key and repaint for seconds.
+// hold every key and repaint for seconds. So is a text longer than
+// PLAIN_ABOVE: the parser walks its whole tree again at each key.
 const LONG_LINE = 100000;
+const PLAIN_ABOVE = 4194304;
 // Documents up to this many lines have their words and outline read as they
 // open; a larger one is read just after its first paint.
 const READ_AT_ONCE = 20000;
@@ -166,7 +168,7 @@ const syntaxOf = (language) => {
 
 // --- Documents ---
 
-// A document: {key, id (the application's, or null), name, state, clean, language, eol, bom, long, words, marks}. `state` is the engine's state while the document is not the one shown; `clean` is the text as
+// A document: {key, id (the application's, or null), name, state, clean, language, eol, bom, plain, words, marks}. `state` is the engine's state while the document is not the one shown; `clean` is the text as
 // last saved (null when it never was). `eol` is the ending new lines get; a document read with mixed endings
 // keeps each line break that differs from `eol` in its state's `endingsField`.
 const docs = [];
@@ -463,7 +465,7 @@ const tabsOf = () => [EditorState.tabSize.of(settings.tabSize), CM.indentUnit.of
 const spellOf = () => EditorView.contentAttributes.of({spellcheck: settings.spelling ? 'true' : 'false'});
 const settingsEffects = () => [numbersC.reconfigure(numbersOf()), wrapC.reconfigure(wrapOf()),
                                tabsC.reconfigure(tabsOf()), spellC.reconfigure(spellOf())];
-const syntaxFor = (d) => (d.long ? [] : syntaxOf(d.language));
+const syntaxFor = (d) => (d.plain ? [] : syntaxOf(d.language));
 
 const ownKeys = Prec.high(keymap.of([
     {key: 'Mod-d', run: duplicateLine},
@@ -526,7 +528,8 @@ const makeDoc = (name, text, id, dirty) => {
     const bom = text.startsWith(BOM);
     if (bom) text = text.slice(1);
     const eol = eolOf(text);
-    const d = {key: nextKey++, id, name, language: languageOf(name), eol, bom, long: hasLongLine(text),
+    const d = {key: nextKey++, id, name, language: languageOf(name), eol, bom,
+               plain: text.length > PLAIN_ABOVE || hasLongLine(text),
                words: null, marks: null, reading: null};
     d.state = EditorState.create({doc: text, extensions: extensionsFor(d, isMixed(text) ? endingsOf(text, eol) : null)});
     d.clean = dirty ? null : d.state.doc;
@@ -725,12 +728,16 @@ channel.onrequest = async (method, value) => {
         takeSettings(value);
         return null;
     case 'open': {
-        const bytes = received.get('open' + value.id);
-        received.delete('open' + value.id);
-        if (!bytes) throw new Error('Invalid');
+        // A large file comes in parts, side by side, named by their order.
+        const parts = Number.isInteger(value.parts) && value.parts > 1 && value.parts <= 64 ? value.parts : 0;
+        const names = parts ? Array.from({length: parts}, (_, k) => 'open' + value.id + '.' + k) : ['open' + value.id];
+        const pieces = names.map((n) => received.get(n));
+        for (const n of names) received.delete(n);
+        if (pieces.some((p) => !p)) throw new Error('Invalid');
         let text;
         try {
-            text = decoder.decode(bytes);
+            const reader = new TextDecoder('utf-8', {fatal: true, ignoreBOM: true});
+            text = pieces.map((p) => reader.decode(p, {stream: true})).join('') + reader.decode();
         } catch (e) {
             throw new Error('Invalid');
         }
