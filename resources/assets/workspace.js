@@ -728,16 +728,12 @@ channel.onrequest = async (method, value) => {
         takeSettings(value);
         return null;
     case 'open': {
-        // A large file comes in parts, side by side, named by their order.
-        const parts = Number.isInteger(value.parts) && value.parts > 1 && value.parts <= 64 ? value.parts : 0;
-        const names = parts ? Array.from({length: parts}, (_, k) => 'open' + value.id + '.' + k) : ['open' + value.id];
-        const pieces = names.map((n) => received.get(n));
-        for (const n of names) received.delete(n);
-        if (pieces.some((p) => !p)) throw new Error('Invalid');
+        const bytes = received.get('open' + value.id);
+        received.delete('open' + value.id);
+        if (!bytes) throw new Error('Invalid');
         let text;
         try {
-            const reader = new TextDecoder('utf-8', {fatal: true, ignoreBOM: true});
-            text = pieces.map((p) => reader.decode(p, {stream: true})).join('') + reader.decode();
+            text = decoder.decode(bytes);
         } catch (e) {
             throw new Error('Invalid');
         }
@@ -1193,6 +1189,11 @@ const selectedLength = (state) => {
     return n ? n + ranges.length - 1 : 0;
 };
 
+// The status line changes only where what it shows changed: a key costs the
+// repaint of one or two items, not of the whole line.
+const languageSelect = el('select', {'aria-label': t('syntax'), onchange: (e) => setLanguage(active, e.target.value)},
+    ...LANGUAGES.map(([k]) => el('option', {value: k, text: t(k)})));
+let statusShown = [];
 const renderStatus = () => {
     if (!active) return;
     const state = view.state;
@@ -1201,18 +1202,24 @@ const renderStatus = () => {
     const selections = state.selection.ranges;
     const selected = selectedLength(state);
     const counts = known(active);
-    status.textContent = '';
-    const language = el('select', {'aria-label': t('syntax'), onchange: (e) => setLanguage(active, e.target.value)},
-        ...LANGUAGES.map(([k]) => el('option', {value: k, text: t(k), selected: k === active.language})));
-    status.append(...[
-        el('span', {text: t('line') + ' ' + line.number + ', ' + t('column') + ' ' + (head - line.from + 1)}),
-        selections.length > 1 ? el('span', {text: selections.length + ' ' + t('cursors')}) : null,
-        selected ? el('span', {text: selected + ' ' + t('selection')}) : null,
-        counts.words === '' ? null : el('span', {text: counts.words + ' ' + t('words')}),
-        counts.characters === '' ? null : el('span', {text: counts.characters + ' ' + t('characters')}),
-        el('span', {text: t(active.eol)}),
-        el('span', {text: t(active.bom ? 'bom' : 'utf8')}),
-        language].filter((item) => item !== null));
+    const items = [
+        t('line') + ' ' + line.number + ', ' + t('column') + ' ' + (head - line.from + 1),
+        selections.length > 1 ? selections.length + ' ' + t('cursors') : null,
+        selected ? selected + ' ' + t('selection') : null,
+        counts.words === '' ? null : counts.words + ' ' + t('words'),
+        counts.characters + ' ' + t('characters'),
+        t(active.eol),
+        t(active.bom ? 'bom' : 'utf8')].filter((item) => item !== null);
+    if (languageSelect.value !== active.language) languageSelect.value = active.language;
+    if (languageSelect.parentNode !== status) status.append(languageSelect);
+    const spans = [...status.querySelectorAll(':scope > span')];
+    if (items.length === statusShown.length) {
+        items.forEach((text, i) => { if (text !== statusShown[i]) spans[i].textContent = text; });
+    } else {
+        for (const span of spans) span.remove();
+        languageSelect.before(...items.map((text) => el('span', {text})));
+    }
+    statusShown = items;
 };
 
 let titleSent = null;

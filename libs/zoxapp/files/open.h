@@ -6,15 +6,11 @@
 
 #include "zox_async/coro/async.h"
 
-#include <cstddef>
 #include <expected>
 #include <string>
 #include <vector>
 
 namespace zoxapp::files {
-
-// A file above this size crosses to the page in parts of this size, side by side.
-inline constexpr std::size_t kPartBytes = 4u << 20;
 
 // Null, or the error "Open".
 zox_async::Async<std::expected<void, std::string>> open(SharedFiles files, SharedPage page, FileUrl location);

@@ -136,24 +136,13 @@ TEST_F(Files, OnlyUtf8TextUpTo32MiBWithoutZeroBytesOpens) {
         auto r = run(files::open(files, page, FileUrl(path.string())));
         EXPECT_EQ(r.has_value(), c.opens);
         if (c.opens) {
-            // A large file crosses in parts, named by their order, that join to its bytes.
+            ASSERT_EQ(page->streams.size(), 1u);
             const auto id = files->last_id;
-            const std::size_t parts = std::max<std::size_t>(1, (c.bytes.size() + files::kPartBytes - 1) / files::kPartBytes);
-            ASSERT_EQ(page->streams.size(), parts);
-            std::string joined;
-            for (std::size_t k = 0; k < parts; ++k) {
-                const auto &[name, bytes] = page->streams[k];
-                EXPECT_EQ(name, "open" + std::to_string(id) + (parts > 1 ? "." + std::to_string(k) : ""));
-                EXPECT_LE(bytes.size(), files::kPartBytes);
-                joined += bytes;
-            }
-            EXPECT_TRUE(joined == c.bytes);
+            EXPECT_EQ(page->streams[0].first, "open" + std::to_string(id));
+            EXPECT_EQ(page->streams[0].second, c.bytes);
             ASSERT_EQ(page->calls.size(), 1u);
             EXPECT_EQ(page->calls[0].method, "open");
-            json announce = {{"id", id}, {"name", path.filename().string()}, {"recent", files->recent()}};
-            if (parts > 1)
-                announce["parts"] = parts;
-            EXPECT_EQ(page->calls[0].value, announce);
+            EXPECT_EQ(page->calls[0].value, (json{{"id", id}, {"name", path.filename().string()}, {"recent", files->recent()}}));
             EXPECT_EQ(*files->entries.at(id).loaded, c.bytes);
         } else {
             EXPECT_EQ(r.error(), "Open");
@@ -161,16 +150,6 @@ TEST_F(Files, OnlyUtf8TextUpTo32MiBWithoutZeroBytesOpens) {
             EXPECT_TRUE(page->calls.empty());
         }
     }
-}
-
-TEST_F(Files, AFileWhosePartFailsToCrossIsNotOpened) {
-    write_file(dir / "big.txt", std::string(files::kPartBytes * 2 + 5, 'b'));
-    page->refuse_stream = [](const std::string &name) { return name.ends_with(".1"); };
-    auto r = run(files::open(files, page, FileUrl((dir / "big.txt").string())));
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "Open");
-    EXPECT_TRUE(page->calls.empty()) << "nothing is announced";
-    EXPECT_TRUE(files->entries.empty());
 }
 
 TEST_F(Files, OpeningAnOpenFileActivatesItsFirstId) {

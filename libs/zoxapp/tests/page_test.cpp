@@ -177,14 +177,6 @@ TEST_F(Page, StartsWithItsSettingsAndOpensStreamedDocuments) {
       out.skipped = await fails(() => ch.onbytes('open10', new Uint8Array([66]), {stream: 5, offset: 3, end: false}));
       out.unknown = await fails(() => ch.onrequest('nonsense', null));
       out.title = __sent.filter((s) => s[1] === 'title').pop()[2];
-      // A large file comes in parts that join in their order, even with a character split between two.
-      const word = new TextEncoder().encode('caf\u00e9 \u2026 end');
-      await send('open21.1', word.slice(4), 7);
-      await send('open21.0', word.slice(0, 4), 6);
-      await ch.onrequest('open', {id: 21, name: 'parts.txt', recent: [], parts: 2});
-      out.parts = text();
-      await send('open22.0', 'a', 8);
-      out.partMissing = await fails(() => ch.onrequest('open', {id: 22, name: 'lost.txt', recent: [], parts: 2}));
     )js");
     EXPECT_EQ(out["started"], true);
     EXPECT_EQ(out["start"], nullptr);
@@ -200,8 +192,6 @@ TEST_F(Page, StartsWithItsSettingsAndOpensStreamedDocuments) {
     EXPECT_EQ(out["openWithoutBytes"], "Invalid");
     EXPECT_EQ(out["skipped"], "Invalid");
     EXPECT_EQ(out["unknown"], "UnknownMethod");
-    EXPECT_EQ(out["parts"], "caf\u00e9 \u2026 end");
-    EXPECT_EQ(out["partMissing"], "Invalid");
     EXPECT_EQ(out["title"], "notes.md \u2014 Zox Editor");
 }
 
