@@ -60,4 +60,32 @@ std::string large_markdown() {
     return text;
 }
 
+std::string one_line_text() {
+    std::string text = kFirstLine;
+    text.pop_back();
+    text.reserve(kLarge + 128);
+    std::uint32_t seed = 3;
+    while (text.size() < kLarge) {
+        text += ' ';
+        std::string words = words_line(seed, 4096);
+        words.pop_back();
+        text += words;
+    }
+    text.resize(kLarge);
+    if (text.back() == ' ')
+        text.back() = 's';
+    return text;
+}
+
+std::string long_line_text() {
+    std::string text = kFirstLine;
+    std::uint32_t seed = 5;
+    for (int i = 0; i < 20; ++i)
+        text += words_line(seed, 70);
+    text += words_line(seed, 1u << 20);
+    for (int i = 0; i < 2000; ++i)
+        text += words_line(seed, 70);
+    return text;
+}
+
 } // namespace editor_bench

@@ -15,4 +15,11 @@ std::string small_text();
 // paragraphs of 80-character lines between blank lines.
 std::string large_markdown();
 
+// Exactly 33,554,432 bytes of words on one line, with no line break: the
+// largest file the editor opens.
+std::string one_line_text();
+
+// 20 lines of about 70 characters, one line of 1 MiB, then 2,000 more lines.
+std::string long_line_text();
+
 } // namespace editor_bench

@@ -12,6 +12,11 @@
 //   with the 32 MiB document shown and the CPU settled.
 // - idle_cpu_30s: CPU time of the program and its helpers over 30 s with no
 //   input, a 1 KiB document shown and settled.
+// - open_text_visible_one_line_32mib, keystroke_to_paint_one_line_32mib: a
+//   file of 33,554,432 bytes on one line. The peer shows no text of it in a
+//   minute: its failure is noted (peer_failed) and the row goes on without it.
+// - open_text_visible_1mib_line, keystroke_to_paint_1mib_line: a 1 MiB line
+//   among 2,020 short ones.
 // "Visible" and "changed" are decided from the window's pixels alone.
 // One row alone: bench_editor --benchmark_filter=keystroke_to_paint_1k
 // (the idle row takes about six minutes, the others one to four).
@@ -76,6 +81,12 @@ const fs::path &small_file() {
 const fs::path &large_file() {
     return written("large.md", large_markdown);
 }
+const fs::path &one_line_file() {
+    return written("one_line.txt", one_line_text);
+}
+const fs::path &long_line_file() {
+    return written("long_line.md", long_line_text);
+}
 
 ShownProgram show(XDisplay &x, Program program, const fs::path &file, double limit) {
     std::vector<std::string> argv;
@@ -116,7 +127,9 @@ using Measure = std::optional<double> (*)(XDisplay &, Program, Row &, std::strin
 // kRuns rounds of the editor and the peer (and the bare view when `bare`),
 // the order turned around every round. The row's time is the editor's figure
 // when that is a time, else the editor's whole run.
-void run_row(benchmark::State &state, const char *name, const char *unit, bool bare, Measure measure) {
+// With `peer_optional`, a peer that fails is noted and left out of the row's later rounds.
+void run_row(benchmark::State &state, const char *name, const char *unit, bool bare, Measure measure,
+             bool peer_optional = false) {
     if (::access(kPeer, X_OK) != 0) {
         state.SkipWithError("gnome-text-editor is not installed");
         return;
@@ -130,8 +143,11 @@ void run_row(benchmark::State &state, const char *name, const char *unit, bool b
     row.unit = unit;
     const bool timed = std::string(unit) == "ms";
     int round = 0;
+    bool peer_failed = false;
     for (auto _ : state) {
-        std::vector<Program> order{Program::zox, Program::peer};
+        std::vector<Program> order{Program::zox};
+        if (!peer_failed)
+            order.push_back(Program::peer);
         if (bare)
             order.push_back(Program::bare);
         if (round++ % 2)
@@ -141,6 +157,11 @@ void run_row(benchmark::State &state, const char *name, const char *unit, bool b
             std::string error;
             const auto start = Clock::now();
             const auto figure = measure(*x, program, row, error);
+            if (!figure && program == Program::peer && peer_optional) {
+                peer_failed = true;
+                state.counters["peer_failed"] = 1;
+                continue;
+            }
             if (!figure) {
                 state.SkipWithError((std::string(label(program)) + ": " + error).c_str());
                 return;
@@ -225,8 +246,8 @@ BENCHMARK(BM_open_text_visible_32mib)
 // Shows the file and waits, at most `settle` seconds, for the CPU to settle;
 // whether it did goes into the row.
 std::optional<ShownProgram> shown_and_settled(XDisplay &x, Program program, Row &row, const fs::path &file,
-                                              double settle, std::string &error) {
-    ShownProgram shown = show(x, program, file, 180);
+                                              double settle, std::string &error, double limit = 180) {
+    ShownProgram shown = show(x, program, file, limit);
     if (!shown.error.empty()) {
         error = shown.error;
         return std::nullopt;
@@ -236,8 +257,8 @@ std::optional<ShownProgram> shown_and_settled(XDisplay &x, Program program, Row 
 }
 
 std::optional<double> keystroke(XDisplay &x, Program program, Row &row, const fs::path &file, double settle,
-                                std::string &error) {
-    const auto shown = shown_and_settled(x, program, row, file, settle, error);
+                                std::string &error, double limit = 180) {
+    const auto shown = shown_and_settled(x, program, row, file, settle, error, limit);
     if (!shown)
         return std::nullopt;
     const auto took = median_keystroke(x, *shown, kKeys);
@@ -268,6 +289,58 @@ void BM_keystroke_to_paint_32mib(benchmark::State &state) {
 }
 BENCHMARK(BM_keystroke_to_paint_32mib)
     ->Name("keystroke_to_paint_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+void BM_open_text_visible_one_line_32mib(benchmark::State &state) {
+    run_row(
+        state, "open_text_visible_one_line_32mib", "ms", false,
+        [](XDisplay &x, Program p, Row &row, std::string &error) {
+            return start_to_text(x, p, row, one_line_file(), p == Program::peer ? 60 : 180, error);
+        },
+        true);
+}
+BENCHMARK(BM_open_text_visible_one_line_32mib)
+    ->Name("open_text_visible_one_line_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+void BM_keystroke_to_paint_one_line_32mib(benchmark::State &state) {
+    run_row(
+        state, "keystroke_to_paint_one_line_32mib", "ms", false,
+        [](XDisplay &x, Program p, Row &row, std::string &error) {
+            return keystroke(x, p, row, one_line_file(), 20, error, p == Program::peer ? 60 : 180);
+        },
+        true);
+}
+BENCHMARK(BM_keystroke_to_paint_one_line_32mib)
+    ->Name("keystroke_to_paint_one_line_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+void BM_open_text_visible_1mib_line(benchmark::State &state) {
+    run_row(state, "open_text_visible_1mib_line", "ms", false,
+            [](XDisplay &x, Program p, Row &row, std::string &error) {
+                return start_to_text(x, p, row, long_line_file(), 180, error);
+            });
+}
+BENCHMARK(BM_open_text_visible_1mib_line)
+    ->Name("open_text_visible_1mib_line")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+void BM_keystroke_to_paint_1mib_line(benchmark::State &state) {
+    run_row(state, "keystroke_to_paint_1mib_line", "ms", false,
+            [](XDisplay &x, Program p, Row &row, std::string &error) {
+                return keystroke(x, p, row, long_line_file(), 20, error);
+            });
+}
+BENCHMARK(BM_keystroke_to_paint_1mib_line)
+    ->Name("keystroke_to_paint_1mib_line")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(kRuns);
