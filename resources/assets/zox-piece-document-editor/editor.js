@@ -13,23 +13,7 @@
 'use strict';
 if (window.zoxEditor) return;
 
-const MODES = {
-    plain: null,
-    rust: 'rust',
-    javascript: 'javascript',
-    json: {name: 'javascript', json: true},
-    markdown: 'markdown',
-    html: 'htmlmixed',
-    css: 'css',
-    python: 'python',
-    yaml: 'yaml',
-    sql: 'text/x-sql',
-    xml: 'xml',
-    java: 'text/x-java',
-    go: 'go',
-    cpp: 'text/x-c++src',
-    typescript: {name: 'javascript', typescript: true},
-};
+const CM = window.ZoxCodeMirror;
 
 // The label of each command in the action menu, by its key in "labels".
 const COMMAND_LABELS = {
@@ -44,11 +28,33 @@ const STYLE = `
 .zox-editor .zox-editor-bar { display: flex; align-items: center; gap: 8px; padding: 2px 6px;
   border-bottom: 1px solid rgba(128,128,128,.35); }
 .zox-editor .zox-editor-status { margin-left: auto; opacity: .8; }
-.zox-editor .CodeMirror { flex: 1; height: auto; min-height: 0; font-size: 14px; }
-.zox-editor.zox-dark .CodeMirror { background: #1e1f22; color: #e4e4e7; }
-.zox-editor.zox-dark .CodeMirror-gutters { background: #26272b; border-color: #3a3b40; }
-.zox-editor.zox-dark .CodeMirror-cursor { border-left-color: #e4e4e7; }
-.zox-editor.zox-dark .CodeMirror-selected { background: #3b4a66; }
+.zox-editor .cm-editor { flex: 1; min-height: 0; font-size: 14px; }
+.zox-editor.zox-dark .cm-editor { background: #1e1f22; color: #e4e4e7; }
+.zox-editor.zox-dark .cm-gutters { background: #26272b; border-color: #3a3b40; color: #9a9ba1; }
+.zox-editor.zox-dark .cm-cursor { border-left-color: #e4e4e7; }
+/* CodeMirror's own rule for a focused editor's selection is more specific than a plain class. */
+.zox-editor.zox-dark .cm-selectionBackground,
+.zox-editor.zox-dark .cm-editor.cm-focused .cm-selectionLayer .cm-selectionBackground { background: #3b4a66; }
+.zox-editor.zox-dark .cm-activeLine { background: rgba(255, 255, 255, .05); }
+.zox-editor.zox-dark .cm-activeLineGutter { background: #303136; }
+.zox-editor .tok-keyword { color: #708; }
+.zox-editor .tok-string, .zox-editor .tok-string2 { color: #a11; }
+.zox-editor .tok-comment { color: #a50; font-style: italic; }
+.zox-editor .tok-number, .zox-editor .tok-bool, .zox-editor .tok-atom { color: #164; }
+.zox-editor .tok-definition, .zox-editor .tok-typeName, .zox-editor .tok-className { color: #00f; }
+.zox-editor .tok-heading { color: #00c; font-weight: bold; }
+.zox-editor .tok-link, .zox-editor .tok-url { color: #00c; text-decoration: underline; }
+.zox-editor .tok-emphasis { font-style: italic; }
+.zox-editor .tok-strong { font-weight: bold; }
+.zox-editor .tok-meta { color: #555; }
+.zox-editor.zox-dark .tok-keyword { color: #ff7b72; }
+.zox-editor.zox-dark .tok-string, .zox-editor.zox-dark .tok-string2 { color: #a5d6ff; }
+.zox-editor.zox-dark .tok-comment { color: #8b949e; }
+.zox-editor.zox-dark .tok-number, .zox-editor.zox-dark .tok-bool, .zox-editor.zox-dark .tok-atom { color: #79c0ff; }
+.zox-editor.zox-dark .tok-definition, .zox-editor.zox-dark .tok-typeName,
+.zox-editor.zox-dark .tok-className { color: #d2a8ff; }
+.zox-editor.zox-dark .tok-heading, .zox-editor.zox-dark .tok-link, .zox-editor.zox-dark .tok-url { color: #9ecbff; }
+.zox-editor.zox-dark .tok-meta { color: #8b949e; }
 .zox-editor .cm-zox-highlight { background: rgba(255, 200, 0, .35); border-radius: 2px; }
 .zox-editor .zox-editor-menu { position: absolute; top: 28px; left: 6px; z-index: 10; display: flex;
   flex-direction: column; min-width: 200px; padding: 4px 0; background: inherit; color: inherit;
@@ -92,59 +98,77 @@ const setDark = (dark) => {
     if (state.root) state.root.classList.toggle('zox-dark', state.dark);
 };
 
-const column = (cm, pos) => {
+const isHigh = (c) => c >= 0xd800 && c <= 0xdbff;
+const isLow = (c) => c >= 0xdc00 && c <= 0xdfff;
+
+const column = (doc, head) => {
     // Characters, not UTF-16 units: a surrogate pair counts once.
-    const line = cm.getLine(pos.line) || '';
+    const text = doc.sliceString(doc.lineAt(head).from, head);
     let n = 0;
-    for (let i = 0; i < pos.ch && i < line.length; i++) {
-        const c = line.charCodeAt(i);
-        if (c < 0xdc00 || c > 0xdfff || i === 0 || line.charCodeAt(i - 1) < 0xd800 || line.charCodeAt(i - 1) > 0xdbff) n++;
+    for (let i = 0; i < text.length; i++) {
+        if (!isLow(text.charCodeAt(i)) || i === 0 || !isHigh(text.charCodeAt(i - 1))) n++;
     }
     return n + 1;
 };
 
-const addCursorBelow = (cm) => {
-    const ranges = cm.listSelections();
-    let lowest = ranges[0].head;
-    for (const r of ranges) if (r.head.line > lowest.line) lowest = r.head;
-    if (lowest.line + 1 < cm.lineCount()) cm.addSelection({line: lowest.line + 1, ch: lowest.ch});
+const addCursorBelow = (view) => {
+    const {doc, selection} = view.state;
+    let lowest = selection.ranges[0].head;
+    for (const r of selection.ranges) if (doc.lineAt(r.head).number > doc.lineAt(lowest).number) lowest = r.head;
+    const line = doc.lineAt(lowest);
+    if (line.number >= doc.lines) return;
+    const below = doc.line(line.number + 1);
+    let pos = Math.min(below.to, below.from + (lowest - line.from));
+    // Not between the halves of a surrogate pair: typing there would split the character.
+    if (pos > below.from && pos < below.to && isLow(doc.sliceString(pos, pos + 1).charCodeAt(0)) &&
+        isHigh(doc.sliceString(pos - 1, pos).charCodeAt(0))) pos -= 1;
+    view.dispatch({selection: selection.addRange(CM.EditorSelection.cursor(pos)), scrollIntoView: true});
 };
 
-const duplicateLines = (cm) => {
-    cm.operation(() => {
-        const lines = [...new Set(cm.listSelections().map((r) => r.head.line))].sort((a, b) => b - a);
-        for (const line of lines) cm.replaceRange(cm.getLine(line) + '\n', {line, ch: 0}, {line, ch: 0}, '+duplicate');
-    });
+// Each selected line gets its copy above it, in one change; the selection
+// stays with the original lines.
+const duplicateLines = (view) => {
+    const {doc, selection} = view.state;
+    const lines = [...new Set(selection.ranges.map((r) => doc.lineAt(r.head).number))].sort((a, b) => a - b);
+    const changes = view.state.changes(lines.map((n) => {
+        const line = doc.line(n);
+        return {from: line.from, insert: doc.sliceString(line.from, line.to) + '\n'};
+    }));
+    const ranges = selection.ranges.map((r) =>
+        CM.EditorSelection.range(changes.mapPos(r.anchor, 1), changes.mapPos(r.head, 1)));
+    view.dispatch({changes, selection: CM.EditorSelection.create(ranges, selection.mainIndex),
+                   userEvent: 'input.copyline', scrollIntoView: true});
 };
 
-const goToLine = (cm, n) => {
-    const line = Math.max(0, Math.min(cm.lineCount() - 1, Math.floor(Number(n) || 1) - 1));
-    cm.setCursor({line, ch: 0});
-    cm.scrollIntoView(null, cm.getScrollInfo().clientHeight / 2);
+const goToLine = (view, n) => {
+    const doc = view.state.doc;
+    const line = doc.line(Math.max(1, Math.min(doc.lines, Math.floor(Number(n) || 1))));
+    view.dispatch({selection: {anchor: line.from}, effects: CM.EditorView.scrollIntoView(line.from, {y: 'center'})});
 };
 
 // A command of the action menu or of a "read": a name, or {line} to go to.
 const run = (command) => {
-    const cm = state.cm;
+    const view = state.view;
     if (command && typeof command === 'object') {
-        if ('line' in command) goToLine(cm, command.line);
+        if ('line' in command) goToLine(view, command.line);
         return;
     }
     switch (command) {
-    case 'undo': cm.undo(); break;
-    case 'redo': cm.redo(); break;
-    case 'addCursor': addCursorBelow(cm); break;
-    case 'singleCursor': cm.execCommand('singleSelection'); break;
-    case 'duplicate': duplicateLines(cm); break;
-    case 'comment': if (typeof cm.toggleComment === 'function') cm.toggleComment(); break;
-    case 'selectAll': cm.execCommand('selectAll'); break;
+    case 'undo': CM.undo(view); break;
+    case 'redo': CM.redo(view); break;
+    case 'addCursor': addCursorBelow(view); break;
+    case 'singleCursor': view.dispatch({selection: CM.EditorSelection.create([view.state.selection.main])}); break;
+    case 'duplicate': duplicateLines(view); break;
+    // A language without comments (plain text, JSON) leaves the text as it is.
+    case 'comment': CM.toggleComment(view); break;
+    case 'selectAll': CM.selectAll(view); break;
     default: break; // "menu" and names this page does not know
     }
 };
 
 const closeMenu = (refocus) => {
     if (!state.menu.hidden) state.menu.hidden = true;
-    if (refocus) state.cm.focus();
+    if (refocus) state.view.focus();
 };
 
 const openMenu = () => {
@@ -197,27 +221,68 @@ const buildMenu = () => {
 };
 
 const updateStatus = () => {
-    const n = state.cm.listSelections().length;
+    const n = state.view.state.selection.ranges.length;
     state.status.textContent = n > 1 ? label('cursorCount') + ': ' + n : '';
 };
 
+// A word starts with a letter, _ or $ (one UTF-16 unit) and goes on with
+// letters, marks, digits, connectors and $, as a scan from its line's start
+// finds it.
+const WORD_START = /[\p{L}\p{Nl}_$]/u;
+const WORD = /[\p{L}\p{Nl}_$][\p{L}\p{Nl}\p{Mn}\p{Mc}\p{Nd}\p{Pc}$]*/uy;
+
+// The words of `names` in the visible ranges only.
 const highlighter = (names) => {
     const wanted = new Set(names.map(String));
-    const start = /[\p{L}\p{Nl}_$]/u;
-    const word = /^[\p{L}\p{Nl}_$][\p{L}\p{Nl}\p{Mn}\p{Mc}\p{Nd}\p{Pc}$]*/u;
-    return {
-        token: (stream) => {
-            if (start.test(stream.peek() || '')) {
-                stream.match(word);
-                return wanted.has(stream.current()) ? 'zox-highlight' : null;
+    const longest = [...wanted].reduce((n, w) => Math.max(n, w.length), 0);
+    const highlightMark = CM.Decoration.mark({class: 'cm-zox-highlight'});
+    const marks = (view) => {
+        const doc = view.state.doc;
+        const out = new CM.RangeSetBuilder();
+        let marked = 0;
+        for (const {from, to} of view.visibleRanges) {
+            for (let pos = from; pos <= to;) {
+                const line = doc.lineAt(pos);
+                // A word cut off here is longer than any wanted one.
+                const text = doc.sliceString(line.from, Math.min(line.to, to + longest + 1));
+                for (let i = 0; i < text.length && line.from + i < to;) {
+                    if (!WORD_START.test(text[i])) {
+                        i++;
+                        continue;
+                    }
+                    WORD.lastIndex = i;
+                    const word = WORD.exec(text)[0];
+                    const at = line.from + i;
+                    if (at >= marked && at + word.length > from && wanted.has(word)) {
+                        out.add(at, at + word.length, highlightMark);
+                        marked = at + word.length;
+                    }
+                    i += word.length;
+                }
+                pos = line.to + 1;
             }
-            stream.next();
-            return null;
-        },
+        }
+        return out.finish();
     };
+    return CM.ViewPlugin.fromClass(class {
+        constructor(view) { this.decorations = marks(view); }
+        update(u) { if (u.docChanged || u.viewportChanged) this.decorations = marks(u.view); }
+    }, {decorations: (plugin) => plugin.decorations});
+};
+
+// Each change of a transaction as the native side replays it: one recorded
+// change per changed range, in order, at offsets in the text the earlier
+// ranges left.
+const record = (tr) => {
+    tr.changes.iterChanges((fromA, toA, fromB, toB, inserted) => {
+        state.revision += 1;
+        state.pending.push({revision: state.revision,
+                            edits: [{from: fromB, to: fromB + (toA - fromA), text: inserted.toString()}]});
+    });
 };
 
 const teardown = () => {
+    if (state && state.view) state.view.destroy();
     if (state && state.root) state.root.remove();
     state = null;
 };
@@ -232,7 +297,7 @@ const begin = (request) => {
         actions: [],
         posted: false,
         dark: !!request.dark,
-        cm: null,
+        view: null,
         root: null,
     };
     return true;
@@ -244,7 +309,7 @@ const append = (request) => {
 };
 
 const mount = (request) => {
-    if (state.cm) return report(request.ack);
+    if (state.view) return report(request.ack);
     const o = state.options;
     if (!document.getElementById('zox-editor-style')) {
         const style = el('style', {id: 'zox-editor-style'});
@@ -269,62 +334,62 @@ const mount = (request) => {
     root.append(state.menu);
 
     const language = typeof o.language === 'string' ? o.language : 'plain';
-    const mode = Object.prototype.hasOwnProperty.call(MODES, language) ? MODES[language]
-        : (CodeMirror.modes[language] ? language : null);
-    const cm = CodeMirror(host, {
-        value: state.chunks.join(''),
-        mode,
-        lineNumbers: true,
-        lineWrapping: !!o.wrap,
-        spellcheck: !!o.spellcheck,
-        inputStyle: o.spellcheck ? 'contenteditable' : 'textarea',
-        matchBrackets: true,
-        autoCloseBrackets: true,
-        styleActiveLine: true,
-        // Alt (Option) with a click adds a cursor.
-        configureMouse: (cm, repeat, event) => ({addNew: event.altKey}),
-        extraKeys: {'Shift-F10': () => openMenu(), Tab: false, 'Shift-Tab': false},
+    const makeLanguage = Object.prototype.hasOwnProperty.call(CM.languages, language) ? CM.languages[language] : null;
+    const {EditorState, EditorView} = CM;
+    const view = new EditorView({
+        parent: host,
+        state: EditorState.create({
+            doc: state.chunks.join(''),
+            extensions: [
+                CM.Prec.highest(CM.keymap.of([{key: 'Shift-F10', run: () => (openMenu(), true)}])),
+                CM.lineNumbers(), CM.highlightActiveLineGutter(), CM.highlightActiveLine(),
+                CM.highlightSpecialChars(), CM.history(), CM.drawSelection(), CM.dropCursor(),
+                EditorState.allowMultipleSelections.of(true),
+                // Alt (Option) with a click adds a cursor.
+                EditorView.clickAddsSelectionRange.of((event) => event.altKey),
+                CM.bracketMatching(), CM.closeBrackets(), CM.indentOnInput(),
+                CM.syntaxHighlighting(CM.classHighlighter),
+                makeLanguage ? makeLanguage() : [],
+                o.wrap ? EditorView.lineWrapping : [],
+                EditorView.contentAttributes.of({
+                    spellcheck: o.spellcheck ? 'true' : 'false',
+                    'aria-label': label('editor'),
+                    'aria-describedby': 'zox-editor-help',
+                }),
+                Array.isArray(o.highlights) && o.highlights.length ? highlighter(o.highlights) : [],
+                // Tab and Shift-Tab stay with the page: they move the focus.
+                CM.keymap.of([...CM.closeBracketsKeymap, ...CM.defaultKeymap, ...CM.historyKeymap]),
+                EditorView.updateListener.of((u) => {
+                    for (const tr of u.transactions) if (tr.docChanged) record(tr);
+                    if (u.docChanged || u.selectionSet) {
+                        updateStatus();
+                        news();
+                    }
+                }),
+            ],
+        }),
     });
     state.chunks = [];
-    state.cm = cm;
-    const input = cm.getInputField();
-    input.setAttribute('aria-label', label('editor'));
-    input.setAttribute('aria-describedby', 'zox-editor-help');
-    if (Array.isArray(o.highlights) && o.highlights.length) cm.addOverlay(highlighter(o.highlights));
+    state.view = view;
     setDark(state.dark);
-
-    // Each change is recorded just before it is applied, while its positions
-    // still name the text it changes.
-    cm.on('beforeChange', (cm, change) => {
-        const from = cm.indexFromPos(change.from);
-        const to = cm.indexFromPos(change.to);
-        state.revision += 1;
-        state.pending.push({revision: state.revision, edits: [{from, to, text: change.text.join('\n')}]});
-        news();
-    });
-    cm.on('cursorActivity', () => {
-        updateStatus();
-        news();
-    });
     updateStatus();
     return report(request.ack);
 };
 
 // The state since the acknowledged revision.
 const report = (ack) => {
-    const cm = state.cm;
+    const now = state.view.state;
     const acknowledged = Number(ack);
     state.pending = state.pending.filter((t) => t.revision > acknowledged);
-    const head = cm.getCursor('head');
-    const history = cm.historySize();
+    const head = now.selection.main.head;
     const out = {
         revision: state.revision,
-        line: head.line + 1,
-        column: column(cm, head),
-        lines: cm.lineCount(),
-        cursors: cm.listSelections().length,
-        canUndo: history.undo > 0,
-        canRedo: history.redo > 0,
+        line: now.doc.lineAt(head).number,
+        column: column(now.doc, head),
+        lines: now.doc.lines,
+        cursors: now.selection.ranges.length,
+        canUndo: CM.undoDepth(now) > 0,
+        canRedo: CM.redoDepth(now) > 0,
         transactions: state.pending,
         actions: state.actions,
     };
@@ -336,7 +401,7 @@ const report = (ack) => {
 const read = (request) => {
     if ('dark' in request) setDark(request.dark);
     const commands = Array.isArray(request.commands) ? request.commands : [];
-    if (commands.length) state.cm.operation(() => commands.forEach(run));
+    commands.forEach(run);
     return report(request.ack);
 };
 
@@ -348,7 +413,7 @@ Object.defineProperty(window, 'zoxEditor', {
             const op = request && OPS[request.op];
             if (!op) throw new Error('unknown request ' + (request && request.op));
             if (op !== begin && !state) throw new Error('no begin before ' + request.op);
-            if ((op === read) && !state.cm) throw new Error('not mounted');
+            if ((op === read) && !state.view) throw new Error('not mounted');
             return op(request);
         },
     }),

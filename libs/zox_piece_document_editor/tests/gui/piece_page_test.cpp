@@ -1,7 +1,8 @@
 // document_editor on the packaged editor page in a real web view, under Xvfb:
-// script-driven typing, pastes with CR LF, undo, several cursors, emoji and
-// the native commands; after each step the native snapshot must equal the
-// page's text.
+// script-driven typing, pastes with CR LF, undo, several cursors, emoji,
+// changes of several ranges and the native commands; after each step the
+// native snapshot must equal the page's text. Then the page alone: each
+// language, the options and the highlights.
 #include "zox_piece_webview/native/tests/spin.h"
 #include "zox_piece_document_editor/editor/document_editor.h"
 #include "zox_piece_document_editor/site/editor_site.h"
@@ -42,7 +43,19 @@ bool spin_until(const std::function<bool()> &done, int ms = 20000) {
     return zox_piece_webview::testing::spin_gtk_until(done, ms);
 }
 
-const char *const kEditor = "document.querySelector('.zox-editor .CodeMirror').CodeMirror";
+const char *const kEditor =
+    "ZoxCodeMirror.EditorView.findFromDOM(document.querySelector('.zox-editor .cm-editor'))";
+// The view as `v` with helpers: put() types or pastes over the selection,
+// at() is a position by line (from 0) and column, key() a key press.
+const std::string kScript =
+    std::string("const v=") + kEditor +
+    ",C=ZoxCodeMirror;"
+    "const put=(t,e)=>v.dispatch(v.state.replaceSelection(t),{userEvent:e||'input.type'});"
+    "const at=(l,ch)=>v.state.doc.line(l+1).from+ch;"
+    "const cursors=(...p)=>v.dispatch({selection:"
+    "C.EditorSelection.create(p.map(x=>C.EditorSelection.cursor(x)))});"
+    "const key=(k,o)=>v.contentDOM.dispatchEvent(new KeyboardEvent('keydown',"
+    "Object.assign({key:k,bubbles:true,cancelable:true},o)));";
 
 class Page : public ::testing::Test {
 protected:
@@ -87,7 +100,7 @@ protected:
         return json::parse(***out, nullptr, false);
     }
     std::string page_text() {
-        auto v = page(std::string(kEditor) + ".getValue()");
+        auto v = page(std::string(kEditor) + ".state.doc.toString()");
         return v && v->is_string() ? v->get<std::string>() : "<no text>";
     }
 
@@ -137,7 +150,7 @@ TEST_F(Page, TheNativeDocumentFollowsEveryEditOnThePage) {
         EXPECT_FALSE(out_of_step);
     };
     const auto run = [&](const std::string &body) {
-        ASSERT_TRUE(page("(()=>{const cm=" + std::string(kEditor) + ";" + body + ";return true})()"));
+        ASSERT_TRUE(page("(()=>{" + kScript + body + ";return true})()"));
     };
 
     ASSERT_TRUE(spin_until([&] { return std::holds_alternative<status::Ready>(controller.status()); }));
@@ -145,8 +158,7 @@ TEST_F(Page, TheNativeDocumentFollowsEveryEditOnThePage) {
     in_step("mounted");
     EXPECT_EQ(page("document.querySelectorAll('.cm-zox-highlight').length"), json(1));
 
-    run("cm.setCursor({line:0,ch:5});for(const c of [...' typed \\u2713 "
-        "\\u{1F600}'])cm.replaceSelection(c,'end','+input')");
+    run("v.dispatch({selection:{anchor:at(0,5)}});for(const c of [...' typed \\u2713 \\u{1F600}'])put(c)");
     in_step("typing, one character at a time");
     // The column counts characters: the emoji is one, though two UTF-16 units.
     ASSERT_TRUE(spin_until([&] {
@@ -156,22 +168,21 @@ TEST_F(Page, TheNativeDocumentFollowsEveryEditOnThePage) {
     }));
     EXPECT_EQ(document->text().substr(0, 25), "first typed \xE2\x9C\x93 \xF0\x9F\x98\x80 line");
 
-    run("cm.replaceSelection('pasted\\r\\nlines\\rhere\\r\\n','end','paste')");
+    run("put('pasted\\r\\nlines\\rhere\\r\\n','input.paste')");
     in_step("a paste with CR LF and a lone CR");
     EXPECT_EQ(document->text().find('\r'), std::string::npos);
 
-    run("cm.undo();cm.undo();cm.undo();cm.redo()");
+    run("C.undo(v);C.undo(v);C.undo(v);C.redo(v)");
     in_step("undo and redo");
 
-    run("cm.setSelections([{anchor:{line:0,ch:0}},{anchor:{line:1,ch:0}},{anchor:{line:2,ch:0}}]);"
-        "cm.replaceSelection('> ');cm.replaceSelection('ab');cm.execCommand('delCharBefore')");
+    run("cursors(at(0,0),at(1,0),at(2,0));put('> ');put('ab');key('Backspace')");
     in_step("three cursors typing and deleting");
 
-    run("cm.replaceSelection('\\u{1F44D}\\u{1F3FD}')");
+    run("put('\\u{1F44D}\\u{1F3FD}')");
     in_step("emoji at three cursors");
 
     // Whole emoji go as they came: deleting one takes both halves.
-    run("cm.execCommand('goDocEnd');cm.replaceSelection('\\u{1F680}');cm.execCommand('delCharBefore')");
+    run("v.dispatch({selection:{anchor:v.state.doc.length}});put('\\u{1F680}');key('Backspace')");
     in_step("an emoji typed and deleted");
 
     controller.execute(Command::SingleCursor);
@@ -198,23 +209,22 @@ TEST_F(Page, TheNativeDocumentFollowsEveryEditOnThePage) {
     in_step("the native side's undo");
 
     // A large replacement goes as one transaction.
-    run("cm.execCommand('selectAll');let big='';for(let i=0;i<4000;i++)big+='row '+i+' "
-        "\\u00e9\\u{1F600}\\r\\n';"
-        "cm.replaceSelection(big,'end','paste')");
+    run("C.selectAll(v);let big='';for(let i=0;i<4000;i++)big+='row '+i+' \\u00e9\\u{1F600}\\r\\n';"
+        "put(big,'input.paste')");
     in_step("a large paste over everything");
     EXPECT_GT(document->rope().bytes(), 60'000u);
 
     // Shift+F10 opens the action menu: the seven commands with the catalog's
     // labels, then the caller's own entry.
-    EXPECT_EQ(page("(()=>{const cm=" + std::string(kEditor) +
-                   ";cm.triggerOnKeyDown({type:'keydown',keyCode:121,shiftKey:true,preventDefault(){},"
-                   "stopPropagation(){}});const m=document.querySelector('.zox-editor-menu');"
-                   "return [m.hidden,[...m.querySelectorAll('button')].map(b=>b.textContent),"
-                   "m.contains(document.activeElement)]})()"),
-              json({false,
-                    {"Undo", "Redo", "Add cursor below", "Keep primary cursor", "Duplicate line",
-                     "Toggle line comment", "Select all", "Count"},
-                    true}));
+    EXPECT_EQ(
+        page("(()=>{" + kScript +
+             "key('F10',{keyCode:121,shiftKey:true});const m=document.querySelector('.zox-editor-menu');"
+             "return [m.hidden,[...m.querySelectorAll('button')].map(b=>b.textContent),"
+             "m.contains(document.activeElement)]})()"),
+        json({false,
+              {"Undo", "Redo", "Add cursor below", "Keep primary cursor", "Duplicate line",
+               "Toggle line comment", "Select all", "Count"},
+              true}));
     // The caller's menu entry, chosen on the page, reports its index.
     ASSERT_TRUE(page("(()=>{const b=[...document.querySelectorAll('.zox-editor-menu button')];"
                      "b[b.length-1].click();return b.length})()") == json(8));
@@ -231,7 +241,7 @@ TEST_F(Page, TheNativeDocumentFollowsEveryEditOnThePage) {
     // Half an emoji cannot be read back: the report is refused whole and the
     // document stays as it was.
     const std::string kept = document->text();
-    run("cm.replaceRange('\\ud83d',{line:0,ch:0})");
+    run("v.dispatch({changes:{from:0,insert:'\\ud83d'}})");
     ASSERT_TRUE(spin_until([&] { return std::holds_alternative<status::OutOfStep>(controller.status()); }));
     EXPECT_EQ(document->text(), kept);
 }
@@ -250,13 +260,264 @@ TEST_F(Page, ALargeDocumentMountsWholeAndStaysInStep) {
     EXPECT_EQ(mounted.find('\r'), std::string::npos);
     EXPECT_TRUE(page_text() == mounted) << "the page's text differs from the mounted document";
 
-    ASSERT_TRUE(page("(()=>{const cm=" + std::string(kEditor) +
-                     ";const last=cm.lastLine()-1;cm.replaceRange('\\u{1F600}!',{line:last,ch:5});"
-                     "cm.replaceRange('',{line:last-1,ch:0},{line:last,ch:0});return true})()"));
+    // The last full line but one, and the line before it, from 0.
+    ASSERT_TRUE(
+        page("(()=>{" + kScript +
+             "const last=v.state.doc.lines-2;v.dispatch({changes:{from:at(last,5),insert:'\\u{1F600}!'}});"
+             "v.dispatch({changes:{from:at(last-1,0),to:at(last,0)}});return true})()"));
     ASSERT_TRUE(spin_until([&] { return controller.snapshot().revision == 2; }));
     EXPECT_TRUE(page_text() == document->text());
     EXPECT_NE(document->text().find("\xF0\x9F\x98\x80!"), std::string::npos);
     EXPECT_LT(document->rope().bytes(), mounted.size());
+}
+
+// One change of several ranges (cursors typing, lines duplicated) reaches the
+// native side as one transaction per range, each at the offsets the earlier
+// ones left; replayed in order they give the page's text.
+TEST_F(Page, AChangeOfSeveralRangesIsReplayedRangeByRange) {
+    auto document = std::make_shared<Document>("ab\nx\xF0\x9F\x98\x80y\ngamma\n");
+    EditorController controller = scope_.enter([] { return EditorController(); });
+    EditorOptions options;
+    options.language = Language::Known::JavaScript;
+    build(scope_.enter([&] { return document_editor(document, controller, options); }));
+    const auto ready = [&] { return std::holds_alternative<status::Ready>(controller.status()); };
+    ASSERT_TRUE(spin_until(ready));
+    const auto run = [&](const std::string &body) {
+        ASSERT_TRUE(page("(()=>{" + kScript + body + ";return true})()"));
+    };
+    // The native side reaches `revision` with the page's text and stays in step.
+    const auto settled = [&](std::uint64_t revision, const std::string &text) {
+        std::string page;
+        const bool same = spin_until([&] {
+            page = page_text();
+            return ready() && controller.snapshot().revision == revision &&
+                   controller.snapshot().rope.text() == page;
+        });
+        EXPECT_TRUE(same) << "page: " << page << "\nnative: " << controller.snapshot().rope.text()
+                          << "\nrevision " << controller.snapshot().revision << ", wanted " << revision;
+        EXPECT_EQ(page, text);
+    };
+
+    // A cursor added below at the same column would fall between the emoji's
+    // halves; it goes before the emoji, so both cursors type whole characters.
+    run("v.dispatch({selection:{anchor:at(0,2)}})");
+    controller.execute(Command::AddCursor);
+    ASSERT_TRUE(spin_until([&] {
+        const Status now = controller.status();
+        const auto *r = std::get_if<status::Ready>(&now);
+        return r && r->position.cursors == 2 && r->position.line == 2 && r->position.column == 2;
+    }));
+    run("put('Z')");
+    settled(controller.snapshot().revision + 2, "abZ\nxZ\xF0\x9F\x98\x80y\ngamma\n");
+
+    struct Step {
+        const char *what;
+        const char *script;
+        std::optional<Command> command;
+        std::uint64_t ranges;
+        const char *text;
+        // Each cursor's line after the step.
+        json lines;
+    };
+    const Step steps[] = {
+        {"an insertion, a deletion and a replacement, listed out of order",
+         "v.dispatch({changes:[{from:at(2,0),to:at(2,5),insert:'GAMMA\\u{1F600}'},{from:0,insert:'>> '},"
+         "{from:at(1,2),to:at(1,4)}]})",
+         std::nullopt,
+         3,
+         ">> abZ\nxZy\nGAMMA\xF0\x9F\x98\x80\n",
+         {1, 2}},
+        {"cursors typing on three lines",
+         "cursors(at(0,0),at(1,1),at(2,5));put('\\u2713\\u2713')",
+         std::nullopt,
+         3,
+         "\xE2\x9C\x93\xE2\x9C\x93>> "
+         "abZ\nx\xE2\x9C\x93\xE2\x9C\x93Zy\nGAMMA\xE2\x9C\x93\xE2\x9C\x93\xF0\x9F\x98\x80\n",
+         {1, 2, 3}},
+        {"cursors deleting backwards on three lines",
+         "key('Backspace')",
+         std::nullopt,
+         3,
+         "\xE2\x9C\x93>> abZ\nx\xE2\x9C\x93Zy\nGAMMA\xE2\x9C\x93\xF0\x9F\x98\x80\n",
+         {1, 2, 3}},
+        // The copies go above; the cursors stay on the lines they were on.
+        {"two lines duplicated",
+         "cursors(at(0,0),at(2,0))",
+         Command::Duplicate,
+         2,
+         "\xE2\x9C\x93>> abZ\n\xE2\x9C\x93>> abZ\nx\xE2\x9C\x93Zy\nGAMMA\xE2\x9C\x93\xF0\x9F\x98\x80\n"
+         "GAMMA\xE2\x9C\x93\xF0\x9F\x98\x80\n",
+         {2, 5}},
+        {"two lines commented",
+         "cursors(at(1,0),at(4,0))",
+         Command::Comment,
+         2,
+         "\xE2\x9C\x93>> abZ\n// \xE2\x9C\x93>> abZ\nx\xE2\x9C\x93Zy\nGAMMA\xE2\x9C\x93\xF0\x9F\x98\x80\n"
+         "// GAMMA\xE2\x9C\x93\xF0\x9F\x98\x80\n",
+         {2, 5}},
+        {"the comments undone",
+         "",
+         Command::Undo,
+         2,
+         "\xE2\x9C\x93>> abZ\n\xE2\x9C\x93>> abZ\nx\xE2\x9C\x93Zy\nGAMMA\xE2\x9C\x93\xF0\x9F\x98\x80\n"
+         "GAMMA\xE2\x9C\x93\xF0\x9F\x98\x80\n",
+         {2, 5}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::uint64_t before = controller.snapshot().revision;
+        if (*step.script)
+            run(step.script);
+        if (step.command)
+            controller.execute(*step.command);
+        settled(before + step.ranges, step.text);
+        EXPECT_EQ(page("(()=>{" + kScript +
+                       "return v.state.selection.ranges.map(r=>v.state.doc.lineAt(r.head).number)})()"),
+                  step.lines);
+    }
+}
+
+// The page alone, driven through its requests: each language by name, with
+// its comment syntax (none for plain text and JSON, which change nothing).
+TEST_F(Page, EachLanguageByNameWithItsComments) {
+    build(editor_site());
+    ASSERT_TRUE(spin_until([&] { return page("typeof window.zoxEditor") == json("object"); }));
+    struct Case {
+        const char *language;
+        const char *text;
+        json comment;
+    };
+    const Case cases[] = {
+        {"plain", "x = 1\n", json::array()},
+        {"rust", "let x = 1;\n", {"// "}},
+        {"javascript", "let x = 1;\n", {"// "}},
+        {"json", "{\"x\": 1}\n", json::array()},
+        {"markdown", "# Title\n", {"<!-- ", " -->"}},
+        {"html", "<p>x</p>\n", {"<!-- ", " -->"}},
+        {"css", "p { color: red; }\n", {"/* ", " */"}},
+        {"python", "def f(): pass\n", {"# "}},
+        {"yaml", "x: 'y'\n", {"# "}},
+        {"sql", "SELECT 1;\n", {"-- "}},
+        {"xml", "<a>x</a>\n", {"<!-- ", " -->"}},
+        {"java", "class A {}\n", {"// "}},
+        {"go", "func f() {}\n", {"// "}},
+        {"cpp", "int x = 1;\n", {"// "}},
+        {"typescript", "let x: number = 1;\n", {"// "}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        const json begin{{"op", "begin"},
+                         {"revision", 5},
+                         {"language", c.language},
+                         {"custom", json::array()},
+                         {"wrap", false},
+                         {"spellcheck", false},
+                         {"menuItems", json::array()},
+                         {"highlights", json::array()},
+                         {"dark", false},
+                         {"labels", json::object()}};
+        const json append{{"op", "append"}, {"text", c.text}};
+        const auto out = page(
+            "(()=>{const E=window.zoxEditor;E.request(" + begin.dump() + ");E.request(" + append.dump() +
+            ");E.request({op:'mount',ack:5});"
+            "const coloured=document.querySelectorAll('.zox-editor .cm-content [class*=\"tok-\"]').length>0;"
+            "const r=E.request({op:'read',ack:5,commands:['comment']});"
+            "return [coloured,r.revision,r.transactions.map(t=>t.edits[0].text)]})()");
+        EXPECT_EQ(out,
+                  json::array({std::string_view(c.language) != "plain", 5 + c.comment.size(), c.comment}));
+    }
+}
+
+// What the options give the editable element, and the keys and clicks the
+// editor takes or leaves to the page.
+TEST_F(Page, TheOptionsReachTheEditableElement) {
+    build(editor_site());
+    ASSERT_TRUE(spin_until([&] { return page("typeof window.zoxEditor") == json("object"); }));
+    const auto mount = [&](bool flags) {
+        const json begin{{"op", "begin"},
+                         {"revision", 0},
+                         {"language", "plain"},
+                         {"custom", json::array()},
+                         {"wrap", flags},
+                         {"spellcheck", flags},
+                         {"menuItems", json::array()},
+                         {"highlights", json::array()},
+                         {"dark", false},
+                         {"labels", {{"editor", "Notes"}, {"help", "Press Shift+F10 for actions"}}}};
+        return page("(()=>{const E=window.zoxEditor;E.request(" + begin.dump() +
+                    ");E.request({op:'append',text:'one two\\nthree\\n'});E.request({op:'mount',ack:0});"
+                    "const c=document.querySelector('.zox-editor .cm-content');"
+                    "return [c.getAttribute('aria-label'),c.getAttribute('aria-describedby'),"
+                    "document.getElementById(c.getAttribute('aria-describedby')).textContent,"
+                    "c.getAttribute('spellcheck'),c.classList.contains('cm-lineWrapping')]})()");
+    };
+    EXPECT_EQ(mount(true),
+              json::array({"Notes", "zox-editor-help", "Press Shift+F10 for actions", "true", true}));
+    EXPECT_EQ(mount(false),
+              json::array({"Notes", "zox-editor-help", "Press Shift+F10 for actions", "false", false}));
+
+    // Tab and Shift+Tab move the focus: the editor neither takes nor cancels them.
+    EXPECT_EQ(page("(()=>{" + kScript +
+                   "return [key('Tab',{keyCode:9}),key('Tab',{keyCode:9,shiftKey:true}),"
+                   "v.state.doc.toString()]})()"),
+              json::array({true, true, "one two\nthree\n"}));
+    // A click with Alt adds a cursor; a plain click leaves one.
+    const auto click = [&](bool alt) {
+        return page("(()=>{" + kScript +
+                    "const click=(pos,altKey)=>{const r=v.coordsAtPos(pos);"
+                    "const o={clientX:r.left+1,clientY:(r.top+r.bottom)/2,button:0,buttons:1,detail:1,altKey,"
+                    "bubbles:true,cancelable:true};"
+                    "v.contentDOM.dispatchEvent(new MouseEvent('mousedown',o));"
+                    "document.dispatchEvent(new MouseEvent('mouseup',Object.assign({},o,{buttons:0})))};"
+                    "click(at(0,1),false);click(at(1,2)," +
+                    std::string(alt ? "true" : "false") +
+                    ");return v.state.selection.ranges.map(r=>r.head)})()");
+    };
+    EXPECT_EQ(click(true), json::array({1, 10}));
+    EXPECT_EQ(click(false), json::array({10}));
+
+    // Highlights mark whole words only: a letter, _ or $ starts one and
+    // letters, marks, digits and connectors go on with it.
+    const json begin{{"op", "begin"},
+                     {"revision", 0},
+                     {"language", "plain"},
+                     {"custom", json::array()},
+                     {"wrap", false},
+                     {"spellcheck", false},
+                     {"menuItems", json::array()},
+                     {"highlights", {"ab", "x$"}},
+                     {"dark", false},
+                     {"labels", json::object()}};
+    const json append{{"op", "append"}, {"text", "ab abc cab ab_ $ab ab\n ab\u0301 x$ 1ab"}};
+    EXPECT_EQ(page("(()=>{const E=window.zoxEditor;E.request(" + begin.dump() + ");E.request(" +
+                   append.dump() +
+                   ");E.request({op:'mount',ack:0});"
+                   "return [...document.querySelectorAll('.cm-zox-highlight')].map(e=>e.textContent)})()"),
+              json::array({"ab", "ab", "x$", "ab"}));
+
+    // Only what shows is marked, and scrolling marks what comes into view.
+    std::string rows;
+    for (int i = 0; i < 5000; ++i)
+        rows += "row ab\n";
+    const json many{{"op", "append"}, {"text", rows}};
+    ASSERT_TRUE(page("(()=>{const E=window.zoxEditor;E.request(" + begin.dump() + ");E.request(" +
+                     many.dump() + ");E.request({op:'mount',ack:0});return true})()"));
+    const std::string marked =
+        "(()=>{" + kScript +
+        "const m=[...document.querySelectorAll('.cm-zox-highlight')];"
+        "return m.length?[m.length,v.state.doc.lineAt(v.posAtDOM(m[m.length-1])).number]:[0,0]})()";
+    std::optional<json> seen;
+    EXPECT_TRUE(spin_until([&] {
+        seen = page(marked);
+        return seen && (*seen)[0] > 0;
+    }));
+    ASSERT_TRUE(seen);
+    EXPECT_LT((*seen)[0].get<int>(), 1000) << *seen;
+    ASSERT_TRUE(page("(()=>{" + kScript + "v.scrollDOM.scrollTop=v.scrollDOM.scrollHeight;return true})()"));
+    EXPECT_TRUE(spin_until([&] {
+        seen = page(marked);
+        return seen && (*seen)[1] == 5000;
+    })) << (seen ? seen->dump() : "no answer");
 }
 
 } // namespace
