@@ -169,7 +169,7 @@ BENCHMARK(BM_write_sync_rename_32mib)->Name("write_sync_rename_32mib")->Unit(ben
 // --- The running editor ---
 
 zoxapp::live::Session *session = nullptr;
-const std::string kSurface = "document.querySelector('.CodeMirror').CodeMirror";
+const std::string kSurface = "ZoxCodeMirror.EditorView.findFromDOM(document.querySelector('.surface .cm-editor'))";
 
 // Resolves after the frame that follows the one being drawn: the content set
 // before it has been painted.
@@ -222,7 +222,7 @@ void BM_open_32mib(benchmark::State &state) {
         session->open_files({link.string()});
         const auto shown = session->page("while (!document.title.startsWith(" + nlohmann::json(title).dump() +
                                              ")) await new Promise((r) => setTimeout(r, 1));" + kPainted +
-                                             "return " + kSurface + ".lineCount();",
+                                             "return " + kSurface + ".state.doc.lines;",
                                          120000);
         note(state, "open_32mib", std::chrono::duration<double>(Clock::now() - start).count());
         if (!shown || *shown == "null" || *shown == "1") {
@@ -249,8 +249,8 @@ void BM_open_32mib(benchmark::State &state) {
 }
 BENCHMARK(BM_open_32mib)->Name("open_32mib")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// The anchor: the page sets the same text, already in a string of its own, as a
-// fresh document of the same mode, until it is painted.
+// The anchor: the page sets the same text, already in a string of its own, into
+// the view with the Markdown language, in one transaction, until it is painted.
 void BM_open_32mib_from_page_string(benchmark::State &state) {
     if (!session) {
         state.SkipWithError("no editor");
@@ -258,22 +258,34 @@ void BM_open_32mib_from_page_string(benchmark::State &state) {
     }
     std::ifstream in(big_file(), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Handed over once, untimed; the page keeps it as its own string.
-    session->page("window.__benchText = " + nlohmann::json(text).dump() + "; return window.__benchText.length;", 120000);
+    // Handed over once, untimed; the page keeps it as its own string, and makes the
+    // language once, as it makes each of its own.
+    session->page("window.__benchText = " + nlohmann::json(text).dump() + ";"
+                  "window.__benchMarkdown = ZoxCodeMirror.languages.markdown(); return window.__benchText.length;",
+                  120000);
     for (auto _ : state) {
+        // The view's state before, untimed: put back after each round.
+        session->page("window.__benchOld = " + kSurface + ".state; return null;");
         const auto start = Clock::now();
-        const auto shown = session->page("const cm = " + kSurface + "; window.__benchOld = cm.getDoc();"
-                                         "cm.swapDoc(CodeMirror.Doc(window.__benchText, 'markdown'));" + kPainted +
-                                         "return cm.lineCount();",
+        const auto shown = session->page("const v = " + kSurface + ";"
+                                         "v.dispatch({changes: {from: 0, to: v.state.doc.length, insert: window.__benchText},"
+                                         " effects: ZoxCodeMirror.StateEffect.appendConfig.of(window.__benchMarkdown)});" +
+                                         kPainted + "return v.state.doc.lines;",
                                          120000);
         note(state, "open_32mib_from_page_string", std::chrono::duration<double>(Clock::now() - start).count());
         if (!shown || *shown == "1") {
             state.SkipWithError("the text did not show");
             break;
         }
-        session->page(kSurface + ".swapDoc(window.__benchOld); window.__benchOld = null; return null;");
+        // The old text again through the page's own update, so what it follows of the
+        // document matches; then the old state, without the appended language, and its
+        // selection once more so the status line shows it.
+        session->page("const v = " + kSurface + "; const old = window.__benchOld; window.__benchOld = null;"
+                      "v.dispatch({changes: {from: 0, to: v.state.doc.length, insert: old.doc}});"
+                      "v.setState(old); v.dispatch({selection: old.selection}); return null;",
+                      120000);
     }
-    session->page("window.__benchText = null; return null;");
+    session->page("window.__benchText = null; window.__benchMarkdown = null; return null;");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSize);
 }
 BENCHMARK(BM_open_32mib_from_page_string)
@@ -314,8 +326,8 @@ void BM_save_from_page_32mib(benchmark::State &state) {
         // The same length every time: the last character before the final newline changes.
         variant = variant == 'a' ? 'b' : 'a';
         const auto ms = session->page(
-            "const cm = " + kSurface + "; const last = cm.lastLine() - 1; const end = cm.getLine(last).length;"
-            "cm.replaceRange('" + std::string(1, variant) + "', {line: last, ch: end - 1}, {line: last, ch: end});"
+            "const v = " + kSurface + "; const last = v.state.doc.line(v.state.doc.lines - 1);"
+            "v.dispatch({changes: {from: last.to - 1, to: last.to, insert: '" + std::string(1, variant) + "'}});"
             "while (!document.title.includes('\u2022')) await new Promise((r) => setTimeout(r, 1));"
             "const start = performance.now();"
             "document.querySelector('.toolbar button[aria-label=\"Save\"]').click();"

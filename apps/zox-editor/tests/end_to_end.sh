@@ -12,17 +12,12 @@ assets=$2
 send_close=$3
 skip=77
 [ -f "$assets/workspace.js" ] || { echo "no packaged editor page: skipped"; exit $skip; }
-[ -d /usr/share/javascript/codemirror/lib ] || { echo "no CodeMirror: skipped"; exit $skip; }
 command -v xdotool > /dev/null || { echo "no xdotool: skipped"; exit $skip; }
 
 work=$(mktemp -d)
 trap 'kill -9 $pid 2>/dev/null; rm -rf "$work"' EXIT
-# The page's assets with CodeMirror beside the page, as the build lays them out.
-cp -r "$assets" "$work/assets"
-mkdir -p "$work/assets/zox-piece-document-editor/codemirror"
-cp -rL /usr/share/javascript/codemirror/{lib,mode,addon} "$work/assets/zox-piece-document-editor/codemirror/"
 printf '# Tide tables\n\nHigh water at noon.\n' > "$work/tides.md"
-export ZOX_ASSET_ROOT="$work/assets" ZOX_DATA_DIR="$work/data" XDG_CONFIG_HOME="$work/config" HOME="$work"
+export ZOX_ASSET_ROOT="$assets" ZOX_DATA_DIR="$work/data" XDG_CONFIG_HOME="$work/config" HOME="$work"
 export GSK_RENDERER=cairo GTK_A11Y=none ZOX_LOCALE=en GSETTINGS_BACKEND=memory
 
 fail() { echo "FAIL: $*"; exit 1; }

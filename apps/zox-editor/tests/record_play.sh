@@ -14,21 +14,17 @@ assets=$2
 check_report=$3
 skip=77
 [ -f "$assets/workspace.js" ] || { echo "no packaged editor page: skipped"; exit $skip; }
-[ -d /usr/share/javascript/codemirror/lib ] || { echo "no CodeMirror: skipped"; exit $skip; }
 command -v xdotool > /dev/null || { echo "no xdotool: skipped"; exit $skip; }
 python3 -c 'import yaml' 2> /dev/null || { echo "no PyYAML: skipped"; exit $skip; }
 
 work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$work"' EXIT
-cp -r "$assets" "$work/assets"
-mkdir -p "$work/assets/zox-piece-document-editor/codemirror"
-cp -rL /usr/share/javascript/codemirror/{lib,mode,addon} "$work/assets/zox-piece-document-editor/codemirror/"
 printf '# Tide tables\n\nHigh water at noon.\n' > "$work/tides.md"
 mkdir "$work/recording"
 session="$work/recording/session.yaml"
 token=$(head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n')
-export ZOX_ASSET_ROOT="$work/assets" ZOX_DATA_DIR="$work/data" XDG_CONFIG_HOME="$work/config" HOME="$work"
+export ZOX_ASSET_ROOT="$assets" ZOX_DATA_DIR="$work/data" XDG_CONFIG_HOME="$work/config" HOME="$work"
 export GSK_RENDERER=cairo GTK_A11Y=none ZOX_LOCALE=en ZOXSCRIPT_PORT=0 ZOXSCRIPT_TOKEN="$token" ZOX_LOG_ACTIONS=1
 
 fail() { echo "FAIL: $*"; exit 1; }

@@ -144,7 +144,7 @@ inline int run(std::function<void(Session &)> scenario) {
                 return G_SOURCE_CONTINUE;
             d->ran = true;
             // The workspace has taken the channel and named the window.
-            s.page_shows("!!document.querySelector('.CodeMirror') && document.title !== ''", "true");
+            s.page_shows("!!document.querySelector('.surface .cm-editor') && document.title !== ''", "true");
             d->scenario(s);
             // A scenario that left the window open still ends the program.
             if (GApplication *app = g_application_get_default())

@@ -27,7 +27,14 @@ std::string read(const fs::path &path) {
     return s.str();
 }
 
-const std::string kSurface = "document.querySelector('.CodeMirror').CodeMirror";
+const std::string kSurface = "ZoxCodeMirror.EditorView.findFromDOM(document.querySelector('.surface .cm-editor'))";
+const std::string kText = kSurface + ".state.doc.toString()";
+
+// Statements that insert text at a line (from 0) and column, as an edit of the page's own.
+std::string inserted(const std::string &text, int line, int ch) {
+    return "const v = " + kSurface + "; v.dispatch({changes: {from: v.state.doc.line(" + std::to_string(line + 1) +
+           ").from + " + std::to_string(ch) + ", insert: " + json(text).dump() + "}});";
+}
 const std::string kNotices = "[...document.querySelectorAll('.notices .notice')].map((n) => n.textContent)";
 
 std::string clicked(const std::string &selector, const std::string &text) {
@@ -75,8 +82,8 @@ TEST(LiveEditor, AFileOpensEditsSavesInPlaceAndKeepsAChangeOnDisk) {
     const int status = zoxapp::live::run([&](zoxapp::live::Session &s) {
         ran = true;
         s.open_files({file.string()});
-        ASSERT_TRUE(s.page_shows(kSurface + ".getValue()", json("# Notes\n\nfirst line\n").dump()))
-            << s.page("return " + kSurface + ".getValue();").value_or("<no answer>");
+        ASSERT_TRUE(s.page_shows(kText, json("# Notes\n\nfirst line\n").dump()))
+            << s.page("return " + kText + ";").value_or("<no answer>");
         EXPECT_TRUE(s.page_shows("document.title", json("notes.md — Zox Editor").dump()));
         EXPECT_TRUE(zoxapp::live::spin_until([&] { return s.window_title() == "notes.md — Zox Editor"; }))
             << s.window_title();
@@ -98,7 +105,7 @@ TEST(LiveEditor, AFileOpensEditsSavesInPlaceAndKeepsAChangeOnDisk) {
         }
 
         // An edit marks the document in the page and in the window's title.
-        s.page(kSurface + ".replaceRange(' again', {line: 2, ch: 10});");
+        s.page(inserted(" again", 2, 10));
         EXPECT_TRUE(s.page_shows("document.title", json("notes.md \u2022 — Zox Editor").dump()));
         EXPECT_TRUE(zoxapp::live::spin_until([&] { return s.window_title() == "notes.md \u2022 — Zox Editor"; }))
             << s.window_title();
@@ -116,7 +123,7 @@ TEST(LiveEditor, AFileOpensEditsSavesInPlaceAndKeepsAChangeOnDisk) {
         // Another program writes the file: the next save leaves its bytes and
         // the page tells why.
         std::ofstream(file, std::ios::binary | std::ios::trunc) << "changed elsewhere\n";
-        s.page(kSurface + ".replaceRange('!', {line: 0, ch: 7});");
+        s.page(inserted("!", 0, 7));
         ASSERT_EQ(s.page(clicked(".toolbar button", "Save")), "true");
         EXPECT_TRUE(s.page_shows(
             kNotices + ".includes('The file has changed on disk. Use Save as to keep both versions.')", "true"))

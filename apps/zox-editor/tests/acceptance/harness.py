@@ -26,12 +26,36 @@ HERE = Path(__file__).resolve().parent
 REPO = Path(os.environ.get('ZOX_SOURCE_DIR') or HERE.parents[3])
 BINARY = Path(os.environ.get('ZOX_EDITOR') or REPO / 'build/apps/zox-editor/zox-editor')
 ASSETS = Path(os.environ.get('ZOX_ASSETS') or REPO / 'resources/assets')
-CODEMIRROR = Path('/usr/share/javascript/codemirror')
 SHOTS = Path(os.environ.get('ZOX_ACCEPTANCE_SHOTS') or REPO / 'build/acceptance-shots')
 SKIP = 77
 # How long a wait polls before it fails: conditions are polled, so a loaded
 # machine only makes the waits longer, never the passing cases slower.
 WAIT = float(os.environ.get('ZOX_ACCEPTANCE_WAIT') or 10)
+
+
+# --- The text surface: page expressions for the cases' reads ---
+
+# The view (CodeMirror 6) that shows the active document.
+VIEW = "ZoxCodeMirror.EditorView.findFromDOM(document.querySelector('.surface .cm-editor'))"
+TEXT = VIEW + '.state.doc.toString()'
+SELECTION = '((v) => v.state.sliceDoc(v.state.selection.main.from, v.state.selection.main.to))(%s)' % VIEW
+
+
+def cursor(side='head'):
+    """The main selection's head, anchor, from or to as {line, ch}, both from 0."""
+    return ('((v) => { const p = v.state.selection.main.%s, l = v.state.doc.lineAt(p);'
+            ' return {line: l.number - 1, ch: p - l.from}; })(%s)' % (side, VIEW))
+
+
+def line(n):
+    """The text of line n, from 0."""
+    return '%s.state.doc.line(%d).text' % (VIEW, n + 1)
+
+
+def set_text(text):
+    """Statements that replace the whole text (set-up only)."""
+    return '((v) => v.dispatch({changes: {from: 0, to: v.state.doc.length, insert: %s}}))(%s)' % (
+        json.dumps(text), VIEW)
 
 
 # --- Texts: every expected text comes from the catalogs the program shows ---
@@ -94,8 +118,6 @@ def missing():
     """Why this machine cannot run the suite (None when it can)."""
     if not shutil.which('xdotool'):
         return 'no xdotool'
-    if not (CODEMIRROR / 'lib').is_dir():
-        return 'no CodeMirror'
     if not (ASSETS / 'workspace.js').is_file():
         return 'no editor page at %s' % ASSETS
     return None
@@ -114,26 +136,6 @@ def main():
         print('no editor binary at %s' % BINARY)
         sys.exit(1)
     unittest.main(module='__main__', verbosity=2)
-
-
-_assets = None
-
-
-def assets():
-    """The page's assets with CodeMirror beside them, as the build lays them
-    out; one copy per test process."""
-    global _assets
-    if _assets is None:
-        root = Path(tempfile.mkdtemp(prefix='zox-acceptance-assets-'))
-        shutil.copytree(ASSETS, root / 'assets', symlinks=False)
-        cm = root / 'assets/zox-piece-document-editor/codemirror'
-        cm.mkdir(parents=True, exist_ok=True)
-        for part in ('lib', 'mode', 'addon'):
-            shutil.copytree(CODEMIRROR / part, cm / part, symlinks=False, dirs_exist_ok=True)
-        import atexit
-        atexit.register(shutil.rmtree, root, True)
-        _assets = root / 'assets'
-    return _assets
 
 
 # --- Failures that say what was expected ---
@@ -317,7 +319,7 @@ class Editor:
         env.update({
             'HOME': str(s / 'home'), 'XDG_CONFIG_HOME': str(s / 'config'), 'XDG_DATA_HOME': str(s / 'share'),
             'XDG_CACHE_HOME': str(s / 'cache'), 'XDG_RUNTIME_DIR': str(s / 'runtime'),
-            'ZOX_DATA_DIR': str(self.data), 'ZOX_ASSET_ROOT': str(assets()),
+            'ZOX_DATA_DIR': str(self.data), 'ZOX_ASSET_ROOT': str(ASSETS),
             'GSK_RENDERER': 'cairo', 'GTK_A11Y': 'none', 'ZOX_LOCALE': 'en', 'GSETTINGS_BACKEND': 'memory',
             'ZOXSCRIPT_PORT': '0', 'ZOXSCRIPT_TOKEN': self.token,
             'NO_AT_BRIDGE': '1',
@@ -352,7 +354,7 @@ class Editor:
             wait_title = '^' + re.escape(shown[-1].name) + '( \u2022)? ' + re.escape('\u2014 ' + label('app_title')) + '$'
         if wait_title:
             self.wait_title(wait_title, timeout)
-        self.wait_js("document.querySelector('.CodeMirror') && document.querySelector('.CodeMirror').CodeMirror",
+        self.wait_js("!!document.querySelector('.surface .cm-editor') && !!" + VIEW,
                      'the editing surface to be up', timeout)
         self.focus()
         return self
@@ -495,19 +497,24 @@ class Editor:
 
     def text(self):
         """The active document's text as the page holds it."""
-        return self.js("document.querySelector('.CodeMirror').CodeMirror.getValue()")
+        return self.js(TEXT)
 
     def wait_text(self, want, timeout=WAIT):
-        self.wait_js("document.querySelector('.CodeMirror').CodeMirror.getValue() === %s" % json.dumps(want),
-                     'the document to read %r' % want, timeout,
-                     show="document.querySelector('.CodeMirror').CodeMirror.getValue()")
+        self.wait_js('%s === %s' % (TEXT, json.dumps(want)), 'the document to read %r' % want, timeout, show=TEXT)
 
     def wait_typed(self, typed, timeout=WAIT):
         """Waits until the document holds the typed text: the title marks the
         document unsaved at its first key, while the rest may still be on the way."""
-        self.wait_js("document.querySelector('.CodeMirror').CodeMirror.getValue().includes(%s)" % json.dumps(typed),
-                     'the document to hold %r' % typed, timeout,
-                     show="document.querySelector('.CodeMirror').CodeMirror.getValue()")
+        self.wait_js('%s.includes(%s)' % (TEXT, json.dumps(typed)), 'the document to hold %r' % typed, timeout,
+                     show=TEXT)
+
+    def selection(self):
+        """The text of the main selection."""
+        return self.js(SELECTION)
+
+    def cursor(self, side='head'):
+        """The main selection's head (or anchor, from, to) as {line, ch} from 0."""
+        return self.js(cursor(side))
 
     def tabs(self):
         """The tab strip's names, as shown."""
@@ -525,7 +532,7 @@ class Editor:
     def focused(self):
         """A short name of the element with the keyboard focus in the page."""
         return self.js("(() => { const a = document.activeElement; if (!a) return null;"
-                       " if (a.closest('.CodeMirror')) return 'editor';"
+                       " if (a.closest('.cm-editor')) return 'editor';"
                        " return a.tagName.toLowerCase() + (a.className ? '.' + a.className : '')"
                        " + (a.getAttribute('aria-label') ? '[' + a.getAttribute('aria-label') + ']' : ''); })()")
 
@@ -688,7 +695,7 @@ class Editor:
 
     def click_text_end(self):
         """Clicks below the last line of the text: the cursor goes to its end."""
-        self.click_page('.CodeMirror-lines', (0.5, 0.98))
+        self.click_page('.cm-content', (0.5, 0.98))
 
     # Native menus
 

@@ -16,7 +16,7 @@ class Caret(harness.EditorCase):
         """The caret's screen column and rows, a few pixels either side."""
         x, y, _, _ = ed.geometry()
         ox, oy = ed.page_offset()
-        at = ed.js('document.querySelector(".CodeMirror").CodeMirror.cursorCoords(null, "window")')
+        at = ed.js('((v) => v.coordsAtPos(v.state.selection.main.head))(%s)' % harness.VIEW)
         return int(x + ox + at['left']) - 3, int(y + oy + at['top']), 7, int(at['bottom'] - at['top'])
 
     def watch(self, box, seconds=2.4):

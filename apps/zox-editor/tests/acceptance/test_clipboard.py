@@ -28,9 +28,8 @@ class Clipboard(harness.EditorCase):
                 with self.step('select all and copy by %s' % way):
                     self.clipboard.seed('stale')
                     self.act(ed, way, 'select_all')
-                    ed.wait_js('document.querySelector(".CodeMirror").CodeMirror.getSelection() === %s'
-                               % harness.json.dumps(TEXT), 'the whole text to be selected',
-                               show='document.querySelector(".CodeMirror").CodeMirror.getSelection()')
+                    ed.wait_js('%s === %s' % (harness.SELECTION, harness.json.dumps(TEXT)),
+                               'the whole text to be selected', show=harness.SELECTION)
                     self.act(ed, way, 'copy')
                     harness.poll(self.clipboard.read, lambda v: v == TEXT.encode(), harness.WAIT,
                                  'the clipboard to hold the text exactly')

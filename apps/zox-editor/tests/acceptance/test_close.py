@@ -57,8 +57,7 @@ class CloseDocument(harness.EditorCase):
                         self.assertEqual(ed.read('f.txt'), b'base\n')
                 with self.step('the answering key or click left the text alone and the keys go to it'):
                     ed.type('Z')
-                    ed.wait_js('document.querySelector(".CodeMirror").CodeMirror.getValue().endsWith("Z")',
-                               'typing to reach the text', show='document.querySelector(".CodeMirror").CodeMirror.getValue()')
+                    ed.wait_js('%s.endsWith("Z")' % harness.TEXT, 'typing to reach the text', show=harness.TEXT)
                     text = ed.text()
                     self.assertNotIn('\x1b', text)
                     self.assertEqual(text, 'base\neditZ' if answer == 'cancel' else 'Z')

@@ -6,7 +6,6 @@ import harness
 from harness import label
 
 TEXT = 'Tide tables\nthe tide turns\nlow TIDE at six\nwind\n'
-CM = 'document.querySelector(".CodeMirror").CodeMirror'
 
 
 class FindReplace(harness.EditorCase):
@@ -22,17 +21,17 @@ class FindReplace(harness.EditorCase):
             ed.type('tide')
             ed.wait_js('%s === %s' % (count, json.dumps('1/3 ' + label('matches'))),
                        'the count to read 1/3 %s' % label('matches'), show=count)
-            ed.wait_js('%s.getSelection() === "Tide"' % CM, 'the first match to be selected',
-                       show='%s.getSelection()' % CM)
-            ed.wait_js('document.querySelectorAll(".CodeMirror .cm-search-match").length === 3',
+            ed.wait_js('%s === "Tide"' % harness.SELECTION, 'the first match to be selected',
+                       show=harness.SELECTION)
+            ed.wait_js('document.querySelectorAll(".cm-content .cm-search-match").length === 3',
                        'all three matches to be marked',
-                       show='document.querySelectorAll(".CodeMirror .cm-search-match").length')
+                       show='document.querySelectorAll(".cm-content .cm-search-match").length')
         with self.step('Return goes to the next match'):
             ed.key('Return')
             ed.wait_js('%s === %s' % (count, json.dumps('2/3 ' + label('matches'))), 'the count to read 2/3',
                        show=count)
-            ed.wait_js('%s.getCursor("from").line === 1' % CM, 'the second line\'s match to be selected',
-                       show='%s.getCursor("from")' % CM)
+            ed.wait_js('%s.line === 1' % harness.cursor('from'), 'the second line\'s match to be selected',
+                       show=harness.cursor('from'))
         with self.step('Tab to the replace field, type a replacement, Tab to %s and press it'
                        % label('replace_all')):
             self.tab_to(ed, 'document.activeElement.getAttribute("aria-label") === %s' % json.dumps(label('replace')))
@@ -44,7 +43,7 @@ class FindReplace(harness.EditorCase):
             ed.key('Escape')
             ed.wait_js('document.querySelector(".bar.find").hidden', 'the find bar to close')
             ed.type('!')
-            ed.wait_js('%s.getValue().includes("!")' % CM, 'the typed key in the text', show='%s.getValue()' % CM)
+            ed.wait_js('%s.includes("!")' % harness.TEXT, 'the typed key in the text', show=harness.TEXT)
             self.assertNotIn('\x1b', ed.text())
 
     def test_the_whole_find_bar_is_in_view_at_the_default_size(self):

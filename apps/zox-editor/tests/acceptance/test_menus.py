@@ -28,7 +28,7 @@ class KeysAfterMenus(harness.EditorCase):
                 with self.step('open %s and close it by %s' % (label(menu), how)):
                     ed.key('ctrl+End')
                     # The key reaches the page before the menu takes the focus.
-                    ed.wait_js('document.querySelector(".CodeMirror").CodeMirror.getCursor().ch === 1',
+                    ed.wait_js('%s.ch === 1' % harness.cursor(),
                                'the caret at the end of the text')
                     if item == self.HOVER:
                         x0, x1, y0, y1 = ed.menubar()[harness.MENU_ORDER.index(menu)]
@@ -41,9 +41,8 @@ class KeysAfterMenus(harness.EditorCase):
                         ed.menu(menu, item)
                 with self.step('type without clicking anywhere'):
                     ed.type('typed')
-                    ed.wait_js('document.querySelector(".CodeMirror").CodeMirror.getValue().endsWith("typed")',
-                               'the typed keys in the text',
-                               show='document.querySelector(".CodeMirror").CodeMirror.getValue()')
+                    ed.wait_js('%s.endsWith("typed")' % harness.TEXT, 'the typed keys in the text',
+                               show=harness.TEXT)
 
 
 class EditMenu(harness.EditorCase):

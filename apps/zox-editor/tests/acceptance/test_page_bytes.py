@@ -38,7 +38,7 @@ class Bytes(harness.EditorCase):
             with self.subTest(name):
                 ed = self.editor(name, files={name: before})
                 with self.step('type %r at the end of the first line' % typed):
-                    ed.click_page('.CodeMirror-line', where=(0.02, 0.5))
+                    ed.click_page('.cm-line', where=(0.02, 0.5))
                     ed.key('End')
                     ed.type(typed)
                     ed.wait_title('^' + re.escape(title_of(name, dirty=True)) + '$')
@@ -82,7 +82,7 @@ class Bytes(harness.EditorCase):
                                        'the focus in the bar')
                     ed.key(dismissal)
                     ed.wait_no_prompt()
-                    ed.wait_js('document.activeElement && !!document.activeElement.closest(".CodeMirror")',
+                    ed.wait_js('document.activeElement && !!document.activeElement.closest(".cm-editor")',
                                'the focus back in the text', show='document.activeElement.outerHTML.slice(0, 80)')
                 with self.step('save: the file holds what was typed and nothing more'):
                     ed.type('e')

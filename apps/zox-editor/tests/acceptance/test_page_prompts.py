@@ -8,7 +8,7 @@ import harness
 from harness import label, title_of
 
 LINES = ''.join('line %d of the notes\n' % n for n in range(1, 31))
-CURSOR = 'JSON.stringify(document.querySelector(".CodeMirror").CodeMirror.getCursor())'
+CURSOR = harness.cursor()
 
 
 class Prompts(harness.EditorCase):
@@ -33,11 +33,11 @@ class Prompts(harness.EditorCase):
             with self.subTest(way):
                 ed = self.editor('notes.md', files={'notes.md': LINES})
                 with self.step('make the 30-line document unsaved'):
-                    ed.click_page('.CodeMirror-code > :nth-child(9) .CodeMirror-line', where=(0.9, 0.5))
+                    ed.click_page('.cm-content > .cm-line:nth-child(9)', where=(0.9, 0.5))
                     ed.key('End')
                     ed.type('abc')
                     ed.wait_title('^' + re.escape(title_of('notes.md', dirty=True)) + '$')
-                    ed.wait_js('document.querySelector(".CodeMirror").CodeMirror.getLine(8).endsWith("abc")',
+                    ed.wait_js('%s.endsWith("abc")' % harness.line(8),
                                'the typed text on line 9')
                     cursor = ed.js(CURSOR)
                 with self.step('ask to close by %s' % way):
@@ -133,19 +133,19 @@ class Find(harness.EditorCase):
                                    ' e.getBoundingClientRect().top >= e.parentElement.getBoundingClientRect().bottom).length'), 0,
                              'an item of the find bar is out of view at the usual window size')
         with self.step('every match is marked, the current one is selected'):
-            self.assertEqual(ed.js('document.querySelectorAll(".CodeMirror-code .cm-search-match").length'), 5)
-            self.assertEqual(ed.js('document.querySelector(".CodeMirror").CodeMirror.getSelection()'), 'tide')
-            self.assertEqual(ed.js('document.querySelectorAll(".CodeMirror-code .cm-search-current").length'), 1)
+            self.assertEqual(ed.js('document.querySelectorAll(".cm-content .cm-search-match").length'), 5)
+            self.assertEqual(ed.selection(), 'tide')
+            self.assertEqual(ed.js('document.querySelectorAll(".cm-content .cm-search-current").length'), 1)
         with self.step('a mark is drawn: its pixels differ from the plain background'):
-            x, y = ed.page_point('.CodeMirror-code > :nth-child(5) .cm-search-match', where=(0.1, 0.15))
-            bx, by = ed.page_point('.CodeMirror-code > :nth-child(3) .CodeMirror-line', where=(0.9, 0.15))
+            x, y = ed.page_point('.cm-content > .cm-line:nth-child(5) .cm-search-match', where=(0.1, 0.15))
+            bx, by = ed.page_point('.cm-content > .cm-line:nth-child(3)', where=(0.9, 0.15))
             gx, gy, _, _ = ed.geometry()
             shot = harness.screen.grab()
             self.assertNotEqual(shot.pixel(gx + int(x), gy + int(y)), shot.pixel(gx + int(bx), gy + int(by)))
         with self.step('Enter goes to the next match and the bar says which'):
             ed.key('Return')
             harness.poll(lambda: self.count(ed), lambda c: c == '2/5 ' + matches, 5, 'the count "2/5 %s"' % matches)
-            self.assertEqual(ed.js('document.querySelector(".CodeMirror").CodeMirror.getCursor("from").line'), 1)
+            self.assertEqual(ed.cursor('from')['line'], 1)
         with self.step('the bar closes with its Cancel button, labelled so'):
             names = ed.js('[...document.querySelectorAll(".bar.find button")].map(b => b.textContent)')
             self.assertIn(label('cancel'), names)
@@ -169,7 +169,7 @@ class Find(harness.EditorCase):
                 ed.wait_js('document.activeElement === document.querySelector(%r)' % selector, 'the focus in %s' % what)
                 ed.key('Escape')
                 ed.wait_js('document.querySelector(".bar.find").hidden', 'the find bar to close')
-                ed.wait_js('!!document.activeElement.closest(".CodeMirror")', 'the focus back in the text')
+                ed.wait_js('!!document.activeElement.closest(".cm-editor")', 'the focus back in the text')
         with self.step('the text is as it was'):
             self.assertEqual(ed.text(), self.TEXT)
 
@@ -205,7 +205,7 @@ class Shown(harness.EditorCase):
                          'a notice %r' % label('save_error'))
             self.assertNotIn(label('unavailable'), ed.js(notices))
         with self.step('the notice is drawn over the lines of text, not under them'):
-            ed.run_js('document.querySelector(".CodeMirror").CodeMirror.setValue(%r.repeat(60))' % ('word ' * 60 + '\n'))
+            ed.run_js(harness.set_text(('word ' * 60 + '\n') * 60))
             # Notices take no pointer; for this look only, they do.
             top = ed.js('(() => { const n = document.querySelector(".notice"); n.parentElement.style.pointerEvents = "auto";'
                         ' const r = n.getBoundingClientRect(); const hit = document.elementFromPoint(r.x + 4, r.y + r.height / 2);'
