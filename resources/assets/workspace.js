@@ -63,7 +63,8 @@ const icon = (name) => {
 };
 
 // Only a button that shows no text of its own gets a tooltip (`data-tip`, shown
-// by the page beside the button: a native one would fall over the bars and the text).
+// by the page beside the button: a native one would fall over the bars and the
+// text), and a tab, whose tip is its file's location.
 const button = (key, onclick, iconName) => iconName
     ? el('button', {type: 'button', 'data-tip': t(key), 'aria-label': t(key), onclick}, icon(iconName))
     : el('button', {type: 'button', onclick}, t(key));
@@ -528,7 +529,7 @@ const makeDoc = (name, text, id, dirty) => {
     const bom = text.startsWith(BOM);
     if (bom) text = text.slice(1);
     const eol = eolOf(text);
-    const d = {key: nextKey++, id, name, language: languageOf(name), eol, bom,
+    const d = {key: nextKey++, id, name, location: null, language: languageOf(name), eol, bom,
                plain: text.length > PLAIN_ABOVE || hasLongLine(text),
                words: null, marks: null, reading: null};
     d.state = EditorState.create({doc: text, extensions: extensionsFor(d, isMixed(text) ? endingsOf(text, eol) : null)});
@@ -574,7 +575,7 @@ const closeDocument = async (d) => {
     }
     const index = docs.indexOf(d);
     if (index < 0) return;
-    closed.push({id: d.id, name: d.name, text: (d.bom ? BOM : '') + textOf(d), dirty: isDirty(d)});
+    closed.push({id: d.id, name: d.name, text: (d.bom ? BOM : '') + textOf(d), dirty: isDirty(d), location: d.location});
     if (d === active) d.state = view.state;
     docs.splice(index, 1);
     clearTimeout(d.reading);
@@ -592,7 +593,54 @@ const closeDocument = async (d) => {
 const reopen = () => {
     const c = closed.pop();
     if (!c) return;
-    activate(makeDoc(c.name, c.text, c.id, c.dirty));
+    const d = makeDoc(c.name, c.text, c.id, c.dirty);
+    d.location = c.location;
+    activate(d);
+};
+
+// --- Revert to saved: the file read again into the same tab ---
+
+// The document being reverted, while the application reads its file again.
+let reverting = null;
+
+// A document's text from a file read anew: a fresh state, clean, under the id the application gave it.
+const replaceText = (d, text, id) => {
+    const bom = text.startsWith(BOM);
+    if (bom) text = text.slice(1);
+    const eol = eolOf(text);
+    Object.assign(d, {id, bom, eol, plain: text.length > PLAIN_ABOVE || hasLongLine(text), words: null, marks: null});
+    const state = EditorState.create({doc: text, extensions: extensionsFor(d, isMixed(text) ? endingsOf(text, eol) : null)});
+    d.clean = state.doc;
+    d.lines = state.doc.lines;
+    if (d === active) {
+        view.setState(state);
+        view.dispatch({effects: settingsEffects()});
+    } else d.state = state;
+    readSoon(d);
+    activate(d);
+    scheduleRecovery();
+};
+
+// Asks first when there are edits to lose; then the application forgets the
+// document's id and opens its location again, as from the recent list.
+const revert = async (d) => {
+    if (!d || !docs.includes(d) || typeof d.location !== 'string' || reverting) return;
+    if (isDirty(d) && (await ask(t('confirm_revert'), [d.name], ['restore', 'cancel'])) !== 'restore') return;
+    const index = recent.indexOf(d.location);
+    if (index < 0) {
+        notice('open_error');
+        return;
+    }
+    reverting = {doc: d, location: d.location};
+    try {
+        if (d.id != null) await channel.request('forget', d.id);
+        d.id = null;
+        await channel.request('recent', index, LONG);
+    } catch (e) {
+        notice('open_error');
+    } finally {
+        reverting = null;
+    }
 };
 
 // --- Saving: one at a time ---
@@ -622,13 +670,15 @@ const saveNow = async (d, copy) => {
             if (language !== d.language) setLanguage(d, language);
         }
         if (Array.isArray(answer.recent)) recent = answer.recent;
+        if (typeof recent[0] === 'string') d.location = recent[0];
         d.clean = saved;
         notice('saved');
         render();
         scheduleRecovery();
         return true;
     } catch (e) {
-        notice(e && e.message === 'Conflict' ? 'conflict' : 'save_error');
+        if (e && e.message === 'Conflict') noticeWith('conflict', 'restore', () => revert(d));
+        else notice('save_error');
         return false;
     }
 };
@@ -649,20 +699,31 @@ const scheduleRecovery = () => {
 // Unsaved work over the limit is told once, until it fits again; each of its
 // characters is at least a byte, so a large document is not encoded to find out.
 let recoveryOver = false;
-const sendRecovery = () => {
+// The unsaved documents as the recovery text, or null when they do not fit.
+const recoveryBytes = () => {
     const dirty = docs.filter(isDirty);
-    let bytes = null;
-    if (dirty.reduce((n, d) => n + textLength(d), 0) <= RECOVERY_LIMIT) {
-        const unsaved = dirty.map((d) => ({name: d.name, text: (d.bom ? BOM : '') + textOf(d), language: d.language}));
-        bytes = unsaved.length ? encoder.encode(JSON.stringify({documents: unsaved})) : new Uint8Array(0);
-    }
-    if (!bytes || bytes.length > RECOVERY_LIMIT) {
+    if (dirty.reduce((n, d) => n + textLength(d), 0) > RECOVERY_LIMIT) return null;
+    const unsaved = dirty.map((d) => ({name: d.name, text: (d.bom ? BOM : '') + textOf(d), language: d.language,
+                                      location: d.location}));
+    const bytes = unsaved.length ? encoder.encode(JSON.stringify({documents: unsaved})) : new Uint8Array(0);
+    return bytes.length > RECOVERY_LIMIT ? null : bytes;
+};
+const sendRecovery = () => {
+    const bytes = recoveryBytes();
+    if (!bytes) {
         if (!recoveryOver) notice('restore_error');
         recoveryOver = true;
         return;
     }
     recoveryOver = false;
     channel.sendBytes('recovery', bytes).catch(() => {});
+};
+// Before the window goes: the recovery as it stands, or with nothing when the
+// user discarded the unsaved documents, sent and taken before the answer.
+const lastRecovery = async (discarding) => {
+    clearTimeout(recoveryTimer);
+    const bytes = discarding ? new Uint8Array(0) : recoveryBytes();
+    if (bytes) await channel.sendBytes('recovery', bytes).catch(() => {});
 };
 
 const restore = (bytes) => {
@@ -678,6 +739,8 @@ const restore = (bytes) => {
     for (const r of list) {
         if (!r || typeof r.name !== 'string' || typeof r.text !== 'string') continue;
         last = makeDoc(r.name, r.text, null, true);
+        // Where it was last read or saved: shown on its tab, and offered again by Revert to saved.
+        if (typeof r.location === 'string') last.location = r.location;
     }
     if (last) {
         // The untouched empty document of the start makes way for the restored ones.
@@ -738,14 +801,20 @@ channel.onrequest = async (method, value) => {
             throw new Error('Invalid');
         }
         if (Array.isArray(value.recent)) recent = value.recent;
+        const location = typeof recent[0] === 'string' ? recent[0] : null;
         const existing = docs.find((d) => d.id === value.id);
         if (existing) {
             activate(existing);
             return null;
         }
+        if (reverting && reverting.location === location && docs.includes(reverting.doc)) {
+            replaceText(reverting.doc, text, value.id);
+            return null;
+        }
         // A fresh, untouched document gives way to the file the user opened.
         const blank = docs.length === 1 && docs[0].id == null && !isDirty(docs[0]) && isEmpty(docs[0]);
         const d = makeDoc(String(value.name), text, value.id, false);
+        d.location = location;
         if (blank) docs.splice(0, 1);
         activate(d);
         return null;
@@ -767,12 +836,20 @@ channel.onrequest = async (method, value) => {
         command(String(value));
         return null;
     case 'quit':
-        if (!anyDirty()) return true;
+        if (!anyDirty()) {
+            await lastRecovery(false);
+            return true;
+        }
         // A prompt already open keeps the window; the user answers that one first.
         if (prompting()) return false;
         switch (await ask(t('unsaved'), docs.filter(isDirty).map((d) => d.name), ['save', 'discard', 'cancel'])) {
-        case 'save': return await saveAll();
-        case 'discard': return true;
+        case 'save':
+            if (!(await saveAll())) return false;
+            await lastRecovery(false);
+            return true;
+        case 'discard':
+            await lastRecovery(true);
+            return true;
         default: return false;
         }
     default:
@@ -794,6 +871,7 @@ const command = (key) => {
     case 'save_as': if (active) save(active, true); break;
     case 'close': closeDocument(active); break;
     case 'reopen': reopen(); break;
+    case 'revert': revert(active); break;
     case 'undo': CM.undo(view); break;
     case 'redo': CM.redo(view); break;
     case 'find': showFind(); break;
@@ -1112,6 +1190,13 @@ const notice = (key) => {
     notices.append(n);
     setTimeout(() => n.remove(), 4000);
 };
+// A notice that offers what to do about it: it stays until acted on or dismissed.
+const noticeWith = (key, actionKey, action) => {
+    const n = el('div', {class: 'notice actionable', role: 'alert'}, el('span', {text: t(key)}),
+                 el('button', {type: 'button', text: t(actionKey), onclick: () => { n.remove(); action(); }}),
+                 el('button', {type: 'button', text: t('cancel'), onclick: () => n.remove()}));
+    notices.append(n);
+};
 
 // --- Rendering ---
 
@@ -1130,7 +1215,7 @@ const known = (d) => ({words: d.words === null ? '' : d.words, characters: textL
 // a rebuild under the pointer would swallow a click that spans it.
 let sidebarShown = null;
 let tabsShown = null;
-const docsShown = () => docs.map((d) => [d.key, d.name, isDirty(d), d === active]);
+const docsShown = () => docs.map((d) => [d.key, d.name, isDirty(d), d === active, d.location]);
 
 const renderSidebar = () => {
     const outline = active ? outlineOf(active) : null;
@@ -1175,7 +1260,7 @@ const renderTabs = () => {
                                'aria-selected': d === active ? 'true' : 'false'},
             el('button', {type: 'button', class: 'name', text: d.name + (isDirty(d) ? ' \u2022' : ''),
                           'aria-label': d.name + ' \u2014 ' + (isDirty(d) ? t('unsaved') : t('saved')),
-                          onclick: () => activate(d)}),
+                          'data-tip': d.location || null, onclick: () => activate(d)}),
             el('button', {type: 'button', class: 'close', 'data-tip': t('close'), 'aria-label': t('close'),
                           onclick: () => closeDocument(d)}, icon('close') || '\u00d7'));
         tabs.append(tab);

@@ -269,6 +269,64 @@ TEST_F(Page, QuitAsksOnlyWithUnsavedWorkAndRecoveryFollowsTheEdits) {
     EXPECT_EQ(out["duplicated"], "+saved by recovery\n+saved by recovery");
 }
 
+// Revert to saved reads the file again into the same tab; the recovery keeps
+// each document's location; Discard at quit leaves no recovery behind.
+TEST_F(Page, RevertReadsTheFileAgainAndQuitLeavesTheRecoveryTrue) {
+    auto out = run(R"js(
+      await ch.onrequest('start', null);
+      // The application's side of "recent": the file read again, announced under a new id.
+      const request = ch.request;
+      ch.request = async (m, v) => {
+        if (m === 'recent') {
+          __sent.push(['request', m, v]);
+          await send('open8', 'disk text\n', 20);
+          await ch.onrequest('open', {id: 8, name: 'a.md', recent: ['/tmp/a.md']});
+          return null;
+        }
+        return request(m, v);
+      };
+      const button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent === text);
+      await send('open7', 'one\n', 1);
+      await ch.onrequest('open', {id: 7, name: 'a.md', recent: ['/tmp/a.md']});
+      edit(0, 0, 'edited ');
+      __answers.save = {error: 'Conflict'};
+      ch.onrequest('command', 'save');
+      for (let i = 0; i < 50 && !button('restore'); i++) await sleep(20);
+      __sent.length = 0;
+      button('restore').click();
+      await sleep(50);
+      out.asked = document.querySelector('.dialog .message') && document.querySelector('.dialog .message').textContent;
+      document.querySelector('.dialog button').click();
+      for (let i = 0; i < 50 && !__sent.some((s) => s[1] === 'recent'); i++) await sleep(20);
+      await sleep(50);
+      out.revertCalls = __sent.filter((s) => s[0] === 'request' && s[1] !== 'title').map((s) => s[1] + ':' + s[2]);
+      out.afterRevert = {tabs: tabs(), text: text()};
+      // The recovery of an unsaved document carries its location, and a restored one shows it.
+      edit(0, 0, 'x');
+      __sent.length = 0;
+      for (let i = 0; i < 40 && !__sent.some((s) => s[1] === 'recovery'); i++) await sleep(100);
+      const rec = __sent.filter((s) => s[1] === 'recovery').pop();
+      out.recovered = rec ? JSON.parse(rec[2]).documents.map((d) => d.location) : null;
+      await send('recovery', JSON.stringify({documents: [{name: 'b.md', text: 'kept', location: '/tmp/b.md'}]}), 21);
+      out.tip = [...document.querySelectorAll('.tab .name')].map((b) => b.dataset.tip || null);
+      // Discard at quit: the recovery sent last, before the answer, holds nothing.
+      __sent.length = 0;
+      const quit = ch.onrequest('quit', null);
+      await sleep(50);
+      button('Discard').click();
+      out.quit = await quit;
+      out.lastRecovery = __sent.filter((s) => s[1] === 'recovery').map((s) => s[2]);
+    )js");
+    EXPECT_EQ(out["asked"], "confirm_revert");
+    EXPECT_EQ(out["revertCalls"], nlohmann::json::array({"forget:7", "recent:0"}));
+    EXPECT_EQ(out["afterRevert"]["tabs"], nlohmann::json::array({"a.md"}));
+    EXPECT_EQ(out["afterRevert"]["text"], "disk text\n");
+    EXPECT_EQ(out["recovered"], nlohmann::json::array({"/tmp/a.md"}));
+    EXPECT_EQ(out["tip"], nlohmann::json::array({"/tmp/a.md", "/tmp/b.md"}));
+    EXPECT_EQ(out["quit"], true);
+    EXPECT_EQ(out["lastRecovery"], nlohmann::json::array({""}));
+}
+
 // A save writes back the bytes the file had where the user changed nothing:
 // its byte-order mark and each line's own ending.
 TEST_F(Page, SavesTheByteOrderMarkAndEachLinesEnding) {
