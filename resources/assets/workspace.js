@@ -184,7 +184,7 @@ const textLength = (d) => stateOf(d).doc.length;
 
 // The menus send these as commands; the text leaves them alone so nothing runs twice.
 const MENU_KEYS = ['Mod-n', 'Mod-o', 'Mod-s', 'Mod-Shift-s', 'Mod-w', 'Mod-Shift-t', 'Mod-z', 'Mod-Shift-z',
-                   'Mod-y', 'Mod-f', 'Mod-l', 'Mod-Shift-b', 'Mod-,'];
+                   'Mod-f', 'Mod-l', 'Mod-Shift-b', 'Mod-,'];
 const menuKey = new Set(MENU_KEYS.map((k) => k.toLowerCase()));
 const leftToMenus = (bindings) => bindings.filter((b) => !b.key || !menuKey.has(b.key.toLowerCase()));
 

@@ -241,20 +241,24 @@ TEST_F(Page, QuitAsksOnlyWithUnsavedWorkAndRecoveryFollowsTheEdits) {
         b.click();
         return q;
       };
+      // Recovery follows a second after the last edit; leave it room on a busy machine.
+      const kept = () => __sent.filter((s) => s[0] === 'bytes' && s[1] === 'recovery' && s[2]);
+      for (let i = 0; i < 40 && !kept().length; i++) await sleep(100);
+      const rec = kept().pop();
+      out.recovery = rec ? JSON.parse(rec[2]) : null;
       out.cancel = await ask('Cancel');
       out.discard = await ask('Discard');
-      // Recovery follows a second after the last edit; leave it room on a busy machine.
-      for (let i = 0; i < 40 && !__sent.some((s) => s[0] === 'bytes' && s[1] === 'recovery'); i++) await sleep(100);
-      const rec = __sent.filter((s) => s[0] === 'bytes' && s[1] === 'recovery').pop();
-      out.recovery = rec ? JSON.parse(rec[2]) : null;
       await send('recovery', JSON.stringify({documents: [{name: 'lost.md', text: 'saved by recovery'}]}), 9);
       out.tabs = tabs();
       out.text = text();
       // The menus' keys reach the menus: the text neither takes them nor acts on them.
       edit(0, 0, '+');
-      out.menuKeysTaken = [['z'], ['s'], ['Z', {shiftKey: true}], ['f'], ['l'], ['y']]
+      out.menuKeysTaken = [['z'], ['s'], ['Z', {shiftKey: true}], ['f'], ['l']]
           .filter(([k, m]) => press(k, {ctrlKey: true, ...m})).map(([k]) => k);
       out.afterMenuKeys = text() + '|' + JSON.stringify(cm().state.selection.main);
+      // No menu has Ctrl+Y: the text takes it as redo.
+      CM.undo(cm());
+      out.redone = press('y', {ctrlKey: true}) && text();
       out.duplicated = press('d', {ctrlKey: true}) && text();
     )js", true);
     EXPECT_EQ(out["quitClean"], true);
@@ -266,6 +270,7 @@ TEST_F(Page, QuitAsksOnlyWithUnsavedWorkAndRecoveryFollowsTheEdits) {
     EXPECT_EQ(out["text"], "saved by recovery");
     EXPECT_EQ(out["menuKeysTaken"], nlohmann::json::array());
     EXPECT_EQ(out["afterMenuKeys"], "+saved by recovery|{\"anchor\":0,\"head\":0}");
+    EXPECT_EQ(out["redone"], "+saved by recovery");
     EXPECT_EQ(out["duplicated"], "+saved by recovery\n+saved by recovery");
 }
 
