@@ -35,7 +35,7 @@ std::string inserted(const std::string &text, int line, int ch) {
     return "const v = " + kSurface + "; v.dispatch({changes: {from: v.state.doc.line(" + std::to_string(line + 1) +
            ").from + " + std::to_string(ch) + ", insert: " + json(text).dump() + "}});";
 }
-const std::string kNotices = "[...document.querySelectorAll('.notices .notice')].map((n) => n.textContent)";
+const std::string kNotices = "[...document.querySelectorAll('.notices .notice')].map((n) => n.firstChild.textContent)";
 
 std::string clicked(const std::string &selector, const std::string &text) {
     return "const b = [...document.querySelectorAll('" + selector + "')].find((e) => e.textContent === '" + text +
