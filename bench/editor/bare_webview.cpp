@@ -1,6 +1,8 @@
-// A bare WebKitWebView showing a text file in a <pre>, at the editor's
-// window size: the least a web view takes to put the same text on screen,
-// an anchor for the editor's start. Usage: bare_webview_anchor FILE
+// A bare WebKitWebView showing a text file in an editable <pre> that has the
+// focus, at the editor's window size: the least a web view takes to put the
+// same text on screen and to show a typed key, an anchor for the editor's
+// start and keystrokes. Drawn as the editor's view is: without GPU
+// compositing under GTK's software renderer. Usage: bare_webview_anchor FILE
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
@@ -20,12 +22,17 @@ int main(int argc, char **argv) {
     }
     g_autofree char *escaped = g_markup_escape_text(text, static_cast<gssize>(length));
     const std::string html =
-        std::string("<!doctype html><meta charset=\"utf-8\"><body><pre>") + escaped + "</pre>";
+        std::string("<!doctype html><meta charset=\"utf-8\"><body><pre contenteditable>") + escaped +
+        "</pre><script>document.querySelector('pre').focus()</script>";
     gtk_init();
     GtkWidget *window = gtk_window_new();
     gtk_window_set_title(GTK_WINDOW(window), "bare web view");
     gtk_window_set_default_size(GTK_WINDOW(window), 1136, 756);
     GtkWidget *view = webkit_web_view_new();
+    const char *renderer = g_getenv("GSK_RENDERER");
+    if (renderer && g_str_equal(renderer, "cairo"))
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     gtk_window_set_child(GTK_WINDOW(window), view);
     webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), html.c_str(), nullptr);
     gtk_window_present(GTK_WINDOW(window));

@@ -258,18 +258,19 @@ void BM_open_32mib_from_page_string(benchmark::State &state) {
     }
     std::ifstream in(big_file(), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Handed over once, untimed; the page keeps it as its own string, and makes the
-    // language once, as it makes each of its own.
-    session->page("window.__benchText = " + nlohmann::json(text).dump() + ";"
-                  "window.__benchMarkdown = ZoxCodeMirror.languages.markdown(); return window.__benchText.length;",
+    // Handed over once, untimed; the page keeps it as its own string.
+    session->page("window.__benchText = " + nlohmann::json(text).dump() + "; return window.__benchText.length;",
                   120000);
     for (auto _ : state) {
-        // The view's state before, untimed: put back after each round.
+        // A state made from the string and shown, as the page makes a document it opens
+        // (a text this large shows without syntax colours); the view's own state is put
+        // back after each round, untimed, without going through the page's updates.
         session->page("window.__benchOld = " + kSurface + ".state; return null;");
         const auto start = Clock::now();
         const auto shown = session->page("const v = " + kSurface + ";"
-                                         "v.dispatch({changes: {from: 0, to: v.state.doc.length, insert: window.__benchText},"
-                                         " effects: ZoxCodeMirror.StateEffect.appendConfig.of(window.__benchMarkdown)});" +
+                                         "v.setState(ZoxCodeMirror.EditorState.create({doc: window.__benchText,"
+                                         " extensions: [ZoxCodeMirror.lineNumbers(), ZoxCodeMirror.EditorView.lineWrapping,"
+                                         " ZoxCodeMirror.drawSelection()]}));" +
                                          kPainted + "return v.state.doc.lines;",
                                          120000);
         note(state, "open_32mib_from_page_string", std::chrono::duration<double>(Clock::now() - start).count());
@@ -277,15 +278,10 @@ void BM_open_32mib_from_page_string(benchmark::State &state) {
             state.SkipWithError("the text did not show");
             break;
         }
-        // The old text again through the page's own update, so what it follows of the
-        // document matches; then the old state, without the appended language, and its
-        // selection once more so the status line shows it.
-        session->page("const v = " + kSurface + "; const old = window.__benchOld; window.__benchOld = null;"
-                      "v.dispatch({changes: {from: 0, to: v.state.doc.length, insert: old.doc}});"
-                      "v.setState(old); v.dispatch({selection: old.selection}); return null;",
+        session->page("const v = " + kSurface + "; v.setState(window.__benchOld); window.__benchOld = null; return null;",
                       120000);
     }
-    session->page("window.__benchText = null; window.__benchMarkdown = null; return null;");
+    session->page("window.__benchText = null; return null;");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSize);
 }
 BENCHMARK(BM_open_32mib_from_page_string)

@@ -7,7 +7,8 @@
 // - open_text_visible_32mib: exec to the text of a 32 MiB Markdown file visible.
 // - keystroke_to_paint_1k / _32mib: with the document shown, settled and
 //   focused, an XTEST key press to the first grab in which its line changed;
-//   the median of several keys per run.
+//   the median of several keys per run. The 1 KiB row also types into the
+//   bare web view's editable text.
 // - rss_32mib_settled: resident memory of the program and all its helpers
 //   with the 32 MiB document shown and the CPU settled.
 // - idle_cpu_30s: CPU time of the program and its helpers over 30 s with no
@@ -270,7 +271,7 @@ std::optional<double> keystroke(XDisplay &x, Program program, Row &row, const fs
 }
 
 void BM_keystroke_to_paint_1k(benchmark::State &state) {
-    run_row(state, "keystroke_to_paint_1k", "ms", false,
+    run_row(state, "keystroke_to_paint_1k", "ms", true,
             [](XDisplay &x, Program p, Row &row, std::string &error) {
                 return keystroke(x, p, row, small_file(), 10, error);
             });
