@@ -214,12 +214,25 @@ const withoutControls = EditorState.transactionFilter.of((tr) => {
 });
 
 // The caret blinks as a GTK text field's does, and after a while with no input
-// it stands still: each blink repaints the view.
+// it stands still: each blink repaints the view. The engine draws its own
+// caret, but the page's native one, clear as it is, blinks and repaints for as
+// long as it is placed; a still caret takes it out of the page's selection,
+// and the first key puts it back before the key is taken.
 let blinkTimer = null;
+const stand = () => {
+    if (!view.hasFocus) return;
+    view.dom.classList.add('still');
+    document.getSelection().removeAllRanges();
+};
 const blinkAwhile = () => {
     clearTimeout(blinkTimer);
     view.dom.classList.remove('still');
-    blinkTimer = setTimeout(() => { if (view.hasFocus) view.dom.classList.add('still'); }, BLINK_TIMEOUT);
+    blinkTimer = setTimeout(stand, BLINK_TIMEOUT);
+};
+const wake = () => {
+    if (view.dom.classList.contains('still')) view.dispatch({selection: view.state.selection});
+    blinkAwhile();
+    return false;
 };
 
 // --- Search marks: every match in view, and the current one ---
@@ -504,7 +517,7 @@ const shared = [
     CM.highlightActiveLine(), CM.bracketMatching(), CM.closeBrackets(), CM.indentOnInput(),
     CM.syntaxHighlighting(CM.classHighlighter), EditorState.allowMultipleSelections.of(true), withoutControls,
     ownKeys, keymap.of(leftToMenus([...CM.closeBracketsKeymap, ...CM.defaultKeymap, ...CM.historyKeymap])),
-    keepEndings, searchMarks, onUpdate, EditorView.domEventHandlers({keydown: () => { blinkAwhile(); return false; }}),
+    keepEndings, searchMarks, onUpdate, EditorView.domEventHandlers({keydown: wake, compositionstart: wake}),
 ];
 const extensionsFor = (d, endings) => [numbersC.of(numbersOf()), wrapC.of(wrapOf()), tabsC.of(tabsOf()),
                                        spellC.of(spellOf()), syntaxC.of(syntaxFor(d)),
@@ -826,7 +839,8 @@ channel.onrequest = async (method, value) => {
         return null;
     }
     case 'error':
-        notice(typeof value === 'string' ? value : 'open_error');
+        if (value && typeof value === 'object' && 'name' in value) noticeNamed(String(value.key || 'open_error'), String(value.name));
+        else notice(typeof value === 'string' ? value : 'open_error');
         return null;
     case 'theme':
         dark = !!value;
@@ -1196,6 +1210,13 @@ const noticeWith = (key, actionKey, action) => {
                  el('button', {type: 'button', text: t(actionKey), onclick: () => { n.remove(); action(); }}),
                  el('button', {type: 'button', text: t('cancel'), onclick: () => n.remove()}));
     notices.append(n);
+};
+// A notice about one named file: it stays long enough to be read, or until dismissed.
+const noticeNamed = (key, name) => {
+    const n = el('div', {class: 'notice actionable', role: 'alert'}, el('span', {text: t(key) + ' ' + name}),
+                 el('button', {type: 'button', text: t('cancel'), onclick: () => n.remove()}));
+    notices.append(n);
+    setTimeout(() => n.remove(), 15000);
 };
 
 // --- Rendering ---
