@@ -17,7 +17,7 @@
 //   file of 33,554,432 bytes on one line. The peer shows no text of it in a
 //   minute: its failure is noted (peer_failed) and the row goes on without it.
 // - open_text_visible_1mib_line, keystroke_to_paint_1mib_line: a 1 MiB line
-//   among 2,020 short ones.
+//   among 2,020 short ones (a peer whose key changes nothing is noted as failed).
 // "Visible" and "changed" are decided from the window's pixels alone.
 // One row alone: bench_editor --benchmark_filter=keystroke_to_paint_1k
 // (the idle row takes about six minutes, the others one to four).
@@ -335,10 +335,12 @@ BENCHMARK(BM_open_text_visible_1mib_line)
     ->Iterations(kRuns);
 
 void BM_keystroke_to_paint_1mib_line(benchmark::State &state) {
-    run_row(state, "keystroke_to_paint_1mib_line", "ms", false,
-            [](XDisplay &x, Program p, Row &row, std::string &error) {
-                return keystroke(x, p, row, long_line_file(), 20, error);
-            });
+    run_row(
+        state, "keystroke_to_paint_1mib_line", "ms", false,
+        [](XDisplay &x, Program p, Row &row, std::string &error) {
+            return keystroke(x, p, row, long_line_file(), 20, error);
+        },
+        true);
 }
 BENCHMARK(BM_keystroke_to_paint_1mib_line)
     ->Name("keystroke_to_paint_1mib_line")
