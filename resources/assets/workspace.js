@@ -357,26 +357,65 @@ const marksOf = (doc, from, to, add) => {
     }
 };
 
-// Words and marks of the whole text: at once for a short document, otherwise
-// just after its first paint, in one pass, so it shows and takes keys first.
-const readAll = (d) => {
+// Words and marks of the whole text, line by line: at once for a short
+// document; a larger one is read in slices between frames, so it shows and
+// takes keys first. It reads the text as it was when reading began, and the
+// changes made meanwhile are taken in at the end.
+const READ_SLICE_MS = 8;
+const wordsIn = (text) => {
+    let n = 0;
+    let space = true;
+    for (let i = 0; i < text.length; i++) {
+        const s = isSpace(text.charCodeAt(i));
+        if (!s && space) n++;
+        space = s;
+    }
+    return n;
+};
+const readSlice = (d, budget) => {
+    const r = d.reading;
+    if (!docs.includes(d) || !r) return;
+    r.timer = null;
+    const until = performance.now() + budget;
+    let n = 0;
+    for (let line = r.lines.next(); !line.done; line = r.lines.next()) {
+        const text = line.value;
+        r.words += wordsIn(text);
+        const mark = markOf(text.length > HEAD ? text.slice(0, HEAD) : text);
+        if (mark) r.marks.add(r.pos, r.pos, mark);
+        r.pos += text.length + 1;
+        if ((++n & 511) === 0 && performance.now() > until) {
+            r.timer = setTimeout(() => readSlice(d, READ_SLICE_MS), 0);
+            return;
+        }
+    }
     d.reading = null;
-    if (!docs.includes(d) || d.words !== null) return;
-    const doc = stateOf(d).doc;
-    d.words = wordStarts(doc, 0, doc.length);
-    const b = new RangeSetBuilder();
-    marksOf(doc, 0, doc.length, (at, mark) => b.add(at, at, mark));
-    d.marks = b.finish();
-    if (d === active && d.lines > READ_AT_ONCE) render();
+    d.words = r.words;
+    d.marks = r.marks.finish();
+    if (r.changes) follow(d, {startState: {doc: r.doc}, state: {doc: stateOf(d).doc}, changes: r.changes});
+    if (d === active && r.sliced) render();
 };
 const readSoon = (d) => {
-    if (stateOf(d).doc.lines <= READ_AT_ONCE) readAll(d);
-    else if (!d.reading) d.reading = setTimeout(() => requestAnimationFrame(() => setTimeout(() => readAll(d), 0)), 0);
+    stopReading(d);
+    const doc = stateOf(d).doc;
+    d.words = d.marks = null;
+    d.reading = {doc, lines: doc.iterLines(), pos: 0, words: 0, marks: new RangeSetBuilder(), changes: null,
+                 timer: null, sliced: doc.lines > READ_AT_ONCE};
+    if (!d.reading.sliced) readSlice(d, Infinity);
+    else d.reading.timer = setTimeout(() => requestAnimationFrame(() => setTimeout(() => readSlice(d, READ_SLICE_MS), 0)), 0);
+};
+const stopReading = (d) => {
+    if (d.reading) clearTimeout(d.reading.timer);
+    d.reading = null;
 };
 
 // Takes a change of the shown document into its words and marks: only the
 // changed ranges are read again.
 const follow = (d, u) => {
+    if (d.reading) {
+        d.reading.changes = d.reading.changes ? d.reading.changes.compose(u.changes) : u.changes;
+        return;
+    }
     if (d.words === null) return;
     const before = u.startState.doc;
     const after = u.state.doc;
@@ -591,7 +630,7 @@ const closeDocument = async (d) => {
     closed.push({id: d.id, name: d.name, text: (d.bom ? BOM : '') + textOf(d), dirty: isDirty(d), location: d.location});
     if (d === active) d.state = view.state;
     docs.splice(index, 1);
-    clearTimeout(d.reading);
+    stopReading(d);
     // A closed tab keeps its file for reopening; the oldest one lets it go.
     while (closed.length > 10) forget(closed.shift().id);
     if (active === d) {

@@ -403,6 +403,9 @@ TEST_F(Page, CountsAndOutlineFollowEditsInALargeMarkdownDocument) {
                 truth: [(text.match(/\S+/g) || []).length + ' words', text.length + ' characters'],
                 outline: [...document.querySelectorAll('.outline button')].map((b) => b.textContent)};
       };
+      // Typed before the text has been read through: taken in once the reading ends.
+      edit(at(2, 0), at(2, 0), 'early words ');
+      edit(at(29990, 0), at(29990, 0), '# early heading\n');
       await settled();
       out.opened = counts();
       edit(at(29999), at(29999), '\n# Added at the end');
@@ -428,8 +431,9 @@ TEST_F(Page, CountsAndOutlineFollowEditsInALargeMarkdownDocument) {
       await settled();
       out.selected = counts().shown.find((t) => t.endsWith('selection'));
       out.selectedTruth = cm().state.sliceDoc(at(0, 3), at(2, 2)).length + ' selection';
-      CM.redo(cm());
+      while (CM.redoDepth(cm().state)) CM.redo(cm());
       await settled();
+      out.lastHeading = text().split('\n').lastIndexOf('# Added at the end');
       document.querySelector('.outline li:last-child button').click();
       out.jumpedTo = cm().state.doc.lineAt(cm().state.selection.main.head).number - 1;
     )js");
@@ -440,12 +444,13 @@ TEST_F(Page, CountsAndOutlineFollowEditsInALargeMarkdownDocument) {
         EXPECT_EQ(c["shown"][0], c["truth"][0]);
         EXPECT_EQ(c["shown"][1], c["truth"][1]);
     }
-    EXPECT_EQ(out["opened"]["outline"].size(), 600u);
-    EXPECT_EQ(out["edited"]["outline"].size(), 601u);
+    EXPECT_EQ(out["opened"]["outline"].size(), 601u);
+    EXPECT_EQ(out["edited"]["outline"].size(), 602u);
     EXPECT_EQ(out["edited"]["outline"].back(), "Added at the end");
-    EXPECT_EQ(out["undone"]["outline"], out["opened"]["outline"]);
+    EXPECT_EQ(out["undone"]["outline"].size(), 600u);
     EXPECT_EQ(out["selected"], out["selectedTruth"]);
-    EXPECT_EQ(out["jumpedTo"], 30000);
+    EXPECT_EQ(out["jumpedTo"], out["lastHeading"]);
+    EXPECT_GT(out["lastHeading"].get<int>(), 29999);
 }
 
 } // namespace
