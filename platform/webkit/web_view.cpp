@@ -215,6 +215,30 @@ void set_scheme_responder(SchemeResponder responder) {
     scheme_state().responder = std::move(responder);
 }
 
+std::vector<std::string> check_spelling(const std::vector<std::string> &languages) {
+    WebKitWebContext *c = context();
+    auto set = [c](const std::vector<std::string> &names) {
+        std::vector<const gchar *> list;
+        for (const std::string &n : names)
+            list.push_back(n.c_str());
+        list.push_back(nullptr);
+        webkit_web_context_set_spell_checking_languages(c, list.data());
+    };
+    // WebKit loads the dictionaries enchant has and answers with those.
+    std::vector<std::string> loaded;
+    if (!languages.empty()) {
+        set(languages);
+        if (const gchar *const *got = webkit_web_context_get_spell_checking_languages(c))
+            for (; *got; ++got)
+                loaded.emplace_back(*got);
+        // Only languages that have a dictionary stay asked for.
+        if (!loaded.empty() && loaded != languages)
+            set(loaded);
+    }
+    webkit_web_context_set_spell_checking_enabled(c, !loaded.empty());
+    return loaded;
+}
+
 struct WebView::Impl {
     WebKitWebView *view = nullptr;
     WebKitUserContentManager *content = nullptr;

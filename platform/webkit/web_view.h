@@ -52,6 +52,12 @@ struct SchemeResponse {
 using SchemeResponder = std::function<void(SchemeRequest, std::function<void(SchemeResponse)> answer)>;
 void set_scheme_responder(SchemeResponder responder);
 
+// Turns on WebKit's spell checker (process-wide, for every view) with those of
+// the languages ("en_US", enchant's names) it has a dictionary for, and returns
+// them. With none it is turned off: given no dictionary WebKit would take the
+// first one it finds. A page still checks only what its spellcheck attribute asks.
+std::vector<std::string> check_spelling(const std::vector<std::string> &languages);
+
 // One navigation WebKit asks about. GTK tells no target frame of an ordinary
 // navigation, so only a new-window request is known to have none.
 struct NavigationAction {

@@ -459,4 +459,8 @@ void install(zox_toolkit_appkit::AppKit &appkit) {
     });
 }
 
+std::vector<std::string> check_spelling(const std::vector<std::string> &languages) {
+    return wk::check_spelling(languages);
+}
+
 } // namespace zox_piece_webview::native

@@ -3,6 +3,9 @@
 // views and answers the "zox-resource" scheme from the views' own providers.
 #include "zox_spec/render/renderer.h"
 
+#include <string>
+#include <vector>
+
 namespace zox_toolkit_appkit {
 class AppKit;
 }
@@ -12,5 +15,9 @@ namespace zox_piece_webview::native {
 zox_spec::Renderer<zox_toolkit_appkit::AppKit> web_view_renderer();
 // Registers the renderer with the backend and the scheme responder once.
 void install(zox_toolkit_appkit::AppKit &appkit);
+// Turns the engine's spell checker on for every view of the process, with those
+// of the languages (enchant names, "en_US") that have a dictionary; returns
+// them, and none leaves it off. Pages check only where spellcheck asks.
+std::vector<std::string> check_spelling(const std::vector<std::string> &languages);
 
 } // namespace zox_piece_webview::native

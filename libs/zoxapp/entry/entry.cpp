@@ -4,6 +4,9 @@
 #include "zoxapp/res/str.h"
 #include "zoxapp/root/root.h"
 #include "zoxapp/root/start_log.h"
+#include "zoxapp/spelling/spelling.h"
+
+#include "zox_localization/locale/state.h"
 
 #include "zox_piece_webview/native/renderer.h"
 #include "zox_toolkit_appkit/windows/windows.h"
@@ -33,6 +36,10 @@ extern "C" int zox_main() {
             options.window.version_text = "0.1.1";
         options.prepare = [](zox_toolkit_appkit::AppKit &appkit) {
             zox_piece_webview::native::install(appkit);
+            // Once, for the locale the catalog chose; the page's setting turns the
+            // checking of its text on and off through its spellcheck attribute.
+            zoxapp::spelling::turn_on(zox_localization::locale().get_untracked(),
+                                      zox_piece_webview::native::check_spelling);
             zoxapp::set_quit_cancel([] { zox_toolkit_appkit::windows::cancel_quit(); });
         };
         return zox::launch<zoxapp::root>(std::move(options));

@@ -213,3 +213,18 @@ TEST_F(WebKitView, UserScriptsRunWhereAndWhenTheyAsk) {
     EXPECT_EQ(eval("String(window.at_end)"), "true");
     EXPECT_EQ(eval("String(window.inner)"), "start/undefined"); // the frame got one, not the other
 }
+
+// The dictionaries are the ones scripts/deps.sh installs (hunspell en_US and fr).
+TEST_F(WebKitView, SpellCheckingKeepsOnlyLanguagesWithADictionary) {
+    const struct {
+        std::vector<std::string> asked, kept;
+    } cases[] = {
+        {{"en_US"}, {"en_US"}},
+        {{"zz_ZZ", "fr_FR"}, {"fr_FR"}},
+        {{"en_US", "fr_FR"}, {"en_US", "fr_FR"}},
+        {{"zz_ZZ"}, {}}, // off: WebKit would otherwise pick a dictionary of its own
+        {{}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(wk::check_spelling(c.asked), c.kept) << testing::PrintToString(c.asked);
+}
