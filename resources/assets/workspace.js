@@ -937,8 +937,10 @@ const command = (key) => {
 
 // --- Find and replace ---
 
-const findInput = el('input', {type: 'search', placeholder: t('find'), 'aria-label': t('find')});
-const replaceInput = el('input', {type: 'text', placeholder: t('replace'), 'aria-label': t('replace')});
+// The page checks spelling where the text's setting asks, never in these fields.
+const findInput = el('input', {type: 'search', placeholder: t('find'), 'aria-label': t('find'), spellcheck: 'false'});
+const replaceInput = el('input', {type: 'text', placeholder: t('replace'), 'aria-label': t('replace'),
+                                  spellcheck: 'false'});
 const caseBox = el('input', {type: 'checkbox'});
 const wordBox = el('input', {type: 'checkbox'});
 const regexBox = el('input', {type: 'checkbox'});
@@ -1086,7 +1088,7 @@ const showFind = () => {
 // --- Go to line ---
 
 const goInput = el('input', {type: 'text', inputmode: 'numeric', placeholder: t('line') + ':' + t('column'),
-                             'aria-label': t('go_to')});
+                             'aria-label': t('go_to'), spellcheck: 'false'});
 const goTo = () => {
     const [line, column] = goInput.value.split(':').map((p) => parseInt(p, 10));
     if (!Number.isFinite(line)) return;
