@@ -214,10 +214,10 @@ const withoutControls = EditorState.transactionFilter.of((tr) => {
 });
 
 // The caret blinks as a GTK text field's does, and after a while with no input
-// it stands still: each blink repaints the view. The engine draws its own
-// caret, but the page's native one, clear as it is, blinks and repaints for as
-// long as it is placed; a still caret takes it out of the page's selection,
-// and the first key puts it back before the key is taken.
+// it stands still: each blink repaints the view. While it blinks it is the
+// page's own caret, which blinks for as long as it is placed; standing still,
+// the engine's drawn caret shows instead, the page's is taken out of the
+// selection, and the first key puts it back before the key is taken.
 let blinkTimer = null;
 const stand = () => {
     if (!view.hasFocus) return;
