@@ -530,3 +530,129 @@ int main(int argc, char **argv) {
     fs::remove_all(scratch(), ec);
     return status;
 }
+
+// --- Recovery after an edit ---
+// recovery_after_edit_32mib: one edit in a 1 KiB unsaved document, with a
+// 32 MiB unsaved document open beside it, and the page's recovery that
+// follows (its text, the stream, the native side's store) until the native
+// side has answered; the second's wait before the recovery is left out.
+// Beside it, recovery_after_edit_1kib: the same with the 1 KiB document alone.
+// Neither side should read or copy the large document's text for it.
+
+namespace {
+
+const std::string kRecoveryView = "ZoxCodeMirror.EditorView.findFromDOM(document.querySelector('.surface .cm-editor'))";
+
+// The page's recovery timer gives its function to the bench instead of
+// running it; the recovery stream's answer is kept.
+const std::string kRecoveryHook =
+    "const ch = window.zoxChannel;"
+    "if (!window.__benchRecoveryWrapped) {"
+    "  window.__benchRecoveryWrapped = true;"
+    "  const send = ch.sendBytes.bind(ch);"
+    "  ch.sendBytes = (m, b, ...rest) => { const p = send(m, b, ...rest);"
+    "    if (m === 'recovery') { window.__benchRecoverySent = p; window.__benchRecoveryBytes = b.length; } return p; };"
+    "}"
+    "const plain = window.__benchPlainTimeout = window.__benchPlainTimeout || window.setTimeout;"
+    "window.setTimeout = (fn, ms, ...rest) => {"
+    "  if (typeof fn === 'function' && fn.name === 'sendRecovery') { window.__benchSendRecovery = fn; return plain(() => {}, 0); }"
+    "  return plain(fn, ms, ...rest); };"
+    "return true;";
+const std::string kRecoveryUnhook = "window.setTimeout = window.__benchPlainTimeout; return true;";
+
+// Opens the file (or brings it to the front) and waits until it is in front.
+bool recovery_bench_front(const fs::path &file) {
+    session->open_files({file.string()});
+    return session->page("while (!document.title.startsWith(" + nlohmann::json(file.filename().string() + " \u2014 ").dump() +
+                             ")) await new Promise((r) => setTimeout(r, 1)); return true;",
+                         120000) == "true";
+}
+
+// Adds the text at the end of the document in front, or takes that many characters off it.
+std::string recovery_bench_edit(bool add, const std::string &text) {
+    return "{ const v = " + kRecoveryView + "; const end = v.state.doc.length;" +
+           (add ? "v.dispatch({changes: {from: end, insert: " + nlohmann::json(text).dump() + "}}); }"
+                : "v.dispatch({changes: {from: end - " + std::to_string(text.size()) + ", to: end}}); }");
+}
+
+void recovery_after_edit(benchmark::State &state, const std::string &name, bool with_large) {
+    if (!session) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    const fs::path large = scratch() / "recovery-large.md";
+    const fs::path small = scratch() / (name + ".md");
+    std::string kib;
+    while (kib.size() < 1024)
+        kib += "a line of the small document that is being edited\n";
+    kib.resize(1023);
+    std::ofstream(small, std::ios::binary) << kib << '\n';
+    const std::string close_front = "document.querySelector('.tab.current .close').click();"
+                                    "await new Promise((r) => setTimeout(r, 50)); return true;";
+    // Both unsaved by a character at their end, which stays through the rounds.
+    if (with_large) {
+        fs::copy_file(big_file(), large, fs::copy_options::overwrite_existing);
+        if (!recovery_bench_front(large) || !session->page(recovery_bench_edit(true, "y") + "return true;", 120000)) {
+            state.SkipWithError("the large file did not show");
+            return;
+        }
+    }
+    if (!recovery_bench_front(small) || !session->page(recovery_bench_edit(true, "y") + "return true;") ||
+        session->page(kRecoveryHook) != "true") {
+        state.SkipWithError("the small file did not show");
+        return;
+    }
+    bool add = true;
+    double sent_bytes = 0;
+    for (auto _ : state) {
+        const auto out = session->page(
+            "window.__benchSendRecovery = null; window.__benchRecoverySent = null; window.__benchRecoveryBytes = 0;"
+            "const start = performance.now();" +
+                recovery_bench_edit(add, "x") +
+                "const send = window.__benchSendRecovery; if (!send) return 'no recovery was due';"
+                "send(); if (window.__benchRecoverySent) await window.__benchRecoverySent;"
+                "return [performance.now() - start, window.__benchRecoveryBytes];",
+            120000);
+        add = !add;
+        const auto j = nlohmann::json::parse(out.value_or("null"), nullptr, false);
+        if (!j.is_array() || j.size() != 2) {
+            state.SkipWithError(("the recovery did not run: " + out.value_or(session->last_error)).c_str());
+            break;
+        }
+        note(state, name, j[0].get<double>() / 1000);
+        sent_bytes = j[1].get<double>();
+    }
+    // What the page sent: about the 1 KiB document's text, or 0 when it sent nothing.
+    state.counters["sent_bytes"] = sent_bytes;
+
+    // Each document as it is on disk again, so it closes without asking.
+    session->page(recovery_bench_edit(false, add ? "y" : "yx") + "return true;");
+    session->page(close_front);
+    if (with_large && recovery_bench_front(large)) {
+        session->page(recovery_bench_edit(false, "y") + "return true;", 120000);
+        session->page(close_front, 120000);
+    }
+    session->page(kRecoveryUnhook);
+    if (name == "recovery_after_edit_32mib") {
+        const double a = median(samples()[name]), b = median(samples()["recovery_after_edit_1kib"]);
+        if (a > 0 && b > 0)
+            std::fprintf(stderr, "%-28s %9.3f ms  beside %-28s %9.3f ms  ratio %.2fx\n", name.c_str(), a * 1000,
+                         "recovery_after_edit_1kib", b * 1000, a / b);
+    }
+}
+
+void BM_recovery_after_edit_1kib(benchmark::State &state) { recovery_after_edit(state, "recovery_after_edit_1kib", false); }
+BENCHMARK(BM_recovery_after_edit_1kib)
+    ->Name("recovery_after_edit_1kib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(30);
+
+void BM_recovery_after_edit_32mib(benchmark::State &state) { recovery_after_edit(state, "recovery_after_edit_32mib", true); }
+BENCHMARK(BM_recovery_after_edit_32mib)
+    ->Name("recovery_after_edit_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(30);
+
+} // namespace

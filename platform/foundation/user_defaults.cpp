@@ -40,6 +40,22 @@ std::optional<DefaultsValue> to_value(const Json &json) {
     }
 }
 
+std::expected<Json, SetObjectError> to_json(DefaultsValue value) {
+    if (auto *text = std::get_if<std::string>(&value)) {
+        if (!zox_process::utf8::is_valid(*text))
+            return std::unexpected(SetObjectError::TextNotUtf8);
+        return Json(std::move(*text));
+    }
+    if (auto *d = std::get_if<double>(&value)) {
+        if (!std::isfinite(*d))
+            return std::unexpected(SetObjectError::NotFinite);
+        return Json(*d);
+    }
+    if (auto *i = std::get_if<std::int64_t>(&value))
+        return Json(*i);
+    return Json(std::get<bool>(value));
+}
+
 // What the file holds right now.
 struct FileContents {
     enum class Kind { Missing, Object, Unusable } kind;
@@ -90,14 +106,8 @@ public:
     bool synchronize() {
         std::lock_guard lock(mutex_);
         load_once();
-        if (file_.empty())
+        if (!writable())
             return false;
-        if (blocked_) {
-            ZOX_LOG_AT(kWarn, kLogTarget,
-                       "user defaults: not writing `" + file_.string() +
-                           "`: the unreadable file there could not be moved aside");
-            return false;
-        }
         // A link stays a link: the new file goes where it points.
         const std::filesystem::path target = detail::resolve_links(file_);
         if (changed_.empty()) {
@@ -108,7 +118,58 @@ public:
                 return true;
             }
         }
+        return write_locked(target, nullptr);
+    }
 
+    bool update(const std::string &key, const Change &change) {
+        std::lock_guard lock(mutex_);
+        load_once();
+        if (!writable()) {
+            // Nothing can reach a file: this view is all there is.
+            (void)take_change(key, change, values_);
+            return false;
+        }
+        bool accepted = true;
+        const bool written = write_locked(detail::resolve_links(file_), [&](const Json &stored) {
+            accepted = take_change(key, change, stored);
+        });
+        return written && accepted;
+    }
+
+    const std::filesystem::path &file() const { return file_; }
+
+private:
+    bool writable() {
+        if (file_.empty())
+            return false;
+        if (blocked_) {
+            ZOX_LOG_AT(kWarn, kLogTarget,
+                       "user defaults: not writing `" + file_.string() +
+                           "`: the unreadable file there could not be moved aside");
+            return false;
+        }
+        return true;
+    }
+
+    // Sets this view's value of the key to what `change` makes of the one in `stored`.
+    bool take_change(const std::string &key, const Change &change, const Json &stored) {
+        auto it = stored.find(key);
+        std::optional<DefaultsValue> next = change(it == stored.end() ? std::nullopt : to_value(*it));
+        if (!next) {
+            values_.erase(key);
+        } else {
+            auto json = to_json(std::move(*next));
+            if (!json)
+                return false;
+            values_[key] = std::move(*json);
+        }
+        changed_.insert(key);
+        return true;
+    }
+
+    // Under the lock: `before` (when given) sees what the file holds and may
+    // change this view; then this process's changes go over the file's values.
+    bool write_locked(const std::filesystem::path &target, const std::function<void(const Json &stored)> &before) {
         std::error_code ec;
         if (!target.parent_path().empty())
             std::filesystem::create_directories(target.parent_path(), ec);
@@ -129,6 +190,8 @@ public:
         } else {
             merged = std::move(current.object);
         }
+        if (before)
+            before(merged);
         for (const auto &key : changed_) {
             auto ours = values_.find(key);
             auto theirs = merged.find(key);
@@ -149,9 +212,6 @@ public:
         return true;
     }
 
-    const std::filesystem::path &file() const { return file_; }
-
-private:
     void load_once() {
         if (loaded_)
             return;
@@ -269,22 +329,11 @@ std::optional<double> UserDefaults::double_for_key(std::string_view key) const {
 std::expected<void, SetObjectError> UserDefaults::set_object(std::string_view key, DefaultsValue value) {
     if (!zox_process::utf8::is_valid(key))
         return std::unexpected(SetObjectError::KeyNotUtf8);
-    Json json;
-    if (auto *text = std::get_if<std::string>(&value)) {
-        if (!zox_process::utf8::is_valid(*text))
-            return std::unexpected(SetObjectError::TextNotUtf8);
-        json = std::move(*text);
-    } else if (auto *d = std::get_if<double>(&value)) {
-        if (!std::isfinite(*d))
-            return std::unexpected(SetObjectError::NotFinite);
-        json = *d;
-    } else if (auto *i = std::get_if<std::int64_t>(&value)) {
-        json = *i;
-    } else {
-        json = std::get<bool>(value);
-    }
+    auto json = to_json(std::move(value));
+    if (!json)
+        return std::unexpected(json.error());
     impl_->with_values([&](Json &values) {
-        values[std::string(key)] = std::move(json);
+        values[std::string(key)] = std::move(*json);
         impl_->mark_changed(std::string(key));
     });
     return {};
@@ -301,6 +350,12 @@ void UserDefaults::remove_object(std::string_view key) {
 
 bool UserDefaults::synchronize() {
     return impl_->synchronize();
+}
+
+bool UserDefaults::update(std::string_view key, const Change &change) {
+    if (!zox_process::utf8::is_valid(key))
+        return false;
+    return impl_->update(std::string(key), change);
 }
 
 } // namespace platform::foundation

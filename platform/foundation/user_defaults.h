@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,19 @@ public:
     // Replaces the value under the key; a refused value changes nothing.
     std::expected<void, SetObjectError> set_object(std::string_view key, DefaultsValue value);
     void remove_object(std::string_view key);
+
+    // What a key should hold, given what the file holds there now (nothing
+    // when absent or of a kind not modelled here); nothing removes the key.
+    using Change = std::function<std::optional<DefaultsValue>(std::optional<DefaultsValue> stored)>;
+
+    // A read-modify-write of one key that no other writer can come between:
+    // under the lock synchronize takes, `change` runs once on the value the
+    // file holds, and its result is written with this process's other
+    // changes. `change` does not run when the lock cannot be had; when
+    // nothing can be written at all (no file, or an unusable one that could
+    // not be moved aside) it runs on this process's own view. A refused
+    // result changes nothing. True when the file now holds the result.
+    bool update(std::string_view key, const Change &change);
 
     // Writes the keys set or removed here since the last synchronize over what
     // the file holds now, under an exclusive lock ("<file>.lock" beside it),

@@ -1,6 +1,5 @@
 #include "zoxapp/files/files.h"
 
-#include "zox_part_preferences/native/preferences.h"
 #include "zox_process/text/utf8.h"
 
 #include <algorithm>
@@ -78,14 +77,12 @@ std::expected<void, std::string> receive(Files &files, const zox_piece_webview::
         return std::unexpected(std::string("Invalid"));
     if (is_save || !transfer.complete)
         return {};
-    const std::string text = transfer.take().bytes;
+    std::string text = transfer.take().bytes;
     if (!zox_process::utf8::is_valid(text))
         return std::unexpected(std::string("Invalid"));
-    if (text.empty()) {
-        (void)zox_part_preferences::remove(kRecoveryKey);
-        return {};
-    }
-    if (!zox_part_preferences::set(kRecoveryKey, text))
+    const bool empty = text.empty();
+    // An empty one is nothing unsaved: not being able to say so loses nothing.
+    if ((!files.instance || !files.instance->store(std::move(text))) && !empty)
         return std::unexpected(std::string("Recovery"));
     return {};
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The editor's document registry: the files the page has open, the recent
 // list, and the byte streams the page sends before it asks for their use.
+#include "zoxapp/files/recovery.h"
+
 #include "zox_piece_webview/channel/protocol.h"
 #include "zox_pieces/dialogs/file_url.h"
 
@@ -46,6 +48,9 @@ public:
     std::vector<FileUrl> recent_list;
     Transfer save;
     Transfer recovery;
+    // Where a complete recovery is kept: the editor's own entry, which
+    // outlives a reload of the page.
+    std::shared_ptr<RecoveryInstance> instance;
     std::map<std::uint64_t, Entry> entries;
     std::uint64_t last_id = 0;
 
@@ -59,7 +64,8 @@ public:
 using SharedFiles = std::shared_ptr<Files>;
 
 // A chunk of a page stream: "save" waits for its request, a complete
-// "recovery" is stored at once. The error is the word the page is answered.
+// "recovery" is stored at once as the instance's entry. The error is the word
+// the page is answered.
 std::expected<void, std::string> receive(Files &files, const zox_piece_webview::channel::WebChunk &chunk);
 
 inline constexpr std::string_view kSettingsKey = "editor.settings.v1";

@@ -23,7 +23,13 @@ void stop_program(const std::string &message) {
 Editor::Editor(SharedPage page, std::shared_ptr<Host> host, std::optional<zox_core::windows::WindowHandle> window,
                EditorHooks hooks)
     : page_(std::move(page)), host_(std::move(host)), window_(window), hooks_(std::move(hooks)),
-      files_(std::make_shared<files::Files>()) {}
+      recovery_(files::make_recovery_instance()), files_(fresh_files()) {}
+
+files::SharedFiles Editor::fresh_files() const {
+    auto files = std::make_shared<files::Files>();
+    files->instance = recovery_;
+    return files;
+}
 
 void Editor::open_files(const std::vector<std::string> &paths) {
     if (ready_) {
@@ -71,15 +77,17 @@ zox_async::Async<void> Editor::start_up() {
         co_return;
     }
     note_start_stage("started");
-    if (auto recovery = zox_part_preferences::get(files::kRecoveryKey); recovery && !recovery->empty())
-        (void)co_await page_->send_bytes("recovery", std::move(*recovery));
+    // This instance's own unsaved work (the page may have been reloaded) and
+    // that of every editor instance that is gone, each text as it was sent.
+    for (auto &recovery : recovery_->take_over())
+        (void)co_await page_->send_bytes("recovery", std::move(recovery));
     ready_ = true;
     deliver(files_, page_, std::exchange(pending_, {}));
 }
 
 void Editor::disconnected() {
     ready_ = false;
-    files_ = std::make_shared<files::Files>();
+    files_ = fresh_files();
 }
 
 namespace {

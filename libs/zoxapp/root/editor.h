@@ -62,11 +62,13 @@ public:
 private:
     zox_async::Async<void> unavailable();
     zox_async::Async<void> ask_to_close();
+    files::SharedFiles fresh_files() const;
 
     SharedPage page_;
     std::shared_ptr<Host> host_;
     std::optional<zox_core::windows::WindowHandle> window_;
     EditorHooks hooks_;
+    std::shared_ptr<files::RecoveryInstance> recovery_;
     files::SharedFiles files_;
     bool ready_ = false;
     std::vector<std::string> pending_;

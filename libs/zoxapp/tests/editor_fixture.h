@@ -11,6 +11,7 @@
 #include "zox_core/present/task.h"
 #include "zox_core/testing/test_posters.h"
 #include "zox_core/testing/tree_test.h"
+#include "zox_part_preferences/native/preferences.h"
 #include "zox_spec/services/present/app_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,11 @@ public:
     }
 };
 
+// The recovery texts kept per editor instance.
+inline files::RecoveryEntries stored_recovery() {
+    return files::parse_recovery(zox_part_preferences::get(files::kRecoveryKey).value_or(""));
+}
+
 inline void write_file(const fs::path &path, const std::string &content) {
     std::ofstream(path, std::ios::binary) << content;
 }
@@ -116,6 +122,7 @@ public:
         ASSERT_TRUE(zox_core::present::set_presentation_mode(zox_core::present::PresentationMode::Scripted));
         zox_spec::set_app_temp_dir(staging_.path());
         files = std::make_shared<files::Files>();
+        files->instance = files::make_recovery_instance();
         page = std::make_shared<FakePage>();
     }
     void TearDown() override {

@@ -79,7 +79,8 @@ TEST_F(Files, ACompleteRecoveryIsStoredAndAnEmptyOneRemovesIt) {
     ASSERT_TRUE(files::receive(*files, chunk("recovery", 3, 8, "caf\xC3\xA9", false)));
     EXPECT_FALSE(zox_part_preferences::get(files::kRecoveryKey)) << "stored before the end";
     ASSERT_TRUE(files::receive(*files, chunk("recovery", 3, 13, "", true)));
-    EXPECT_EQ(zox_part_preferences::get(files::kRecoveryKey), "unsaved caf\xC3\xA9");
+    const std::string id = files->instance->id();
+    EXPECT_EQ(stored_recovery(), (files::RecoveryEntries{{id, {"unsaved caf\xC3\xA9"}}}));
     EXPECT_EQ(files->recovery.bytes, "") << "the text is taken out";
 
     auto latin1 = files::receive(*files, chunk("recovery", 4, 0, "caf\xE9", false));
@@ -87,7 +88,7 @@ TEST_F(Files, ACompleteRecoveryIsStoredAndAnEmptyOneRemovesIt) {
     auto end = files::receive(*files, chunk("recovery", 4, 4, "", true));
     ASSERT_FALSE(end);
     EXPECT_EQ(end.error(), "Invalid");
-    EXPECT_EQ(zox_part_preferences::get(files::kRecoveryKey), "unsaved caf\xC3\xA9");
+    EXPECT_EQ(stored_recovery(), (files::RecoveryEntries{{id, {"unsaved caf\xC3\xA9"}}}));
 
     ASSERT_TRUE(files::receive(*files, chunk("recovery", 5, 0, "", true)));
     EXPECT_FALSE(zox_part_preferences::contains(files::kRecoveryKey));

@@ -137,6 +137,27 @@ TEST_F(Root, StoredSettingsThatAreNotJsonStartWithNullAndAnEmptyRecoverySendsNot
     EXPECT_TRUE(editor->ready());
 }
 
+// Without a session bus each launch is its own process: a start restores the
+// work of editor instances that are gone, never of one that still runs.
+TEST_F(Root, TheStartRestoresOnlyTheWorkOfGoneInstancesAndTheEditorKeepsItAsItsOwn) {
+    auto running = files::make_recovery_instance();
+    ASSERT_TRUE(running->store("running's work"));
+    ASSERT_TRUE(files::make_recovery_instance()->store("gone's work"));
+    make();
+    start_up();
+    using Streams = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(page->streams, (Streams{{"recovery", "gone's work"}}));
+    EXPECT_EQ(page->methods(), (std::vector<std::string>{"start"}));
+    // The page reloads: what the editor took comes back to it, and nothing else.
+    editor->disconnected();
+    page->streams.clear();
+    start_up();
+    EXPECT_EQ(page->streams, (Streams{{"recovery", "gone's work"}}));
+    // Its page's empty recovery (nothing unsaved) leaves only the running instance's entry.
+    ASSERT_TRUE(files::receive(*editor->files(), chunk("recovery", 8, 0, "", true)));
+    EXPECT_EQ(stored_recovery(), (files::RecoveryEntries{{running->id(), {"running's work"}}}));
+}
+
 TEST_F(Root, AFailedStartShowsTheUnavailableAlertAndKeepsThePendingFiles) {
     struct Case {
         const char *what;

@@ -177,7 +177,9 @@ TEST_F(RootWiring, PageStreamsReachTheRegistry) {
     block(602, "notes", 0, "x", false);
     page_signal();
     advance(0);
-    EXPECT_EQ(zox_part_preferences::get(files::kRecoveryKey), "kept");
+    const auto stored = stored_recovery();
+    ASSERT_EQ(stored.size(), 1u) << "one entry, of this editor";
+    EXPECT_EQ(stored.begin()->second, (std::vector<std::string>{"kept"}));
     ASSERT_EQ(model.replies_to(602).size(), 1u);
     EXPECT_EQ(model.replies_to(602)[0].value("error", ""), "Invalid");
 }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <future>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -403,6 +404,92 @@ TEST_F(UserDefaultsTest, TwoWritersOnOneFileLoseNothing) {
         }
         EXPECT_TRUE(others().empty());
     }
+}
+
+// Each writer adds its own items to one shared key, one update per item.
+int append_items(const fs::path &file, const std::string &who, int count) {
+    UserDefaults defaults(file);
+    int failures = 0;
+    for (int k = 0; k < count; ++k)
+        failures += !defaults.update("list", [&](std::optional<DefaultsValue> stored) -> std::optional<DefaultsValue> {
+            const std::string *text = stored ? std::get_if<std::string>(&*stored) : nullptr;
+            return (text ? *text : std::string()) + who + std::to_string(k) + ";";
+        });
+    return failures;
+}
+
+TEST_F(UserDefaultsTest, UpdatesOfOneKeyByTwoWritersLoseNothing) {
+    constexpr int kItems = 100;
+    for (bool processes : {false, true}) {
+        SCOPED_TRACE(processes ? "two processes" : "two instances in one process");
+        fs::remove_all(file_.parent_path());
+        if (processes) {
+            std::vector<pid_t> children;
+            for (const char *who : {"a", "b"}) {
+                pid_t pid = ::fork();
+                ASSERT_GE(pid, 0);
+                if (pid == 0)
+                    ::_exit(append_items(file_, who, kItems) == 0 ? 0 : 1);
+                children.push_back(pid);
+            }
+            for (pid_t pid : children) {
+                int status = 0;
+                ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            }
+        } else {
+            std::atomic<int> failures{0};
+            std::vector<std::thread> writers;
+            for (const char *who : {"a", "b"})
+                writers.emplace_back([&, who] { failures += append_items(file_, who, kItems); });
+            for (auto &t : writers)
+                t.join();
+            EXPECT_EQ(failures.load(), 0);
+        }
+        std::multiset<std::string> items, want;
+        std::istringstream list(UserDefaults(file_).string_for_key("list").value_or(""));
+        for (std::string item; std::getline(list, item, ';');)
+            items.insert(item);
+        for (const char *who : {"a", "b"})
+            for (int k = 0; k < kItems; ++k)
+                want.insert(who + std::to_string(k));
+        EXPECT_EQ(items, want);
+    }
+}
+
+TEST_F(UserDefaultsTest, AnUpdateStartsFromWhatTheFileHoldsNow) {
+    write(file_, R"({"count": "1", "other": true})");
+    UserDefaults mine(file_), theirs(file_);
+    ASSERT_EQ(mine.string_for_key("count"), "1");
+    ASSERT_TRUE(theirs.set_object("count", "2"));
+    ASSERT_TRUE(theirs.synchronize());
+    std::vector<std::optional<DefaultsValue>> seen;
+    auto record = [&](std::optional<DefaultsValue> result) {
+        return [&, result](std::optional<DefaultsValue> stored) {
+            seen.push_back(stored);
+            return result;
+        };
+    };
+    // The other's write, not this view's older value; a pending change goes out with it.
+    ASSERT_TRUE(mine.set_object("pending", "p"));
+    EXPECT_TRUE(mine.update("count", record(DefaultsValue{std::string("3")})));
+    EXPECT_EQ(seen, (std::vector<std::optional<DefaultsValue>>{DefaultsValue{std::string("2")}}));
+    EXPECT_EQ(UserDefaults(file_).string_for_key("count"), "3");
+    EXPECT_EQ(UserDefaults(file_).string_for_key("pending"), "p");
+    EXPECT_EQ(UserDefaults(file_).bool_for_key("other"), true);
+
+    // A refused result changes nothing; nothing removes the key.
+    EXPECT_FALSE(mine.update("count", record(DefaultsValue{std::string("caf\xE9")})));
+    EXPECT_EQ(UserDefaults(file_).string_for_key("count"), "3");
+    EXPECT_TRUE(mine.update("count", record(std::nullopt)));
+    EXPECT_FALSE(UserDefaults(file_).object_for_key("count"));
+    EXPECT_TRUE(mine.update("absent", record(std::nullopt)));
+    EXPECT_EQ(seen.back(), std::nullopt);
+
+    // Kept in memory only: the change applies to this view and is not claimed saved.
+    UserDefaults memory{fs::path()};
+    EXPECT_FALSE(memory.update("count", record(DefaultsValue{std::string("m")})));
+    EXPECT_EQ(memory.string_for_key("count"), "m");
 }
 
 TEST_F(UserDefaultsTest, TwoInstancesSeeEachOthersChangesAfterSynchronize) {
