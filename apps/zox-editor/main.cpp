@@ -2,6 +2,5 @@
 extern "C" int zox_main();
 
 int main() {
-    zox_main();
-    return 0;
+    return zox_main();
 }

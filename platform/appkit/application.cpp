@@ -62,6 +62,26 @@ void on_open(GApplication *app, GFile **files, gint count, const gchar *, gpoint
     });
 }
 
+// With HANDLES_COMMAND_LINE the instance's own launch arrives here too, as a
+// local command line: it starts the program as an activation does.
+gint on_command_line(GApplication *app, GApplicationCommandLine *line, gpointer) {
+    return zox_process::ffi_guard::contain(1, [&] {
+        if (!g_application_command_line_get_is_remote(line)) {
+            on_activate(app, nullptr);
+            return 0;
+        }
+        AppState &s = state();
+        gint argc = 0;
+        gchar **argv = g_application_command_line_get_arguments(line, &argc);
+        std::vector<std::string> args;
+        for (gint i = 1; i < argc; ++i)
+            args.emplace_back(argv[i]);
+        g_strfreev(argv);
+        const gchar *cwd = g_application_command_line_get_cwd(line);
+        return s.hooks.command_line ? s.hooks.command_line(std::move(args), cwd ? cwd : "") : 1;
+    });
+}
+
 struct Delayed {
     std::function<void()> job;
 };
@@ -87,12 +107,13 @@ void app_create(std::string_view name, bool unique) {
     AppState &s = state();
     if (s.app)
         return;
-    GApplicationFlags flags = G_APPLICATION_HANDLES_OPEN;
+    auto flags = GApplicationFlags(G_APPLICATION_HANDLES_OPEN | G_APPLICATION_HANDLES_COMMAND_LINE);
     if (!unique)
         flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
     s.app = gtk_application_new(application_id(name).c_str(), flags);
     g_signal_connect(s.app, "activate", G_CALLBACK(on_activate), nullptr);
     g_signal_connect(s.app, "open", G_CALLBACK(on_open), nullptr);
+    g_signal_connect(s.app, "command-line", G_CALLBACK(on_command_line), nullptr);
 }
 
 bool app_exists() {
@@ -106,12 +127,32 @@ bool app_is_remote() {
     return g_application_get_is_remote(G_APPLICATION(s.app));
 }
 
+namespace {
+// GApplication's command line: the program name, then the arguments. With
+// HANDLES_COMMAND_LINE and no options of its own it parses none of them.
+int run_with(const std::vector<std::string> &args) {
+    std::vector<std::string> words{g_get_prgname() ? g_get_prgname() : "zox"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return g_application_run(G_APPLICATION(state().app), int(words.size()), argv.data());
+}
+} // namespace
+
+int app_hand_off(const std::vector<std::string> &args) {
+    if (!state().app)
+        return 1;
+    return run_with(args);
+}
+
 int app_run(AppHooks hooks) {
     AppState &s = state();
     s.hooks = std::move(hooks);
     s.activated = false;
     s.quitting = false;
-    return g_application_run(G_APPLICATION(s.app), 0, nullptr);
+    return run_with({});
 }
 
 void app_quit() {

@@ -15,8 +15,12 @@ namespace platform::appkit {
 struct AppHooks {
     // The first activation starts the program; later ones are reopens.
     std::function<void(bool first)> activate;
-    // URIs handed to this instance (by a second launch when unique).
+    // URIs handed to this instance through the desktop's "open".
     std::function<void(std::vector<std::string>)> open;
+    // A second launch's arguments (after the program name) and its working
+    // folder, when unique; the answer is that launch's exit status, so it
+    // ends only once this instance has taken them.
+    std::function<int(std::vector<std::string> args, std::string cwd)> command_line;
 };
 
 // Unique applications take files and URIs of later launches; tests run non-unique.
@@ -26,16 +30,21 @@ void app_create(std::string_view name, bool unique);
 bool register_font_file(const std::string &path);
 bool app_exists();
 // Registers with the session bus (when unique): true when another instance
-// runs; this launch then forwards its files and URLs (app_open_uris or
-// app_activate) and ends.
+// runs; this launch then hands it its arguments (app_hand_off) and ends.
+// Without a session bus every instance is the primary one.
 bool app_is_remote();
-// Runs the loop without argv (GApplication would parse our own options).
+// Sends the arguments to the running instance as this launch's command line
+// and waits for its answer: the exit status for this launch (non-zero when
+// the instance did not take them).
+int app_hand_off(const std::vector<std::string> &args);
+// Runs the loop. The program's own arguments never reach GApplication: the
+// core reads them itself.
 int app_run(AppHooks hooks);
 void app_quit();
 bool app_quitting();
 void app_hold();
 void app_release();
-// Delivers URIs as a second launch would.
+// Delivers URIs as the desktop's "open" does.
 void app_open_uris(const std::vector<std::string> &uris);
 // Activates as the desktop does on a reopen.
 void app_activate();

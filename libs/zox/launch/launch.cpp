@@ -36,7 +36,7 @@ int launch_with_root(LaunchOptions options, zox_core::RootPieceFn root) {
     if (options.prepare)
         options.prepare(toolkit);
     zox_core::launch_with(toolkit, platform, std::move(window), std::move(root));
-    return 0;
+    return platform.exit_status();
 }
 
 std::optional<std::string> env(std::string_view name) {

@@ -38,7 +38,7 @@ struct LaunchOptions {
     }
 };
 
-// Returns when the run loop has ended.
+// Returns when the run loop has ended, with the process's exit status.
 int launch_with_root(LaunchOptions options, zox_core::RootPieceFn root);
 
 template <auto Root> int launch(LaunchOptions options) {

@@ -6,13 +6,20 @@
 #include "zox_reactive/post/posters.h"
 #include "zox_reactive/scope.h"
 
+#include "zox_process/text/hex.h"
+
 #include <atomic>
+#include <cctype>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <string_view>
+
+#include <sys/stat.h>
 
 namespace zox_core::documents {
 
@@ -118,8 +125,17 @@ std::size_t queued_batches() {
     return queue().batches.size();
 }
 
-std::vector<std::string> launch_files_in(const std::vector<std::string> &args) {
-    std::vector<std::string> taken;
+namespace {
+
+// One argument of a command line as the launch scan sees it.
+struct Scanned {
+    std::string text;
+    bool taken = false; // the launch-file filter keeps it
+    bool path = false;  // named as a path, whatever its text looks like
+};
+
+std::vector<Scanned> scan_launch_args(const std::vector<std::string> &args) {
+    std::vector<Scanned> out;
     auto is_link = [](const std::string &a) {
         return !a.starts_with('-') && a.find("://") != std::string::npos;
     };
@@ -130,23 +146,147 @@ std::vector<std::string> launch_files_in(const std::vector<std::string> &args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
         if (a == "--zox-open-files") {
-            taken.insert(taken.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            for (std::size_t j = i + 1; j < args.size(); ++j)
+                out.push_back({args[j], true, false});
             break;
         }
         if (a == "--zox-open-url") {
             if (i + 1 == args.size())
                 break;
-            taken.push_back(args[++i]);
+            out.push_back({args[++i], true, false});
         } else if (is_link(a)) {
-            taken.push_back(a);
+            out.push_back({a, true, false});
         } else if (a == "--zox-open-file") {
             if (i + 1 < args.size())
-                taken.push_back(args[++i]);
+                out.push_back({args[++i], true, false});
         } else if (is_file(a)) {
-            taken.push_back(a);
+            out.push_back({a, true, true});
+        } else if (!a.starts_with('-') && !a.empty()) {
+            out.push_back({a, false, true});
         }
     }
+    return out;
+}
+
+bool starts_with_file_scheme(const std::string &entry) {
+    static constexpr std::string_view kScheme = "file:";
+    if (entry.size() < kScheme.size())
+        return false;
+    for (std::size_t i = 0; i < kScheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(entry[i])) != kScheme[i])
+            return false;
+    return true;
+}
+
+// The decoded path of a file URL, or nothing when it does not name a local path cleanly.
+std::optional<std::string> file_url_path(const std::string &entry) {
+    std::string_view rest = std::string_view(entry).substr(5);
+    if (rest.starts_with("//")) {
+        rest.remove_prefix(2);
+        std::size_t slash = rest.find('/');
+        if (slash == std::string_view::npos)
+            return std::nullopt;
+        std::string_view host = rest.substr(0, slash);
+        if (!host.empty() && host != "localhost")
+            return std::nullopt;
+        rest.remove_prefix(slash);
+    }
+    if (!rest.starts_with('/') || rest.find_first_of("?#") != std::string_view::npos)
+        return std::nullopt;
+    std::string path;
+    path.reserve(rest.size());
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        char c = rest[i];
+        if (c == '%') {
+            int hi = i + 1 < rest.size() ? zox_process::text::hex_digit(rest[i + 1]) : -1;
+            int lo = i + 2 < rest.size() ? zox_process::text::hex_digit(rest[i + 2]) : -1;
+            if (hi < 0 || lo < 0)
+                return std::nullopt;
+            c = static_cast<char>(hi * 16 + lo);
+            if (c == '\0' || c == '/')
+                return std::nullopt;
+            i += 2;
+        }
+        path += c;
+    }
+    return path;
+}
+
+} // namespace
+
+std::vector<std::string> launch_files_in(const std::vector<std::string> &args) {
+    std::vector<std::string> taken;
+    for (Scanned &a : scan_launch_args(args))
+        if (a.taken)
+            taken.push_back(std::move(a.text));
     return taken;
+}
+
+std::string normal_path(const std::string &entry, const std::string &cwd) {
+    if (!entry.starts_with('/') && cwd.empty())
+        return entry;
+    const std::string joined = entry.starts_with('/') ? entry : cwd + "/" + entry;
+    std::size_t at = joined.find_first_not_of('/');
+    if (at == std::string::npos)
+        at = joined.size();
+    // POSIX gives exactly two leading slashes a meaning of their own.
+    const std::string root = at == 2 ? "//" : "/";
+    std::vector<std::string_view> steps;
+    std::string_view rest = std::string_view(joined).substr(at);
+    while (!rest.empty()) {
+        std::size_t cut = rest.find('/');
+        std::string_view step = rest.substr(0, cut);
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+        if (step.empty() || step == ".")
+            continue;
+        if (step == "..") {
+            if (!steps.empty())
+                steps.pop_back();
+            continue;
+        }
+        steps.push_back(step);
+    }
+    std::string out = root;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (i > 0)
+            out += '/';
+        out += steps[i];
+    }
+    return out;
+}
+
+std::string normal_location(const std::string &entry, const std::string &cwd) {
+    if (entry.empty())
+        return entry;
+    if (starts_with_file_scheme(entry)) {
+        std::optional<std::string> path = file_url_path(entry);
+        return path ? normal_path(*path, cwd) : entry;
+    }
+    if (is_url(entry) || entry.find("://") != std::string::npos)
+        return entry;
+    return normal_path(entry, cwd);
+}
+
+std::string working_folder() {
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::current_path(ec);
+    if (ec)
+        return {};
+    // The shell's name for the folder keeps the symlinks the user went through, as GIO does.
+    if (const char *pwd = std::getenv("PWD"); pwd && pwd[0] == '/') {
+        struct stat named = {}, here = {};
+        if (::stat(pwd, &named) == 0 && ::stat(".", &here) == 0 && named.st_dev == here.st_dev &&
+            named.st_ino == here.st_ino)
+            return pwd;
+    }
+    return real.string();
+}
+
+std::vector<std::string> launch_entries_in(const std::vector<std::string> &args, const std::string &cwd) {
+    std::vector<std::string> entries;
+    for (const Scanned &a : scan_launch_args(args))
+        entries.push_back(a.path ? normal_path(a.text, cwd) : normal_location(a.text, cwd));
+    return entries;
 }
 
 namespace {
@@ -176,11 +316,16 @@ std::vector<std::string> take_launch_files() {
     static std::atomic<bool> taken{false};
     if (taken.exchange(true))
         return {};
-    return launch_files_in(own_arguments());
+    return launch_entries_in(own_arguments(), working_folder());
 }
 
-void forward_launch_args(std::vector<std::string> args) {
-    request_open_files(launch_files_in(args));
+std::vector<std::string> hand_off_args(std::vector<std::string> entries) {
+    entries.insert(entries.begin(), "--zox-open-files");
+    return entries;
+}
+
+void forward_launch_args(std::vector<std::string> args, const std::string &cwd) {
+    request_open_files(launch_entries_in(args, cwd));
     if (std::optional<RNode> focused = windows::focused_window())
         windows::WindowHandle(*focused).focus();
     else if (std::optional<windows::WindowHandle> initial = windows::initial_window())

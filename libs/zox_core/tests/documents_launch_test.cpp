@@ -67,6 +67,129 @@ TEST(DocumentsLaunchArgs, TakesFilesAndLinksInArgumentOrder) {
     }
 }
 
+// One file named three ways must be one document: every location takes the
+// form the open panel gives (GIO's), with symlinks kept as named.
+TEST(DocumentsLocations, TakeTheOneFormTheOpenPanelGives) {
+    const std::string cwd = "/home/u/notes";
+    struct Case {
+        std::string entry, normal;
+    };
+    const std::vector<Case> cases{
+        {"b.md", "/home/u/notes/b.md"},
+        {"./b.md", "/home/u/notes/b.md"},
+        {"a/../b.md", "/home/u/notes/b.md"},
+        {"../b.md", "/home/u/b.md"},
+        {"a//b/./", "/home/u/notes/a/b"},
+        {"-x", "/home/u/notes/-x"},
+        {"C:b.md", "/home/u/notes/C:b.md"}, // one letter is no scheme
+        {"/abs/b.md", "/abs/b.md"},
+        {"/abs//x/./b.md/", "/abs/x/b.md"},
+        {"/../..//a", "/a"},
+        {"/..", "/"},
+        {"///abs/b.md", "/abs/b.md"},
+        {"//abs/b.md", "//abs/b.md"}, // POSIX leaves two leading slashes their own meaning
+        {"file:///abs/b.md", "/abs/b.md"},
+        {"file:///abs/high%20tide.md", "/abs/high tide.md"},
+        {"file:///abs/caf%C3%A9%3f.md", "/abs/caf\xC3\xA9?.md"},
+        {"file:///abs/%ff.md", "/abs/\xFF.md"}, // bytes, not necessarily UTF-8
+        {"file:///abs/x/../b.md", "/abs/b.md"},
+        {"file://localhost/abs/b.md", "/abs/b.md"},
+        {"file:/abs/b.md", "/abs/b.md"},
+        {"FILE:///abs/b.md", "/abs/b.md"},
+        // File URLs that name no local path cleanly stay as they came.
+        {"file://host/abs/b.md", "file://host/abs/b.md"},
+        {"file:///abs/a%2Fb", "file:///abs/a%2Fb"},
+        {"file:///abs/a%00b", "file:///abs/a%00b"},
+        {"file:///abs/a%zz", "file:///abs/a%zz"},
+        {"file:///abs/a%2", "file:///abs/a%2"},
+        {"file:///abs/a?q=1", "file:///abs/a?q=1"},
+        {"file:///abs/a#top", "file:///abs/a#top"},
+        {"file:b.md", "file:b.md"},
+        {"file://", "file://"},
+        // Other links are not paths.
+        {"https://example.org/a/../b", "https://example.org/a/../b"},
+        {"editor://docs", "editor://docs"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(documents::normal_location(c.entry, cwd), c.normal) << c.entry;
+    EXPECT_EQ(documents::normal_location("b.md", ""), "b.md") << "no folder to resolve against";
+    EXPECT_EQ(documents::normal_path("notes:draft.md", cwd), "/home/u/notes/notes:draft.md");
+    EXPECT_EQ(documents::normal_path("https://x", cwd), "/home/u/notes/https:/x");
+}
+
+TEST(DocumentsLocations, SymlinksAreKeptAsNamed) {
+    fs::path folder = scratch_folder("locations");
+    fs::remove_all(folder / "elsewhere");
+    fs::remove(folder / "link");
+    fs::create_directories(folder / "elsewhere/deep");
+    std::ofstream(folder / "elsewhere/deep/b.md") << "x";
+    fs::create_directory_symlink(folder / "elsewhere/deep", folder / "link");
+    const std::string cwd = folder.string();
+    EXPECT_EQ(documents::normal_location("link/b.md", cwd), cwd + "/link/b.md");
+    // ".." is taken off the text, as the open panel's form does, not off the link's target.
+    EXPECT_EQ(documents::normal_location("link/../b.md", cwd), cwd + "/b.md");
+    EXPECT_EQ(documents::normal_location("file://" + cwd + "/link/b.md", ""), cwd + "/link/b.md");
+}
+
+TEST(DocumentsLocations, TheWorkingFolderKeepsTheShellsNameForIt) {
+    fs::path folder = scratch_folder("working");
+    fs::remove_all(folder);
+    fs::create_directories(folder / "real");
+    fs::create_directory_symlink(folder / "real", folder / "via");
+    const fs::path before = fs::current_path();
+    const char *had = std::getenv("PWD");
+    const std::string old_pwd = had ? had : "";
+    fs::current_path(folder / "real");
+    const std::string real = fs::current_path().string();
+    struct Case {
+        std::string pwd, folder;
+    };
+    const std::vector<Case> cases{
+        {(folder / "via").string(), (folder / "via").string()}, // the same folder through a link
+        {folder.string(), real},                                // another folder
+        {"via", real},                                          // not absolute
+        {"", real},
+    };
+    for (const Case &c : cases) {
+        ::setenv("PWD", c.pwd.c_str(), 1);
+        EXPECT_EQ(documents::working_folder(), c.folder) << c.pwd;
+    }
+    fs::current_path(before);
+    if (had)
+        ::setenv("PWD", old_pwd.c_str(), 1);
+    else
+        ::unsetenv("PWD");
+}
+
+TEST(DocumentsLaunchArgs, EntriesAreEveryNamedArgumentInOrderInTheOneForm) {
+    fs::path folder = scratch_folder("launch-entries");
+    std::ofstream(folder / "b.md") << "x";
+    fs::create_directories(folder / "notes");
+    const std::string cwd = folder.string();
+    const Args args{"-psn_0",
+                    "b.md",
+                    "gone.md",
+                    "notes/",
+                    "--zox-open-file",
+                    "./later.md",
+                    "x://y",
+                    "--zox-open-url",
+                    "-z",
+                    "draft:1",
+                    "--zox-open-files",
+                    "c/../d.md",
+                    "file:///t/high%20tide.md",
+                    "-c"};
+    const Args want{cwd + "/b.md", cwd + "/gone.md", cwd + "/notes", cwd + "/later.md", "x://y",
+                    cwd + "/-z",   cwd + "/draft:1", cwd + "/d.md",  "/t/high tide.md", cwd + "/-c"};
+    EXPECT_EQ(documents::launch_entries_in(args, cwd), want);
+    // What a second launch hands over reads back as the same entries, wherever the running one runs.
+    const Args entries = documents::launch_entries_in(args, cwd);
+    EXPECT_EQ(documents::launch_entries_in(documents::hand_off_args(entries), "/elsewhere"), entries);
+    EXPECT_EQ(documents::hand_off_args({}), Args{"--zox-open-files"});
+}
+
 // Reads its own command line through take_launch_files, as a launched program
 // would: run only as the child of the test below.
 TEST(DocumentsLaunchChild, ReportsItsLaunchFiles) {
@@ -118,7 +241,9 @@ TEST(DocumentsOwnArguments, AreReadOnceByteForByte) {
     std::ifstream in(out, std::ios::binary);
     std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     using namespace std::string_literals;
-    EXPECT_EQ(report, file + "\0"s + "x://y\xC3" + "\0"s + "\0"s + "two words\0"s + "-c\0"s + "second:0");
+    const std::string cwd = fs::current_path().string(); // the child's, inherited
+    EXPECT_EQ(report, file + "\0"s + "x://y\xC3" + "\0"s + "\0"s + cwd + "/two words\0"s + cwd + "/-c\0"s +
+                          "second:0");
 }
 
 class DocumentsForward : public testing::TreeTest {
@@ -158,6 +283,11 @@ TEST_F(DocumentsForward, ASecondLaunchOpensItsFilesAndLinksAndFocusesTheWindow) 
     EXPECT_EQ(toolkit().count("focus_window"), 2u);
     testing::test_platform().run_due();
     EXPECT_EQ(batches.size(), 1u);
+
+    // Relative names resolve in the second launch's folder; what cannot open goes along to say so.
+    documents::forward_launch_args({"b.md", "missing/", "file:///t/b.md"}, "/home/u");
+    testing::test_platform().run_due();
+    EXPECT_EQ(batches.back(), (Args{"/home/u/b.md", "/home/u/missing", "/t/b.md"}));
 }
 
 } // namespace

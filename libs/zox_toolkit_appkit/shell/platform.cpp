@@ -76,6 +76,9 @@ void deliver_open_uris(const std::vector<std::string> &uris) {
     OpenedUris split = split_open_uris(uris);
     for (const std::string &url : split.urls)
         zox_core::urls::request_open_url(url);
+    // The form the command line and the open panel give, so one file is one document.
+    for (std::string &file : split.files)
+        file = zox_core::documents::normal_location(file, {});
     if (!split.files.empty())
         zox_core::documents::request_open_files(std::move(split.files));
 }
@@ -95,11 +98,13 @@ void AppKitPlatform::run(zox_spec::Toolkit &toolkit, const zox_spec::WindowOptio
     pa::app_create(name, unique_);
     register_bundled_fonts();
     if (unique_ && pa::app_is_remote()) {
-        std::vector<std::string> uris = zox_core::documents::take_launch_files();
-        if (uris.empty())
-            pa::app_activate();
-        else
-            pa::app_open_uris(uris);
+        // Resolved here, in this launch's working folder; the running instance
+        // answers once it has queued them.
+        namespace documents = zox_core::documents;
+        exit_status_ = pa::app_hand_off(documents::hand_off_args(documents::take_launch_files()));
+        if (exit_status_ != 0)
+            ZOX_LOG_AT(zox_process::log::Level::Error, "zox_toolkit_appkit",
+                       "the running instance did not take this launch's files");
         pa::app_forget();
         return;
     }
@@ -133,6 +138,11 @@ void AppKitPlatform::run(zox_spec::Toolkit &toolkit, const zox_spec::WindowOptio
             pa::post_main([] { zox_core::windows::open_new_window(); });
     };
     hooks.open = [](std::vector<std::string> uris) { deliver_open_uris(uris); };
+    hooks.command_line = [reopen = hooks.activate](std::vector<std::string> args, std::string cwd) {
+        reopen(false);
+        zox_core::documents::forward_launch_args(std::move(args), cwd);
+        return 0;
+    };
     // The application is active while one of its windows is.
     windows::set_active_observer([](bool active) {
         lifecycle(active ? zox_spec::Lifecycle::DidBecomeActive : zox_spec::Lifecycle::WillResignActive);

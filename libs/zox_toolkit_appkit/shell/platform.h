@@ -15,9 +15,13 @@ public:
     void post_delayed(std::uint64_t delay_ms, zox_spec::MainJob job) override;
     void run(zox_spec::Toolkit &toolkit, const zox_spec::WindowOptions &options,
              zox_spec::ReadyCallback ready) override;
+    // The process's exit status once run returned: a second launch that
+    // handed its files to the running instance answers what that instance said.
+    int exit_status() const { return exit_status_; }
 
 private:
     bool unique_;
+    int exit_status_ = 0;
 };
 
 // Hands URIs to the core: web addresses to the URL handlers one by one, then

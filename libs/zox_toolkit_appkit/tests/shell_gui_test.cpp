@@ -1036,8 +1036,9 @@ TEST_F(LiveShellTest, OpenedUrlsAndFilesReachTheCoreAndAReopenWithoutAWindowOpen
             }));
         zox_core::documents::on_open_files([&](const std::vector<std::string> &paths) { files.push_back(paths); });
         zox_core::windows::register_new_window([] { return label_piece("new"); });
-        // As a second launch hands them over: one web address, two files.
-        platform.post([] { pa::app_open_uris({"https://example.com/a", "file:///tmp/one.txt", "file:///tmp/two.md"}); });
+        // As the desktop's "open" hands them over: one web address, two files.
+        platform.post(
+            [] { pa::app_open_uris({"https://example.com/a", "file:///tmp/one.txt", "file:///tmp/t%20wo.md"}); });
         later(300, [&] { pa::app_activate(); }); // a window shows: nothing to do
         later(600, [&] {
             after_visible_reopen = windows::all().size();
@@ -1053,8 +1054,8 @@ TEST_F(LiveShellTest, OpenedUrlsAndFilesReachTheCoreAndAReopenWithoutAWindowOpen
     });
     EXPECT_FALSE(timed_out);
     EXPECT_EQ(urls, std::vector<std::string>{"https://example.com/a"});
-    EXPECT_EQ(files, (std::vector<std::vector<std::string>>{{"file:///tmp/one.txt", "file:///tmp/two.md"}}))
-        << "the files come as one list, in their order, as file URLs";
+    EXPECT_EQ(files, (std::vector<std::vector<std::string>>{{"/tmp/one.txt", "/tmp/t wo.md"}}))
+        << "the files come as one list, in their order, as the paths the open panel gives";
     EXPECT_EQ(after_visible_reopen, 1u);
     EXPECT_EQ(after_hidden_reopen, 2u) << "a reopen with no window shown opens a new one";
     EXPECT_TRUE(terminating) << "the core's termination handlers ran before run returned";

@@ -4,6 +4,10 @@
 
 #include "zox_core/present/task.h"
 
+#include "zox_async/blocking/spawn_blocking.h"
+
+#include <filesystem>
+
 namespace zoxapp::files {
 
 namespace {
@@ -46,13 +50,38 @@ zox_async::Async<std::expected<void, std::string>> open(SharedFiles files, Share
 namespace zoxapp {
 
 namespace {
+
+// Whatever a command line names comes here, a FIFO or a terminal too, whose
+// read would never end: only a regular file goes on to be read. A named job:
+// g++ 12 mishandles a capturing lambda made inside co_await.
+struct RegularFileJob {
+    files::FileUrl location;
+    bool operator()() const {
+        auto path = location.local_path();
+        if (!path)
+            return true; // the read says why it cannot
+        std::error_code ec;
+        return std::filesystem::is_regular_file(*path, ec);
+    }
+};
+
+nlohmann::json open_failure(const files::FileUrl &location) {
+    return {{"key", "open_error"}, {"name", location.file_name().value_or(location.text())}};
+}
+
 zox_async::Async<void> delivery(files::SharedFiles files, SharedPage page, std::vector<std::string> paths) {
     for (auto &path : paths) {
-        auto opened = co_await files::open(files, page, files::FileUrl(std::move(path)));
+        files::FileUrl location(std::move(path));
+        auto pending = zox_async::spawn_blocking(RegularFileJob{location});
+        auto regular = co_await pending;
+        bool opened = false;
+        if (regular && *regular)
+            opened = static_cast<bool>(co_await files::open(files, page, location));
         if (!opened)
-            (void)co_await page->call("error", "open_error", kCallLimitMs);
+            (void)co_await page->call("error", open_failure(location), kCallLimitMs);
     }
 }
+
 } // namespace
 
 void deliver(files::SharedFiles files, SharedPage page, std::vector<std::string> paths) {

@@ -19,8 +19,10 @@ zox_async::Async<std::expected<void, std::string>> open(SharedFiles files, Share
 
 namespace zoxapp {
 
-// Opens each path in order as a main-thread task; a path that fails is
-// reported to the page with "error" and the next one is tried.
+// Opens each path in order as a main-thread task; a path that fails (a
+// missing path, a folder or other file that is not a regular one, a text
+// that will not open) is reported to the page with "error" as
+// {"key": "open_error", "name": its file name}, and the next one is tried.
 void deliver(files::SharedFiles files, SharedPage page, std::vector<std::string> paths);
 
 } // namespace zoxapp

@@ -5,6 +5,10 @@
 
 #include "zox_part_preferences/native/preferences.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zoxapp::test {
 namespace {
 
@@ -216,10 +220,35 @@ TEST_F(Files, DeliveryOpensEveryGoodPathAndReportsEachBadOne) {
     turn_until([&] { return page->calls.size() == 3; });
     settle();
     EXPECT_EQ(page->methods(), (std::vector<std::string>{"open", "error", "open"}));
-    EXPECT_EQ(page->calls[1].value, json("open_error"));
+    EXPECT_EQ(page->calls[1].value, (json{{"key", "open_error"}, {"name", "two.bin"}}));
     EXPECT_EQ(page->calls[0].value["name"], "one.md");
     EXPECT_EQ(page->calls[2].value["name"], "three.rs");
     EXPECT_EQ(files->recent(), (std::vector<std::string>{(dir / "three.rs").string(), (dir / "one.md").string()}));
+}
+
+// A command line may name anything: what is not a regular file is named to
+// the page without being read (a FIFO's read would never end).
+TEST_F(Files, DeliveryNamesEachPathThatIsNoRegularFileWithoutReadingIt) {
+    std::filesystem::create_directories(dir / "notes");
+    const std::string pipe = (dir / "pipe").string();
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A reader stuck in the FIFO's open is let go at the end, whatever happened.
+    std::shared_ptr<void> release(nullptr, [pipe](void *) {
+        int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    write_file(dir / "ok.md", "ok");
+    deliver(files, page,
+            {(dir / "gone.md").string(), (dir / "notes").string(), pipe, (dir / "ok.md").string()});
+    turn_until([&] { return page->calls.size() == 4; });
+    settle();
+    EXPECT_EQ(page->methods(), (std::vector<std::string>{"error", "error", "error", "open"}));
+    const char *names[] = {"gone.md", "notes", "pipe"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(page->calls[i].value, (json{{"key", "open_error"}, {"name", names[i]}})) << names[i];
+    EXPECT_EQ(files->recent(), (std::vector<std::string>{(dir / "ok.md").string()}));
 }
 
 } // namespace
