@@ -751,31 +751,33 @@ const scheduleRecovery = () => {
 // Unsaved work over the limit is told once, until it fits again; each of its
 // characters is at least a byte, so a large document is not encoded to find out.
 let recoveryOver = false;
-// The unsaved documents as the recovery text, or null when they do not fit.
+// The unsaved documents as the recovery text, within its limit: a document
+// whose text alone passes it is left out before its text is read, and the
+// largest of the rest go until the others fit. `left` tells whether any was left out.
 const recoveryBytes = () => {
     const dirty = docs.filter(isDirty);
-    if (dirty.reduce((n, d) => n + textLength(d), 0) > RECOVERY_LIMIT) return null;
-    const unsaved = dirty.map((d) => ({name: d.name, text: (d.bom ? BOM : '') + textOf(d), language: d.language,
-                                      location: d.location}));
-    const bytes = unsaved.length ? encoder.encode(JSON.stringify({documents: unsaved})) : new Uint8Array(0);
-    return bytes.length > RECOVERY_LIMIT ? null : bytes;
+    const kept = dirty.filter((d) => textLength(d) <= RECOVERY_LIMIT)
+        .map((d) => ({name: d.name, text: (d.bom ? BOM : '') + textOf(d), language: d.language, location: d.location}));
+    let left = kept.length < dirty.length;
+    for (;;) {
+        const bytes = kept.length ? encoder.encode(JSON.stringify({documents: kept})) : new Uint8Array(0);
+        if (bytes.length <= RECOVERY_LIMIT) return {bytes, left};
+        kept.splice(kept.reduce((big, k, i) => (k.text.length > kept[big].text.length ? i : big), 0), 1);
+        left = true;
+    }
 };
 const sendRecovery = () => {
-    const bytes = recoveryBytes();
-    if (!bytes) {
-        if (!recoveryOver) notice('restore_error');
-        recoveryOver = true;
-        return;
-    }
-    recoveryOver = false;
+    const {bytes, left} = recoveryBytes();
+    if (left && !recoveryOver) notice('restore_error');
+    recoveryOver = left;
     channel.sendBytes('recovery', bytes).catch(() => {});
 };
 // Before the window goes: the recovery as it stands, or with nothing when the
 // user discarded the unsaved documents, sent and taken before the answer.
 const lastRecovery = async (discarding) => {
     clearTimeout(recoveryTimer);
-    const bytes = discarding ? new Uint8Array(0) : recoveryBytes();
-    if (bytes) await channel.sendBytes('recovery', bytes).catch(() => {});
+    const bytes = discarding ? new Uint8Array(0) : recoveryBytes().bytes;
+    await channel.sendBytes('recovery', bytes).catch(() => {});
 };
 
 const restore = (bytes) => {

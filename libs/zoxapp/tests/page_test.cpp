@@ -314,6 +314,15 @@ TEST_F(Page, RevertReadsTheFileAgainAndQuitLeavesTheRecoveryTrue) {
       out.recovered = rec ? JSON.parse(rec[2]).documents.map((d) => d.location) : null;
       await send('recovery', JSON.stringify({documents: [{name: 'b.md', text: 'kept', location: '/tmp/b.md'}]}), 21);
       out.tip = [...document.querySelectorAll('.tab .name')].map((b) => b.dataset.tip || null);
+      // A document over the recovery limit is left out, and says so; the others are still kept.
+      await send('open9', 'y'.repeat(300000), 22);
+      await ch.onrequest('open', {id: 9, name: 'big.txt', recent: ['/tmp/big.txt', '/tmp/a.md']});
+      edit(0, 0, 'z');
+      __sent.length = 0;
+      for (let i = 0; i < 40 && !__sent.some((s) => s[1] === 'recovery'); i++) await sleep(100);
+      const withBig = __sent.filter((s) => s[1] === 'recovery').pop();
+      out.withBig = withBig ? JSON.parse(withBig[2]).documents.map((d) => d.name) : null;
+      out.bigNotice = [...document.querySelectorAll('.notice')].some((n) => n.textContent === 'restore_error');
       // Discard at quit: the recovery sent last, before the answer, holds nothing.
       __sent.length = 0;
       const quit = ch.onrequest('quit', null);
@@ -328,6 +337,8 @@ TEST_F(Page, RevertReadsTheFileAgainAndQuitLeavesTheRecoveryTrue) {
     EXPECT_EQ(out["afterRevert"]["text"], "disk text\n");
     EXPECT_EQ(out["recovered"], nlohmann::json::array({"/tmp/a.md"}));
     EXPECT_EQ(out["tip"], nlohmann::json::array({"/tmp/a.md", "/tmp/b.md"}));
+    EXPECT_EQ(out["withBig"], nlohmann::json::array({"a.md", "b.md"}));
+    EXPECT_EQ(out["bigNotice"], true);
     EXPECT_EQ(out["quit"], true);
     EXPECT_EQ(out["lastRecovery"], nlohmann::json::array({""}));
 }
