@@ -11,6 +11,8 @@
 #include "zox_piece_webview/native/renderer.h"
 #include "zox_toolkit_appkit/windows/windows.h"
 
+#include "platform/appkit/application.h"
+
 #include <cstdio>
 #include <exception>
 
@@ -38,8 +40,13 @@ extern "C" int zox_main() {
             zox_piece_webview::native::install(appkit);
             // Once, for the locale the catalog chose; the page's setting turns the
             // checking of its text on and off through its spellcheck attribute.
-            zoxapp::spelling::turn_on(zox_localization::locale().get_untracked(),
-                                      zox_piece_webview::native::check_spelling);
+            // Loading a dictionary holds the main thread for tens of milliseconds:
+            // it waits for a turn with nothing else to do, such as while the web
+            // engine's processes start.
+            platform::appkit::post_main_when_idle([] {
+                zoxapp::spelling::turn_on(zox_localization::locale().get_untracked(),
+                                          zox_piece_webview::native::check_spelling);
+            });
             zoxapp::set_quit_cancel([] { zox_toolkit_appkit::windows::cancel_quit(); });
         };
         return zox::launch<zoxapp::root>(std::move(options));
