@@ -6,7 +6,7 @@
 #include "zox_reactive/post/posters.h"
 #include "zox_reactive/scope.h"
 
-#include "zox_process/text/hex.h"
+#include "zox_process/text/percent.h"
 
 #include <atomic>
 #include <cctype>
@@ -193,23 +193,7 @@ std::optional<std::string> file_url_path(const std::string &entry) {
     }
     if (!rest.starts_with('/') || rest.find_first_of("?#") != std::string_view::npos)
         return std::nullopt;
-    std::string path;
-    path.reserve(rest.size());
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        char c = rest[i];
-        if (c == '%') {
-            int hi = i + 1 < rest.size() ? zox_process::text::hex_digit(rest[i + 1]) : -1;
-            int lo = i + 2 < rest.size() ? zox_process::text::hex_digit(rest[i + 2]) : -1;
-            if (hi < 0 || lo < 0)
-                return std::nullopt;
-            c = static_cast<char>(hi * 16 + lo);
-            if (c == '\0' || c == '/')
-                return std::nullopt;
-            i += 2;
-        }
-        path += c;
-    }
-    return path;
+    return zox_process::text::percent_decoded(rest, false);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "zox_process/text/civil_date.h"
 #include "zox_process/text/debug_text.h"
+#include "zox_process/text/percent.h"
 #include "zox_process/text/trim.h"
 #include "zox_process/text/utf8.h"
 
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <ostream>
 
 using namespace zox_process;
@@ -217,4 +219,27 @@ TEST(CivilDate, YearsBeyond32BitsAreRefused) {
     EXPECT_FALSE(text::civil_from_days(last + 1));
     EXPECT_FALSE(text::civil_from_days(std::numeric_limits<std::int64_t>::max()));
     EXPECT_FALSE(text::civil_from_days(std::numeric_limits<std::int64_t>::min()));
+}
+
+TEST(PercentDecoded, EscapesDecodeAndMalformedOnesAreRefused) {
+    using zox_process::text::percent_decoded;
+    struct Case {
+        const char *text;
+        bool slash_allowed;
+        std::optional<std::string> want;
+    };
+    const Case cases[] = {
+        {"/a%20b/c%C3%A9", true, "/a b/c\xC3\xA9"},
+        {"/plain", true, "/plain"},
+        {"/a%2Fb", true, "/a/b"},
+        {"/a%2fb", false, std::nullopt},
+        {"/a%2", true, std::nullopt},
+        {"/a%zz", true, std::nullopt},
+        {"/a%00b", true, std::nullopt},
+        {"/a%", true, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(percent_decoded(c.text, c.slash_allowed), c.want);
+    }
 }

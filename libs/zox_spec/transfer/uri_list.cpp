@@ -1,5 +1,5 @@
 #include "zox_spec/transfer/uri_list.h"
-#include "zox_process/text/hex.h"
+#include "zox_process/text/percent.h"
 #include "zox_process/text/trim.h"
 #include "zox_process/text/utf8.h"
 
@@ -20,23 +20,7 @@ std::optional<std::string> path_of(std::string_view line) {
         return std::nullopt;
     if (rest.find_first_of("#?") != std::string_view::npos)
         return std::nullopt;
-    std::string path;
-    path.reserve(rest.size());
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        char c = rest[i];
-        if (c == '%') {
-            int hi = i + 1 < rest.size() ? zox_process::text::hex_digit(rest[i + 1]) : -1;
-            int lo = i + 2 < rest.size() ? zox_process::text::hex_digit(rest[i + 2]) : -1;
-            if (hi < 0 || lo < 0)
-                return std::nullopt;
-            c = static_cast<char>(hi * 16 + lo);
-            i += 2;
-        }
-        if (c == '\0')
-            return std::nullopt;
-        path += c;
-    }
-    return path;
+    return zox_process::text::percent_decoded(rest);
 }
 
 } // namespace
