@@ -577,16 +577,21 @@ view.contentDOM.addEventListener('selectstart', (e) => {
     CM.selectAll(view);
 });
 
+// A state of the text as read, with what the document learns from it: its
+// byte-order mark, its line ending, and whether it shows without colours.
+const stateFrom = (d, text) => {
+    d.bom = text.startsWith(BOM);
+    if (d.bom) text = text.slice(1);
+    d.eol = eolOf(text);
+    d.plain = text.length > PLAIN_ABOVE || hasLongLine(text);
+    return EditorState.create({doc: text, extensions: extensionsFor(d, isMixed(text) ? endingsOf(text, d.eol) : null)});
+};
+
 const makeDoc = (name, text, id, dirty) => {
-    const bom = text.startsWith(BOM);
-    if (bom) text = text.slice(1);
-    const eol = eolOf(text);
-    const d = {key: nextKey++, id, name, location: null, language: languageOf(name), eol, bom,
-               plain: text.length > PLAIN_ABOVE || hasLongLine(text),
-               words: null, marks: null, reading: null};
-    d.state = EditorState.create({doc: text, extensions: extensionsFor(d, isMixed(text) ? endingsOf(text, eol) : null)});
+    const d = {key: nextKey++, id, name, location: null, language: languageOf(name), words: null, marks: null,
+               reading: null};
+    d.state = stateFrom(d, text);
     d.clean = dirty ? null : d.state.doc;
-    d.lines = d.state.doc.lines;
     docs.push(d);
     readSoon(d);
     return d;
@@ -657,13 +662,9 @@ let reverting = null;
 
 // A document's text from a file read anew: a fresh state, clean, under the id the application gave it.
 const replaceText = (d, text, id) => {
-    const bom = text.startsWith(BOM);
-    if (bom) text = text.slice(1);
-    const eol = eolOf(text);
-    Object.assign(d, {id, bom, eol, plain: text.length > PLAIN_ABOVE || hasLongLine(text), words: null, marks: null});
-    const state = EditorState.create({doc: text, extensions: extensionsFor(d, isMixed(text) ? endingsOf(text, eol) : null)});
+    d.id = id;
+    const state = stateFrom(d, text);
     d.clean = state.doc;
-    d.lines = state.doc.lines;
     if (d === active) {
         view.setState(state);
         view.dispatch({effects: settingsEffects()});
@@ -748,8 +749,7 @@ const scheduleRecovery = () => {
     recoveryTimer = setTimeout(sendRecovery, 1000);
 };
 
-// Unsaved work over the limit is told once, until it fits again; each of its
-// characters is at least a byte, so a large document is not encoded to find out.
+// Unsaved work left out of the recovery is told once, until it all fits again.
 let recoveryOver = false;
 // The unsaved documents as the recovery text, within its limit: a document
 // whose text alone passes it is left out before its text is read, and the
