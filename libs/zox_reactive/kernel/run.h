@@ -91,8 +91,15 @@ inline void Runtime::enter_reaction(NodeKey key, bool rerun, Started &run) {
 
 inline void Runtime::complete_reaction(NodeKey key, Started &run) {
     Pinned pin(run.body);
-    if (run.body)
-        run.body->run();
+    if (run.body) {
+        try {
+            run.body->run();
+        } catch (...) {
+            if (run.entered)
+                abandon_run(key, run.saved_owner);
+            throw;
+        }
+    }
     Borrow borrow(*this);
     close_run(key, run);
 }

@@ -180,7 +180,13 @@ ValueCell *Runtime::read_derived(Pass, NodeKey key, Node &found, bool track) {
     observers_.push_back(key);
     graph_.begin_run(found, ++next_run_stamp_);
     Pinned pin(body, Pinned::kSet);
-    bool produced = body->compute();
+    bool produced;
+    try {
+        produced = body->compute();
+    } catch (...) {
+        abandon_run(key, saved);
+        throw;
+    }
     check_unborrowed();
     Node *node = graph_.get_made(key); // found before: its index is in range
     if (!observers_.empty())
@@ -265,7 +271,15 @@ ValueCell *Runtime::read_derived_rest(NodeKey key, Node &found, bool track) {
         });
     }
     Pinned pin(computing); // nothing ran since the access that found it
-    bool produced = entered && computing->compute();
+    bool produced = false;
+    if (entered) {
+        try {
+            produced = computing->compute();
+        } catch (...) {
+            abandon_run(key, saved);
+            throw;
+        }
+    }
     // What the store replaces (rare, and a scalar's cell: deleting it runs no
     // user code) goes to a list kept for it, not one made each time.
     std::vector<Payload *> &dead = commit_dead_;
@@ -424,7 +438,15 @@ void Runtime::recompute(NodeKey key) {
     if (!body)
         return; // gone: nothing to bring up to date
     Pinned pin_body(body);
-    bool produced = entered && body->compute();
+    bool produced = false;
+    if (entered) {
+        try {
+            produced = body->compute();
+        } catch (...) {
+            abandon_run(key, saved);
+            throw;
+        }
+    }
     MemoBody::Commit result;
     std::vector<Payload *> dead;
     auto store = [&] { store_commit(key, result, dead); };
@@ -694,7 +716,13 @@ bool Runtime::settle(NodeKey root, bool reaction) {
     plain_entered: {
         // The usual case of the one below: the computation entered.
         release();
-        bool produced = computing.body->compute();
+        bool produced;
+        try {
+            produced = computing.body->compute();
+        } catch (...) {
+            abandon_run(computing.key, computing.saved);
+            throw;
+        }
         retake();
         // The commit runs no user code: the node found stays valid.
         Node *node = graph_.get_made(computing.key);
@@ -770,6 +798,31 @@ bool Runtime::settle(NodeKey root, bool reaction) {
         retake();
         computed = kNoneComputed;
         computed_node = nullptr;
+    }
+}
+
+// A run cut short by a panic: its entry (and any user code left above it)
+// leaves the observer stack, its owner is given back, and it keeps what it read
+// so far, as recovery would. A derived value is left clean but stale, so that
+// the next read computes it and a change of a source still passes it on. When a
+// recovery already emptied the stack, the stack and owner stay as it left them.
+void Runtime::abandon_run(NodeKey key, ScopeKey saved_owner) {
+    for (const NodeKey *it = observers_.end(); it != observers_.begin();) {
+        --it;
+        if (it->index == key.index && (it->version | 1) == key.version) { // a marked run included
+            observers_.truncate(it);
+            owners_.current = saved_owner;
+            break;
+        }
+    }
+    Node *node = graph_.get(key);
+    if (!node)
+        return;
+    if (node->flags & flag::kRunning)
+        graph_.end_run(*node);
+    if (node->flags & flag::kDerived) {
+        node->set_state(NodeState::Clean);
+        node->flags |= flag::kStale;
     }
 }
 

@@ -55,6 +55,8 @@ public:
     }
     void pop_back() { --end_; }
     void clear() { end_ = begin_; }
+    // Drops the entry at `at` and every one above it.
+    void truncate(const NodeKey *at) { end_ = begin_ + (at - begin_); }
     const NodeKey *begin() const { return begin_; }
     const NodeKey *end() const { return end_; }
 
@@ -287,6 +289,8 @@ private:
     bool enter_run(NodeKey key, ScopeKey &saved_owner);
     bool enter_run(Node &node, NodeKey key, ScopeKey &saved_owner); // the node just looked up
     void leave_run(NodeKey key, ScopeKey saved_owner);
+    // The way out of a run whose user code panicked (see runtime.cpp).
+    [[gnu::cold, gnu::noinline]] void abandon_run(NodeKey key, ScopeKey saved_owner);
     struct Started {
         ReactionBody *body = nullptr; // null when it did not enter (gone, or its owner is)
         ScopeKey saved_owner;

@@ -1,5 +1,8 @@
 #include "tests/fixture.h"
 
+#include <functional>
+#include <string>
+
 namespace zox_reactive::test {
 namespace {
 
@@ -100,6 +103,155 @@ TEST_F(RecoveryTest, RecoveryResetsFlagsObserverStackAndOwner) {
     s.set(1);
     flush_sync();
     EXPECT_EQ(tracked_runs, 2);
+}
+
+// Runs f, containing a panic as the platform boundary does, with or without
+// the runtime's recovery; gives the panic's message ("" when none).
+template <class F> std::string contained(bool recover, F &&f) {
+    try {
+        f();
+    } catch (const zox_process::Panic &p) {
+        if (recover)
+            recover_from_panic();
+        return p.what();
+    }
+    return "";
+}
+
+// A derived value whose computation panicked during an untracked read computes
+// again at the next read: the run cut short leaves neither its entry on the
+// observer stack nor the value marked as computing.
+TEST_F(RecoveryTest, DerivedValueThatPanickedInAnUntrackedReadComputesAgain) {
+    enum class Kind { Scalar, Text, BehindAnother };
+    enum class Where { Plain, Batch, Effect };
+    struct Case {
+        Kind kind;
+        Where where;
+        bool recover;
+    };
+    std::vector<Case> cases;
+    for (Kind kind : {Kind::Scalar, Kind::Text, Kind::BehindAnother})
+        for (Where where : {Where::Plain, Where::Batch, Where::Effect})
+            for (bool recover : {false, true})
+                cases.push_back({kind, where, recover});
+    for (const Case &c : cases) {
+        std::string name = std::string(c.kind == Kind::Scalar ? "scalar"
+                                       : c.kind == Kind::Text ? "text"
+                                                              : "behind another") +
+                           (c.where == Where::Plain   ? ", plain"
+                            : c.where == Where::Batch ? ", in a batch"
+                                                      : ", in an effect") +
+                           (c.recover ? ", with recovery" : ", without recovery");
+        Signal<int> a(1), other(0);
+        int panics_left = 0;
+        auto compute = [&] {
+            int v = a.get();
+            if (panics_left > 0) {
+                --panics_left;
+                zox_process::panic("computation failed");
+            }
+            return v;
+        };
+        Memo<int> scalar(compute);
+        Memo<std::string> text([&] { return std::to_string(compute()); });
+        Memo<int> above([&] { return scalar.get(); });
+        std::function<int()> read = [&] {
+            switch (c.kind) {
+            case Kind::Scalar:
+                return scalar.get_untracked();
+            case Kind::Text:
+                return std::stoi(text.get_untracked());
+            case Kind::BehindAnother:
+                return above.get_untracked();
+            }
+            return 0;
+        };
+        EXPECT_EQ(read(), 1) << name;
+        // Twice: the second computation starts from what the first left.
+        panics_left = 2;
+        a.set(2);
+        std::string first, again, last;
+        int second = 0;
+        auto both = [&] {
+            first = contained(c.recover, read);
+            again = contained(c.recover, read);
+            last = contained(c.recover, [&] { second = read(); });
+        };
+        int effect_runs = 0;
+        if (c.where == Where::Plain)
+            both();
+        else if (c.where == Where::Batch)
+            batch(both);
+        else
+            Effect e([&] {
+                ++effect_runs;
+                if (effect_runs == 1)
+                    both();
+                other.get(); // still tracked after the contained panic
+            });
+        EXPECT_EQ(first, "computation failed") << name;
+        EXPECT_EQ(again, "computation failed") << name;
+        EXPECT_EQ(last, "") << name;
+        EXPECT_EQ(second, 2) << name;
+        swap_owner(scope.key()); // recovery made the root current
+        a.set(3);
+        flush_sync();
+        int third = 0;
+        EXPECT_EQ(contained(true, [&] { third = read(); }), "") << name;
+        EXPECT_EQ(third, 3) << name;
+        if (c.where == Where::Effect && !c.recover) {
+            other.set(1);
+            flush_sync();
+            EXPECT_EQ(effect_runs, 2) << name;
+        }
+        EXPECT_FALSE(active_run().has_value()) << name;
+    }
+}
+
+// A derived value that panicked after the walk found a source changed, before
+// it read that source again, computes at the next read instead of keeping the
+// value from before the change.
+TEST_F(RecoveryTest, DerivedValueThatPanickedBeforeReadingAChangedSourceComputesAtTheNextRead) {
+    Signal<int> s(1);
+    Memo<int> source([&] { return s.get(); });
+    bool explode = false;
+    Memo<int> m([&] {
+        if (explode)
+            zox_process::panic("computation failed");
+        return source.get();
+    });
+    EXPECT_EQ(m.get_untracked(), 1);
+    explode = true;
+    s.set(2);
+    EXPECT_EQ(contained(false, [&] { m.get_untracked(); }), "computation failed");
+    explode = false;
+    EXPECT_EQ(m.get_untracked(), 2);
+}
+
+// A reaction whose first run panics inside another run, which contains it,
+// leaves that run recording its own reads.
+TEST_F(RecoveryTest, ReactionThatPanickedInsideAnotherRunLeavesThatRunTracking) {
+    Signal<int> inner_source(0), outer_source(0);
+    int outer_runs = 0, inner_runs = 0;
+    Effect outer([&] {
+        ++outer_runs;
+        if (outer_runs == 1) {
+            std::string message = contained(false, [&] {
+                Effect inner([&] {
+                    inner_source.get();
+                    if (++inner_runs == 1)
+                        zox_process::panic("first run failed");
+                });
+            });
+            EXPECT_EQ(message, "first run failed");
+        }
+        outer_source.get();
+    });
+    outer_source.set(1);
+    flush_sync();
+    EXPECT_EQ(outer_runs, 2);
+    EXPECT_EQ(inner_runs, 1);
+    EXPECT_FALSE(active_run().has_value());
 }
 
 } // namespace
