@@ -95,6 +95,28 @@ void scope_create_dispose(benchmark::State &state) {
 }
 BENCHMARK(scope_create_dispose);
 
+// 100,000 sibling scopes disposed one by one from the first (the oldest), then
+// their parent: a removal from the parent's children must not cost more with
+// more siblings left. Only the disposals are timed.
+void scope_siblings_100k(benchmark::State &state) {
+    constexpr int kCount = 100000;
+    std::vector<Scope> children;
+    children.reserve(kCount);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scope parent = Scope::child();
+        children.clear();
+        for (int i = 0; i < kCount; ++i)
+            children.push_back(Scope::create_child(parent));
+        state.ResumeTiming();
+        for (const Scope &child : children)
+            child.dispose();
+        parent.dispose();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(scope_siblings_100k)->Unit(benchmark::kMillisecond);
+
 // One signal, 1,000 derived values of it, one binding reading them all: each
 // write runs that binding once.
 void diamond_1000(benchmark::State &state) {

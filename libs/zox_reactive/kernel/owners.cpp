@@ -3,8 +3,6 @@
 #include "zox_reactive/kernel/payload.h"
 #include "zox_reactive/kernel/runtime.h"
 
-#include <algorithm>
-
 namespace zox_reactive::kernel {
 
 Owners::Owners() {
@@ -28,18 +26,60 @@ ScopeKey Owners::insert(ScopeKey parent, std::uint32_t depth) {
     scope.parent = parent;
     scope.first_node = kNoNode;
     scope.last_node = kNoNode;
+    scope.first_child = kNoScope;
+    scope.last_child = kNoScope;
+    scope.prev_sibling = kNoScope;
+    scope.next_sibling = kNoScope;
+    scope.listed = false;
     return {index, scope.version};
+}
+
+void Owners::append_child(ScopeKey parent, ScopeKey child) {
+    ScopeRecord *p = get(parent);
+    if (!p)
+        return;
+    ScopeRecord &c = scopes_[child.index];
+    c.prev_sibling = p->last_child;
+    c.next_sibling = kNoScope;
+    c.listed = true;
+    if (p->last_child != kNoScope)
+        scopes_[p->last_child].next_sibling = child.index;
+    else
+        p->first_child = child.index;
+    p->last_child = child.index;
+}
+
+void Owners::take_children(ScopeRecord &scope, std::vector<ScopeKey> &out) {
+    for (std::uint32_t i = scope.first_child; i != kNoScope;) {
+        ScopeRecord &child = scopes_[i];
+        out.push_back({i, child.version});
+        i = child.next_sibling;
+        child.prev_sibling = child.next_sibling = kNoScope;
+        child.listed = false;
+    }
+    scope.first_child = scope.last_child = kNoScope;
 }
 
 Owners::Removed Owners::remove(ScopeKey key) {
     ScopeRecord &scope = scopes_[key.index];
     Removed out{scope.parent, scope.first_node, std::move(scope.cleanups), std::move(scope.contexts)};
+    // Off the parent's list, the order of the others kept. A parent's disposal
+    // takes its children off first; one made under it meanwhile is left on a
+    // list that went with the parent.
+    ScopeRecord *parent = scope.listed ? get(scope.parent) : nullptr;
+    if (parent) {
+        if (scope.prev_sibling != kNoScope)
+            scopes_[scope.prev_sibling].next_sibling = scope.next_sibling;
+        else
+            parent->first_child = scope.next_sibling;
+        if (scope.next_sibling != kNoScope)
+            scopes_[scope.next_sibling].prev_sibling = scope.prev_sibling;
+        else
+            parent->last_child = scope.prev_sibling;
+    }
+    scope.listed = false;
     scope.cleanups.clear();
     scope.contexts.clear();
-    scope.children.clear();
-    // A long child list is not worth keeping for the next scope made here.
-    if (scope.children.capacity() > 64)
-        scope.children.shrink_to_fit();
     scope.version += 1;
     scope.next_free = free_;
     free_ = key.index;
@@ -64,8 +104,7 @@ ScopeKey Runtime::create_scope(Pass, ScopeKey parent) {
     return locked([&] {
         const ScopeRecord *p = owners_.get(parent);
         ScopeKey key = owners_.insert(parent, p ? p->depth + 1 : 1);
-        if (ScopeRecord *again = owners_.get(parent)) // the insert may have moved the records
-            again->children.push_back(key);
+        owners_.append_child(parent, key);
         return key;
     });
 }
@@ -124,7 +163,7 @@ void Runtime::dispose(Pass, ScopeKey key) {
     bool has_children = false;
     bool alive = locked([&] {
         const ScopeRecord *scope = owners_.get(key);
-        has_children = scope && !scope->children.empty();
+        has_children = scope && owners_.has_children(*scope);
         return scope != nullptr;
     });
     if (!alive)
@@ -150,8 +189,7 @@ void Runtime::dispose(Pass, ScopeKey key) {
             if (!scope)
                 return;
             std::size_t begin = keys.size();
-            keys.insert(keys.end(), scope->children.begin(), scope->children.end());
-            scope->children.clear();
+            owners_.take_children(*scope, keys);
             frames.push_back({s, begin, begin, keys.size()});
         });
     };
@@ -182,14 +220,6 @@ void Runtime::finish_scope(ScopeKey key) {
         Owners::Removed removed = owners_.remove(key);
         own_cleanups = std::move(removed.cleanups);
         contexts = std::move(removed.contexts);
-        // Remove from the parent keeping the order of the other children, which
-        // their disposal follows. Newer children usually go first: search from the back.
-        if (ScopeRecord *parent = owners_.get(removed.parent)) {
-            auto &siblings = parent->children;
-            auto it = std::find(siblings.rbegin(), siblings.rend(), key);
-            if (it != siblings.rend())
-                siblings.erase(std::next(it).base());
-        }
         graph_.remove_owned(removed.first_node, node_cleanups, dead);
     });
     contexts.clear();

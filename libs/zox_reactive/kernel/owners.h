@@ -13,14 +13,22 @@
 
 namespace zox_reactive::kernel {
 
+inline constexpr std::uint32_t kNoScope = UINT32_MAX;
+
 struct ScopeRecord {
     std::uint32_t version = 0; // odd while the slot holds a scope
     std::uint32_t depth = 0;   // 0 for the root and detached scopes
     ScopeKey parent;
     std::uint32_t first_node = kNoNode; // owned nodes in creation order, through Node::next_owned
     std::uint32_t last_node = kNoNode;
-    std::vector<ScopeKey> children; // in creation order
-    Cleanups cleanups;              // in registration order
+    // Child scopes in creation order, as a list through their records (by slot),
+    // so that one leaves it in constant time.
+    std::uint32_t first_child = kNoScope;
+    std::uint32_t last_child = kNoScope;
+    std::uint32_t prev_sibling = kNoScope;
+    std::uint32_t next_sibling = kNoScope;
+    bool listed = false; // on its parent's list of children
+    Cleanups cleanups;   // in registration order
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> contexts;
     std::uint32_t next_free = UINT32_MAX;
 };
@@ -37,8 +45,14 @@ public:
     bool contains(ScopeKey key) const { return get(key) != nullptr; }
 
     ScopeKey insert(ScopeKey parent, std::uint32_t depth);
-    // Frees the slot. The record's lists stay with the slot, emptied, so that the
-    // next scope made there allocates nothing; what they held is handed back.
+    // Puts a scope just made last on its parent's list of children.
+    void append_child(ScopeKey parent, ScopeKey child);
+    bool has_children(const ScopeRecord &scope) const { return scope.first_child != kNoScope; }
+    // Appends the scope's children to `out` in creation order and empties its list.
+    void take_children(ScopeRecord &scope, std::vector<ScopeKey> &out);
+    // Takes the scope off its parent's list of children and frees the slot. The
+    // record's lists stay with the slot, emptied, so that the next scope made
+    // there allocates nothing; what they held is handed back.
     struct Removed {
         ScopeKey parent;
         std::uint32_t first_node;

@@ -73,6 +73,33 @@ TEST_F(ScopeTest, DisposingOneChildKeepsTheCreationOrderOfTheOthers) {
     EXPECT_EQ(order, (std::vector<int>{0, 2, 3, 4}));
 }
 
+// Whichever children go first (the oldest, the newest, some in between, all),
+// the others and one made afterwards are disposed in creation order.
+TEST_F(ScopeTest, DisposingChildrenAnywhereKeepsTheCreationOrderOfTheRest) {
+    struct Case {
+        std::vector<int> disposed_first;
+        std::vector<int> rest; // then a child made afterwards, numbered 5
+    };
+    for (const Case &c : {Case{{0}, {1, 2, 3, 4}}, Case{{4}, {0, 1, 2, 3}}, Case{{3, 1}, {0, 2, 4}},
+                          Case{{0, 4, 2}, {1, 3}}, Case{{4, 3, 2, 1, 0}, {}}, Case{{0, 1, 2, 3, 4}, {}}}) {
+        std::vector<int> order;
+        Scope parent = Scope::child();
+        std::vector<Scope> children;
+        for (int i = 0; i < 6; ++i) {
+            if (i == 5)
+                for (int k : c.disposed_first)
+                    children[k].dispose();
+            children.push_back(Scope::create_child(parent));
+            children.back().on_cleanup([&order, i] { order.push_back(i); });
+        }
+        order.clear();
+        parent.dispose();
+        std::vector<int> expected = c.rest;
+        expected.push_back(5);
+        EXPECT_EQ(order, expected) << testing::PrintToString(c.disposed_first);
+    }
+}
+
 TEST_F(ScopeTest, ReactionOfADisposedScopeNeverRunsAgain) {
     Signal<int> s(0);
     int runs = 0;
