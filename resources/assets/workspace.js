@@ -7,8 +7,8 @@
 const channel = window.zoxChannel;
 const CM = window.ZoxCodeMirror;
 if (!channel || !CM) return false;
-const {EditorState, EditorView, Compartment, StateEffect, StateField, Decoration, ViewPlugin, RangeSet, RangeSetBuilder,
-       RangeValue, MapMode, Prec, keymap, RegExpCursor} = CM;
+const {EditorState, EditorSelection, EditorView, Compartment, StateEffect, StateField, Decoration, ViewPlugin, RangeSet, RangeSetBuilder,
+       RangeValue, MapMode, Prec, keymap, RegExpCursor, MatchDecorator} = CM;
 
 const labels = config.labels || {};
 const t = (key) => (Object.prototype.hasOwnProperty.call(labels, key) ? labels[key] : key);
@@ -76,13 +76,18 @@ const root = document.getElementById('workspace') || document.body.appendChild(e
 root.textContent = '';
 
 const tabs = el('div', {class: 'tabs', role: 'tablist'});
+const actionsButton = el('button', {type: 'button', class: 'actions', 'data-tip': t('file_actions'),
+                                    'aria-label': t('file_actions'), 'aria-haspopup': 'menu', 'aria-expanded': 'false'},
+                         icon('menu'));
 const toolbar = el('div', {class: 'toolbar'},
     button('new_doc', () => command('new_doc'), 'new'),
     button('open', () => command('open'), 'open'),
     button('save', () => command('save'), 'save'),
     button('find', () => command('find'), 'find'),
     button('sidebar', () => command('sidebar'), 'sidebar'),
-    button('settings', () => command('settings'), 'settings'));
+    button('focus', () => command('focus'), 'focus'),
+    button('settings', () => command('settings'), 'settings'),
+    actionsButton);
 const header = el('div', {class: 'header'}, tabs, toolbar);
 
 const sidebar = el('aside', {class: 'sidebar', 'aria-label': t('sidebar')});
@@ -93,11 +98,35 @@ const settingsPanel = el('div', {class: 'panel settings', hidden: true});
 const status = el('div', {class: 'status'});
 const notices = el('div', {class: 'notices', role: 'status', 'aria-live': 'polite'});
 const main = el('main', {class: 'main'}, findBar, goBar, surface, status);
-root.append(header, el('div', {class: 'body'}, sidebar, main, settingsPanel), notices);
+// Focus mode shows the text alone, and this button to leave it.
+const exitFocus = el('button', {type: 'button', class: 'exit-focus', text: t('exit_focus'), 'aria-keyshortcuts': 'Escape',
+                                onclick: () => setFocusMode(false)});
+root.append(header, el('div', {class: 'body'}, sidebar, main, settingsPanel), exitFocus, notices);
 
 // --- Settings ---
 
-const DEFAULTS = {theme: 'system', fontSize: 14, font: 'mono', wrap: true, numbers: true, tabSize: 4, spelling: false};
+// The highlight, keyword and string colours are the theme's while null.
+const DEFAULTS = {theme: 'system', fontSize: 14, font: 'mono', wrap: true, numbers: true, tabSize: 4, spelling: false,
+                  highlights: [], highlightColor: null, keywordColor: null, stringColor: null};
+// The highlighted names are bounded so the stored settings stay well inside
+// the application's 8 KiB: at most 3 bytes a character, 1,000 characters in all.
+const NAMES_MAX = 50;
+const NAME_LENGTH = 64;
+const NAMES_LENGTH = 1000;
+const NAME = /^[\p{L}\p{N}_$-]+$/u;
+const COLOR = /^#[0-9a-f]{6}$/;
+// The names of a highlights text: separated by spaces or commas, each a word, within the bounds.
+const namesOf = (text) => {
+    const out = [];
+    let length = 0;
+    for (const name of String(text).split(/[\s,]+/)) {
+        if (!name || name.length > NAME_LENGTH || !NAME.test(name) || out.includes(name)) continue;
+        if (out.length === NAMES_MAX || length + name.length > NAMES_LENGTH) break;
+        out.push(name);
+        length += name.length;
+    }
+    return out;
+};
 let settings = {...DEFAULTS};
 let dark = !!config.dark;
 
@@ -110,6 +139,12 @@ const applySettings = () => {
     applyTheme();
     document.documentElement.style.setProperty('--editor-font-size', settings.fontSize + 'px');
     document.documentElement.dataset.font = settings.font;
+    const colors = {'--highlight': settings.highlightColor, '--keyword': settings.keywordColor,
+                    '--string-color': settings.stringColor};
+    for (const [name, value] of Object.entries(colors)) {
+        if (value) document.documentElement.style.setProperty(name, value);
+        else document.documentElement.style.removeProperty(name);
+    }
     if (active) view.dispatch({effects: settingsEffects()});
 };
 
@@ -123,6 +158,9 @@ const takeSettings = (value) => {
         if (typeof value.numbers === 'boolean') settings.numbers = value.numbers;
         if ([2, 4, 8].includes(value.tabSize)) settings.tabSize = value.tabSize;
         if (typeof value.spelling === 'boolean') settings.spelling = value.spelling;
+        if (Array.isArray(value.highlights)) settings.highlights = namesOf(value.highlights.join(' '));
+        for (const key of ['highlightColor', 'keywordColor', 'stringColor'])
+            if (typeof value[key] === 'string' && COLOR.test(value[key])) settings[key] = value[key];
     }
     applySettings();
     buildSettings();
@@ -188,11 +226,77 @@ const MENU_KEYS = ['Mod-n', 'Mod-o', 'Mod-s', 'Mod-Shift-s', 'Mod-w', 'Mod-Shift
 const menuKey = new Set(MENU_KEYS.map((k) => k.toLowerCase()));
 const leftToMenus = (bindings) => bindings.filter((b) => !b.key || !menuKey.has(b.key.toLowerCase()));
 
-const duplicateLine = (v) => {
-    const line = v.state.doc.lineAt(v.state.selection.main.head);
-    v.dispatch({changes: {from: line.from, insert: line.text + '\n'}, userEvent: 'input.duplicate'});
+// --- Editing commands: each key, its name for assistive technology and its symbols ---
+
+// Markdown marks around each selection, or taken off one already inside them;
+// an empty selection gets the marks with the cursor between them. One undo step.
+// Outside Markdown these keys do nothing, and are taken: the engine would
+// otherwise style the editable text itself.
+const wrapWith = (open, close = open) => (v) => {
+    if (!active || active.language !== 'markdown') return true;
+    const state = v.state;
+    const spec = state.changeByRange((r) => {
+        if (state.sliceDoc(r.from - open.length, r.from) === open && state.sliceDoc(r.to, r.to + close.length) === close)
+            return {changes: [{from: r.from - open.length, to: r.from}, {from: r.to, to: r.to + close.length}],
+                    range: EditorSelection.range(r.anchor - open.length, r.head - open.length)};
+        return {changes: [{from: r.from, insert: open}, {from: r.to, insert: close}],
+                range: EditorSelection.range(r.anchor + open.length, r.head + open.length)};
+    });
+    v.dispatch(state.update(spec, {userEvent: 'input.format', scrollIntoView: true}));
     return true;
 };
+// A link: the selected text between the brackets, the cursor where its address goes.
+const insertLink = (v) => {
+    if (!active || active.language !== 'markdown') return true;
+    const state = v.state;
+    const spec = state.changeByRange((r) => ({
+        changes: [{from: r.from, insert: '['}, {from: r.to, insert: r.empty ? ']()' : ']('}, ...(r.empty ? [] : [{from: r.to, insert: ')'}])],
+        range: EditorSelection.cursor(r.empty ? r.from + 1 : r.to + 3),
+    }));
+    v.dispatch(state.update(spec, {userEvent: 'input.format', scrollIntoView: true}));
+    return true;
+};
+// Each selected line becomes a heading, or a plain line again when it is one.
+const toggleHeading = (v) => {
+    if (!active || active.language !== 'markdown') return true;
+    const state = v.state;
+    const changes = [];
+    let last = -1;
+    for (const r of state.selection.ranges) {
+        for (let pos = r.from; pos <= r.to;) {
+            const line = state.doc.lineAt(pos);
+            if (line.number > last) {
+                last = line.number;
+                const h = HEADING.exec(line.text.slice(0, HEAD));
+                changes.push(h ? {from: line.from, to: line.from + h[0].length} : {from: line.from, insert: '# '});
+            }
+            pos = line.to + 1;
+        }
+    }
+    v.dispatch({changes, userEvent: 'input.format', scrollIntoView: true});
+    return true;
+};
+const addCursor = (v) => CM.addCursorBelow(v);
+const singleCursor = (v) => CM.simplifySelection(v);
+
+// key: the engine's key name; keys: the same for assistive technology; shown: its symbols.
+const EDITING = [
+    {name: 'add_cursor', key: 'Mod-Alt-ArrowDown', keys: 'Control+Alt+ArrowDown', shown: '\u2303\u2325\u2193', run: addCursor},
+    {name: 'single_cursor', key: null, keys: 'Escape', shown: '\u238b', run: singleCursor},
+    {name: 'duplicate_line', key: 'Mod-d', keys: 'Control+D', shown: '\u2303D', run: (v) => CM.copyLineDown(v)},
+    {name: 'toggle_comment', key: 'Mod-/', keys: 'Control+/', shown: '\u2303/', run: (v) => CM.toggleComment(v)},
+    {name: 'select_all', key: 'Mod-a', keys: 'Control+A', shown: '\u2303A', run: (v) => CM.selectAll(v)},
+    {name: 'indent', key: 'Mod-]', keys: 'Control+]', shown: '\u2303]', run: (v) => CM.indentMore(v)},
+    {name: 'outdent', key: 'Mod-[', keys: 'Control+[', shown: '\u2303[', run: (v) => CM.indentLess(v)},
+];
+const FORMATTING = [
+    {name: 'bold', key: 'Mod-b', keys: 'Control+B', shown: '\u2303B', run: wrapWith('**')},
+    {name: 'italic', key: 'Mod-i', keys: 'Control+I', shown: '\u2303I', run: wrapWith('*')},
+    {name: 'link', key: 'Mod-k', keys: 'Control+K', shown: '\u2303K', run: insertLink},
+    {name: 'heading', key: 'Mod-Shift-h', keys: 'Control+Shift+H', shown: '\u2303\u21e7H', run: toggleHeading},
+    {name: 'code', key: 'Mod-e', keys: 'Control+E', shown: '\u2303E', run: wrapWith('`')},
+];
+const editCommand = (name) => [...EDITING, ...FORMATTING].find((c) => c.name === name);
 
 // Typing never puts a control character into the text (a key the page did not
 // take, such as Escape, can arrive as one); tabs and line breaks are typed on purpose.
@@ -272,6 +376,23 @@ const searchMarks = ViewPlugin.fromClass(class {
     }
 }, {decorations: (p) => p.decorations});
 
+// --- The user's highlighted names, as whole words, in the text in view ---
+
+const highlightMark = Decoration.mark({class: 'cm-highlight'});
+const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\-]/g, '\\$&');
+const highlightsOf = () => {
+    if (!settings.highlights.length) return [];
+    const names = [...settings.highlights].sort((a, b) => b.length - a.length).map(escaped).join('|');
+    const decorator = new MatchDecorator({
+        regexp: new RegExp('(?<![\\p{L}\\p{N}_$])(?:' + names + ')(?![\\p{L}\\p{N}_$])', 'gu'),
+        decoration: highlightMark,
+    });
+    return ViewPlugin.define((v) => ({
+        decorations: decorator.createDeco(v),
+        update(u) { this.decorations = decorator.updateDeco(u, this.decorations); },
+    }), {decorations: (p) => p.decorations});
+};
+
 // --- Per document: endings, words and outline, kept up to date through each change ---
 
 const SEPARATOR = {lf: '\n', crlf: '\r\n', cr: '\r'};
@@ -292,12 +413,25 @@ const ENDINGS = {'\r\n': new Ending('\r\n'), '\r': new Ending('\r'), '\n': new E
 const restoreEndings = StateEffect.define({
     map: (list, changes) => list.map(({at, text}) => ({at: changes.mapPos(at, 1), text})),
 });
+// The document's line ending and byte-order mark, {eol, bom}: changed as an
+// edit is, so undo gives them back. Choosing a line ending writes it at every
+// break (`unifyEndings`); undo gives back the breaks that differed.
+const setFormat = StateEffect.define();
+const unifyEndings = StateEffect.define();
+const formatField = StateField.define({
+    create: () => ({eol: 'lf', bom: false}),
+    update: (format, tr) => {
+        for (const e of tr.effects) if (e.is(setFormat)) format = e.value;
+        return format;
+    },
+});
 const endingsField = StateField.define({
     create: () => RangeSet.empty,
     update: (set, tr) => {
         if (tr.docChanged) set = set.map(tr.changes);
         for (const e of tr.effects) {
-            if (e.is(restoreEndings))
+            if (e.is(unifyEndings)) set = RangeSet.empty;
+            else if (e.is(restoreEndings))
                 set = set.update({add: e.value.map(({at, text}) => ENDINGS[text].range(at)), sort: true});
         }
         return set;
@@ -305,12 +439,22 @@ const endingsField = StateField.define({
 });
 const keepEndings = CM.invertedEffects.of((tr) => {
     const set = tr.startState.field(endingsField, false);
-    if (!tr.docChanged || !set || !set.size) return [];
+    if (!set) return [];
+    const undo = [];
+    if (tr.effects.some((e) => e.is(setFormat))) undo.push(setFormat.of(tr.startState.field(formatField)));
     const lost = [];
-    tr.changes.iterChangedRanges((fromA, toA) => set.between(fromA, toA, (at, to, ending) => {
-        if (at < toA) lost.push({at, text: ending.text});
-    }));
-    return lost.length ? [restoreEndings.of(lost)] : [];
+    if (tr.effects.some((e) => e.is(unifyEndings))) {
+        for (const c = set.iter(); c.value; c.next()) lost.push({at: c.from, text: c.value.text});
+    } else if (tr.docChanged && set.size) {
+        tr.changes.iterChangedRanges((fromA, toA) => set.between(fromA, toA, (at, to, ending) => {
+            if (at < toA) lost.push({at, text: ending.text});
+        }));
+    } else if (!tr.docChanged && tr.effects.some((e) => e.is(restoreEndings))) {
+        // The undo of a choice of line ending: its redo makes them one again.
+        undo.push(unifyEndings.of(null));
+    }
+    if (lost.length) undo.push(restoreEndings.of(lost));
+    return undo;
 });
 
 // A Markdown line that matters to the outline: a code fence, or a heading of its level.
@@ -362,6 +506,7 @@ const marksOf = (doc, from, to, add) => {
 // takes keys first. It reads the text as it was when reading began, and the
 // changes made meanwhile are taken in at the end.
 const READ_SLICE_MS = 8;
+const MANY_CHANGES = 2000;
 const wordsIn = (text) => {
     let n = 0;
     let space = true;
@@ -417,6 +562,14 @@ const follow = (d, u) => {
         return;
     }
     if (d.words === null) return;
+    // A change at very many places, such as an indent of every line, is read
+    // again in slices rather than range by range under the key.
+    let ranges = 0;
+    u.changes.iterChangedRanges(() => { ranges++; });
+    if (ranges > MANY_CHANGES) {
+        readSoon(d);
+        return;
+    }
     const before = u.startState.doc;
     const after = u.state.doc;
     d.marks = d.marks.map(u.changes);
@@ -447,7 +600,18 @@ const outlineOf = (d) => {
     return out;
 };
 
-const isDirty = (d) => d.clean === null || !stateOf(d).doc.eq(d.clean);
+// What a document was when last saved or read: its text, format and how many
+// of its breaks differ (only a choice of line ending, undone or not, changes
+// that without an edit).
+const cleanOf = (state) => ({doc: state.doc, format: state.field(formatField),
+                             endings: state.field(endingsField).size});
+const isDirty = (d) => {
+    if (d.clean === null) return true;
+    const state = stateOf(d);
+    return state.field(formatField) !== d.clean.format || !state.doc.eq(d.clean.doc) ||
+        state.field(endingsField).size !== d.clean.endings;
+};
+const formatOf = (d) => stateOf(d).field(formatField);
 const anyDirty = () => docs.some(isDirty);
 const isEmpty = (d) => textLength(d) === 0;
 
@@ -491,7 +655,7 @@ const endingsOf = (text, eol) => {
 
 const textOf = (d) => {
     const doc = stateOf(d).doc;
-    const eol = SEPARATOR[d.eol];
+    const eol = SEPARATOR[formatOf(d).eol];
     const endings = stateOf(d).field(endingsField);
     if (!endings.size) return doc.sliceString(0, doc.length, eol);
     const parts = [];
@@ -503,7 +667,9 @@ const textOf = (d) => {
     parts.push(doc.sliceString(from, doc.length, eol));
     return parts.join('');
 };
-const bytesOf = (d) => encoder.encode((d.bom ? BOM : '') + textOf(d));
+// The text as it is written, with its byte-order mark.
+const fileTextOf = (d) => (formatOf(d).bom ? BOM : '') + textOf(d);
+const bytesOf = (d) => encoder.encode(fileTextOf(d));
 
 // --- The text surface: one view, each document's state swapped into it ---
 
@@ -511,21 +677,51 @@ const numbersC = new Compartment();
 const wrapC = new Compartment();
 const tabsC = new Compartment();
 const spellC = new Compartment();
+const highlightC = new Compartment();
 const syntaxC = new Compartment();
+const commentC = new Compartment();
 const numbersOf = () => (settings.numbers ? [CM.lineNumbers(), CM.highlightActiveLineGutter()] : []);
 const wrapOf = () => (settings.wrap ? EditorView.lineWrapping : []);
 const tabsOf = () => [EditorState.tabSize.of(settings.tabSize), CM.indentUnit.of(' '.repeat(settings.tabSize))];
 const spellOf = () => EditorView.contentAttributes.of({spellcheck: settings.spelling ? 'true' : 'false'});
+// The highlights' decorator is made again only when the names change.
+let highlightsMade = null;
+let highlightsExt = [];
+const highlightsNow = () => {
+    const key = settings.highlights.join(' ');
+    if (key !== highlightsMade) {
+        highlightsMade = key;
+        highlightsExt = highlightsOf();
+    }
+    return highlightsExt;
+};
 const settingsEffects = () => [numbersC.reconfigure(numbersOf()), wrapC.reconfigure(wrapOf()),
-                               tabsC.reconfigure(tabsOf()), spellC.reconfigure(spellOf())];
+                               tabsC.reconfigure(tabsOf()), spellC.reconfigure(spellOf()),
+                               highlightC.reconfigure(highlightsNow())];
 const syntaxFor = (d) => (d.plain ? [] : syntaxOf(d.language));
+// A document shown without colours has no parser to say how its language
+// comments, so toggling a comment reads it from here.
+const COMMENTS = {
+    rust: {line: '//'}, javascript: {line: '//'}, typescript: {line: '//'}, go_lang: {line: '//'}, java: {line: '//'},
+    cpp: {line: '//'}, css: {block: {open: '/*', close: '*/'}}, python: {line: '#'}, yaml: {line: '#'}, sql: {line: '--'},
+    html: {block: {open: '<!--', close: '-->'}}, xml: {block: {open: '<!--', close: '-->'}},
+    markdown: {block: {open: '<!--', close: '-->'}},
+};
+const commentsFor = (d) => (d.plain && COMMENTS[d.language]
+    ? EditorState.languageData.of(() => [{commentTokens: COMMENTS[d.language]}]) : []);
 
+// Escape goes back to one cursor, else leaves focus mode, else closes the bars.
+const escape = (v) => {
+    if (v.state.selection.ranges.length > 1) return CM.simplifySelection(v);
+    if (focusMode) setFocusMode(false);
+    else closeBars();
+    return true;
+};
 const ownKeys = Prec.high(keymap.of([
-    {key: 'Mod-d', run: duplicateLine},
-    {key: 'Mod-/', run: CM.toggleComment},
+    ...[...EDITING, ...FORMATTING].filter((c) => c.key).map((c) => ({key: c.key, run: c.run})),
     {key: 'Tab', run: CM.insertTab},
     {key: 'Shift-Tab', run: CM.indentLess},
-    {key: 'Escape', run: () => { closeBars(); return true; }},
+    {key: 'Escape', run: escape},
 ]));
 
 const onUpdate = EditorView.updateListener.of((u) => {
@@ -538,7 +734,12 @@ const onUpdate = EditorView.updateListener.of((u) => {
         renderTimer = setTimeout(render, 150);
         scheduleRecovery();
     }
-    if (u.selectionSet || u.docChanged) {
+    if (!u.docChanged && active && u.startState.field(formatField) !== u.state.field(formatField)) {
+        renderTabs();
+        sendTitle();
+        scheduleRecovery();
+    }
+    if (u.selectionSet || u.docChanged || u.transactions.length) {
         blinkAwhile();
         renderStatus();
     }
@@ -557,10 +758,12 @@ const shared = [
     CM.syntaxHighlighting(CM.classHighlighter), EditorState.allowMultipleSelections.of(true), withoutControls,
     ownKeys, keymap.of(leftToMenus([...CM.closeBracketsKeymap, ...CM.defaultKeymap, ...CM.historyKeymap])),
     keepEndings, searchMarks, onUpdate, EditorView.domEventHandlers({keydown: wake, compositionstart: wake}),
+    EditorView.contentAttributes.of({'aria-label': t('editor')}),
 ];
-const extensionsFor = (d, endings) => [numbersC.of(numbersOf()), wrapC.of(wrapOf()), tabsC.of(tabsOf()),
-                                       spellC.of(spellOf()), syntaxC.of(syntaxFor(d)),
-                                       endings ? endingsField.init(() => endings) : endingsField, shared];
+const extensionsFor = (d, format, endings) => [
+    numbersC.of(numbersOf()), wrapC.of(wrapOf()), tabsC.of(tabsOf()), spellC.of(spellOf()),
+    highlightC.of(highlightsNow()), syntaxC.of(syntaxFor(d)), commentC.of(commentsFor(d)),
+    formatField.init(() => format), endings ? endingsField.init(() => endings) : endingsField, shared];
 
 let renderTimer = null;
 const view = new EditorView({parent: surface});
@@ -580,18 +783,19 @@ view.contentDOM.addEventListener('selectstart', (e) => {
 // A state of the text as read, with what the document learns from it: its
 // byte-order mark, its line ending, and whether it shows without colours.
 const stateFrom = (d, text) => {
-    d.bom = text.startsWith(BOM);
-    if (d.bom) text = text.slice(1);
-    d.eol = eolOf(text);
+    const bom = text.startsWith(BOM);
+    if (bom) text = text.slice(1);
+    const format = {eol: eolOf(text), bom};
     d.plain = text.length > PLAIN_ABOVE || hasLongLine(text);
-    return EditorState.create({doc: text, extensions: extensionsFor(d, isMixed(text) ? endingsOf(text, d.eol) : null)});
+    return EditorState.create({doc: text, extensions: extensionsFor(d, format,
+                                                                   isMixed(text) ? endingsOf(text, format.eol) : null)});
 };
 
 const makeDoc = (name, text, id, dirty) => {
     const d = {key: nextKey++, id, name, location: null, language: languageOf(name), words: null, marks: null,
                reading: null};
     d.state = stateFrom(d, text);
-    d.clean = dirty ? null : d.state.doc;
+    d.clean = dirty ? null : cleanOf(d.state);
     docs.push(d);
     readSoon(d);
     return d;
@@ -632,18 +836,50 @@ const closeDocument = async (d) => {
     }
     const index = docs.indexOf(d);
     if (index < 0) return;
-    closed.push({id: d.id, name: d.name, text: (d.bom ? BOM : '') + textOf(d), dirty: isDirty(d), location: d.location});
-    if (d === active) d.state = view.state;
-    docs.splice(index, 1);
-    stopReading(d);
-    // A closed tab keeps its file for reopening; the oldest one lets it go.
-    while (closed.length > 10) forget(closed.shift().id);
+    putAway(d);
     if (active === d) {
         active = null;
         if (docs.length) activate(docs[Math.min(index, docs.length - 1)]);
         else newDocument();
     }
     render();
+    scheduleRecovery();
+};
+
+// A closed tab keeps its file for reopening; the oldest one lets it go.
+const putAway = (d) => {
+    closed.push({id: d.id, name: d.name, text: fileTextOf(d), dirty: isDirty(d), location: d.location});
+    if (d === active) d.state = view.state;
+    docs.splice(docs.indexOf(d), 1);
+    stopReading(d);
+    while (closed.length > 10) forget(closed.shift().id);
+};
+
+// One prompt names every unsaved document; then all close, and a new empty one takes their place.
+const closeAll = async () => {
+    const dirty = docs.filter(isDirty);
+    if (dirty.length) {
+        const choice = await ask(t('confirm_close'), dirty.map((d) => d.name), ['save', 'discard', 'cancel']);
+        if (choice === 'cancel') return;
+        if (choice === 'save' && !(await saveAll())) return;
+    }
+    for (const d of [...docs]) putAway(d);
+    active = null;
+    newDocument();
+    scheduleRecovery();
+};
+
+// "notes.md" becomes "notes copy.md"; a name without an extension takes the word at its end.
+const copyName = (name) => {
+    const dot = name.lastIndexOf('.');
+    return dot > 0 ? name.slice(0, dot) + ' ' + t('copy_name') + name.slice(dot) : name + ' ' + t('copy_name');
+};
+// A new unsaved document with the same text, ending and mark, under the copy's name.
+const duplicateDocument = (d) => {
+    if (!d) return;
+    const copy = makeDoc(copyName(d.name), fileTextOf(d), null, true);
+    if (copy.language !== d.language) setLanguage(copy, d.language);
+    activate(copy);
     scheduleRecovery();
 };
 
@@ -664,7 +900,7 @@ let reverting = null;
 const replaceText = (d, text, id) => {
     d.id = id;
     const state = stateFrom(d, text);
-    d.clean = state.doc;
+    d.clean = cleanOf(state);
     if (d === active) {
         view.setState(state);
         view.dispatch({effects: settingsEffects()});
@@ -711,7 +947,7 @@ const saveNow = async (d, copy) => {
         notice('save_limit');
         return false;
     }
-    const saved = stateOf(d).doc;
+    const saved = cleanOf(stateOf(d));
     try {
         await channel.sendBytes('save', bytes, LONG);
         const answer = await channel.request('save', {id: copy ? null : d.id, name: d.name, copy: !!copy}, LONG);
@@ -757,7 +993,7 @@ let recoveryOver = false;
 const recoveryBytes = () => {
     const dirty = docs.filter(isDirty);
     const kept = dirty.filter((d) => textLength(d) <= RECOVERY_LIMIT)
-        .map((d) => ({name: d.name, text: (d.bom ? BOM : '') + textOf(d), language: d.language, location: d.location}));
+        .map((d) => ({name: d.name, text: fileTextOf(d), language: d.language, location: d.location}));
     let left = kept.length < dirty.length;
     for (;;) {
         const bytes = kept.length ? encoder.encode(JSON.stringify({documents: kept})) : new Uint8Array(0);
@@ -926,16 +1162,111 @@ const command = (key) => {
     case 'save_as': if (active) save(active, true); break;
     case 'close': closeDocument(active); break;
     case 'reopen': reopen(); break;
-    case 'revert': revert(active); break;
+    case 'revert': case 'restore': revert(active); break;
+    case 'save_all': saveAll(); break;
+    case 'close_all': closeAll(); break;
+    case 'duplicate_doc': duplicateDocument(active); break;
+    case 'focus': setFocusMode(!focusMode); break;
+    case 'file_actions': openActions(); break;
     case 'undo': CM.undo(view); break;
     case 'redo': CM.redo(view); break;
     case 'find': showFind(); break;
     case 'go_to': showGoTo(); break;
     case 'sidebar': root.classList.toggle('no-sidebar'); view.requestMeasure(); break;
     case 'settings': settingsPanel.hidden = !settingsPanel.hidden; break;
-    default: break;
+    default: {
+        const c = editCommand(key);
+        if (c) {
+            view.focus();
+            c.run(view);
+        }
+        break;
+    }
     }
 };
+
+// --- Focus mode: the text alone ---
+
+let focusMode = false;
+const setFocusMode = (on) => {
+    focusMode = on;
+    root.classList.toggle('focus-mode', on);
+    closeActions(false);
+    view.requestMeasure();
+    view.focus();
+};
+// Escape leaves it from anywhere the text's own key does not reach.
+window.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape' || !focusMode || e.defaultPrevented || prompting() || view.hasFocus) return;
+    e.preventDefault();
+    setFocusMode(false);
+});
+
+// --- The file and edit actions menu ---
+
+// Rows: [label key, run, shortcut (engine key, assistive name, symbols) or null], null for a separator.
+const actionRows = () => {
+    const rows = [
+        ['save_all', () => saveAll()],
+        ['close_all', () => closeAll()],
+        ['duplicate_doc', () => duplicateDocument(active)],
+        ['restore', () => revert(active), null, !active || typeof active.location !== 'string'],
+        null,
+        ...EDITING.map((c) => [c.name, () => c.run(view), c]),
+    ];
+    if (active && active.language === 'markdown') rows.push(null, ...FORMATTING.map((c) => [c.name, () => c.run(view), c]));
+    rows.push(null, ['focus', () => setFocusMode(true)]);
+    return rows;
+};
+const actionsMenu = el('div', {class: 'menu', role: 'menu', 'aria-label': t('file_actions'), hidden: true});
+const menuItems = () => [...actionsMenu.querySelectorAll('button:not([disabled])')];
+const openActions = () => {
+    if (!actionsMenu.hidden) return;
+    actionsMenu.textContent = '';
+    for (const row of actionRows()) {
+        if (!row) {
+            actionsMenu.append(el('div', {role: 'separator'}));
+            continue;
+        }
+        const [key, run, shortcut, disabled] = row;
+        actionsMenu.append(el('button', {type: 'button', role: 'menuitem', disabled: !!disabled,
+                                         'aria-keyshortcuts': shortcut ? shortcut.keys : null,
+                                         onclick: () => { closeActions(true); run(); }},
+            el('span', {text: t(key)}), shortcut ? el('kbd', {text: shortcut.shown, 'aria-hidden': 'true'}) : null));
+    }
+    const r = actionsButton.getBoundingClientRect();
+    actionsMenu.style.top = r.bottom + 2 + 'px';
+    actionsMenu.style.right = Math.max(4, window.innerWidth - r.right) + 'px';
+    actionsMenu.hidden = false;
+    actionsButton.setAttribute('aria-expanded', 'true');
+    menuItems()[0].focus();
+};
+// Closing gives the keys back to the text, where the chosen action acts.
+const closeActions = (refocus) => {
+    if (actionsMenu.hidden) return;
+    actionsMenu.hidden = true;
+    actionsButton.setAttribute('aria-expanded', 'false');
+    if (refocus) view.focus();
+};
+actionsButton.addEventListener('click', () => (actionsMenu.hidden ? openActions() : closeActions(true)));
+actionsMenu.addEventListener('keydown', (e) => {
+    const items = menuItems();
+    const at = items.indexOf(document.activeElement);
+    const to = {ArrowDown: at + 1, ArrowUp: at - 1 + items.length, Home: 0, End: items.length - 1}[e.key];
+    if (to !== undefined) {
+        e.preventDefault();
+        items[to % items.length].focus();
+    } else if (e.key === 'Escape' || e.key === 'Tab') {
+        e.preventDefault();
+        e.stopPropagation();
+        closeActions(false);
+        actionsButton.focus();
+    }
+});
+actionsMenu.addEventListener('focusout', (e) => {
+    if (!actionsMenu.contains(e.relatedTarget) && e.relatedTarget !== actionsButton) closeActions(false);
+});
+root.append(actionsMenu);
 
 // --- Find and replace ---
 
@@ -1134,6 +1465,15 @@ for (const bar of [findBar, goBar]) {
 
 // --- Settings panel ---
 
+// A colour the theme's sheet gives, as #rrggbb for a colour field.
+const themeColor = (variable) => {
+    const probe = el('span', {style: 'color: var(' + variable + ')'});
+    root.append(probe);
+    const m = /rgba?\((\d+),\s*(\d+),\s*(\d+)/.exec(getComputedStyle(probe).color);
+    probe.remove();
+    return m ? '#' + m.slice(1, 4).map((n) => (+n).toString(16).padStart(2, '0')).join('') : '#000000';
+};
+
 const buildSettings = () => {
     settingsPanel.textContent = '';
     const select = (key, options, value, onchange) => {
@@ -1144,6 +1484,24 @@ const buildSettings = () => {
     const toggle = (key, value, onchange) =>
         el('label', {}, el('input', {type: 'checkbox', checked: value, onchange: (e) => onchange(e.target.checked)}),
            t(key));
+    // The names are taken when the field is left or Enter is pressed; what the
+    // bounds left out is gone from the field then.
+    const names = el('input', {type: 'text', maxlength: NAMES_LENGTH + NAMES_MAX, spellcheck: 'false',
+                               'aria-label': t('highlights'), value: settings.highlights.join(' ')});
+    const takeNames = () => {
+        const list = namesOf(names.value);
+        names.value = list.join(' ');
+        if (list.join(' ') === settings.highlights.join(' ')) return;
+        settings.highlights = list;
+        storeSettings();
+    };
+    names.addEventListener('change', takeNames);
+    names.addEventListener('keydown', (e) => { if (e.key === 'Enter') { e.preventDefault(); takeNames(); } });
+    // A colour shows the theme's own until the user picks one.
+    const color = (key, setting, shown) => el('label', {}, t(key),
+        el('input', {type: 'color', 'aria-label': t(key),
+                     value: settings[setting] || themeColor(shown),
+                     onchange: (e) => { if (COLOR.test(e.target.value)) { settings[setting] = e.target.value; storeSettings(); } }}));
     const size = el('input', {type: 'number', min: 8, max: 40, value: settings.fontSize,
                               onchange: (e) => { settings.fontSize = Math.min(40, Math.max(8, +e.target.value || 14)); storeSettings(); }});
     settingsPanel.append(
@@ -1160,6 +1518,11 @@ const buildSettings = () => {
         toggle('numbers', settings.numbers, (v) => { settings.numbers = v; storeSettings(); }),
         toggle('spelling', settings.spelling, (v) => { settings.spelling = v; storeSettings(); }),
         el('p', {class: 'hint', text: t('spell_hint')}),
+        el('label', {class: 'wide'}, t('highlights'), names),
+        el('p', {class: 'hint', text: t('highlight_help')}),
+        color('highlight_color', 'highlightColor', '--highlight-shown'),
+        color('keyword', 'keywordColor', '--keyword-shown'),
+        color('string_color', 'stringColor', '--string-shown'),
         button('reset', () => { settings = {...DEFAULTS}; buildSettings(); storeSettings(); }));
 };
 
@@ -1266,7 +1629,7 @@ const noticeNamed = (key, name) => {
 
 const setLanguage = (d, language) => {
     d.language = language;
-    const effects = syntaxC.reconfigure(syntaxFor(d));
+    const effects = [syntaxC.reconfigure(syntaxFor(d)), commentC.reconfigure(commentsFor(d))];
     if (d === active) view.dispatch({effects});
     else d.state = d.state.update({effects}).state;
     render();
@@ -1342,6 +1705,20 @@ const selectedLength = (state) => {
 // repaint of one or two items, not of the whole line.
 const languageSelect = el('select', {'aria-label': t('syntax'), onchange: (e) => setLanguage(active, e.target.value)},
     ...LANGUAGES.map(([k]) => el('option', {value: k, text: t(k)})));
+// The line ending and the byte-order mark are chosen as an edit: the document
+// becomes unsaved, its save writes them, and undo takes the choice back.
+const changeFormat = (change) => {
+    if (!active) return;
+    const effects = [setFormat.of({...formatOf(active), ...change})];
+    if ('eol' in change) effects.push(unifyEndings.of(null));
+    view.dispatch({effects, userEvent: 'input.format'});
+    view.focus();
+};
+const eolSelect = el('select', {'aria-label': t('line_ending'), onchange: (e) => changeFormat({eol: e.target.value})},
+    ...['lf', 'crlf', 'cr'].map((k) => el('option', {value: k, text: t(k)})));
+const encodingSelect = el('select', {'aria-label': t('encoding'),
+                                     onchange: (e) => changeFormat({bom: e.target.value === 'bom'})},
+    ...['utf8', 'bom'].map((k) => el('option', {value: k, text: t(k)})));
 let statusShown = [];
 const renderStatus = () => {
     if (!active) return;
@@ -1356,11 +1733,13 @@ const renderStatus = () => {
         selections.length > 1 ? selections.length + ' ' + t('cursors') : null,
         selected ? selected + ' ' + t('selection') : null,
         counts.words === '' ? null : counts.words + ' ' + t('words'),
-        counts.characters + ' ' + t('characters'),
-        t(active.eol),
-        t(active.bom ? 'bom' : 'utf8')].filter((item) => item !== null);
+        counts.characters + ' ' + t('characters')].filter((item) => item !== null);
+    const format = formatOf(active);
+    const encoding = format.bom ? 'bom' : 'utf8';
     if (languageSelect.value !== active.language) languageSelect.value = active.language;
-    if (languageSelect.parentNode !== status) status.append(languageSelect);
+    if (eolSelect.value !== format.eol) eolSelect.value = format.eol;
+    if (encodingSelect.value !== encoding) encodingSelect.value = encoding;
+    if (languageSelect.parentNode !== status) status.append(languageSelect, eolSelect, encodingSelect);
     const spans = [...status.querySelectorAll(':scope > span')];
     if (items.length === statusShown.length) {
         items.forEach((text, i) => { if (text !== statusShown[i]) spans[i].textContent = text; });

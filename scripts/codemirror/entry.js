@@ -3,9 +3,9 @@
 import {EditorState, EditorSelection, Compartment, StateEffect, StateField, Annotation, Transaction,
         RangeSet, RangeSetBuilder, RangeValue, MapMode, ChangeSet, Text, Prec} from '@codemirror/state';
 import {EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter, drawSelection,
-        dropCursor, highlightSpecialChars, Decoration, ViewPlugin, WidgetType} from '@codemirror/view';
+        dropCursor, highlightSpecialChars, Decoration, ViewPlugin, WidgetType, MatchDecorator} from '@codemirror/view';
 import {defaultKeymap, history, historyKeymap, undo, redo, undoDepth, redoDepth, selectAll, toggleComment,
-        insertTab, indentLess, addCursorBelow, simplifySelection, copyLineDown, invertedEffects,
+        insertTab, indentMore, indentLess, addCursorBelow, simplifySelection, copyLineDown, invertedEffects,
         isolateHistory} from '@codemirror/commands';
 import {syntaxHighlighting, bracketMatching, indentOnInput, indentUnit, StreamLanguage,
         LanguageSupport} from '@codemirror/language';
@@ -49,8 +49,8 @@ Object.defineProperty(window, 'ZoxCodeMirror', {value: Object.freeze({
     EditorState, EditorSelection, Compartment, StateEffect, StateField, Annotation, Transaction, RangeSet,
     RangeSetBuilder, RangeValue, MapMode, ChangeSet,
     Text, Prec, EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter, drawSelection,
-    dropCursor, highlightSpecialChars, Decoration, ViewPlugin, WidgetType, defaultKeymap, history, historyKeymap,
-    undo, redo, undoDepth, redoDepth, selectAll, toggleComment, insertTab, indentLess, addCursorBelow,
+    dropCursor, highlightSpecialChars, Decoration, ViewPlugin, WidgetType, MatchDecorator, defaultKeymap, history, historyKeymap,
+    undo, redo, undoDepth, redoDepth, selectAll, toggleComment, insertTab, indentMore, indentLess, addCursorBelow,
     simplifySelection, copyLineDown, invertedEffects, isolateHistory, syntaxHighlighting, bracketMatching,
     indentOnInput, indentUnit, StreamLanguage, LanguageSupport, closeBrackets, closeBracketsKeymap, SearchCursor,
     RegExpCursor, classHighlighter, languages,

@@ -357,7 +357,7 @@ TEST_F(Page, SavesTheByteOrderMarkAndEachLinesEnding) {
         await ch.onrequest('command', 'save');
         for (let i = 0; i < 50 && !__sent.some((s) => s[0] === 'bytes'); i++) await sleep(20);
         const b = __sent.find((s) => s[0] === 'bytes');
-        return {bytes: b ? b[2] : null, status: [...document.querySelectorAll('.status span')].map((e) => e.textContent)};
+        return {bytes: b ? b[2] : null, status: [...document.querySelectorAll('.status span, .status option:checked')].map((e) => e.textContent)};
       };
       const bom = new Uint8Array([0xef, 0xbb, 0xbf, 0x61, 0x62, 0x63, 0x0a]);
       out.bom = await saved(1, 'bom.txt', bom, () => edit(at(0, 3), at(0, 3), 'd'));
