@@ -10,6 +10,13 @@ function(zox_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
 endfunction()
 
+# Every test program's home and XDG folders are its own scratch folders, and
+# GSettings keeps its values in memory, so no test reads or writes the
+# settings of whoever runs it (a desktop session sets XDG_CONFIG_HOME).
+macro(zox_test_homes_of scratch)
+    set(zox_test_homes "ZOX_TEST_SCRATCH=${scratch};XDG_RUNTIME_DIR=${scratch}/run;HOME=${scratch}/home;XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;XDG_CACHE_HOME=${scratch}/cache;XDG_STATE_HOME=${scratch}/state;GSETTINGS_BACKEND=memory")
+endmacro()
+
 # zox_test(<name> SOURCES ... [DEPS ...])
 # One GoogleTest program per library, registered with CTest as one test.
 # Tests never touch the real home: ZOX_DATA_DIR points at a scratch folder.
@@ -19,8 +26,9 @@ function(zox_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     add_test(NAME ${name} COMMAND ${name})
     set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${name})
+    zox_test_homes_of(${scratch})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "ZOX_TEST_SCRATCH=${scratch};XDG_RUNTIME_DIR=${scratch}/run;HOME=${scratch}/home"
+        ENVIRONMENT "${zox_test_homes}"
         TIMEOUT 300)
 endfunction()
 
@@ -47,7 +55,8 @@ function(zox_gui_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     add_test(NAME ${name} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${name}>)
     set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${name})
+    zox_test_homes_of(${scratch})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "ZOX_TEST_SCRATCH=${scratch};XDG_RUNTIME_DIR=${scratch}/run;HOME=${scratch}/home;GSK_RENDERER=cairo;GTK_A11Y=none"
+        ENVIRONMENT "${zox_test_homes};GSK_RENDERER=cairo;GTK_A11Y=none"
         TIMEOUT 300)
 endfunction()

@@ -63,6 +63,8 @@ private:
 class Context {
 public:
     explicit Context(const Waker &waker) : waker_(waker) {}
+    // The context keeps a reference: a temporary waker would be gone by the first poll.
+    explicit Context(Waker &&) = delete;
     const Waker &waker() const { return waker_; }
 
 private:

@@ -164,7 +164,8 @@ TEST_F(Save, AWriteThatLandsAfterItsRequestWasGivenUpStillUpdatesTheEntry) {
     {
         // The channel drops a request's future when its time limit passes.
         auto request = files::save_request(files, {{"id", id}});
-        zox_async::Context cx(zox_async::Waker::noop());
+        const auto waker = zox_async::Waker::noop();
+        zox_async::Context cx(waker);
         EXPECT_TRUE(request.poll(cx).is_pending());
     }
     turn_until([&] { return *files->entries.at(id).loaded == "after"; });
