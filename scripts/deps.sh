@@ -11,6 +11,7 @@ packages=(
     clang-16 libclang-rt-16-dev
     libgtk-4-dev libwebkitgtk-6.0-dev libcairo2-dev libpango1.0-dev
     libpng-dev libgif-dev libexif-dev libpoppler-glib-dev librsvg2-common
+    webp-pixbuf-loader heif-gdk-pixbuf
     hunspell-en-us hunspell-fr
     xvfb xauth libxtst-dev xdotool xclip dbus-daemon
     gnome-text-editor

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform::appkit {
 namespace {
@@ -57,6 +58,69 @@ void on_notify(GObject *, GParamSpec *pspec, gpointer) {
                 w.on_animations(now);
         }
     });
+}
+
+// --- the text size ---
+
+constexpr const char *kDpiProperty = "gtk-xft-dpi";
+constexpr const char *kInterfaceSchema = "org.gnome.desktop.interface";
+constexpr const char *kScalingKey = "text-scaling-factor";
+
+struct TextSize {
+    std::function<void()> on_change;
+    int dpi = 0;
+    double scaling = 1.0;
+    GSettings *interface = nullptr; // none without the schema
+    bool connected = false;
+};
+
+TextSize &text_size() {
+    static TextSize t;
+    return t;
+}
+
+int read_dpi() {
+    GtkSettings *settings = gtk_settings_get_default();
+    int dpi = 0;
+    if (settings)
+        g_object_get(settings, kDpiProperty, &dpi, nullptr);
+    return dpi;
+}
+
+void report_text_size() {
+    if (auto &f = text_size().on_change)
+        f();
+}
+
+void on_dpi(GObject *, GParamSpec *, gpointer) {
+    zox_process::ffi_guard::contain([] {
+        int now = read_dpi();
+        if (now == std::exchange(text_size().dpi, now))
+            return;
+        report_text_size();
+    });
+}
+
+void on_scaling(GSettings *settings, const char *, gpointer) {
+    zox_process::ffi_guard::contain([&] {
+        double now = g_settings_get_double(settings, kScalingKey);
+        if (now == std::exchange(text_size().scaling, now))
+            return;
+        report_text_size();
+    });
+}
+
+// The desktop's interface settings, when their schema has the key.
+GSettings *interface_settings() {
+    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+    GSettingsSchema *schema = source ? g_settings_schema_source_lookup(source, kInterfaceSchema, TRUE) : nullptr;
+    if (!schema)
+        return nullptr;
+    GSettings *settings = g_settings_schema_has_key(schema, kScalingKey)
+                              ? g_settings_new_full(schema, nullptr, nullptr)
+                              : nullptr;
+    g_settings_schema_unref(schema);
+    return settings;
 }
 
 // --- the portal ---
@@ -164,6 +228,23 @@ void watch_settings(std::function<void(bool)> on_dark, std::function<void(bool)>
         return;
     g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(on_notify), nullptr);
     g_signal_connect(settings, "notify::gtk-enable-animations", G_CALLBACK(on_notify), nullptr);
+}
+
+void watch_text_size(std::function<void()> on_change) {
+    TextSize &t = text_size();
+    t.on_change = std::move(on_change);
+    t.dpi = read_dpi();
+    if (std::exchange(t.connected, true))
+        return;
+    if (GtkSettings *settings = gtk_settings_get_default())
+        g_signal_connect(settings, "notify::gtk-xft-dpi", G_CALLBACK(on_dpi), nullptr);
+    // Lives as long as the process, as GTK's settings do.
+    t.interface = interface_settings();
+    if (t.interface) {
+        g_signal_connect(t.interface, "changed::text-scaling-factor", G_CALLBACK(on_scaling), nullptr);
+        // GSettings tells of changes only to a key read since the handler was connected.
+        t.scaling = g_settings_get_double(t.interface, kScalingKey);
+    }
 }
 
 void watch_portal(std::function<void(std::optional<bool>)> on_scheme) {

@@ -15,7 +15,7 @@ struct AlertData {
 
 struct ChooserData {
     std::function<void(std::optional<std::vector<std::string>>)> answer;
-    std::vector<std::string> patterns;
+    std::vector<std::string> suffixes;
 };
 
 // Stacks on a dialog already shown over the parent, so a dialog asked for
@@ -131,15 +131,16 @@ DialogHandle chooser_show(Widget *parent, const ChooserSpec &spec,
         gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(native), spec.multiple);
     if (spec.mode == ChooserSpec::Mode::Save && !spec.suggested_name.empty())
         gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(native), spec.suggested_name.c_str());
-    if (!spec.patterns.empty()) {
+    if (!spec.suffixes.empty()) {
         GtkFileFilter *filter = gtk_file_filter_new();
-        for (const std::string &p : spec.patterns)
-            gtk_file_filter_add_pattern(filter, p.c_str());
+        // A pattern would match only the case it names: "md" must show README.MD.
+        for (const std::string &suffix : spec.suffixes)
+            gtk_file_filter_add_suffix(filter, suffix.c_str());
         gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(native), filter);
         gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(native), filter);
         g_object_unref(filter);
     }
-    g_object_set_data_full(G_OBJECT(native), "zox-chooser", new ChooserData{std::move(answer), spec.patterns},
+    g_object_set_data_full(G_OBJECT(native), "zox-chooser", new ChooserData{std::move(answer), spec.suffixes},
                            [](gpointer p) { delete static_cast<ChooserData *>(p); });
     g_signal_connect(native, "response", G_CALLBACK(chooser_response), nullptr);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(native));
@@ -202,9 +203,21 @@ void chooser_accept(DialogHandle dialog, const std::string &path) {
     dialog_respond(dialog, GTK_RESPONSE_ACCEPT);
 }
 
-std::vector<std::string> chooser_patterns(DialogHandle dialog) {
+std::vector<std::string> chooser_suffixes(DialogHandle dialog) {
     auto *d = static_cast<ChooserData *>(g_object_get_data(G_OBJECT(dialog), "zox-chooser"));
-    return d ? d->patterns : std::vector<std::string>{};
+    return d ? d->suffixes : std::vector<std::string>{};
+}
+
+bool chooser_shows(DialogHandle dialog, const std::string &name) {
+    GtkFileFilter *filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(dialog));
+    if (!filter)
+        return true;
+    GFileInfo *info = g_file_info_new();
+    g_file_info_set_name(info, name.c_str());
+    g_file_info_set_display_name(info, name.c_str());
+    bool shown = gtk_filter_match(GTK_FILTER(filter), info);
+    g_object_unref(info);
+    return shown;
 }
 
 Widget *dialog_transient_for(DialogHandle dialog) {

@@ -32,7 +32,8 @@ struct ChooserSpec {
     std::string title;
     bool multiple = false;
     std::string suggested_name;
-    std::vector<std::string> patterns; // "*.txt"; none: every file
+    // File name suffixes without the dot ("txt"), matched in any case; none: every file.
+    std::vector<std::string> suffixes;
 };
 
 // `answer` gets the chosen paths, or none when cancelled.
@@ -45,7 +46,9 @@ void dialog_close(DialogHandle dialog);
 void dialog_respond(DialogHandle dialog, int response);
 void dialog_set_prompt_text(DialogHandle dialog, const std::string &text);
 void chooser_accept(DialogHandle dialog, const std::string &path);
-std::vector<std::string> chooser_patterns(DialogHandle dialog);
+std::vector<std::string> chooser_suffixes(DialogHandle dialog);
+// Whether the chooser's filter shows a file of that name.
+bool chooser_shows(DialogHandle dialog, const std::string &name);
 Widget *dialog_transient_for(DialogHandle dialog);
 std::vector<std::string> alert_buttons(DialogHandle dialog);
 

@@ -19,7 +19,7 @@ struct State {
     Sources sources;
     bool dark = false; // the last effective answer
     bool started = false;
-    std::function<void()> on_appearance, on_motion;
+    std::function<void()> on_appearance, on_motion, on_text_size;
 };
 
 State &state() {
@@ -92,6 +92,12 @@ void start_appearance() {
                     f();
             });
         });
+    pa::watch_text_size([] {
+        pa::post_main([] {
+            if (auto &f = state().on_text_size)
+                f();
+        });
+    });
     pa::watch_portal([](std::optional<bool> dark) {
         state().sources.portal = dark;
         settle(true);
@@ -122,6 +128,10 @@ void observe(std::function<void()> appearance_changed, std::function<void()> mot
     State &s = state();
     s.on_appearance = std::move(appearance_changed);
     s.on_motion = std::move(motion_changed);
+}
+
+void observe_text_size(std::function<void()> text_size_changed) {
+    state().on_text_size = std::move(text_size_changed);
 }
 
 Sources sources() {

@@ -1,8 +1,9 @@
 #pragma once
-// Dark mode and reduced motion on Linux. Dark mode, first answer wins: the
-// appearance the application forced, ZOX_APPEARANCE then ZOX_THEME ("dark" or
-// "light" exactly), the desktop portal's colour scheme, then GTK's dark-theme
-// preference. GTK's widgets are kept on the same side through that preference.
+// Dark mode, reduced motion and the text size on Linux. Dark mode, first
+// answer wins: the appearance the application forced, ZOX_APPEARANCE then
+// ZOX_THEME ("dark" or "light" exactly), the desktop portal's colour scheme,
+// then GTK's dark-theme preference. GTK's widgets are kept on the same side
+// through that preference.
 #include "zox_spec/toolkit/app_services.h"
 
 #include <functional>
@@ -28,6 +29,10 @@ void set_appearance(zox_spec::Appearance appearance);
 // Run on a later turn of the main loop after dark mode or reduced motion
 // changed (the shell tells the core to re-read them).
 void observe(std::function<void()> appearance_changed, std::function<void()> motion_changed);
+
+// Run on a later turn after GTK's text resolution or the desktop's text
+// scaling changed (the shell has the core measure text again).
+void observe_text_size(std::function<void()> text_size_changed);
 
 // The sources as they stand (tests).
 Sources sources();

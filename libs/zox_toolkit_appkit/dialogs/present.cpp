@@ -59,12 +59,12 @@ PresentResult prompt_answer(int response, std::string text) {
     return PresentResult{PresentResult::Text{std::move(text)}};
 }
 
-std::vector<std::string> patterns(const std::vector<zox_spec::FileFilter> &filters) {
+std::vector<std::string> suffixes(const std::vector<zox_spec::FileFilter> &filters) {
     std::vector<std::string> out;
     for (const zox_spec::FileFilter &f : filters)
         for (const std::string &ext : f.extensions)
             if (!ext.empty())
-                out.push_back("*." + ext);
+                out.push_back(ext);
     return out;
 }
 
@@ -105,13 +105,13 @@ void present(std::uint64_t id, const zox_spec::PresentSpec &spec) {
                 if constexpr (std::is_same_v<T, S::OpenFile>) {
                     c.mode = pa::ChooserSpec::Mode::Open;
                     c.multiple = form.multiple;
-                    c.patterns = patterns(form.filters);
+                    c.suffixes = suffixes(form.filters);
                 } else if constexpr (std::is_same_v<T, S::ChooseFolder>) {
                     c.mode = pa::ChooserSpec::Mode::Folder;
                 } else {
                     c.mode = pa::ChooserSpec::Mode::Save;
                     c.suggested_name = form.suggested_name;
-                    c.patterns = patterns(form.filters);
+                    c.suffixes = suffixes(form.filters);
                 }
                 return pa::chooser_show(parent, c, [id](std::optional<std::vector<std::string>> paths) {
                     answer(id, paths ? PresentResult{PresentResult::Paths{std::move(*paths)}}

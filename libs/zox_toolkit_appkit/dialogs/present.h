@@ -19,7 +19,7 @@ void *shown(std::uint64_t id);
 // dialog answers -4, never a negative index).
 zox_spec::PresentResult alert_answer(int response, std::size_t buttons);
 zox_spec::PresentResult prompt_answer(int response, std::string text);
-// Every filter's extensions, in order, as "*.ext"; none allows every file.
-std::vector<std::string> patterns(const std::vector<zox_spec::FileFilter> &filters);
+// Every filter's extensions, in order, without a dot; none allows every file.
+std::vector<std::string> suffixes(const std::vector<zox_spec::FileFilter> &filters);
 
 } // namespace zox_toolkit_appkit::dialogs

@@ -1,6 +1,7 @@
 // The views as GTK has them.
 #include "zox_toolkit_appkit/input/world.h"
 
+#include "platform/appkit/app_window.h"
 #include "platform/appkit/input/pointer.h"
 #include "platform/appkit/widget.h"
 
@@ -28,6 +29,7 @@ public:
     }
     bool right_to_left(pa::ViewKey view) override { return pa::right_to_left(w(view)); }
     bool has_tooltip(pa::ViewKey view) override { return pa::has_tooltip(w(view)); }
+    bool drag_region(pa::ViewKey view) override { return pa::is_drag_region(w(view)); }
     bool shown(pa::ViewKey view) override { return pa::shown_in_window(w(view)); }
     pa::ViewKey window_of(pa::ViewKey view) override { return key(pa::native_of(w(view))); }
     pa::ViewKey parent_of(pa::ViewKey view) override { return key(pa::parent_of(w(view))); }

@@ -19,7 +19,9 @@ void adopt_key_view(pa::Widget *view, zox_spec::NodeId) {
         if (!node || !zox_spec::keys::handled(*node))
             return false;
         if (zox_spec::keys::text(*node))
-            return full_route_key_down(key, *node, record, [view] { pa::input_method_filter(view); });
+            return full_route_key_down(
+                key, *node, record, [view] { return pa::input_method_filter(view); },
+                [view] { return pa::run_shortcut_above(view); });
         return short_route_key_down(*node, record);
     };
     h.commit = [key](std::string_view text) { insert_text(key, text); };

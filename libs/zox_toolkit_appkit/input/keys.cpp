@@ -45,13 +45,17 @@ bool printable(std::string_view chars) {
     return true;
 }
 
-bool full_route_key_down(pa::ViewKey view, zox_spec::NodeId node, const pa::KeyRecord &key,
-                         const std::function<void()> &input_method) {
+bool detail::full_route(pa::ViewKey view, zox_spec::NodeId node, const pa::KeyRecord &key,
+                        const std::function<bool()> &input_method, const std::function<bool()> &shortcut) {
     // Command key equivalents belong to the menus.
     if (key.modifiers & kCommand)
         return false;
     std::uint8_t mods = key.modifiers & (kShift | kOption | kControl);
     bool is_composing = composing(view);
+    bool option = (mods & kOption) != 0;
+    // Option and Control chords reach the window's shortcuts before the node, as key equivalents do.
+    if (!is_composing && (mods & (kOption | kControl)) && shortcut && shortcut())
+        return true;
     KeyPhase phase = phase_of(key);
     if (key.repeat && !is_composing && !owns_repeat(key))
         return true;
@@ -74,12 +78,12 @@ bool full_route_key_down(pa::ViewKey view, zox_spec::NodeId node, const pa::KeyR
         }
         // A dead key types nothing of its own, yet starts what the input method composes.
         if (!text && !key.composes)
-            return true;
+            return !option;
     }
     InterpretingScope scope(Interpreting{key.chars, mods, phase, key});
-    if (input_method)
-        input_method();
-    return true;
+    bool taken = input_method && input_method();
+    // An Option chord that types nothing goes on to the window (mnemonics among others).
+    return taken || is_composing || !option;
 }
 
 bool short_route_key_down(zox_spec::NodeId node, const pa::KeyRecord &key) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace zox_toolkit_appkit::input {
 
@@ -25,11 +26,34 @@ struct Interpreting {
     pa::KeyRecord key;
 };
 
-// For nodes that take typed text. False only with Command held (the menus
-// answer it); true when the key was consumed, emitted or not. `input_method`
-// hands the key to the view's input method, which reports through insert_text.
-bool full_route_key_down(pa::ViewKey view, zox_spec::NodeId node, const pa::KeyRecord &key,
-                         const std::function<void()> &input_method);
+namespace detail {
+bool full_route(pa::ViewKey view, zox_spec::NodeId node, const pa::KeyRecord &key,
+                const std::function<bool()> &input_method, const std::function<bool()> &shortcut);
+} // namespace detail
+
+// For nodes that take typed text. True when the key was consumed, emitted or
+// not; false leaves it to GTK: Command chords (the menus answer them), and
+// Option chords the input method does not take, as GTK's text widgets leave
+// them. `input_method` hands the key to the view's input method, which
+// reports through insert_text, and answers whether it took the key (one that
+// answers nothing took it). `shortcut` runs a window shortcut matching the
+// key, if any: Option and Control chords go there before the node, as key
+// equivalents do.
+template <class F>
+bool full_route_key_down(pa::ViewKey view, zox_spec::NodeId node, const pa::KeyRecord &key, F &&input_method,
+                         const std::function<bool()> &shortcut = {}) {
+    if constexpr (std::is_void_v<std::invoke_result_t<F &>>)
+        return detail::full_route(
+            view, node, key,
+            [&] {
+                input_method();
+                return true;
+            },
+            shortcut);
+    else
+        return detail::full_route(view, node, key, [&] { return bool(input_method()); }, shortcut);
+}
+
 // For nodes that handle keys but take no text: arrows and bare digits only.
 // True when it emitted; false leaves the key to the view.
 bool short_route_key_down(zox_spec::NodeId node, const pa::KeyRecord &key);

@@ -91,7 +91,8 @@ bool takes_pointer(pa::ViewKey view) {
         return true;
     ViewTables &t = tables();
     return t.ctx_menu_fns.contains(view) || t.fixed_menus.contains(view) || t.button_menus.contains(view) ||
-           world().has_tooltip(view) || transfer::involved(reinterpret_cast<pa::Widget *>(view));
+           world().has_tooltip(view) || world().drag_region(view) ||
+           transfer::involved(reinterpret_cast<pa::Widget *>(view));
 }
 
 bool container_takes(pa::ViewKey view, double x, double y) {

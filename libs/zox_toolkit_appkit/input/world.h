@@ -28,6 +28,8 @@ public:
     virtual zox_geometry::Size bounds(pa::ViewKey view) = 0;
     virtual bool right_to_left(pa::ViewKey view) = 0;
     virtual bool has_tooltip(pa::ViewKey view) = 0;
+    // A press in it moves its window.
+    virtual bool drag_region(pa::ViewKey view) = 0;
     // Visible with every ancestor, and in a window.
     virtual bool shown(pa::ViewKey view) = 0;
     virtual pa::ViewKey window_of(pa::ViewKey view) = 0;

@@ -16,6 +16,7 @@
 #include "zox_core/appearance/appearance.h"
 #include "zox_core/documents/documents.h"
 #include "zox_core/motion/reduce_motion.h"
+#include "zox_core/text/text_measure.h"
 #include "zox_core/urls/urls.h"
 #include "zox_core/windows/windows.h"
 
@@ -118,6 +119,9 @@ void AppKitPlatform::run(zox_spec::Toolkit &toolkit, const zox_spec::WindowOptio
     color::observe(
         [] { zox_process::ffi_guard::contain([] { zox_core::appearance::note_appearance_changed(); }); },
         [] { zox_process::ffi_guard::contain([] { zox_core::motion::note_motion_changed(); }); });
+    // A new text size has every text measured again.
+    color::observe_text_size(
+        [] { zox_process::ffi_guard::contain([] { zox_core::text::note_text_size_changed(); }); });
     auto once = std::make_shared<zox_spec::ReadyCallback>(std::move(ready));
     pa::AppHooks hooks;
     hooks.activate = [&toolkit, options, once](bool first) {

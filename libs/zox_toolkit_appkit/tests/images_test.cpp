@@ -11,10 +11,13 @@
 
 #include "zox_process/core/panic.h"
 #include "zox_process/testing/log_capture.h"
+#include "zox_spec/symbol/image_format.h"
 
 #include <cairo.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace zox_toolkit_appkit::testing {
@@ -98,6 +101,35 @@ TEST_F(ImagesTest, DecodeDescribesAndHoldsTheBitmap) {
     EXPECT_EQ(bad->result, std::unexpected(ImageError::Undecodable));
     EXPECT_EQ(std::string(zox_spec::message(bad->result.error())), "the bytes are not a decodable image");
     EXPECT_FALSE(toolkit().image_info(11));
+}
+
+// gdk-pixbuf decodes them through Debian's loaders: an 8 x 8 image, red on
+// the left half and blue on the right (the HEIF one lossy).
+TEST_F(ImagesTest, WebpAndHeifDecodeThroughTheirLoaders) {
+    struct Case {
+        const char *file;
+        zox_spec::ImageFormat format;
+        int tolerance;
+    };
+    const Case cases[] = {{"tiny.webp", zox_spec::ImageFormat::Webp, 0},
+                          {"tiny.heic", zox_spec::ImageFormat::Heif, 24}};
+    zox_spec::BitmapId id = 30;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::string(ZOX_APPKIT_FIXTURES) + "/" + c.file, std::ios::binary);
+        std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_EQ(zox_spec::sniff_image_format(bytes), c.format);
+        toolkit().decode_image(id, id, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
+        auto e = take<Event::ImageDecoded>();
+        ASSERT_TRUE(e && e->result) << "not decodable";
+        EXPECT_EQ(e->result->pixels.width, 8u);
+        EXPECT_EQ(e->result->pixels.height, 8u);
+        EXPECT_EQ(e->result->format, c.format);
+        EXPECT_TRUE(near(pixel_of(id, 1, 4), pg::testing::kRed, c.tolerance));
+        EXPECT_TRUE(near(pixel_of(id, 6, 4), pg::testing::kBlue, c.tolerance));
+        ++id;
+    }
 }
 
 TEST_F(ImagesTest, DecodingABombIsRefused) {

@@ -160,6 +160,61 @@ TEST_F(InputGui, SuperAIsTheKeyAWithControl) {
     EXPECT_EQ(keys[1].phase, KeyPhase::Up);
 }
 
+// The window's Alt and Super shortcuts fire over a focused text-taking canvas;
+// a chord no shortcut takes (or one whose action is disabled) is the node's,
+// or for Alt, goes on unconsumed.
+TEST_F(InputGui, AltAndSuperChordsReachTheWindowsShortcuts) {
+    auto canvas = text_canvas();
+    NodeId node = node_of_last();
+    int alt_a = 0, super_b = 0;
+    auto count = [](int *counter) {
+        return gtk_callback_action_new(
+            +[](GtkWidget *, GVariant *, gpointer data) -> gboolean {
+                ++*static_cast<int *>(data);
+                return TRUE;
+            },
+            counter, nullptr);
+    };
+    GSimpleActionGroup *group = g_simple_action_group_new();
+    GSimpleAction *off = g_simple_action_new("off", nullptr);
+    g_simple_action_set_enabled(off, FALSE);
+    g_action_map_add_action(G_ACTION_MAP(group), G_ACTION(off));
+    g_object_unref(off);
+    gtk_widget_insert_action_group(window, "test", G_ACTION_GROUP(group));
+    g_object_unref(group);
+    GtkEventController *shortcuts = gtk_shortcut_controller_new();
+    gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(shortcuts), GTK_SHORTCUT_SCOPE_MANAGED);
+    auto add = [shortcuts](const char *trigger, GtkShortcutAction *action) {
+        gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(shortcuts),
+                                             gtk_shortcut_new(gtk_shortcut_trigger_parse_string(trigger), action));
+    };
+    add("<Alt>a", count(&alt_a));
+    add("<Super>b", count(&super_b));
+    add("<Super>c", gtk_named_action_new("test.off"));
+    gtk_widget_add_controller(window, shortcuts);
+    Synth synth(window);
+    toolkit().focus(canvas, node, true);
+    Synth::pump(50);
+    auto chord = [&](const char *modifier, const char *key) {
+        synth.key(modifier, true);
+        synth.tap(key);
+        synth.key(modifier, false);
+    };
+    chord("Alt_L", "a");
+    chord("Super_L", "b");
+    EXPECT_EQ(alt_a, 1);
+    EXPECT_EQ(super_b, 1);
+    EXPECT_TRUE(keys_of(node).empty()) << "a shortcut's chord is not the node's";
+    chord("Super_L", "c");
+    auto keys = keys_of(node);
+    ASSERT_EQ(keys.size(), 2u) << "a disabled shortcut leaves the chord to the node";
+    EXPECT_EQ(keys[0].key.name(), "c");
+    EXPECT_EQ(keys[0].modifiers.bits(), 8);
+    EXPECT_EQ(pa::focus_of(widget_of(canvas)), widget_of(canvas));
+    gtk_widget_remove_controller(window, shortcuts);
+    gtk_widget_insert_action_group(window, "test", nullptr);
+}
+
 TEST_F(InputGui, TypedHelloWithAnAccentGivesFiveKeyEventsWithText) {
     auto canvas = text_canvas();
     NodeId node = node_of_last();
@@ -250,6 +305,22 @@ TEST_F(InputGui, LayoutOnlyContainersLetClicksThroughToViewsBehind) {
         EXPECT_EQ(all_of<Event::Tap>(node).size(), 1u);
         toolkit().release(top);
         toolkit().release(button);
+    }
+}
+
+// An empty drag region takes the press itself, so the window moves from anywhere in it.
+TEST_F(InputGui, AnEmptyDragRegionTakesThePickAtItsCentre) {
+    for (const char *kind : {"zox.container", "zox.canvas"}) {
+        SCOPED_TRACE(kind);
+        auto region = add(kind, {}, {40, 40, 200, 40});
+        zox_spec::keys::forget(node_of_last()); // node numbers repeat across tests
+        pa::Widget *w = widget_of(region);
+        auto [x, y] = pa::translate_point(w, window, 100, 20);
+        toolkit().set_drag_region(region, true);
+        EXPECT_EQ(gtk_widget_pick(window, x, y, GTK_PICK_DEFAULT), w);
+        toolkit().set_drag_region(region, false);
+        EXPECT_NE(gtk_widget_pick(window, x, y, GTK_PICK_DEFAULT), w) << "a plain one lets the press through";
+        toolkit().release(region);
     }
 }
 

@@ -64,15 +64,26 @@ protected:
         r.in_window = true;
         return observe_key_up(r);
     }
-    // A simple input method: a printable key commits its character.
+    // A simple input method: a printable key commits its character, unless
+    // it takes no keys (as GTK's leaves Alt chords); and the window's
+    // shortcuts, which take every key offered while `shortcut_takes`.
     bool full(const pa::KeyRecord &r) {
-        return full_route_key_down(view, node, r, [&] {
-            ++input_method_calls;
-            if (composing(view))
-                set_marked_text(view, *marked_text(view) + r.chars);
-            else
-                insert_text(view, r.chars);
-        });
+        return full_route_key_down(
+            view, node, r,
+            [&] {
+                ++input_method_calls;
+                if (!input_method_takes)
+                    return false;
+                if (composing(view))
+                    set_marked_text(view, *marked_text(view) + r.chars);
+                else
+                    insert_text(view, r.chars);
+                return true;
+            },
+            [&] {
+                ++shortcut_calls;
+                return shortcut_takes;
+            });
     }
 
     struct Seen {
@@ -81,7 +92,8 @@ protected:
     };
     std::vector<Seen> keys;
     std::vector<Event> others;
-    int input_method_calls = 0;
+    int input_method_calls = 0, shortcut_calls = 0;
+    bool input_method_takes = true, shortcut_takes = false;
     const pa::ViewKey view = 0x1000, elsewhere = 0x2000;
     const NodeId node{7}, other{8};
 };
@@ -159,6 +171,58 @@ TEST_F(KeyRoutes, FullRouteTable) {
         EXPECT_EQ(keys[0].key.phase, KeyPhase::Down);
         EXPECT_FALSE(interpreting().has_value());
     }
+}
+
+// Alt and Super chords go to the window's shortcuts before the node, and an
+// Alt chord the input method does not take goes on to GTK.
+TEST_F(KeyRoutes, ChordsReachTheWindowsShortcutsFirst) {
+    struct Case {
+        const char *what;
+        unsigned keyval, code, gdk_state;
+        bool shortcut_takes, input_method_takes;
+        bool consumed;
+        std::string key_name; // empty: no event
+        int shortcut_calls, input_method_calls;
+    } cases[] = {
+        {"Alt+a fires its shortcut", GDK_KEY_a, 38, kAlt, true, true, true, "", 1, 0},
+        {"Super+a fires its shortcut", GDK_KEY_a, 38, kSuper, true, true, true, "", 1, 0},
+        {"Alt+Left fires its shortcut", GDK_KEY_Left, 113, kAlt, true, true, true, "", 1, 0},
+        {"Super+a without one is the node's", GDK_KEY_a, 38, kSuper, false, true, true, "a", 1, 0},
+        {"Alt+Left without one is the node's", GDK_KEY_Left, 113, kAlt, false, true, true, "ArrowLeft", 1, 0},
+        {"Alt+a the input method leaves goes on", GDK_KEY_a, 38, kAlt, false, false, false, "", 1, 1},
+        {"Alt+e the input method types", GDK_KEY_e, 26, kAlt, false, true, true, "e", 1, 1},
+        {"Alt+F13 goes on", GDK_KEY_F13, 191, kAlt, false, true, false, "", 1, 0},
+        {"a plain key is never offered", GDK_KEY_a, 38, 0, true, true, true, "a", 0, 1},
+        {"nor a shifted one", GDK_KEY_A, 38, kShift, true, true, true, "A", 0, 1},
+        {"Ctrl+S is left to GTK whole", GDK_KEY_s, 39, kCtrl, true, true, false, "", 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        keys.clear();
+        input_method_calls = shortcut_calls = 0;
+        shortcut_takes = c.shortcut_takes;
+        input_method_takes = c.input_method_takes;
+        forget_keys(node);
+        forget_held_keys();
+        EXPECT_EQ(full(press(c.keyval, c.code, c.gdk_state)), c.consumed);
+        EXPECT_EQ(shortcut_calls, c.shortcut_calls);
+        EXPECT_EQ(input_method_calls, c.input_method_calls);
+        if (c.key_name.empty()) {
+            EXPECT_TRUE(keys.empty());
+            EXPECT_EQ(claims().size(), 0u);
+        } else {
+            ASSERT_EQ(keys.size(), 1u);
+            EXPECT_EQ(keys[0].key.key.name(), c.key_name);
+        }
+    }
+    // While composing every key is the input method's.
+    keys.clear();
+    input_method_calls = shortcut_calls = 0;
+    shortcut_takes = input_method_takes = true;
+    set_marked_text(view, "に");
+    EXPECT_TRUE(full(press(GDK_KEY_a, 38, kAlt)));
+    EXPECT_EQ(shortcut_calls, 0);
+    EXPECT_EQ(input_method_calls, 1);
 }
 
 TEST_F(KeyRoutes, HoldingArrowRightGivesDownRepeatsAndOneUp) {

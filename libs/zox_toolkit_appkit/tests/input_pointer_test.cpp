@@ -75,6 +75,7 @@ public:
     }
     bool right_to_left(pa::ViewKey) override { return false; }
     bool has_tooltip(pa::ViewKey) override { return false; }
+    bool drag_region(pa::ViewKey) override { return false; }
     bool shown(pa::ViewKey view) override { return views[view].shown; }
     pa::ViewKey window_of(pa::ViewKey) override { return 1; }
     pa::ViewKey parent_of(pa::ViewKey view) override {

@@ -595,7 +595,15 @@ TEST_F(ShellTest, FileChoosersFilterAndAnswerPaths) {
         zox_spec::PresentSpec::OpenFile{"Open", {{"Text", {"txt", "md"}}, {"Rich", {"rtf"}}}, false}};
     toolkit().present(1, open_file);
     ASSERT_NE(dialogs::shown(1), nullptr);
-    EXPECT_EQ(pa::chooser_patterns(dialogs::shown(1)), (std::vector<std::string>{"*.txt", "*.md", "*.rtf"}));
+    EXPECT_EQ(pa::chooser_suffixes(dialogs::shown(1)), (std::vector<std::string>{"txt", "md", "rtf"}));
+    // GTK's own filter decides, in any case of the extension.
+    struct Shown {
+        const char *name;
+        bool shown;
+    };
+    for (const Shown &s : {Shown{"README.MD", true}, Shown{"notes.Txt", true}, Shown{"a.md", true},
+                           Shown{"photo.png", false}, Shown{"md", false}, Shown{"a.markdown", false}})
+        EXPECT_EQ(pa::chooser_shows(dialogs::shown(1), s.name), s.shown) << s.name;
     pa::chooser_accept(dialogs::shown(1), file);
     ASSERT_TRUE(spin_until([&] { return !taken<Event::Presented>().empty(); }));
     EXPECT_EQ(taken<Event::Presented>()[0].second.result, PresentResult{PresentResult::Paths{{file}}});
@@ -973,7 +981,9 @@ TEST(OpenWithTest, HandlersComeFromTheDesktopFilesAndOpeningCompletesOnce) {
 #include "zox_core/documents/documents.h"
 #include "zox_core/urls/urls.h"
 #include "zox_core/windows/windows.h"
+#include "zox_core/build/build_cx.h"
 #include "zox_core/build/piece.h"
+#include "zox_core/layout/stack_layout.h"
 #include "zox_core/launch/launch.h"
 #include "zox_core/lifecycle/lifecycle.h"
 #include "zox_core/tree/tree_access.h"
@@ -1095,6 +1105,100 @@ TEST_F(LiveShellTest, TheDesktopsDarkModeReachesTheLiveTreeBothWays) {
     EXPECT_EQ(after_dark, true) << "the shell tells the core, which reads dark mode again";
     EXPECT_EQ(after_repeat, true);
     EXPECT_EQ(after_light, false);
+}
+
+// A button at its natural width, in a row.
+zox_core::AnyPiece button_piece(std::string title) {
+    return zox_core::AnyPiece(zox_core::PieceFn([title](zox_core::BuildCx cx) {
+        namespace layout = zox_core::layout;
+        zox_core::RNode row = cx.layout_only(
+            std::make_shared<layout::StackLayout>(0.0, true, layout::CrossAlign::Center), {}, false);
+        zox_spec::ButtonProps props;
+        props.title = title;
+        zox_core::BuildCx(row).leaf("zox.button", std::any(props));
+        return row;
+    }));
+}
+
+GtkWidget *first_button(GtkWidget *w) {
+    if (GTK_IS_BUTTON(w))
+        return w;
+    for (GtkWidget *c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+        if (GtkWidget *found = first_button(c))
+            return found;
+    return nullptr;
+}
+
+// GTK's text resolution and the desktop's text scaling each have the core
+// measure text again (its text-scale epoch moves once per change of value), and
+// a GTK button laid out at its natural width follows the resolution. GTK on
+// X11 scales nothing by the text scaling itself: a settings daemon would
+// change the resolution with it.
+TEST_F(LiveShellTest, TheDesktopsTextSizeHasTheLiveTreeMeasuredAgain) {
+    GtkSettings *settings = gtk_settings_get_default();
+    int dpi = 0;
+    g_object_get(settings, "gtk-xft-dpi", &dpi, nullptr);
+    g_object_set(settings, "gtk-xft-dpi", 96 * 1024, nullptr);
+    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+    GSettingsSchema *schema =
+        source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE) : nullptr;
+    GSettings *interface = schema ? g_settings_new_full(schema, nullptr, nullptr) : nullptr;
+    if (schema)
+        g_settings_schema_unref(schema);
+    GSettingsBackend *backend = nullptr;
+    if (interface)
+        g_object_get(interface, "backend", &backend, nullptr);
+    // Only a memory backend can be written here (dconf would need a session bus).
+    bool scaling = backend && std::string_view(G_OBJECT_TYPE_NAME(backend)) == "GMemorySettingsBackend";
+    if (backend)
+        g_object_unref(backend);
+    // The frame the core laid the button out in.
+    auto frame_width = [] {
+        GtkWidget *button = first_button(windows::main_window());
+        return button ? gtk_widget_get_width(gtk_widget_get_parent(button)) : -1;
+    };
+    auto epoch = [] { return zox_core::appearance::text_scale_epoch_signal().get_untracked(); };
+    int at_start = 0, larger = 0, back = 0;
+    std::uint64_t epochs[4] = {};
+    launch([&] {
+        later(200, [&] {
+            at_start = frame_width();
+            epochs[0] = epoch();
+            g_object_set(settings, "gtk-xft-dpi", 2 * 96 * 1024, nullptr);
+        });
+        later(600, [&] {
+            larger = frame_width();
+            epochs[1] = epoch();
+            g_object_set(settings, "gtk-xft-dpi", 96 * 1024, nullptr);
+        });
+        later(1000, [&] {
+            back = frame_width();
+            epochs[2] = epoch();
+            g_object_set(settings, "gtk-xft-dpi", 96 * 1024, nullptr); // unchanged: nothing to measure
+            if (scaling)
+                g_settings_set_double(interface, "text-scaling-factor", 1.5);
+        });
+        later(1400, [&] {
+            epochs[3] = epoch();
+            pa::app_quit();
+        });
+        quit_after(5000);
+        return button_piece("Measured again");
+    });
+    g_object_set(settings, "gtk-xft-dpi", dpi, nullptr);
+    if (interface) {
+        g_settings_reset(interface, "text-scaling-factor");
+        g_object_unref(interface);
+    }
+    EXPECT_FALSE(timed_out);
+    EXPECT_EQ(epochs[1], epochs[0] + 1) << "a larger resolution";
+    EXPECT_EQ(epochs[2], epochs[1] + 1) << "the resolution back";
+    ASSERT_GT(at_start, 0);
+    EXPECT_GT(larger, at_start + 20) << "twice the resolution: the title is measured wider";
+    EXPECT_EQ(back, at_start);
+    if (!scaling)
+        GTEST_SKIP() << "no writable org.gnome.desktop.interface here";
+    EXPECT_EQ(epochs[3], epochs[2] + 1) << "the same resolution again is dropped; the text scaling is one";
 }
 
 TEST_F(ShellTest, ClosingTheMainWindowEndsTheProgramUnlessItKeepsRunning) {

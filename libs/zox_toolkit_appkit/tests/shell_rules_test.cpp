@@ -354,9 +354,9 @@ TEST(ShellRules, DialogAnswers) {
     EXPECT_EQ(dialogs::prompt_answer(0, "typed"), PresentResult{PresentResult::Text{"typed"}});
     EXPECT_EQ(dialogs::prompt_answer(1, "typed"), PresentResult{PresentResult::Dismissed{}});
     EXPECT_EQ(dialogs::prompt_answer(-4, "typed"), PresentResult{PresentResult::Dismissed{}});
-    EXPECT_EQ(dialogs::patterns({{"Text", {"txt", "md"}}, {"Rich", {"rtf"}}}),
-              (std::vector<std::string>{"*.txt", "*.md", "*.rtf"}));
-    EXPECT_TRUE(dialogs::patterns({{"Any", {}}}).empty());
+    EXPECT_EQ(dialogs::suffixes({{"Text", {"txt", "md"}}, {"Rich", {"rtf"}}}),
+              (std::vector<std::string>{"txt", "md", "rtf"}));
+    EXPECT_TRUE(dialogs::suffixes({{"Any", {}}}).empty());
 }
 
 zox_spec::ToolbarItem item(std::string id, std::uint8_t column = 0, std::uint8_t placement = 0) {

@@ -92,6 +92,21 @@ void on_click(GtkGestureClick *, int, double, double, gpointer data) {
     });
 }
 
+bool run_matching(GtkShortcutController *controller, GdkEvent *event, GtkWidget *widget) {
+    auto *shortcuts = G_LIST_MODEL(controller);
+    bool ran = false;
+    for (guint i = 0, n = g_list_model_get_n_items(shortcuts); i < n && !ran; ++i) {
+        auto *shortcut = static_cast<GtkShortcut *>(g_list_model_get_item(shortcuts, i));
+        GtkShortcutTrigger *trigger = GTK_IS_SHORTCUT(shortcut) ? gtk_shortcut_get_trigger(shortcut) : nullptr;
+        GtkShortcutAction *action = trigger ? gtk_shortcut_get_action(shortcut) : nullptr;
+        if (action && gtk_shortcut_trigger_trigger(trigger, event, FALSE) == GDK_KEY_MATCH_EXACT)
+            ran = gtk_shortcut_action_activate(action, GtkShortcutActionFlags(0), widget,
+                                               gtk_shortcut_get_arguments(shortcut));
+        g_object_unref(shortcut);
+    }
+    return ran;
+}
+
 } // namespace
 
 void attach_key_view(Widget *view, KeyViewHandlers handlers) {
@@ -137,6 +152,33 @@ bool input_method_filter(Widget *view) {
         return false;
     GdkEvent *event = gtk_event_controller_get_current_event(kv->keys);
     return event && gtk_im_context_filter_keypress(kv->im, event);
+}
+
+bool run_shortcut_above(Widget *view) {
+    KeyView *kv = key_view_of(view);
+    GdkEvent *event = kv ? gtk_event_controller_get_current_event(kv->keys) : nullptr;
+    if (!event)
+        return false;
+    // Capture-phase controllers saw the press before the view did. The root's
+    // shortcut manager is passed over: it lists managed shortcuts without the
+    // widget they act on, and those of ancestors are met on their own widget.
+    for (GtkWidget *w = gtk_widget_get_parent(view); w; w = gtk_widget_get_parent(w)) {
+        GListModel *controllers = gtk_widget_observe_controllers(w);
+        bool ran = false;
+        for (guint i = 0, n = g_list_model_get_n_items(controllers); i < n && !ran; ++i) {
+            auto *c = static_cast<GtkEventController *>(g_list_model_get_item(controllers, i));
+            const char *name = gtk_event_controller_get_name(c);
+            bool manager = name && g_str_has_prefix(name, "gtk-shortcut-manager");
+            if (GTK_IS_SHORTCUT_CONTROLLER(c) && !manager &&
+                gtk_event_controller_get_propagation_phase(c) == GTK_PHASE_BUBBLE)
+                ran = run_matching(GTK_SHORTCUT_CONTROLLER(c), event, gtk_event_controller_get_widget(c));
+            g_object_unref(c);
+        }
+        g_object_unref(controllers);
+        if (ran)
+            return true;
+    }
+    return false;
 }
 
 void input_method_reset(Widget *view) {

@@ -25,6 +25,10 @@ void attach_key_view(Widget *view, KeyViewHandlers handlers);
 bool is_key_view(Widget *view);
 // Inside key_down only: hands the press being delivered to the view's input method.
 bool input_method_filter(Widget *view);
+// Inside key_down only: runs the first shortcut of a bubbling shortcut
+// controller above the view whose trigger matches the press being delivered
+// and whose action runs (a disabled one does not); false when none did.
+bool run_shortcut_above(Widget *view);
 // Drops the input method's composition.
 void input_method_reset(Widget *view);
 // Where the input method shows its candidates: the view's box.
