@@ -354,6 +354,24 @@ void forget_window(RNode window) {
         cancel();
 }
 
+void forget_all() {
+    std::vector<std::shared_ptr<Callback>> dropped;
+    std::vector<Cancel> cancels;
+    with_driver([&](Driver &d) {
+        for (auto &[id, c] : d.consumers)
+            dropped.push_back(std::move(c.callback));
+        d.consumers.clear();
+        for (auto &[window, source] : d.sources)
+            if (source.cancel)
+                cancels.push_back(std::move(source.cancel));
+        d.sources.clear();
+    });
+    // Outside the driver: a callback's captures may cancel handles as they go.
+    dropped.clear();
+    for (Cancel &cancel : cancels)
+        cancel();
+}
+
 void install_frame_requester(Requester requester) {
     with_driver([&](Driver &d) { d.requester = std::move(requester); });
 }

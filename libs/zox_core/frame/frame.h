@@ -67,6 +67,9 @@ void suspend(bool suspended);
 void lifecycle(zox_spec::Lifecycle phase);
 // Drops every consumer of a closed window and cancels its request.
 void forget_window(RNode window);
+// Drops every consumer and cancels every request, for a remount. Ids keep
+// counting, so a handle left from the old tree names nothing of the next.
+void forget_all();
 void install_frame_requester(Requester requester);
 // The requester over the thread's tree: the window root's view asks the toolkit
 // for the frame, which comes back through the native callbacks.

@@ -3,6 +3,7 @@
 #include "zox_core/ambient/ambient.h"
 #include "zox_core/appearance/appearance.h"
 #include "zox_core/events/event_pump.h"
+#include "zox_core/frame/frame.h"
 #include "zox_core/gesture/gesture.h"
 #include "zox_core/image/image.h"
 #include "zox_core/lifecycle/lifecycle.h"
@@ -100,6 +101,8 @@ void prepare_remount() {
     zox_reactive::recover_from_panic();
     uninstall_tree();
     zox_reactive::recover_from_panic();
+    // An animation still running holds its window's request, which the old tree never answers.
+    frame::forget_all();
     lifecycle::reset_handlers();
     menu::reset_menus();
     gesture::forget_all();
