@@ -1,5 +1,8 @@
 #include "zox_core/ids/id_catalog.h"
 
+// Registers the system's ids in every program that can ask for the catalog.
+#include "zox_core/ids/declared_ids.h"
+
 namespace zox_core::element_id {
 
 zox_script_protocol::ids::IdCatalog catalog_of(const std::vector<RegisteredId> &ids) {

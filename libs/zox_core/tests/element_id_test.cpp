@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -198,6 +199,61 @@ TEST(ElementIdCatalog, CatalogOfTheRegistryValidatesAndResolves) {
     EXPECT_FALSE(catalog->resolve("test_editor:1"));
     EXPECT_FALSE(catalog->resolve("test::row"));
     EXPECT_FALSE(catalog->resolve("never_declared"));
+}
+
+TEST(ElementIdCatalog, TheSystemsIdsAreAllDeclaredWithTheirVersions) {
+    struct Want {
+        std::string_view family;
+        bool keyed;
+        std::string_view package;
+        std::string_view version;
+    };
+    const Want table[] = {
+        {"editor", false, "zox-editor", "0.1.1"},
+        {"sidebar", true, "zox-pieces", "0.8.6"},
+        {"document_tab", true, "zox-pieces", "0.8.6"},
+        {"document_close", true, "zox-pieces", "0.8.6"},
+        {"document_new", true, "zox-pieces", "0.8.6"},
+        {"document_strip", true, "zox-pieces", "0.8.6"},
+        {"zox_menu_item", true, "zox-pieces", "0.8.6"},
+        {"stepper_decrement", true, "zox-pieces", "0.8.6"},
+        {"stepper_increment", true, "zox-pieces", "0.8.6"},
+        {"nav_menu", false, "zox-pieces", "0.8.6"},
+        {"nav_reorder_list", false, "zox-pieces", "0.8.6"},
+        {"nav_sections", false, "zox-pieces", "0.8.6"},
+        {"zox::search", false, "zox-pieces", "0.8.6"},
+        {"zox::sidebar_toggle", false, "zox-pieces", "0.8.6"},
+        {"zox_inspector_done", false, "zox-pieces", "0.8.6"},
+        {"zox_split_divider", false, "zox-pieces", "0.8.6"},
+        {"color_picker", false, "zox-pieces", "0.8.6"},
+        {"color_picker_cancel", false, "zox-pieces", "0.8.6"},
+        {"color_picker_done", false, "zox-pieces", "0.8.6"},
+        {"color_picker_hue", false, "zox-pieces", "0.8.6"},
+        {"color_picker_opacity", false, "zox-pieces", "0.8.6"},
+        {"color_picker_panel", false, "zox-pieces", "0.8.6"},
+        {"color_picker_presets", false, "zox-pieces", "0.8.6"},
+        {"color_picker_shade", false, "zox-pieces", "0.8.6"},
+        {"color_picker_value", false, "zox-pieces", "0.8.6"},
+        {"number_field", false, "zox-pieces", "0.8.6"},
+        {"stepper", false, "zox-pieces", "0.8.6"},
+    };
+    // This program links none of the widgets or the editor: the catalog holds them anyway.
+    const auto &catalog = id_catalog();
+    ASSERT_TRUE(catalog) << catalog.error();
+    std::size_t system = 0;
+    for (const auto &d : catalog->declarations)
+        if (d.package != "zox-core-tests")
+            ++system;
+    EXPECT_EQ(system, std::size(table)) << "nothing but the table, one entry a family";
+    for (const Want &w : table) {
+        auto found = std::find_if(catalog->declarations.begin(), catalog->declarations.end(),
+                                  [&](const auto &d) { return d.family == w.family; });
+        ASSERT_NE(found, catalog->declarations.end()) << w.family;
+        EXPECT_EQ(found->keyed, w.keyed) << w.family;
+        EXPECT_EQ(found->package, w.package) << w.family;
+        EXPECT_EQ(found->version, w.version) << w.family;
+        EXPECT_FALSE(found->locations.empty()) << w.family;
+    }
 }
 
 TEST(ElementIdCatalog, CatalogCopiesEveryField) {

@@ -2,6 +2,7 @@
 // window-chrome commands.
 #include "zox_core/toolbar/toolbar_group.h"
 
+#include "zox_core/ids/declared_ids.h"
 #include "zox_core/menu/actions.h"
 #include "zox_core/tree/tree_access.h"
 #include "zox_core/windows/windows.h"
@@ -192,14 +193,15 @@ bool focus_toolbar_search() {
     bool has = group().models.with([&](const auto &models) {
         for (const auto &[c, items] : models)
             if (c == Chrome::window(*root))
-                return std::any_of(items.begin(), items.end(),
-                                   [](const ToolbarItem &i) { return i.identifier == "zox::search"; });
+                return std::any_of(items.begin(), items.end(), [](const ToolbarItem &i) {
+                    return i.identifier == element_id::kSearch.name;
+                });
         return false;
     });
     if (!has)
         return false;
     ToolbarPatch patch;
-    patch.identifier = "zox::search";
+    patch.identifier = element_id::kSearch.name;
     patch.change = ToolbarPatch::FocusSearch{};
     with_tree([&](TreeOps &tree) { (void)tree.patch_window_toolbar(*root, patch); });
     return true;

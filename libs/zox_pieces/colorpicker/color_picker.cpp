@@ -2,6 +2,7 @@
 
 #include "zox_pieces/canvas/canvas.h"
 
+#include "zox_core/ids/declared_ids.h"
 #include "zox_core/layout/stack_layout.h"
 #include "zox_core/tree/tree_access.h"
 
@@ -124,7 +125,7 @@ AnyPiece hue_strip(Signal<double> hue) {
     std::string label = label_text("zox_color_hue");
     return pointed(std::move(drawn))
         .a11y([label](A11yBuilder b) { return std::move(b).label(label); })
-        .id("color_picker_hue")
+        .id(std::string(element_id::kColorPickerHue.name))
         .frame(kStripWidth, kStripHeight);
 }
 
@@ -148,7 +149,7 @@ AnyPiece shade_field(Signal<double> hue, Signal<double> saturation, Signal<doubl
     std::string label = label_text("zox_color_shade");
     return pointed(std::move(drawn))
         .a11y([label](A11yBuilder b) { return std::move(b).label(label); })
-        .id("color_picker_shade")
+        .id(std::string(element_id::kColorPickerShade.name))
         .frame(kStripWidth, kFieldHeight);
 }
 
@@ -186,7 +187,9 @@ AnyPiece preset_row(std::vector<Color> presets, Signal<double> hue, Signal<doubl
                                       })
                                       .frame(kSwatch, kSwatch));
     }
-    return decorate(std::move(row)).grow(Dimension::Width).id("color_picker_presets");
+    return decorate(std::move(row))
+        .grow(Dimension::Width)
+        .id(std::string(element_id::kColorPickerPresets.name));
 }
 
 } // namespace zox_pieces::colorpicker

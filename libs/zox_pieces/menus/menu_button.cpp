@@ -7,7 +7,7 @@
 #include "zox_pieces/nav/cover.h"
 #include "zox_pieces/structure/when.h"
 
-#include "zox_core/ids/element_id.h"
+#include "zox_core/ids/declared_ids.h"
 #include "zox_core/menu/menu.h"
 #include "zox_core/tree/tree_access.h"
 #include "zox_core/tree/tree_ops.h"
@@ -25,7 +25,7 @@ using zox_geometry::Point;
 using zox_spec::Event;
 using zox_spec::MenuItem;
 
-ZOX_KEYED_ELEMENT_ID(kMenuItemId, "zox_menu_item", "zox-pieces", "0.1.0");
+constexpr const zox_core::element_id::Declaration &kMenuItemId = zox_core::element_id::kMenuItem;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "zox_pieces/canvas/draw.h"
 #include "zox_pieces/decorators/decorated.h"
 
+#include "zox_core/ids/declared_ids.h"
 #include "zox_core/layout/pass_through.h"
 #include "zox_core/layout/shared_cell.h"
 #include "zox_core/layout/split_layouts.h"
@@ -196,7 +197,7 @@ RNode Split::build_composed(BuildCx cx, zox_reactive::AnyBinding<double> share) 
                      if (std::abs(next - share.get_untracked()) > kEcho)
                          share.set(next);
                  })
-        .id("zox_split_divider")
+        .id(std::string(zox_core::element_id::kSplitDivider.name))
         .build(BuildCx(node));
     std::move(trailing_).build(BuildCx(node));
 

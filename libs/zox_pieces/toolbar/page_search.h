@@ -4,6 +4,7 @@
 #include "zox_pieces/sources/reactive.h"
 #include "zox_pieces/sources/text_source.h"
 
+#include "zox_core/ids/declared_ids.h"
 #include "zox_core/toolbar/toolbar.h"
 
 #include "zox_spec/toolbar/toolbar_item.h"
@@ -20,7 +21,7 @@
 
 namespace zox_pieces::toolbar {
 
-inline constexpr std::string_view kSearchItemId = "zox::search";
+inline constexpr std::string_view kSearchItemId = zox_core::element_id::kSearch.name;
 
 using Suggest = std::shared_ptr<const std::function<std::vector<std::string>(const std::string &)>>;
 using Submit = std::shared_ptr<const std::function<void(const std::string &)>>;

@@ -1,5 +1,6 @@
 #include "zox_pieces/toolbar/toolbar.h"
 
+#include "zox_core/ids/declared_ids.h"
 #include "zox_core/menu/actions.h"
 
 #include "zox_localization/locale/state.h"
@@ -66,7 +67,7 @@ ToolbarEntry toolbar_separator(std::string id) {
 }
 ToolbarEntry sidebar_toggle_item(zox_core::RNode window) {
     std::string title = zox_reactive::untrack([] { return zox_localization::t("zox_toggle_sidebar"); });
-    return toolbar_button("zox::sidebar_toggle", std::move(title))
+    return toolbar_button(std::string(zox_core::element_id::kSidebarToggle.name), std::move(title))
         .icon(zox_spec::Symbol::Sidebar)
         .settings(0, 0, 1)
         .action([window] { core::toggle_sidebar(window); });

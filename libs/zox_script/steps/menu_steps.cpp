@@ -4,6 +4,7 @@
 
 #include "zox_core/app/app.h"
 #include "zox_core/events/event_pump.h"
+#include "zox_core/ids/declared_ids.h"
 #include "zox_core/menu/menu.h"
 #include "zox_core/toolbar/toolbar.h"
 #include "zox_core/tree/tree_access.h"
@@ -145,7 +146,7 @@ Reply arm(const s::Toolbar &op, std::uint32_t) {
             item = &candidate;
             break;
         }
-    if (!item && op.item == "zox::search") {
+    if (!item && op.item == zox_core::element_id::kSearch.name) {
         if (auto host = zox_core::app::inline_search_host()) {
             if (!text)
                 return Reply::fail(

@@ -1,5 +1,7 @@
 #include "zox_toolkit_appkit/toolbar/order.h"
 
+#include "zox_core/ids/declared_ids.h"
+
 #include <algorithm>
 
 namespace zox_toolkit_appkit::toolbar {
@@ -9,7 +11,7 @@ bool is_system(std::string_view identifier) {
 }
 
 std::string identifier_of(const zox_spec::ToolbarItem &item) {
-    if (item.identifier == "zox::sidebar_toggle")
+    if (item.identifier == zox_core::element_id::kSidebarToggle.name)
         return std::string(kSidebarToggle);
     return item.identifier;
 }

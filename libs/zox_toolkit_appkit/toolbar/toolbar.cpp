@@ -8,6 +8,8 @@
 #include "zox_toolkit_appkit/views/emit.h"
 #include "zox_toolkit_appkit/windows/windows.h"
 
+#include "zox_core/ids/declared_ids.h"
+
 #include "platform/appkit/app_window.h"
 #include "platform/appkit/toolbar_box.h"
 
@@ -82,7 +84,8 @@ pa::Widget *make_item(const std::shared_ptr<WinToolbar> &bar, const std::string 
     if (identifier == kSidebarSeparator || identifier == kListSeparator)
         return nullptr; // GTK's header bar tracks no sidebar divider
     // No system sidebar button: the toggle is a plain button of its own item.
-    const ToolbarItem *item = bar->mirror.get(identifier == kSidebarToggle ? "zox::sidebar_toggle" : identifier);
+    const ToolbarItem *item = bar->mirror.get(
+        identifier == kSidebarToggle ? std::string(zox_core::element_id::kSidebarToggle.name) : identifier);
     if (!item)
         return nullptr;
     std::uint64_t action = item->action;
@@ -275,7 +278,7 @@ pa::Widget *item_widget(pa::Widget *window, std::string_view identifier) {
     pa::Widget *box = bar_of(window);
     if (!box)
         return nullptr;
-    if (identifier == "zox::sidebar_toggle")
+    if (identifier == zox_core::element_id::kSidebarToggle.name)
         identifier = kSidebarToggle; // the bar's own name for it
     for (std::size_t i = 0; i < pa::bar_count(box); ++i)
         if (pa::bar_identifier_at(box, i) == identifier)

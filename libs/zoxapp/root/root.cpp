@@ -5,7 +5,7 @@
 
 #include "zox_core/appearance/appearance.h"
 #include "zox_core/documents/documents.h"
-#include "zox_core/ids/element_id.h"
+#include "zox_core/ids/declared_ids.h"
 #include "zox_piece_document_editor/site/editor_site.h"
 #include "zox_pieces/decorators/decorated.h"
 #include "zox_reactive/effect.h"
@@ -14,9 +14,6 @@
 namespace zoxapp {
 
 namespace {
-
-// The editor view's id, known to automation.
-ZOX_ELEMENT_ID(kEditorId, "editor", "zox-editor", "0.1.1");
 
 std::function<void()> &quit_cancel() {
     static std::function<void()> cancel;
@@ -115,7 +112,7 @@ zox_core::AnyPiece root() {
         });
 
     return zox_pieces::decorate(zox_piece_document_editor::editor_site().js(js).channel(channel))
-        .id(std::string(kEditorId.name))
+        .id(std::string(zox_core::element_id::kEditor.name))
         .grow(zox_core::layout::Dimension::Both);
 }
 
