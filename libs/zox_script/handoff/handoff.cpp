@@ -72,6 +72,10 @@ void run_on_main(Step step, Sender sender, std::shared_ptr<std::atomic<bool>> ab
         sender.send(Reply::fail("the app is still starting", true));
 }
 
+Reply asker_left() {
+    return Reply::fail("the client went away before the step ended", false);
+}
+
 std::string whole_seconds(double secs) {
     char text[64];
     std::snprintf(text, sizeof text, "%.0f", secs);
@@ -132,6 +136,11 @@ Reply run_step_with_wait(Step step) {
 }
 
 Reply run_step_with_wait(Step step, const MainThread &main) {
+    return run_step_with_wait(std::move(step), main, {});
+}
+
+Reply run_step_with_wait(Step step, const MainThread &main, const std::function<bool()> &asker_gone) {
+    const auto gone = [&] { return asker_gone && asker_gone(); };
     const std::uint32_t revision = take_capture_revision();
     const handoff::Seconds budget = handoff::step_budget(step);
     const auto deadline = std::chrono::steady_clock::now() + clamped(budget);
@@ -151,8 +160,22 @@ Reply run_step_with_wait(Step step, const MainThread &main) {
                 run_on_main(std::move(step), std::move(sender), abandoned, revision);
             });
             std::unique_lock lock(channel->mutex);
-            channel->ready.wait_for(lock, clamped(attempt_timeout),
-                                    [&] { return channel->reply.has_value() || channel->closed; });
+            const auto answered = [&] { return channel->reply.has_value() || channel->closed; };
+            const auto attempt_end = std::chrono::steady_clock::now() + clamped(attempt_timeout);
+            bool left = false;
+            // Looked at between slices, so a stalled main thread does not keep a gone asker's slot.
+            while (!answered() && std::chrono::steady_clock::now() < attempt_end) {
+                channel->ready.wait_until(
+                    lock, std::min(attempt_end, std::chrono::steady_clock::now() + kRetryPause), answered);
+                if (!answered() && gone()) {
+                    left = true;
+                    break;
+                }
+            }
+            if (left) {
+                abandoned->store(true, std::memory_order_release);
+                return asker_left();
+            }
             if (channel->reply) {
                 reply = std::move(*channel->reply);
             } else {
@@ -167,6 +190,8 @@ Reply run_step_with_wait(Step step, const MainThread &main) {
             return reply;
         if (std::chrono::steady_clock::now() >= deadline)
             return reply;
+        if (gone())
+            return asker_left();
         std::this_thread::sleep_for(reply.retry_soon ? kFastRetryPause : kRetryPause);
     }
 }

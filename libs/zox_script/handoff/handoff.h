@@ -31,6 +31,10 @@ struct MainThread {
 // replies until the step's budget is spent.
 zox_script_protocol::Reply run_step_with_wait(zox_script_protocol::Step step);
 zox_script_protocol::Reply run_step_with_wait(zox_script_protocol::Step step, const MainThread &main);
+// The same for an asker that may go away: once `asker_gone` answers true, the
+// step is given up at once rather than waiting out its budget for nobody.
+zox_script_protocol::Reply run_step_with_wait(zox_script_protocol::Step step, const MainThread &main,
+                                              const std::function<bool()> &asker_gone);
 
 // On the main thread: one execution, no budget and no retry.
 zox_script_protocol::Reply step(zox_script_protocol::Step step);

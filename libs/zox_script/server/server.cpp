@@ -141,6 +141,16 @@ std::expected<std::optional<Fd>, int> accept_client(const Fd &listener, const Se
     }
 }
 
+// Nothing more can come from the client: it closed its end or the connection broke.
+// One that only stopped sending looks the same, and has no step left to send either.
+bool peer_closed(int fd) {
+    char byte;
+    ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n == 0)
+        return true;
+    return n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+}
+
 Reply bad_request(std::string_view error) {
     return Reply::fail("bad request: " + std::string(error), false);
 }
@@ -197,6 +207,10 @@ public:
             Reply reply = answer(zox_process::text::trim_white_space(line), authenticated);
             if (authenticated)
                 token_by.reset();
+            if (peer_left_) {
+                zox_process::log::info(kTarget, "zox-script: the client went away during a step; dropped it");
+                break;
+            }
             if (!send(reply))
                 break;
         }
@@ -216,8 +230,12 @@ private:
             return bad_request(request.error());
         if (auto *watch = request->step.get_if<zox_script_protocol::steps::MemoryWatch>())
             return memory_watch(watch->interval_ms);
-        return options_.run_step ? options_.run_step(std::move(request->step))
-                                 : run_step_with_wait(std::move(request->step));
+        if (options_.run_step)
+            return options_.run_step(std::move(request->step));
+        return run_step_with_wait(std::move(request->step), MainThread::reactive(), [this] {
+            peer_left_ = peer_left_ || peer_closed(fd_.fd);
+            return peer_left_;
+        });
     }
 
     Reply memory_watch(std::uint64_t interval_ms) {
@@ -257,6 +275,7 @@ private:
     std::shared_ptr<ConnectionWriter> writer_;
     LineReader reader_;
     std::unique_ptr<memory_watch::Watch> watch_;
+    bool peer_left_ = false;
 };
 
 } // namespace

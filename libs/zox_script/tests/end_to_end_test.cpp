@@ -63,5 +63,31 @@ TEST_F(EndToEnd, ACheckedInScriptStepByStep) {
     EXPECT_TRUE(tapped);
 }
 
+// A client that leaves while its step waits frees the one slot: the next
+// client is answered long before that step's budget would have run out.
+TEST_F(EndToEnd, AClientThatLeavesMidStepFreesTheSlotForTheNext) {
+    auto &platform = zox_core::testing::test_platform();
+    ServerOptions options; // the real hand-off
+    test::ServerThread server("e2e-token", options);
+    auto answered = std::async(std::launch::async, [&] {
+        test::Client first(server.port());
+        first.send(R"({"token":"e2e-token","step":{"op":"wait_for","id":"ghost","timeout_secs":30}})"
+                   "\n");
+        std::this_thread::sleep_for(200ms);
+        first.close();
+        test::Client next(server.port());
+        next.send(R"({"token":"e2e-token","step":{"op":"pause","secs":0}})"
+                  "\n");
+        return next.line(15s);
+    });
+    while (answered.wait_for(0ms) != std::future_status::ready) {
+        platform.advance(1);
+        std::this_thread::sleep_for(1ms);
+    }
+    auto line = answered.get();
+    ASSERT_TRUE(line) << "the second client waited past half of the first one's 30 s budget";
+    EXPECT_TRUE(nlohmann::json::parse(*line).value("ok", false)) << *line;
+}
+
 } // namespace
 } // namespace zox_script

@@ -117,6 +117,43 @@ TEST(HandOff, AMainThreadWithoutATreeIsStillStarting) {
     EXPECT_GE(threads.size(), 3u);
 }
 
+TEST(HandOff, AnAskerThatLeavesIsGivenUpWithinAPauseWhateverTheMainThreadDoes) {
+    struct Case {
+        const char *name;
+        bool answers; // runs each job (a retryable "still starting"), else holds it unrun
+    };
+    const Case cases[] = {{"retrying", true}, {"blocked", false}};
+    for (const Case &c : cases) {
+        std::vector<std::thread> threads;
+        std::vector<zox_reactive::MainJob> held;
+        MainThread main{[] { return true; },
+                        [&](zox_reactive::MainJob job) {
+                            if (c.answers)
+                                threads.emplace_back(std::move(job));
+                            else
+                                held.push_back(std::move(job));
+                        }};
+        const auto start = std::chrono::steady_clock::now();
+        std::atomic<bool> gone{false};
+        std::thread leaving([&] {
+            std::this_thread::sleep_for(200ms);
+            gone = true;
+        });
+        Reply reply = run_step_with_wait(step_of(R"({"op":"wait_for","id":"a","timeout_secs":30})"), main,
+                                         [&] { return gone.load(); });
+        const auto took = std::chrono::steady_clock::now() - start;
+        leaving.join();
+        for (auto &t : threads)
+            t.join();
+        EXPECT_LT(took, 5s) << c.name << ": far short of the 30 s budget";
+        EXPECT_FALSE(reply.ok) << c.name;
+        EXPECT_FALSE(reply.retryable) << c.name;
+        EXPECT_EQ(reply.error, "the client went away before the step ended") << c.name;
+        for (auto &job : held)
+            job(); // abandoned: runs nothing
+    }
+}
+
 // The test thread is the main thread: it runs the recording platform's loop
 // while another thread waits for the reply.
 class HandOffLoop : public test::ExecTest {
