@@ -417,6 +417,21 @@ TEST_F(Recording, TheFileIsTheWholeRecordingAfterEveryActionAndOnlyChangesAreFor
     std::filesystem::remove_all(folder);
 }
 
+// The file as PyYAML reads it, written out as JSON; empty when the reader failed.
+std::string pyyaml_as_json(const std::filesystem::path &file) {
+    const std::string command =
+        "python3 -c 'import json, sys, yaml; print(json.dumps(yaml.safe_load(open(sys.argv[1]))))' " +
+        file.string();
+    FILE *pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return "";
+    std::string out;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, pipe))
+        out += buf;
+    return ::pclose(pipe) == 0 ? out : "";
+}
+
 // The published file as another YAML reader sees it: texts that YAML would
 // read as something else, and labels that look like comments or quotes,
 // come back exactly as typed.
@@ -451,16 +466,8 @@ TEST_F(Recording, TheFileReadsBackTheSameInAnotherYamlReader) {
         send(slider, Event::ValueCommitted{0.1}); // keeps each input its own step
     }
     stop();
-    const std::string command =
-        "python3 -c 'import json, sys, yaml; print(json.dumps(yaml.safe_load(open(sys.argv[1]))))' " +
-        file.string();
-    FILE *pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, pipe))
-        out += buf;
-    ASSERT_EQ(::pclose(pipe), 0) << out;
+    const std::string out = pyyaml_as_json(file);
+    ASSERT_FALSE(out.empty());
     nlohmann::json read = nlohmann::json::parse(out);
     nlohmann::json want = nlohmann::json::array();
     for (const std::string &text : typed) {
@@ -471,6 +478,35 @@ TEST_F(Recording, TheFileReadsBackTheSameInAnotherYamlReader) {
     auto back = zox_script_protocol::format::steps_from_yaml(read_text(file));
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(yaml_of(*back), yaml_of(steps()));
+    std::filesystem::remove(file);
+}
+
+// Numbers in exponent form stay numbers there too, so a replay through it sends numbers.
+TEST_F(Recording, RecordedExponentNumbersReadBackAsNumbersInAnotherYamlReader) {
+    if (std::system("python3 -c 'import yaml' 2>/dev/null") != 0)
+        GTEST_SKIP() << "no PyYAML";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "zox-record-numbers.yaml";
+    const zox_core::RNode sliders[] = {element("slider", "Level"), element("dial", "Gain")};
+    const double values[] = {1e-7, 1e21, 5e-324, 1e308, -2.5e-9, 1.5e300, 0.1, 1e16};
+    start_to_file(file);
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        send(sliders[i % 2], Event::ValueCommitted{values[i]}); // alternating, so none merge
+    stop();
+    const std::string out = pyyaml_as_json(file);
+    ASSERT_FALSE(out.empty()) << read_text(file);
+    nlohmann::json flow = nlohmann::json::parse(out)["flow"];
+    ASSERT_EQ(flow.size(), std::size(values)) << read_text(file);
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const nlohmann::json &value = flow[i]["set_value"]["value"];
+        EXPECT_TRUE(value.is_number_float()) << values[i] << " reads back as " << value << "\n"
+                                             << read_text(file);
+        if (value.is_number_float()) {
+            EXPECT_EQ(value.get<double>(), values[i]);
+        }
+    }
+    auto back = zox_script_protocol::format::steps_from_yaml(read_text(file));
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(*back, steps());
     std::filesystem::remove(file);
 }
 

@@ -95,6 +95,22 @@ std::string text_scalar(const std::string &s) {
     return plain_safe(s) ? s : double_quoted(s);
 }
 
+// YAML 1.1 readers (PyYAML among them) take an exponent form for a number only
+// with a dot in the mantissa and a signed exponent; "1e-7" would read as a text.
+std::string float_scalar(double d) {
+    std::string text = shortest_float(d);
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos)
+        return text;
+    std::string mantissa = text.substr(0, e);
+    std::string exponent = text.substr(e + 1);
+    if (mantissa.find('.') == std::string::npos)
+        mantissa += ".0";
+    if (exponent.front() != '-' && exponent.front() != '+')
+        exponent.insert(exponent.begin(), '+');
+    return mantissa + "e" + exponent;
+}
+
 bool inline_value(const nlohmann::json &v) {
     return !(v.is_structured() && !v.empty());
 }
@@ -168,7 +184,7 @@ std::string yaml_scalar(const nlohmann::json &v) {
         return std::to_string(v.get<std::int64_t>());
     case nlohmann::json::value_t::number_float: {
         double d = v.get<double>();
-        return std::isfinite(d) ? shortest_float(d) : "null";
+        return std::isfinite(d) ? float_scalar(d) : "null";
     }
     case nlohmann::json::value_t::string:
         return text_scalar(v.get<std::string>());

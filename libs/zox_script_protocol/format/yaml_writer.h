@@ -15,7 +15,8 @@ std::string write_yaml(const nlohmann::json &document);
 // One item of the top-level "flow" sequence, exactly as write_yaml writes it.
 std::string write_flow_item(const nlohmann::json &item);
 
-// The scalar as the emitter writes it (plain when that reads back the same).
+// The scalar as the emitter writes it (plain when that reads back the same);
+// a number in exponent form has a dot and a signed exponent, as YAML 1.1 readers need.
 std::string yaml_scalar(const nlohmann::json &scalar);
 
 } // namespace zox_script_protocol::format

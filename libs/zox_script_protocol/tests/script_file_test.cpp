@@ -263,6 +263,26 @@ TEST(ScriptFile, WriterQuotesWhatWouldReadAsAnotherKind) {
     EXPECT_NE(text.find("- assert_value:\n    id: n\n    value: null\n"), std::string::npos) << text;
 }
 
+// Exponent forms carry a dot and a signed exponent: YAML 1.1 readers (PyYAML
+// among them) read a bare "1e-7" as a text.
+TEST(ScriptFile, WriterGivesExponentNumbersAFormEveryReaderTakesAsANumber) {
+    struct Case {
+        double value;
+        std::string text;
+    } cases[] = {
+        {1e-7, "1.0e-7"},    {1e21, "1.0e+21"},    {5e-324, "5.0e-324"},
+        {1e308, "1.0e+308"}, {-2.5e-9, "-2.5e-9"}, {1.5e300, "1.5e+300"},
+        {-1e17, "-1.0e+17"}, {0.1, "0.1"},         {1e15, "1000000000000000.0"},
+        {0.0001, "0.0001"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(yaml_scalar(c.value), c.text) << c.value;
+        JsonValue back = type_plain_scalar(yaml_scalar(c.value));
+        EXPECT_EQ(back.kind, JsonValue::Kind::Fraction) << c.text;
+        EXPECT_EQ(back.fraction, c.value) << c.text;
+    }
+}
+
 // The writer's escapes; a text built in code may also hold malformed bytes,
 // mended as every decoder of the libraries reads them, one U+FFFD per sequence.
 TEST(ScriptFile, WriterEscapesAndMendsText) {
