@@ -93,7 +93,7 @@ public:
 
     // Tracked read, after bringing the value up to date. Stops when disposed.
     template <class F> decltype(auto) with(F &&f) const {
-        detail::TypedCell<T> *typed = detail::cell_as<T>(detail::Api::read(key_, true));
+        detail::TypedCell<T> *typed = detail::own_cell<T>(detail::Api::read(key_, true));
         if (!typed)
             detail::panic_disposed_read(site_);
         return typed->with(std::forward<F>(f));
@@ -101,9 +101,10 @@ public:
     template <class F> auto try_with(F &&f) const {
         return detail::try_with_value<T>(key_, std::forward<F>(f));
     }
-    T get() const {
+    // Inline: the read's usual path is short, and a call around it is most of its cost.
+    [[gnu::always_inline]] T get() const {
         if constexpr (std::is_trivially_copy_constructible_v<T>) {
-            detail::TypedCell<T> *typed = detail::cell_as<T>(detail::Api::read(key_, true));
+            detail::TypedCell<T> *typed = detail::own_cell<T>(detail::Api::read(key_, true));
             if (!typed)
                 detail::panic_disposed_read(site_);
             return typed->copy_plain();

@@ -7,6 +7,10 @@ void panic_disposed_read(const std::source_location &site) {
                        " (use try_with in closures that can outlive their scope)");
 }
 
+void panic_mutably_borrowed() {
+    zox_process::panic(zox_process::kAlreadyMutablyBorrowed);
+}
+
 void panic_read_in_flight() {
     zox_process::panic(
         "zox-reactive: wrote to a Signal while a with()/try_with() read of it is still in flight "

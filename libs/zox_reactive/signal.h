@@ -74,9 +74,10 @@ public:
     template <class F> decltype(auto) with_untracked(F &&f) const {
         return untrack([&]() -> decltype(auto) { return with_cell(true, std::forward<F>(f)); });
     }
-    T get() const {
+    // Inline: the read's usual path is short, and a call around it is most of its cost.
+    [[gnu::always_inline]] T get() const {
         if constexpr (std::is_trivially_copy_constructible_v<T>) {
-            detail::TypedCell<T> *typed = detail::cell_as<T>(detail::Api::read(key_, true));
+            detail::TypedCell<T> *typed = detail::own_cell<T>(detail::Api::read(key_, true));
             if (!typed)
                 detail::panic_disposed_read(site_);
             return typed->copy_plain();
@@ -93,7 +94,7 @@ public:
     // Replaces the value; always a change.
     void set(T value, std::source_location loc = std::source_location::current()) const {
         if constexpr (std::is_trivially_copy_assignable_v<T>) {
-            detail::Api::write_plain(key_, &detail::kTypeTag<T>, loc, [&value](kernel::ValueCell *cell) {
+            detail::Api::write_plain(key_, loc, [&value](kernel::ValueCell *cell) {
                 static_cast<detail::TypedCell<T> *>(cell)->store_plain(value);
             });
             return;
@@ -137,7 +138,7 @@ private:
           site_(loc) {}
 
     template <class F> decltype(auto) with_cell(bool track, F &&f) const {
-        detail::TypedCell<T> *typed = detail::cell_as<T>(detail::Api::read(key_, track));
+        detail::TypedCell<T> *typed = detail::own_cell<T>(detail::Api::read(key_, track));
         if (!typed)
             detail::panic_disposed_read(site_);
         return typed->with(std::forward<F>(f));

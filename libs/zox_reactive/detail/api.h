@@ -38,8 +38,8 @@ public:
     }
     static void value_changed(NodeKey key) { runtime().value_changed(pass(), key); }
     template <class Store>
-    static void write_plain(NodeKey key, const void *type, const std::source_location &call_site, Store &&store) {
-        runtime().write_plain(pass(), key, type, call_site, std::forward<Store>(store));
+    static void write_plain(NodeKey key, const std::source_location &call_site, Store &&store) {
+        runtime().write_plain(pass(), key, call_site, std::forward<Store>(store));
     }
     static std::vector<std::source_location> disposed_write_sites() {
         return runtime().disposed_write_sites(pass());

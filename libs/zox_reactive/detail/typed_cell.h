@@ -13,6 +13,9 @@ namespace zox_reactive::detail {
 
 // A write while a read closure of the same signal runs: the write would be lost.
 [[noreturn]] void panic_read_in_flight();
+// A read while the value is being written; out of line, so that the reads that
+// check for it stay short.
+[[noreturn, gnu::cold]] void panic_mutably_borrowed();
 
 // One address per type; compared to check a cell's stored type without RTTI.
 template <class T> inline constexpr char kTypeTag = 0;
@@ -49,8 +52,8 @@ public:
 
     // For a T whose copy runs no user code: the read needs no borrow of its own.
     T copy_plain() const {
-        if (uses_ < 0)
-            zox_process::panic(zox_process::kAlreadyMutablyBorrowed);
+        if (uses_ < 0) [[unlikely]]
+            panic_mutably_borrowed();
         return value_;
     }
     // The value itself when nobody borrows it, for the kernel's stores that run
@@ -79,6 +82,12 @@ private:
 
     T value_;
 };
+
+// The typed view of the cell of a node its typed handle made (so the cell holds
+// a T), or null when there is none.
+template <class T> TypedCell<T> *own_cell(kernel::ValueCell *cell) {
+    return static_cast<TypedCell<T> *>(cell);
+}
 
 // The typed view of a cell, or null when the cell is absent or holds another type.
 template <class T> TypedCell<T> *cell_as(kernel::ValueCell *cell) {

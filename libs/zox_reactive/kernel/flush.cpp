@@ -75,6 +75,33 @@ void Runtime::count_first_drain() {
     return node.run_count += 1;
 }
 
+// After the run of `key` returned (its node still there): when the next entry
+// of the round's first drain is a reaction to run the usual way (dirty, nothing
+// to clean up, its owner alive), closes that run, starts the next one in its
+// place and gives its body, `key` naming it; otherwise null, nothing changed.
+// Runs no user code and calls nothing back: the check stands for the borrow.
+[[gnu::always_inline]] inline ReactionBody *Runtime::take_next_run(NodeKey &key) {
+    check_unborrowed();
+    Queue &q = flush_.pending;
+    if (q.drain_begin != 0 || q.drain_next == q.drain_end || observers_.empty())
+        return nullptr;
+    NodeKey next = key_of_word<NodeKey>(q.word_at(q.drain_next));
+    Node *node = graph_.get_made(next); // queued by marking: a key the runtime made
+    constexpr std::uint32_t kMask = flag::kQueued | flag::kState | flag::kHasCleanups | flag::kOwnerGone;
+    if (!node || (node->flags & kMask) != (flag::kQueued | std::uint32_t(NodeState::Dirty)))
+        return nullptr;
+    q.drain_next += 1;
+    Node &done = graph_.at(key.index);
+    graph_.end_run(done);
+    done.ran_at = clock_++;
+    node->flags &= ~(flag::kQueued | flag::kState);
+    observers_.set_back(next);
+    owners_.current = node->owner;
+    graph_.begin_run(*node, ++next_run_stamp_);
+    key = next;
+    return static_cast<ReactionBody *>(node->body);
+}
+
 // Runs the round's drains: each takes the whole pending list, sorted, and
 // what its runs queue joins the next one, until nothing is pending.
 [[gnu::always_inline]] inline void Runtime::drain_round() {
@@ -197,16 +224,26 @@ void Runtime::count_first_drain() {
             }
             if (run.entered && run.body) [[likely]] {
                 ReactionBody *body = run.body;
-                run_unpinned(body);
-                // Not orphaned: its node was not removed during the run, so the
-                // next step may close it by index without a look-up.
-                if (!body->orphaned()) [[likely]] {
-                    finishing = step.key.index;
-                    finishing_owner = run.saved_owner;
-                    break;
+                NodeKey key = step.key;
+                for (;;) {
+                    run_unpinned(body);
+                    if (body->orphaned()) [[unlikely]] {
+                        locked([&] { close_run(key, run); });
+                        body->leave_orphaned();
+                        break;
+                    }
+                    // Not orphaned: its node was not removed during the run, so
+                    // it is closed by index, without a look-up: here when the
+                    // next run is a usual one of the round's first drain (no
+                    // counting), which takes over its observer entry and owner
+                    // in the same access; otherwise by the next step.
+                    body = take_next_run(key);
+                    if (!body) {
+                        finishing = key.index;
+                        finishing_owner = run.saved_owner;
+                        break;
+                    }
                 }
-                locked([&] { close_run(step.key, run); });
-                body->leave_orphaned();
                 break;
             }
             complete_reaction(step.key, run);

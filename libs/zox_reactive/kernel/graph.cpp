@@ -119,17 +119,21 @@ void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
     // would: the reader is not running, so the link makes no difference);
     // kNoNode otherwise. Kept here, so that a sibling is checked in one compare.
     std::uint32_t skip = kNoNode;
+    // Marking makes and drops no node nor link: the stores stay put, and are
+    // kept in registers rather than read again after every store.
+    Link *const lk = links.data();
+    Node *const nodes = base_;
     auto top_reader = [&] {
         if (mark_work_.empty())
             return kNoNode;
         const auto &[top, top_level] = mark_work_.back();
-        std::uint32_t reader = links[top].observer;
-        return top_level == NodeState::Check && !(base_[reader].flags & flag::kRunning) ? reader : kNoNode;
+        std::uint32_t reader = lk[top].observer;
+        return top_level == NodeState::Check && !(nodes[reader].flags & flag::kRunning) ? reader : kNoNode;
     };
     auto reach = [&](std::uint32_t i, NodeState at, bool from_stack) __attribute__((always_inline))
                      ->std::uint32_t {
-        const Link &link = links[i];
-        Node &node = nodes_[link.observer];
+        const Link &link = lk[i];
+        Node &node = nodes[link.observer];
         // A node that is running reads its sources afresh: a link it has not
         // read again yet is not a dependency of this run.
         if ((node.flags & flag::kRunning) && link.stamp != node.run_stamp)
@@ -139,22 +143,22 @@ void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
         node.set_state(at);
         if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
             node.flags |= flag::kQueued;
-            queue.push(link.observer, node, base_);
+            queue.push(link.observer, node, nodes);
         }
         if (!(node.flags & flag::kDerived))
             return kNoLink;
         std::uint32_t last = from_stack ? node.observers.tail : kNoLink;
-        for (std::uint32_t j = node.observers.head; j != last; j = links[j].next_observer) {
+        for (std::uint32_t j = node.observers.head; j != last; j = lk[j].next_observer) {
             // Derived values read by one reader (a diamond) leave one entry, not one each.
-            std::uint32_t reader = links[j].observer;
+            std::uint32_t reader = lk[j].observer;
             if (reader == skip)
                 continue;
             mark_work_.emplace_back(j, NodeState::Check);
-            skip = (base_[reader].flags & flag::kRunning) ? kNoNode : reader;
+            skip = (nodes[reader].flags & flag::kRunning) ? kNoNode : reader;
         }
         return last;
     };
-    for (std::uint32_t i = first; i != kNoLink; i = links[i].next_observer)
+    for (std::uint32_t i = first; i != kNoLink; i = lk[i].next_observer)
         reach(i, level, false);
     while (!mark_work_.empty()) {
         auto [i, at] = mark_work_.back();

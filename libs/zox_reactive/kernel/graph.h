@@ -39,6 +39,12 @@ public:
         // The key as one word, built in a register (see load_word).
         store_word(&keys[size_++], std::uint64_t(node.version) << 32 | index);
     }
+    // The same, its rarer steps out of line, for a caller that keeps few registers.
+    void push_lean(std::uint32_t index, const Node &node, const Node *base) {
+        if (size_ != wait_start_ || size_ == room_) [[unlikely]]
+            return push_slow(index, node, base);
+        store_word(&keys[size_++], std::uint64_t(node.version) << 32 | index);
+    }
     // Starts the next drain with what waits; false when nothing does (and the
     // list is emptied).
     bool start_drain() {
@@ -88,6 +94,9 @@ public:
     bool in_order_of_drain = true; // the drain under way did
 
 private:
+    [[gnu::noinline]] void push_slow(std::uint32_t index, const Node &node, const Node *base) {
+        push(index, node, base);
+    }
     // Out of line, so that a push keeps few registers.
     [[gnu::noinline]] void grow() {
         keys.resize(keys.empty() ? 64 : keys.size() * 2);
@@ -210,12 +219,38 @@ public:
 
     // Raises the state of every node the change reaches; scheduled nodes that
     // were not queued yet join `queue`.
-    void mark_observers(std::uint32_t origin, NodeState level, Queue &queue) {
+    [[gnu::noinline]] void mark_observers(std::uint32_t origin, NodeState level, Queue &queue) {
+        // A lone reader that passes nothing on is the usual case: it is marked
+        // here, with few registers, and more readers go to the loop.
+        std::uint32_t i = base_[origin].observers.head;
+        if (i == kNoLink)
+            return;
+        const Link &link = links[i];
+        if (link.next_observer != kNoLink) [[unlikely]]
+            return mark_each(i, level, queue);
+        Node &node = base_[link.observer];
+        if (node.flags & flag::kDerived)
+            return mark_from(i, level, queue);
+        if ((node.flags & flag::kRunning) && link.stamp != node.run_stamp)
+            return;
+        if (node.state() >= level)
+            return;
+        node.set_state(level);
+        if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
+            node.flags |= flag::kQueued;
+            queue.push_lean(link.observer, node, base_);
+        }
+    }
+    // The readers from the observer link `first` on.
+    [[gnu::noinline]] void mark_each(std::uint32_t first, NodeState level, Queue &queue) {
         // Readers that pass nothing on are marked here; from the first derived
-        // one on, the walk with its stack takes over.
-        for (std::uint32_t i = base_[origin].observers.head; i != kNoLink; i = links[i].next_observer) {
-            const Link &link = links[i];
-            Node &node = base_[link.observer];
+        // one on, the walk with its stack takes over. (Marking makes no node nor
+        // link: both stores stay put.)
+        Link *const lk = links.data();
+        Node *const nodes = base_;
+        for (std::uint32_t i = first; i != kNoLink; i = lk[i].next_observer) {
+            const Link &link = lk[i];
+            Node &node = nodes[link.observer];
             if (node.flags & flag::kDerived) [[unlikely]] {
                 mark_from(i, level, queue);
                 return;
@@ -229,7 +264,7 @@ public:
             node.set_state(level);
             if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
                 node.flags |= flag::kQueued;
-                queue.push(link.observer, node, base_);
+                queue.push(link.observer, node, nodes);
             }
         }
     }

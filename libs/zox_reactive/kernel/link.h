@@ -44,6 +44,8 @@ public:
     }
     Link &operator[](std::uint32_t i) { return links_[i]; }
     const Link &operator[](std::uint32_t i) const { return links_[i]; }
+    // The store, for a walk that makes no link: it stays where it is meanwhile.
+    Link *data() { return links_.data(); }
 
 private:
     std::vector<Link> links_;

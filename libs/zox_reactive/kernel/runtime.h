@@ -136,14 +136,15 @@ public:
     // A whole write (look-up, store, marking) in one access, for a store that
     // runs no user code; it stops as the typed write does when a read is in flight.
     // Inline, so that the store (a plain assignment) is compiled into the write.
+    // The caller's typed handle made the node, so its cell holds the type stored.
     template <class Store>
-    void write_plain(Pass, NodeKey key, const void *type, const std::source_location &call_site, Store &&store) {
+    void write_plain(Pass, NodeKey key, const std::source_location &call_site, Store &&store) {
         Hook *hook;
         {
             // Runs no user code and calls nothing back: the check stands for the borrow.
             check_unborrowed();
             Node *node = graph_.get(key);
-            if (!node || !node->value || node->value->type() != type) [[unlikely]] {
+            if (!node || !node->value) [[unlikely]] {
                 disposed_write(call_site);
                 return;
             }
@@ -323,6 +324,7 @@ private:
     void count_first_drain();
     std::uint32_t counted_run(Node &node);
     void drain_round();
+    ReactionBody *take_next_run(NodeKey &key);
     Next turn_end(int round);
     // The rounds of a flush under way; kept out of flush_sync, whose usual case is short.
     [[gnu::noinline]] void flush_rounds();

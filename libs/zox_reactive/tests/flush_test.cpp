@@ -1,6 +1,8 @@
 #include "tests/fixture.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "zox_reactive/detail/thread_state.h"
 #include "zox_reactive/kernel/runtime.h"
@@ -357,9 +359,12 @@ TEST_F(FlushTest, AReactionDisposedByItsOwnRunIsDestroyedOnceAfterTheRun) {
         const char *name;
         bool alone;
         bool panics;
+        bool other_first = false; // the other reaction runs before it in the drain
     };
     for (const Case c : {Case{"alone, returns", true, false}, Case{"alone, panics", true, true},
-                         Case{"in a drain, returns", false, false}, Case{"in a drain, panics", false, true}}) {
+                         Case{"in a drain, returns", false, false}, Case{"in a drain, panics", false, true},
+                         Case{"second in a drain, returns", false, false, true},
+                         Case{"second in a drain, panics", false, true, true}}) {
         // Counts destructions of the closure's copies that are still armed.
         struct Probe {
             int *destroyed;
@@ -375,6 +380,15 @@ TEST_F(FlushTest, AReactionDisposedByItsOwnRunIsDestroyedOnceAfterTheRun) {
         std::vector<std::string> log;
         Scope inner = Scope::child();
         Signal<int> s(0);
+        std::optional<Effect> other;
+        auto make_other = [&] {
+            other.emplace([s, &log] {
+                if (s.get() != 0)
+                    log.push_back("other ran");
+            });
+        };
+        if (c.other_first)
+            make_other();
         inner.enter([&] {
             Effect e([s, &inner, &log, &destroyed, probe = Probe(&destroyed)] {
                 if (s.get() == 0)
@@ -386,12 +400,8 @@ TEST_F(FlushTest, AReactionDisposedByItsOwnRunIsDestroyedOnceAfterTheRun) {
                     zox_process::panic("run failed");
             });
         });
-        std::optional<Effect> other;
-        if (!c.alone)
-            other.emplace([s, &log] {
-                if (s.get() != 0)
-                    log.push_back("other ran");
-            });
+        if (!c.alone && !c.other_first)
+            make_other();
         EXPECT_EQ(destroyed, 0) << c.name;
         s.set(c.panics ? 2 : 1);
         if (c.panics) {
@@ -408,6 +418,37 @@ TEST_F(FlushTest, AReactionDisposedByItsOwnRunIsDestroyedOnceAfterTheRun) {
         flush_sync();
         EXPECT_EQ(destroyed, 1) << c.name;
     }
+}
+
+// Runs taken one after another in a drain each end as a lone run does: what the
+// run stopped reading no longer reaches it, and its closure dies with its scope.
+TEST_F(FlushTest, EachOfConsecutiveRunsInADrainEndsItsRun) {
+    Signal<int> s(0), dropped(0);
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    int first_runs = 0, second_runs = 0;
+    Scope inner = Scope::child();
+    inner.enter([&] {
+        Effect first([&, held] {
+            ++first_runs;
+            if (s.get() == 0)
+                dropped.get();
+        });
+        Effect second([&] {
+            ++second_runs;
+            s.get();
+        });
+    });
+    held.reset();
+    s.set(1);
+    flush_sync(); // both in one drain, the second taking over from the first
+    EXPECT_EQ(first_runs, 2);
+    EXPECT_EQ(second_runs, 2);
+    dropped.set(1);
+    flush_sync();
+    EXPECT_EQ(first_runs, 2);
+    inner.dispose();
+    EXPECT_TRUE(watch.expired());
 }
 
 } // namespace
