@@ -18,6 +18,8 @@
 //   minute: its failure is noted (peer_failed) and the row goes on without it.
 // - open_text_visible_1mib_line, keystroke_to_paint_1mib_line: a 1 MiB line
 //   among 2,020 short ones (a peer whose key changes nothing is noted as failed).
+// - command_to_paint_32mib, whole_document_command_32mib: the editor's editing
+//   commands on the 32 MiB document, beside a typed key and a one-second budget.
 // "Visible" and "changed" are decided from the window's pixels alone.
 // One row alone: bench_editor --benchmark_filter=keystroke_to_paint_1k
 // (the idle row takes about six minutes, the others one to four).
@@ -88,6 +90,10 @@ const fs::path &one_line_file() {
 const fs::path &long_line_file() {
     return written("long_line.md", long_line_text);
 }
+// The large text again as JavaScript, whose comments are line comments.
+const fs::path &large_script_file() {
+    return written("large.js", large_markdown);
+}
 
 ShownProgram show(XDisplay &x, Program program, const fs::path &file, double limit) {
     std::vector<std::string> argv;
@@ -111,6 +117,7 @@ ShownProgram show(XDisplay &x, Program program, const fs::path &file, double lim
 // editor's stages and other notes.
 struct Row {
     const char *unit = "ms";
+    bool alone = false; // the editor's own figures, with no peer
     std::map<std::string, std::vector<double>> samples;
 
     void add(Program program, const std::string &what, double value) {
@@ -382,6 +389,125 @@ BENCHMARK(BM_idle_cpu_30s)
     ->UseManualTime()
     ->Iterations(kRuns);
 
+// --- Editing commands on the 32 MiB document ---
+// command_to_paint_32mib: in the shown and settled 32 MiB Markdown document, a
+// typed letter (the keystroke budget), then each line-scoped command from its
+// key to the first grab of the top lines that shows it, each undone before
+// the next. whole_document_command_32mib: Select all then Indent in the
+// Markdown document, and Select all then Toggle comment in the same text as
+// JavaScript (line comments on its 458k lines), each from its last key, beside
+// the one-second budget. The editor alone: the peer has no such commands.
+
+using Chord = std::vector<const char *>;
+struct Command {
+    const char *name;
+    std::vector<Chord> before; // the selection it acts on
+    Chord keys;
+};
+
+void run_alone(benchmark::State &state, const char *name,
+               std::optional<double> (*measure)(XDisplay &, Row &, std::string &error)) {
+    auto x = XDisplay::open();
+    if (!x) {
+        state.SkipWithError("no X display with XTEST");
+        return;
+    }
+    Row &row = rows()[name];
+    row.alone = true;
+    for (auto _ : state) {
+        std::string error;
+        const auto figure = measure(*x, row, error);
+        if (!figure) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        row.samples["zox"].push_back(*figure);
+        state.SetIterationTime(*figure / 1000);
+    }
+    for (const auto &[what, values] : row.samples)
+        state.counters[what] = median(values);
+}
+
+std::optional<double> timed(XDisplay &x, const ShownProgram &shown, const Command &c, int lines, double limit,
+                            std::string &error) {
+    tap(x, {"Control_L", "Home"});
+    for (const auto &chord : c.before)
+        tap(x, chord);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto took = chord_to_change(x, shown, c.keys, lines, limit);
+    if (!took) {
+        error = std::string(c.name) + " changed nothing in the text's top lines";
+        return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    tap(x, {"Control_L", "z"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return *took * 1000;
+}
+
+void BM_command_to_paint_32mib(benchmark::State &state) {
+    run_alone(state, "command_to_paint_32mib", [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
+        const auto shown = shown_and_settled(x, Program::zox, row, large_file(), 20, error);
+        if (!shown)
+            return std::nullopt;
+        x.focus(shown->window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const Command typed{"typed_key", {}, {"z"}};
+        const auto key = timed(x, *shown, typed, 1, 5, error);
+        if (!key)
+            return std::nullopt;
+        row.samples["typed_key_ms"].push_back(*key);
+        const Command commands[] = {
+            {"duplicate_line", {}, {"Control_L", "d"}},
+            {"toggle_comment_3_lines", {{"Shift_L", "Down"}, {"Shift_L", "Down"}}, {"Control_L", "slash"}},
+            {"bold", {{"Shift_L", "Control_L", "Right"}}, {"Control_L", "b"}},
+        };
+        double slowest = 0;
+        for (const auto &c : commands) {
+            const auto took = timed(x, *shown, c, 3, 5, error);
+            if (!took)
+                return std::nullopt;
+            row.samples[std::string(c.name) + "_ms"].push_back(*took);
+            row.samples[std::string(c.name) + "_per_key"].push_back(*took / *key);
+            slowest = std::max(slowest, *took);
+        }
+        return slowest;
+    });
+}
+BENCHMARK(BM_command_to_paint_32mib)
+    ->Name("command_to_paint_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+void BM_whole_document_command_32mib(benchmark::State &state) {
+    run_alone(state, "whole_document_command_32mib", [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
+        constexpr double kBudget = 1000;
+        const Command indent{"indent_all", {{"Control_L", "a"}}, {"Control_L", "bracketright"}};
+        const Command comment{"comment_all", {{"Control_L", "a"}}, {"Control_L", "slash"}};
+        double slowest = 0;
+        for (const auto &[file, c] : {std::pair{&large_file(), &indent}, std::pair{&large_script_file(), &comment}}) {
+            const auto shown = shown_and_settled(x, Program::zox, row, *file, 20, error);
+            if (!shown)
+                return std::nullopt;
+            x.focus(shown->window);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const auto took = timed(x, *shown, *c, 1, 30, error);
+            if (!took)
+                return std::nullopt;
+            row.samples[std::string(c->name) + "_ms"].push_back(*took);
+            row.samples[std::string(c->name) + "_per_budget"].push_back(*took / kBudget);
+            slowest = std::max(slowest, *took);
+        }
+        return slowest;
+    });
+}
+BENCHMARK(BM_whole_document_command_32mib)
+    ->Name("whole_document_command_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
 } // namespace
 
 void finish_peer_rows() {
@@ -390,6 +516,14 @@ void finish_peer_rows() {
         const double zox = median(row.samples["zox"]), peer = median(row.samples["peer"]);
         if (zox <= 0 && peer <= 0)
             continue;
+        if (row.alone) {
+            std::fprintf(stderr, "\n%-26s zox %9.1f %s (slowest, median of %d runs)\n", name.c_str(), zox, row.unit,
+                         kRuns);
+            for (const auto &[what, values] : row.samples)
+                if (what != "zox" && what != "peer")
+                    std::fprintf(stderr, "  %-34s %9.2f\n", what.c_str(), median(values));
+            continue;
+        }
         if (!any)
             std::fprintf(stderr, "\nbeside gnome-text-editor (medians of %d runs each):\n", kRuns);
         any = true;

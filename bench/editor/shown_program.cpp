@@ -92,3 +92,41 @@ std::optional<double> median_keystroke(XDisplay &x, const ShownProgram &shown, i
 }
 
 } // namespace editor_bench
+
+namespace editor_bench {
+
+void tap(XDisplay &x, const std::vector<const char *> &keys) {
+    for (const char *k : keys)
+        x.key(k, true);
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k)
+        x.key(*k, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+}
+
+std::optional<double> chord_to_change(XDisplay &x, const ShownProgram &shown, const std::vector<const char *> &keys,
+                                      int lines, double limit) {
+    const int pitch = shown.line.bottom - shown.line.top + 8;
+    const int left = std::max(0, shown.line.left - 16), top = std::max(0, shown.line.top - 4);
+    const int width = shown.width - left, height = pitch * lines;
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i)
+        x.key(keys[i], true);
+    const auto before = x.grab(shown.window, left, top, width, height);
+    std::optional<double> took;
+    if (before) {
+        const auto pressed = Clock::now();
+        x.key(keys.back(), true);
+        const auto deadline = pressed + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
+        while (!took && Clock::now() < deadline) {
+            const auto at = Clock::now();
+            const auto now = x.grab(shown.window, left, top, width, height);
+            if (now && changed_columns(*before, *now) >= kTyped)
+                took = seconds(at - pressed);
+        }
+        x.key(keys.back(), false);
+    }
+    for (std::size_t i = keys.size() - 1; i-- > 0;)
+        x.key(keys[i], false);
+    return took;
+}
+
+} // namespace editor_bench

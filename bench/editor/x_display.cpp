@@ -136,6 +136,11 @@ void XDisplay::focus(XWindow window) const {
     XSync(display_, False);
 }
 
+void XDisplay::key(const char *name, bool press) const {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(name)), press ? True : False, CurrentTime);
+    XFlush(display_);
+}
+
 void XDisplay::key(char letter, bool press) const {
     const KeySym sym = XK_a + (letter - 'a');
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), press ? True : False, CurrentTime);

@@ -44,6 +44,8 @@ public:
     void focus(XWindow window) const;
     // Presses or releases the key of a Latin letter.
     void key(char letter, bool press) const;
+    // Presses or releases the key of an X key name ("Control_L", "slash", "Down").
+    void key(const char *name, bool press) const;
 
 private:
     explicit XDisplay(Display *display) : display_(display) {}

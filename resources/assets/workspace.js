@@ -276,6 +276,96 @@ const toggleHeading = (v) => {
     v.dispatch({changes, userEvent: 'input.format', scrollIntoView: true});
     return true;
 };
+// A command on the lines of a large selection (Select all in a long document)
+// changes every line: the engine takes that many changes one by one for
+// seconds, so the lines are made anew and replace the block in one change, one
+// undo step still. Not where a line keeps a break of its own, which the
+// replacement would lose.
+const MANY_LINES = 20000;
+const selectedBlock = (state) => {
+    if (state.selection.ranges.length !== 1) return null;
+    const r = state.selection.main;
+    const first = state.doc.lineAt(r.from);
+    let last = state.doc.lineAt(r.to);
+    if (!r.empty && r.to === last.from && last.number > first.number) last = state.doc.line(last.number - 1);
+    if (last.number - first.number + 1 < MANY_LINES) return null;
+    if (state.field(endingsField).size && rangesIn(state.field(endingsField), first.from, last.to)) return null;
+    return {first, last, anchor: r.anchor, head: r.head};
+};
+const rangesIn = (set, from, to) => {
+    let any = false;
+    set.between(from, to, () => { any = true; return false; });
+    return any;
+};
+// Replaces the block's lines with `lines` (texts), the selection spanning the new block as it spanned the old.
+const replaceLines = (v, block, lines, userEvent) => {
+    const text = CM.Text.of(lines);
+    const {first, last} = block;
+    const end = first.from + text.length;
+    const place = (pos) => (pos <= first.from ? pos : pos >= last.to ? pos - last.to + end : Math.min(pos, end));
+    v.dispatch({changes: {from: first.from, to: last.to, insert: text},
+                selection: EditorSelection.single(place(block.anchor), place(block.head)),
+                userEvent, scrollIntoView: true});
+    return true;
+};
+const blockLines = (state, block) => {
+    const out = [];
+    for (const it = state.doc.iterLines(block.first.number, block.last.number + 1); !it.next().done;) out.push(it.value);
+    return out;
+};
+const leading = (text) => /^[ \t]*/.exec(text)[0];
+const columns = (space, tabSize) => {
+    let n = 0;
+    for (const c of space) n = c === '\t' ? n + tabSize - (n % tabSize) : n + 1;
+    return n;
+};
+// Indent and outdent by the indent unit, as the engine's own commands do.
+const indent = (v) => {
+    const block = selectedBlock(v.state);
+    if (!block) return CM.indentMore(v);
+    const unit = v.state.facet(CM.indentUnit);
+    return replaceLines(v, block, blockLines(v.state, block).map((l) => unit + l), 'input.indent');
+};
+const outdent = (v) => {
+    const block = selectedBlock(v.state);
+    if (!block) return CM.indentLess(v);
+    const unit = v.state.facet(CM.indentUnit).length;
+    const tabSize = v.state.tabSize;
+    return replaceLines(v, block, blockLines(v.state, block).map((l) => {
+        const space = leading(l);
+        return space ? ' '.repeat(Math.max(0, columns(space, tabSize) - unit)) + l.slice(space.length) : l;
+    }), 'delete.dedent');
+};
+// Line comments on or off for every selected line, as the engine's own command does: on at the
+// lines' least indent unless every line with text has one already, then off.
+const toggleComment = (v) => {
+    const block = selectedBlock(v.state);
+    const tokens = block && v.state.languageDataAt('commentTokens', block.first.from)[0];
+    if (!block || !tokens || !tokens.line) return CM.toggleComment(v);
+    const token = tokens.line;
+    const lines = blockLines(v.state, block);
+    let least = Infinity;
+    let all = true;
+    for (const l of lines) {
+        const space = leading(l).length;
+        if (space === l.length) continue;
+        least = Math.min(least, space);
+        if (!l.startsWith(token, space)) all = false;
+    }
+    if (least === Infinity) return true;
+    const out = all
+        ? lines.map((l) => {
+            const at = leading(l).length;
+            if (!l.startsWith(token, at)) return l;
+            const end = at + token.length;
+            return l.slice(0, at) + l.slice(l[end] === ' ' ? end + 1 : end);
+        })
+        : lines.map((l) => (leading(l).length === l.length ? l : l.slice(0, least) + token + ' ' + l.slice(least)));
+    return replaceLines(v, block, out, all ? 'uncomment' : 'comment');
+};
+// Tab indents a selection and types a tab at a cursor; Shift+Tab outdents.
+const tab = (v) => (v.state.selection.ranges.some((r) => !r.empty) ? indent(v) : CM.insertTab(v));
+
 const addCursor = (v) => CM.addCursorBelow(v);
 const singleCursor = (v) => CM.simplifySelection(v);
 
@@ -284,10 +374,10 @@ const EDITING = [
     {name: 'add_cursor', key: 'Mod-Alt-ArrowDown', keys: 'Control+Alt+ArrowDown', shown: '\u2303\u2325\u2193', run: addCursor},
     {name: 'single_cursor', key: null, keys: 'Escape', shown: '\u238b', run: singleCursor},
     {name: 'duplicate_line', key: 'Mod-d', keys: 'Control+D', shown: '\u2303D', run: (v) => CM.copyLineDown(v)},
-    {name: 'toggle_comment', key: 'Mod-/', keys: 'Control+/', shown: '\u2303/', run: (v) => CM.toggleComment(v)},
+    {name: 'toggle_comment', key: 'Mod-/', keys: 'Control+/', shown: '\u2303/', run: toggleComment},
     {name: 'select_all', key: 'Mod-a', keys: 'Control+A', shown: '\u2303A', run: (v) => CM.selectAll(v)},
-    {name: 'indent', key: 'Mod-]', keys: 'Control+]', shown: '\u2303]', run: (v) => CM.indentMore(v)},
-    {name: 'outdent', key: 'Mod-[', keys: 'Control+[', shown: '\u2303[', run: (v) => CM.indentLess(v)},
+    {name: 'indent', key: 'Mod-]', keys: 'Control+]', shown: '\u2303]', run: indent},
+    {name: 'outdent', key: 'Mod-[', keys: 'Control+[', shown: '\u2303[', run: outdent},
 ];
 const FORMATTING = [
     {name: 'bold', key: 'Mod-b', keys: 'Control+B', shown: '\u2303B', run: wrapWith('**')},
@@ -507,6 +597,7 @@ const marksOf = (doc, from, to, add) => {
 // changes made meanwhile are taken in at the end.
 const READ_SLICE_MS = 8;
 const MANY_CHANGES = 2000;
+const LARGE_CHANGE = 1 << 20;
 const wordsIn = (text) => {
     let n = 0;
     let space = true;
@@ -565,8 +656,12 @@ const follow = (d, u) => {
     // A change at very many places, such as an indent of every line, is read
     // again in slices rather than range by range under the key.
     let ranges = 0;
-    u.changes.iterChangedRanges(() => { ranges++; });
-    if (ranges > MANY_CHANGES) {
+    let size = 0;
+    u.changes.iterChangedRanges((fromA, toA, fromB, toB) => {
+        ranges++;
+        size += toA - fromA + toB - fromB;
+    });
+    if (ranges > MANY_CHANGES || size > LARGE_CHANGE) {
         readSoon(d);
         return;
     }
@@ -605,11 +700,15 @@ const outlineOf = (d) => {
 // that without an edit).
 const cleanOf = (state) => ({doc: state.doc, format: state.field(formatField),
                              endings: state.field(endingsField).size});
+// Remembered per state: after an undo of a large change, comparing the texts reads them whole.
 const isDirty = (d) => {
     if (d.clean === null) return true;
     const state = stateOf(d);
-    return state.field(formatField) !== d.clean.format || !state.doc.eq(d.clean.doc) ||
-        state.field(endingsField).size !== d.clean.endings;
+    if (d.dirtyOf && d.dirtyOf.state === state && d.dirtyOf.clean === d.clean) return d.dirtyOf.dirty;
+    const dirty = state.field(formatField) !== d.clean.format || state.field(endingsField).size !== d.clean.endings ||
+        !state.doc.eq(d.clean.doc);
+    d.dirtyOf = {state, clean: d.clean, dirty};
+    return dirty;
 };
 const formatOf = (d) => stateOf(d).field(formatField);
 const anyDirty = () => docs.some(isDirty);
@@ -719,8 +818,8 @@ const escape = (v) => {
 };
 const ownKeys = Prec.high(keymap.of([
     ...[...EDITING, ...FORMATTING].filter((c) => c.key).map((c) => ({key: c.key, run: c.run})),
-    {key: 'Tab', run: CM.insertTab},
-    {key: 'Shift-Tab', run: CM.indentLess},
+    {key: 'Tab', run: tab},
+    {key: 'Shift-Tab', run: outdent},
     {key: 'Escape', run: escape},
 ]));
 
@@ -1644,37 +1743,109 @@ let sidebarShown = null;
 let tabsShown = null;
 const docsShown = () => docs.map((d) => [d.key, d.name, isDirty(d), d === active, d.location]);
 
+// The outline changes only where its headings did: a key in one heading
+// redraws one row. A long outline (thousands of headings in a large document)
+// is drawn only where it is in view, in rows of one height: laying out every
+// row again would hold the page for seconds at each change.
+const OUTLINE_ROW = 26;
+const OUTLINE_DRAWN = 1000;
+let outlineShown = [];
+let outlineAt = [];
+let outlineList = null;
+const outlineItem = (h, index) => el('li', {style: '--level:' + h.level, 'data-index': index},
+                                     el('button', {type: 'button', text: h.title}));
+const drawOutlineWindow = () => {
+    if (!outlineList || !outlineList.classList.contains('windowed')) return;
+    const list = outlineList.getBoundingClientRect().top - sidebar.getBoundingClientRect().top + sidebar.scrollTop;
+    const from = Math.max(0, Math.floor((sidebar.scrollTop - list) / OUTLINE_ROW) - 10);
+    const to = Math.min(outlineShown.length, Math.ceil((sidebar.scrollTop + sidebar.clientHeight - list) / OUTLINE_ROW) + 10);
+    const rows = document.createDocumentFragment();
+    for (let i = from; i < to; i++) {
+        const row = outlineItem(outlineShown[i], i);
+        row.style.top = i * OUTLINE_ROW + 'px';
+        rows.append(row);
+    }
+    outlineList.replaceChildren(rows);
+};
+let outlineFrame = 0;
+sidebar.addEventListener('scroll', () => {
+    if (!outlineFrame) outlineFrame = requestAnimationFrame(() => { outlineFrame = 0; drawOutlineWindow(); });
+}, {passive: true});
+const renderOutline = (section, outline) => {
+    outlineAt = outline.map((h) => h.at);
+    if (!outline.length) {
+        if (outlineList || !section.querySelector('.hint')) {
+            section.replaceChildren(section.firstChild, el('p', {class: 'hint', text: t('no_outline')}));
+            outlineList = null;
+        }
+        outlineShown = [];
+        return;
+    }
+    const windowed = outline.length > OUTLINE_DRAWN;
+    if (!outlineList || outlineList.classList.contains('windowed') !== windowed) {
+        outlineList = el('ul', {class: 'outline' + (windowed ? ' windowed' : '')});
+        section.replaceChildren(section.firstChild, outlineList);
+        outlineShown = [];
+    }
+    outlineList.dataset.count = outline.length;
+    if (windowed) {
+        const changed = outline.length !== outlineShown.length ||
+            outline.some((h, i) => h.level !== outlineShown[i].level || h.title !== outlineShown[i].title);
+        outlineShown = outline;
+        outlineList.style.height = outline.length * OUTLINE_ROW + 'px';
+        if (changed) drawOutlineWindow();
+        return;
+    }
+    const same = (a, b) => a.level === b.level && a.title === b.title;
+    const before = outlineShown;
+    const least = Math.min(before.length, outline.length);
+    let head = 0;
+    while (head < least && same(before[head], outline[head])) head++;
+    let tail = 0;
+    while (tail < least - head && same(before[before.length - 1 - tail], outline[outline.length - 1 - tail])) tail++;
+    const items = outlineList.children;
+    for (let i = before.length - tail - 1; i >= head; i--) items[i].remove();
+    const fresh = document.createDocumentFragment();
+    for (let i = head; i < outline.length - tail; i++) fresh.append(outlineItem(outline[i], i));
+    outlineList.insertBefore(fresh, items[head] || null);
+    for (let i = head; i < items.length; i++) items[i].dataset.index = i;
+    outlineShown = outline;
+};
+// One handler for the outline's rows: a row goes to where its heading is now
+// (the outline shown may be a pause behind the text).
+sidebar.addEventListener('click', (e) => {
+    const row = e.target instanceof Element && outlineList && e.target.closest('.outline li');
+    if (!row || row.parentNode !== outlineList) return;
+    const index = Number(row.dataset.index);
+    if (!(index >= 0 && index < outlineAt.length)) return;
+    const at = view.state.doc.lineAt(Math.min(outlineAt[index], view.state.doc.length)).from;
+    view.dispatch({selection: {anchor: at}, effects: EditorView.scrollIntoView(at, {y: 'start', yMargin: 80})});
+    view.focus();
+});
+
 const renderSidebar = () => {
     const outline = active ? outlineOf(active) : null;
-    const shown = JSON.stringify([docsShown(), recent, outline && outline.map((h) => [h.level, h.title])]);
-    if (shown === sidebarShown) return;
-    sidebarShown = shown;
-    sidebar.textContent = '';
-    const section = (key, ...content) => el('section', {}, el('h3', {text: t(key)}), ...content);
-    sidebar.append(section('documents', el('ul', {}, ...docs.map((d) =>
-        el('li', {class: d === active ? 'current' : ''},
-           el('button', {type: 'button', text: d.name + (isDirty(d) ? ' \u2022' : ''), onclick: () => activate(d)}))))));
-    const recentList = el('ul', {}, ...recent.map((location, index) =>
-        el('li', {}, el('button', {type: 'button', title: location, text: location.split('/').pop(),
-                                  onclick: () => channel.request('recent', index, LONG).catch(() => notice('open_error'))}))));
-    sidebar.append(section('recent', recent.length ? recentList : null,
-        recent.length ? button('clear_recent', () => channel.request('clear', null).then(() => { recent = []; render(); }, () => {})) : null));
-    const examples = Array.isArray(config.examples) ? config.examples : [];
-    sidebar.append(section('examples', el('ul', {}, ...examples.map((x) =>
-        el('li', {}, el('button', {type: 'button', text: x.name, onclick: () => newDocument(String(x.text), String(x.name))}))))));
-    if (active) {
-        const items = outline;
-        sidebar.append(section('outline', items.length
-            ? el('ul', {class: 'outline'}, ...items.map((h) => el('li', {style: '--level:' + h.level},
-                  el('button', {type: 'button', text: h.title, onclick: () => {
-                      // The outline shown may be a pause behind the text.
-                      const at = view.state.doc.lineAt(Math.min(h.at, view.state.doc.length)).from;
-                      view.dispatch({selection: {anchor: at},
-                                     effects: EditorView.scrollIntoView(at, {y: 'start', yMargin: 80})});
-                      view.focus();
-                  }}))))
-            : el('p', {class: 'hint', text: t('no_outline')})));
+    const shown = JSON.stringify([docsShown(), recent, !!active]);
+    if (shown !== sidebarShown) {
+        sidebarShown = shown;
+        sidebar.textContent = '';
+        outlineList = null;
+        const section = (key, ...content) => el('section', {}, el('h3', {text: t(key)}), ...content);
+        sidebar.append(section('documents', el('ul', {}, ...docs.map((d) =>
+            el('li', {class: d === active ? 'current' : ''},
+               el('button', {type: 'button', text: d.name + (isDirty(d) ? ' \u2022' : ''), onclick: () => activate(d)}))))));
+        const recentList = el('ul', {}, ...recent.map((location, index) =>
+            el('li', {}, el('button', {type: 'button', title: location, text: location.split('/').pop(),
+                                      onclick: () => channel.request('recent', index, LONG).catch(() => notice('open_error'))}))));
+        sidebar.append(section('recent', recent.length ? recentList : null,
+            recent.length ? button('clear_recent', () => channel.request('clear', null).then(() => { recent = []; render(); }, () => {})) : null));
+        const examples = Array.isArray(config.examples) ? config.examples : [];
+        sidebar.append(section('examples', el('ul', {}, ...examples.map((x) =>
+            el('li', {}, el('button', {type: 'button', text: x.name, onclick: () => newDocument(String(x.text), String(x.name))}))))));
+        if (active) sidebar.append(el('section', {class: 'outline-section'}, el('h3', {text: t('outline')})));
     }
+    const section = sidebar.querySelector('.outline-section');
+    if (section && outline) renderOutline(section, outline);
 };
 
 const renderTabs = () => {

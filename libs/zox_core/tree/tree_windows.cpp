@@ -348,8 +348,10 @@ bool Tree::share(const zox_spec::share::ShareSpec &spec, std::optional<RNode> an
     return toolkit_.share(spec, view);
 }
 
+// What the backend says it can show: a share sheet answered as there when
+// nothing shows would report a failure as success.
 zox_spec::Support Tree::share_support() const {
-    return zox_spec::Support::Native;
+    return toolkit_.capability(zox_spec::Cap::ShareActions);
 }
 
 void Tree::open_url(std::string_view url) {

@@ -39,9 +39,16 @@ class Large(harness.EditorCase):
         with self.step('open the file from the command line'):
             ed.start(ed.files / 'big.md', timeout=LONG)
         with self.step('the outline lists every heading and the status line counts the words'):
-            ed.wait_js('document.querySelectorAll(".outline li").length === %d' % headings,
+            # So long an outline draws only the rows in view: its count, and its last row once scrolled to.
+            ed.wait_js('(document.querySelector(".outline") || {dataset: {}}).dataset.count === "%d"' % headings,
                        'the outline to list %d headings' % headings, LONG,
-                       show='document.querySelectorAll(".outline li").length')
+                       show='(document.querySelector(".outline") || {dataset: {}}).dataset.count')
+            last = content[content.rindex(b'\n## Section ') + 4:].split(b'\n', 1)[0].decode()
+            ed.run_js('document.querySelector(".sidebar").scrollTop = 1e9')
+            ed.wait_js('[...document.querySelectorAll(".outline li")].some((l) => l.textContent === %r'
+                       ' && l.getBoundingClientRect().bottom <= innerHeight)' % last,
+                       'the last heading %r in view' % last, LONG,
+                       show='[...document.querySelectorAll(".outline li")].slice(-2).map((l) => l.textContent)')
             ed.wait_js('document.querySelector(".status").textContent.includes("%d " + %r)' % (words, label('words')),
                        'the status line to count %d words' % words, LONG,
                        show='document.querySelector(".status").textContent')

@@ -50,7 +50,8 @@ class Bytes(harness.EditorCase):
     def test_the_status_line_names_a_byte_order_mark(self):
         ed = self.editor('bom.txt', files={'bom.txt': BOM + b'abc\n'})
         with self.step('the status shows the encoding with its mark'):
-            ed.wait_js('[...document.querySelectorAll(".status span")].some(s => s.textContent === %r)' % label('bom'),
+            ed.wait_js('[...document.querySelectorAll(".status span, .status option:checked")].some(s => s.textContent === %r)'
+                       % label('bom'),
                        'a status item %r' % label('bom'), show='document.querySelector(".status").textContent')
         with self.step('the mark is no character of the text'):
             self.assertEqual(ed.text(), 'abc\n')
