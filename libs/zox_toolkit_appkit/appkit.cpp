@@ -18,6 +18,7 @@
 #include "zox_toolkit_appkit/realize/builtin_controls.h"
 #include "zox_toolkit_appkit/scroll/scroll.h"
 #include "zox_toolkit_appkit/split/split.h"
+#include "zox_toolkit_appkit/status_item/status_items.h"
 #include "zox_toolkit_appkit/tables/shell_slots.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/text/fonts.h"
@@ -269,6 +270,8 @@ void AppKit::set_button_menu(NativeView view, zox_spec::NodeId, zox_spec::MenuBu
 // --- application answers ---
 
 zox_spec::Support AppKit::capability(zox_spec::Cap cap) {
+    if (std::optional<zox_spec::Support> now = status_item::support(cap))
+        return *now;
     return zox_spec::appkit_support(cap);
 }
 

@@ -5,7 +5,9 @@
 
 #include "zox_spec/value/node_id.h"
 
+#include "platform/appkit/application.h"
 #include "platform/appkit/main_queue.h"
+#include "platform/graphics/codecs.h"
 
 #include "zox_core/status/status.h"
 
@@ -13,10 +15,14 @@
 #include <cmath>
 
 namespace zox_toolkit_appkit::status_item {
+namespace pa = platform::appkit;
+
 namespace {
 
 struct State {
     std::vector<Shown> items;
+    bool holding = false; // the application is held while items exist
+    zox_spec::AppBadge badge_spec;
     std::optional<std::string> badge;
     Progress progress;
     std::vector<zox_spec::MenuItem> dock_menu;
@@ -35,6 +41,70 @@ Shown *find(std::string_view id) {
     return nullptr;
 }
 
+std::vector<pa::TrayMenuEntry> tray_menu(const std::vector<zox_spec::MenuItem> &items) {
+    using K = zox_spec::MenuItem::Kind;
+    std::vector<pa::TrayMenuEntry> out;
+    for (const zox_spec::MenuItem &item : items) {
+        pa::TrayMenuEntry e;
+        e.title = item.title;
+        e.action = item.action;
+        e.checked = item.checked;
+        switch (item.kind) {
+        case K::Action:
+            e.kind = pa::TrayMenuEntry::Kind::Action;
+            e.enabled = item.enabled && item.action != 0; // as the popped menus show them
+            break;
+        case K::Submenu:
+            e.kind = pa::TrayMenuEntry::Kind::Submenu;
+            e.enabled = item.enabled;
+            e.children = tray_menu(item.children);
+            break;
+        case K::Separator:
+            e.kind = pa::TrayMenuEntry::Kind::Separator;
+            break;
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+// Called back from the bus, by id: the item may have gone since.
+pa::TrayItemHooks hooks_for(const std::string &id) {
+    pa::TrayItemHooks h;
+    h.activate = [id] { click(id, false); };
+    h.context_menu = [id] { click(id, true); };
+    h.chosen = [](std::uint64_t action) {
+        emit(zox_spec::NodeId::application(), zox_spec::Event::MenuAction{action});
+    };
+    h.menu_opened = [id] { menu_opened(id); };
+    h.menu_closed = [id] { menu_closed(id); };
+    return h;
+}
+
+void serve(Shown &shown) {
+    pa::TrayItemState tray = tray_state(shown);
+    if (!shown.tray)
+        shown.tray = std::make_shared<pa::TrayItem>(std::move(tray), hooks_for(shown.spec.id));
+    else if (!(shown.tray->state() == tray))
+        shown.tray->update(std::move(tray));
+}
+
+void hold_while_shown(State &s) {
+    bool any = !s.items.empty();
+    if (any && !s.holding && pa::app_exists()) {
+        pa::app_hold();
+        s.holding = true;
+    } else if (!any && s.holding) {
+        pa::app_release();
+        s.holding = false;
+    }
+}
+
+void send_launcher_entry() {
+    const State &s = state();
+    pa::launcher_entry_set(launcher_entry(s.badge_spec, s.progress));
+}
+
 void configure(Shown &shown, const zox_spec::StatusItemSpec &spec) {
     bool image_changed = shown.configured == 0 || shown.spec.icon != spec.icon || shown.spec.image != spec.image ||
                          shown.spec.template_ != spec.template_;
@@ -45,6 +115,7 @@ void configure(Shown &shown, const zox_spec::StatusItemSpec &spec) {
     else if (image_changed || !shown.icon)
         shown.icon = toolbar::image_for(*spec.icon, spec.tooltip);
     ++shown.configured;
+    serve(shown);
 }
 
 } // namespace
@@ -80,6 +151,53 @@ void set_items(const std::vector<zox_spec::StatusItemSpec> &specs) {
         }
     }
     s.items = std::move(ordered);
+    hold_while_shown(s);
+}
+
+pa::TrayItemState tray_state(const Shown &shown) {
+    const zox_spec::StatusItemSpec &spec = shown.spec;
+    pa::TrayItemState t;
+    t.id = spec.id;
+    t.title = spec.title;
+    t.tooltip = spec.tooltip;
+    t.is_menu = spec.action == 0;
+    t.menu = tray_menu(spec.menu);
+    // Hosts show pixels as they are: a template image is not tinted.
+    if (shown.image == ImageSource::Bitmap) {
+        t.width = spec.image->width;
+        t.height = spec.image->height;
+        t.rgba = spec.image->bytes;
+    } else if (shown.icon && !shown.icon->icon_name.empty()) {
+        t.icon_name = shown.icon->icon_name;
+    } else if (shown.icon && !shown.icon->file.empty()) {
+        // A host in another process may not read our files: the pixels go instead.
+        namespace pg = platform::graphics;
+        if (std::optional<pg::BitmapRef> loaded = pg::load_file(shown.icon->file)) {
+            const pg::Bitmap *bitmap = loaded->get();
+            t.width = std::uint32_t(bitmap->width());
+            t.height = std::uint32_t(bitmap->height());
+            t.rgba.reserve(std::size_t(t.width) * t.height * 4u);
+            for (int y = 0; y < bitmap->height(); ++y)
+                for (int x = 0; x < bitmap->width(); ++x) {
+                    pg::Rgba8 p = bitmap->pixel(x, y);
+                    t.rgba.insert(t.rgba.end(), {p.r, p.g, p.b, p.a});
+                }
+        }
+    }
+    return t;
+}
+
+std::optional<zox_spec::Support> support(zox_spec::Cap cap) {
+    using zox_spec::Support;
+    switch (cap) {
+    case zox_spec::Cap::StatusItem:
+        return pa::tray_watcher_present() ? Support::Native : Support::Unsupported;
+    case zox_spec::Cap::AppBadgeCount:
+    case zox_spec::Cap::AppProgress:
+        return pa::launcher_entry_available() ? Support::Native : Support::Unsupported;
+    default:
+        return std::nullopt;
+    }
 }
 
 const std::vector<Shown> &shown() {
@@ -128,7 +246,9 @@ std::optional<std::string> badge_label(const zox_spec::AppBadge &badge) {
 }
 
 void set_badge(const zox_spec::AppBadge &badge) {
+    state().badge_spec = badge;
     state().badge = badge_label(badge);
+    send_launcher_entry();
 }
 
 std::optional<std::string> badge() {
@@ -147,6 +267,20 @@ Progress progress_of(const zox_spec::AppProgress &progress) {
 
 void set_progress(const zox_spec::AppProgress &progress) {
     state().progress = progress_of(progress);
+    send_launcher_entry();
+}
+
+pa::LauncherEntry launcher_entry(const zox_spec::AppBadge &badge, const Progress &progress) {
+    pa::LauncherEntry e;
+    if (badge.kind == zox_spec::AppBadge::Kind::Count && badge.count != 0) {
+        e.count = std::int64_t(badge.count);
+        e.count_visible = true;
+    }
+    if (progress.shown && !progress.indeterminate) {
+        e.progress = progress.fraction;
+        e.progress_visible = true;
+    }
+    return e;
 }
 
 Progress progress() {
