@@ -334,7 +334,7 @@ const outdent = (v) => {
     return replaceLines(v, block, blockLines(v.state, block).map((l) => {
         const space = leading(l);
         return space ? ' '.repeat(Math.max(0, columns(space, tabSize) - unit)) + l.slice(space.length) : l;
-    }), 'delete.dedent');
+    }), 'input.dedent');
 };
 // Line comments on or off for every selected line, as the engine's own command does: on at the
 // lines' least indent unless every line with text has one already, then off.

@@ -98,6 +98,34 @@ class Actions(harness.EditorCase):
                         ed.key('ctrl+z')
                         ed.wait_text(text)
 
+    def test_whole_document_commands_on_many_lines_undo_in_one_step(self):
+        lines = ['let v%d = %d;' % (i, i) if i % 7 else '' for i in range(25000)]
+        text = '\n'.join(lines) + '\n'
+        ed = self.editor('many.js', files={'many.js': text})
+        steps = [
+            ('indent', 'ctrl+bracketright', '\n'.join('    ' + l for l in lines) + '\n'),
+            ('outdent', 'ctrl+bracketleft', text),
+            ('toggle_comment', 'ctrl+slash', '\n'.join('// ' + l if l else l for l in lines) + '\n'),
+        ]
+        with self.step('select all'):
+            ed.key('ctrl+a')
+        for name, key, want in steps:
+            before = ed.text()
+            with self.step('%s over %d lines' % (label(name), len(lines))):
+                ed.key(key)
+                ed.wait_js('%s.state.doc.toString() === %s' % (VIEW, json.dumps(want)), 'every line changed',
+                           show='%s.state.doc.line(2).text' % VIEW)
+                self.assertEqual(ed.js('(({from, to}) => [from, to])(%s.state.selection.main)' % VIEW),
+                                 [0, len(want)], 'the whole text stays selected')
+        with self.step('one Ctrl+Z takes the comment back, the next the outdent'):
+            ed.key('ctrl+z')
+            ed.wait_text(text)
+            ed.key('ctrl+z')
+            ed.wait_js('%s.state.doc.line(1).text === %s' % (VIEW, json.dumps('    ' + lines[0])), 'the indent back')
+        with self.step('the saved file has every change'):
+            ed.key('ctrl+y', 'ctrl+y', 'ctrl+s')
+            ed.wait_file('many.js', steps[2][2])
+
     def test_several_cursors_and_back_to_one(self):
         ed = self.editor('a.txt', files={'a.txt': 'ab\ncd\nef\n'})
         with self.step('two cursors below the first, from the key and from the menu'):
