@@ -12,7 +12,7 @@ packages=(
     libgtk-4-dev libwebkitgtk-6.0-dev libcairo2-dev libpango1.0-dev
     libpng-dev libgif-dev libexif-dev libpoppler-glib-dev librsvg2-common
     webp-pixbuf-loader heif-gdk-pixbuf
-    hunspell-en-us hunspell-fr
+    libenchant-2-dev hunspell-en-us hunspell-fr
     xvfb xauth libxtst-dev xdotool xclip dbus-daemon
     gnome-text-editor
     python3 python3-yaml

@@ -316,7 +316,7 @@ TEST_F(ControlsTest, TextAreaUndoPlaceholderAndReturn) {
     patch(v, "zox.text_area", zox_spec::TextAreaPatch{zox_spec::TextAreaPatch::Text{""}});
     EXPECT_TRUE(pa::text_area_placeholder_shown(w));
     patch(v, "zox.text_area", zox_spec::TextAreaPatch{zox_spec::TextAreaPatch::SpellChecking{true}});
-    EXPECT_TRUE(textarea::spell_checking(w)); // kept; nothing checks on this platform
+    EXPECT_TRUE(textarea::spell_checking(w));
 }
 
 TEST_F(ControlsTest, InputTraitsChangeTheFieldInPlace) {

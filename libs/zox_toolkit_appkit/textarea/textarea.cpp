@@ -5,6 +5,9 @@
 #include "zox_toolkit_appkit/views/emit.h"
 
 #include "platform/appkit/controls.h"
+#include "platform/appkit/text_area_spelling.h"
+
+#include "zox_spec/services/environment/environment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +26,7 @@ struct TAState {
     std::uint32_t max_lines = 0;
     bool submit_on_return = false;
     bool selectable = true;
-    bool spell_checking = false; // no GTK 4 spell checker on this platform: kept, nothing checks
+    bool spell_checking = false;
 };
 
 SideTable<std::shared_ptr<TAState>> &states() {
@@ -33,6 +36,13 @@ SideTable<std::shared_ptr<TAState>> &states() {
 
 std::shared_ptr<TAState> state_of(pa::Widget *view) {
     return states().get(key_of(view_of(view))).value_or(nullptr);
+}
+
+// In the system locale's language; with no dictionary for it nothing checks.
+// Automatic correction and grammar, which the flag also asks for, have no
+// checker here.
+void check_spelling(pa::Widget *area, bool on) {
+    pa::text_area_set_spell_checker(area, on ? pa::spell_checker_for(zox_spec::posix_locale_hints()) : nullptr);
 }
 
 } // namespace
@@ -61,6 +71,7 @@ pa::Widget *realize_any(const std::any &any, zox_spec::NodeId node) {
         pa::text_area_set_text(area, props->text, false);
     pa::text_area_set_placeholder(area, props->placeholder);
     pa::text_area_show_placeholder(area, props->text.empty());
+    check_spelling(area, props->spell_checking);
 
     pa::connect_object(area, pa::text_area_buffer(area), "changed", [area] {
         std::string text = pa::text_area_text(area);
@@ -103,6 +114,7 @@ void update_any(pa::Widget *view, const std::any &any) {
                 state->selectable = change.selectable;
             } else {
                 state->spell_checking = change.on;
+                check_spelling(view, change.on);
             }
         },
         patch->change);

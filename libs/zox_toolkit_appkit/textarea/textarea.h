@@ -1,7 +1,8 @@
 #pragma once
 // The text area node: a GtkTextView in a scrolled window, with its own undo
 // history (an application-set text is irreversible), a placeholder, submit on
-// Return, and a height between its minimum and maximum line counts.
+// Return, a height between its minimum and maximum line counts, and spell
+// checking through enchant.
 #include "platform/appkit/widget.h"
 #include "zox_geometry/space/size.h"
 #include "zox_spec/props/node_patches.h"
@@ -19,7 +20,8 @@ zox_geometry::Size measure_any(platform::appkit::Widget *view, zox_spec::Proposa
 void set_direction(platform::appkit::Widget *view, bool rtl);
 // The text view inside, or null for another view.
 platform::appkit::Widget *text_view(platform::appkit::Widget *view);
-// Whether the spell-checking flags are set (nothing checks on this platform).
+// Whether the spell-checking flag is set (the text is checked when the
+// locale's language has a dictionary).
 bool spell_checking(platform::appkit::Widget *view);
 
 } // namespace zox_toolkit_appkit::textarea
