@@ -153,7 +153,7 @@ void Runtime::count_first_drain() {
                 // cap there: its runs are counted only if a second drain follows.
                 if (q.drain_begin != 0 && counted_run(*node) > kRunCap) {
                     bool first = node->run_count == kRunCap + 1;
-                    warn_site = node->site;
+                    warn_site = graph_.site_of(key.index);
                     disarm(key);
                     if (first) {
                         drop_top();

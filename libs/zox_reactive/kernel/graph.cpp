@@ -6,6 +6,7 @@ namespace zox_reactive::kernel {
 
 std::uint32_t Graph::grow() {
     nodes_.emplace_back();
+    sites_.emplace_back();
     base_ = nodes_.data();
     count_ = std::uint32_t(nodes_.size());
     return count_ - 1;
@@ -17,10 +18,12 @@ std::uint32_t Graph::grow() {
     Node &source = nodes_[link.source];
     if (observer.expect == i)
         observer.expect = link.next_source;
-    if (link.prev_source != kNoLink)
+    if (link.prev_source != kNoLink) {
         links[link.prev_source].next_source = link.next_source;
-    else
+    } else {
         observer.sources.head = link.next_source;
+        observer.head_source = link.next_source != kNoLink ? links[link.next_source].source : kNoNode;
+    }
     if (link.next_source != kNoLink)
         links[link.next_source].prev_source = link.prev_source;
     else
@@ -29,10 +32,12 @@ std::uint32_t Graph::grow() {
         links[link.prev_observer].next_observer = link.next_observer;
     else
         source.observers.head = link.next_observer;
-    if (link.next_observer != kNoLink)
+    if (link.next_observer != kNoLink) {
         links[link.next_observer].prev_observer = link.prev_observer;
-    else
+    } else {
         source.observers.tail = link.prev_observer;
+        source.tail_reader = link.prev_observer != kNoLink ? links[link.prev_observer].observer : kNoNode;
+    }
     link.observer = kNoNode; // a released link joins nothing
     link.source = kNoNode;
     links.release(i);
@@ -73,10 +78,12 @@ void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
     link.stamp = run;
     link.prev_source = prev;
     link.next_source = next;
-    if (prev != kNoLink)
+    if (prev != kNoLink) {
         links[prev].next_source = i;
-    else
+    } else {
         observer.sources.head = i;
+        observer.head_source = s;
+    }
     if (next != kNoLink)
         links[next].prev_source = i;
     else
@@ -88,6 +95,7 @@ void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
     else
         source.observers.head = i;
     source.observers.tail = i;
+    source.tail_reader = o;
 }
 
 void Graph::trim_sources(Node &node) {
@@ -130,24 +138,28 @@ void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
         std::uint32_t reader = lk[top].observer;
         return top_level == NodeState::Check && !(nodes[reader].flags & flag::kRunning) ? reader : kNoNode;
     };
-    auto reach = [&](std::uint32_t i, NodeState at, bool from_stack) __attribute__((always_inline))
+    // Reaches the observer `o` of link i, which the caller knows: along a chain,
+    // from the node before (its tail_reader), so that the next node is found
+    // without waiting for the link. `next` gets the observer of the link returned.
+    auto reach = [&](std::uint32_t i, std::uint32_t o, NodeState at, bool from_stack,
+                     std::uint32_t &next) __attribute__((always_inline))
                      ->std::uint32_t {
-        const Link &link = lk[i];
-        Node &node = nodes[link.observer];
+        Node &node = nodes[o];
         // A node that is running reads its sources afresh: a link it has not
         // read again yet is not a dependency of this run.
-        if ((node.flags & flag::kRunning) && link.stamp != node.run_stamp)
+        if ((node.flags & flag::kRunning) && lk[i].stamp != node.run_stamp)
             return kNoLink;
         if (node.state() >= at)
             return kNoLink;
         node.set_state(at);
         if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
             node.flags |= flag::kQueued;
-            queue.push(link.observer, node, nodes);
+            queue.push(o, node, nodes);
         }
         if (!(node.flags & flag::kDerived))
             return kNoLink;
         std::uint32_t last = from_stack ? node.observers.tail : kNoLink;
+        next = node.tail_reader;
         for (std::uint32_t j = node.observers.head; j != last; j = lk[j].next_observer) {
             // Derived values read by one reader (a diamond) leave one entry, not one each.
             std::uint32_t reader = lk[j].observer;
@@ -158,14 +170,15 @@ void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
         }
         return last;
     };
+    std::uint32_t next = kNoNode;
     for (std::uint32_t i = first; i != kNoLink; i = lk[i].next_observer)
-        reach(i, level, false);
+        reach(i, lk[i].observer, level, false, next);
     while (!mark_work_.empty()) {
         auto [i, at] = mark_work_.back();
         mark_work_.pop_back();
         skip = top_reader();
-        for (std::uint32_t j = reach(i, at, true); j != kNoLink;)
-            j = reach(j, NodeState::Check, true);
+        for (std::uint32_t j = reach(i, lk[i].observer, at, true, next); j != kNoLink;)
+            j = reach(j, next, NodeState::Check, true, next);
     }
 }
 
@@ -243,6 +256,15 @@ std::vector<NodeKey> Graph::sources_of(NodeKey key) const {
         for (std::uint32_t i = node->sources.head; i != kNoLink; i = links[i].next_source)
             out.push_back(key_of(links[i].source));
     return out;
+}
+
+bool Graph::list_ends_agree(NodeKey key) const {
+    const Node *node = get(key);
+    if (!node)
+        return true;
+    std::uint32_t head = node->sources.head, tail = node->observers.tail;
+    return node->head_source == (head != kNoLink ? links[head].source : kNoNode) &&
+           node->tail_reader == (tail != kNoLink ? links[tail].observer : kNoNode);
 }
 
 std::size_t Graph::observer_count(NodeKey key) const {

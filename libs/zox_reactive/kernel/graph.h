@@ -155,7 +155,7 @@ public:
         node.read_stamp = 0;
         node.owner = owner;
         node.sequence = sequence;
-        node.site = site;
+        sites_[index] = site;
         node.next_owned = kNoNode;
         node.run_round = 0;
         node.run_count = 0;
@@ -174,6 +174,8 @@ public:
         return node.version == key.version ? &node : nullptr;
     }
     Node &at(std::uint32_t index) { return base_[index]; }
+    // Where the node in the slot was created.
+    const std::source_location &site_of(std::uint32_t index) const { return sites_[index]; }
     NodeKey key_of(std::uint32_t index) const { return {index, nodes_[index].version}; }
 
     // A run: reads confirm the node's links in order or add new ones; the end
@@ -283,6 +285,8 @@ public:
     // For the kernel's own tests.
     std::vector<NodeKey> sources_of(NodeKey key) const;
     std::size_t observer_count(NodeKey key) const;
+    // Whether the node's head_source and tail_reader name the ends of its lists.
+    bool list_ends_agree(NodeKey key) const;
 
     LinkPool links;
     // Counts links made and dropped: while it stands still, every link seen
@@ -300,6 +304,7 @@ private:
     void unlink(std::uint32_t link);
 
     std::vector<Node> nodes_;
+    std::vector<std::source_location> sites_; // by slot, beside nodes_
     Node *base_ = nullptr; // nodes_.data() and nodes_.size(), kept by insert
     std::uint32_t count_ = 0;
     std::uint32_t free_ = kNoNode;

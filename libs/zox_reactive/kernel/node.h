@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <source_location>
 #include <vector>
 
 namespace zox_reactive::kernel {
@@ -41,7 +40,8 @@ inline constexpr std::uint32_t kScheduled = 1u << 10; // queued for the flush wh
 inline constexpr std::uint32_t kPlainCommit = 1u << 11;
 } // namespace flag
 
-// Two cache lines; what marking, reading and runs touch sits in the first.
+// Two cache lines; what marking, reading and runs touch sits in the first. (The
+// creation site, read only for messages, is kept beside the store: see Graph.)
 struct alignas(64) Node {
     std::uint32_t version = 0; // odd while the slot holds a node
     std::uint32_t flags = 0;
@@ -60,7 +60,11 @@ struct alignas(64) Node {
     Body *body = nullptr;       // reactions and derived values
     ScopeKey owner;
     std::uint64_t sequence = 0;
-    std::source_location site;
+    // The source of the first link in `sources` and the observer of the last one
+    // in `observers` (kNoNode when empty), kept with the lists: the walks down a
+    // chain and up it reach the next node from this one without the link between.
+    std::uint32_t head_source = kNoNode;
+    std::uint32_t tail_reader = kNoNode;
     std::uint32_t next_owned = kNoNode; // the owner's next node in creation order; the free list when free
     std::uint32_t run_round = 0;        // the flush round run_count belongs to
     std::uint32_t run_count = 0;

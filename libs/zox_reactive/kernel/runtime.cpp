@@ -564,6 +564,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
             SettleFrame *f = &settle_frames_[at];
             Node *node;
             std::uint32_t i;
+            std::uint32_t src = kNoNode; // the source of link i, when there is one
             std::uint64_t ran_at;
             if (f->source.index == computed.index && graph_.shape == shape) [[likely]] {
                 // Back from the computation just stored, and no link was made or
@@ -574,6 +575,8 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                 i = graph_.links[f->link].next_source;
                 if (computed_node->changed_at > node->ran_at)
                     goto changed;
+                if (i != kNoLink)
+                    src = graph_.links[i].source;
                 goto scan;
             }
             node = graph_.get_made(f->key);
@@ -598,6 +601,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                     }
                 }
                 i = node->sources.head;
+                src = node->head_source;
             } else {
                 // Back from refreshing f->source: user code ran, the links may have moved.
                 if (!node) {
@@ -611,14 +615,17 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                 i = link.next_source;
                 if (refreshed->changed_at > node->ran_at)
                     goto changed;
+                if (i != kNoLink)
+                    src = graph_.links[i].source;
             }
         scan:
             // The rest of the node's sources, all its own within this step.
             ran_at = node->ran_at;
             while (i != kNoLink) {
                 const Link &link = graph_.links[i];
-                // The link is alive, so its source is: no version to check.
-                Node &source = graph_.at(link.source);
+                // The link is alive, so its source is: no version to check. (Its
+                // index came with the link's, not after it.)
+                Node &source = graph_.at(src);
                 std::uint32_t flags = source.flags;
                 // Derived and waiting for a refresh, in one test (the state bits
                 // and kStale sit below kDerived).
@@ -628,7 +635,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                     // The key as one word, stored twice (two halves each would
                     // go through a vector register).
                     static_assert(std::endian::native == std::endian::little);
-                    NodeKey down = std::bit_cast<NodeKey>(std::uint64_t(link.source) |
+                    NodeKey down = std::bit_cast<NodeKey>(std::uint64_t(src) |
                                                           std::uint64_t(source.version) << 32);
                     f->link = i;
                     f->source = down;
@@ -652,17 +659,20 @@ bool Runtime::settle(NodeKey root, bool reaction) {
                         goto compute;
                     }
                     i = node->sources.head;
+                    src = node->head_source;
                     goto scan;
                 }
                 i = link.next_source;
                 if (source.changed_at > ran_at)
                     goto changed;
+                if (i != kNoLink)
+                    src = graph_.links[i].source;
             }
             frames_top_ = at; // nothing it read changed
             node->set_state(NodeState::Clean);
             continue;
         cycle: {
-            std::source_location site = node->site;
+            std::source_location site = graph_.site_of(f->key.index);
             drop_top();
             release();
             zox_process::panic("zox-reactive: derived value created at " + format_site(site) +

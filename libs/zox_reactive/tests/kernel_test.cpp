@@ -26,6 +26,10 @@ std::size_t observer_count(NodeKey key) {
     return with_rt([&](Runtime &rt) { return rt.graph().observer_count(key); });
 }
 
+bool list_ends_agree(NodeKey key) {
+    return with_rt([&](Runtime &rt) { return rt.graph().list_ends_agree(key); });
+}
+
 TEST_F(KernelTest, EachSourceIsRecordedOnceAndSelfReadsRecordNothing) {
     Signal<int> a(0), b(0);
     Effect e([&] {
@@ -97,6 +101,12 @@ TEST_F(KernelTest, ARunEndsWithTheSourcesItReadInItsOrder) {
             for (int k : c.recorded)
                 expected.push_back(k == kMemo ? memo.key() : s[std::size_t(k)].key());
             EXPECT_EQ(sources_of(e.key()), expected) << c.name;
+            // The walks reach the ends of each list without its links.
+            EXPECT_TRUE(list_ends_agree(e.key())) << c.name;
+            EXPECT_TRUE(list_ends_agree(memo.key())) << c.name;
+            EXPECT_TRUE(list_ends_agree(trigger.key())) << c.name;
+            for (const Signal<int> &source : s)
+                EXPECT_TRUE(list_ends_agree(source.key())) << c.name;
             for (int k = 0; k < 4; ++k) {
                 bool kept = std::find(c.recorded.begin(), c.recorded.end(), k) != c.recorded.end();
                 // The derived value reads sources 0 and 1 itself, while it lives.
@@ -149,6 +159,8 @@ TEST_F(KernelTest, DisposalRemovesEdgesOnBothSides) {
     inner.dispose();
     EXPECT_EQ(observer_count(outer.key()), 0u);    // the disposed reaction left its source
     EXPECT_TRUE(sources_of(reader.key()).empty()); // and the disposed signal left its reader
+    EXPECT_TRUE(list_ends_agree(outer.key()));
+    EXPECT_TRUE(list_ends_agree(reader.key()));
     EXPECT_FALSE(node_alive(inner_effect));
 }
 
