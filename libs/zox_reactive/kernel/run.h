@@ -89,7 +89,9 @@ inline void Runtime::enter_reaction(NodeKey key, bool rerun, Started &run) {
         graph_.clear_sources(key.index); // no run: it read nothing
 }
 
-inline void Runtime::complete_reaction(NodeKey key, Started &run) {
+// Inlined even with its handler, which would otherwise keep it out of line on
+// the path of every reaction made.
+[[gnu::always_inline]] inline void Runtime::complete_reaction(NodeKey key, Started &run) {
     Pinned pin(run.body);
     if (run.body) {
         try {
