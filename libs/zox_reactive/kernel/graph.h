@@ -224,23 +224,25 @@ public:
     [[gnu::noinline]] void mark_observers(std::uint32_t origin, NodeState level, Queue &queue) {
         // A lone reader that passes nothing on is the usual case: it is marked
         // here, with few registers, and more readers go to the loop.
-        std::uint32_t i = base_[origin].observers.head;
+        const Node &source = base_[origin];
+        std::uint32_t i = source.observers.head;
         if (i == kNoLink)
             return;
-        const Link &link = links[i];
-        if (link.next_observer != kNoLink) [[unlikely]]
+        if (i != source.observers.tail) [[unlikely]]
             return mark_each(i, level, queue);
-        Node &node = base_[link.observer];
+        // The reader is known without its link, which only a running reader needs.
+        std::uint32_t reader = source.tail_reader;
+        Node &node = base_[reader];
         if (node.flags & flag::kDerived)
             return mark_from(i, level, queue);
-        if ((node.flags & flag::kRunning) && link.stamp != node.run_stamp)
+        if ((node.flags & flag::kRunning) && links[i].stamp != node.run_stamp)
             return;
         if (node.state() >= level)
             return;
         node.set_state(level);
         if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
             node.flags |= flag::kQueued;
-            queue.push_lean(link.observer, node, base_);
+            queue.push_lean(reader, node, base_);
         }
     }
     // The readers from the observer link `first` on.
