@@ -137,7 +137,7 @@ ReactiveCount reactive_below(zox_reactive::Scope scope) {
                 continue;
             ++out.scopes;
             out.nodes += rt.owned_nodes(key).size();
-            left.insert(left.end(), record->children.begin(), record->children.end());
+            rt.owners().children(*record, left);
         }
         return out;
     });

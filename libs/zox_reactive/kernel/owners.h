@@ -48,6 +48,11 @@ public:
     // Puts a scope just made last on its parent's list of children.
     void append_child(ScopeKey parent, ScopeKey child);
     bool has_children(const ScopeRecord &scope) const { return scope.first_child != kNoScope; }
+    // Appends the scope's children to `out` in creation order.
+    void children(const ScopeRecord &scope, std::vector<ScopeKey> &out) const {
+        for (std::uint32_t i = scope.first_child; i != kNoScope; i = scopes_[i].next_sibling)
+            out.push_back({i, scopes_[i].version});
+    }
     // Appends the scope's children to `out` in creation order and empties its list.
     void take_children(ScopeRecord &scope, std::vector<ScopeKey> &out);
     // Takes the scope off its parent's list of children and frees the slot. The
