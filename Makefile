@@ -32,9 +32,10 @@ fuzz: deps
 
 # The whole suite but the acceptance files under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in its own tree; a long run, outside CI's.
-SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+# Line tables only: full debug information would make the tree twice its size.
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1
 sanitize: deps
-	cmake -S . -B build-sanitize -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOX_BUILD_BENCH=OFF \
+	cmake -S . -B build-sanitize -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DZOX_BUILD_BENCH=OFF \
 	  -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 	cmake --build build-sanitize -j $(JOBS)
