@@ -133,6 +133,9 @@ let dark = !!config.dark;
 const applyTheme = () => {
     const theme = settings.theme === 'system' ? (dark ? 'midnight' : 'daylight') : settings.theme;
     document.documentElement.dataset.theme = theme;
+    // A colour field the user left to the theme shows the theme's colour.
+    for (const field of settingsPanel.querySelectorAll('input[type=color][data-shown]'))
+        if (!settings[field.dataset.setting]) field.value = themeColor(field.dataset.shown);
 };
 
 const applySettings = () => {
@@ -1598,7 +1601,7 @@ const buildSettings = () => {
     names.addEventListener('keydown', (e) => { if (e.key === 'Enter') { e.preventDefault(); takeNames(); } });
     // A colour shows the theme's own until the user picks one.
     const color = (key, setting, shown) => el('label', {}, t(key),
-        el('input', {type: 'color', 'aria-label': t(key),
+        el('input', {type: 'color', 'aria-label': t(key), 'data-setting': setting, 'data-shown': shown,
                      value: settings[setting] || themeColor(shown),
                      onchange: (e) => { if (COLOR.test(e.target.value)) { settings[setting] = e.target.value; storeSettings(); } }}));
     const size = el('input', {type: 'number', min: 8, max: 40, value: settings.fontSize,

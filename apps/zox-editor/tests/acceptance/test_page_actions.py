@@ -316,6 +316,15 @@ class Actions(harness.EditorCase):
             gx, gy, _, _ = ed.geometry()
             shot = harness.screen.grab()
             self.assertNotEqual(shot.pixel(gx + int(x), gy + int(y)), shot.pixel(gx + int(bx), gy + int(by)))
+        with self.step('a colour left to the theme follows it'):
+            keyword = '.panel.settings input[aria-label="%s"]' % label('keyword')
+            self.assertEqual(ed.js('document.querySelector(%s).value' % json.dumps(keyword)), '#770088')
+            ed.run_js('(s => { s.value = "midnight"; s.dispatchEvent(new Event("change")); })'
+                      '(document.querySelector(".panel.settings select"))')
+            harness.poll(lambda: ed.js('document.querySelector(%s).value' % json.dumps(keyword)),
+                         lambda v: v == '#ff7b72', harness.WAIT, 'the midnight keyword colour')
+            ed.run_js('(s => { s.value = "system"; s.dispatchEvent(new Event("change")); })'
+                      '(document.querySelector(".panel.settings select"))')
         with self.step('pick a keyword colour in the colour chooser'):
             ed.click_page('.panel.settings input[aria-label="%s"]' % label('keyword'))
             dialog = harness.poll(lambda: harness.windows('^Select Color$'), bool, harness.WAIT, 'the colour chooser')[0]
