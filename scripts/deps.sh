@@ -16,6 +16,7 @@ packages=(
     xvfb xauth libxtst-dev xdotool xclip dbus-daemon
     gnome-text-editor
     python3 python3-yaml
+    python3-gi gir1.2-atspi-2.0 at-spi2-core
 )
 
 missing=()

@@ -34,6 +34,46 @@ void show_text(GtkWidget *l, const std::string &text) {
     gtk_widget_set_visible(l, !text.empty());
 }
 
+// The row a list shows the item in: GTK's own widget, the one that takes the
+// focus and that a screen reader names when it does.
+GtkWidget *row_of(GtkWidget *item) {
+    for (GtkWidget *w = gtk_widget_get_parent(item); w; w = gtk_widget_get_parent(w)) {
+        switch (gtk_accessible_get_accessible_role(GTK_ACCESSIBLE(w))) {
+        case GTK_ACCESSIBLE_ROLE_LIST_ITEM:
+        case GTK_ACCESSIBLE_ROLE_TREE_ITEM:
+        case GTK_ACCESSIBLE_ROLE_ROW:
+            return w;
+        case GTK_ACCESSIBLE_ROLE_LIST:
+        case GTK_ACCESSIBLE_ROLE_TREE:
+        case GTK_ACCESSIBLE_ROLE_GRID:
+            return nullptr;
+        default:
+            break;
+        }
+    }
+    return nullptr;
+}
+
+constexpr const char *kLabelledBy = "zox-row-labelled-by";
+
+// While shown in a row, the item names it: rows are recycled, so the row
+// follows whichever item it holds now.
+void on_item_mapped(GtkWidget *item, gpointer) {
+    if (GtkWidget *row = row_of(item)) {
+        gtk_accessible_update_relation(GTK_ACCESSIBLE(row), GTK_ACCESSIBLE_RELATION_LABELLED_BY, item, nullptr,
+                                       -1);
+        g_object_set_data(G_OBJECT(row), kLabelledBy, item);
+    }
+}
+
+void on_item_unmapped(GtkWidget *item, gpointer) {
+    GtkWidget *row = row_of(item);
+    if (row && g_object_get_data(G_OBJECT(row), kLabelledBy) == item) {
+        gtk_accessible_reset_relation(GTK_ACCESSIBLE(row), GTK_ACCESSIBLE_RELATION_LABELLED_BY);
+        g_object_set_data(G_OBJECT(row), kLabelledBy, nullptr);
+    }
+}
+
 } // namespace
 
 Widget *list_item_new() {
@@ -60,6 +100,8 @@ Widget *list_item_new() {
     gtk_box_append(GTK_BOX(box), p->check);
     g_object_set_qdata_full(G_OBJECT(box), item_quark(), p,
                             [](gpointer d) { delete static_cast<Parts *>(d); });
+    g_signal_connect(box, "map", G_CALLBACK(on_item_mapped), nullptr);
+    g_signal_connect(box, "unmap", G_CALLBACK(on_item_unmapped), nullptr);
     return box;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/appkit/menu.h"
 
+#include "platform/appkit/controls.h"
 #include "platform/appkit/detail/menu_sections.h"
 #include "platform/appkit/input/monitor.h"
 
@@ -105,6 +106,12 @@ void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries,
         gtk_popover_set_pointing_to(GTK_POPOVER(m->popover), &r);
     } else {
         gtk_popover_set_position(GTK_POPOVER(m->popover), GTK_POS_BOTTOM);
+        // Dropped from a button, the menu is that button's: a screen reader names it so.
+        std::string name = accessible_label(anchor);
+        if (name.empty() && is_button(anchor))
+            name = button_title(anchor);
+        if (!name.empty())
+            set_accessible_label(m->popover, name);
     }
     g_object_set_qdata_full(G_OBJECT(anchor), menu_quark(), m, forget);
     if (gtk_widget_get_mapped(anchor))

@@ -286,6 +286,11 @@ Widget *menubar_new(const std::vector<BarEntry> &entries, std::vector<BarAction>
     each_menu(bar, [&](GtkWidget *menu) {
         g_signal_connect(menu, "closed", G_CALLBACK(on_menu_closed), nullptr);
         g_signal_connect(menu, "show", G_CALLBACK(on_menu_shown), bar);
+        // A screen reader names the open menu by its title in the bar; GTK gives it none.
+        GtkWidget *item = gtk_widget_get_parent(menu);
+        for (GtkWidget *c = gtk_widget_get_first_child(item); c; c = gtk_widget_get_next_sibling(c))
+            if (GTK_IS_LABEL(c))
+                set_accessible_label(menu, gtk_label_get_text(GTK_LABEL(c)));
     });
     auto *accels = new std::vector<std::pair<std::string, std::string>>;
     collect_accels(entries, *accels);
