@@ -79,6 +79,43 @@ TEST_F(TreeIds, ProbesFollowPropsAndPatches) {
     EXPECT_EQ(label_of(text.node_id()), "typed");
 }
 
+TEST_F(TreeIds, ControlsSeedTheirProbesFromTheirProps) {
+    struct Case {
+        const char *kind;
+        std::any props;
+        NodeProbe want;
+    };
+    auto probe = [](std::string value, std::vector<std::string> options, double number, std::int64_t selected,
+                    bool state, bool enabled) {
+        NodeProbe p;
+        p.value = std::move(value);
+        p.options = std::move(options);
+        p.number = number;
+        p.selected = selected;
+        p.state = state;
+        p.enabled = enabled;
+        return p;
+    };
+    const Case cases[] = {
+        {"zox.toggle", ToggleProps{true, false, false}, probe("", {}, 0, -1, true, false)},
+        {"zox.slider", SliderProps{25, 0, 100, true}, probe("", {}, 25, -1, false, true)},
+        {"zox.picker", PickerProps{{"S", "M", "L"}, 2, true, {}, 0},
+         probe("L", {"S", "M", "L"}, 2, 2, false, true)},
+        {"zox.picker", PickerProps{{"S", "M"}, 0, false, {}, 0}, probe("S", {"S", "M"}, 0, 0, false, false)},
+        {"zox.text_field", TextFieldProps{"Ada", "Name", false, 0}, probe("Ada", {}, 0, -1, false, false)},
+    };
+    for (const Case &c : cases) {
+        RNode node = BuildCx(root()).leaf(c.kind, c.props);
+        EXPECT_EQ(with_tree([&](TreeOps &t) { return *t.node_probe(node); }), c.want) << c.kind;
+    }
+    // A picker seeded with its items takes a later selection by index.
+    RNode picker = BuildCx(root()).leaf("zox.picker", PickerProps{{"S", "M", "L"}, 0, true, {}, 0});
+    with_tree([&](TreeOps &t) {
+        t.patch(picker, PickerPatch{PickerPatch::Selected{1}}, false);
+        EXPECT_EQ(t.node_probe(picker)->value, "M");
+    });
+}
+
 TEST_F(TreeIds, FocusMarksTheWrappersAboveAndTheChainBelow) {
     RNode outer = wrapper(root());
     RNode inner = wrapper(outer);

@@ -10,6 +10,19 @@ namespace zox_core {
 
 using namespace zox_spec;
 
+namespace {
+template <class... Fs> struct Visit : Fs... { using Fs::operator()...; };
+template <class... Fs> Visit(Fs...) -> Visit<Fs...>;
+
+void picker_selected(NodeProbe &p, std::optional<std::size_t> index) {
+    p.selected = index ? std::int64_t(*index) : -1;
+    p.number = double(p.selected);
+    std::size_t i = p.selected < 0 ? 0 : std::size_t(p.selected);
+    p.value = i < p.options.size() ? p.options[i] : std::string();
+}
+} // namespace
+
+// A control's probe starts from its props, so automation reads the state it was built with.
 void Tree::seed_probe(NodeData &data, const std::any &props) {
     NodeProbe &p = data.probe;
     if (const auto *label = std::any_cast<LabelProps>(&props)) {
@@ -22,20 +35,24 @@ void Tree::seed_probe(NodeData &data, const std::any &props) {
     } else if (const auto *progress = std::any_cast<ProgressProps>(&props)) {
         p.number = progress->indeterminate ? 0.0 : progress->fraction;
         p.state = progress->indeterminate;
+    } else if (const auto *toggle = std::any_cast<ToggleProps>(&props)) {
+        p.state = toggle->on;
+        p.enabled = toggle->enabled;
+    } else if (const auto *slider = std::any_cast<SliderProps>(&props)) {
+        p.number = slider->value;
+        p.enabled = slider->enabled;
+    } else if (const auto *picker = std::any_cast<PickerProps>(&props)) {
+        p.options = picker->items;
+        p.enabled = picker->enabled;
+        picker_selected(p, picker->selected);
+    } else if (const auto *field = std::any_cast<TextFieldProps>(&props)) {
+        p.value = field->text;
+        p.enabled = field->enabled;
+    } else if (const auto *area = std::any_cast<TextAreaProps>(&props)) {
+        p.value = area->text;
+        p.enabled = area->enabled;
     }
 }
-
-namespace {
-template <class... Fs> struct Visit : Fs... { using Fs::operator()...; };
-template <class... Fs> Visit(Fs...) -> Visit<Fs...>;
-
-void picker_selected(NodeProbe &p, std::optional<std::size_t> index) {
-    p.selected = index ? std::int64_t(*index) : -1;
-    p.number = double(p.selected);
-    std::size_t i = p.selected < 0 ? 0 : std::size_t(p.selected);
-    p.value = i < p.options.size() ? p.options[i] : std::string();
-}
-} // namespace
 
 void Tree::refresh_probe(NodeData &data, const std::any &patch) {
     NodeProbe &p = data.probe;
