@@ -31,6 +31,7 @@
 #include "platform/appkit/accessible.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/flipped.h"
+#include "platform/appkit/list_item.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/text.h"
 #include "platform/appkit/window.h"
@@ -241,6 +242,16 @@ zox_spec::NativeSnapshot AppKit::read_native(NativeView view) {
         s.number = pa::spin_value(w);
     else if (pa::is_progress(w))
         s.number = pa::progress_fraction(w);
+    else if (pa::is_combo(w))
+        s.text = pa::entry_text(pa::combo_entry(w));
+    else if (pa::is_disclosure(w)) {
+        s.text = pa::disclosure_title(w);
+        s.checked = pa::disclosure_expanded(w);
+    } else if (pa::is_list_item(w)) {
+        pa::ListItemShown shown = pa::list_item_shown(w);
+        s.text = shown.title;
+        s.checked = shown.check;
+    }
     if (pa::is_switch(w) || pa::is_check(w))
         s.checked = pa::toggle_on(w);
     else if (pa::is_button(w) && tables().button_selected.contains(key_of(view)))
