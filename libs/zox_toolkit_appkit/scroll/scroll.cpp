@@ -41,6 +41,8 @@ struct State {
     std::uint64_t zoom_generation = 0;
     std::uint64_t move_generation = 0;
     std::uint8_t phase = kIdle;
+    // Coasting after a fling: no event ends it, so it ends once the offset is still.
+    bool coasting = false;
     unsigned move_tick = 0;
 };
 
@@ -103,6 +105,18 @@ void snap(pa::Widget *view, State &s) {
     }, x, y);
 }
 
+// The quiet time starts again; a wheel event or an offset change before it ends overtakes it.
+void arm_quiet(pa::Widget *view, State &s) {
+    std::uint64_t generation = ++s.quiet_generation;
+    pa::hold(view);
+    pa::post_main_after(kQuietMs, [view, generation] {
+        std::shared_ptr<State> st = state_of(view);
+        if (st && st->quiet_generation == generation)
+            track(view, kQuiet, 0);
+        pa::unhold(view);
+    });
+}
+
 void land_zoom(pa::Widget *view, double m) {
     pa::scroll_view_set_magnification(view, m);
 }
@@ -120,10 +134,14 @@ pa::Widget *realize(zox_spec::NodeId node, const zox_spec::ScrollProps *props) {
     s->report_phases = p.report_phases;
     pa::Widget *view = pa::scroll_view_new(pa::ScrollLook{p.horizontal, p.indicators});
     states().insert(key_of(view_of(view)), s);
-    if (s->zoom || s->report_offsets)
+    if (s->zoom || s->report_offsets || s->snap.mode != 0 || s->report_phases)
         pa::scroll_view_on_offset(view, [view] {
-            if (std::shared_ptr<State> st = state_of(view))
-                report(view, *st, false);
+            std::shared_ptr<State> st = state_of(view);
+            if (!st)
+                return;
+            if (st->coasting && st->phase == kMoving)
+                arm_quiet(view, *st);
+            report(view, *st, false);
         });
     if (s->snap.mode != 0 || s->report_phases)
         pa::scroll_view_on_phases(view, [view](std::uint8_t event, std::uint8_t momentum) { track(view, event, momentum); });
@@ -148,16 +166,12 @@ void track(pa::Widget *view, std::uint8_t event, std::uint8_t momentum) {
     PhaseStep step = decide(s->phase, event, momentum);
     if (s->phase == kIdle && step.phase != kIdle)
         s->gesture_start = along(pa::scroll_view_geometry(view), s->horizontal);
-    if (step.arm_timer) {
-        std::uint64_t generation = s->quiet_generation;
-        pa::hold(view);
-        pa::post_main_after(kQuietMs, [view, generation] {
-            std::shared_ptr<State> st = state_of(view);
-            if (st && st->quiet_generation == generation)
-                track(view, kQuiet, 0);
-            pa::unhold(view);
-        });
-    }
+    if (momentum == kBegan || momentum == kChanged)
+        s->coasting = true;
+    else if (event <= kEnded || event == kQuiet)
+        s->coasting = false;
+    if (step.arm_timer || s->coasting)
+        arm_quiet(view, *s);
     if (step.gesture_over && s->phase != kIdle)
         snap(view, *s);
     else

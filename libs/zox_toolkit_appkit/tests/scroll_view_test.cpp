@@ -92,6 +92,31 @@ TEST_F(ScrollViewTest, AWheelWithoutPhasesGoesQuietAfterItsTimer) {
     EXPECT_EQ(phases().back(), 0);
 }
 
+// GTK coasts on after a touchpad fling without a further event: the phase ends,
+// and a paging view snaps, once the offset has been still for the quiet time.
+TEST_F(ScrollViewTest, CoastingAfterAFlingEndsWhenTheOffsetIsStill) {
+    ScrollProps paging;
+    paging.paging = true;
+    paging.report_phases = true;
+    zox_spec::NativeView v = scroller(paging, 3000);
+    scroll::track(widget_of(v), scroll::kBegan, 0);
+    pa::scroll_view_set_origin(widget_of(v), 0, 200);
+    scroll::track(widget_of(v), scroll::kEnded, 0);
+    scroll::track(widget_of(v), scroll::kChanged, scroll::kBegan); // the fling's deceleration
+    EXPECT_EQ(scroll::phase(widget_of(v)), scroll::kMoving);
+    for (double y : {260.0, 300.0, 320.0}) { // coasting, each step within the quiet time
+        run_for(80);
+        pa::scroll_view_set_origin(widget_of(v), 0, y);
+    }
+    EXPECT_EQ(scroll::phase(widget_of(v)), scroll::kMoving);
+    EXPECT_TRUE(run_until([&] { return scroll::phase(widget_of(v)) == scroll::kIdle; }, 3000));
+    EXPECT_EQ(y(v), 300); // one page on from where the gesture began
+    EXPECT_EQ(phases(), (std::vector<std::uint8_t>{1, 2, 0}));
+    events.clear();
+    run_for(400);
+    EXPECT_TRUE(phases().empty()); // nothing more once idle
+}
+
 TEST_F(ScrollViewTest, ARealWheelScrollsAndReportsItsPhases) {
     ScrollProps props;
     props.report_phases = true;
