@@ -53,21 +53,33 @@ bool asks_native(zox_spec::Cap cap) { return capability(zox_spec::cap_ordinal(ca
 
 constexpr std::uint32_t kScrollEndMs = 150;
 
-zox_async::Async<void> end_scrolling_later(std::shared_ptr<bool> scrolling, std::function<void(bool)> handler,
-                                           zox_reactive::Scope owner) {
-    co_await present::sleep(kScrollEndMs);
-    *scrolling = false;
-    if (owner.is_alive())
-        owner.enter([&] { zox_reactive::untrack([&] { handler(false); }); });
-}
-
 // What one scroll view keeps between its events.
 struct ScrollRuntime {
     zox_spec::ScrollPhase phase = zox_spec::ScrollPhase::Idle;
     // The offset the view itself last reported, so the offset watch does not send it back.
     std::optional<double> from_view;
     std::optional<present::TaskHandle> end_task;
+    // What the scrolling handler was last told.
+    bool scrolling = false;
 };
+
+// Tells the handler only a change.
+void tell_scrolling(ScrollRuntime &state, const std::function<void(bool)> &handler, bool on) {
+    if (state.scrolling == on)
+        return;
+    state.scrolling = on;
+    handler(on);
+}
+
+// Ends scrolling once the offset has been still for a while, unless a phase the handler follows holds it.
+zox_async::Async<void> end_scrolling_later(std::shared_ptr<ScrollRuntime> state, std::function<void(bool)> handler,
+                                           zox_reactive::Scope owner, bool follows_phases) {
+    co_await present::sleep(kScrollEndMs);
+    if (follows_phases && state->phase != zox_spec::ScrollPhase::Idle)
+        co_return;
+    if (owner.is_alive())
+        owner.enter([&] { zox_reactive::untrack([&] { tell_scrolling(*state, handler, false); }); });
+}
 
 } // namespace
 
@@ -120,7 +132,6 @@ RNode Scroll::build(BuildCx cx) && {
             const auto *p = e.get_if<Event::ScrollPhase>();
             if (!p || p->phase == state->phase)
                 return;
-            zox_spec::ScrollPhase was = state->phase;
             state->phase = p->phase;
             if (p->phase == zox_spec::ScrollPhase::Scrolling && dismiss_composed) {
                 if (std::optional<RNode> focused = focused_node())
@@ -128,29 +139,32 @@ RNode Scroll::build(BuildCx cx) && {
             }
             if (phase)
                 phase->set_if_changed(p->phase);
-            if (report && (was == zox_spec::ScrollPhase::Idle) != (p->phase == zox_spec::ScrollPhase::Idle))
-                report(p->phase != zox_spec::ScrollPhase::Idle);
+            if (report) {
+                // A reported phase takes over from the quiet timer.
+                if (state->end_task)
+                    state->end_task->abort();
+                tell_scrolling(*state, report, p->phase != zox_spec::ScrollPhase::Idle);
+            }
         });
     }
 
-    // Without reported phases, scrolling ends when the reports stop.
-    if (wants_phases && !phases_native) {
+    // Offsets that move outside a reported phase (all of them where the
+    // toolkit reports none; a scroll bar, keys or the application where it
+    // reports them for gestures only) start scrolling, which ends once the
+    // reports stop.
+    if (wants_phases) {
         auto handler = on_scrolling_;
-        auto flag = std::make_shared<bool>(false);
         owner.on_cleanup([state] {
             if (state->end_task)
                 state->end_task->abort();
         });
-        cx.on(node, [state, handler, flag, owner](const Event &e) {
-            if (!e.is<Event::Scrolled>())
+        cx.on(node, [state, handler, owner, phases_native](const Event &e) {
+            if (!e.is<Event::Scrolled>() || (phases_native && state->phase != zox_spec::ScrollPhase::Idle))
                 return;
             if (state->end_task)
                 state->end_task->abort();
-            if (!*flag) {
-                *flag = true;
-                handler(true);
-            }
-            state->end_task = present::task(end_scrolling_later(flag, handler, owner));
+            tell_scrolling(*state, handler, true);
+            state->end_task = present::task(end_scrolling_later(state, handler, owner, phases_native));
         });
     }
 

@@ -183,8 +183,9 @@ public:
         phase_ = std::move(phase);
         return std::move(*this);
     }
-    // Told true when scrolling starts and false when it ends (150 ms after the
-    // last report where the toolkit reports no phases).
+    // Told true when scrolling starts and false when it ends: with the phases
+    // the toolkit reports, and 150 ms after the last offset report for scrolls
+    // it reports no phases for.
     Scroll on_scrolling(std::function<void(bool)> handler) && {
         on_scrolling_ = std::move(handler);
         return std::move(*this);

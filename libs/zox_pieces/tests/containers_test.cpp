@@ -152,6 +152,30 @@ TEST_F(Containers, ReportedPhasesTellTheHandlerWhenScrollingStartsAndEnds) {
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
 
+TEST_F(Containers, OffsetsOutsideAReportedPhaseEndScrollingByTheTimer) {
+    toolkit().answers().capabilities[Cap::ScrollPhases] = Support::Native;
+    std::vector<bool> told;
+    RNode node = build(Scroll(TestLeaf{"a"}).on_scrolling([&](bool on) { told.push_back(on); }));
+    // A scroll bar or a programmatic scroll: offsets without a phase.
+    send(node, Event::Scrolled{{0, 10}});
+    advance(100);
+    send(node, Event::Scrolled{{0, 20}});
+    advance(100);
+    EXPECT_EQ(told, std::vector<bool>{true});
+    advance(50);
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    // A wheel gesture taking over a timed scroll: told once each way, at the phases.
+    send(node, Event::Scrolled{{0, 30}});
+    send(node, Event::ScrollPhase{ScrollPhase::Scrolling});
+    advance(300);
+    send(node, Event::Scrolled{{0, 40}});
+    advance(300);
+    EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
+    send(node, Event::ScrollPhase{ScrollPhase::Idle});
+    advance(500);
+    EXPECT_EQ(told, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(Containers, TheViewsOwnOffsetIsNotSentBackButAnApplicationWriteScrolls) {
     Signal<double> offset(0.0);
     RNode node = tall_scroll(over_tall_content().offset(AnyBinding<double>(offset)));

@@ -189,6 +189,20 @@ TEST_F(Labels, ALinkWithoutNativeLinksComposesATapInTheLinkColour) {
     EXPECT_EQ(handled, std::vector<std::string>{"x:y"});
 }
 
+TEST_F(Labels, ALabelWideLinkIsOneNativeRunWhereTheToolkitHasLinks) {
+    toolkit().answers().capabilities[zox_spec::Cap::TextLinks] = zox_spec::Support::Native;
+    RNode node = build(Label("the docs").link("https://example.org"));
+    const LabelProps &p = props<LabelProps>(node);
+    ASSERT_EQ(p.runs.size(), 1u);
+    EXPECT_EQ(p.runs[0].start, 0u);
+    EXPECT_EQ(p.runs[0].end, 8u);
+    EXPECT_EQ(p.runs[0].link, "https://example.org");
+    EXPECT_FALSE(p.ink); // the toolkit draws its own link colour
+    EXPECT_TRUE(record(node).gestures.empty()); // the label's link takes the click, not a tap
+    send(node, Event::Link{"https://example.org"});
+    EXPECT_EQ(toolkit().app().opened_urls, std::vector<std::string>{"https://example.org"});
+}
+
 TEST_F(Labels, NativeLinksArriveAsLinkEvents) {
     RNode node = build(Label("see [a](https://a.org)").markdown());
     send(node, Event::Link{"https://a.org"});

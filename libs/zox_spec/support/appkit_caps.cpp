@@ -32,6 +32,17 @@ Support appkit_support(Cap cap) {
     case Cap::ListItem:
     case Cap::Tree:
     case Cap::TreeMove:
+    // GTK's own drag and drop, cursors, key releases and repeats, widened pick
+    // areas, display list and label links; wheel and touchpad phases, with
+    // snapping when they end.
+    case Cap::DragDrop:
+    case Cap::Cursor:
+    case Cap::KeyPhases:
+    case Cap::HitSlop:
+    case Cap::Monitors:
+    case Cap::TextLinks:
+    case Cap::ScrollPhases:
+    case Cap::ScrollSnap:
         return Support::Native;
     case Cap::PullRefresh:
     case Cap::PullRefreshGesture:
