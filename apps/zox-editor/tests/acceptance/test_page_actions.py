@@ -339,9 +339,15 @@ class Actions(harness.EditorCase):
                          harness.WAIT, 'the keyword drawn in %s' % chosen)
         with self.step('a list past the bounds is cut to them; the settings stay under 8 KiB'):
             field = '.panel.settings input[aria-label="%s"]' % label('highlights')
+            # The chooser's window had the keys: the editor's window takes them back.
+            ed.focus()
             ed.click_page(field)
-            ed.key('ctrl+a')
-            ed.type(' '.join('n%02d' % i + 'x' * 60 for i in range(20)), delay=1)
+            ed.wait_js('document.activeElement === document.querySelector(%s)' % json.dumps(field), 'the field focused')
+            # Pasted, as a long list would be.
+            self.clipboard.seed(' '.join('n%02d' % i + 'x' * 60 for i in range(20)))
+            ed.key('ctrl+a', 'ctrl+v')
+            ed.wait_js('document.querySelector(%s).value.length === 1050' % json.dumps(field),
+                       'the field full to its length', show='document.querySelector(%s).value.length' % json.dumps(field))
             ed.key('Return')
             harness.poll(lambda: ed.defaults().get('editor.settings.v1'), lambda v: v is not None and 'n13' in str(v),
                          harness.WAIT, 'the names stored')
