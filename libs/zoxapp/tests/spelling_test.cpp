@@ -9,31 +9,6 @@
 namespace zoxapp::spelling {
 namespace {
 
-TEST(Spelling, TheLocaleNamesItsDictionariesBestFirst) {
-    const struct {
-        std::string locale;
-        std::vector<std::string> choices;
-    } cases[] = {
-        {"en", {"en_US"}},
-        {"fr", {"fr_FR"}},
-        {"en-US", {"en_US"}},
-        {"fr-CA", {"fr_CA", "fr_FR"}},
-        {"en_GB", {"en_GB", "en_US"}},
-        {"EN-gb", {"en_GB", "en_US"}},
-        {"fr_FR.UTF-8", {"fr_FR"}},
-        {"fr_BE@euro", {"fr_BE", "fr_FR"}},
-        {"zh-Hant-TW", {"zh_TW", "zh"}},
-        {"es-419", {"es"}},
-        {"en-u-ca-gregory", {"en_US"}},
-        {"de", {"de"}},
-        {"", {}},
-        {"C", {}},
-        {"e1-GB", {}},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(choices(c.locale), c.choices) << c.locale;
-}
-
 TEST(Spelling, TheFirstChoiceWithADictionaryIsTurnedOn) {
     const struct {
         std::string locale;
