@@ -6,15 +6,28 @@
 
 #include "platform/appkit/flipped.h"
 #include "platform/appkit/testing/gui_test.h"
+#include "platform/appkit/widget.h"
 #include "platform/appkit/window.h"
 
 #include <any>
+#include <chrono>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace zox_toolkit_appkit::testing {
 
 namespace pa = platform::appkit;
+
+// Turns the main loop until `done` holds or `ms` pass; whether it holds.
+template <class F> bool spin_until(F done, int ms = 3000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        pa::drain_main_loop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
 
 class AppKitTest : public pa::testing::GuiTest {
 protected:

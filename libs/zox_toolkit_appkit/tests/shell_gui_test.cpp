@@ -48,15 +48,6 @@ using zox_spec::NodeId;
 using zox_spec::PresentResult;
 using Clock = std::chrono::steady_clock;
 
-template <class F> bool spin_until(F done, int ms = 3000) {
-    auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (!done() && Clock::now() < until) {
-        pa::drain_main_loop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-}
-
 class ShellTest : public AppKitTest {
 protected:
     void SetUp() override {

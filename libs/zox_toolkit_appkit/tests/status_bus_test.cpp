@@ -28,15 +28,6 @@ using zox_spec::MenuItem;
 using zox_spec::Support;
 using Clock = std::chrono::steady_clock;
 
-template <class F> bool spin_until(F done, int ms = 3000) {
-    auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (!done() && Clock::now() < until) {
-        pa::drain_main_loop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-}
-
 // Owns a reference; the text form for messages.
 struct Value {
     GVariant *v = nullptr;
