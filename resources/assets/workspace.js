@@ -836,12 +836,14 @@ const onUpdate = EditorView.updateListener.of((u) => {
         renderTimer = setTimeout(render, 150);
         scheduleRecovery();
     }
-    if (!u.docChanged && active && u.startState.field(formatField) !== u.state.field(formatField)) {
+    // A chosen line ending or mark (or its undo) changes no text but what the tab, title and status say.
+    const formatChanged = u.startState.field(formatField) !== u.state.field(formatField);
+    if (!u.docChanged && formatChanged && active) {
         renderTabs();
         sendTitle();
         scheduleRecovery();
     }
-    if (u.selectionSet || u.docChanged || u.transactions.length) {
+    if (u.selectionSet || u.docChanged || formatChanged) {
         blinkAwhile();
         renderStatus();
     }
