@@ -105,6 +105,12 @@ WebKitWebContext *context() {
     return ctx;
 }
 
+// A view of nothing whose process the next view on the default store shares.
+WebKitWebView *&warm_view() {
+    static WebKitWebView *view = nullptr;
+    return view;
+}
+
 struct Pending {
     WebKitURISchemeRequest *request;
     GWeakRef view;
@@ -380,6 +386,24 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKi
 
 } // namespace
 
+void prewarm() {
+    if (warm_view())
+        return;
+    // Before the application's start-up has run, as in a launch that is not unique.
+    if (!gtk_is_initialized())
+        gtk_init();
+    warm_view() = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "network-session",
+                                               webkit_network_session_get_default(), nullptr));
+    g_object_ref_sink(warm_view());
+    if (g_strcmp0(g_getenv("GSK_RENDERER"), "cairo") == 0)
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(warm_view()),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    // WebKit launches a view's process at its first load.
+    webkit_web_view_load_uri(warm_view(), "about:blank");
+}
+
+bool prewarmed() { return warm_view() != nullptr; }
+
 WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<Impl>()) {
     impl_->options = std::move(options);
     impl_->callbacks = std::move(callbacks);
@@ -400,13 +424,9 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
     for (const UserScript &s : impl_->options.user_scripts)
         add(s.source.c_str(), nullptr, s.main_frame_only, s.at_end);
 
-    impl_->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "user-content-manager",
-                                               impl_->content, "network-session",
-                                               impl_->options.network_session ? impl_->options.network_session
-                                                                              : webkit_network_session_get_default(),
-                                               nullptr));
-    g_object_ref_sink(impl_->view);
-    WebKitSettings *settings = webkit_web_view_get_settings(impl_->view);
+    // Set before the view exists: a view that shares a started process does
+    // not take a change of its acceleration policy made afterwards.
+    WebKitSettings *settings = webkit_settings_new();
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
     webkit_settings_set_enable_javascript_markup(settings, impl_->options.scripts_enabled);
@@ -417,6 +437,21 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
     // more than drawing it without (a keystroke, a caret blink).
     if (g_strcmp0(g_getenv("GSK_RENDERER"), "cairo") == 0)
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    WebKitNetworkSession *session =
+        impl_->options.network_session ? impl_->options.network_session : webkit_network_session_get_default();
+    if (WebKitWebView *warm = warm_view(); warm && session == webkit_network_session_get_default()) {
+        // A related view takes its context and store from the warm one.
+        impl_->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", warm, "settings", settings,
+                                                   "user-content-manager", impl_->content, nullptr));
+        warm_view() = nullptr;
+        g_object_unref(warm); // the process lives on with its new page
+    } else {
+        impl_->view =
+            WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "settings", settings,
+                                         "user-content-manager", impl_->content, "network-session", session, nullptr));
+    }
+    g_object_unref(settings);
+    g_object_ref_sink(impl_->view);
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(impl_->view, &clear);
     webkit_web_view_set_zoom_level(impl_->view, impl_->options.zoom);

@@ -58,6 +58,13 @@ void set_scheme_responder(SchemeResponder responder);
 // first one it finds. A page still checks only what its spellcheck attribute asks.
 std::vector<std::string> check_spelling(const std::vector<std::string> &languages);
 
+// Starts a web process now, while the caller builds the rest of its window:
+// the next view made on the default website-data store takes it instead of
+// launching its own. That view is then the process's only page.
+void prewarm();
+// A started process that no view has taken yet.
+bool prewarmed();
+
 // One navigation WebKit asks about. GTK tells no target frame of an ordinary
 // navigation, so only a new-window request is known to have none.
 struct NavigationAction {

@@ -19,6 +19,7 @@
 #include "zox_process/core/panic.h"
 #include "zox_process/log/log.h"
 #include "zox_toolkit_appkit/appkit.h"
+#include "zox_toolkit_appkit/shell/platform.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
@@ -462,5 +463,7 @@ void install(zox_toolkit_appkit::AppKit &appkit) {
 std::vector<std::string> check_spelling(const std::vector<std::string> &languages) {
     return wk::check_spelling(languages);
 }
+
+void start_page_process_early() { zox_toolkit_appkit::shell::when_primary([] { wk::prewarm(); }); }
 
 } // namespace zox_piece_webview::native

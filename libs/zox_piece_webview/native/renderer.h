@@ -19,5 +19,9 @@ void install(zox_toolkit_appkit::AppKit &appkit);
 // of the languages (enchant names, "en_US") that have a dictionary; returns
 // them, and none leaves it off. Pages check only where spellcheck asks.
 std::vector<std::string> check_spelling(const std::vector<std::string> &languages);
+// For a program whose first window shows a page: once this launch is the
+// running instance, the engine's process starts while the window is built,
+// and the first page view takes it.
+void start_page_process_early();
 
 } // namespace zox_piece_webview::native

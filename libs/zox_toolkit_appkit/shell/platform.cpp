@@ -58,6 +58,11 @@ void lifecycle(zox_spec::Lifecycle phase) {
 }
 
 // ZOX_DUMP: two seconds in, the main window's widget tree goes to the log.
+std::vector<std::function<void()>> &primary_jobs() {
+    static std::vector<std::function<void()>> jobs;
+    return jobs;
+}
+
 void schedule_dump() {
     if (!std::getenv("ZOX_DUMP"))
         return;
@@ -84,6 +89,8 @@ void deliver_open_uris(const std::vector<std::string> &uris) {
         zox_core::documents::request_open_files(std::move(split.files));
 }
 
+void when_primary(std::function<void()> job) { primary_jobs().push_back(std::move(job)); }
+
 void AppKitPlatform::post(zox_spec::MainJob job) {
     pa::post_main(copyable(std::move(job)));
 }
@@ -109,6 +116,8 @@ void AppKitPlatform::run(zox_spec::Toolkit &toolkit, const zox_spec::WindowOptio
         pa::app_forget();
         return;
     }
+    for (auto &job : std::exchange(primary_jobs(), {}))
+        zox_process::ffi_guard::contain(job);
     windows::set_close_asker(
         [](zox_spec::NodeId node) { return zox_core::windows::native_close_requested(node); });
     windows::set_main_node([] {

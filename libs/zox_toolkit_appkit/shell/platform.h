@@ -3,6 +3,10 @@
 // road to the main thread.
 #include "zox_spec/toolkit/platform.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace zox_toolkit_appkit::shell {
 
 class AppKitPlatform final : public zox_spec::Platform {
@@ -27,5 +31,10 @@ private:
 // Hands URIs to the core: web addresses to the URL handlers one by one, then
 // the files as one list.
 void deliver_open_uris(const std::vector<std::string> &uris);
+
+// Runs the job once this launch is known to be the running instance, before
+// its first window is built: work that overlaps that build, such as starting
+// a helper process. A launch that hands its files on never runs it.
+void when_primary(std::function<void()> job);
 
 } // namespace zox_toolkit_appkit::shell

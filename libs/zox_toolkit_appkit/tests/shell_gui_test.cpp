@@ -101,6 +101,8 @@ TEST_F(ShellTest, RunStartsTheMainWindowHandsItToReadyAndEndsOnQuit) {
     std::optional<Clock::time_point> delayed_at, zero_at;
     Clock::time_point posted;
     bool zero_ran_at_once = false;
+    std::vector<int> primary_jobs_at; // the readies seen by each start-up job
+    shell::when_primary([&] { primary_jobs_at.push_back(readies); });
     platform.run(toolkit(), options,
                  [&](zox_spec::Toolkit &tk, NativeView content, double width, double height) {
                      ++readies;
@@ -123,6 +125,7 @@ TEST_F(ShellTest, RunStartsTheMainWindowHandsItToReadyAndEndsOnQuit) {
                  });
     pa::testing::take_gtk_problems(); // no session bus here
     EXPECT_EQ(readies, 1);
+    EXPECT_EQ(primary_jobs_at, std::vector<int>{0}) << "once, before the window is built";
     std::vector<zox_spec::Lifecycle> phases;
     for (auto &[node, e] : taken<Event::Lifecycle>())
         phases.push_back(e.phase);

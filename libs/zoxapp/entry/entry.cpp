@@ -38,6 +38,7 @@ extern "C" int zox_main() {
             options.window.version_text = "0.1.1";
         options.prepare = [](zox_toolkit_appkit::AppKit &appkit) {
             zox_piece_webview::native::install(appkit);
+            zox_piece_webview::native::start_page_process_early();
             // Once, for the locale the catalog chose; the page's setting turns the
             // checking of its text on and off through its spellcheck attribute.
             // Loading a dictionary holds the main thread for tens of milliseconds:

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <gtk/gtk.h>
+#include <webkit/webkit.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <thread>
@@ -212,6 +213,38 @@ TEST_F(WebKitView, UserScriptsRunWhereAndWhenTheyAsk) {
     EXPECT_EQ(eval("String(window.top_only)"), "true");
     EXPECT_EQ(eval("String(window.at_end)"), "true");
     EXPECT_EQ(eval("String(window.inner)"), "start/undefined"); // the frame got one, not the other
+}
+
+// The view that takes a started process keeps its own scripts, handlers and
+// scheme; a view on another website-data store leaves the process alone.
+TEST_F(WebKitView, TheNextViewOnTheDefaultStoreTakesTheStartedProcessWithItsOwnSetUp) {
+    // The editor's own case: frames drawn without the GPU.
+    struct Renderer {
+        std::string was = g_getenv("GSK_RENDERER") ? g_getenv("GSK_RENDERER") : "";
+        Renderer() { g_setenv("GSK_RENDERER", "cairo", TRUE); }
+        ~Renderer() { was.empty() ? g_unsetenv("GSK_RENDERER") : void(g_setenv("GSK_RENDERER", was.c_str(), TRUE)); }
+    } cairo;
+    wk::prewarm();
+    wk::prewarm(); // once: a second call starts nothing more
+    ASSERT_TRUE(wk::prewarmed());
+
+    WebKitNetworkSession *ephemeral = webkit_network_session_new_ephemeral();
+    wk::WebView::Options other{{"hello"}, {}, {}, 1.0, true};
+    other.network_session = ephemeral;
+    make(other);
+    EXPECT_TRUE(wk::prewarmed());
+    view_.reset();
+    g_object_unref(ephemeral);
+
+    wk::WebView::Options options{{"hello"}, {}, {}, 1.0, true};
+    options.user_scripts = {{"window.everywhere = 'start';", false, false}};
+    make(options);
+    EXPECT_FALSE(wk::prewarmed());
+    view_->load_uri("zox-resource://p1/index.html");
+    ASSERT_TRUE(spin_until([&] { return !finished_.empty(); }));
+    ASSERT_TRUE(spin_until([&] { return view_->state().title == "replied:native says from page"; }));
+    EXPECT_EQ(messages_.at(0).origin, "zox-resource://p1");
+    EXPECT_EQ(eval("String(window.everywhere)"), "start");
 }
 
 // The dictionaries are the ones scripts/deps.sh installs (hunspell en_US and fr).
