@@ -1,5 +1,6 @@
 #include "zoxapp/files/replace.h"
 
+#include "zox_process/core/unique_fd.h"
 #include "zox_process/log/log.h"
 
 #include <cerrno>
@@ -16,23 +17,7 @@ namespace {
 
 constexpr std::string_view kLogTarget = "zoxapp::files";
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(Fd &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    Fd &operator=(Fd &&) = delete;
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
+using zox_process::UniqueFd;
 
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -48,7 +33,7 @@ bool write_all(int fd, std::string_view bytes) {
 
 // The file's bytes, reading at most `limit` + 1 so a longer file shows as longer.
 bool holds_exactly(const std::filesystem::path &path, std::string_view expected) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd)
         return false;
     std::string buffer(64 * 1024, '\0');
@@ -88,16 +73,16 @@ std::string random_suffix() {
 }
 
 // A new ".tmpXXXXXX" in the folder, readable by its owner only while written.
-std::pair<Fd, std::string> create_temporary(int dir) {
+std::pair<UniqueFd, std::string> create_temporary(int dir) {
     for (int attempt = 0; attempt < 64; ++attempt) {
         std::string name = ".tmp" + random_suffix();
         int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0)
-            return {Fd(fd), std::move(name)};
+            return {UniqueFd(fd), std::move(name)};
         if (errno != EEXIST)
             break;
     }
-    return {Fd(), std::string()};
+    return {UniqueFd(), std::string()};
 }
 
 } // namespace
@@ -117,7 +102,7 @@ std::expected<void, SaveError> replace(const std::filesystem::path &target, std:
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir)
         return std::unexpected(SaveError::Save);
 
