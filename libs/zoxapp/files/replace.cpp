@@ -3,7 +3,10 @@
 #include "zox_process/core/unique_fd.h"
 #include "zox_process/log/log.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -31,7 +34,9 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-// The file's bytes, reading at most `limit` + 1 so a longer file shows as longer.
+// Whether the file holds exactly `expected`. It is read a chunk at a time and
+// given up at the first chunk that differs or runs past `expected`'s size, so
+// a longer file is never read whole.
 bool holds_exactly(const std::filesystem::path &path, std::string_view expected) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd)
@@ -54,6 +59,21 @@ bool holds_exactly(const std::filesystem::path &path, std::string_view expected)
     }
 }
 
+// Bytes that differ on every call: a counter, the pid and the clock, mixed
+// (the finaliser of splitmix64) so that neighbouring calls differ in every byte.
+std::uint64_t fallback_bytes() {
+    static std::atomic<std::uint64_t> counter{0};
+    std::uint64_t x = counter.fetch_add(1, std::memory_order_relaxed) * 0x9E3779B97F4A7C15ull;
+    x ^= std::uint64_t(::getpid()) << 40;
+    x ^= std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// Six letters or digits from the kernel's random source. Where a sandbox
+// refuses it, the name needs only to be new in its folder (the create is
+// exclusive), so the fallback bytes do.
 std::string random_suffix() {
     static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char raw[6];
@@ -65,6 +85,13 @@ std::string random_suffix() {
         if (n <= 0)
             break;
         got += std::size_t(n);
+    }
+    if (got < sizeof raw) {
+        std::uint64_t fallback = fallback_bytes();
+        for (unsigned char &c : raw) {
+            c = static_cast<unsigned char>(fallback);
+            fallback >>= 8;
+        }
     }
     std::string out;
     for (unsigned char c : raw)
