@@ -55,6 +55,13 @@ void sleep_unless_stopped(const ServerOptions &options, std::chrono::millisecond
 
 using zox_process::UniqueFd;
 
+// "15s" for whole seconds, else "250ms".
+std::string duration_text(ServerOptions::Duration d) {
+    if (d.count() % 1000 == 0)
+        return std::to_string(d.count() / 1000) + "s";
+    return std::to_string(d.count()) + "ms";
+}
+
 // Loopback only: nothing off this machine can reach the endpoint.
 std::expected<UniqueFd, int> bind_loopback(std::uint16_t port, std::uint16_t &bound) {
     UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -91,8 +98,9 @@ std::optional<UniqueFd> bind_window(std::uint16_t port, const ServerOptions &opt
         }
         std::string error = os_error(listener.error());
         if (std::chrono::steady_clock::now() >= deadline) {
-            zox_process::log::error(kTarget, "zox-script: bind 127.0.0.1:" + std::to_string(port) + " failed after 15s: " +
-                                                 error +
+            zox_process::log::error(kTarget, "zox-script: bind 127.0.0.1:" + std::to_string(port) +
+                                                 " failed after " + duration_text(options.bind_window) +
+                                                 ": " + error +
                                                  " — this app has NO zoxscript engine; anything driving this "
                                                  "port is reaching a DIFFERENT process");
             return std::nullopt;
