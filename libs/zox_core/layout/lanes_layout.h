@@ -24,7 +24,7 @@ public:
     Size measure(LayoutOps &ops, std::span<const RNode> children, Proposal proposal) const override;
     void place(LayoutOps &ops, std::span<const RNode> children, Rect rect) const override;
 
-    // Called with at least one item.
+    // With no items, one empty lane; measure and place answer that case themselves.
     LanesPlan plan(LayoutOps &ops, std::span<const RNode> flat, std::optional<double> width) const;
     // Before the item count limits it.
     std::size_t lane_count(std::optional<double> width) const;

@@ -25,6 +25,8 @@ void StackLayout::flatten(LayoutOps &ops, std::span<const RNode> children, std::
 
 Negotiation StackLayout::negotiate(LayoutOps &ops, std::span<const RNode> flat, Proposal p) const {
     const std::size_t n = flat.size();
+    if (n == 0)
+        return {}; // no lengths and no gaps between them
     std::vector<LayoutHints> hints;
     hints.reserve(n);
     for (RNode child : flat)

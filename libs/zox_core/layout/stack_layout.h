@@ -34,7 +34,8 @@ public:
 
     // The children with transparent groups replaced, recursively, by their own children.
     static void flatten(LayoutOps &ops, std::span<const RNode> children, std::vector<RNode> &out);
-    // Called with at least one flattened child.
+    // The lengths of the flattened children and the gaps between them; none
+    // of either for no children.
     Negotiation negotiate(LayoutOps &ops, std::span<const RNode> flat, Proposal proposal) const;
     std::vector<std::optional<double>> baselines(LayoutOps &ops, std::span<const RNode> children,
                                                  const std::vector<Size> &sizes) const;

@@ -78,6 +78,19 @@ TEST(StackLayout, SpacersShareLeftoverByWeight) {
     EXPECT_EQ(n.sizes[1].width, n.sizes[2].width); // -2 counts as 1
 }
 
+TEST(StackLayout, NegotiatingNoChildrenGivesNoLengthsAndNoGaps) {
+    FakeOps ops;
+    for (bool horizontal : {true, false}) {
+        for (std::optional<double> spacing : {std::optional<double>(), std::optional<double>(4.0)}) {
+            Negotiation n =
+                StackLayout(spacing, horizontal, CrossAlign::Start).negotiate(ops, {}, Proposal{100, 100});
+            EXPECT_TRUE(n.sizes.empty());
+            EXPECT_TRUE(n.gaps.empty());
+            EXPECT_EQ(n.total_gaps, 0.0) << horizontal << spacing.has_value();
+        }
+    }
+}
+
 TEST(StackLayout, ASqueezedRowKeepsEarlierChildrenNatural) {
     FakeOps ops;
     RNode a = ops.squeezable({70, 10}), b = ops.squeezable({60, 10});

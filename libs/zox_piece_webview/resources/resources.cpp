@@ -1,5 +1,6 @@
 #include "zox_piece_webview/resources/resources.h"
 
+#include "zox_process/core/unique_fd.h"
 #include "zox_process/text/hex.h"
 
 #include <atomic>
@@ -435,45 +436,35 @@ void background(std::function<void()> job) {
 
 namespace {
 
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    Fd(const Fd &) = delete;
-    ~Fd() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
+using zox_process::UniqueFd;
 
 // Opens the path beneath the folder: the kernel refuses any step out of it
 // (".." or a symlink, absolute or relative); older kernels fall back to
 // resolving the opened file's real path and checking it lies inside.
-int open_beneath(const std::filesystem::path &root, const std::string &relative) {
-    const int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return -1;
+UniqueFd open_beneath(const std::filesystem::path &root, const std::string &relative) {
+    UniqueFd dir(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
+        return {};
     open_how how{};
     how.flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    int fd = static_cast<int>(::syscall(SYS_openat2, dir, relative.c_str(), &how, sizeof how));
+    UniqueFd fd(static_cast<int>(::syscall(SYS_openat2, dir.get(), relative.c_str(), &how, sizeof how)));
     const int err = errno;
-    ::close(dir);
-    if (fd >= 0 || err != ENOSYS)
+    dir.reset();
+    if (fd || err != ENOSYS)
         return fd;
     char real_root[PATH_MAX];
     if (!::realpath(root.c_str(), real_root))
-        return -1;
-    fd = ::open((root / relative).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
+        return {};
+    fd.reset(::open((root / relative).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd)
+        return {};
     char link[64], real_file[PATH_MAX];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd.get());
     const ssize_t n = ::readlink(link, real_file, sizeof real_file - 1);
     const std::string prefix = std::string(real_root) + "/";
-    if (n <= 0 || !std::string_view(real_file, static_cast<std::size_t>(n)).starts_with(prefix)) {
-        ::close(fd);
-        return -1;
-    }
+    if (n <= 0 || !std::string_view(real_file, static_cast<std::size_t>(n)).starts_with(prefix))
+        return {};
     return fd;
 }
 
@@ -484,12 +475,11 @@ Handler folder_handler(std::filesystem::path root) {
         // The path is decoded once already; it is used as given, never decoded again.
         if (request.path.empty() || request.path.ends_with('/'))
             return ResourceResponse::not_found();
-        const int fd = open_beneath(root, request.path);
-        if (fd < 0)
+        auto file = std::make_shared<const UniqueFd>(open_beneath(root, request.path));
+        if (!*file)
             return ResourceResponse::not_found();
-        auto file = std::make_shared<Fd>(fd);
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        if (::fstat(file->get(), &st) != 0 || !S_ISREG(st.st_mode))
             return ResourceResponse::not_found();
         ResourceResponse r;
         r.status = 200;
@@ -503,8 +493,8 @@ Handler folder_handler(std::filesystem::path root) {
             std::string out(end - start, '\0');
             std::size_t done = 0;
             while (done < out.size()) {
-                const ssize_t n =
-                    ::pread(file->fd, out.data() + done, out.size() - done, static_cast<off_t>(start + done));
+                const ssize_t n = ::pread(file->get(), out.data() + done, out.size() - done,
+                                          static_cast<off_t>(start + done));
                 if (n < 0 && errno == EINTR)
                     continue;
                 if (n <= 0)

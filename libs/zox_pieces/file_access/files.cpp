@@ -1,5 +1,6 @@
 #include "zox_pieces/file_access/files.h"
 
+#include "zox_process/core/unique_fd.h"
 #include "zox_process/text/utf8.h"
 
 #include <algorithm>
@@ -18,35 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An owned descriptor; closing it reports the error a late write may give.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(Fd &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Fd &operator=(Fd &&other) noexcept {
-        if (this != &other) {
-            if (fd_ >= 0)
-                ::close(fd_);
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    std::expected<void, IoError> close() {
-        int fd = std::exchange(fd_, -1);
-        if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
-            return std::unexpected(IoError::last_os());
-        return {};
-    }
+using zox_process::UniqueFd;
 
-private:
-    int fd_;
-};
+// Closes now and reports the error a late write may give.
+std::expected<void, IoError> close_checked(UniqueFd &fd) {
+    if (int error = fd.close())
+        return std::unexpected(IoError::os(error));
+    return {};
+}
 
 std::expected<void, IoError> write_all(int fd, const std::uint8_t *data, std::size_t size) {
     while (size > 0) {
@@ -116,7 +96,7 @@ std::expected<Bytes, IoError> fs_read(const fs::path &path) {
 }
 
 std::expected<Bytes, IoError> read_at_most(const fs::path &path, std::uint64_t limit) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd)
         return std::unexpected(IoError::last_os());
     struct stat st {};
@@ -173,14 +153,14 @@ std::string fit_name(std::string_view prefix, std::string_view middle, std::stri
 }
 
 std::expected<void, IoError> write_new(const fs::path &file, std::span<const std::uint8_t> bytes) {
-    Fd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd)
         return std::unexpected(IoError::last_os());
     auto written = write_all(fd.get(), bytes.data(), bytes.size());
     if (written)
-        written = fd.close();
+        written = close_checked(fd);
     if (!written) {
-        (void)fd.close();
+        fd.reset();
         remove_quietly(file);
     }
     return written;
@@ -230,7 +210,7 @@ std::expected<void, IoError> replace_with_copy(const fs::path &source, const fs:
     if (leaf.empty() || leaf == "." || leaf == "..")
         return std::unexpected(IoError::os(EISDIR));
 
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir)
         return std::unexpected(IoError::last_os());
     struct stat old {};
@@ -240,7 +220,7 @@ std::expected<void, IoError> replace_with_copy(const fs::path &source, const fs:
     if (exists && S_ISDIR(old.st_mode))
         return std::unexpected(IoError::os(EISDIR));
 
-    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in)
         return std::unexpected(IoError::last_os());
 
@@ -248,18 +228,18 @@ std::expected<void, IoError> replace_with_copy(const fs::path &source, const fs:
     // replacement keeps the old file's.
     mode_t create_mode = exists ? 0600 : 0666;
     std::string temp;
-    Fd out;
+    UniqueFd out;
     for (int attempt = 0;; ++attempt) {
         temp = fit_name(".", leaf, "." + std::string(kStagePrefix) + unique_part());
-        out = Fd(::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          create_mode));
+        out.reset(::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                           create_mode));
         if (out)
             break;
         if (errno != EEXIST || attempt + 1 == kCreateTries)
             return std::unexpected(IoError::last_os());
     }
     auto discard = [&](IoError error) -> std::expected<void, IoError> {
-        (void)out.close();
+        out.reset();
         ::unlinkat(dir.get(), temp.c_str(), 0);
         return std::unexpected(std::move(error));
     };
@@ -278,7 +258,7 @@ std::expected<void, IoError> replace_with_copy(const fs::path &source, const fs:
     }
     if (auto synced = sync_fd(out.get()); !synced)
         return discard(synced.error());
-    if (auto closed = out.close(); !closed)
+    if (auto closed = close_checked(out); !closed)
         return discard(closed.error());
     if (::renameat(dir.get(), temp.c_str(), dir.get(), leaf.c_str()) != 0)
         return discard(IoError::last_os());
@@ -290,12 +270,12 @@ std::expected<void, IoError> replace_with_copy(const fs::path &source, const fs:
 }
 
 std::expected<void, IoError> sync_file(const fs::path &file) {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd)
         return std::unexpected(IoError::last_os());
     if (auto synced = sync_fd(fd.get()); !synced)
         return synced;
-    return fd.close();
+    return close_checked(fd);
 }
 
 void remove_quietly(const fs::path &file) noexcept {

@@ -3,6 +3,8 @@
 #include "zox_process/log/log.h"
 
 #include <atomic>
+#include <cassert>
+#include <exception>
 
 namespace zox_process::ffi_guard {
 
@@ -25,6 +27,7 @@ void set_recovery(Recovery recovery) {
 namespace detail {
 
 std::string current_panic_message() {
+    assert(std::current_exception() && "called outside a catch"); // the rethrow would terminate
     try {
         throw;
     } catch (const std::exception &e) {

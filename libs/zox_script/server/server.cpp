@@ -7,6 +7,7 @@
 
 #include "zox_script_protocol/request/request.h"
 
+#include "zox_process/core/unique_fd.h"
 #include "zox_process/log/log.h"
 #include "zox_process/text/trim.h"
 #include "zox_process/text/utf8.h"
@@ -52,45 +53,37 @@ void sleep_unless_stopped(const ServerOptions &options, std::chrono::millisecond
             kStopCheck, end - std::chrono::steady_clock::now()));
 }
 
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f = -1) : fd(f) {}
-    Fd(Fd &&o) noexcept : fd(std::exchange(o.fd, -1)) {}
-    Fd &operator=(Fd &&o) noexcept {
-        reset();
-        fd = std::exchange(o.fd, -1);
-        return *this;
-    }
-    ~Fd() { reset(); }
-    void reset() {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-};
+using zox_process::UniqueFd;
+
+// "15s" for whole seconds, else "250ms".
+std::string duration_text(ServerOptions::Duration d) {
+    if (d.count() % 1000 == 0)
+        return std::to_string(d.count() / 1000) + "s";
+    return std::to_string(d.count()) + "ms";
+}
 
 // Loopback only: nothing off this machine can reach the endpoint.
-std::expected<Fd, int> bind_loopback(std::uint16_t port, std::uint16_t &bound) {
-    Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (fd.fd < 0)
+std::expected<UniqueFd, int> bind_loopback(std::uint16_t port, std::uint16_t &bound) {
+    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd)
         return std::unexpected(errno);
     int one = 1;
-    ::setsockopt(fd.fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd.fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
+    if (::bind(fd.get(), reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
         return std::unexpected(errno);
-    if (::listen(fd.fd, 128) != 0)
+    if (::listen(fd.get(), 128) != 0)
         return std::unexpected(errno);
     socklen_t len = sizeof addr;
-    ::getsockname(fd.fd, reinterpret_cast<sockaddr *>(&addr), &len);
+    ::getsockname(fd.get(), reinterpret_cast<sockaddr *>(&addr), &len);
     bound = ntohs(addr.sin_port);
     return fd;
 }
 
-std::optional<Fd> bind_window(std::uint16_t port, const ServerOptions &options, std::uint16_t &bound) {
+std::optional<UniqueFd> bind_window(std::uint16_t port, const ServerOptions &options, std::uint16_t &bound) {
     auto deadline = std::chrono::steady_clock::now() + options.bind_window;
     bool warned = false;
     for (;;) {
@@ -105,8 +98,9 @@ std::optional<Fd> bind_window(std::uint16_t port, const ServerOptions &options, 
         }
         std::string error = os_error(listener.error());
         if (std::chrono::steady_clock::now() >= deadline) {
-            zox_process::log::error(kTarget, "zox-script: bind 127.0.0.1:" + std::to_string(port) + " failed after 15s: " +
-                                                 error +
+            zox_process::log::error(kTarget, "zox-script: bind 127.0.0.1:" + std::to_string(port) +
+                                                 " failed after " + duration_text(options.bind_window) +
+                                                 ": " + error +
                                                  " — this app has NO zoxscript engine; anything driving this "
                                                  "port is reaching a DIFFERENT process");
             return std::nullopt;
@@ -121,19 +115,20 @@ std::optional<Fd> bind_window(std::uint16_t port, const ServerOptions &options, 
 }
 
 // Waits for a client; none when the stop flag rose.
-std::expected<std::optional<Fd>, int> accept_client(const Fd &listener, const ServerOptions &options) {
+std::expected<std::optional<UniqueFd>, int> accept_client(const UniqueFd &listener,
+                                                          const ServerOptions &options) {
     for (;;) {
         if (stopping(options))
-            return std::optional<Fd>();
-        pollfd p{listener.fd, POLLIN, 0};
+            return std::optional<UniqueFd>();
+        pollfd p{listener.get(), POLLIN, 0};
         int ready = ::poll(&p, 1, options.stop ? int(kStopCheck.count()) : -1);
         if (ready < 0 && errno != EINTR)
             return std::unexpected(errno);
         if (ready <= 0)
             continue;
-        int fd = ::accept4(listener.fd, nullptr, nullptr, SOCK_CLOEXEC);
+        int fd = ::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC);
         if (fd >= 0)
-            return std::optional<Fd>(Fd(fd));
+            return std::optional<UniqueFd>(UniqueFd(fd));
         // A client that gave up before we took it is not the listener's fault.
         if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN || errno == EPROTO)
             continue;
@@ -169,17 +164,17 @@ std::string reply_line(const Reply &reply) {
 
 class Connection {
 public:
-    Connection(Fd fd, const std::string &token, const ServerOptions &options)
+    Connection(UniqueFd fd, const std::string &token, const ServerOptions &options)
         : fd_(std::move(fd)), token_(token), options_(options),
-          writer_(std::make_shared<ConnectionWriter>(fd_.fd)), reader_(fd_.fd, options.max_line) {}
+          writer_(std::make_shared<ConnectionWriter>(fd_.get())), reader_(fd_.get(), options.max_line) {}
 
     void serve() {
         int one = 1;
-        ::setsockopt(fd_.fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        ::setsockopt(fd_.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         timeval send_timeout{};
         send_timeout.tv_sec = options_.send_timeout.count() / 1000;
         send_timeout.tv_usec = (options_.send_timeout.count() % 1000) * 1000;
-        ::setsockopt(fd_.fd, SOL_SOCKET, SO_SNDTIMEO, &send_timeout, sizeof send_timeout);
+        ::setsockopt(fd_.get(), SOL_SOCKET, SO_SNDTIMEO, &send_timeout, sizeof send_timeout);
 
         // Until a line carries the right token, the client has a fixed window in all.
         std::optional<LineReader::Clock::time_point> token_by =
@@ -233,7 +228,7 @@ private:
         if (options_.run_step)
             return options_.run_step(std::move(request->step));
         return run_step_with_wait(std::move(request->step), MainThread::reactive(), [this] {
-            peer_left_ = peer_left_ || peer_closed(fd_.fd);
+            peer_left_ = peer_left_ || peer_closed(fd_.get());
             return peer_left_;
         });
     }
@@ -254,22 +249,22 @@ private:
     // Closing with unread input would reset the connection and could take
     // the refusal with it: end our side, then take (and drop) a little more.
     void drain_and_close() {
-        ::shutdown(fd_.fd, SHUT_WR);
+        ::shutdown(fd_.get(), SHUT_WR);
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
         char sink[8192];
         std::size_t left = 4 * options_.max_line;
         while (left > 0 && std::chrono::steady_clock::now() < until) {
-            pollfd p{fd_.fd, POLLIN, 0};
+            pollfd p{fd_.get(), POLLIN, 0};
             if (::poll(&p, 1, 50) <= 0)
                 continue;
-            ssize_t n = ::recv(fd_.fd, sink, sizeof sink, 0);
+            ssize_t n = ::recv(fd_.get(), sink, sizeof sink, 0);
             if (n <= 0)
                 break;
             left -= std::min(left, std::size_t(n));
         }
     }
 
-    Fd fd_;
+    UniqueFd fd_;
     const std::string &token_;
     const ServerOptions &options_;
     std::shared_ptr<ConnectionWriter> writer_;

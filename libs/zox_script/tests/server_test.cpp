@@ -260,6 +260,25 @@ TEST(Server, LogsTheBoundPortAndNeverTheTokenOrALine) {
     EXPECT_EQ(logs.count("pause"), 0u);
 }
 
+TEST(Server, ABusyPortIsGivenUpAfterTheBindWindowItWasGiven) {
+    ServerThread holder(kToken, echo_options());
+    struct Case {
+        std::chrono::milliseconds window;
+        std::string said;
+    };
+    const Case cases[] = {{250ms, " failed after 250ms: "}, {1000ms, " failed after 1s: "}};
+    for (const Case &c : cases) {
+        zox_process::testing::LogCapture logs;
+        ServerOptions options = echo_options();
+        options.start_delay = 0ms;
+        options.bind_window = c.window;
+        options.bind_retry = 50ms;
+        serve(holder.port(), kToken, options); // returns once the window has passed
+        EXPECT_EQ(logs.count("zox-script: bind 127.0.0.1:" + std::to_string(holder.port()) + c.said), 1u)
+            << c.said;
+    }
+}
+
 TEST(Server, PortParsing) {
     struct Case {
         std::string text;

@@ -1,8 +1,12 @@
 #include "zoxapp/files/replace.h"
 
+#include "zox_process/core/unique_fd.h"
 #include "zox_process/log/log.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -16,23 +20,7 @@ namespace {
 
 constexpr std::string_view kLogTarget = "zoxapp::files";
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(Fd &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    Fd &operator=(Fd &&) = delete;
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
+using zox_process::UniqueFd;
 
 bool write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -46,9 +34,11 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
-// The file's bytes, reading at most `limit` + 1 so a longer file shows as longer.
+// Whether the file holds exactly `expected`. It is read a chunk at a time and
+// given up at the first chunk that differs or runs past `expected`'s size, so
+// a longer file is never read whole.
 bool holds_exactly(const std::filesystem::path &path, std::string_view expected) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd)
         return false;
     std::string buffer(64 * 1024, '\0');
@@ -69,6 +59,21 @@ bool holds_exactly(const std::filesystem::path &path, std::string_view expected)
     }
 }
 
+// Bytes that differ on every call: a counter, the pid and the clock, mixed
+// (the finaliser of splitmix64) so that neighbouring calls differ in every byte.
+std::uint64_t fallback_bytes() {
+    static std::atomic<std::uint64_t> counter{0};
+    std::uint64_t x = counter.fetch_add(1, std::memory_order_relaxed) * 0x9E3779B97F4A7C15ull;
+    x ^= std::uint64_t(::getpid()) << 40;
+    x ^= std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// Six letters or digits from the kernel's random source. Where a sandbox
+// refuses it, the name needs only to be new in its folder (the create is
+// exclusive), so the fallback bytes do.
 std::string random_suffix() {
     static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char raw[6];
@@ -81,6 +86,13 @@ std::string random_suffix() {
             break;
         got += std::size_t(n);
     }
+    if (got < sizeof raw) {
+        std::uint64_t fallback = fallback_bytes();
+        for (unsigned char &c : raw) {
+            c = static_cast<unsigned char>(fallback);
+            fallback >>= 8;
+        }
+    }
     std::string out;
     for (unsigned char c : raw)
         out += kChars[c % (sizeof kChars - 1)];
@@ -88,16 +100,16 @@ std::string random_suffix() {
 }
 
 // A new ".tmpXXXXXX" in the folder, readable by its owner only while written.
-std::pair<Fd, std::string> create_temporary(int dir) {
+std::pair<UniqueFd, std::string> create_temporary(int dir) {
     for (int attempt = 0; attempt < 64; ++attempt) {
         std::string name = ".tmp" + random_suffix();
         int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0)
-            return {Fd(fd), std::move(name)};
+            return {UniqueFd(fd), std::move(name)};
         if (errno != EEXIST)
             break;
     }
-    return {Fd(), std::string()};
+    return {UniqueFd(), std::string()};
 }
 
 } // namespace
@@ -117,7 +129,7 @@ std::expected<void, SaveError> replace(const std::filesystem::path &target, std:
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir)
         return std::unexpected(SaveError::Save);
 

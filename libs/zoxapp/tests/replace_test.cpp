@@ -6,12 +6,18 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <random>
+#include <set>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,6 +183,50 @@ TEST_F(Replace, AFailingWriteIsASaveErrorAndLeavesNothingBehind) {
     EXPECT_EQ(code, 2);
     EXPECT_EQ(read_file(target), "small");
     EXPECT_EQ(temporaries_in(folder_), 0u);
+}
+
+// Makes getrandom fail with ENOSYS in this process, as a sandbox may.
+bool refuse_getrandom() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_getrandom, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Without the random source each temporary name must still be a new one: a
+// file a crash left under the last name does not block the next save.
+TEST_F(Replace, TemporaryNamesStayNewWhenTheRandomSourceIsRefused) {
+    fs::path target = file("sandboxed.txt", "0");
+    int code = in_child([&] {
+        if (!refuse_getrandom())
+            return 9;
+        std::set<std::string> names;
+        std::string name;
+        ReplaceHooks hooks;
+        hooks.after_write = [&] {
+            for (const auto &entry : fs::directory_iterator(folder_))
+                if (entry.path().filename().string().starts_with(".tmp") &&
+                    !names.contains(entry.path().filename()))
+                    name = entry.path().filename();
+        };
+        for (int save = 0; save < 3; ++save) {
+            if (!replace(target, std::to_string(save), std::to_string(save + 1), hooks))
+                return 2;
+            if (!names.insert(name).second)
+                return 3;
+            write_file(folder_ / name, "left by a crash");
+        }
+        return 0;
+    });
+    if (code == 9)
+        GTEST_SKIP() << "seccomp filters are not allowed here";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(read_file(target), "3");
 }
 
 // As root a mode with a write bit would let anyone's file be replaced; the

@@ -1,5 +1,7 @@
 #include "platform/foundation/detail/atomic_file.h"
 
+#include "zox_process/core/unique_fd.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -17,15 +19,7 @@ namespace platform::foundation::detail {
 
 namespace {
 
-// Closes on scope exit unless released.
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    int release() { return std::exchange(fd, -1); }
-};
+using zox_process::UniqueFd;
 
 std::unexpected<FileError> fail(const char *step) {
     return std::unexpected(FileError{step, errno});
@@ -98,8 +92,8 @@ std::string FileError::describe() const {
 }
 
 std::expected<std::optional<std::string>, FileError> read_file(const std::filesystem::path &file) {
-    Fd in{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (in.fd < 0) {
+    UniqueFd in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in) {
         if (errno == ENOENT || errno == ENOTDIR) // nothing there, not something unreadable
             return std::optional<std::string>{};
         return fail("open");
@@ -107,7 +101,7 @@ std::expected<std::optional<std::string>, FileError> read_file(const std::filesy
     std::string contents;
     char buf[16384];
     for (;;) {
-        ssize_t n = ::read(in.fd, buf, sizeof buf);
+        ssize_t n = ::read(in.get(), buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -142,8 +136,8 @@ std::expected<void, FileError> replace_file(const std::filesystem::path &file, s
         return std::unexpected(FileError{"create folder", ec.value()});
 
     std::string temp = (folder / temporary_template(file)).string();
-    Fd out{::mkostemp(temp.data(), O_CLOEXEC)};
-    if (out.fd < 0)
+    UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
+    if (!out)
         return fail("create temporary file");
     auto discard = [&](const char *step) {
         int saved = errno;
@@ -154,7 +148,7 @@ std::expected<void, FileError> replace_file(const std::filesystem::path &file, s
     const char *p = contents.data();
     std::size_t left = contents.size();
     while (left > 0) {
-        ssize_t n = ::write(out.fd, p, left);
+        ssize_t n = ::write(out.get(), p, left);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -163,18 +157,20 @@ std::expected<void, FileError> replace_file(const std::filesystem::path &file, s
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(out.fd) != 0)
+    if (::fsync(out.get()) != 0)
         return discard("fsync");
-    if (::close(out.release()) != 0)
+    if (int error = out.close()) {
+        errno = error;
         return discard("close");
+    }
     if (::rename(temp.c_str(), file.c_str()) != 0)
         return discard("rename");
 
     // The rename lasts only once the folder entry is on disk too.
-    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd < 0)
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
         return fail("open folder");
-    if (::fsync(dir.fd) != 0)
+    if (::fsync(dir.get()) != 0)
         return fail("fsync folder");
     return {};
 }
@@ -197,10 +193,10 @@ std::filesystem::path resolve_links(const std::filesystem::path &file) {
 }
 
 std::expected<FileLock, FileError> FileLock::acquire(const std::filesystem::path &lock_file) {
-    Fd lock{::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)};
-    if (lock.fd < 0)
+    UniqueFd lock(::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!lock)
         return fail("open lock file");
-    while (::flock(lock.fd, LOCK_EX) != 0)
+    while (::flock(lock.get(), LOCK_EX) != 0)
         if (errno != EINTR)
             return fail("lock");
     return FileLock(lock.release());

@@ -2,6 +2,8 @@
 
 #include "zox_spec/services/resource/temp_folder.h"
 
+#include "zox_process/core/unique_fd.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -27,15 +29,6 @@ bool write_all(int fd, std::string_view text) {
     return true;
 }
 
-// Closes a descriptor on every path out.
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 } // namespace
 
 std::optional<fs::path> stage_svg(std::string_view stem, std::string_view svg) {
@@ -48,15 +41,15 @@ std::optional<fs::path> stage_svg(std::string_view stem, std::string_view svg) {
     fs::path dir = *temp / "zox-symbols";
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
         return std::nullopt;
-    Fd dirfd{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-    if (dirfd.fd < 0)
+    zox_process::UniqueFd dirfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dirfd)
         return std::nullopt;
     struct stat st {};
-    if (fstat(dirfd.fd, &st) != 0 || st.st_uid != getuid())
+    if (fstat(dirfd.get(), &st) != 0 || st.st_uid != getuid())
         return std::nullopt;
 
     std::string name = std::string(stem) + ".svg";
-    if (fstatat(dirfd.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+    if (fstatat(dirfd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
         return dir / name;
 
     // Write a fresh file of our own and move it into place: the rename replaces
@@ -65,16 +58,17 @@ std::optional<fs::path> stage_svg(std::string_view stem, std::string_view svg) {
     static std::atomic<unsigned> counter{0};
     std::string tmp = "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(counter++);
     {
-        Fd file{::openat(dirfd.fd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
-        if (file.fd < 0)
+        zox_process::UniqueFd file(
+            ::openat(dirfd.get(), tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (!file)
             return std::nullopt;
-        if (!write_all(file.fd, svg)) {
-            ::unlinkat(dirfd.fd, tmp.c_str(), 0);
+        if (!write_all(file.get(), svg)) {
+            ::unlinkat(dirfd.get(), tmp.c_str(), 0);
             return std::nullopt;
         }
     }
-    if (::renameat(dirfd.fd, tmp.c_str(), dirfd.fd, name.c_str()) != 0) {
-        ::unlinkat(dirfd.fd, tmp.c_str(), 0);
+    if (::renameat(dirfd.get(), tmp.c_str(), dirfd.get(), name.c_str()) != 0) {
+        ::unlinkat(dirfd.get(), tmp.c_str(), 0);
         return std::nullopt;
     }
     return dir / name;

@@ -1,5 +1,7 @@
 #include "zox_spec/services/styled_codec/line_style.h"
 
+#include <cassert>
+
 namespace zox_spec::styled_codec {
 
 double written_indent(const styled::ParagraphStyle &p) {
@@ -17,6 +19,9 @@ LineWalker::LineWalker(const styled::StyledText &styled, const Font &base)
           [](const styled::ParagraphRun &a, const styled::ParagraphRun &b) { return a.start < b.start; })) {}
 
 styled::ParagraphStyle LineWalker::style_of_line(std::uint64_t start, std::uint64_t content_end) {
+    // An earlier line asked again would find its runs already passed over.
+    assert(start >= asked_ && start <= content_end);
+    asked_ = start;
     const std::uint64_t reach = std::max(start + 1, content_end);
     if (!paragraphs_in_order_) {
         for (const styled::ParagraphRun &p : paragraphs_)

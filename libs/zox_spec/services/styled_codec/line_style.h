@@ -53,6 +53,7 @@ private:
     // Paragraph runs out of order are searched from the first for every line.
     bool paragraphs_in_order_ = true;
     std::uint64_t written_ = 0;
+    std::uint64_t asked_ = 0; // the start of the last line asked for
 };
 
 // One line of the text as the writers see it.
