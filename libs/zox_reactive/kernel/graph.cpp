@@ -44,58 +44,58 @@ std::uint32_t Graph::grow() {
     shape += 1;
 }
 
-void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
-    Node &observer = nodes_[o];
-    Node &source = nodes_[s];
-    std::uint64_t run = observer.run_stamp;
-    if (source.read_stamp == run)
+void Graph::record_new_read(std::uint32_t observer, std::uint32_t source) {
+    Node &observer_node = nodes_[observer];
+    Node &source_node = nodes_[source];
+    std::uint64_t run = observer_node.run_stamp;
+    if (source_node.read_stamp == run)
         return; // read already in this run
     // A later stamp means a run nested in this one read it last: this run may
     // have read it too, before that.
-    bool maybe_read = source.read_stamp > run;
-    source.read_stamp = run;
-    std::uint32_t next = observer.expect;
-    if (next != kNoLink && links[next].source == s) {
+    bool maybe_read = source_node.read_stamp > run;
+    source_node.read_stamp = run;
+    std::uint32_t next = observer_node.expect;
+    if (next != kNoLink && links[next].source == source) {
         // The common case: the same sources in the same order as the last run.
         links[next].stamp = run;
-        observer.expect = links[next].next_source;
+        observer_node.expect = links[next].next_source;
         return;
     }
     if (maybe_read) {
         // The links before the expected one are this run's reads so far.
-        for (std::uint32_t i = observer.sources.head; i != next; i = links[i].next_source)
-            if (links[i].source == s)
+        for (std::uint32_t i = observer_node.sources.head; i != next; i = links[i].next_source)
+            if (links[i].source == source)
                 return;
     }
     // A new link, placed before the expected one; a stale link to the same
     // source further on goes when the run ends.
-    std::uint32_t prev = next != kNoLink ? links[next].prev_source : observer.sources.tail;
+    std::uint32_t prev = next != kNoLink ? links[next].prev_source : observer_node.sources.tail;
     std::uint32_t i = links.allocate();
     shape += 1;
     Link &link = links[i];
-    link.source = s;
-    link.observer = o;
+    link.source = source;
+    link.observer = observer;
     link.stamp = run;
     link.prev_source = prev;
     link.next_source = next;
     if (prev != kNoLink) {
         links[prev].next_source = i;
     } else {
-        observer.sources.head = i;
-        observer.head_source = s;
+        observer_node.sources.head = i;
+        observer_node.head_source = source;
     }
     if (next != kNoLink)
         links[next].prev_source = i;
     else
-        observer.sources.tail = i;
-    link.prev_observer = source.observers.tail;
+        observer_node.sources.tail = i;
+    link.prev_observer = source_node.observers.tail;
     link.next_observer = kNoLink;
-    if (source.observers.tail != kNoLink)
-        links[source.observers.tail].next_observer = i;
+    if (source_node.observers.tail != kNoLink)
+        links[source_node.observers.tail].next_observer = i;
     else
-        source.observers.head = i;
-    source.observers.tail = i;
-    source.tail_reader = o;
+        source_node.observers.head = i;
+    source_node.observers.tail = i;
+    source_node.tail_reader = observer;
 }
 
 void Graph::trim_sources(Node &node) {
@@ -138,13 +138,13 @@ void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
         std::uint32_t reader = lk[top].observer;
         return top_level == NodeState::Check && !(nodes[reader].flags & flag::kRunning) ? reader : kNoNode;
     };
-    // Reaches the observer `o` of link i, which the caller knows: along a chain,
+    // Reaches the observer of link i, which the caller knows: along a chain,
     // from the node before (its tail_reader), so that the next node is found
     // without waiting for the link. `next` gets the observer of the link returned.
-    auto reach = [&](std::uint32_t i, std::uint32_t o, NodeState at, bool from_stack,
+    auto reach = [&](std::uint32_t i, std::uint32_t observer, NodeState at, bool from_stack,
                      std::uint32_t &next) __attribute__((always_inline))
                      ->std::uint32_t {
-        Node &node = nodes[o];
+        Node &node = nodes[observer];
         // A node that is running reads its sources afresh: a link it has not
         // read again yet is not a dependency of this run.
         if ((node.flags & flag::kRunning) && lk[i].stamp != node.run_stamp)
@@ -154,7 +154,7 @@ void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
         node.set_state(at);
         if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
             node.flags |= flag::kQueued;
-            queue.push(o, node, nodes);
+            queue.push(observer, node, nodes);
         }
         if (!(node.flags & flag::kDerived))
             return kNoLink;
