@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint32_t kSignalFlags = flag::kHoldsValue;
 constexpr std::uint32_t kMemoFlags = flag::kHoldsValue | flag::kDerived;
 constexpr std::uint32_t kReactionFlags = flag::kScheduled;
-constexpr std::uint32_t kStart = kNoLink - 1; // a settle frame that has not looked at its node yet
+constexpr LinkIndex kStart{UINT32_MAX - 1}; // a settle frame that has not looked at its node yet
 
 // A plain computation's commit, in the runtime: a value that compares by its
 // bits is compared and stored here, without a call into the body.
@@ -148,7 +148,7 @@ void Runtime::add_node_cleanup(Pass, NodeKey key, std::move_only_function<void()
 std::vector<NodeKey> Runtime::owned_nodes(ScopeKey key) const {
     std::vector<NodeKey> out;
     if (const ScopeRecord *scope = owners_.get(key))
-        for (std::uint32_t i = scope->first_node; i != kNoNode;
+        for (NodeIndex i = scope->first_node; i != kNoNode;
              i = const_cast<Graph &>(graph_).at(i).next_owned)
             out.push_back(graph_.key_of(i));
     return out;
@@ -537,7 +537,7 @@ bool Runtime::settle(NodeKey root, bool reaction) {
     // The node just computed, which the frame on top usually waits for: no
     // second look-up of it. Until there is one, a key no frame waits for (a
     // frame that has not descended holds the null key).
-    constexpr NodeKey kNoneComputed{UINT32_MAX - 1, 0};
+    constexpr NodeKey kNoneComputed{NodeIndex(UINT32_MAX - 1), 0};
     NodeKey computed = kNoneComputed;
     Node *computed_node = nullptr;
     // The graph's shape when the walk began (see the climb back up).
@@ -563,8 +563,8 @@ bool Runtime::settle(NodeKey root, bool reaction) {
             std::size_t at = frames_top_ - 1;
             SettleFrame *f = &settle_frames_[at];
             Node *node;
-            std::uint32_t i;
-            std::uint32_t src = kNoNode; // the source of link i, when there is one
+            LinkIndex i;
+            NodeIndex src = kNoNode; // the source of link i, when there is one
             std::uint64_t ran_at;
             if (f->source.index == computed.index && graph_.shape == shape) [[likely]] {
                 // Back from the computation just stored, and no link was made or
@@ -851,7 +851,7 @@ void Runtime::disarm(NodeKey key) {
         walk_scratch_.pop_back();
         if (!below)
             continue;
-        for (std::uint32_t i = below->sources.head; i != kNoLink; i = graph_.links[i].next_source) {
+        for (LinkIndex i = below->sources.head; i != kNoLink; i = graph_.links[i].next_source) {
             Node &source = graph_.at(graph_.links[i].source);
             if (!(source.flags & flag::kDerived) || source.state() == NodeState::Clean)
                 continue;

@@ -346,7 +346,7 @@ private:
     struct SettleFrame {
         NodeKey key;
         NodeKey source;     // the source waited for, once the frame has descended
-        std::uint32_t link; // the link to it; before, the frame has not looked at its node
+        LinkIndex link; // the link to it; before, the frame has not looked at its node
     };
     // Shared by nested settles, each above its own base; [0, frames_top_) in use.
     std::vector<SettleFrame> settle_frames_;
