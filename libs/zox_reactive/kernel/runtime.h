@@ -315,7 +315,7 @@ private:
     // using the call stack for depth. For a derived value, refreshes it; for a
     // reaction in the check state, tells whether a source changed since it ran.
     bool settle(NodeKey key, bool reaction);
-    class SettleWalk; // its state and steps, in runtime.cpp
+    class SettleWalk; // its state and steps, in settle.cpp
     void push_frame(NodeKey key);
     [[gnu::noinline]] void grow_frames();
     void disarm(NodeKey key);
