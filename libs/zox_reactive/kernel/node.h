@@ -66,7 +66,7 @@ struct alignas(64) Node {
     NodeIndex head_source = kNoNode;
     NodeIndex tail_reader = kNoNode;
     NodeIndex next_owned = kNoNode; // the owner's next node in creation order; the free list when free
-    std::uint32_t run_round = 0;        // the flush round run_count belongs to
+    std::uint32_t run_round = 0;    // the flush round run_count belongs to
     std::uint32_t run_count = 0;
     std::uint8_t priority = 1;
 

@@ -150,6 +150,8 @@ private:
 bool Runtime::settle(NodeKey root, bool reaction) {
     using Next = SettleWalk::Next;
     using Way = SettleWalk::Way;
+    // Outside the walk: bury() takes its address, which would keep the walk's
+    // own state out of registers.
     std::vector<Payload *> dead;
     SettleWalk walk(*this, root, reaction, dead);
     for (;;) {
@@ -291,8 +293,7 @@ Runtime::SettleWalk::Next Runtime::SettleWalk::scan() {
 
 // Down to the source of link i_, whose frame this step looks at at once: to
 // scan its sources, or to compute or cycle.
-Runtime::SettleWalk::Next Runtime::SettleWalk::descend(Node &source,
-                                                                                     std::uint32_t flags) {
+Runtime::SettleWalk::Next Runtime::SettleWalk::descend(Node &source, std::uint32_t flags) {
     // The key as one word, stored twice (two halves each would go through a
     // vector register).
     static_assert(std::endian::native == std::endian::little);
