@@ -9,17 +9,27 @@
 
 namespace zox_reactive {
 
+// A node's slot in the graph's store, of its own type so that it is never
+// taken for a link's slot or a plain number.
+enum class NodeIndex : std::uint32_t {};
+
+struct NodeTag {
+    using Index = NodeIndex;
+};
+struct ScopeTag {
+    using Index = std::uint32_t;
+};
+
 template <class Tag> struct Key {
-    std::uint32_t index = UINT32_MAX;
+    using Index = typename Tag::Index;
+    Index index = Index(UINT32_MAX);
     std::uint32_t version = 1;
 
     static constexpr Key null() { return {}; }
-    constexpr bool is_null() const { return index == UINT32_MAX; }
+    constexpr bool is_null() const { return index == Index(UINT32_MAX); }
     friend constexpr auto operator<=>(const Key &, const Key &) = default;
 };
 
-struct NodeTag;
-struct ScopeTag;
 using NodeKey = Key<NodeTag>;
 using ScopeKey = Key<ScopeTag>;
 
@@ -37,10 +47,10 @@ template <class Tag> void store_word(Key<Tag> *at, std::uint64_t word) {
     std::memcpy(static_cast<void *>(at), &word, sizeof word); // trivially copyable
 }
 template <class Tag> constexpr std::uint64_t word_of(Key<Tag> key) {
-    return std::uint64_t(key.version) << 32 | key.index;
+    return std::uint64_t(key.version) << 32 | std::uint64_t(key.index);
 }
 template <class Key> constexpr Key key_of_word(std::uint64_t word) {
-    return {std::uint32_t(word), std::uint32_t(word >> 32)};
+    return {typename Key::Index(std::uint32_t(word)), std::uint32_t(word >> 32)};
 }
 
 } // namespace zox_reactive

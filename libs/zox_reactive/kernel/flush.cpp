@@ -107,7 +107,7 @@ void Runtime::count_first_drain() {
 [[gnu::always_inline]] inline void Runtime::drain_round() {
     // The run that ended last and whose node is known alive: it is closed in the
     // same access that picks the next one.
-    std::uint32_t finishing = kNoNode;
+    NodeIndex finishing = kNoNode;
     ScopeKey finishing_owner;
     Cleanups cleanups;
     std::source_location warn_site; // the node's, for a warning

@@ -4,18 +4,18 @@
 
 namespace zox_reactive::kernel {
 
-std::uint32_t Graph::grow() {
+NodeIndex Graph::grow() {
     nodes_.emplace_back();
     sites_.emplace_back();
     base_ = nodes_.data();
     count_ = std::uint32_t(nodes_.size());
-    return count_ - 1;
+    return NodeIndex(count_ - 1);
 }
 
-[[gnu::always_inline]] inline void Graph::unlink(std::uint32_t i) {
+[[gnu::always_inline]] inline void Graph::unlink(LinkIndex i) {
     Link &link = links[i];
-    Node &observer = nodes_[link.observer];
-    Node &source = nodes_[link.source];
+    Node &observer = at(link.observer);
+    Node &source = at(link.source);
     if (observer.expect == i)
         observer.expect = link.next_source;
     if (link.prev_source != kNoLink) {
@@ -44,80 +44,80 @@ std::uint32_t Graph::grow() {
     shape += 1;
 }
 
-void Graph::record_new_read(std::uint32_t o, std::uint32_t s) {
-    Node &observer = nodes_[o];
-    Node &source = nodes_[s];
-    std::uint64_t run = observer.run_stamp;
-    if (source.read_stamp == run)
+void Graph::record_new_read(NodeIndex observer, NodeIndex source) {
+    Node &observer_node = at(observer);
+    Node &source_node = at(source);
+    std::uint64_t run = observer_node.run_stamp;
+    if (source_node.read_stamp == run)
         return; // read already in this run
     // A later stamp means a run nested in this one read it last: this run may
     // have read it too, before that.
-    bool maybe_read = source.read_stamp > run;
-    source.read_stamp = run;
-    std::uint32_t next = observer.expect;
-    if (next != kNoLink && links[next].source == s) {
+    bool maybe_read = source_node.read_stamp > run;
+    source_node.read_stamp = run;
+    LinkIndex next = observer_node.expect;
+    if (next != kNoLink && links[next].source == source) {
         // The common case: the same sources in the same order as the last run.
         links[next].stamp = run;
-        observer.expect = links[next].next_source;
+        observer_node.expect = links[next].next_source;
         return;
     }
     if (maybe_read) {
         // The links before the expected one are this run's reads so far.
-        for (std::uint32_t i = observer.sources.head; i != next; i = links[i].next_source)
-            if (links[i].source == s)
+        for (LinkIndex i = observer_node.sources.head; i != next; i = links[i].next_source)
+            if (links[i].source == source)
                 return;
     }
     // A new link, placed before the expected one; a stale link to the same
     // source further on goes when the run ends.
-    std::uint32_t prev = next != kNoLink ? links[next].prev_source : observer.sources.tail;
-    std::uint32_t i = links.allocate();
+    LinkIndex prev = next != kNoLink ? links[next].prev_source : observer_node.sources.tail;
+    LinkIndex i = links.allocate();
     shape += 1;
     Link &link = links[i];
-    link.source = s;
-    link.observer = o;
+    link.source = source;
+    link.observer = observer;
     link.stamp = run;
     link.prev_source = prev;
     link.next_source = next;
     if (prev != kNoLink) {
         links[prev].next_source = i;
     } else {
-        observer.sources.head = i;
-        observer.head_source = s;
+        observer_node.sources.head = i;
+        observer_node.head_source = source;
     }
     if (next != kNoLink)
         links[next].prev_source = i;
     else
-        observer.sources.tail = i;
-    link.prev_observer = source.observers.tail;
+        observer_node.sources.tail = i;
+    link.prev_observer = source_node.observers.tail;
     link.next_observer = kNoLink;
-    if (source.observers.tail != kNoLink)
-        links[source.observers.tail].next_observer = i;
+    if (source_node.observers.tail != kNoLink)
+        links[source_node.observers.tail].next_observer = i;
     else
-        source.observers.head = i;
-    source.observers.tail = i;
-    source.tail_reader = o;
+        source_node.observers.head = i;
+    source_node.observers.tail = i;
+    source_node.tail_reader = observer;
 }
 
 void Graph::trim_sources(Node &node) {
     // Each unlink moves the expected link on, to null at the end.
-    for (std::uint32_t i = node.expect; i != kNoLink;) {
-        std::uint32_t next = links[i].next_source;
+    for (LinkIndex i = node.expect; i != kNoLink;) {
+        LinkIndex next = links[i].next_source;
         unlink(i);
         i = next;
     }
 }
 
-bool Graph::joins(std::uint32_t i, NodeKey observer, NodeKey source) const {
+bool Graph::joins(LinkIndex i, NodeKey observer, NodeKey source) const {
     const Link &link = links[i];
     return get(observer) && get(source) && link.observer == observer.index && link.source == source.index;
 }
 
-void Graph::clear_sources(std::uint32_t index) {
-    while (nodes_[index].sources.head != kNoLink)
-        unlink(nodes_[index].sources.head);
+void Graph::clear_sources(NodeIndex index) {
+    while (at(index).sources.head != kNoLink)
+        unlink(at(index).sources.head);
 }
 
-void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
+void Graph::mark_from(LinkIndex first, NodeState level, Queue &queue) {
     // Depth first from a stack of links. Off the stack, the last observer a
     // derived value passes "check" on to would be popped next anyway: it is
     // taken at once, so a chain is walked without touching the stack.
@@ -126,25 +126,26 @@ void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
     // left out (the top is taken right before it would be, and does all it
     // would: the reader is not running, so the link makes no difference);
     // kNoNode otherwise. Kept here, so that a sibling is checked in one compare.
-    std::uint32_t skip = kNoNode;
+    NodeIndex skip = kNoNode;
     // Marking makes and drops no node nor link: the stores stay put, and are
     // kept in registers rather than read again after every store.
-    Link *const lk = links.data();
-    Node *const nodes = base_;
+    const Slots<Link, LinkIndex> lk = links.data();
+    Node *const base = base_;
+    const Slots<Node, NodeIndex> nodes(base);
     auto top_reader = [&] {
         if (mark_work_.empty())
             return kNoNode;
         const auto &[top, top_level] = mark_work_.back();
-        std::uint32_t reader = lk[top].observer;
+        NodeIndex reader = lk[top].observer;
         return top_level == NodeState::Check && !(nodes[reader].flags & flag::kRunning) ? reader : kNoNode;
     };
-    // Reaches the observer `o` of link i, which the caller knows: along a chain,
+    // Reaches the observer of link i, which the caller knows: along a chain,
     // from the node before (its tail_reader), so that the next node is found
     // without waiting for the link. `next` gets the observer of the link returned.
-    auto reach = [&](std::uint32_t i, std::uint32_t o, NodeState at, bool from_stack,
-                     std::uint32_t &next) __attribute__((always_inline))
-                     ->std::uint32_t {
-        Node &node = nodes[o];
+    auto reach = [&](LinkIndex i, NodeIndex observer, NodeState at, bool from_stack,
+                     NodeIndex &next) __attribute__((always_inline))
+                     ->LinkIndex {
+        Node &node = nodes[observer];
         // A node that is running reads its sources afresh: a link it has not
         // read again yet is not a dependency of this run.
         if ((node.flags & flag::kRunning) && lk[i].stamp != node.run_stamp)
@@ -154,15 +155,15 @@ void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
         node.set_state(at);
         if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
             node.flags |= flag::kQueued;
-            queue.push(o, node, nodes);
+            queue.push(observer, node, base);
         }
         if (!(node.flags & flag::kDerived))
             return kNoLink;
-        std::uint32_t last = from_stack ? node.observers.tail : kNoLink;
+        LinkIndex last = from_stack ? node.observers.tail : kNoLink;
         next = node.tail_reader;
-        for (std::uint32_t j = node.observers.head; j != last; j = lk[j].next_observer) {
+        for (LinkIndex j = node.observers.head; j != last; j = lk[j].next_observer) {
             // Derived values read by one reader (a diamond) leave one entry, not one each.
-            std::uint32_t reader = lk[j].observer;
+            NodeIndex reader = lk[j].observer;
             if (reader == skip)
                 continue;
             mark_work_.emplace_back(j, NodeState::Check);
@@ -170,25 +171,25 @@ void Graph::mark_from(std::uint32_t first, NodeState level, Queue &queue) {
         }
         return last;
     };
-    std::uint32_t next = kNoNode;
-    for (std::uint32_t i = first; i != kNoLink; i = lk[i].next_observer)
+    NodeIndex next = kNoNode;
+    for (LinkIndex i = first; i != kNoLink; i = lk[i].next_observer)
         reach(i, lk[i].observer, level, false, next);
     while (!mark_work_.empty()) {
         auto [i, at] = mark_work_.back();
         mark_work_.pop_back();
         skip = top_reader();
-        for (std::uint32_t j = reach(i, lk[i].observer, at, true, next); j != kNoLink;)
+        for (LinkIndex j = reach(i, lk[i].observer, at, true, next); j != kNoLink;)
             j = reach(j, next, NodeState::Check, true, next);
     }
 }
 
-void Graph::add_cleanup(std::uint32_t index, std::move_only_function<void()> f) {
+void Graph::add_cleanup(NodeIndex index, std::move_only_function<void()> f) {
     cleanups_[index].push_back(std::move(f));
-    nodes_[index].flags |= flag::kHasCleanups;
+    at(index).flags |= flag::kHasCleanups;
 }
 
-Cleanups Graph::take_cleanups(std::uint32_t index) {
-    Node &node = nodes_[index];
+Cleanups Graph::take_cleanups(NodeIndex index) {
+    Node &node = at(index);
     if (!(node.flags & flag::kHasCleanups))
         return {};
     node.flags &= ~flag::kHasCleanups;
@@ -198,9 +199,9 @@ Cleanups Graph::take_cleanups(std::uint32_t index) {
     return out;
 }
 
-[[gnu::always_inline]] inline void Graph::remove(std::uint32_t index, Cleanups &cleanups,
+[[gnu::always_inline]] inline void Graph::remove(NodeIndex index, Cleanups &cleanups,
                                                 std::vector<Payload *> &dead) {
-    Node &node = base_[index]; // unlinking never moves the store
+    Node &node = at(index); // unlinking never moves the store
     while (node.sources.head != kNoLink)
         unlink(node.sources.head);
     if (node.flags & flag::kHasCleanups) [[unlikely]]
@@ -229,9 +230,9 @@ Cleanups Graph::take_cleanups(std::uint32_t index) {
     free_ = index;
 }
 
-void Graph::remove_owned(std::uint32_t first, Cleanups &cleanups, std::vector<Payload *> &dead) {
-    for (std::uint32_t i = first; i != kNoNode;) {
-        std::uint32_t next = base_[i].next_owned;
+void Graph::remove_owned(NodeIndex first, Cleanups &cleanups, std::vector<Payload *> &dead) {
+    for (NodeIndex i = first; i != kNoNode;) {
+        NodeIndex next = at(i).next_owned;
         remove(i, cleanups, dead);
         i = next;
     }
@@ -253,7 +254,7 @@ void Graph::release_all(std::vector<Payload *> &dead) {
 std::vector<NodeKey> Graph::sources_of(NodeKey key) const {
     std::vector<NodeKey> out;
     if (const Node *node = get(key))
-        for (std::uint32_t i = node->sources.head; i != kNoLink; i = links[i].next_source)
+        for (LinkIndex i = node->sources.head; i != kNoLink; i = links[i].next_source)
             out.push_back(key_of(links[i].source));
     return out;
 }
@@ -262,7 +263,7 @@ bool Graph::list_ends_agree(NodeKey key) const {
     const Node *node = get(key);
     if (!node)
         return true;
-    std::uint32_t head = node->sources.head, tail = node->observers.tail;
+    LinkIndex head = node->sources.head, tail = node->observers.tail;
     return node->head_source == (head != kNoLink ? links[head].source : kNoNode) &&
            node->tail_reader == (tail != kNoLink ? links[tail].observer : kNoNode);
 }
@@ -270,7 +271,7 @@ bool Graph::list_ends_agree(NodeKey key) const {
 std::size_t Graph::observer_count(NodeKey key) const {
     std::size_t n = 0;
     if (const Node *node = get(key))
-        for (std::uint32_t i = node->observers.head; i != kNoLink; i = links[i].next_observer)
+        for (LinkIndex i = node->observers.head; i != kNoLink; i = links[i].next_observer)
             ++n;
     return n;
 }

@@ -31,19 +31,19 @@ public:
 
     // `base` is the node store. The order is looked at only from the second
     // entry of a wait on, so a lone push stays short.
-    void push(std::uint32_t index, const Node &node, const Node *base) {
+    void push(NodeIndex index, const Node &node, const Node *base) {
         if (size_ != wait_start_)
             note_order(node, base);
         if (size_ == room_) [[unlikely]]
             grow();
         // The key as one word, built in a register (see load_word).
-        store_word(&keys[size_++], std::uint64_t(node.version) << 32 | index);
+        store_word(&keys[size_++], std::uint64_t(node.version) << 32 | std::uint64_t(index));
     }
     // The same, its rarer steps out of line, for a caller that keeps few registers.
-    void push_lean(std::uint32_t index, const Node &node, const Node *base) {
+    void push_lean(NodeIndex index, const Node &node, const Node *base) {
         if (size_ != wait_start_ || size_ == room_) [[unlikely]]
             return push_slow(index, node, base);
-        store_word(&keys[size_++], std::uint64_t(node.version) << 32 | index);
+        store_word(&keys[size_++], std::uint64_t(node.version) << 32 | std::uint64_t(index));
     }
     // Starts the next drain with what waits; false when nothing does (and the
     // list is emptied).
@@ -94,7 +94,7 @@ public:
     bool in_order_of_drain = true; // the drain under way did
 
 private:
-    [[gnu::noinline]] void push_slow(std::uint32_t index, const Node &node, const Node *base) {
+    [[gnu::noinline]] void push_slow(NodeIndex index, const Node &node, const Node *base) {
         push(index, node, base);
     }
     // Out of line, so that a push keeps few registers.
@@ -109,7 +109,7 @@ private:
         if (size_ == wait_start_ + 1) {
             // The wait's first entry was pushed without a note: take it from its node.
             NodeKey first = keys[wait_start_];
-            const Node &p = base[first.index]; // slots are never given back: in range
+            const Node &p = base[std::to_underlying(first.index)]; // slots are never given back: in range
             if (p.version != first.version) {
                 // Its node went meanwhile: the drain sorts, which is right in every case.
                 in_order = false;
@@ -136,14 +136,14 @@ class Graph {
 public:
     NodeKey insert(std::uint32_t flags, ScopeKey owner, std::uint32_t depth, std::uint64_t sequence,
                    std::source_location site) {
-        std::uint32_t index = free_;
+        NodeIndex index = free_;
         if (index != kNoNode) [[likely]]
-            free_ = base_[index].next_owned;
+            free_ = at(index).next_owned;
         else
             index = grow();
         // A freed slot keeps empty link lists, no value or body and no flags
         // (remove leaves it so); the rest is set here.
-        Node &node = base_[index];
+        Node &node = at(index);
         std::uint32_t version = node.version + 1;
         node.version = version;
         node.flags = flags;
@@ -155,7 +155,7 @@ public:
         node.read_stamp = 0;
         node.owner = owner;
         node.sequence = sequence;
-        sites_[index] = site;
+        sites_[std::to_underlying(index)] = site;
         node.next_owned = kNoNode;
         node.run_round = 0;
         node.run_count = 0;
@@ -164,35 +164,37 @@ public:
     }
     Node *get(NodeKey key) {
         // From a copy of the store's start and size: no division on every look-up.
-        return key.index < count_ && base_[key.index].version == key.version ? &base_[key.index] : nullptr;
+        std::uint32_t i = std::to_underlying(key.index);
+        return i < count_ && base_[i].version == key.version ? &base_[i] : nullptr;
     }
     const Node *get(NodeKey key) const { return const_cast<Graph *>(this)->get(key); }
     // The same for a key the runtime made (the store never shrinks, so its
     // index is in range): only the version is compared.
     Node *get_made(NodeKey key) {
-        Node &node = base_[key.index];
+        Node &node = at(key.index);
         return node.version == key.version ? &node : nullptr;
     }
-    Node &at(std::uint32_t index) { return base_[index]; }
+    Node &at(NodeIndex index) { return base_[std::to_underlying(index)]; }
+    const Node &at(NodeIndex index) const { return base_[std::to_underlying(index)]; }
     // Where the node in the slot was created.
-    const std::source_location &site_of(std::uint32_t index) const { return sites_[index]; }
-    NodeKey key_of(std::uint32_t index) const { return {index, nodes_[index].version}; }
+    const std::source_location &site_of(NodeIndex index) const { return sites_[std::to_underlying(index)]; }
+    NodeKey key_of(NodeIndex index) const { return {index, at(index).version}; }
 
     // A run: reads confirm the node's links in order or add new ones; the end
     // drops the links the run did not read again.
-    void begin_run(std::uint32_t node, std::uint64_t stamp) { begin_run(nodes_[node], stamp); }
+    void begin_run(NodeIndex node, std::uint64_t stamp) { begin_run(at(node), stamp); }
     void begin_run(Node &n, std::uint64_t stamp) {
         n.run_stamp = stamp;
         n.expect = n.sources.head;
         n.flags |= flag::kRunning;
     }
-    void record_read(std::uint32_t observer, std::uint32_t source) {
-        record_read(nodes_[observer], observer, nodes_[source], source);
+    void record_read(NodeIndex observer, NodeIndex source) {
+        record_read(at(observer), observer, at(source), source);
     }
-    void record_read(Node &o, std::uint32_t observer, Node &s, std::uint32_t source) {
+    void record_read(Node &o, NodeIndex observer, Node &s, NodeIndex source) {
         // The common case: the same sources in the same order as the last run.
         // A source this run or a run nested in it read already takes the long way.
-        std::uint32_t next = o.expect;
+        LinkIndex next = o.expect;
         if (next != kNoLink) [[likely]] {
             Link &link = links[next];
             if (link.source == source && s.read_stamp < o.run_stamp) [[likely]] {
@@ -204,7 +206,7 @@ public:
         }
         record_new_read(observer, source);
     }
-    void end_run(std::uint32_t node) { end_run(nodes_[node]); }
+    void end_run(NodeIndex node) { end_run(at(node)); }
     void end_run(Node &n) {
         end_reads(n);
         n.flags &= ~flag::kRunning;
@@ -216,23 +218,23 @@ public:
             trim_sources(n);
     }
     // Whether the link still joins these two nodes (after user code ran).
-    bool joins(std::uint32_t link, NodeKey observer, NodeKey source) const;
-    void clear_sources(std::uint32_t node);
+    bool joins(LinkIndex link, NodeKey observer, NodeKey source) const;
+    void clear_sources(NodeIndex node);
 
     // Raises the state of every node the change reaches; scheduled nodes that
     // were not queued yet join `queue`.
-    [[gnu::noinline]] void mark_observers(std::uint32_t origin, NodeState level, Queue &queue) {
+    [[gnu::noinline]] void mark_observers(NodeIndex origin, NodeState level, Queue &queue) {
         // A lone reader that passes nothing on is the usual case: it is marked
         // here, with few registers, and more readers go to the loop.
-        const Node &source = base_[origin];
-        std::uint32_t i = source.observers.head;
+        const Node &source = at(origin);
+        LinkIndex i = source.observers.head;
         if (i == kNoLink)
             return;
         if (i != source.observers.tail) [[unlikely]]
             return mark_each(i, level, queue);
         // The reader is known without its link, which only a running reader needs.
-        std::uint32_t reader = source.tail_reader;
-        Node &node = base_[reader];
+        NodeIndex reader = source.tail_reader;
+        Node &node = at(reader);
         if (node.flags & flag::kDerived)
             return mark_from(i, level, queue);
         if ((node.flags & flag::kRunning) && links[i].stamp != node.run_stamp)
@@ -246,13 +248,14 @@ public:
         }
     }
     // The readers from the observer link `first` on.
-    [[gnu::noinline]] void mark_each(std::uint32_t first, NodeState level, Queue &queue) {
+    [[gnu::noinline]] void mark_each(LinkIndex first, NodeState level, Queue &queue) {
         // Readers that pass nothing on are marked here; from the first derived
         // one on, the walk with its stack takes over. (Marking makes no node nor
         // link: both stores stay put.)
-        Link *const lk = links.data();
-        Node *const nodes = base_;
-        for (std::uint32_t i = first; i != kNoLink; i = lk[i].next_observer) {
+        const Slots<Link, LinkIndex> lk = links.data();
+        Node *const base = base_;
+        const Slots<Node, NodeIndex> nodes(base);
+        for (LinkIndex i = first; i != kNoLink; i = lk[i].next_observer) {
             const Link &link = lk[i];
             Node &node = nodes[link.observer];
             if (node.flags & flag::kDerived) [[unlikely]] {
@@ -268,18 +271,18 @@ public:
             node.set_state(level);
             if ((node.flags & (flag::kScheduled | flag::kQueued)) == flag::kScheduled) {
                 node.flags |= flag::kQueued;
-                queue.push(link.observer, node, nodes);
+                queue.push(link.observer, node, base);
             }
         }
     }
 
-    void add_cleanup(std::uint32_t node, std::move_only_function<void()> f);
-    Cleanups take_cleanups(std::uint32_t node);
+    void add_cleanup(NodeIndex node, std::move_only_function<void()> f);
+    Cleanups take_cleanups(NodeIndex node);
     // Unlinks the node on both sides and frees its slot. Its clean-ups join
     // `cleanups`; its value and body join `dead` unless user code is still inside them.
-    void remove(std::uint32_t node, Cleanups &cleanups, std::vector<Payload *> &dead);
+    void remove(NodeIndex node, Cleanups &cleanups, std::vector<Payload *> &dead);
     // The same for an owner's nodes, from `first` along next_owned.
-    void remove_owned(std::uint32_t first, Cleanups &cleanups, std::vector<Payload *> &dead);
+    void remove_owned(NodeIndex first, Cleanups &cleanups, std::vector<Payload *> &dead);
 
     // Hands over every node's value and body (the thread's runtime ends).
     void release_all(std::vector<Payload *> &dead);
@@ -297,21 +300,21 @@ public:
 
 private:
     // A new slot at the end of the store; gives its index.
-    std::uint32_t grow();
-    void record_new_read(std::uint32_t observer, std::uint32_t source);
+    NodeIndex grow();
+    void record_new_read(NodeIndex observer, NodeIndex source);
     // Marking from the observer link `first` of a source on, through derived values.
-    void mark_from(std::uint32_t first, NodeState level, Queue &queue);
+    void mark_from(LinkIndex first, NodeState level, Queue &queue);
     // Drops the expected link and the ones after it: sources the run did not read again.
     void trim_sources(Node &node);
-    void unlink(std::uint32_t link);
+    void unlink(LinkIndex link);
 
     std::vector<Node> nodes_;
     std::vector<std::source_location> sites_; // by slot, beside nodes_
     Node *base_ = nullptr; // nodes_.data() and nodes_.size(), kept by insert
     std::uint32_t count_ = 0;
-    std::uint32_t free_ = kNoNode;
-    std::vector<std::pair<std::uint32_t, NodeState>> mark_work_; // (link, level)
-    std::unordered_map<std::uint32_t, Cleanups> cleanups_;       // by node index; few nodes have any
+    NodeIndex free_ = kNoNode;
+    std::vector<std::pair<LinkIndex, NodeState>> mark_work_; // (link, level)
+    std::unordered_map<NodeIndex, Cleanups> cleanups_;       // by node index; few nodes have any
 };
 
 } // namespace zox_reactive::kernel

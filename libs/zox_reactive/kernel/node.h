@@ -16,7 +16,7 @@ class Body;
 
 using Cleanups = std::vector<std::move_only_function<void()>>;
 
-inline constexpr std::uint32_t kNoNode = UINT32_MAX;
+inline constexpr NodeIndex kNoNode{UINT32_MAX};
 
 // Only rises while marking; reset to Clean when the node runs or is found up to date.
 enum class NodeState : std::uint8_t { Clean = 0, Check = 1, Dirty = 2 };
@@ -49,7 +49,7 @@ struct alignas(64) Node {
     LinkList observers;
     // The source link the run under way expects to read next: the links before
     // it were read again or added by this run, it and the ones after not yet.
-    std::uint32_t expect = kNoLink;
+    LinkIndex expect = kNoLink;
     std::uint32_t depth = 0;
     std::uint64_t changed_at = 0;
     std::uint64_t ran_at = 0;
@@ -63,10 +63,10 @@ struct alignas(64) Node {
     // The source of the first link in `sources` and the observer of the last one
     // in `observers` (kNoNode when empty), kept with the lists: the walks down a
     // chain and up it reach the next node from this one without the link between.
-    std::uint32_t head_source = kNoNode;
-    std::uint32_t tail_reader = kNoNode;
-    std::uint32_t next_owned = kNoNode; // the owner's next node in creation order; the free list when free
-    std::uint32_t run_round = 0;        // the flush round run_count belongs to
+    NodeIndex head_source = kNoNode;
+    NodeIndex tail_reader = kNoNode;
+    NodeIndex next_owned = kNoNode; // the owner's next node in creation order; the free list when free
+    std::uint32_t run_round = 0;    // the flush round run_count belongs to
     std::uint32_t run_count = 0;
     std::uint8_t priority = 1;
 

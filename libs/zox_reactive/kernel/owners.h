@@ -19,8 +19,8 @@ struct ScopeRecord {
     std::uint32_t version = 0; // odd while the slot holds a scope
     std::uint32_t depth = 0;   // 0 for the root and detached scopes
     ScopeKey parent;
-    std::uint32_t first_node = kNoNode; // owned nodes in creation order, through Node::next_owned
-    std::uint32_t last_node = kNoNode;
+    NodeIndex first_node = kNoNode; // owned nodes in creation order, through Node::next_owned
+    NodeIndex last_node = kNoNode;
     // Child scopes in creation order, as a list through their records (by slot),
     // so that one leaves it in constant time.
     std::uint32_t first_child = kNoScope;
@@ -60,7 +60,7 @@ public:
     // there allocates nothing; what they held is handed back.
     struct Removed {
         ScopeKey parent;
-        std::uint32_t first_node;
+        NodeIndex first_node;
         Cleanups cleanups;
         std::vector<std::pair<std::type_index, std::shared_ptr<void>>> contexts;
     };

@@ -36,6 +36,40 @@ inline void run_unpinned(ReactionBody *body) {
     }
 }
 
+// A plain computation's commit, in the runtime: a value that compares by its
+// bits is compared and stored here, without a call into the body.
+[[gnu::always_inline]] inline MemoBody::Commit commit_plain(MemoBody *body, ValueCell *cell) {
+    if (body->bits_size != 0 && cell && !cell->is_borrowed()) [[likely]]
+        return {cell->store_bits(body->staged_bits, body->bits_size), nullptr};
+    return body->commit(cell);
+}
+
+[[gnu::always_inline]] inline void Runtime::store_commit(NodeKey key, const MemoBody::Commit &result,
+                                                         std::vector<Payload *> &dead) {
+    store_commit(graph_.get(key), result, dead);
+}
+
+[[gnu::always_inline]] inline void Runtime::store_commit(Node *node, const MemoBody::Commit &result,
+                                                         std::vector<Payload *> &dead, std::uint32_t clear) {
+    if (!node) {
+        if (result.replacement)
+            dead.push_back(result.replacement);
+        return;
+    }
+    std::uint64_t now = clock_;
+    if (result.changed) {
+        if (result.replacement) {
+            if (node->value && node->value->release_by_node())
+                dead.push_back(node->value); // a reader still holds it otherwise
+            node->value = result.replacement;
+        }
+        node->changed_at = now;
+        clock_ += 1;
+    }
+    node->ran_at = now;
+    node->flags &= ~(flag::kState | flag::kStale | clear); // clean
+}
+
 inline bool Runtime::enter_run(NodeKey key, ScopeKey &saved_owner) {
     Node *node = graph_.get(key);
     return node && enter_run(*node, key, saved_owner);

@@ -6,7 +6,6 @@
 #include "zox_process/core/borrow_cell.h"
 #include "zox_process/core/panic.h"
 
-#include <bit>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -18,15 +17,6 @@ namespace {
 constexpr std::uint32_t kSignalFlags = flag::kHoldsValue;
 constexpr std::uint32_t kMemoFlags = flag::kHoldsValue | flag::kDerived;
 constexpr std::uint32_t kReactionFlags = flag::kScheduled;
-constexpr std::uint32_t kStart = kNoLink - 1; // a settle frame that has not looked at its node yet
-
-// A plain computation's commit, in the runtime: a value that compares by its
-// bits is compared and stored here, without a call into the body.
-[[gnu::always_inline]] inline MemoBody::Commit commit_plain(MemoBody *body, ValueCell *cell) {
-    if (body->bits_size != 0 && cell && !cell->is_borrowed()) [[likely]]
-        return {cell->store_bits(body->staged_bits, body->bits_size), nullptr};
-    return body->commit(cell);
-}
 
 void run_all(Cleanups &cleanups) {
     for (auto &c : cleanups)
@@ -148,7 +138,7 @@ void Runtime::add_node_cleanup(Pass, NodeKey key, std::move_only_function<void()
 std::vector<NodeKey> Runtime::owned_nodes(ScopeKey key) const {
     std::vector<NodeKey> out;
     if (const ScopeRecord *scope = owners_.get(key))
-        for (std::uint32_t i = scope->first_node; i != kNoNode;
+        for (NodeIndex i = scope->first_node; i != kNoNode;
              i = const_cast<Graph &>(graph_).at(i).next_owned)
             out.push_back(graph_.key_of(i));
     return out;
@@ -380,32 +370,6 @@ void Runtime::run_reaction(NodeKey key, bool rerun) {
     complete_reaction(key, run);
 }
 
-[[gnu::always_inline]] inline void Runtime::store_commit(NodeKey key, const MemoBody::Commit &result,
-                                                         std::vector<Payload *> &dead) {
-    store_commit(graph_.get(key), result, dead);
-}
-
-[[gnu::always_inline]] inline void Runtime::store_commit(Node *node, const MemoBody::Commit &result,
-                                                         std::vector<Payload *> &dead, std::uint32_t clear) {
-    if (!node) {
-        if (result.replacement)
-            dead.push_back(result.replacement);
-        return;
-    }
-    std::uint64_t now = clock_;
-    if (result.changed) {
-        if (result.replacement) {
-            if (node->value && node->value->release_by_node())
-                dead.push_back(node->value); // a reader still holds it otherwise
-            node->value = result.replacement;
-        }
-        node->changed_at = now;
-        clock_ += 1;
-    }
-    node->ran_at = now;
-    node->flags &= ~(flag::kState | flag::kStale | clear); // clean
-}
-
 void Runtime::recompute(NodeKey key) {
     MemoBody *body = nullptr;
     ScopeKey saved;
@@ -477,340 +441,6 @@ void Runtime::recompute(NodeKey key) {
         bury(dead);
 }
 
-void Runtime::grow_frames() {
-    settle_frames_.resize(settle_frames_.empty() ? 64 : settle_frames_.size() * 2);
-    frames_room_ = settle_frames_.size();
-}
-
-[[gnu::always_inline]] inline void Runtime::push_frame(NodeKey key) {
-    if (frames_top_ == frames_room_) [[unlikely]]
-        grow_frames();
-    settle_frames_[frames_top_++] = {key, NodeKey::null(), kStart};
-}
-
-bool Runtime::settle(NodeKey root, bool reaction) {
-    std::size_t base = frames_top_;
-    struct Truncate {
-        std::size_t &top;
-        std::size_t base;
-        ~Truncate() { top = base; } // also when a computation panics
-    } truncate{frames_top_, base};
-    push_frame(root);
-    // The frame of a reaction at the root only scans its sources.
-    std::size_t scan_only = reaction ? base : SIZE_MAX;
-    bool answer = false;
-    // A computation whose value compares and stores without user code: the walk
-    // gives the runtime up for the computation alone and stores right after it.
-    struct Computing {
-        MemoBody *body = nullptr; // pinned while set
-        NodeKey key;
-        ScopeKey saved;
-    } computing;
-    struct Unpin {
-        MemoBody *&body;
-        ~Unpin() {
-            if (body)
-                body->unpin(); // a computation that panicked
-        }
-    } unpin{computing.body};
-    std::vector<Payload *> dead;
-    MemoBody *finished = nullptr; // a body whose node went while it computed: unpinned outside
-    bool leftovers = false;       // `finished` or `dead` holds something
-    // The runtime is held for the whole walk and given up only around user code
-    // (computations, and deleting what they replaced or left).
-    Borrow borrow(*this);
-    auto release = [&] {
-        borrowed_ = false;
-        if (leftovers) [[unlikely]] {
-            leftovers = false;
-            if (finished)
-                std::exchange(finished, nullptr)->unpin(); // one disposed meanwhile dies here
-            if (!dead.empty())
-                bury(dead);
-        }
-    };
-    auto retake = [&] {
-        if (borrowed_) [[unlikely]]
-            already_borrowed();
-        borrowed_ = true;
-    };
-    // The node just computed, which the frame on top usually waits for: no
-    // second look-up of it. Until there is one, a key no frame waits for (a
-    // frame that has not descended holds the null key).
-    constexpr NodeKey kNoneComputed{UINT32_MAX - 1, 0};
-    NodeKey computed = kNoneComputed;
-    Node *computed_node = nullptr;
-    // The graph's shape when the walk began (see the climb back up).
-    const std::uint64_t shape = graph_.shape;
-    // The computation just stored still has the top observer entry and its owner
-    // current: a plain computation next takes them over in place.
-    bool top_pending = false;
-    auto drop_top = [&] {
-        if (top_pending) {
-            if (!observers_.empty())
-                observers_.pop_back();
-            owners_.current = computing.saved;
-            top_pending = false;
-        }
-    };
-    for (;;) {
-        // Walks down and back up until a derived value must be recomputed or
-        // everything is settled. Keys in frames were made by the runtime (or
-        // checked by the read that started the walk): their nodes are found by
-        // version alone.
-        NodeKey to_compute;
-        while (frames_top_ > base) {
-            std::size_t at = frames_top_ - 1;
-            SettleFrame *f = &settle_frames_[at];
-            Node *node;
-            std::uint32_t i;
-            std::uint32_t src = kNoNode; // the source of link i, when there is one
-            std::uint64_t ran_at;
-            if (f->source.index == computed.index && graph_.shape == shape) [[likely]] {
-                // Back from the computation just stored, and no link was made or
-                // dropped since the walk began: the frame's link and both its
-                // ends are as they were (so the node computed is there too, in
-                // the slot the frame names: no version to compare).
-                node = &graph_.at(f->key.index);
-                i = graph_.links[f->link].next_source;
-                if (computed_node->changed_at > node->ran_at)
-                    goto changed;
-                if (i != kNoLink)
-                    src = graph_.links[i].source;
-                goto scan;
-            }
-            node = graph_.get_made(f->key);
-            if (f->link == kStart) {
-                // Only the root's frame: a frame pushed on the way down is looked
-                // at by the step that pushed it.
-                if (!node) {
-                    frames_top_ = at;
-                    continue;
-                }
-                if (at != scan_only) {
-                    std::uint32_t flags = node->flags;
-                    if (!(flags & flag::kDerived) || !(flags & (flag::kState | flag::kStale))) {
-                        frames_top_ = at; // not derived, or up to date
-                        continue;
-                    }
-                    if (flags & flag::kRunning)
-                        goto cycle;
-                    if ((flags & flag::kStale) || NodeState(flags & flag::kState) == NodeState::Dirty) {
-                        frames_top_ = at;
-                        goto compute;
-                    }
-                }
-                i = node->sources.head;
-                src = node->head_source;
-            } else {
-                // Back from refreshing f->source: user code ran, the links may have moved.
-                if (!node) {
-                    frames_top_ = at;
-                    continue;
-                }
-                const Link &link = graph_.links[f->link];
-                const Node *refreshed = f->source == computed ? computed_node : graph_.get_made(f->source);
-                if (!refreshed || link.observer != f->key.index || link.source != f->source.index)
-                    goto changed; // re-linked meanwhile: run
-                i = link.next_source;
-                if (refreshed->changed_at > node->ran_at)
-                    goto changed;
-                if (i != kNoLink)
-                    src = graph_.links[i].source;
-            }
-        scan:
-            // The rest of the node's sources, all its own within this step.
-            ran_at = node->ran_at;
-            while (i != kNoLink) {
-                const Link &link = graph_.links[i];
-                // The link is alive, so its source is: no version to check. (Its
-                // index came with the link's, not after it.)
-                Node &source = graph_.at(src);
-                std::uint32_t flags = source.flags;
-                // Derived and waiting for a refresh, in one test (the state bits
-                // and kStale sit below kDerived).
-                static_assert((flag::kState | flag::kStale) < flag::kDerived);
-                if ((flags & (flag::kDerived | flag::kState | flag::kStale)) > flag::kDerived) {
-                    // Down to the source, whose frame this step looks at at once.
-                    // The key as one word, stored twice (two halves each would
-                    // go through a vector register).
-                    static_assert(std::endian::native == std::endian::little);
-                    NodeKey down = std::bit_cast<NodeKey>(std::uint64_t(src) |
-                                                          std::uint64_t(source.version) << 32);
-                    f->link = i;
-                    f->source = down;
-                    // Only its key: the step looks at the new frame at once and
-                    // sets its link and source before anything reads them.
-                    if (frames_top_ == frames_room_) [[unlikely]]
-                        grow_frames();
-                    at = frames_top_++;
-                    f = &settle_frames_[at];
-                    f->key = down;
-                    node = &source;
-                    // The usual case, a value to check, in one test: neither
-                    // running, nor stale, nor dirty (Dirty is the state's high bit).
-                    static_assert(std::uint32_t(NodeState::Dirty) == 2 && std::uint32_t(NodeState::Check) == 1);
-                    if (flags & (flag::kRunning | flag::kStale | std::uint32_t(NodeState::Dirty))) [[unlikely]] {
-                        // Still computing further down the stack: refreshing it now
-                        // would start the same computation again, without end.
-                        if (flags & flag::kRunning)
-                            goto cycle;
-                        frames_top_ = at;
-                        goto compute;
-                    }
-                    i = node->sources.head;
-                    src = node->head_source;
-                    goto scan;
-                }
-                i = link.next_source;
-                if (source.changed_at > ran_at)
-                    goto changed;
-                if (i != kNoLink)
-                    src = graph_.links[i].source;
-            }
-            frames_top_ = at; // nothing it read changed
-            node->set_state(NodeState::Clean);
-            continue;
-        cycle: {
-            std::source_location site = graph_.site_of(f->key.index);
-            drop_top();
-            release();
-            zox_process::panic("zox-reactive: derived value created at " + format_site(site) +
-                               " depends on itself through another reactive node (a dependency cycle)");
-        }
-        changed:
-            frames_top_ = at;
-            if (at == scan_only) {
-                answer = true;
-                continue;
-            }
-        compute:
-            // The frame is popped but not overwritten: its key is still there.
-            NodeKey key = f->key;
-            if ((node->flags & (flag::kPlainCommit | flag::kHasCleanups | flag::kOwnerGone)) ==
-                flag::kPlainCommit) [[likely]] {
-                // As enter_run does, taking over the observer entry and owner of
-                // the computation stored just before when there is one.
-                if (top_pending && !observers_.empty()) {
-                    observers_.set_back(key);
-                    top_pending = false;
-                } else {
-                    drop_top();
-                    computing.saved = owners_.current;
-                    observers_.push_back(key);
-                }
-                owners_.current = node->owner;
-                graph_.begin_run(*node, ++next_run_stamp_);
-                computing.key = key;
-                computing.body = static_cast<MemoBody *>(node->body);
-                computing.body->pin();
-                goto plain_entered;
-            } else if ((node->flags & (flag::kPlainCommit | flag::kHasCleanups)) == flag::kPlainCommit) {
-                drop_top(); // made under a gone owner: no computation, it read nothing
-                graph_.clear_sources(key.index);
-            } else {
-                drop_top();
-                to_compute = key;
-                goto recompute;
-            }
-            computing.key = key;
-            computing.body = static_cast<MemoBody *>(node->body);
-            computing.body->pin();
-            goto plain;
-        }
-        // Settled.
-        drop_top();
-        release();
-        return answer;
-
-    plain_entered: {
-        // The usual case of the one below: the computation entered.
-        release();
-        bool produced;
-        try {
-            produced = computing.body->compute();
-        } catch (...) {
-            abandon_run(computing.key, computing.saved);
-            throw;
-        }
-        retake();
-        // The commit runs no user code: the node found stays valid.
-        Node *node = graph_.get_made(computing.key);
-        top_pending = true; // the entry and owner go with the next step
-        MemoBody::Commit result;
-        MemoBody *body = computing.body;
-        if (node) [[likely]] {
-            graph_.end_reads(*node);
-            if (produced)
-                result = commit_plain(body, node->value);
-            store_commit(node, result, dead, flag::kRunning);
-            // Its node is there, so the body is not orphaned: nothing to delete.
-            body->unpin_kept();
-        } else {
-            finished = body;
-            leftovers = true;
-        }
-        computing.body = nullptr;
-        if (result.replacement) [[unlikely]]
-            leftovers = true; // it or the cell it replaced joined `dead`
-        computed = computing.key;
-        computed_node = node;
-        // The climb's usual step, taken here: the frame below waits for this
-        // node (no link made or dropped), which changed, and its own node
-        // computes the same way; it takes over the observer entry and owner.
-        if (node && frames_top_ > base) [[likely]] {
-            std::size_t at = frames_top_ - 1;
-            SettleFrame *f = &settle_frames_[at];
-            if (f->source.index == computed.index && graph_.shape == shape) [[likely]] {
-                Node *next = &graph_.at(f->key.index);
-                if (at != scan_only && node->changed_at > next->ran_at &&
-                    (next->flags & (flag::kPlainCommit | flag::kHasCleanups | flag::kOwnerGone)) ==
-                        flag::kPlainCommit &&
-                    !observers_.empty()) [[likely]] {
-                    frames_top_ = at;
-                    // Copied as one word: two halves would be joined in a vector
-                    // register, and the loads of a half that follow soon would
-                    // wait for it.
-                    NodeKey key = std::bit_cast<NodeKey>(std::bit_cast<std::uint64_t>(f->key));
-                    observers_.set_back(key);
-                    owners_.current = next->owner;
-                    graph_.begin_run(*next, ++next_run_stamp_);
-                    computing.key = key;
-                    computing.body = static_cast<MemoBody *>(next->body);
-                    computing.body->pin();
-                    goto plain_entered;
-                }
-            }
-        }
-        continue;
-    }
-    plain: {
-        // Made under a gone owner: set clean without a computation.
-        release();
-        retake();
-        Node *node = graph_.get_made(computing.key);
-        MemoBody::Commit result;
-        store_commit(node, result, dead);
-        MemoBody *body = std::exchange(computing.body, nullptr);
-        if (node) [[likely]] {
-            body->unpin_kept();
-        } else {
-            finished = body;
-            leftovers = true;
-        }
-        computed = computing.key;
-        computed_node = node;
-        continue;
-    }
-    recompute:
-        release();
-        recompute(to_compute);
-        retake();
-        computed = kNoneComputed;
-        computed_node = nullptr;
-    }
-}
-
 // A run cut short by a panic: its entry (and any user code left above it)
 // leaves the observer stack, its owner is given back, and it keeps what it read
 // so far, as recovery would. A derived value is left clean but stale, so that
@@ -851,7 +481,7 @@ void Runtime::disarm(NodeKey key) {
         walk_scratch_.pop_back();
         if (!below)
             continue;
-        for (std::uint32_t i = below->sources.head; i != kNoLink; i = graph_.links[i].next_source) {
+        for (LinkIndex i = below->sources.head; i != kNoLink; i = graph_.links[i].next_source) {
             Node &source = graph_.at(graph_.links[i].source);
             if (!(source.flags & flag::kDerived) || source.state() == NodeState::Clean)
                 continue;

@@ -315,6 +315,7 @@ private:
     // using the call stack for depth. For a derived value, refreshes it; for a
     // reaction in the check state, tells whether a source changed since it ran.
     bool settle(NodeKey key, bool reaction);
+    class SettleWalk; // its state and steps, in settle.cpp
     void push_frame(NodeKey key);
     [[gnu::noinline]] void grow_frames();
     void disarm(NodeKey key);
@@ -346,7 +347,7 @@ private:
     struct SettleFrame {
         NodeKey key;
         NodeKey source;     // the source waited for, once the frame has descended
-        std::uint32_t link; // the link to it; before, the frame has not looked at its node
+        LinkIndex link; // the link to it; before, the frame has not looked at its node
     };
     // Shared by nested settles, each above its own base; [0, frames_top_) in use.
     std::vector<SettleFrame> settle_frames_;
