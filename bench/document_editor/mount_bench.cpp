@@ -10,16 +10,15 @@
 
 #include "zox_piece_webview/eval/script_text.h"
 #include "zox_piece_webview/native/renderer.h"
+#include "zox_piece_webview/native/testing/spin.h"
 
 #include "platform/appkit/flipped.h"
 #include "zox_async/coro/async.h"
 #include "zox_core/build/piece.h"
-#include "zox_core/events/event_pump.h"
 #include "zox_core/present/task.h"
 #include "zox_core/testing/test_posters.h"
 #include "zox_core/tree/tree.h"
 #include "zox_core/tree/tree_access.h"
-#include "zox_reactive/batch.h"
 #include "zox_reactive/scope.h"
 #include "zox_toolkit_appkit/appkit.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -38,26 +37,10 @@ namespace {
 namespace de = zox_piece_document_editor;
 namespace zw = zox_piece_webview;
 
-// The core's posters on a clock that follows the real one.
+// The core's posters on a clock that follows the real one, with no pause
+// between turns: the wait adds nothing to what is measured.
 bool spin_until(const std::function<bool()> &done, int ms = 600'000) {
-    const auto start = std::chrono::steady_clock::now();
-    auto last = start;
-    while (!done()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - start > std::chrono::milliseconds(ms))
-            return false;
-        g_main_context_iteration(nullptr, FALSE);
-        const auto step = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
-        if (step > 0) {
-            zox_core::testing::test_platform().advance(static_cast<std::uint64_t>(step));
-            last = now;
-        } else {
-            zox_core::testing::test_platform().run_due();
-        }
-        zox_core::pump_events();
-        zox_reactive::flush_sync();
-    }
-    return true;
+    return zw::testing::spin_gtk_until(done, ms, std::chrono::microseconds(0));
 }
 
 // Lines of prose with accents and emoji, up to 32 MiB.

@@ -5,6 +5,7 @@
 #include "zox_piece_webview/data/cookies.h"
 
 #include "platform/webkit/network_session.h"
+#include "platform/webkit/testing/spin.h"
 #include "platform/webkit/web_view.h"
 #include "platform/webkit/website_data.h"
 
@@ -17,14 +18,9 @@ namespace wk = platform::webkit;
 
 namespace {
 
+// No pause between turns: the wait adds nothing to what is measured.
 bool spin_until(const std::function<bool()> &done, int ms = 60000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        g_main_context_iteration(nullptr, FALSE);
-    }
-    return true;
+    return platform::webkit::testing::spin_until(done, ms, std::chrono::microseconds(0));
 }
 
 constexpr int kCookies = 1000;

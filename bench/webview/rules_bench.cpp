@@ -7,6 +7,7 @@
 #include "zox_piece_webview/rules/rules.h"
 
 #include "platform/webkit/content_rules.h"
+#include "platform/webkit/testing/spin.h"
 #include "platform/webkit/web_view.h"
 
 #include <benchmark/benchmark.h>
@@ -21,14 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// No pause between turns: the wait adds nothing to what is measured.
 bool spin_until(const std::function<bool()> &done, int ms = 120000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        g_main_context_iteration(nullptr, FALSE);
-    }
-    return true;
+    return platform::webkit::testing::spin_until(done, ms, std::chrono::microseconds(0));
 }
 
 fs::path cache() {

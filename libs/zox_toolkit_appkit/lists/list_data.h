@@ -137,6 +137,8 @@ private:
     // The first row in view and how many rows reach into it.
     static std::pair<std::size_t, std::size_t> visible_span(const Spans &spans, const ScrollState &s);
     void post(std::function<void(ListData &)> job);
+    // Posts the job unless one posted through the same flag still waits; the flag clears as it runs.
+    void post_once(bool ListData::*posted, void (*job)(ListData &));
     void emit(zox_spec::Event event);
 
     zox_spec::NodeId node_;

@@ -55,12 +55,8 @@ template <class T> std::optional<T> drive(zox_async::Future<T> &future, gint64 u
     }
 }
 
-template <class F> bool spin_until(F done, gint64 us = 5'000'000) {
-    gint64 until = g_get_monotonic_time() + us;
-    while (!done() && g_get_monotonic_time() < until)
-        g_main_context_iteration(nullptr, FALSE), g_usleep(1000);
-    return done();
-}
+// The display clipboard answers through the X server, and from another process.
+constexpr int kClipboardWait = 5000; // ms
 
 TEST_F(ClipboardTest, OurContentAnswersAtOnceAndReachesTheDisplayClipboard) {
     auto written = clip::write(sample());
@@ -74,7 +70,7 @@ TEST_F(ClipboardTest, OurContentAnswersAtOnceAndReachesTheDisplayClipboard) {
     ASSERT_TRUE(read && *read && **read);
     EXPECT_EQ(text_of((**read)->data), kPng);
 
-    ASSERT_TRUE(spin_until([] { return pa::clipboard_formats().local; }));
+    ASSERT_TRUE(spin_until([] { return pa::clipboard_formats().local; }, kClipboardWait));
     auto formats = pa::clipboard_formats();
     EXPECT_TRUE(formats.text);
     for (const char *m : {"text/plain;charset=utf-8", "image/png", "text/uri-list"})
@@ -84,7 +80,7 @@ TEST_F(ClipboardTest, OurContentAnswersAtOnceAndReachesTheDisplayClipboard) {
     bool done = false, cut_done = false;
     pa::clipboard_read("text/uri-list", 1 << 20, [&](auto b) { back = std::move(b), done = true; });
     pa::clipboard_read("text/uri-list", 10, [&](auto b) { cut = std::move(b), cut_done = true; });
-    ASSERT_TRUE(spin_until([&] { return done && cut_done; }));
+    ASSERT_TRUE(spin_until([&] { return done && cut_done; }, kClipboardWait));
     ASSERT_TRUE(back && cut);
     EXPECT_EQ(std::string(back->begin(), back->end()), kFiles);
     EXPECT_EQ(cut->size(), 11u);
@@ -118,10 +114,10 @@ TEST_F(ClipboardTest, PeerHoldsTheSample) {
         auto written = clip::write(sample());
         ASSERT_TRUE(drive(*written));
     }
-    ASSERT_TRUE(spin_until([] { return pa::clipboard_formats().local; }));
+    ASSERT_TRUE(spin_until([] { return pa::clipboard_formats().local; }, kClipboardWait));
     std::ofstream(ready) << "ready";
     std::string done = std::string(ready) + ".done";
-    spin_until([&] { return std::filesystem::exists(done); }, 30'000'000);
+    spin_until([&] { return std::filesystem::exists(done); }, 30'000);
 }
 
 // Another process of this program holding the clipboard while it lives.
@@ -143,11 +139,13 @@ public:
     }
     // Ready, and its content is what our pasteboard sees.
     bool holding() {
-        return spawned_ && spin_until([&] { return std::filesystem::exists(ready_); }, 20'000'000) &&
-               spin_until([] {
-                   auto formats = pa::clipboard_formats();
-                   return !formats.local && !formats.mimes.empty();
-               });
+        return spawned_ && spin_until([&] { return std::filesystem::exists(ready_); }, 20'000) &&
+               spin_until(
+                   [] {
+                       auto formats = pa::clipboard_formats();
+                       return !formats.local && !formats.mimes.empty();
+                   },
+                   kClipboardWait);
     }
     // Tells it to go and answers whether it ended well.
     bool stop() {
@@ -172,7 +170,7 @@ TEST_F(ClipboardTest, TextAnImageAndAFileListSurviveAcrossTwoProcesses) {
     Peer peer(false);
     ASSERT_TRUE(peer.holding());
     // The owner changed: our pasteboard heard it and dropped its own content.
-    ASSERT_TRUE(spin_until([] { return clip::has_text(); }));
+    ASSERT_TRUE(spin_until([] { return clip::has_text(); }, kClipboardWait));
 
     auto text = clip::read({"text/plain"});
     auto t = drive(*text);

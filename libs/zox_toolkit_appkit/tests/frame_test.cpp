@@ -16,21 +16,16 @@ namespace {
 using zox_spec::FrameStamp;
 using FrameTest = AppKitTest;
 
-// Runs the main loop until `done` or the time has passed.
-template <class F> bool spin_until(F done, gint64 us = 5'000'000) {
-    gint64 until = g_get_monotonic_time() + us;
-    while (!done() && g_get_monotonic_time() < until)
-        g_main_context_iteration(nullptr, FALSE), g_usleep(500);
-    return done();
-}
+// Frames come from the window's clock, which a loaded machine slows.
+constexpr int kFrameWait = 5000; // ms
 
 TEST_F(FrameTest, EveryWaitingRequestIsCalledOnceAtTheNextFrameWithItsStamp) {
     zox_spec::NativeView v = add("zox.container", std::any{});
     std::vector<FrameStamp> first, second;
     toolkit().request_frame(v, [&](FrameStamp s) { first.push_back(s); });
     toolkit().request_frame(v, [&](FrameStamp s) { second.push_back(s); });
-    ASSERT_TRUE(spin_until([&] { return !first.empty(); }));
-    spin_until([] { return false; }, 150'000); // frames go on; nothing more arrives
+    ASSERT_TRUE(spin_until([&] { return !first.empty(); }, kFrameWait));
+    spin_until([] { return false; }, 150); // frames go on; nothing more arrives
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(first[0], second[0]);
@@ -52,7 +47,7 @@ TEST_F(FrameTest, RequestingFromTheCallbackKeepsTheTickForTheNextFrame) {
             toolkit().request_frame(v, again);
     };
     toolkit().request_frame(v, again);
-    ASSERT_TRUE(spin_until([&] { return stamps.size() == 3; }));
+    ASSERT_TRUE(spin_until([&] { return stamps.size() == 3; }, kFrameWait));
     EXPECT_LT(stamps[0], stamps[1]);
     EXPECT_LT(stamps[1], stamps[2]);
     EXPECT_FALSE(frame::waiting(widget_of(v)));
@@ -63,11 +58,11 @@ TEST_F(FrameTest, AViewWithoutAClockGetsItsFrameOnceItIsShown) {
     ASSERT_FALSE(pa::has_frame_clock(widget_of(v)));
     int calls = 0;
     toolkit().request_frame(v, [&](FrameStamp) { ++calls; });
-    spin_until([] { return false; }, 150'000);
+    spin_until([] { return false; }, 150);
     EXPECT_EQ(calls, 0);
     toolkit().insert(view_of(root), v, 0);
     toolkit().set_frame(v, {0, 0, 50, 50}, std::nullopt);
-    EXPECT_TRUE(spin_until([&] { return calls == 1; }));
+    EXPECT_TRUE(spin_until([&] { return calls == 1; }, kFrameWait));
     toolkit().remove(view_of(root), v);
     toolkit().release(v);
 }
@@ -82,7 +77,7 @@ TEST_F(FrameTest, AReleasedViewIsNeverCalled) {
     toolkit().release(v);
     EXPECT_FALSE(frame::waiting(keep));
     pa::testing::GuiTest::show_window(keep, 100, 100);
-    spin_until([] { return false; }, 150'000);
+    spin_until([] { return false; }, 150);
     EXPECT_EQ(calls, 0);
     pa::unhold(keep);
 }

@@ -29,10 +29,8 @@
 #include <cairo.h>
 #include <gtk/gtk.h>
 
-#include <chrono>
 #include <map>
 #include <string>
-#include <thread>
 
 namespace zox_toolkit_appkit::testing {
 namespace {
@@ -44,12 +42,9 @@ template <class F> zox_spec::SharedFn<F> shared(std::function<F> f) {
     return std::make_shared<const std::function<F>>(std::move(f));
 }
 
+// Turns the main loop for `ms` whatever happens.
 void spin(int ms = 120) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        pa::drain_main_loop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    spin_until([] { return false; }, ms);
 }
 
 std::string label_in(GtkWidget *w) {
@@ -78,16 +73,6 @@ void real_drag(pa::Widget *window, pa::Widget *from, double fx, double fy, doubl
     if (before_release)
         before_release();
     synth.button(1, false);
-}
-
-bool spin_until(const std::function<bool()> &done, int ms = 3000) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        spin(10);
-    }
-    return true;
 }
 
 GtkSelectionModel *selection_of(pa::Widget *list) {

@@ -23,23 +23,20 @@ zox_spec::AnimSpec linear(std::uint32_t ms) {
 }
 
 // Long enough that a loaded machine still draws frames in between.
-template <class F> bool spin_until(F done, gint64 us = 5'000'000) {
-    gint64 until = g_get_monotonic_time() + us;
-    while (!done() && g_get_monotonic_time() < until)
-        g_main_context_iteration(nullptr, FALSE), g_usleep(500);
-    return done();
-}
+constexpr int kMotionWait = 5000; // ms
 
 TEST_F(MotionTest, AFrameFliesOnTheWindowClockAndLandsOnTheCoresFrame) {
     zox_spec::NativeView v = add("zox.container", std::any{}, Rect{0, 0, 100, 50});
     toolkit().set_frame(v, Rect{200, 100, 100, 50}, linear(1000));
     std::vector<double> xs;
-    ASSERT_TRUE(spin_until([&] {
-        auto d = toolkit().read_displayed(v);
-        if (d.frame)
-            xs.push_back(d.frame->x);
-        return !motion::flights().running(key_of(v), motion::AnimKey::Position);
-    }));
+    ASSERT_TRUE(spin_until(
+        [&] {
+            auto d = toolkit().read_displayed(v);
+            if (d.frame)
+                xs.push_back(d.frame->x);
+            return !motion::flights().running(key_of(v), motion::AnimKey::Position);
+        },
+        kMotionWait));
     // Seen in between on the way, and at the target once landed.
     EXPECT_TRUE(std::any_of(xs.begin(), xs.end(), [](double x) { return x > 20 && x < 180; }));
     EXPECT_EQ(toolkit().read_displayed(v).frame, (Rect{200, 100, 100, 50}));
@@ -50,10 +47,12 @@ TEST_F(MotionTest, AScaleFliesAboutTheFramesCentre) {
     zox_spec::NativeView v = add("zox.container", std::any{}, Rect{0, 0, 100, 50});
     toolkit().set_transform(v, zox_geometry::Transform{2, 0, 0, 2, 0, 0}, linear(1000), 100, 50);
     std::vector<double> widths;
-    ASSERT_TRUE(spin_until([&] {
-        widths.push_back(toolkit().read_displayed(v).frame->width);
-        return !motion::flights().running(key_of(v), motion::AnimKey::Transform);
-    }));
+    ASSERT_TRUE(spin_until(
+        [&] {
+            widths.push_back(toolkit().read_displayed(v).frame->width);
+            return !motion::flights().running(key_of(v), motion::AnimKey::Transform);
+        },
+        kMotionWait));
     EXPECT_TRUE(std::any_of(widths.begin(), widths.end(), [](double w) { return w > 110 && w < 190; }));
     EXPECT_EQ(toolkit().read_displayed(v).frame, (Rect{-50, -25, 200, 100}));
     // The view keeps its own size; the wrapper's transform scales it.
@@ -71,7 +70,7 @@ TEST_F(MotionTest, AnAnimatedBackgroundIsDrawnOverTheOwnFillUntilItEnds) {
     auto shown = toolkit().read_displayed(v).background;
     ASSERT_TRUE(shown);
     EXPECT_GT(shown->r, 0.5); // still mostly red
-    ASSERT_TRUE(spin_until([&] { return !motion::flights().filling(key_of(v)); }));
+    ASSERT_TRUE(spin_until([&] { return !motion::flights().filling(key_of(v)); }, kMotionWait));
     EXPECT_FALSE(pa::flipped_fill_override(widget_of(v)));
     EXPECT_EQ(toolkit().read_displayed(v).background, (zox_geometry::Color{0, 0, 1, 1}));
 }
@@ -85,11 +84,13 @@ TEST_F(MotionTest, OpacityFadesThroughGtkAndReadsBackWhatShows) {
     // Until the widget shows 0 and the fade's time is over: GTK keeps opacity in
     // steps of 1/255, so the widget can show 0 before the fade's last value, and
     // the fade's time can be over a frame before its last value is shown.
-    ASSERT_TRUE(spin_until([&] {
-        double o = pa::opacity(widget_of(v));
-        between = between || (o > 0.05 && o < 0.95);
-        return o == 0 && !motion::flights().running(key_of(v), motion::AnimKey::Opacity);
-    }));
+    ASSERT_TRUE(spin_until(
+        [&] {
+            double o = pa::opacity(widget_of(v));
+            between = between || (o > 0.05 && o < 0.95);
+            return o == 0 && !motion::flights().running(key_of(v), motion::AnimKey::Opacity);
+        },
+        kMotionWait));
     EXPECT_TRUE(between);
     EXPECT_EQ(pa::opacity(widget_of(v)), 0);
     EXPECT_EQ(*toolkit().read_displayed(v).opacity, 0);

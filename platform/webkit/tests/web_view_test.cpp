@@ -2,7 +2,8 @@
 // messages with replies, a 1 MiB fetch, a reload, and a page outside the scheme.
 #include "platform/webkit/web_view.h"
 
-#include <chrono>
+#include "platform/webkit/testing/spin.h"
+
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 #include <gtest/gtest.h>
@@ -23,17 +24,7 @@ std::function<void(wk::SchemeResponse)> &held() {
     return answer;
 }
 
-// Spins the main loop until the condition holds or the time runs out.
-bool spin_until(const std::function<bool()> &done, int ms = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        g_main_context_iteration(nullptr, FALSE);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
+using platform::webkit::testing::spin_until;
 
 class WebKitView : public ::testing::Test {
 protected:

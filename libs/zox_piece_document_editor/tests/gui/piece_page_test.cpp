@@ -3,7 +3,7 @@
 // changes of several ranges and the native commands; after each step the
 // native snapshot must equal the page's text. Then the page alone: each
 // language, the options and the highlights.
-#include "zox_piece_webview/native/tests/spin.h"
+#include "zox_piece_webview/native/testing/spin.h"
 #include "zox_piece_document_editor/editor/document_editor.h"
 #include "zox_piece_document_editor/site/editor_site.h"
 

@@ -2,7 +2,7 @@
 // Xvfb: a rule list blocks an image, cookies are set, read and cleared, find,
 // a snapshot PNG, playing audio suspended, and the profile folders; and the
 // whole way from the piece in a tree.
-#include "zox_piece_webview/native/tests/spin.h"
+#include "zox_piece_webview/native/testing/spin.h"
 #include "zox_piece_webview/data/store.h"
 #include "zox_piece_webview/native/renderer.h"
 #include "zox_piece_webview/native/tests/hosted.h"
@@ -12,6 +12,7 @@
 #include "zox_piece_webview/tests/scratch.h"
 
 #include "platform/appkit/flipped.h"
+#include "platform/webkit/testing/spin.h"
 #include "zox_async/coro/async.h"
 #include "zox_core/build/piece.h"
 #include "zox_core/events/event_pump.h"
@@ -44,7 +45,7 @@ namespace {
 const std::string US(1, '\x1f');
 
 bool spin_until(const std::function<bool()> &done, int ms = 15000) {
-    return zox_piece_webview::testing::spin_loop_until(done, ms);
+    return platform::webkit::testing::spin_until(done, ms);
 }
 
 fs::path scratch() { return zox_piece_webview::testing::scratch_root() / "browsing"; }

@@ -4,7 +4,6 @@
 // and keep-awake call; the menu bar's focus and edit items over the page.
 #include "zox_piece_webview/native/renderer.h"
 #include "zox_piece_webview/native/tests/hosted.h"
-#include "zox_piece_webview/native/tests/spin.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/resources/resources.h"
@@ -18,6 +17,7 @@
 #include "platform/appkit/app_window.h"
 #include "platform/appkit/clipboard.h"
 #include "platform/appkit/menubar.h"
+#include "platform/webkit/testing/spin.h"
 
 #include <chrono>
 #include <filesystem>
@@ -43,7 +43,7 @@ namespace {
 using zox_piece_webview::testing::Seen;
 
 bool spin_until(const std::function<bool()> &done, int ms = 10000) {
-    return zox_piece_webview::testing::spin_loop_until(done, ms);
+    return platform::webkit::testing::spin_until(done, ms);
 }
 
 fs::path site(const char *name, std::string index) {

@@ -3,9 +3,9 @@
 #include "zox_piece_webview/channel/protocol.h"
 #include "zox_piece_webview/channel/web_channel.h"
 #include "zox_piece_webview/eval/script_text.h"
-#include "zox_piece_webview/native/tests/spin.h"
 #include "zox_piece_webview/tests/scratch.h"
 
+#include "platform/webkit/testing/spin.h"
 #include "platform/webkit/web_view.h"
 #include "zox_process/encoding/base64.h"
 
@@ -44,7 +44,7 @@ std::string hex(std::string_view bytes) {
     return out;
 }
 
-using zox_piece_webview::testing::spin_loop_until;
+using platform::webkit::testing::spin_until;
 
 } // namespace
 
@@ -79,12 +79,12 @@ TEST(PageScript, TheChannelRunsInARealPage) {
     gtk_window_present(GTK_WINDOW(window));
     const std::string prefix = zw::channel_file_url(dir);
     view.load_uri(prefix + "index.html");
-    ASSERT_TRUE(spin_loop_until([&] { return !finished.empty(); }));
+    ASSERT_TRUE(spin_until([&] { return !finished.empty(); }));
 
     auto eval = [&](const std::string &expression, const std::string &with_prefix) {
         std::optional<std::expected<std::string, std::string>> out;
         view.evaluate(ch::guarded(with_prefix, expression), [&](auto r) { out = std::move(r); });
-        EXPECT_TRUE(spin_loop_until([&] { return out.has_value(); }));
+        EXPECT_TRUE(spin_until([&] { return out.has_value(); }));
         return out && *out ? **out : "<" + (out ? out->error() : std::string("none")) + ">";
     };
     auto pull = [&](std::uint64_t generation, std::optional<std::string> packet) {
@@ -96,7 +96,7 @@ TEST(PageScript, TheChannelRunsInARealPage) {
     EXPECT_EQ(eval(ch::injection_text(1, "[]"), prefix), "1" + US + "true");
 
     // The page's own call arrives with the first pull after its signal.
-    ASSERT_TRUE(spin_loop_until([&] { return !signals.empty(); }));
+    ASSERT_TRUE(spin_until([&] { return !signals.empty(); }));
     const json call = json::parse(pull(1, std::nullopt).substr(2));
     EXPECT_EQ(call["kind"], "call");
     EXPECT_EQ(call["method"], "ping");
@@ -173,12 +173,12 @@ TEST(PageScript, TheChannelRunsInARealPage) {
     }
     EXPECT_EQ(hex(got), hex(upload));
     EXPECT_EQ(carried, (std::vector<std::string>{"a block", "a block", "nothing", "nothing"}));
-    ASSERT_TRUE(spin_loop_until([&] { return eval("window.uploaded", prefix) == "1" + US + "\"done\""; }));
+    ASSERT_TRUE(spin_until([&] { return eval("window.uploaded", prefix) == "1" + US + "\"done\""; }));
 
     // A wrong generation answers null; a reload takes the channel away.
     EXPECT_EQ(pull(2, std::nullopt), "1" + US + "null");
     view.reload();
-    ASSERT_TRUE(spin_loop_until([&] { return finished.size() == 2; }));
+    ASSERT_TRUE(spin_until([&] { return finished.size() == 2; }));
     EXPECT_TRUE(pull(1, std::nullopt).starts_with("0" + US + "TypeError"));
     EXPECT_EQ(eval(ch::injection_text(2, "[]"), prefix), "1" + US + "true");
     gtk_window_destroy(GTK_WINDOW(window));

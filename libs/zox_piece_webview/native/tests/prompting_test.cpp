@@ -7,7 +7,6 @@
 #include "zox_piece_webview/native/prompting.h"
 #include "zox_piece_webview/native/renderer.h"
 #include "zox_piece_webview/native/tests/hosted.h"
-#include "zox_piece_webview/native/tests/spin.h"
 #include "zox_piece_webview/native/tests/test_site.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/piece/web_view.h"
@@ -18,6 +17,7 @@
 
 #include "platform/webkit/context_menu.h"
 #include "platform/webkit/prompts.h"
+#include "platform/webkit/testing/spin.h"
 #include "zox_toolkit_appkit/appkit.h"
 
 #include <chrono>
@@ -40,7 +40,7 @@ namespace {
 using zox_piece_webview::testing::Site;
 
 bool spin_until(const std::function<bool()> &done, int ms = 10000) {
-    return zox_piece_webview::testing::spin_loop_until(done, ms);
+    return platform::webkit::testing::spin_until(done, ms);
 }
 
 fs::path scratch(const char *name) { return zox_piece_webview::testing::fresh_scratch(std::string("browsing-") + name); }

@@ -1,7 +1,7 @@
 // The whole way under Xvfb: the element tree over the GTK AppKit builds a
 // WebView piece with its channel; the page connects, calls both ways, receives
 // a byte stream, and connects again after a reload.
-#include "zox_piece_webview/native/tests/spin.h"
+#include "zox_piece_webview/native/testing/spin.h"
 #include "zox_piece_webview/controls/media.h"
 #include "zox_piece_webview/native/renderer.h"
 #include "zox_piece_webview/native/tests/hosted.h"
