@@ -343,11 +343,10 @@ void set_drag_region(Widget *w, bool on) {
                                  return;
                              if (presses == 2) {
                                  GtkWindow *window = GTK_WINDOW(native);
-                                 gchar *setting = nullptr;
+                                 g_autofree gchar *setting = nullptr;
                                  g_object_get(gtk_widget_get_settings(widget), "gtk-titlebar-double-click", &setting,
                                               nullptr);
                                  DoubleClick action = double_click_action(setting ? setting : "");
-                                 g_free(setting);
                                  if (action == DoubleClick::Minimize)
                                      gtk_window_minimize(window);
                                  else if (action == DoubleClick::ToggleMaximize && gtk_window_is_maximized(window))
@@ -380,14 +379,13 @@ std::vector<DisplayMonitor> display_monitors() {
         return out;
     GListModel *list = gdk_display_get_monitors(display);
     for (guint i = 0; i < g_list_model_get_n_items(list); ++i) {
-        auto *m = GDK_MONITOR(g_list_model_get_item(list, i));
+        g_autoptr(GdkMonitor) m = GDK_MONITOR(g_list_model_get_item(list, i));
         GdkRectangle r{};
         gdk_monitor_get_geometry(m, &r);
         const char *connector = gdk_monitor_get_connector(m);
         const char *model = gdk_monitor_get_model(m);
         out.push_back({connector ? connector : std::to_string(i), model ? model : (connector ? connector : ""), r.x,
                        r.y, r.width, r.height, gdk_monitor_get_scale_factor(m)});
-        g_object_unref(m);
     }
     return out;
 }

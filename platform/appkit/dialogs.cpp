@@ -28,10 +28,9 @@ GtkWindow *innermost(GtkWidget *parent) {
         moved = false;
         GListModel *tops = gtk_window_get_toplevels();
         for (guint i = 0; i < g_list_model_get_n_items(tops); ++i) {
-            auto *w = GTK_WINDOW(g_list_model_get_item(tops, i));
+            g_autoptr(GtkWindow) w = GTK_WINDOW(g_list_model_get_item(tops, i));
             bool child = w != host && gtk_window_get_transient_for(w) == host && gtk_window_get_modal(w) &&
                          gtk_widget_get_visible(GTK_WIDGET(w));
-            g_object_unref(w);
             if (child) {
                 host = w;
                 moved = true;
@@ -67,25 +66,16 @@ void chooser_response(GtkNativeDialog *native, int response, gpointer) {
             return;
         }
         std::vector<std::string> paths;
-        GListModel *files = gtk_file_chooser_get_files(GTK_FILE_CHOOSER(native));
+        g_autoptr(GListModel) files = gtk_file_chooser_get_files(GTK_FILE_CHOOSER(native));
         for (guint i = 0; files && i < g_list_model_get_n_items(files); ++i) {
-            auto *file = G_FILE(g_list_model_get_item(files, i));
-            if (char *path = g_file_get_path(file)) {
+            g_autoptr(GFile) file = G_FILE(g_list_model_get_item(files, i));
+            if (g_autofree char *path = g_file_get_path(file))
                 paths.emplace_back(path);
-                g_free(path);
-            }
-            g_object_unref(file);
         }
-        if (files)
-            g_object_unref(files);
         if (paths.empty())
-            if (GFile *file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(native))) {
-                if (char *path = g_file_get_path(file)) {
+            if (g_autoptr(GFile) file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(native)))
+                if (g_autofree char *path = g_file_get_path(file))
                     paths.emplace_back(path);
-                    g_free(path);
-                }
-                g_object_unref(file);
-            }
         answer(paths.empty() ? std::nullopt : std::optional(std::move(paths)));
     });
     g_object_unref(native);
@@ -132,13 +122,12 @@ DialogHandle chooser_show(Widget *parent, const ChooserSpec &spec,
     if (spec.mode == ChooserSpec::Mode::Save && !spec.suggested_name.empty())
         gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(native), spec.suggested_name.c_str());
     if (!spec.suffixes.empty()) {
-        GtkFileFilter *filter = gtk_file_filter_new();
+        g_autoptr(GtkFileFilter) filter = gtk_file_filter_new();
         // A pattern would match only the case it names: "md" must show README.MD.
         for (const std::string &suffix : spec.suffixes)
             gtk_file_filter_add_suffix(filter, suffix.c_str());
         gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(native), filter);
         gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(native), filter);
-        g_object_unref(filter);
     }
     g_object_set_data_full(G_OBJECT(native), "zox-chooser", new ChooserData{std::move(answer), spec.suffixes},
                            [](gpointer p) { delete static_cast<ChooserData *>(p); });
@@ -177,26 +166,20 @@ void dialog_set_prompt_text(DialogHandle dialog, const std::string &text) {
 }
 
 void chooser_accept(DialogHandle dialog, const std::string &path) {
-    GFile *file = g_file_new_for_path(path.c_str());
+    g_autoptr(GFile) file = g_file_new_for_path(path.c_str());
     auto *chooser = GTK_FILE_CHOOSER(dialog);
     if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
-        GFile *folder = g_file_get_parent(file);
+        g_autoptr(GFile) folder = g_file_get_parent(file);
         gtk_file_chooser_set_current_folder(chooser, folder, nullptr);
-        char *base = g_file_get_basename(file);
+        g_autofree char *base = g_file_get_basename(file);
         gtk_file_chooser_set_current_name(chooser, base);
-        g_free(base);
-        g_object_unref(folder);
     } else {
         gtk_file_chooser_set_file(chooser, file, nullptr);
     }
-    g_object_unref(file);
     // The in-process chooser selects the file once its folder has loaded.
     for (int i = 0; i < 1000; ++i) {
-        GFile *now = gtk_file_chooser_get_file(chooser);
-        if (now) {
-            g_object_unref(now);
+        if (g_autoptr(GFile) now = gtk_file_chooser_get_file(chooser))
             break;
-        }
         g_main_context_iteration(nullptr, FALSE);
         g_usleep(2000);
     }
@@ -212,12 +195,10 @@ bool chooser_shows(DialogHandle dialog, const std::string &name) {
     GtkFileFilter *filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(dialog));
     if (!filter)
         return true;
-    GFileInfo *info = g_file_info_new();
+    g_autoptr(GFileInfo) info = g_file_info_new();
     g_file_info_set_name(info, name.c_str());
     g_file_info_set_display_name(info, name.c_str());
-    bool shown = gtk_filter_match(GTK_FILTER(filter), info);
-    g_object_unref(info);
-    return shown;
+    return gtk_filter_match(GTK_FILTER(filter), info);
 }
 
 Widget *dialog_transient_for(DialogHandle dialog) {

@@ -20,10 +20,9 @@ GdkContentProvider *provider_of(const std::vector<MimeData> &items) {
         if (!item.data)
             continue;
         auto *keep = new SharedBytes(item.data);
-        GBytes *b = g_bytes_new_with_free_func(
+        g_autoptr(GBytes) b = g_bytes_new_with_free_func(
             (*keep)->data(), (*keep)->size(), [](gpointer p) { delete static_cast<SharedBytes *>(p); }, keep);
         providers.push_back(gdk_content_provider_new_for_bytes(item.mime.c_str(), b));
-        g_bytes_unref(b);
     }
     return gdk_content_provider_new_union(providers.data(), providers.size());
 }
@@ -161,19 +160,16 @@ bool begin_drag(Widget *w, const std::vector<MimeData> &content, double x, doubl
     double nx = x, ny = y, px = 0, py = 0;
     gtk_widget_translate_coordinates(w, GTK_WIDGET(native), x, y, &nx, &ny);
     gdk_surface_get_device_position(surface, device, &px, &py, nullptr);
-    GdkContentProvider *provider = provider_of(content);
-    GdkDrag *drag =
+    g_autoptr(GdkContentProvider) provider = provider_of(content);
+    g_autoptr(GdkDrag) drag =
         gdk_drag_begin(surface, device, provider, GDK_ACTION_COPY, std::round(px - nx), std::round(py - ny));
-    g_object_unref(provider);
     if (!drag)
         return false;
-    GdkPaintable *look = gtk_widget_paintable_new(w);
+    g_autoptr(GdkPaintable) look = gtk_widget_paintable_new(w);
     gtk_drag_icon_set_from_paintable(drag, look, int(x), int(y));
-    g_object_unref(look);
     // The drag has the pointer now: our gesture's sequence is over.
     if (gesture)
         gtk_event_controller_reset(GTK_EVENT_CONTROLLER(gesture));
-    g_object_unref(drag);
     return true;
 }
 

@@ -23,11 +23,9 @@ struct Watch {
 };
 
 void stop_listening(Watch &w) {
-    if (auto *source = static_cast<GObject *>(g_weak_ref_get(&w.source))) {
+    if (g_autoptr(GObject) source = static_cast<GObject *>(g_weak_ref_get(&w.source)))
         for (gulong h : w.handlers)
             g_signal_handler_disconnect(source, h);
-        g_object_unref(source);
-    }
     w.handlers.clear();
     g_weak_ref_set(&w.source, nullptr);
 }

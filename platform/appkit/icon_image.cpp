@@ -21,10 +21,8 @@ Widget *icon_image_new(const IconImage &icon, int pixel_size) {
 GIcon *icon_image_gicon(const IconImage &icon) {
     if (!icon.icon_name.empty())
         return g_themed_icon_new(icon.icon_name.c_str());
-    GFile *file = g_file_new_for_path(icon.file.c_str());
-    GIcon *out = g_file_icon_new(file);
-    g_object_unref(file);
-    return out;
+    g_autoptr(GFile) file = g_file_new_for_path(icon.file.c_str());
+    return g_file_icon_new(file);
 }
 
 std::string icon_image_shown(Widget *w) {

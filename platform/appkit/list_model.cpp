@@ -154,10 +154,8 @@ GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpoin
             return nullptr;
         s->drag_from = *row;
         std::string text = std::to_string(*row);
-        GBytes *bytes = g_bytes_new(text.data(), text.size());
-        GdkContentProvider *content = gdk_content_provider_new_for_bytes(kRowDragType, bytes);
-        g_bytes_unref(bytes);
-        return content;
+        g_autoptr(GBytes) bytes = g_bytes_new(text.data(), text.size());
+        return gdk_content_provider_new_for_bytes(kRowDragType, bytes);
     });
 }
 
@@ -487,11 +485,10 @@ void list_remove(Widget *list, std::size_t at) {
     ListState *s = state_of(list);
     if (!s || at >= s->model->items->size())
         return;
-    GObject *item = (*s->model->items)[at];
+    // The row's object goes once GTK has heard of the removal.
+    g_autoptr(GObject) item = (*s->model->items)[at];
     s->model->items->erase(s->model->items->begin() + std::ptrdiff_t(at));
     announce(s, at, 1, 0);
-    if (item)
-        g_object_unref(item);
 }
 
 void list_move(Widget *list, std::size_t from, std::size_t to) {
@@ -532,14 +529,12 @@ void list_select(Widget *list, const std::vector<std::size_t> &rows) {
             }
         gtk_single_selection_set_selected(GTK_SINGLE_SELECTION(s->selection), pick);
     } else {
-        GtkBitset *selected = gtk_bitset_new_empty();
+        g_autoptr(GtkBitset) selected = gtk_bitset_new_empty();
         for (std::size_t r : rows)
             if (r < n)
                 gtk_bitset_add(selected, guint(r));
-        GtkBitset *mask = gtk_bitset_new_range(0, guint(n));
+        g_autoptr(GtkBitset) mask = gtk_bitset_new_range(0, guint(n));
         gtk_selection_model_set_selection(s->selection, selected, mask);
-        gtk_bitset_unref(selected);
-        gtk_bitset_unref(mask);
     }
     s->quiet--;
 }

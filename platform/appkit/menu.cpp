@@ -26,33 +26,30 @@ GQuark click_quark() {
 }
 
 void fill(GMenu *menu, const std::vector<MenuEntry> &entries) {
-    GMenu *section = g_menu_new();
+    g_autoptr(GMenu) section = g_menu_new();
     for (const MenuEntry &e : entries) {
         if (e.kind == MenuEntry::Kind::Separator) {
             if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0) {
                 g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
-                g_object_unref(section);
+                g_clear_object(&section);
                 section = g_menu_new();
             }
             continue;
         }
         if (e.kind == MenuEntry::Kind::Submenu) {
-            GMenu *sub = g_menu_new();
+            g_autoptr(GMenu) sub = g_menu_new();
             fill(sub, e.children);
             g_menu_append_submenu(section, e.title.c_str(), G_MENU_MODEL(sub));
-            g_object_unref(sub);
             continue;
         }
-        GMenuItem *item = g_menu_item_new(e.title.c_str(), nullptr);
+        g_autoptr(GMenuItem) item = g_menu_item_new(e.title.c_str(), nullptr);
         if (e.enabled && e.action != 0)
             g_menu_item_set_action_and_target_value(item, "zoxmenu.pick", g_variant_new_uint64(e.action));
         else
             g_menu_item_set_action_and_target_value(item, "zoxmenu.off", nullptr);
         g_menu_append_item(section, item);
-        g_object_unref(item);
     }
     g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
-    g_object_unref(section);
 }
 
 void forget(gpointer data) {
@@ -74,7 +71,7 @@ void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries,
     m->model = g_menu_new();
     fill(m->model, entries);
     m->group = g_simple_action_group_new();
-    GSimpleAction *pick = g_simple_action_new("pick", G_VARIANT_TYPE_UINT64);
+    g_autoptr(GSimpleAction) pick = g_simple_action_new("pick", G_VARIANT_TYPE_UINT64);
     g_signal_connect(pick, "activate", G_CALLBACK(+[](GSimpleAction *, GVariant *param, gpointer data) {
                          auto *widget = static_cast<GtkWidget *>(data);
                          auto *open =
@@ -90,11 +87,9 @@ void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries,
                      }),
                      anchor);
     g_action_map_add_action(G_ACTION_MAP(m->group), G_ACTION(pick));
-    g_object_unref(pick);
-    GSimpleAction *off = g_simple_action_new("off", nullptr);
+    g_autoptr(GSimpleAction) off = g_simple_action_new("off", nullptr);
     g_simple_action_set_enabled(off, FALSE);
     g_action_map_add_action(G_ACTION_MAP(m->group), G_ACTION(off));
-    g_object_unref(off);
     gtk_widget_insert_action_group(anchor, "zoxmenu", G_ACTION_GROUP(m->group));
     m->popover = gtk_popover_menu_new_from_model(G_MENU_MODEL(m->model));
     gtk_widget_set_parent(m->popover, anchor);

@@ -26,12 +26,11 @@ PangoContext *measuring_context() {
 const std::set<std::string, std::less<>> &installed_families() {
     static const std::set<std::string, std::less<>> families = [] {
         std::set<std::string, std::less<>> names;
-        PangoFontFamily **list = nullptr;
+        g_autofree PangoFontFamily **list = nullptr;
         int n = 0;
         pango_font_map_list_families(pango_cairo_font_map_get_default(), &list, &n);
         for (int i = 0; i < n; ++i)
             names.insert(pango_font_family_get_name(list[i]));
-        g_free(list);
         return names;
     }();
     return families;
@@ -74,9 +73,8 @@ void insert_color(PangoAttrList *list, const Rgba &c, bool background, std::size
 }
 
 void insert_font(PangoAttrList *list, const FontDesc &font, std::size_t start, std::size_t end) {
-    PangoFontDescription *d = description(font);
+    g_autoptr(PangoFontDescription) d = description(font);
     insert(list, pango_attr_font_desc_new(d), start, end);
-    pango_font_description_free(d);
     if (!font.features.empty())
         insert(list, pango_attr_font_features_new(font.features.c_str()), start, end);
 }
@@ -113,32 +111,26 @@ bool font_family_installed(std::string_view family) {
 
 std::vector<std::pair<std::string, std::vector<std::string>>> font_families() {
     std::vector<std::pair<std::string, std::vector<std::string>>> out;
-    PangoFontFamily **list = nullptr;
+    g_autofree PangoFontFamily **list = nullptr;
     int n = 0;
     pango_font_map_list_families(pango_cairo_font_map_get_default(), &list, &n);
     for (int i = 0; i < n; ++i) {
         std::vector<std::string> faces;
-        PangoFontFace **face_list = nullptr;
+        g_autofree PangoFontFace **face_list = nullptr;
         int m = 0;
         pango_font_family_list_faces(list[i], &face_list, &m);
         for (int j = 0; j < m; ++j)
             faces.emplace_back(pango_font_face_get_face_name(face_list[j]));
-        g_free(face_list);
         out.emplace_back(pango_font_family_get_name(list[i]), std::move(faces));
     }
-    g_free(list);
     std::sort(out.begin(), out.end());
     return out;
 }
 
 FontMetrics font_metrics(const FontDesc &font) {
-    PangoFontDescription *d = description(font);
-    PangoFont *f = pango_context_load_font(measuring_context(), d);
-    pango_font_description_free(d);
-    FontMetrics m = metrics_of(f);
-    if (f)
-        g_object_unref(f);
-    return m;
+    g_autoptr(PangoFontDescription) d = description(font);
+    g_autoptr(PangoFont) f = pango_context_load_font(measuring_context(), d);
+    return metrics_of(f);
 }
 
 std::string markup_with_links(std::string_view text, const std::vector<TextSpan> &spans) {
@@ -148,10 +140,8 @@ std::string markup_with_links(std::string_view text, const std::vector<TextSpan>
             links.push_back(&s);
     std::sort(links.begin(), links.end(), [](auto *a, auto *b) { return a->start < b->start; });
     auto escape = [](std::string_view part) {
-        gchar *e = g_markup_escape_text(part.data(), gssize(part.size()));
-        std::string out(e);
-        g_free(e);
-        return out;
+        g_autofree gchar *e = g_markup_escape_text(part.data(), gssize(part.size()));
+        return std::string(e);
     };
     std::string out;
     std::size_t at = 0;
@@ -187,7 +177,7 @@ void label_set_content(Widget *label, std::string_view text, const LabelLook &lo
     else
         gtk_label_set_text(GTK_LABEL(label), owned.c_str());
 
-    PangoAttrList *list = pango_attr_list_new();
+    g_autoptr(PangoAttrList) list = pango_attr_list_new();
     insert_font(list, look.font, 0, std::string::npos);
     if (look.color)
         insert_color(list, *look.color, false, 0, std::string::npos);
@@ -225,7 +215,6 @@ void label_set_content(Widget *label, std::string_view text, const LabelLook &lo
         }
     }
     gtk_label_set_attributes(GTK_LABEL(label), list);
-    pango_attr_list_unref(list);
     g_object_set_qdata_full(G_OBJECT(label), font_quark(), new FontDesc(look.font),
                             [](gpointer p) { delete static_cast<FontDesc *>(p); });
 }
@@ -338,10 +327,8 @@ std::string label_attributes(Widget *label) {
     PangoAttrList *list = gtk_label_get_attributes(GTK_LABEL(label));
     if (!list)
         return "";
-    char *s = pango_attr_list_to_string(list);
-    std::string out(s);
-    g_free(s);
-    return out;
+    g_autofree char *s = pango_attr_list_to_string(list);
+    return s;
 }
 
 std::optional<int> label_baseline(Widget *label, int width) {
@@ -354,11 +341,8 @@ std::optional<int> label_baseline(Widget *label, int width) {
 
 FontMetrics widget_font_metrics(Widget *w) {
     PangoContext *context = gtk_widget_get_pango_context(w);
-    PangoFont *font = pango_context_load_font(context, pango_context_get_font_description(context));
-    FontMetrics m = metrics_of(font);
-    if (font)
-        g_object_unref(font);
-    return m;
+    g_autoptr(PangoFont) font = pango_context_load_font(context, pango_context_get_font_description(context));
+    return metrics_of(font);
 }
 
 double widget_font_size(Widget *w) {

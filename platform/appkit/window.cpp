@@ -115,22 +115,19 @@ std::optional<Pixels> render(Widget *w) {
     int width = gtk_widget_get_width(w), height = gtk_widget_get_height(w);
     if (width <= 0 || height <= 0)
         return std::nullopt;
-    GdkPaintable *paintable = gtk_widget_paintable_new(w);
+    g_autoptr(GdkPaintable) paintable = gtk_widget_paintable_new(w);
     GtkSnapshot *snapshot = gtk_snapshot_new();
     gdk_paintable_snapshot(paintable, snapshot, width, height);
-    GskRenderNode *node = gtk_snapshot_free_to_node(snapshot);
-    g_object_unref(paintable);
+    g_autoptr(GskRenderNode) node = gtk_snapshot_free_to_node(snapshot);
     if (!node)
         return Pixels{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0)};
     graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, float(width), float(height));
-    GdkTexture *texture = gsk_renderer_render_texture(gtk_native_get_renderer(native), node, &viewport);
-    gsk_render_node_unref(node);
+    g_autoptr(GdkTexture) texture = gsk_renderer_render_texture(gtk_native_get_renderer(native), node, &viewport);
     Pixels pixels{width, height, {}};
     pixels.width = gdk_texture_get_width(texture);
     pixels.height = gdk_texture_get_height(texture);
     pixels.bgra.resize(std::size_t(pixels.width) * pixels.height * 4);
     gdk_texture_download(texture, pixels.bgra.data(), std::size_t(pixels.width) * 4);
-    g_object_unref(texture);
     return pixels;
 }
 

@@ -9,13 +9,9 @@ void set_cursor_named(Widget *w, const char *name, const char *fallback) {
         gtk_widget_set_cursor(w, nullptr);
         return;
     }
-    GdkCursor *back = fallback ? gdk_cursor_new_from_name(fallback, nullptr) : nullptr;
-    GdkCursor *cursor = gdk_cursor_new_from_name(name, back);
+    g_autoptr(GdkCursor) back = fallback ? gdk_cursor_new_from_name(fallback, nullptr) : nullptr;
+    g_autoptr(GdkCursor) cursor = gdk_cursor_new_from_name(name, back);
     gtk_widget_set_cursor(w, cursor);
-    if (cursor)
-        g_object_unref(cursor);
-    if (back)
-        g_object_unref(back);
 }
 
 std::string cursor_name(Widget *w) {

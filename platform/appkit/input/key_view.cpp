@@ -53,10 +53,9 @@ void on_preedit(GtkIMContext *im, gpointer data) {
         KeyView *kv = key_view_of(static_cast<GtkWidget *>(data));
         if (!kv || !kv->handlers.preedit)
             return;
-        char *text = nullptr;
+        g_autofree char *text = nullptr;
         gtk_im_context_get_preedit_string(im, &text, nullptr, nullptr);
         kv->handlers.preedit(text ? text : "");
-        g_free(text);
     });
 }
 
@@ -96,13 +95,12 @@ bool run_matching(GtkShortcutController *controller, GdkEvent *event, GtkWidget 
     auto *shortcuts = G_LIST_MODEL(controller);
     bool ran = false;
     for (guint i = 0, n = g_list_model_get_n_items(shortcuts); i < n && !ran; ++i) {
-        auto *shortcut = static_cast<GtkShortcut *>(g_list_model_get_item(shortcuts, i));
+        g_autoptr(GtkShortcut) shortcut = static_cast<GtkShortcut *>(g_list_model_get_item(shortcuts, i));
         GtkShortcutTrigger *trigger = GTK_IS_SHORTCUT(shortcut) ? gtk_shortcut_get_trigger(shortcut) : nullptr;
         GtkShortcutAction *action = trigger ? gtk_shortcut_get_action(shortcut) : nullptr;
         if (action && gtk_shortcut_trigger_trigger(trigger, event, FALSE) == GDK_KEY_MATCH_EXACT)
             ran = gtk_shortcut_action_activate(action, GtkShortcutActionFlags(0), widget,
                                                gtk_shortcut_get_arguments(shortcut));
-        g_object_unref(shortcut);
     }
     return ran;
 }
@@ -163,18 +161,16 @@ bool run_shortcut_above(Widget *view) {
     // shortcut manager is passed over: it lists managed shortcuts without the
     // widget they act on, and those of ancestors are met on their own widget.
     for (GtkWidget *w = gtk_widget_get_parent(view); w; w = gtk_widget_get_parent(w)) {
-        GListModel *controllers = gtk_widget_observe_controllers(w);
+        g_autoptr(GListModel) controllers = gtk_widget_observe_controllers(w);
         bool ran = false;
         for (guint i = 0, n = g_list_model_get_n_items(controllers); i < n && !ran; ++i) {
-            auto *c = static_cast<GtkEventController *>(g_list_model_get_item(controllers, i));
+            g_autoptr(GtkEventController) c = static_cast<GtkEventController *>(g_list_model_get_item(controllers, i));
             const char *name = gtk_event_controller_get_name(c);
             bool manager = name && g_str_has_prefix(name, "gtk-shortcut-manager");
             if (GTK_IS_SHORTCUT_CONTROLLER(c) && !manager &&
                 gtk_event_controller_get_propagation_phase(c) == GTK_PHASE_BUBBLE)
                 ran = run_matching(GTK_SHORTCUT_CONTROLLER(c), event, gtk_event_controller_get_widget(c));
-            g_object_unref(c);
         }
-        g_object_unref(controllers);
         if (ran)
             return true;
     }

@@ -123,9 +123,8 @@ void on_active(GObject *window, GParamSpec *, gpointer) {
 void watch_toplevels() {
     GListModel *toplevels = gtk_window_get_toplevels();
     for (guint i = 0, n = g_list_model_get_n_items(toplevels); i < n; ++i) {
-        auto *w = static_cast<GtkWidget *>(g_list_model_get_item(toplevels, i));
+        g_autoptr(GtkWidget) w = static_cast<GtkWidget *>(g_list_model_get_item(toplevels, i));
         watch_native(w);
-        g_object_unref(w);
     }
 }
 
