@@ -84,6 +84,7 @@ void chooser_response(GtkNativeDialog *native, int response, gpointer) {
 } // namespace
 
 DialogHandle alert_show(Widget *parent, const AlertSpec &spec, std::function<void(int, std::string)> answer) {
+    g_return_val_if_fail(parent == nullptr || GTK_IS_WINDOW(parent), nullptr);
     GtkWindow *host = innermost(parent);
     GtkWidget *dialog = gtk_message_dialog_new(host, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
                                                spec.warning ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO,
@@ -111,6 +112,7 @@ DialogHandle alert_show(Widget *parent, const AlertSpec &spec, std::function<voi
 
 DialogHandle chooser_show(Widget *parent, const ChooserSpec &spec,
                           std::function<void(std::optional<std::vector<std::string>>)> answer) {
+    g_return_val_if_fail(parent == nullptr || GTK_IS_WINDOW(parent), nullptr);
     GtkFileChooserAction action = spec.mode == ChooserSpec::Mode::Save     ? GTK_FILE_CHOOSER_ACTION_SAVE
                                   : spec.mode == ChooserSpec::Mode::Folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                                            : GTK_FILE_CHOOSER_ACTION_OPEN;
@@ -160,12 +162,14 @@ void dialog_respond(DialogHandle dialog, int response) {
 }
 
 void dialog_set_prompt_text(DialogHandle dialog, const std::string &text) {
+    g_return_if_fail(G_IS_OBJECT(dialog));
     auto *d = static_cast<AlertData *>(g_object_get_data(G_OBJECT(dialog), "zox-alert"));
     if (d && d->entry)
         gtk_editable_set_text(GTK_EDITABLE(d->entry), text.c_str());
 }
 
 void chooser_accept(DialogHandle dialog, const std::string &path) {
+    g_return_if_fail(GTK_IS_FILE_CHOOSER(dialog));
     g_autoptr(GFile) file = g_file_new_for_path(path.c_str());
     auto *chooser = GTK_FILE_CHOOSER(dialog);
     if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
@@ -187,11 +191,13 @@ void chooser_accept(DialogHandle dialog, const std::string &path) {
 }
 
 std::vector<std::string> chooser_suffixes(DialogHandle dialog) {
+    g_return_val_if_fail(G_IS_OBJECT(dialog), std::vector<std::string>());
     auto *d = static_cast<ChooserData *>(g_object_get_data(G_OBJECT(dialog), "zox-chooser"));
     return d ? d->suffixes : std::vector<std::string>{};
 }
 
 bool chooser_shows(DialogHandle dialog, const std::string &name) {
+    g_return_val_if_fail(GTK_IS_FILE_CHOOSER(dialog), false);
     GtkFileFilter *filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(dialog));
     if (!filter)
         return true;
@@ -202,12 +208,14 @@ bool chooser_shows(DialogHandle dialog, const std::string &name) {
 }
 
 Widget *dialog_transient_for(DialogHandle dialog) {
+    g_return_val_if_fail(GTK_IS_NATIVE_DIALOG(dialog) || GTK_IS_WINDOW(dialog), nullptr);
     GtkWindow *parent = GTK_IS_NATIVE_DIALOG(dialog) ? gtk_native_dialog_get_transient_for(GTK_NATIVE_DIALOG(dialog))
                                                      : gtk_window_get_transient_for(GTK_WINDOW(dialog));
     return parent ? GTK_WIDGET(parent) : nullptr;
 }
 
 std::vector<std::string> alert_buttons(DialogHandle dialog) {
+    g_return_val_if_fail(G_IS_OBJECT(dialog), std::vector<std::string>());
     auto *d = static_cast<AlertData *>(g_object_get_data(G_OBJECT(dialog), "zox-alert"));
     return d ? d->buttons : std::vector<std::string>{};
 }

@@ -107,6 +107,7 @@ gboolean on_drop(GtkDropTargetAsync *target, GdkDrop *drop, double x, double y, 
 } // namespace
 
 void set_drag_gesture(Widget *w, std::optional<DragHooks> hooks) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     if (auto *old = static_cast<GtkEventController *>(g_object_get_data(G_OBJECT(w), kGesture))) {
         gtk_widget_remove_controller(w, old);
         g_object_set_data(G_OBJECT(w), kGesture, nullptr);
@@ -143,10 +144,12 @@ void set_drag_gesture(Widget *w, std::optional<DragHooks> hooks) {
 }
 
 bool has_drag_gesture(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     return g_object_get_data(G_OBJECT(w), kGesture) != nullptr;
 }
 
 bool begin_drag(Widget *w, const std::vector<MimeData> &content, double x, double y) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     GtkNative *native = gtk_widget_get_native(w);
     if (!native)
         return false;
@@ -174,6 +177,7 @@ bool begin_drag(Widget *w, const std::vector<MimeData> &content, double x, doubl
 }
 
 void set_drop_target(Widget *w, std::optional<DropHooks> hooks) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     if (auto *old = static_cast<GtkEventController *>(g_object_get_data(G_OBJECT(w), kTarget))) {
         gtk_widget_remove_controller(w, old);
         g_object_set_data(G_OBJECT(w), kTarget, nullptr);
@@ -192,6 +196,7 @@ void set_drop_target(Widget *w, std::optional<DropHooks> hooks) {
 }
 
 bool has_drop_target(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     return g_object_get_data(G_OBJECT(w), kTarget) != nullptr;
 }
 

@@ -26,6 +26,7 @@ GIcon *icon_image_gicon(const IconImage &icon) {
 }
 
 std::string icon_image_shown(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), std::string());
     GtkWidget *image = w;
     if (GTK_IS_BUTTON(w)) {
         if (const char *name = gtk_button_get_icon_name(GTK_BUTTON(w)))

@@ -555,12 +555,14 @@ std::optional<std::size_t> list_cell_row(Widget *cell) {
 }
 
 void list_cell_set_height(Widget *cell, double height) {
+    g_return_if_fail(GTK_IS_WIDGET(cell));
     int h = detail::cell_height_px(height);
     g_object_set_qdata(G_OBJECT(cell), height_quark(), GINT_TO_POINTER(h));
     detail::request_cell_height(cell, h);
 }
 
 double list_cell_height(Widget *cell) {
+    g_return_val_if_fail(GTK_IS_WIDGET(cell), 0.0);
     return double(GPOINTER_TO_INT(g_object_get_qdata(G_OBJECT(cell), height_quark())));
 }
 
@@ -580,6 +582,7 @@ void list_cell_set_line_below(Widget *cell, bool line) {
 }
 
 Widget *list_cell_pick(Widget *cell, double x, double y) {
+    g_return_val_if_fail(GTK_IS_WIDGET(cell), nullptr);
     GtkWidget *hit = gtk_widget_pick(cell, x, y, GTK_PICK_DEFAULT);
     return hit ? hit : cell;
 }

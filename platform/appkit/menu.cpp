@@ -65,6 +65,7 @@ void forget(gpointer data) {
 
 void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries,
                 std::function<void(std::uint64_t)> chosen, std::optional<std::pair<double, double>> at) {
+    g_return_if_fail(GTK_IS_WIDGET(anchor));
     close_menu(anchor);
     auto *m = new OpenMenu;
     m->chosen = std::move(chosen);
@@ -114,6 +115,7 @@ void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries,
 }
 
 std::vector<std::vector<std::string>> open_menu_sections(Widget *anchor) {
+    g_return_val_if_fail(GTK_IS_WIDGET(anchor), std::vector<std::vector<std::string>>());
     auto *m = static_cast<OpenMenu *>(g_object_get_qdata(G_OBJECT(anchor), menu_quark()));
     if (!m)
         return {};
@@ -121,11 +123,13 @@ std::vector<std::vector<std::string>> open_menu_sections(Widget *anchor) {
 }
 
 Widget *open_menu_popover(Widget *anchor) {
+    g_return_val_if_fail(GTK_IS_WIDGET(anchor), nullptr);
     auto *m = static_cast<OpenMenu *>(g_object_get_qdata(G_OBJECT(anchor), menu_quark()));
     return m ? m->popover : nullptr;
 }
 
 bool choose_open_menu_item(Widget *anchor, std::uint64_t action) {
+    g_return_val_if_fail(GTK_IS_WIDGET(anchor), false);
     auto *m = static_cast<OpenMenu *>(g_object_get_qdata(G_OBJECT(anchor), menu_quark()));
     if (!m)
         return false;
@@ -134,10 +138,12 @@ bool choose_open_menu_item(Widget *anchor, std::uint64_t action) {
 }
 
 void close_menu(Widget *anchor) {
+    g_return_if_fail(GTK_IS_WIDGET(anchor));
     g_object_set_qdata(G_OBJECT(anchor), menu_quark(), nullptr);
 }
 
 void on_secondary_click(Widget *w, std::function<void(double, double)> handler) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     if (g_object_get_qdata(G_OBJECT(w), click_quark()))
         return;
     auto *fn = new std::function<void(double, double)>(std::move(handler));
@@ -155,6 +161,7 @@ void on_secondary_click(Widget *w, std::function<void(double, double)> handler) 
 }
 
 void secondary_click(Widget *w, double x, double y) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     if (auto *fn = static_cast<std::function<void(double, double)> *>(
             g_object_get_qdata(G_OBJECT(w), click_quark())))
         (*fn)(x, y);

@@ -282,11 +282,13 @@ Widget *menubar_new(const std::vector<BarEntry> &entries, std::vector<BarAction>
 }
 
 void menubar_set_opening(Widget *bar, std::function<void()> opening) {
+    g_return_if_fail(GTK_IS_POPOVER_MENU_BAR(bar));
     g_object_set_data_full(G_OBJECT(bar), "zox-bar-opening", new std::function<void()>(std::move(opening)),
                            [](gpointer p) { delete static_cast<std::function<void()> *>(p); });
 }
 
 Widget *menubar_working_focus(Widget *window) {
+    g_return_val_if_fail(GTK_IS_WINDOW(window), nullptr);
     GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(window));
     Widget *bar = bar_of(window);
     if (!in_bar(focus, bar))
@@ -300,6 +302,8 @@ Widget *menubar_working_focus(Widget *window) {
 }
 
 void menubar_attach(Widget *window, Widget *bar) {
+    g_return_if_fail(GTK_IS_WINDOW(window));
+    g_return_if_fail(GTK_IS_POPOVER_MENU_BAR(bar));
     auto *group = G_ACTION_GROUP(g_object_get_data(G_OBJECT(bar), "zox-bar-group"));
     gtk_widget_insert_action_group(window, "bar", group);
     g_object_set_data(G_OBJECT(window), "zox-menubar", bar);

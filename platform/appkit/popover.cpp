@@ -43,6 +43,7 @@ bool popover_open(Widget *anchor, Widget *content, int width, int height, std::f
     GtkRoot *root = anchor ? gtk_widget_get_root(anchor) : nullptr;
     if (!root || !GTK_IS_WINDOW(root))
         return false;
+    g_return_val_if_fail(GTK_IS_WIDGET(content), false);
     popover_close(content);
     if (gtk_widget_get_parent(content))
         return false;

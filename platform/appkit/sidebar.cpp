@@ -522,6 +522,7 @@ SidebarCellState sidebar_cell_state(Widget *cell) {
 }
 
 double sidebar_title_points(Widget *sidebar) {
+    g_return_val_if_fail(GTK_IS_WIDGET(sidebar), 11);
     PangoContext *ctx = gtk_widget_get_pango_context(sidebar);
     PangoFontDescription *font = ctx ? pango_context_get_font_description(ctx) : nullptr;
     int size = font ? pango_font_description_get_size(font) : 0;

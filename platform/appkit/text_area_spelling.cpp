@@ -238,6 +238,7 @@ Spelling &install(GtkTextView *view) {
 } // namespace
 
 void text_area_set_spell_checker(Widget *area, std::shared_ptr<const SpellChecker> checker) {
+    g_return_if_fail(is_text_area(area));
     GtkWidget *view = text_area_view(area);
     Spelling *s = spelling_of(view);
     if (!s) {
@@ -261,11 +262,13 @@ void text_area_set_spell_checker(Widget *area, std::shared_ptr<const SpellChecke
 }
 
 bool text_area_spell_checked(Widget *area) {
+    g_return_val_if_fail(is_text_area(area), false);
     Spelling *s = spelling_of(text_area_view(area));
     return s && s->checker;
 }
 
 std::vector<std::string> text_area_misspelled(Widget *area) {
+    g_return_val_if_fail(is_text_area(area), std::vector<std::string>());
     std::vector<std::string> out;
     Spelling *s = spelling_of(text_area_view(area));
     if (!s)
@@ -285,6 +288,7 @@ std::vector<std::string> text_area_misspelled(Widget *area) {
 }
 
 std::vector<std::pair<int, int>> text_area_take_checked(Widget *area) {
+    g_return_val_if_fail(is_text_area(area), (std::vector<std::pair<int, int>>()));
     Spelling *s = spelling_of(text_area_view(area));
     return s ? std::exchange(s->checked, {}) : std::vector<std::pair<int, int>>{};
 }

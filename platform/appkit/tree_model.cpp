@@ -658,10 +658,12 @@ bool tree_type_select(Widget *tree, std::string_view prefix) {
 }
 
 void tree_cell_set_height(Widget *cell, double height) {
+    g_return_if_fail(GTK_IS_WIDGET(cell));
     detail::request_cell_height(cell, detail::cell_height_px(height));
 }
 
 void tree_cell_set_selectable(Widget *cell, bool selectable) {
+    g_return_if_fail(GTK_IS_WIDGET(cell));
     if (auto *item = static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark())))
         gtk_list_item_set_selectable(item, selectable);
 }

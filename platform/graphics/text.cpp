@@ -97,6 +97,7 @@ std::vector<std::string> font_families() {
 }
 
 TextBox measure_text(cairo_t *cr, std::string_view text, const FontRequest &font) {
+    g_return_val_if_fail(cr != nullptr, TextBox());
     PangoLayout *layout = layout_for(cr, text, font);
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
@@ -106,6 +107,7 @@ TextBox measure_text(cairo_t *cr, std::string_view text, const FontRequest &font
 }
 
 void draw_text(cairo_t *cr, std::string_view text, const FontRequest &font, double x, double y) {
+    g_return_if_fail(cr != nullptr);
     PangoLayout *layout = layout_for(cr, text, font);
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout);

@@ -67,6 +67,7 @@ void on_open_background(GSimpleAction *, GVariant *, gpointer data) {
 } // namespace
 
 void attach_context_menu(WebKitWebView *view, ContextMenuOptions options, ContextMenuCallbacks callbacks) {
+    g_return_if_fail(WEBKIT_IS_WEB_VIEW(view));
     auto *s = new MenuState{std::move(options), std::move(callbacks)};
     g_object_set_data_full(G_OBJECT(view), "zox-context-menu", s,
                            [](gpointer p) { delete static_cast<MenuState *>(p); });
@@ -74,6 +75,8 @@ void attach_context_menu(WebKitWebView *view, ContextMenuOptions options, Contex
 }
 
 bool fill_context_menu(WebKitWebView *view, WebKitContextMenu *menu, WebKitHitTestResult *hit) {
+    g_return_val_if_fail(WEBKIT_IS_WEB_VIEW(view), false);
+    g_return_val_if_fail(WEBKIT_IS_CONTEXT_MENU(menu), false);
     MenuState *s = state_of(view);
     if (!s)
         return false;

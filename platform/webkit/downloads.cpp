@@ -208,6 +208,7 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKi
 } // namespace
 
 void attach_downloads(WebKitWebView *view, DownloadCallbacks callbacks) {
+    g_return_if_fail(WEBKIT_IS_WEB_VIEW(view));
     auto *held =
         new std::shared_ptr<DownloadCallbacks>(std::make_shared<DownloadCallbacks>(std::move(callbacks)));
     g_object_set_data_full(G_OBJECT(view), "zox-downloads", held,
@@ -272,6 +273,7 @@ bool open_download(const std::string &path) {
 }
 
 void download_uri(WebKitWebView *view, const std::string &uri) {
+    g_return_if_fail(WEBKIT_IS_WEB_VIEW(view));
     // The engine keeps the download going; the reference it hands us is not needed.
     g_autoptr(WebKitDownload) download = webkit_web_view_download_uri(view, uri.c_str());
 }

@@ -176,6 +176,7 @@ gboolean on_tls_errors(WebKitWebView *view, const char *failing_uri, GTlsCertifi
 } // namespace
 
 void attach_prompts(WebKitWebView *view, PromptCallbacks callbacks) {
+    g_return_if_fail(WEBKIT_IS_WEB_VIEW(view));
     auto *cb = new PromptCallbacks(std::move(callbacks));
     g_object_set_data_full(G_OBJECT(view), "zox-prompts", cb,
                            [](gpointer p) { delete static_cast<PromptCallbacks *>(p); });

@@ -108,6 +108,7 @@ bool run_matching(GtkShortcutController *controller, GdkEvent *event, GtkWidget 
 } // namespace
 
 void attach_key_view(Widget *view, KeyViewHandlers handlers) {
+    g_return_if_fail(GTK_IS_WIDGET(view));
     if (key_view_of(view))
         return;
     auto *kv = new KeyView{std::move(handlers), gtk_im_multicontext_new(), nullptr};
@@ -141,10 +142,12 @@ void attach_key_view(Widget *view, KeyViewHandlers handlers) {
 }
 
 bool is_key_view(Widget *view) {
+    g_return_val_if_fail(GTK_IS_WIDGET(view), false);
     return key_view_of(view) != nullptr;
 }
 
 bool input_method_filter(Widget *view) {
+    g_return_val_if_fail(GTK_IS_WIDGET(view), false);
     KeyView *kv = key_view_of(view);
     if (!kv)
         return false;
@@ -153,6 +156,7 @@ bool input_method_filter(Widget *view) {
 }
 
 bool run_shortcut_above(Widget *view) {
+    g_return_val_if_fail(GTK_IS_WIDGET(view), false);
     KeyView *kv = key_view_of(view);
     GdkEvent *event = kv ? gtk_event_controller_get_current_event(kv->keys) : nullptr;
     if (!event)
@@ -178,11 +182,13 @@ bool run_shortcut_above(Widget *view) {
 }
 
 void input_method_reset(Widget *view) {
+    g_return_if_fail(GTK_IS_WIDGET(view));
     if (KeyView *kv = key_view_of(view))
         gtk_im_context_reset(kv->im);
 }
 
 void input_method_follow(Widget *view) {
+    g_return_if_fail(GTK_IS_WIDGET(view));
     if (KeyView *kv = key_view_of(view)) {
         GdkRectangle area{0, 0, gtk_widget_get_width(view), gtk_widget_get_height(view)};
         gtk_im_context_set_cursor_location(kv->im, &area);
