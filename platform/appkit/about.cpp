@@ -5,6 +5,7 @@
 namespace platform::appkit {
 
 Widget *about_show(Widget *parent, const AboutSpec &spec) {
+    g_return_val_if_fail(parent == nullptr || GTK_IS_WINDOW(parent), nullptr);
     GObject *owner = parent ? G_OBJECT(parent) : nullptr;
     if (owner)
         if (auto *open = static_cast<GtkWidget *>(g_object_get_data(owner, "zox-about"))) {
@@ -33,11 +34,13 @@ Widget *about_show(Widget *parent, const AboutSpec &spec) {
 }
 
 std::string about_name(Widget *about) {
+    g_return_val_if_fail(GTK_IS_ABOUT_DIALOG(about), std::string());
     const char *name = gtk_about_dialog_get_program_name(GTK_ABOUT_DIALOG(about));
     return name ? name : "";
 }
 
 std::string about_version(Widget *about) {
+    g_return_val_if_fail(GTK_IS_ABOUT_DIALOG(about), std::string());
     const char *version = gtk_about_dialog_get_version(GTK_ABOUT_DIALOG(about));
     return version ? version : "";
 }

@@ -44,6 +44,7 @@ GtkAccessibleRole gtk_role(AccessibleRole role) {
 } // namespace
 
 bool set_accessible_role(Widget *w, AccessibleRole role) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     if (accessible_role(w) == role)
         return true;
     if (gtk_widget_get_realized(w))
@@ -53,6 +54,7 @@ bool set_accessible_role(Widget *w, AccessibleRole role) {
 }
 
 AccessibleRole accessible_role(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), AccessibleRole::Other);
     switch (gtk_accessible_get_accessible_role(GTK_ACCESSIBLE(w))) {
     case GTK_ACCESSIBLE_ROLE_BUTTON:
         return AccessibleRole::Button;
@@ -91,15 +93,18 @@ AccessibleRole accessible_role(Widget *w) {
 }
 
 void set_heading_level(Widget *w, int level) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_accessible_update_property(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_PROPERTY_LEVEL, level, -1);
 }
 
 void reset_accessible_label(Widget *w) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_accessible_reset_property(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_PROPERTY_LABEL);
     g_object_set_data(G_OBJECT(w), "zox-a11y-label", nullptr);
 }
 
 void set_accessible_description(Widget *w, std::optional<std::string_view> text) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     if (!text) {
         gtk_accessible_reset_property(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION);
         return;
@@ -109,6 +114,7 @@ void set_accessible_description(Widget *w, std::optional<std::string_view> text)
 }
 
 void set_accessible_value_text(Widget *w, std::optional<std::string_view> text) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     if (!text) {
         gtk_accessible_reset_property(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT);
         return;
@@ -118,14 +124,17 @@ void set_accessible_value_text(Widget *w, std::optional<std::string_view> text) 
 }
 
 void set_accessible_expanded(Widget *w, bool expanded) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_accessible_update_state(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_STATE_EXPANDED, gboolean(expanded), -1);
 }
 
 void set_accessible_selected(Widget *w, bool selected) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_accessible_update_state(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_STATE_SELECTED, gboolean(selected), -1);
 }
 
 std::vector<Widget *> children_of(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), std::vector<Widget *>());
     std::vector<Widget *> out;
     for (GtkWidget *c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c)) {
         if (std::string_view(G_OBJECT_TYPE_NAME(c)) == "ZoxClip") {
@@ -139,11 +148,13 @@ std::vector<Widget *> children_of(Widget *w) {
 }
 
 bool visible_in_window(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     GtkRoot *root = gtk_widget_get_root(w);
     return root && GTK_IS_WINDOW(root) && gtk_widget_is_visible(w);
 }
 
 void set_accessible_hidden(Widget *w, bool hidden) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_accessible_update_state(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_STATE_HIDDEN, gboolean(hidden), -1);
 }
 

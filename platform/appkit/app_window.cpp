@@ -158,29 +158,35 @@ Widget *app_window_of_content(Widget *content) {
 }
 
 void app_window_present(Widget *window) {
+    g_return_if_fail(GTK_IS_WINDOW(window));
     gtk_window_present(GTK_WINDOW(window));
 }
 
 void app_window_destroy(Widget *window) {
+    g_return_if_fail(GTK_IS_WINDOW(window));
     fire_destroyed(window);
     gtk_window_destroy(GTK_WINDOW(window));
 }
 
 void app_window_request_close(Widget *window) {
+    g_return_if_fail(GTK_IS_WINDOW(window));
     gtk_window_close(GTK_WINDOW(window));
 }
 
 void app_window_set_title(Widget *window, std::string_view title) {
+    g_return_if_fail(GTK_IS_WINDOW(window));
     std::string t(title);
     gtk_window_set_title(GTK_WINDOW(window), t.c_str());
 }
 
 std::string app_window_title(Widget *window) {
+    g_return_val_if_fail(GTK_IS_WINDOW(window), std::string());
     const char *t = gtk_window_get_title(GTK_WINDOW(window));
     return t ? t : "";
 }
 
 void app_window_set_size(Widget *window, int width, int height) {
+    g_return_if_fail(GTK_IS_WINDOW(window));
     if (WindowData *d = data_of(window)) {
         d->width = width;
         d->height = height;
@@ -208,18 +214,22 @@ void app_window_set_min_size(Widget *window, std::optional<std::pair<int, int>> 
 }
 
 void app_window_set_resizable(Widget *window, bool on) {
+    g_return_if_fail(GTK_IS_WINDOW(window));
     gtk_window_set_resizable(GTK_WINDOW(window), on);
 }
 
 bool app_window_resizable(Widget *window) {
+    g_return_val_if_fail(GTK_IS_WINDOW(window), false);
     return gtk_window_get_resizable(GTK_WINDOW(window));
 }
 
 void app_window_set_deletable(Widget *window, bool on) {
+    g_return_if_fail(GTK_IS_WINDOW(window));
     gtk_window_set_deletable(GTK_WINDOW(window), on);
 }
 
 void app_window_set_shown(Widget *window, bool on) {
+    g_return_if_fail(GTK_IS_WINDOW(window));
     if (on)
         gtk_window_present(GTK_WINDOW(window));
     else
@@ -227,6 +237,7 @@ void app_window_set_shown(Widget *window, bool on) {
 }
 
 ToplevelState app_window_state(Widget *window) {
+    g_return_val_if_fail(GTK_IS_WINDOW(window), ToplevelState::Normal);
     GdkSurface *surface = gtk_widget_get_realized(window) ? gtk_native_get_surface(GTK_NATIVE(window)) : nullptr;
     if (surface && GDK_IS_TOPLEVEL(surface)) {
         GdkToplevelState s = gdk_toplevel_get_state(GDK_TOPLEVEL(surface));
@@ -246,6 +257,7 @@ ToplevelState app_window_state(Widget *window) {
 }
 
 void app_window_set_state(Widget *window, ToplevelState state) {
+    g_return_if_fail(GTK_IS_WINDOW(window));
     ToplevelState now = app_window_state(window);
     if (now == state)
         return;
@@ -272,6 +284,7 @@ void app_window_set_state(Widget *window, ToplevelState state) {
 }
 
 bool app_window_active(Widget *window) {
+    g_return_val_if_fail(GTK_IS_WINDOW(window), false);
     return gtk_window_is_active(GTK_WINDOW(window));
 }
 
@@ -299,6 +312,7 @@ void app_window_set_menu_bar(Widget *window, Widget *bar) {
 }
 
 bool app_window_focus_action(Widget *window, const char *action) {
+    g_return_val_if_fail(GTK_IS_WINDOW(window), false);
     GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(window));
     if (!focus || !(GTK_IS_TEXT(focus) || GTK_IS_TEXT_VIEW(focus)))
         return false;
@@ -324,6 +338,7 @@ DoubleClick double_click_action(std::string_view setting) {
 }
 
 void set_drag_region(Widget *w, bool on) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     auto *old = static_cast<GtkEventController *>(g_object_get_data(G_OBJECT(w), "zox-drag-region"));
     if (on == (old != nullptr))
         return;
@@ -343,11 +358,10 @@ void set_drag_region(Widget *w, bool on) {
                                  return;
                              if (presses == 2) {
                                  GtkWindow *window = GTK_WINDOW(native);
-                                 gchar *setting = nullptr;
+                                 g_autofree gchar *setting = nullptr;
                                  g_object_get(gtk_widget_get_settings(widget), "gtk-titlebar-double-click", &setting,
                                               nullptr);
                                  DoubleClick action = double_click_action(setting ? setting : "");
-                                 g_free(setting);
                                  if (action == DoubleClick::Minimize)
                                      gtk_window_minimize(window);
                                  else if (action == DoubleClick::ToggleMaximize && gtk_window_is_maximized(window))
@@ -370,6 +384,7 @@ void set_drag_region(Widget *w, bool on) {
 }
 
 bool is_drag_region(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     return g_object_get_data(G_OBJECT(w), "zox-drag-region") != nullptr;
 }
 
@@ -380,14 +395,13 @@ std::vector<DisplayMonitor> display_monitors() {
         return out;
     GListModel *list = gdk_display_get_monitors(display);
     for (guint i = 0; i < g_list_model_get_n_items(list); ++i) {
-        auto *m = GDK_MONITOR(g_list_model_get_item(list, i));
+        g_autoptr(GdkMonitor) m = GDK_MONITOR(g_list_model_get_item(list, i));
         GdkRectangle r{};
         gdk_monitor_get_geometry(m, &r);
         const char *connector = gdk_monitor_get_connector(m);
         const char *model = gdk_monitor_get_model(m);
         out.push_back({connector ? connector : std::to_string(i), model ? model : (connector ? connector : ""), r.x,
                        r.y, r.width, r.height, gdk_monitor_get_scale_factor(m)});
-        g_object_unref(m);
     }
     return out;
 }

@@ -113,14 +113,11 @@ void on_scaling(GSettings *settings, const char *, gpointer) {
 // The desktop's interface settings, when their schema has the key.
 GSettings *interface_settings() {
     GSettingsSchemaSource *source = g_settings_schema_source_get_default();
-    GSettingsSchema *schema = source ? g_settings_schema_source_lookup(source, kInterfaceSchema, TRUE) : nullptr;
-    if (!schema)
+    g_autoptr(GSettingsSchema) schema =
+        source ? g_settings_schema_source_lookup(source, kInterfaceSchema, TRUE) : nullptr;
+    if (!schema || !g_settings_schema_has_key(schema, kScalingKey))
         return nullptr;
-    GSettings *settings = g_settings_schema_has_key(schema, kScalingKey)
-                              ? g_settings_new_full(schema, nullptr, nullptr)
-                              : nullptr;
-    g_settings_schema_unref(schema);
-    return settings;
+    return g_settings_new_full(schema, nullptr, nullptr);
 }
 
 // --- the portal ---
@@ -132,17 +129,15 @@ struct Portal {
 
 // The value may come wrapped once more (the older Read answers v inside v).
 std::optional<unsigned> scheme_of(GVariant *value) {
-    GVariant *v = g_variant_ref(value);
+    g_autoptr(GVariant) v = g_variant_ref(value);
     while (g_variant_is_of_type(v, G_VARIANT_TYPE_VARIANT)) {
         GVariant *inner = g_variant_get_variant(v);
         g_variant_unref(v);
         v = inner;
     }
-    std::optional<unsigned> out;
-    if (g_variant_is_of_type(v, G_VARIANT_TYPE_UINT32))
-        out = g_variant_get_uint32(v);
-    g_variant_unref(v);
-    return out;
+    if (!g_variant_is_of_type(v, G_VARIANT_TYPE_UINT32))
+        return std::nullopt;
+    return g_variant_get_uint32(v);
 }
 
 void report(Portal *p, GVariant *value) {
@@ -153,22 +148,19 @@ void report(Portal *p, GVariant *value) {
 void on_setting_changed(GDBusConnection *, const char *, const char *, const char *, const char *,
                         GVariant *parameters, gpointer data) {
     const char *ns = nullptr, *key = nullptr;
-    GVariant *value = nullptr;
+    g_autoptr(GVariant) value = nullptr;
     g_variant_get(parameters, "(&s&sv)", &ns, &key, &value);
     if (std::string_view(ns) == "org.freedesktop.appearance" && std::string_view(key) == "color-scheme")
         report(static_cast<Portal *>(data), value);
-    g_variant_unref(value);
 }
 
 void on_read(GObject *source, GAsyncResult *result, gpointer data) {
-    GVariant *reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+    g_autoptr(GVariant) reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
     if (!reply)
         return; // no portal, or no such setting: nothing to report
-    GVariant *value = nullptr;
+    g_autoptr(GVariant) value = nullptr;
     g_variant_get(reply, "(v)", &value);
     report(static_cast<Portal *>(data), value);
-    g_variant_unref(value);
-    g_variant_unref(reply);
 }
 
 void on_bus(GObject *, GAsyncResult *result, gpointer data) {

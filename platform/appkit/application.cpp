@@ -52,10 +52,8 @@ void on_open(GApplication *app, GFile **files, gint count, const gchar *, gpoint
             on_activate(app, nullptr);
         std::vector<std::string> uris;
         for (gint i = 0; i < count; ++i) {
-            char *uri = g_file_get_uri(files[i]);
-            if (uri)
+            if (g_autofree char *uri = g_file_get_uri(files[i]))
                 uris.emplace_back(uri);
-            g_free(uri);
         }
         if (s.hooks.open)
             s.hooks.open(std::move(uris));
@@ -72,11 +70,10 @@ gint on_command_line(GApplication *app, GApplicationCommandLine *line, gpointer)
         }
         AppState &s = state();
         gint argc = 0;
-        gchar **argv = g_application_command_line_get_arguments(line, &argc);
+        g_auto(GStrv) argv = g_application_command_line_get_arguments(line, &argc);
         std::vector<std::string> args;
         for (gint i = 1; i < argc; ++i)
             args.emplace_back(argv[i]);
-        g_strfreev(argv);
         const gchar *cwd = g_application_command_line_get_cwd(line);
         return s.hooks.command_line ? s.hooks.command_line(std::move(args), cwd ? cwd : "") : 1;
     });
@@ -186,12 +183,10 @@ void app_open_uris(const std::vector<std::string> &uris) {
     AppState &s = state();
     if (!s.app)
         return;
-    std::vector<GFile *> files;
+    g_autoptr(GPtrArray) files = g_ptr_array_new_with_free_func(g_object_unref);
     for (const std::string &uri : uris)
-        files.push_back(g_file_new_for_uri(uri.c_str()));
-    g_application_open(G_APPLICATION(s.app), files.data(), gint(files.size()), "");
-    for (GFile *f : files)
-        g_object_unref(f);
+        g_ptr_array_add(files, g_file_new_for_uri(uri.c_str()));
+    g_application_open(G_APPLICATION(s.app), reinterpret_cast<GFile **>(files->pdata), gint(files->len), "");
 }
 
 void app_activate() {
@@ -217,7 +212,7 @@ void post_main_after(std::uint64_t ms, std::function<void()> job) {
     // A timeout source, never g_main_context_invoke: that runs at once on the
     // main thread, inside the poster's own work.
     guint interval = ms > G_MAXUINT ? G_MAXUINT : guint(ms);
-    GSource *source = g_timeout_source_new(interval);
+    g_autoptr(GSource) source = g_timeout_source_new(interval);
     g_source_set_callback(
         source,
         [](gpointer data) -> gboolean {
@@ -227,7 +222,6 @@ void post_main_after(std::uint64_t ms, std::function<void()> job) {
         },
         new Delayed{std::move(job)}, [](gpointer data) { delete static_cast<Delayed *>(data); });
     g_source_attach(source, g_main_context_default());
-    g_source_unref(source);
 }
 
 void post_main_when_idle(std::function<void()> job) {

@@ -48,14 +48,12 @@ void clipboard_set(const std::vector<MimeData> &items) {
             std::string text(item.data->begin(), item.data->end());
             providers.push_back(gdk_content_provider_new_typed(G_TYPE_STRING, text.c_str()));
         } else {
-            GBytes *b = bytes_of(item.data);
+            g_autoptr(GBytes) b = bytes_of(item.data);
             providers.push_back(gdk_content_provider_new_for_bytes(item.mime.c_str(), b));
-            g_bytes_unref(b);
         }
     }
-    GdkContentProvider *all = gdk_content_provider_new_union(providers.data(), providers.size());
+    g_autoptr(GdkContentProvider) all = gdk_content_provider_new_union(providers.data(), providers.size());
     gdk_clipboard_set_content(board, all);
-    g_object_unref(all);
 }
 
 ClipboardFormats clipboard_formats() {
@@ -99,11 +97,10 @@ void clipboard_read_text(std::function<void(std::optional<std::string>)> done) {
         +[](GObject *source, GAsyncResult *result, gpointer d) {
             std::unique_ptr<std::function<void(std::optional<std::string>)>> f(
                 static_cast<std::function<void(std::optional<std::string>)> *>(d));
-            char *text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
+            g_autofree char *text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
             std::optional<std::string> out;
             if (text)
                 out = text;
-            g_free(text);
             zox_process::ffi_guard::contain([&] { (*f)(std::move(out)); });
         },
         fn);

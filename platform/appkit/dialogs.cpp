@@ -28,10 +28,9 @@ GtkWindow *innermost(GtkWidget *parent) {
         moved = false;
         GListModel *tops = gtk_window_get_toplevels();
         for (guint i = 0; i < g_list_model_get_n_items(tops); ++i) {
-            auto *w = GTK_WINDOW(g_list_model_get_item(tops, i));
+            g_autoptr(GtkWindow) w = GTK_WINDOW(g_list_model_get_item(tops, i));
             bool child = w != host && gtk_window_get_transient_for(w) == host && gtk_window_get_modal(w) &&
                          gtk_widget_get_visible(GTK_WIDGET(w));
-            g_object_unref(w);
             if (child) {
                 host = w;
                 moved = true;
@@ -67,25 +66,16 @@ void chooser_response(GtkNativeDialog *native, int response, gpointer) {
             return;
         }
         std::vector<std::string> paths;
-        GListModel *files = gtk_file_chooser_get_files(GTK_FILE_CHOOSER(native));
+        g_autoptr(GListModel) files = gtk_file_chooser_get_files(GTK_FILE_CHOOSER(native));
         for (guint i = 0; files && i < g_list_model_get_n_items(files); ++i) {
-            auto *file = G_FILE(g_list_model_get_item(files, i));
-            if (char *path = g_file_get_path(file)) {
+            g_autoptr(GFile) file = G_FILE(g_list_model_get_item(files, i));
+            if (g_autofree char *path = g_file_get_path(file))
                 paths.emplace_back(path);
-                g_free(path);
-            }
-            g_object_unref(file);
         }
-        if (files)
-            g_object_unref(files);
         if (paths.empty())
-            if (GFile *file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(native))) {
-                if (char *path = g_file_get_path(file)) {
+            if (g_autoptr(GFile) file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(native)))
+                if (g_autofree char *path = g_file_get_path(file))
                     paths.emplace_back(path);
-                    g_free(path);
-                }
-                g_object_unref(file);
-            }
         answer(paths.empty() ? std::nullopt : std::optional(std::move(paths)));
     });
     g_object_unref(native);
@@ -94,6 +84,7 @@ void chooser_response(GtkNativeDialog *native, int response, gpointer) {
 } // namespace
 
 DialogHandle alert_show(Widget *parent, const AlertSpec &spec, std::function<void(int, std::string)> answer) {
+    g_return_val_if_fail(parent == nullptr || GTK_IS_WINDOW(parent), nullptr);
     GtkWindow *host = innermost(parent);
     GtkWidget *dialog = gtk_message_dialog_new(host, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
                                                spec.warning ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO,
@@ -121,6 +112,7 @@ DialogHandle alert_show(Widget *parent, const AlertSpec &spec, std::function<voi
 
 DialogHandle chooser_show(Widget *parent, const ChooserSpec &spec,
                           std::function<void(std::optional<std::vector<std::string>>)> answer) {
+    g_return_val_if_fail(parent == nullptr || GTK_IS_WINDOW(parent), nullptr);
     GtkFileChooserAction action = spec.mode == ChooserSpec::Mode::Save     ? GTK_FILE_CHOOSER_ACTION_SAVE
                                   : spec.mode == ChooserSpec::Mode::Folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                                            : GTK_FILE_CHOOSER_ACTION_OPEN;
@@ -132,13 +124,12 @@ DialogHandle chooser_show(Widget *parent, const ChooserSpec &spec,
     if (spec.mode == ChooserSpec::Mode::Save && !spec.suggested_name.empty())
         gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(native), spec.suggested_name.c_str());
     if (!spec.suffixes.empty()) {
-        GtkFileFilter *filter = gtk_file_filter_new();
+        g_autoptr(GtkFileFilter) filter = gtk_file_filter_new();
         // A pattern would match only the case it names: "md" must show README.MD.
         for (const std::string &suffix : spec.suffixes)
             gtk_file_filter_add_suffix(filter, suffix.c_str());
         gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(native), filter);
         gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(native), filter);
-        g_object_unref(filter);
     }
     g_object_set_data_full(G_OBJECT(native), "zox-chooser", new ChooserData{std::move(answer), spec.suffixes},
                            [](gpointer p) { delete static_cast<ChooserData *>(p); });
@@ -171,32 +162,28 @@ void dialog_respond(DialogHandle dialog, int response) {
 }
 
 void dialog_set_prompt_text(DialogHandle dialog, const std::string &text) {
+    g_return_if_fail(G_IS_OBJECT(dialog));
     auto *d = static_cast<AlertData *>(g_object_get_data(G_OBJECT(dialog), "zox-alert"));
     if (d && d->entry)
         gtk_editable_set_text(GTK_EDITABLE(d->entry), text.c_str());
 }
 
 void chooser_accept(DialogHandle dialog, const std::string &path) {
-    GFile *file = g_file_new_for_path(path.c_str());
+    g_return_if_fail(GTK_IS_FILE_CHOOSER(dialog));
+    g_autoptr(GFile) file = g_file_new_for_path(path.c_str());
     auto *chooser = GTK_FILE_CHOOSER(dialog);
     if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
-        GFile *folder = g_file_get_parent(file);
+        g_autoptr(GFile) folder = g_file_get_parent(file);
         gtk_file_chooser_set_current_folder(chooser, folder, nullptr);
-        char *base = g_file_get_basename(file);
+        g_autofree char *base = g_file_get_basename(file);
         gtk_file_chooser_set_current_name(chooser, base);
-        g_free(base);
-        g_object_unref(folder);
     } else {
         gtk_file_chooser_set_file(chooser, file, nullptr);
     }
-    g_object_unref(file);
     // The in-process chooser selects the file once its folder has loaded.
     for (int i = 0; i < 1000; ++i) {
-        GFile *now = gtk_file_chooser_get_file(chooser);
-        if (now) {
-            g_object_unref(now);
+        if (g_autoptr(GFile) now = gtk_file_chooser_get_file(chooser))
             break;
-        }
         g_main_context_iteration(nullptr, FALSE);
         g_usleep(2000);
     }
@@ -204,29 +191,31 @@ void chooser_accept(DialogHandle dialog, const std::string &path) {
 }
 
 std::vector<std::string> chooser_suffixes(DialogHandle dialog) {
+    g_return_val_if_fail(G_IS_OBJECT(dialog), std::vector<std::string>());
     auto *d = static_cast<ChooserData *>(g_object_get_data(G_OBJECT(dialog), "zox-chooser"));
     return d ? d->suffixes : std::vector<std::string>{};
 }
 
 bool chooser_shows(DialogHandle dialog, const std::string &name) {
+    g_return_val_if_fail(GTK_IS_FILE_CHOOSER(dialog), false);
     GtkFileFilter *filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(dialog));
     if (!filter)
         return true;
-    GFileInfo *info = g_file_info_new();
+    g_autoptr(GFileInfo) info = g_file_info_new();
     g_file_info_set_name(info, name.c_str());
     g_file_info_set_display_name(info, name.c_str());
-    bool shown = gtk_filter_match(GTK_FILTER(filter), info);
-    g_object_unref(info);
-    return shown;
+    return gtk_filter_match(GTK_FILTER(filter), info);
 }
 
 Widget *dialog_transient_for(DialogHandle dialog) {
+    g_return_val_if_fail(GTK_IS_NATIVE_DIALOG(dialog) || GTK_IS_WINDOW(dialog), nullptr);
     GtkWindow *parent = GTK_IS_NATIVE_DIALOG(dialog) ? gtk_native_dialog_get_transient_for(GTK_NATIVE_DIALOG(dialog))
                                                      : gtk_window_get_transient_for(GTK_WINDOW(dialog));
     return parent ? GTK_WIDGET(parent) : nullptr;
 }
 
 std::vector<std::string> alert_buttons(DialogHandle dialog) {
+    g_return_val_if_fail(G_IS_OBJECT(dialog), std::vector<std::string>());
     auto *d = static_cast<AlertData *>(g_object_get_data(G_OBJECT(dialog), "zox-alert"));
     return d ? d->buttons : std::vector<std::string>{};
 }

@@ -20,10 +20,9 @@ GdkContentProvider *provider_of(const std::vector<MimeData> &items) {
         if (!item.data)
             continue;
         auto *keep = new SharedBytes(item.data);
-        GBytes *b = g_bytes_new_with_free_func(
+        g_autoptr(GBytes) b = g_bytes_new_with_free_func(
             (*keep)->data(), (*keep)->size(), [](gpointer p) { delete static_cast<SharedBytes *>(p); }, keep);
         providers.push_back(gdk_content_provider_new_for_bytes(item.mime.c_str(), b));
-        g_bytes_unref(b);
     }
     return gdk_content_provider_new_union(providers.data(), providers.size());
 }
@@ -108,6 +107,7 @@ gboolean on_drop(GtkDropTargetAsync *target, GdkDrop *drop, double x, double y, 
 } // namespace
 
 void set_drag_gesture(Widget *w, std::optional<DragHooks> hooks) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     if (auto *old = static_cast<GtkEventController *>(g_object_get_data(G_OBJECT(w), kGesture))) {
         gtk_widget_remove_controller(w, old);
         g_object_set_data(G_OBJECT(w), kGesture, nullptr);
@@ -144,10 +144,12 @@ void set_drag_gesture(Widget *w, std::optional<DragHooks> hooks) {
 }
 
 bool has_drag_gesture(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     return g_object_get_data(G_OBJECT(w), kGesture) != nullptr;
 }
 
 bool begin_drag(Widget *w, const std::vector<MimeData> &content, double x, double y) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     GtkNative *native = gtk_widget_get_native(w);
     if (!native)
         return false;
@@ -161,23 +163,21 @@ bool begin_drag(Widget *w, const std::vector<MimeData> &content, double x, doubl
     double nx = x, ny = y, px = 0, py = 0;
     gtk_widget_translate_coordinates(w, GTK_WIDGET(native), x, y, &nx, &ny);
     gdk_surface_get_device_position(surface, device, &px, &py, nullptr);
-    GdkContentProvider *provider = provider_of(content);
-    GdkDrag *drag =
+    g_autoptr(GdkContentProvider) provider = provider_of(content);
+    g_autoptr(GdkDrag) drag =
         gdk_drag_begin(surface, device, provider, GDK_ACTION_COPY, std::round(px - nx), std::round(py - ny));
-    g_object_unref(provider);
     if (!drag)
         return false;
-    GdkPaintable *look = gtk_widget_paintable_new(w);
+    g_autoptr(GdkPaintable) look = gtk_widget_paintable_new(w);
     gtk_drag_icon_set_from_paintable(drag, look, int(x), int(y));
-    g_object_unref(look);
     // The drag has the pointer now: our gesture's sequence is over.
     if (gesture)
         gtk_event_controller_reset(GTK_EVENT_CONTROLLER(gesture));
-    g_object_unref(drag);
     return true;
 }
 
 void set_drop_target(Widget *w, std::optional<DropHooks> hooks) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     if (auto *old = static_cast<GtkEventController *>(g_object_get_data(G_OBJECT(w), kTarget))) {
         gtk_widget_remove_controller(w, old);
         g_object_set_data(G_OBJECT(w), kTarget, nullptr);
@@ -196,6 +196,7 @@ void set_drop_target(Widget *w, std::optional<DropHooks> hooks) {
 }
 
 bool has_drop_target(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     return g_object_get_data(G_OBJECT(w), kTarget) != nullptr;
 }
 

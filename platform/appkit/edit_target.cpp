@@ -23,11 +23,9 @@ struct Watch {
 };
 
 void stop_listening(Watch &w) {
-    if (auto *source = static_cast<GObject *>(g_weak_ref_get(&w.source))) {
+    if (g_autoptr(GObject) source = static_cast<GObject *>(g_weak_ref_get(&w.source)))
         for (gulong h : w.handlers)
             g_signal_handler_disconnect(source, h);
-        g_object_unref(source);
-    }
     w.handlers.clear();
     g_weak_ref_set(&w.source, nullptr);
 }
@@ -111,11 +109,13 @@ void on_focus_moved(GObject *window, GParamSpec *, gpointer data) {
 } // namespace
 
 void edit_target_set(Widget *widget, EditTarget target) {
+    g_return_if_fail(GTK_IS_WIDGET(widget));
     g_object_set_data_full(G_OBJECT(widget), kTarget, new EditTarget(std::move(target)),
                            [](gpointer p) { delete static_cast<EditTarget *>(p); });
 }
 
 void edit_target_changed(Widget *widget) {
+    g_return_if_fail(GTK_IS_WIDGET(widget));
     GtkRoot *root = gtk_widget_get_root(widget);
     auto *w = root ? static_cast<Watch *>(g_object_get_data(G_OBJECT(root), kWatch)) : nullptr;
     if (w && w->changed && editing_widget(GTK_WIDGET(root)) == widget)
@@ -144,6 +144,7 @@ bool focus_edit(Widget *window, EditCommand command) {
 }
 
 void edit_watch(Widget *window, std::function<void()> changed) {
+    g_return_if_fail(GTK_IS_WINDOW(window));
     auto *w = static_cast<Watch *>(g_object_get_data(G_OBJECT(window), kWatch));
     if (!w) {
         w = new Watch;

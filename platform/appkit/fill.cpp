@@ -109,20 +109,25 @@ bool is_fill(Widget *w) {
     return w && ZOX_IS_FILL(w);
 }
 void fill_add(Widget *fill, Widget *child) {
+    g_return_if_fail(GTK_IS_WIDGET(fill));
+    g_return_if_fail(GTK_IS_WIDGET(child));
     if (gtk_widget_get_parent(child))
         detach(child);
     gtk_widget_set_parent(child, fill);
 }
 bool fill_remove(Widget *fill, Widget *child) {
+    g_return_val_if_fail(GTK_IS_WIDGET(child), false);
     if (gtk_widget_get_parent(child) != fill)
         return false;
     gtk_widget_unparent(child);
     return true;
 }
 Widget *fill_first(Widget *fill) {
+    g_return_val_if_fail(GTK_IS_WIDGET(fill), nullptr);
     return gtk_widget_get_first_child(fill);
 }
 void fill_set_top(Widget *child, double top) {
+    g_return_if_fail(GTK_IS_WIDGET(child));
     Place &p = own_place(child);
     p.top = top;
     p.strip = -1;
@@ -130,12 +135,14 @@ void fill_set_top(Widget *child, double top) {
         gtk_widget_queue_allocate(parent);
 }
 void fill_set_strip(Widget *child, double height) {
+    g_return_if_fail(GTK_IS_WIDGET(child));
     Place &p = own_place(child);
     p.strip = std::max(height, 0.0);
     if (GtkWidget *parent = gtk_widget_get_parent(child))
         gtk_widget_queue_allocate(parent);
 }
 void fill_on_size(Widget *fill, std::function<void(int, int)> on_size) {
+    g_return_if_fail(is_fill(fill));
     ZOX_FILL(fill)->state->on_size = std::move(on_size);
 }
 

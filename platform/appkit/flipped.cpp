@@ -316,6 +316,8 @@ bool is_flipped(Widget *w) {
 }
 
 void flipped_append(Widget *flipped, Widget *child) {
+    g_return_if_fail(is_flipped(flipped));
+    g_return_if_fail(GTK_IS_WIDGET(child));
     auto *clip = ZOX_CLIP(g_object_new(zox_clip_get_type(), nullptr));
     clip->child = child;
     // A container is never below its minimum (0), and draws its shadow and its
@@ -327,11 +329,15 @@ void flipped_append(Widget *flipped, Widget *child) {
 }
 
 void flipped_move_last(Widget *flipped, Widget *child) {
+    g_return_if_fail(is_flipped(flipped));
+    g_return_if_fail(GTK_IS_WIDGET(child));
     if (ZoxClip *clip = clip_of(child); clip && gtk_widget_get_parent(GTK_WIDGET(clip)) == flipped)
         gtk_widget_insert_before(GTK_WIDGET(clip), flipped, nullptr);
 }
 
 void flipped_remove(Widget *flipped, Widget *child) {
+    g_return_if_fail(is_flipped(flipped));
+    g_return_if_fail(GTK_IS_WIDGET(child));
     ZoxClip *clip = clip_of(child);
     if (!clip || gtk_widget_get_parent(GTK_WIDGET(clip)) != flipped)
         return;
@@ -341,6 +347,7 @@ void flipped_remove(Widget *flipped, Widget *child) {
 }
 
 std::size_t flipped_child_count(Widget *flipped) {
+    g_return_val_if_fail(is_flipped(flipped), 0);
     std::size_t n = 0;
     for (GtkWidget *c = gtk_widget_get_first_child(flipped); c; c = gtk_widget_get_next_sibling(c))
         n += ZOX_IS_CLIP(c) ? 1 : 0;
@@ -348,6 +355,7 @@ std::size_t flipped_child_count(Widget *flipped) {
 }
 
 Widget *flipped_child_at(Widget *flipped, std::size_t index) {
+    g_return_val_if_fail(is_flipped(flipped), nullptr);
     for (GtkWidget *c = gtk_widget_get_first_child(flipped); c; c = gtk_widget_get_next_sibling(c))
         if (ZOX_IS_CLIP(c) && index-- == 0)
             return ZOX_CLIP(c)->child;
@@ -355,6 +363,7 @@ Widget *flipped_child_at(Widget *flipped, std::size_t index) {
 }
 
 void set_child_frame(Widget *child, const Frame &frame) {
+    g_return_if_fail(GTK_IS_WIDGET(child));
     if (ZoxClip *clip = clip_of(child)) {
         clip->place->frame = frame;
         if (GtkWidget *parent = gtk_widget_get_parent(GTK_WIDGET(clip)))
@@ -363,6 +372,7 @@ void set_child_frame(Widget *child, const Frame &frame) {
 }
 
 void set_child_transform(Widget *child, const std::optional<CentreTransform> &transform) {
+    g_return_if_fail(GTK_IS_WIDGET(child));
     if (ZoxClip *clip = clip_of(child)) {
         clip->place->transform = transform;
         if (GtkWidget *parent = gtk_widget_get_parent(GTK_WIDGET(clip)))
@@ -373,6 +383,7 @@ void set_child_transform(Widget *child, const std::optional<CentreTransform> &tr
 namespace detail {
 
 void open_pick(Widget *child, bool open) {
+    g_return_if_fail(GTK_IS_WIDGET(child));
     ZoxClip *clip = clip_of(child);
     if (!clip || ZOX_IS_FLIPPED(child))
         return;
@@ -382,6 +393,7 @@ void open_pick(Widget *child, bool open) {
 }
 
 std::optional<std::pair<double, double>> wrapper_size(Widget *child) {
+    g_return_val_if_fail(GTK_IS_WIDGET(child), std::nullopt);
     ZoxClip *clip = clip_of(child);
     if (!clip)
         return std::nullopt;
@@ -394,6 +406,7 @@ bool is_wrapper(Widget *w) {
 }
 
 void set_container_slop(Widget *w, double top, double left, double bottom, double right) {
+    g_return_if_fail(is_flipped(w));
     double *s = ZOX_FLIPPED(w)->state->slop;
     s[0] = top;
     s[1] = left;
@@ -404,10 +417,12 @@ void set_container_slop(Widget *w, double top, double left, double bottom, doubl
 } // namespace detail
 
 bool in_flipped(Widget *child) {
+    g_return_val_if_fail(GTK_IS_WIDGET(child), false);
     return clip_of(child) != nullptr;
 }
 
 bool flipped_detach(Widget *child) {
+    g_return_val_if_fail(GTK_IS_WIDGET(child), false);
     ZoxClip *clip = clip_of(child);
     if (!clip)
         return false;
@@ -416,11 +431,13 @@ bool flipped_detach(Widget *child) {
 }
 
 void flipped_set_surface(Widget *flipped, const std::optional<Surface> &surface) {
+    g_return_if_fail(is_flipped(flipped));
     ZOX_FLIPPED(flipped)->state->surface = surface;
     gtk_widget_queue_draw(flipped);
 }
 
 void flipped_set_background(Widget *flipped, const Rgba &fill) {
+    g_return_if_fail(is_flipped(flipped));
     auto &surface = ZOX_FLIPPED(flipped)->state->surface;
     if (!surface)
         surface.emplace();
@@ -429,11 +446,13 @@ void flipped_set_background(Widget *flipped, const Rgba &fill) {
 }
 
 void flipped_set_section_card(Widget *flipped, double radius) {
+    g_return_if_fail(is_flipped(flipped));
     ZOX_FLIPPED(flipped)->state->section_card = radius;
     gtk_widget_queue_draw(flipped);
 }
 
 void flipped_set_fill_override(Widget *flipped, const std::optional<Rgba> &fill) {
+    g_return_if_fail(is_flipped(flipped));
     auto &override_fill = ZOX_FLIPPED(flipped)->state->fill_override;
     if (override_fill == fill)
         return;
@@ -442,10 +461,12 @@ void flipped_set_fill_override(Widget *flipped, const std::optional<Rgba> &fill)
 }
 
 std::optional<Rgba> flipped_fill_override(Widget *flipped) {
+    g_return_val_if_fail(is_flipped(flipped), std::nullopt);
     return ZOX_FLIPPED(flipped)->state->fill_override;
 }
 
 void flipped_set_painter(Widget *flipped, FlippedPainter painter) {
+    g_return_if_fail(is_flipped(flipped));
     ZOX_FLIPPED(flipped)->state->painter = std::move(painter);
     gtk_widget_queue_draw(flipped);
 }
@@ -460,10 +481,12 @@ void flipped_on_resized(Widget *flipped, FlippedResized resized) {
 }
 
 bool flipped_has_painter(Widget *flipped) {
+    g_return_val_if_fail(is_flipped(flipped), false);
     return bool(ZOX_FLIPPED(flipped)->state->painter);
 }
 
 const Surface *flipped_surface(Widget *flipped) {
+    g_return_val_if_fail(is_flipped(flipped), nullptr);
     auto &surface = ZOX_FLIPPED(flipped)->state->surface;
     return surface ? &*surface : nullptr;
 }

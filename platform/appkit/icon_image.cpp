@@ -21,13 +21,12 @@ Widget *icon_image_new(const IconImage &icon, int pixel_size) {
 GIcon *icon_image_gicon(const IconImage &icon) {
     if (!icon.icon_name.empty())
         return g_themed_icon_new(icon.icon_name.c_str());
-    GFile *file = g_file_new_for_path(icon.file.c_str());
-    GIcon *out = g_file_icon_new(file);
-    g_object_unref(file);
-    return out;
+    g_autoptr(GFile) file = g_file_new_for_path(icon.file.c_str());
+    return g_file_icon_new(file);
 }
 
 std::string icon_image_shown(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), std::string());
     GtkWidget *image = w;
     if (GTK_IS_BUTTON(w)) {
         if (const char *name = gtk_button_get_icon_name(GTK_BUTTON(w)))

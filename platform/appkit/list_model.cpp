@@ -154,10 +154,8 @@ GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpoin
             return nullptr;
         s->drag_from = *row;
         std::string text = std::to_string(*row);
-        GBytes *bytes = g_bytes_new(text.data(), text.size());
-        GdkContentProvider *content = gdk_content_provider_new_for_bytes(kRowDragType, bytes);
-        g_bytes_unref(bytes);
-        return content;
+        g_autoptr(GBytes) bytes = g_bytes_new(text.data(), text.size());
+        return gdk_content_provider_new_for_bytes(kRowDragType, bytes);
     });
 }
 
@@ -487,11 +485,10 @@ void list_remove(Widget *list, std::size_t at) {
     ListState *s = state_of(list);
     if (!s || at >= s->model->items->size())
         return;
-    GObject *item = (*s->model->items)[at];
+    // The row's object goes once GTK has heard of the removal.
+    g_autoptr(GObject) item = (*s->model->items)[at];
     s->model->items->erase(s->model->items->begin() + std::ptrdiff_t(at));
     announce(s, at, 1, 0);
-    if (item)
-        g_object_unref(item);
 }
 
 void list_move(Widget *list, std::size_t from, std::size_t to) {
@@ -532,14 +529,12 @@ void list_select(Widget *list, const std::vector<std::size_t> &rows) {
             }
         gtk_single_selection_set_selected(GTK_SINGLE_SELECTION(s->selection), pick);
     } else {
-        GtkBitset *selected = gtk_bitset_new_empty();
+        g_autoptr(GtkBitset) selected = gtk_bitset_new_empty();
         for (std::size_t r : rows)
             if (r < n)
                 gtk_bitset_add(selected, guint(r));
-        GtkBitset *mask = gtk_bitset_new_range(0, guint(n));
+        g_autoptr(GtkBitset) mask = gtk_bitset_new_range(0, guint(n));
         gtk_selection_model_set_selection(s->selection, selected, mask);
-        gtk_bitset_unref(selected);
-        gtk_bitset_unref(mask);
     }
     s->quiet--;
 }
@@ -560,12 +555,14 @@ std::optional<std::size_t> list_cell_row(Widget *cell) {
 }
 
 void list_cell_set_height(Widget *cell, double height) {
+    g_return_if_fail(GTK_IS_WIDGET(cell));
     int h = detail::cell_height_px(height);
     g_object_set_qdata(G_OBJECT(cell), height_quark(), GINT_TO_POINTER(h));
     detail::request_cell_height(cell, h);
 }
 
 double list_cell_height(Widget *cell) {
+    g_return_val_if_fail(GTK_IS_WIDGET(cell), 0.0);
     return double(GPOINTER_TO_INT(g_object_get_qdata(G_OBJECT(cell), height_quark())));
 }
 
@@ -585,6 +582,7 @@ void list_cell_set_line_below(Widget *cell, bool line) {
 }
 
 Widget *list_cell_pick(Widget *cell, double x, double y) {
+    g_return_val_if_fail(GTK_IS_WIDGET(cell), nullptr);
     GtkWidget *hit = gtk_widget_pick(cell, x, y, GTK_PICK_DEFAULT);
     return hit ? hit : cell;
 }

@@ -26,33 +26,30 @@ GQuark click_quark() {
 }
 
 void fill(GMenu *menu, const std::vector<MenuEntry> &entries) {
-    GMenu *section = g_menu_new();
+    g_autoptr(GMenu) section = g_menu_new();
     for (const MenuEntry &e : entries) {
         if (e.kind == MenuEntry::Kind::Separator) {
             if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0) {
                 g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
-                g_object_unref(section);
+                g_clear_object(&section);
                 section = g_menu_new();
             }
             continue;
         }
         if (e.kind == MenuEntry::Kind::Submenu) {
-            GMenu *sub = g_menu_new();
+            g_autoptr(GMenu) sub = g_menu_new();
             fill(sub, e.children);
             g_menu_append_submenu(section, e.title.c_str(), G_MENU_MODEL(sub));
-            g_object_unref(sub);
             continue;
         }
-        GMenuItem *item = g_menu_item_new(e.title.c_str(), nullptr);
+        g_autoptr(GMenuItem) item = g_menu_item_new(e.title.c_str(), nullptr);
         if (e.enabled && e.action != 0)
             g_menu_item_set_action_and_target_value(item, "zoxmenu.pick", g_variant_new_uint64(e.action));
         else
             g_menu_item_set_action_and_target_value(item, "zoxmenu.off", nullptr);
         g_menu_append_item(section, item);
-        g_object_unref(item);
     }
     g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
-    g_object_unref(section);
 }
 
 void forget(gpointer data) {
@@ -68,13 +65,14 @@ void forget(gpointer data) {
 
 void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries,
                 std::function<void(std::uint64_t)> chosen, std::optional<std::pair<double, double>> at) {
+    g_return_if_fail(GTK_IS_WIDGET(anchor));
     close_menu(anchor);
     auto *m = new OpenMenu;
     m->chosen = std::move(chosen);
     m->model = g_menu_new();
     fill(m->model, entries);
     m->group = g_simple_action_group_new();
-    GSimpleAction *pick = g_simple_action_new("pick", G_VARIANT_TYPE_UINT64);
+    g_autoptr(GSimpleAction) pick = g_simple_action_new("pick", G_VARIANT_TYPE_UINT64);
     g_signal_connect(pick, "activate", G_CALLBACK(+[](GSimpleAction *, GVariant *param, gpointer data) {
                          auto *widget = static_cast<GtkWidget *>(data);
                          auto *open =
@@ -90,11 +88,9 @@ void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries,
                      }),
                      anchor);
     g_action_map_add_action(G_ACTION_MAP(m->group), G_ACTION(pick));
-    g_object_unref(pick);
-    GSimpleAction *off = g_simple_action_new("off", nullptr);
+    g_autoptr(GSimpleAction) off = g_simple_action_new("off", nullptr);
     g_simple_action_set_enabled(off, FALSE);
     g_action_map_add_action(G_ACTION_MAP(m->group), G_ACTION(off));
-    g_object_unref(off);
     gtk_widget_insert_action_group(anchor, "zoxmenu", G_ACTION_GROUP(m->group));
     m->popover = gtk_popover_menu_new_from_model(G_MENU_MODEL(m->model));
     gtk_widget_set_parent(m->popover, anchor);
@@ -119,6 +115,7 @@ void popup_menu(Widget *anchor, const std::vector<MenuEntry> &entries,
 }
 
 std::vector<std::vector<std::string>> open_menu_sections(Widget *anchor) {
+    g_return_val_if_fail(GTK_IS_WIDGET(anchor), std::vector<std::vector<std::string>>());
     auto *m = static_cast<OpenMenu *>(g_object_get_qdata(G_OBJECT(anchor), menu_quark()));
     if (!m)
         return {};
@@ -126,11 +123,13 @@ std::vector<std::vector<std::string>> open_menu_sections(Widget *anchor) {
 }
 
 Widget *open_menu_popover(Widget *anchor) {
+    g_return_val_if_fail(GTK_IS_WIDGET(anchor), nullptr);
     auto *m = static_cast<OpenMenu *>(g_object_get_qdata(G_OBJECT(anchor), menu_quark()));
     return m ? m->popover : nullptr;
 }
 
 bool choose_open_menu_item(Widget *anchor, std::uint64_t action) {
+    g_return_val_if_fail(GTK_IS_WIDGET(anchor), false);
     auto *m = static_cast<OpenMenu *>(g_object_get_qdata(G_OBJECT(anchor), menu_quark()));
     if (!m)
         return false;
@@ -139,10 +138,12 @@ bool choose_open_menu_item(Widget *anchor, std::uint64_t action) {
 }
 
 void close_menu(Widget *anchor) {
+    g_return_if_fail(GTK_IS_WIDGET(anchor));
     g_object_set_qdata(G_OBJECT(anchor), menu_quark(), nullptr);
 }
 
 void on_secondary_click(Widget *w, std::function<void(double, double)> handler) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     if (g_object_get_qdata(G_OBJECT(w), click_quark()))
         return;
     auto *fn = new std::function<void(double, double)>(std::move(handler));
@@ -160,6 +161,7 @@ void on_secondary_click(Widget *w, std::function<void(double, double)> handler) 
 }
 
 void secondary_click(Widget *w, double x, double y) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     if (auto *fn = static_cast<std::function<void(double, double)> *>(
             g_object_get_qdata(G_OBJECT(w), click_quark())))
         (*fn)(x, y);

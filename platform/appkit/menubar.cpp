@@ -15,11 +15,11 @@ struct Fire {
 
 // Separators are GMenu sections: each run of items between them is one section.
 void fill(GMenu *menu, const std::vector<BarEntry> &entries) {
-    GMenu *section = g_menu_new();
+    g_autoptr(GMenu) section = g_menu_new();
     auto flush = [&] {
         if (g_menu_model_get_n_items(G_MENU_MODEL(section)) > 0)
             g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
-        g_object_unref(section);
+        g_clear_object(&section);
         section = g_menu_new();
     };
     for (const BarEntry &e : entries) {
@@ -28,31 +28,28 @@ void fill(GMenu *menu, const std::vector<BarEntry> &entries) {
             flush();
             break;
         case BarEntry::Kind::Submenu: {
-            GMenu *sub = g_menu_new();
+            g_autoptr(GMenu) sub = g_menu_new();
             fill(sub, e.children);
             g_menu_append_submenu(section, e.title.c_str(), G_MENU_MODEL(sub));
-            g_object_unref(sub);
             break;
         }
         case BarEntry::Kind::Item: {
             std::string detailed = e.action.empty() ? std::string() : "bar." + e.action;
-            GMenuItem *item = g_menu_item_new(e.title.c_str(), e.action.empty() ? nullptr : detailed.c_str());
+            g_autoptr(GMenuItem) item =
+                g_menu_item_new(e.title.c_str(), e.action.empty() ? nullptr : detailed.c_str());
             // Even an empty one: without it GTK shows whatever accelerator the
             // window's shortcuts (this bar's or an earlier bar's) gave the action.
             g_menu_item_set_attribute(item, "accel", "s", e.accel.c_str());
             if (e.icon) {
-                GIcon *icon = icon_image_gicon(*e.icon);
+                g_autoptr(GIcon) icon = icon_image_gicon(*e.icon);
                 g_menu_item_set_icon(item, icon);
-                g_object_unref(icon);
             }
             g_menu_append_item(section, item);
-            g_object_unref(item);
             break;
         }
         }
     }
     flush();
-    g_object_unref(section);
 }
 
 void collect_accels(const std::vector<BarEntry> &entries, std::vector<std::pair<std::string, std::string>> &out) {
@@ -66,11 +63,8 @@ void collect_accels(const std::vector<BarEntry> &entries, std::vector<std::pair<
 
 void on_activate(GSimpleAction *action, GVariant *, gpointer data) {
     zox_process::ffi_guard::contain([&] {
-        GVariant *state = g_action_get_state(G_ACTION(action));
-        if (state) {
+        if (g_autoptr(GVariant) state = g_action_get_state(G_ACTION(action)))
             g_simple_action_set_state(action, g_variant_new_boolean(!g_variant_get_boolean(state)));
-            g_variant_unref(state);
-        }
         static_cast<Fire *>(data)->fn();
     });
 }
@@ -144,7 +138,7 @@ void note_focus(Widget *window) {
 // focus goes back unless another menu opened or the item moved it.
 gboolean give_focus_back(gpointer data) {
     auto *ref = static_cast<GWeakRef *>(data);
-    auto *window = static_cast<GtkWidget *>(g_weak_ref_get(ref));
+    g_autoptr(GtkWidget) window = static_cast<GtkWidget *>(g_weak_ref_get(ref));
     g_weak_ref_clear(ref);
     delete ref;
     if (!window)
@@ -161,7 +155,6 @@ gboolean give_focus_back(gpointer data) {
             gtk_widget_grab_focus(back);
         }
     });
-    g_object_unref(window);
     return G_SOURCE_REMOVE;
 }
 
@@ -202,29 +195,25 @@ GMenuModel *model_of(Widget *window) {
 }
 
 std::string label_of(GMenuModel *model, int i) {
-    char *label = nullptr;
-    std::string out;
+    g_autofree char *label = nullptr;
     if (g_menu_model_get_item_attribute(model, i, G_MENU_ATTRIBUTE_LABEL, "s", &label))
-        out = label;
-    g_free(label);
-    return out;
+        return label;
+    return "";
 }
 
 void rows_of(GMenuModel *model, std::vector<std::string> &out) {
     int n = g_menu_model_get_n_items(model);
     for (int i = 0; i < n; ++i) {
-        if (GMenuModel *section = g_menu_model_get_item_link(model, i, G_MENU_LINK_SECTION)) {
+        if (g_autoptr(GMenuModel) section = g_menu_model_get_item_link(model, i, G_MENU_LINK_SECTION)) {
             if (!out.empty())
                 out.emplace_back("-");
             rows_of(section, out);
-            g_object_unref(section);
             continue;
         }
         std::string row = label_of(model, i);
-        char *accel = nullptr;
+        g_autofree char *accel = nullptr;
         if (g_menu_model_get_item_attribute(model, i, "accel", "s", &accel) && *accel)
             row += std::string("\t") + accel;
-        g_free(accel);
         out.push_back(row);
     }
 }
@@ -233,20 +222,15 @@ std::string find_action(GMenuModel *model, const std::string &title) {
     int n = g_menu_model_get_n_items(model);
     for (int i = 0; i < n; ++i) {
         for (const char *link : {G_MENU_LINK_SECTION, G_MENU_LINK_SUBMENU})
-            if (GMenuModel *inner = g_menu_model_get_item_link(model, i, link)) {
-                std::string found = find_action(inner, title);
-                g_object_unref(inner);
-                if (!found.empty())
+            if (g_autoptr(GMenuModel) inner = g_menu_model_get_item_link(model, i, link))
+                if (std::string found = find_action(inner, title); !found.empty())
                     return found;
-            }
         if (label_of(model, i) != title)
             continue;
-        char *action = nullptr;
-        std::string out;
+        g_autofree char *action = nullptr;
         if (g_menu_model_get_item_attribute(model, i, G_MENU_ATTRIBUTE_ACTION, "s", &action))
-            out = std::string(action).substr(4);
-        g_free(action);
-        return out;
+            return std::string(action).substr(4);
+        return "";
     }
     return "";
 }
@@ -254,22 +238,20 @@ std::string find_action(GMenuModel *model, const std::string &title) {
 } // namespace
 
 Widget *menubar_new(const std::vector<BarEntry> &entries, std::vector<BarAction> actions) {
-    GMenu *model = g_menu_new();
+    g_autoptr(GMenu) model = g_menu_new();
     for (const BarEntry &e : entries) {
         if (e.kind != BarEntry::Kind::Submenu)
             continue;
-        GMenu *sub = g_menu_new();
+        g_autoptr(GMenu) sub = g_menu_new();
         fill(sub, e.children);
         g_menu_append_submenu(model, e.title.c_str(), G_MENU_MODEL(sub));
-        g_object_unref(sub);
     }
     GtkWidget *bar = gtk_popover_menu_bar_new_from_model(G_MENU_MODEL(model));
-    g_object_unref(model);
     // Each bar has its own group, so an action disabled in one menu is never
     // enabled by another menu's build.
     GSimpleActionGroup *group = g_simple_action_group_new();
     for (BarAction &a : actions) {
-        GSimpleAction *action =
+        g_autoptr(GSimpleAction) action =
             a.checked ? g_simple_action_new_stateful(a.name.c_str(), nullptr, g_variant_new_boolean(*a.checked))
                       : g_simple_action_new(a.name.c_str(), nullptr);
         g_simple_action_set_enabled(action, a.enabled);
@@ -277,7 +259,6 @@ Widget *menubar_new(const std::vector<BarEntry> &entries, std::vector<BarAction>
         g_signal_connect_data(action, "activate", G_CALLBACK(on_activate), fire,
                               [](gpointer p, GClosure *) { delete static_cast<Fire *>(p); }, GConnectFlags(0));
         g_action_map_add_action(G_ACTION_MAP(group), G_ACTION(action));
-        g_object_unref(action);
     }
     g_object_set_data_full(G_OBJECT(bar), "zox-bar-group", group, g_object_unref);
     GtkEventController *pointer = gtk_event_controller_motion_new();
@@ -301,26 +282,28 @@ Widget *menubar_new(const std::vector<BarEntry> &entries, std::vector<BarAction>
 }
 
 void menubar_set_opening(Widget *bar, std::function<void()> opening) {
+    g_return_if_fail(GTK_IS_POPOVER_MENU_BAR(bar));
     g_object_set_data_full(G_OBJECT(bar), "zox-bar-opening", new std::function<void()>(std::move(opening)),
                            [](gpointer p) { delete static_cast<std::function<void()> *>(p); });
 }
 
 Widget *menubar_working_focus(Widget *window) {
+    g_return_val_if_fail(GTK_IS_WINDOW(window), nullptr);
     GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(window));
     Widget *bar = bar_of(window);
     if (!in_bar(focus, bar))
         return focus;
     FocusKeeper *keeper = keeper_of(window);
-    auto *last = keeper ? static_cast<GtkWidget *>(g_weak_ref_get(&keeper->last)) : nullptr;
+    g_autoptr(GtkWidget) last = keeper ? static_cast<GtkWidget *>(g_weak_ref_get(&keeper->last)) : nullptr;
     if (!last)
         return focus;
     // Only a widget still in this window (the weak reference keeps none alive).
-    GtkWidget *out = gtk_widget_get_root(last) == GTK_ROOT(window) ? last : focus;
-    g_object_unref(last);
-    return out;
+    return gtk_widget_get_root(last) == GTK_ROOT(window) ? last : focus;
 }
 
 void menubar_attach(Widget *window, Widget *bar) {
+    g_return_if_fail(GTK_IS_WINDOW(window));
+    g_return_if_fail(GTK_IS_POPOVER_MENU_BAR(bar));
     auto *group = G_ACTION_GROUP(g_object_get_data(G_OBJECT(bar), "zox-bar-group"));
     gtk_widget_insert_action_group(window, "bar", group);
     g_object_set_data(G_OBJECT(window), "zox-menubar", bar);
@@ -349,7 +332,7 @@ void menubar_attach(Widget *window, Widget *bar) {
     // their own, so their Escape never reaches this window.
     GtkEventController *keys = gtk_shortcut_controller_new();
     gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(keys), GTK_SHORTCUT_SCOPE_MANAGED);
-    GtkEventController *escape = gtk_shortcut_controller_new();
+    g_autoptr(GtkEventController) escape = gtk_shortcut_controller_new();
     gtk_event_controller_set_propagation_phase(escape, GTK_PHASE_CAPTURE);
     auto *accels = static_cast<std::vector<std::pair<std::string, std::string>> *>(
         g_object_get_data(G_OBJECT(bar), "zox-bar-accels"));
@@ -369,10 +352,8 @@ void menubar_attach(Widget *window, Widget *bar) {
     gtk_widget_add_controller(window, keys);
     g_object_set_data(G_OBJECT(window), "zox-bar-keys", keys);
     if (any_escape) {
-        gtk_widget_add_controller(window, escape);
         g_object_set_data(G_OBJECT(window), "zox-bar-escape", escape);
-    } else {
-        g_object_unref(escape);
+        gtk_widget_add_controller(window, GTK_EVENT_CONTROLLER(g_steal_pointer(&escape)));
     }
 }
 
@@ -413,10 +394,8 @@ std::vector<std::string> menubar_rows(Widget *window, std::size_t menu) {
     GMenuModel *model = model_of(window);
     if (!model || int(menu) >= g_menu_model_get_n_items(model))
         return out;
-    if (GMenuModel *sub = g_menu_model_get_item_link(model, int(menu), G_MENU_LINK_SUBMENU)) {
+    if (g_autoptr(GMenuModel) sub = g_menu_model_get_item_link(model, int(menu), G_MENU_LINK_SUBMENU))
         rows_of(sub, out);
-        g_object_unref(sub);
-    }
     return out;
 }
 

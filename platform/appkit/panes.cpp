@@ -32,28 +32,36 @@ bool is_paned(Widget *w) {
     return w && GTK_IS_PANED(w);
 }
 Widget *paned_start(Widget *paned) {
+    g_return_val_if_fail(GTK_IS_PANED(paned), nullptr);
     return gtk_paned_get_start_child(GTK_PANED(paned));
 }
 Widget *paned_end(Widget *paned) {
+    g_return_val_if_fail(GTK_IS_PANED(paned), nullptr);
     return gtk_paned_get_end_child(GTK_PANED(paned));
 }
 void paned_set_side_by_side(Widget *paned, bool side_by_side) {
+    g_return_if_fail(GTK_IS_PANED(paned));
     gtk_orientable_set_orientation(GTK_ORIENTABLE(paned),
                                    side_by_side ? GTK_ORIENTATION_HORIZONTAL : GTK_ORIENTATION_VERTICAL);
 }
 bool paned_side_by_side(Widget *paned) {
+    g_return_val_if_fail(GTK_IS_PANED(paned), false);
     return gtk_orientable_get_orientation(GTK_ORIENTABLE(paned)) == GTK_ORIENTATION_HORIZONTAL;
 }
 int paned_position(Widget *paned) {
+    g_return_val_if_fail(GTK_IS_PANED(paned), 0);
     return gtk_paned_get_position(GTK_PANED(paned));
 }
 void paned_set_position(Widget *paned, int position) {
+    g_return_if_fail(GTK_IS_PANED(paned));
     gtk_paned_set_position(GTK_PANED(paned), std::max(position, 0));
 }
 int paned_extent(Widget *paned) {
+    g_return_val_if_fail(GTK_IS_PANED(paned), 0);
     return paned_side_by_side(paned) ? gtk_widget_get_width(paned) : gtk_widget_get_height(paned);
 }
 int paned_divider(Widget *paned) {
+    g_return_val_if_fail(GTK_IS_PANED(paned), 0);
     // The handle is the one child that is neither pane.
     GtkWidget *start = paned_start(paned), *end = paned_end(paned);
     for (GtkWidget *c = gtk_widget_get_first_child(paned); c; c = gtk_widget_get_next_sibling(c)) {
@@ -67,6 +75,7 @@ int paned_divider(Widget *paned) {
     return 0;
 }
 void paned_set_minimum(Widget *paned, int minimum) {
+    g_return_if_fail(GTK_IS_PANED(paned));
     bool side = paned_side_by_side(paned);
     for (GtkWidget *pane : {paned_start(paned), paned_end(paned)})
         if (pane)
@@ -75,6 +84,7 @@ void paned_set_minimum(Widget *paned, int minimum) {
     gtk_paned_set_shrink_end_child(GTK_PANED(paned), FALSE);
 }
 void paned_set_start_limits(Widget *paned, int minimum, int maximum) {
+    g_return_if_fail(GTK_IS_PANED(paned));
     GtkWidget *start = paned_start(paned);
     bool side = paned_side_by_side(paned);
     gtk_widget_set_size_request(start, side ? minimum : -1, side ? -1 : minimum);
@@ -84,6 +94,7 @@ void paned_set_start_limits(Widget *paned, int minimum, int maximum) {
         gtk_paned_set_position(GTK_PANED(paned), maximum);
 }
 void paned_on_position(Widget *paned, std::function<void()> changed) {
+    g_return_if_fail(GTK_IS_PANED(paned));
     connect(paned, "notify::position", std::move(changed));
 }
 
@@ -97,6 +108,8 @@ GQuark side_quark() {
 } // namespace
 
 Widget *side_panel_new(Widget *content, Widget *panel, double width, bool leading, bool shown) {
+    g_return_val_if_fail(GTK_IS_WIDGET(content), nullptr);
+    g_return_val_if_fail(GTK_IS_WIDGET(panel), nullptr);
     GtkWidget *box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     GtkWidget *revealer = gtk_revealer_new();
     gtk_revealer_set_transition_type(GTK_REVEALER(revealer),
@@ -123,12 +136,15 @@ bool is_side_panel(Widget *w) {
     return w && g_object_get_qdata(G_OBJECT(w), side_quark());
 }
 Widget *side_panel_revealer(Widget *box) {
+    g_return_val_if_fail(is_side_panel(box), nullptr);
     return static_cast<GtkWidget *>(g_object_get_qdata(G_OBJECT(box), side_quark()));
 }
 void side_panel_set_shown(Widget *box, bool shown) {
+    g_return_if_fail(is_side_panel(box));
     gtk_revealer_set_reveal_child(GTK_REVEALER(side_panel_revealer(box)), shown);
 }
 bool side_panel_shown(Widget *box) {
+    g_return_val_if_fail(is_side_panel(box), false);
     return gtk_revealer_get_reveal_child(GTK_REVEALER(side_panel_revealer(box)));
 }
 
@@ -144,6 +160,8 @@ bool is_tabs(Widget *w) {
     return w && GTK_IS_NOTEBOOK(w);
 }
 void tabs_append(Widget *tabs, Widget *page) {
+    g_return_if_fail(GTK_IS_NOTEBOOK(tabs));
+    g_return_if_fail(GTK_IS_WIDGET(page));
     if (gtk_widget_get_parent(page))
         detach(page);
     gtk_widget_set_hexpand(page, TRUE);
@@ -151,6 +169,8 @@ void tabs_append(Widget *tabs, Widget *page) {
     gtk_notebook_append_page(GTK_NOTEBOOK(tabs), page, gtk_label_new(""));
 }
 bool tabs_remove(Widget *tabs, Widget *page) {
+    g_return_val_if_fail(GTK_IS_NOTEBOOK(tabs), false);
+    g_return_val_if_fail(GTK_IS_WIDGET(page), false);
     int i = gtk_notebook_page_num(GTK_NOTEBOOK(tabs), page);
     if (i < 0)
         return false;
@@ -158,31 +178,38 @@ bool tabs_remove(Widget *tabs, Widget *page) {
     return true;
 }
 std::size_t tabs_count(Widget *tabs) {
+    g_return_val_if_fail(GTK_IS_NOTEBOOK(tabs), 0);
     return std::size_t(std::max(gtk_notebook_get_n_pages(GTK_NOTEBOOK(tabs)), 0));
 }
 Widget *tabs_page(Widget *tabs, std::size_t index) {
+    g_return_val_if_fail(GTK_IS_NOTEBOOK(tabs), nullptr);
     return gtk_notebook_get_nth_page(GTK_NOTEBOOK(tabs), int(index));
 }
 void tabs_set_label(Widget *tabs, std::size_t index, std::string_view label) {
+    g_return_if_fail(GTK_IS_NOTEBOOK(tabs));
     if (GtkWidget *page = tabs_page(tabs, index))
         gtk_notebook_set_tab_label_text(GTK_NOTEBOOK(tabs), page, std::string(label).c_str());
 }
 std::string tabs_label(Widget *tabs, std::size_t index) {
+    g_return_val_if_fail(GTK_IS_NOTEBOOK(tabs), std::string());
     GtkWidget *page = tabs_page(tabs, index);
     const char *text = page ? gtk_notebook_get_tab_label_text(GTK_NOTEBOOK(tabs), page) : nullptr;
     return text ? text : "";
 }
 void tabs_select(Widget *tabs, std::size_t index) {
+    g_return_if_fail(GTK_IS_NOTEBOOK(tabs));
     if (index < tabs_count(tabs))
         gtk_notebook_set_current_page(GTK_NOTEBOOK(tabs), int(index));
 }
 std::optional<std::size_t> tabs_selected(Widget *tabs) {
+    g_return_val_if_fail(GTK_IS_NOTEBOOK(tabs), std::nullopt);
     int i = gtk_notebook_get_current_page(GTK_NOTEBOOK(tabs));
     if (i < 0)
         return std::nullopt;
     return std::size_t(i);
 }
 void tabs_on_switch(Widget *tabs, std::function<void(std::size_t)> picked) {
+    g_return_if_fail(GTK_IS_NOTEBOOK(tabs));
     // switch-page passes the page widget; the index is read after the switch.
     connect_ptr(tabs, "switch-page", [tabs, picked = std::move(picked)](void *page) {
         int i = gtk_notebook_page_num(GTK_NOTEBOOK(tabs), static_cast<GtkWidget *>(page));

@@ -43,6 +43,7 @@ bool popover_open(Widget *anchor, Widget *content, int width, int height, std::f
     GtkRoot *root = anchor ? gtk_widget_get_root(anchor) : nullptr;
     if (!root || !GTK_IS_WINDOW(root))
         return false;
+    g_return_val_if_fail(GTK_IS_WIDGET(content), false);
     popover_close(content);
     if (gtk_widget_get_parent(content))
         return false;
@@ -115,17 +116,13 @@ void toast_show(Widget *window, std::string_view text) {
         G_PRIORITY_DEFAULT, 3000,
         [](gpointer p) -> gboolean {
             auto *t = static_cast<Timer *>(p);
-            auto *w = static_cast<GtkWidget *>(g_weak_ref_get(&t->window));
-            auto *l = static_cast<GtkWidget *>(g_weak_ref_get(&t->label));
+            g_autoptr(GtkWidget) w = static_cast<GtkWidget *>(g_weak_ref_get(&t->window));
+            g_autoptr(GtkWidget) l = static_cast<GtkWidget *>(g_weak_ref_get(&t->label));
             if (w && l && toast_of(w) == l) {
                 if (GtkWidget *o = app_window_overlay(w))
                     gtk_overlay_remove_overlay(GTK_OVERLAY(o), l);
                 g_object_set_data(G_OBJECT(w), "zox-toast", nullptr);
             }
-            if (w)
-                g_object_unref(w);
-            if (l)
-                g_object_unref(l);
             return G_SOURCE_REMOVE;
         },
         timer,

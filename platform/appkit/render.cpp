@@ -37,41 +37,32 @@ std::expected<cairo_surface_t *, std::string> render_widget(Widget *w, bool whol
             return std::unexpected(std::string("crop to the content view failed"));
     }
     // The window's own drawing (its paintable), outside the frame clock.
-    GdkPaintable *paintable = gtk_widget_paintable_new(window);
+    g_autoptr(GdkPaintable) paintable = gtk_widget_paintable_new(window);
     GtkSnapshot *snapshot = gtk_snapshot_new();
     double scale = gtk_widget_get_scale_factor(window);
     gtk_snapshot_scale(snapshot, float(scale), float(scale));
     gdk_paintable_snapshot(paintable, snapshot, ww, wh);
-    GskRenderNode *node = gtk_snapshot_free_to_node(snapshot);
-    g_object_unref(paintable);
+    g_autoptr(GskRenderNode) node = gtk_snapshot_free_to_node(snapshot);
     GskRenderer *renderer = gtk_native_get_renderer(GTK_NATIVE(window));
-    if (!node || !renderer) {
-        if (node)
-            gsk_render_node_unref(node);
+    if (!node || !renderer)
         return std::unexpected(std::string("the window server has no image for this window"));
-    }
     int pw = int(std::lround(area.size.width * scale)), ph = int(std::lround(area.size.height * scale));
-    if (pw <= 0 || ph <= 0) {
-        gsk_render_node_unref(node);
+    if (pw <= 0 || ph <= 0)
         return std::unexpected(std::string("zero-size window"));
-    }
     graphene_rect_t viewport =
         GRAPHENE_RECT_INIT(float(area.origin.x * scale), float(area.origin.y * scale), float(pw), float(ph));
-    GdkTexture *texture = gsk_renderer_render_texture(renderer, node, &viewport);
-    gsk_render_node_unref(node);
+    g_autoptr(GdkTexture) texture = gsk_renderer_render_texture(renderer, node, &viewport);
     if (!texture)
         return std::unexpected(std::string("the window server has no image for this window"));
     cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, gdk_texture_get_width(texture),
                                                     gdk_texture_get_height(texture));
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
-        g_object_unref(texture);
         return std::unexpected(std::string("the window server has no image for this window"));
     }
     // GDK's default memory format is Cairo's ARGB32 (premultiplied, native-endian).
     gdk_texture_download(texture, cairo_image_surface_get_data(s), gsize(cairo_image_surface_get_stride(s)));
     cairo_surface_mark_dirty(s);
-    g_object_unref(texture);
     return s;
 }
 
@@ -82,16 +73,14 @@ bool is_window(Widget *w) {
 Widget *attached_sheet(Widget *window) {
     if (!window || !GTK_IS_WINDOW(window))
         return nullptr;
-    GList *all = gtk_window_list_toplevels();
-    Widget *found = nullptr;
-    for (GList *l = all; l && !found; l = l->next) {
+    g_autoptr(GList) all = gtk_window_list_toplevels();
+    for (GList *l = all; l; l = l->next) {
         auto *w = GTK_WINDOW(l->data);
         if (GTK_WIDGET(w) != window && gtk_window_get_transient_for(w) == GTK_WINDOW(window) &&
             gtk_window_get_modal(w) && gtk_widget_get_visible(GTK_WIDGET(w)))
-            found = GTK_WIDGET(w);
+            return GTK_WIDGET(w);
     }
-    g_list_free(all);
-    return found;
+    return nullptr;
 }
 
 bool theme_has_icon(std::string_view name) {
@@ -104,23 +93,17 @@ std::optional<std::vector<std::uint8_t>> themed_icon_bytes(std::string_view name
     std::string n(name);
     if (!t || !gtk_icon_theme_has_icon(t, n.c_str()))
         return std::nullopt;
-    GtkIconPaintable *icon = gtk_icon_theme_lookup_icon(t, n.c_str(), nullptr, std::max(size, 1), 1,
-                                                        GTK_TEXT_DIR_NONE, GtkIconLookupFlags(0));
+    g_autoptr(GtkIconPaintable) icon = gtk_icon_theme_lookup_icon(t, n.c_str(), nullptr, std::max(size, 1), 1,
+                                                                  GTK_TEXT_DIR_NONE, GtkIconLookupFlags(0));
     if (!icon)
         return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> out;
-    if (GFile *file = gtk_icon_paintable_get_file(icon)) {
-        char *data = nullptr;
-        gsize length = 0;
-        if (g_file_load_contents(file, nullptr, &data, &length, nullptr, nullptr)) {
-            out.emplace(reinterpret_cast<std::uint8_t *>(data),
-                        reinterpret_cast<std::uint8_t *>(data) + length);
-            g_free(data);
-        }
-        g_object_unref(file);
-    }
-    g_object_unref(icon);
-    return out;
+    g_autoptr(GFile) file = gtk_icon_paintable_get_file(icon);
+    g_autofree char *data = nullptr;
+    gsize length = 0;
+    if (!file || !g_file_load_contents(file, nullptr, &data, &length, nullptr, nullptr))
+        return std::nullopt;
+    return std::vector<std::uint8_t>(reinterpret_cast<std::uint8_t *>(data),
+                                     reinterpret_cast<std::uint8_t *>(data) + length);
 }
 
 std::string symbolic_icon_name(std::string_view themed, std::string_view fallback, std::string_view svg) {
@@ -143,9 +126,8 @@ std::string symbolic_icon_name(std::string_view themed, std::string_view fallbac
         written.insert(name);
         if (path_added) {
             // The theme lists its folders once: setting the same path again makes it look anew.
-            char **paths = gtk_icon_theme_get_search_path(t);
+            g_auto(GStrv) paths = gtk_icon_theme_get_search_path(t);
             gtk_icon_theme_set_search_path(t, paths);
-            g_strfreev(paths);
         }
     }
     if (!path_added) {

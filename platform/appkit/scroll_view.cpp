@@ -119,6 +119,7 @@ void scroll_view_set_content_size(Widget *scroll, double width, double height) {
 }
 
 ScrollGeometry scroll_view_geometry(Widget *scroll) {
+    g_return_val_if_fail(GTK_IS_SCROLLED_WINDOW(scroll), ScrollGeometry());
     ScrollGeometry g;
     GtkAdjustment *h = hadj(scroll), *v = vadj(scroll);
     g.x = gtk_adjustment_get_value(h);
@@ -170,6 +171,7 @@ void scroll_view_set_magnification(Widget *scroll, double magnification) {
 }
 
 void scroll_view_on_offset(Widget *scroll, std::function<void()> changed) {
+    g_return_if_fail(GTK_IS_SCROLLED_WINDOW(scroll));
     auto shared = std::make_shared<std::function<void()>>(std::move(changed));
     connect_object(scroll, hadj(scroll), "value-changed", [shared] { (*shared)(); });
     connect_object(scroll, vadj(scroll), "value-changed", [shared] { (*shared)(); });
@@ -191,6 +193,7 @@ void scroll_view_on_phases(Widget *scroll, std::function<void(std::uint8_t, std:
 }
 
 void scroll_view_stop_kinetic(Widget *scroll) {
+    g_return_if_fail(GTK_IS_SCROLLED_WINDOW(scroll));
     auto *sw = GTK_SCROLLED_WINDOW(scroll);
     if (gtk_scrolled_window_get_kinetic_scrolling(sw)) {
         gtk_scrolled_window_set_kinetic_scrolling(sw, FALSE);

@@ -216,11 +216,10 @@ void apply_cell(GtkWidget *cell, const SidebarCell &c) {
     p.badge_text = c.header ? std::nullopt : c.badge;
     if (p.badge_points != c.badge_points) {
         p.badge_points = c.badge_points;
-        PangoAttrList *attrs = pango_attr_list_new();
+        g_autoptr(PangoAttrList) attrs = pango_attr_list_new();
         pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum"));
         pango_attr_list_insert(attrs, pango_attr_size_new(int(c.badge_points * PANGO_SCALE)));
         gtk_label_set_attributes(GTK_LABEL(p.badge), attrs);
-        pango_attr_list_unref(attrs);
     }
     gtk_label_set_text(GTK_LABEL(p.badge), p.badge_text ? p.badge_text->c_str() : "");
     gtk_widget_set_visible(p.badge, p.badge_text.has_value() && !(c.busy && !c.header));
@@ -257,10 +256,9 @@ GtkWidget *make_cell() {
     p->badge = gtk_label_new("");
     add_css_class(p->badge, "dim-label");
     // Tabular digits, so counts of one width line up.
-    PangoAttrList *attrs = pango_attr_list_new();
+    g_autoptr(PangoAttrList) attrs = pango_attr_list_new();
     pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum"));
     gtk_label_set_attributes(GTK_LABEL(p->badge), attrs);
-    pango_attr_list_unref(attrs);
     gtk_label_set_xalign(GTK_LABEL(p->badge), 1);
     gtk_box_append(GTK_BOX(p->trailing), p->badge);
     p->accessory = gtk_image_new();
@@ -524,6 +522,7 @@ SidebarCellState sidebar_cell_state(Widget *cell) {
 }
 
 double sidebar_title_points(Widget *sidebar) {
+    g_return_val_if_fail(GTK_IS_WIDGET(sidebar), 11);
     PangoContext *ctx = gtk_widget_get_pango_context(sidebar);
     PangoFontDescription *font = ctx ? pango_context_get_font_description(ctx) : nullptr;
     int size = font ? pango_font_description_get_size(font) : 0;
@@ -542,26 +541,20 @@ std::optional<IconPixels> icon_pixels(const SidebarImage &image) {
     std::string path = image.file;
     if (path.empty()) {
         GtkIconTheme *theme = gtk_icon_theme_get_for_display(gdk_display_get_default());
-        GtkIconPaintable *icon = gtk_icon_theme_lookup_icon(theme, image.icon_name.c_str(), nullptr, 64, 1,
-                                                            GTK_TEXT_DIR_NONE, GtkIconLookupFlags(0));
+        g_autoptr(GtkIconPaintable) icon = gtk_icon_theme_lookup_icon(
+            theme, image.icon_name.c_str(), nullptr, 64, 1, GTK_TEXT_DIR_NONE, GtkIconLookupFlags(0));
         if (!icon)
             return std::nullopt;
-        GFile *file = gtk_icon_paintable_get_file(icon);
-        if (file) {
-            char *p = g_file_get_path(file);
-            if (p)
+        if (g_autoptr(GFile) file = gtk_icon_paintable_get_file(icon))
+            if (g_autofree char *p = g_file_get_path(file))
                 path = p;
-            g_free(p);
-            g_object_unref(file);
-        }
-        g_object_unref(icon);
         if (path.empty())
             return std::nullopt;
     }
     int w = 0, h = 0;
     if (!gdk_pixbuf_get_file_info(path.c_str(), &w, &h) || w <= 0 || h <= 0)
         return std::nullopt;
-    GdkPixbuf *pixbuf = gdk_pixbuf_new_from_file_at_scale(path.c_str(), 64, 64, FALSE, nullptr);
+    g_autoptr(GdkPixbuf) pixbuf = gdk_pixbuf_new_from_file_at_scale(path.c_str(), 64, 64, FALSE, nullptr);
     if (!pixbuf)
         return std::nullopt;
     cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
@@ -581,7 +574,6 @@ std::optional<IconPixels> icon_pixels(const SidebarImage &image) {
     out.width = w;
     out.height = h;
     cairo_surface_destroy(surface);
-    g_object_unref(pixbuf);
     return out;
 }
 

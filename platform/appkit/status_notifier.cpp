@@ -275,14 +275,11 @@ namespace {
 using Impl = TrayItem::Impl;
 
 void registered(GObject *source, GAsyncResult *result, gpointer) {
-    GError *error = nullptr;
-    if (GVariant *r = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error))
-        g_variant_unref(r);
-    if (error) {
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(GVariant) r = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+    if (error)
         ZOX_LOG_AT(zox_process::log::Level::Warn, kTarget,
                    std::string("the status notifier watcher refused an item: ") + error->message);
-        g_error_free(error);
-    }
 }
 
 void register_with_watcher(Impl &m) {
@@ -321,14 +318,13 @@ void start_watch() {
         return;
     w.started = true;
     // Asked once now, so that the first answer is right before the watch reports.
-    if (GVariant *r = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "GetNameOwner",
-                                                  g_variant_new("(s)", kWatcher), G_VARIANT_TYPE("(s)"),
-                                                  G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr)) {
+    if (g_autoptr(GVariant) r = g_dbus_connection_call_sync(
+            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
+            g_variant_new("(s)", kWatcher), G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr,
+            nullptr)) {
         const gchar *owner = nullptr;
         g_variant_get(r, "(&s)", &owner);
         w.owner = owner;
-        g_variant_unref(r);
     }
     g_bus_watch_name_on_connection(bus, kWatcher, G_BUS_NAME_WATCHER_FLAGS_NONE, watcher_appeared,
                                    watcher_vanished, nullptr, nullptr);
@@ -435,24 +431,22 @@ void menu_call(GDBusConnection *, const gchar *, const gchar *, const gchar *, c
         std::string_view name = method;
         if (name == "GetLayout") {
             gint32 parent = 0, depth = -1;
-            GVariant *wanted = nullptr;
+            g_autoptr(GVariant) wanted = nullptr;
             g_variant_get(params, "(ii@as)", &parent, &depth, &wanted);
             Names names = names_of(wanted);
-            g_variant_unref(wanted);
             if (!known(m, parent))
                 return unknown_id(invocation, parent);
             g_dbus_method_invocation_return_value(
                 invocation, g_variant_new("(u@(ia{sv}av))", m.revision, layout(m, parent, depth, names)));
         } else if (name == "GetGroupProperties") {
-            GVariant *ids = nullptr, *wanted = nullptr;
+            g_autoptr(GVariant) ids = nullptr;
+            g_autoptr(GVariant) wanted = nullptr;
             g_variant_get(params, "(@ai@as)", &ids, &wanted);
             Names names = names_of(wanted);
             gsize count = 0;
             const gint32 *asked =
                 static_cast<const gint32 *>(g_variant_get_fixed_array(ids, &count, sizeof(gint32)));
             std::vector<std::int32_t> list(asked, asked + count);
-            g_variant_unref(ids);
-            g_variant_unref(wanted);
             if (list.empty()) // none asked: all of them
                 for (std::size_t i = 0; i < m.nodes.size(); ++i)
                     list.push_back(std::int32_t(i));
@@ -486,7 +480,7 @@ void menu_call(GDBusConnection *, const gchar *, const gchar *, const gchar *, c
             if (then)
                 then();
         } else if (name == "EventGroup") {
-            GVariantIter *events = nullptr;
+            g_autoptr(GVariantIter) events = nullptr;
             g_variant_get(params, "(a(isvu))", &events);
             std::vector<std::function<void()>> thens;
             GVariantBuilder errors;
@@ -500,7 +494,6 @@ void menu_call(GDBusConnection *, const gchar *, const gchar *, const gchar *, c
                 else if (then)
                     thens.push_back(std::move(then));
             }
-            g_variant_iter_free(events);
             g_dbus_method_invocation_return_value(invocation, g_variant_new("(ai)", &errors));
             // Each may take the item away; the rest refer to it.
             std::weak_ptr<int> alive = m.life;
@@ -517,7 +510,7 @@ void menu_call(GDBusConnection *, const gchar *, const gchar *, const gchar *, c
             if (id == 0)
                 m.opened();
         } else if (name == "AboutToShowGroup") {
-            GVariantIter *ids = nullptr;
+            g_autoptr(GVariantIter) ids = nullptr;
             g_variant_get(params, "(ai)", &ids);
             GVariantBuilder none, errors;
             g_variant_builder_init(&none, G_VARIANT_TYPE("ai"));
@@ -529,7 +522,6 @@ void menu_call(GDBusConnection *, const gchar *, const gchar *, const gchar *, c
                     g_variant_builder_add(&errors, "i", id);
                 root = root || id == 0;
             }
-            g_variant_iter_free(ids);
             g_dbus_method_invocation_return_value(invocation, g_variant_new("(aiai)", &none, &errors));
             if (root)
                 m.opened();
@@ -620,29 +612,25 @@ bool serve(Impl &m) {
         return false;
     static unsigned next = 0;
     m.name = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++next);
-    GError *error = nullptr;
+    g_autoptr(GError) error = nullptr;
     m.item_id = g_dbus_connection_register_object(m.conn, kItemPath, interface_info(kItemXml, kItemInterface),
                                                   &kItemVTable, &m, nullptr, &error);
     if (m.item_id)
         m.menu_id = g_dbus_connection_register_object(
             m.conn, kMenuPath, interface_info(kMenuXml, kMenuInterface), &kMenuVTable, &m, nullptr, &error);
-    GVariant *reply = nullptr;
+    g_autoptr(GVariant) reply = nullptr;
     if (m.menu_id)
         reply = g_dbus_connection_call_sync(
             m.conn, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
             g_variant_new("(su)", m.name.c_str(), 4u /* do not queue */), G_VARIANT_TYPE("(u)"),
             G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
     guint32 answer = 0;
-    if (reply) {
+    if (reply)
         g_variant_get(reply, "(u)", &answer);
-        g_variant_unref(reply);
-    }
     if (answer == 1) // the primary owner
         return true;
     ZOX_LOG_AT(zox_process::log::Level::Warn, kTarget,
                "a status item is not served: " + std::string(error ? error->message : "its name is taken"));
-    if (error)
-        g_error_free(error);
     return false;
 }
 

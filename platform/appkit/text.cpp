@@ -26,12 +26,11 @@ PangoContext *measuring_context() {
 const std::set<std::string, std::less<>> &installed_families() {
     static const std::set<std::string, std::less<>> families = [] {
         std::set<std::string, std::less<>> names;
-        PangoFontFamily **list = nullptr;
+        g_autofree PangoFontFamily **list = nullptr;
         int n = 0;
         pango_font_map_list_families(pango_cairo_font_map_get_default(), &list, &n);
         for (int i = 0; i < n; ++i)
             names.insert(pango_font_family_get_name(list[i]));
-        g_free(list);
         return names;
     }();
     return families;
@@ -74,9 +73,8 @@ void insert_color(PangoAttrList *list, const Rgba &c, bool background, std::size
 }
 
 void insert_font(PangoAttrList *list, const FontDesc &font, std::size_t start, std::size_t end) {
-    PangoFontDescription *d = description(font);
+    g_autoptr(PangoFontDescription) d = description(font);
     insert(list, pango_attr_font_desc_new(d), start, end);
-    pango_font_description_free(d);
     if (!font.features.empty())
         insert(list, pango_attr_font_features_new(font.features.c_str()), start, end);
 }
@@ -113,32 +111,26 @@ bool font_family_installed(std::string_view family) {
 
 std::vector<std::pair<std::string, std::vector<std::string>>> font_families() {
     std::vector<std::pair<std::string, std::vector<std::string>>> out;
-    PangoFontFamily **list = nullptr;
+    g_autofree PangoFontFamily **list = nullptr;
     int n = 0;
     pango_font_map_list_families(pango_cairo_font_map_get_default(), &list, &n);
     for (int i = 0; i < n; ++i) {
         std::vector<std::string> faces;
-        PangoFontFace **face_list = nullptr;
+        g_autofree PangoFontFace **face_list = nullptr;
         int m = 0;
         pango_font_family_list_faces(list[i], &face_list, &m);
         for (int j = 0; j < m; ++j)
             faces.emplace_back(pango_font_face_get_face_name(face_list[j]));
-        g_free(face_list);
         out.emplace_back(pango_font_family_get_name(list[i]), std::move(faces));
     }
-    g_free(list);
     std::sort(out.begin(), out.end());
     return out;
 }
 
 FontMetrics font_metrics(const FontDesc &font) {
-    PangoFontDescription *d = description(font);
-    PangoFont *f = pango_context_load_font(measuring_context(), d);
-    pango_font_description_free(d);
-    FontMetrics m = metrics_of(f);
-    if (f)
-        g_object_unref(f);
-    return m;
+    g_autoptr(PangoFontDescription) d = description(font);
+    g_autoptr(PangoFont) f = pango_context_load_font(measuring_context(), d);
+    return metrics_of(f);
 }
 
 std::string markup_with_links(std::string_view text, const std::vector<TextSpan> &spans) {
@@ -148,10 +140,8 @@ std::string markup_with_links(std::string_view text, const std::vector<TextSpan>
             links.push_back(&s);
     std::sort(links.begin(), links.end(), [](auto *a, auto *b) { return a->start < b->start; });
     auto escape = [](std::string_view part) {
-        gchar *e = g_markup_escape_text(part.data(), gssize(part.size()));
-        std::string out(e);
-        g_free(e);
-        return out;
+        g_autofree gchar *e = g_markup_escape_text(part.data(), gssize(part.size()));
+        return std::string(e);
     };
     std::string out;
     std::size_t at = 0;
@@ -180,6 +170,7 @@ bool is_label(Widget *w) {
 }
 
 void label_set_content(Widget *label, std::string_view text, const LabelLook &look) {
+    g_return_if_fail(GTK_IS_LABEL(label));
     bool links = std::any_of(look.spans.begin(), look.spans.end(), [](const TextSpan &s) { return s.link; });
     std::string owned(text);
     if (links)
@@ -187,7 +178,7 @@ void label_set_content(Widget *label, std::string_view text, const LabelLook &lo
     else
         gtk_label_set_text(GTK_LABEL(label), owned.c_str());
 
-    PangoAttrList *list = pango_attr_list_new();
+    g_autoptr(PangoAttrList) list = pango_attr_list_new();
     insert_font(list, look.font, 0, std::string::npos);
     if (look.color)
         insert_color(list, *look.color, false, 0, std::string::npos);
@@ -225,20 +216,22 @@ void label_set_content(Widget *label, std::string_view text, const LabelLook &lo
         }
     }
     gtk_label_set_attributes(GTK_LABEL(label), list);
-    pango_attr_list_unref(list);
     g_object_set_qdata_full(G_OBJECT(label), font_quark(), new FontDesc(look.font),
                             [](gpointer p) { delete static_cast<FontDesc *>(p); });
 }
 
 std::string label_text(Widget *label) {
+    g_return_val_if_fail(GTK_IS_LABEL(label), std::string());
     return gtk_label_get_text(GTK_LABEL(label));
 }
 
 void label_set_text(Widget *label, std::string_view text) {
+    g_return_if_fail(GTK_IS_LABEL(label));
     gtk_label_set_text(GTK_LABEL(label), std::string(text).c_str());
 }
 
 void label_set_lines(Widget *label, int lines, bool wraps, Ellipsis ellipsis) {
+    g_return_if_fail(GTK_IS_LABEL(label));
     GtkLabel *l = GTK_LABEL(label);
     PangoEllipsizeMode mode = ellipsis == Ellipsis::Start    ? PANGO_ELLIPSIZE_START
                               : ellipsis == Ellipsis::Middle ? PANGO_ELLIPSIZE_MIDDLE
@@ -252,6 +245,7 @@ void label_set_lines(Widget *label, int lines, bool wraps, Ellipsis ellipsis) {
 }
 
 void label_set_alignment(Widget *label, float xalign, bool justify) {
+    g_return_if_fail(GTK_IS_LABEL(label));
     // GtkLabel mirrors its xalign in right-to-left widgets; ours is already the side.
     if (gtk_widget_get_direction(label) == GTK_TEXT_DIR_RTL)
         xalign = 1.0f - xalign;
@@ -263,22 +257,27 @@ void label_set_alignment(Widget *label, float xalign, bool justify) {
 }
 
 float label_shown_xalign(Widget *label) {
+    g_return_val_if_fail(GTK_IS_LABEL(label), 0.0f);
     float x = gtk_label_get_xalign(GTK_LABEL(label));
     return gtk_widget_get_direction(label) == GTK_TEXT_DIR_RTL ? 1.0f - x : x;
 }
 
 void label_set_rtl(Widget *label, bool rtl) {
+    g_return_if_fail(GTK_IS_WIDGET(label));
     gtk_widget_set_direction(label, rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
 }
 
 void label_set_selectable(Widget *label, bool selectable) {
+    g_return_if_fail(GTK_IS_LABEL(label));
     gtk_label_set_selectable(GTK_LABEL(label), selectable);
 }
 bool label_selectable(Widget *label) {
+    g_return_val_if_fail(GTK_IS_LABEL(label), false);
     return gtk_label_get_selectable(GTK_LABEL(label));
 }
 
 std::optional<std::pair<int, int>> label_selection(Widget *label) {
+    g_return_val_if_fail(GTK_IS_LABEL(label), std::nullopt);
     int start = 0, end = 0;
     if (!gtk_label_get_selection_bounds(GTK_LABEL(label), &start, &end))
         return std::nullopt;
@@ -286,10 +285,12 @@ std::optional<std::pair<int, int>> label_selection(Widget *label) {
 }
 
 void label_select(Widget *label, int start, int end) {
+    g_return_if_fail(GTK_IS_LABEL(label));
     gtk_label_select_region(GTK_LABEL(label), start, end);
 }
 
 void label_on_selection_change(Widget *label, std::function<void()> handler) {
+    g_return_if_fail(GTK_IS_WIDGET(label));
     auto *fn = new std::function<void()>(std::move(handler));
     g_object_set_data_full(G_OBJECT(label), "zox-selection-change", fn,
                            [](gpointer p) { delete static_cast<std::function<void()> *>(p); });
@@ -316,12 +317,14 @@ void label_on_selection_change(Widget *label, std::function<void()> handler) {
 }
 
 void label_selection_settled(Widget *label) {
+    g_return_if_fail(GTK_IS_WIDGET(label));
     if (auto *fn =
             static_cast<std::function<void()> *>(g_object_get_data(G_OBJECT(label), "zox-selection-change")))
         zox_process::ffi_guard::contain([&] { (*fn)(); });
 }
 
 int label_cursor(Widget *label) {
+    g_return_val_if_fail(GTK_IS_LABEL(label), 0);
     // The bounds are set even when the selection is empty (GtkLabel has no cursor property in GTK 4).
     int start = 0, end = 0;
     gtk_label_get_selection_bounds(GTK_LABEL(label), &start, &end);
@@ -329,22 +332,23 @@ int label_cursor(Widget *label) {
 }
 
 std::optional<FontDesc> label_font(Widget *label) {
+    g_return_val_if_fail(GTK_IS_WIDGET(label), std::nullopt);
     if (auto *f = static_cast<FontDesc *>(g_object_get_qdata(G_OBJECT(label), font_quark())))
         return *f;
     return std::nullopt;
 }
 
 std::string label_attributes(Widget *label) {
+    g_return_val_if_fail(GTK_IS_LABEL(label), std::string());
     PangoAttrList *list = gtk_label_get_attributes(GTK_LABEL(label));
     if (!list)
         return "";
-    char *s = pango_attr_list_to_string(list);
-    std::string out(s);
-    g_free(s);
-    return out;
+    g_autofree char *s = pango_attr_list_to_string(list);
+    return s;
 }
 
 std::optional<int> label_baseline(Widget *label, int width) {
+    g_return_val_if_fail(GTK_IS_WIDGET(label), std::nullopt);
     int min = 0, nat = 0, min_base = -1, nat_base = -1;
     gtk_widget_measure(label, GTK_ORIENTATION_VERTICAL, width, &min, &nat, &min_base, &nat_base);
     if (nat_base < 0)
@@ -353,15 +357,14 @@ std::optional<int> label_baseline(Widget *label, int width) {
 }
 
 FontMetrics widget_font_metrics(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), FontMetrics());
     PangoContext *context = gtk_widget_get_pango_context(w);
-    PangoFont *font = pango_context_load_font(context, pango_context_get_font_description(context));
-    FontMetrics m = metrics_of(font);
-    if (font)
-        g_object_unref(font);
-    return m;
+    g_autoptr(PangoFont) font = pango_context_load_font(context, pango_context_get_font_description(context));
+    return metrics_of(font);
 }
 
 double widget_font_size(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), 0.0);
     const PangoFontDescription *d = pango_context_get_font_description(gtk_widget_get_pango_context(w));
     double size = pango_font_description_get_size(d) / double(PANGO_SCALE);
     return pango_font_description_get_size_is_absolute(d) ? size : size * 96.0 / 72.0;

@@ -68,10 +68,8 @@ void widen(const SpellChecker &checker, GtkTextIter *a, GtkTextIter *b) {
 
 std::string slice(GtkTextBuffer *buffer, const GtkTextIter *a, const GtkTextIter *b) {
     // Hidden characters stay in (paintables as U+FFFC) so character offsets match the buffer's.
-    gchar *text = gtk_text_buffer_get_slice(buffer, a, b, TRUE);
-    std::string out(text);
-    g_free(text);
-    return out;
+    g_autofree gchar *text = gtk_text_buffer_get_slice(buffer, a, b, TRUE);
+    return text;
 }
 
 void check(Spelling &s, GtkTextIter a, GtkTextIter b) {
@@ -152,11 +150,10 @@ void fill_menu(Spelling &s, const GtkTextIter &at, bool or_before) {
         }
         s.word = std::string(word);
         for (const std::string &suggestion : s.checker->suggestions(word, kMostSuggestions)) {
-            GMenuItem *item = g_menu_item_new(suggestion.c_str(), nullptr);
+            g_autoptr(GMenuItem) item = g_menu_item_new(suggestion.c_str(), nullptr);
             g_menu_item_set_action_and_target_value(item, "zox-spelling.replace",
                                                     g_variant_new_string(suggestion.c_str()));
             g_menu_append_item(s.menu, item);
-            g_object_unref(item);
         }
         return;
     }
@@ -218,10 +215,9 @@ Spelling &install(GtkTextView *view) {
     s->menu = g_menu_new();
     s->replace = g_simple_action_new("replace", G_VARIANT_TYPE_STRING);
     g_signal_connect(s->replace, "activate", G_CALLBACK(on_replace), s);
-    GSimpleActionGroup *group = g_simple_action_group_new();
+    g_autoptr(GSimpleActionGroup) group = g_simple_action_group_new();
     g_action_map_add_action(G_ACTION_MAP(group), G_ACTION(s->replace));
     gtk_widget_insert_action_group(GTK_WIDGET(view), "zox-spelling", G_ACTION_GROUP(group));
-    g_object_unref(group);
     // After GTK's own handlers, when the text has changed and the iterators point past it.
     g_signal_connect_after(s->buffer, "insert-text", G_CALLBACK(on_inserted), s);
     g_signal_connect_after(s->buffer, "delete-range", G_CALLBACK(on_deleted), s);
@@ -242,6 +238,7 @@ Spelling &install(GtkTextView *view) {
 } // namespace
 
 void text_area_set_spell_checker(Widget *area, std::shared_ptr<const SpellChecker> checker) {
+    g_return_if_fail(is_text_area(area));
     GtkWidget *view = text_area_view(area);
     Spelling *s = spelling_of(view);
     if (!s) {
@@ -265,11 +262,13 @@ void text_area_set_spell_checker(Widget *area, std::shared_ptr<const SpellChecke
 }
 
 bool text_area_spell_checked(Widget *area) {
+    g_return_val_if_fail(is_text_area(area), false);
     Spelling *s = spelling_of(text_area_view(area));
     return s && s->checker;
 }
 
 std::vector<std::string> text_area_misspelled(Widget *area) {
+    g_return_val_if_fail(is_text_area(area), std::vector<std::string>());
     std::vector<std::string> out;
     Spelling *s = spelling_of(text_area_view(area));
     if (!s)
@@ -289,6 +288,7 @@ std::vector<std::string> text_area_misspelled(Widget *area) {
 }
 
 std::vector<std::pair<int, int>> text_area_take_checked(Widget *area) {
+    g_return_val_if_fail(is_text_area(area), (std::vector<std::pair<int, int>>()));
     Spelling *s = spelling_of(text_area_view(area));
     return s ? std::exchange(s->checked, {}) : std::vector<std::pair<int, int>>{};
 }

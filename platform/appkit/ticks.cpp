@@ -19,20 +19,24 @@ gboolean on_tick(GtkWidget *, GdkFrameClock *clock, gpointer data) {
 } // namespace
 
 unsigned add_tick(Widget *w, TickFn tick) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), 0u);
     return gtk_widget_add_tick_callback(w, on_tick, new TickFn(std::move(tick)),
                                         [](gpointer p) { delete static_cast<TickFn *>(p); });
 }
 
 void remove_tick(Widget *w, unsigned id) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     if (id != 0)
         gtk_widget_remove_tick_callback(w, id);
 }
 
 bool has_frame_clock(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     return gtk_widget_get_frame_clock(w) != nullptr;
 }
 
 std::int64_t frame_time_us(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), g_get_monotonic_time());
     if (GdkFrameClock *clock = gtk_widget_get_frame_clock(w))
         return gdk_frame_clock_get_frame_time(clock);
     return g_get_monotonic_time();

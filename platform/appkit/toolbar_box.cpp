@@ -61,6 +61,7 @@ void set_face(GtkWidget *button, std::string_view label, const BarIcon &icon) {
 } // namespace
 
 std::size_t bar_count(Widget *box) {
+    g_return_val_if_fail(GTK_IS_WIDGET(box), 0);
     std::size_t n = 0;
     for (GtkWidget *c = gtk_widget_get_first_child(box); c; c = gtk_widget_get_next_sibling(c))
         ++n;
@@ -68,16 +69,20 @@ std::size_t bar_count(Widget *box) {
 }
 
 std::string bar_identifier_at(Widget *box, std::size_t index) {
+    g_return_val_if_fail(GTK_IS_WIDGET(box), std::string());
     GtkWidget *c = child_at(box, index);
     const char *id = c ? static_cast<const char *>(g_object_get_data(G_OBJECT(c), "zox-bar-id")) : nullptr;
     return id ? id : "";
 }
 
 Widget *bar_widget_at(Widget *box, std::size_t index) {
+    g_return_val_if_fail(GTK_IS_WIDGET(box), nullptr);
     return child_at(box, index);
 }
 
 void bar_insert(Widget *box, Widget *item, std::size_t index, std::string_view identifier) {
+    g_return_if_fail(GTK_IS_BOX(box));
+    g_return_if_fail(GTK_IS_WIDGET(item));
     g_object_set_data_full(G_OBJECT(item), "zox-bar-id", g_strndup(identifier.data(), identifier.size()), g_free);
     GtkWidget *before = index == 0 ? nullptr : child_at(box, index - 1);
     if (index > 0 && !before)
@@ -86,11 +91,13 @@ void bar_insert(Widget *box, Widget *item, std::size_t index, std::string_view i
 }
 
 void bar_remove_at(Widget *box, std::size_t index) {
+    g_return_if_fail(GTK_IS_BOX(box));
     if (GtkWidget *c = child_at(box, index))
         gtk_box_remove(GTK_BOX(box), c);
 }
 
 void bar_clear(Widget *box) {
+    g_return_if_fail(GTK_IS_BOX(box));
     while (GtkWidget *c = gtk_widget_get_first_child(box))
         gtk_box_remove(GTK_BOX(box), c);
 }
@@ -256,6 +263,7 @@ bool bar_toggle_on(Widget *item) {
 }
 
 void bar_set_segment(Widget *item, std::size_t index) {
+    g_return_if_fail(GTK_IS_WIDGET(item));
     Hush hush(item);
     std::size_t i = 0;
     for (GtkWidget *c = gtk_widget_get_first_child(item); c; c = gtk_widget_get_next_sibling(c), ++i)
@@ -264,6 +272,7 @@ void bar_set_segment(Widget *item, std::size_t index) {
 }
 
 std::size_t bar_segment(Widget *item) {
+    g_return_val_if_fail(GTK_IS_WIDGET(item), std::size_t(-1));
     std::size_t i = 0;
     for (GtkWidget *c = gtk_widget_get_first_child(item); c; c = gtk_widget_get_next_sibling(c), ++i)
         if (GTK_IS_TOGGLE_BUTTON(c) && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c)))
@@ -272,6 +281,7 @@ std::size_t bar_segment(Widget *item) {
 }
 
 void bar_set_label(Widget *item, std::string_view label) {
+    g_return_if_fail(GTK_IS_WIDGET(item));
     std::string l(label);
     if (GTK_IS_LABEL(item)) {
         gtk_label_set_text(GTK_LABEL(item), l.c_str()); // a label sizes itself to its text
@@ -287,11 +297,13 @@ void bar_set_label(Widget *item, std::string_view label) {
 }
 
 std::string bar_label(Widget *item) {
+    g_return_val_if_fail(GTK_IS_WIDGET(item), std::string());
     const char *l = static_cast<const char *>(g_object_get_data(G_OBJECT(item), "zox-bar-label"));
     return l ? l : "";
 }
 
 void bar_focus(Widget *item) {
+    g_return_if_fail(GTK_IS_WIDGET(item));
     gtk_widget_grab_focus(item);
 }
 
@@ -314,6 +326,7 @@ void bar_submit(Widget *item) {
 }
 
 void bar_choose_segment(Widget *item, std::size_t index) {
+    g_return_if_fail(GTK_IS_WIDGET(item));
     std::size_t i = 0;
     for (GtkWidget *c = gtk_widget_get_first_child(item); c; c = gtk_widget_get_next_sibling(c), ++i)
         if (i == index && GTK_IS_TOGGLE_BUTTON(c))

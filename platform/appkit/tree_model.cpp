@@ -144,12 +144,10 @@ ZoxChildModel *child_model_new(TreeState *s, std::optional<std::uint64_t> parent
 GListModel *create_children(gpointer item, gpointer data) {
     return ffi::contain(static_cast<GListModel *>(nullptr), [&]() -> GListModel * {
         auto *s = static_cast<TreeState *>(data);
-        ZoxChildModel *m = child_model_new(s, reinterpret_cast<ZoxTreeItem *>(item)->key);
-        if (m->items->empty()) {
-            g_object_unref(m);
+        g_autoptr(GListModel) m = G_LIST_MODEL(child_model_new(s, reinterpret_cast<ZoxTreeItem *>(item)->key));
+        if (g_list_model_get_n_items(m) == 0)
             return nullptr; // a leaf: no expander
-        }
-        return G_LIST_MODEL(m);
+        return static_cast<GListModel *>(g_steal_pointer(&m));
     });
 }
 
@@ -171,11 +169,8 @@ TreeState *state_of(Widget *tree) {
 }
 
 std::uint64_t key_of_row(GtkTreeListRow *row) {
-    gpointer item = gtk_tree_list_row_get_item(row);
-    std::uint64_t key = item ? reinterpret_cast<ZoxTreeItem *>(item)->key : 0;
-    if (item)
-        g_object_unref(item);
-    return key;
+    g_autoptr(GObject) item = G_OBJECT(gtk_tree_list_row_get_item(row));
+    return item ? reinterpret_cast<ZoxTreeItem *>(item)->key : 0;
 }
 
 GtkTreeListRow *row_at(TreeState *s, std::size_t position) {
@@ -189,12 +184,10 @@ void on_expanded(GObject *object, GParamSpec *, gpointer data) {
             return;
         GtkTreeListRow *row = GTK_TREE_LIST_ROW(object);
         // A row GTK destroys (its parent collapsed) notifies too, with no item left.
-        gpointer item = gtk_tree_list_row_get_item(row);
+        g_autoptr(GObject) item = G_OBJECT(gtk_tree_list_row_get_item(row));
         if (!item)
             return;
-        std::uint64_t key = reinterpret_cast<ZoxTreeItem *>(item)->key;
-        g_object_unref(item);
-        s->cb.expanded(key, gtk_tree_list_row_get_expanded(row));
+        s->cb.expanded(reinterpret_cast<ZoxTreeItem *>(item)->key, gtk_tree_list_row_get_expanded(row));
     });
 }
 
@@ -217,10 +210,8 @@ GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpoin
             return nullptr;
         s->dragged = key;
         std::string text = std::to_string(key);
-        GBytes *bytes = g_bytes_new(text.data(), text.size());
-        GdkContentProvider *content = gdk_content_provider_new_for_bytes(kTreeDragType, bytes);
-        g_bytes_unref(bytes);
-        return content;
+        g_autoptr(GBytes) bytes = g_bytes_new(text.data(), text.size());
+        return gdk_content_provider_new_for_bytes(kTreeDragType, bytes);
     });
 }
 
@@ -543,12 +534,8 @@ std::optional<std::size_t> tree_row_of(Widget *tree, std::uint64_t key) {
         return std::nullopt;
     guint n = g_list_model_get_n_items(G_LIST_MODEL(s->tree));
     for (guint i = 0; i < n; ++i) {
-        GtkTreeListRow *row = row_at(s, i);
-        if (!row)
-            continue;
-        bool hit = key_of_row(row) == key;
-        g_object_unref(row);
-        if (hit)
+        g_autoptr(GtkTreeListRow) row = row_at(s, i);
+        if (row && key_of_row(row) == key)
             return i;
     }
     return std::nullopt;
@@ -559,13 +546,12 @@ bool tree_set_expanded(Widget *tree, std::uint64_t key, bool expanded) {
     std::optional<std::size_t> at = tree_row_of(tree, key);
     if (!s || !at)
         return false;
-    GtkTreeListRow *row = row_at(s, *at);
+    g_autoptr(GtkTreeListRow) row = row_at(s, *at);
     if (!row)
         return false;
     s->muted++;
     gtk_tree_list_row_set_expanded(row, expanded);
     s->muted--;
-    g_object_unref(row);
     return true;
 }
 
@@ -574,11 +560,8 @@ std::optional<bool> tree_expanded(Widget *tree, std::uint64_t key) {
     std::optional<std::size_t> at = tree_row_of(tree, key);
     if (!s || !at)
         return std::nullopt;
-    GtkTreeListRow *row = row_at(s, *at);
-    bool on = row && gtk_tree_list_row_get_expanded(row);
-    if (row)
-        g_object_unref(row);
-    return on;
+    g_autoptr(GtkTreeListRow) row = row_at(s, *at);
+    return row && gtk_tree_list_row_get_expanded(row);
 }
 
 std::size_t tree_rows(Widget *tree) {
@@ -590,12 +573,10 @@ std::optional<std::uint64_t> tree_key_at(Widget *tree, std::size_t position) {
     TreeState *s = state_of(tree);
     if (!s || position >= tree_rows(tree))
         return std::nullopt;
-    GtkTreeListRow *row = row_at(s, position);
+    g_autoptr(GtkTreeListRow) row = row_at(s, position);
     if (!row)
         return std::nullopt;
-    std::uint64_t key = key_of_row(row);
-    g_object_unref(row);
-    return key;
+    return key_of_row(row);
 }
 
 void *tree_item_of(Widget *tree, std::uint64_t key) {
@@ -627,13 +608,11 @@ void tree_select(Widget *tree, const std::vector<std::uint64_t> &keys) {
         gtk_single_selection_set_selected(GTK_SINGLE_SELECTION(s->selection),
                                           rows.empty() ? GTK_INVALID_LIST_POSITION : rows.front());
     } else {
-        GtkBitset *selected = gtk_bitset_new_empty();
+        g_autoptr(GtkBitset) selected = gtk_bitset_new_empty();
         for (guint r : rows)
             gtk_bitset_add(selected, r);
-        GtkBitset *mask = gtk_bitset_new_range(0, guint(tree_rows(tree)));
+        g_autoptr(GtkBitset) mask = gtk_bitset_new_range(0, guint(tree_rows(tree)));
         gtk_selection_model_set_selection(s->selection, selected, mask);
-        gtk_bitset_unref(selected);
-        gtk_bitset_unref(mask);
     }
     s->muted--;
 }
@@ -651,14 +630,11 @@ bool tree_type_select(Widget *tree, std::string_view prefix) {
     std::size_t n = tree_rows(tree);
     if (n == 0)
         return false;
-    gchar *folded_prefix = g_utf8_casefold(prefix.data(), gssize(prefix.size()));
-    std::string wanted = folded_prefix;
-    g_free(folded_prefix);
+    g_autofree gchar *wanted = g_utf8_casefold(prefix.data(), gssize(prefix.size()));
     std::size_t start = 0;
-    GtkBitset *set = gtk_selection_model_get_selection(s->selection);
+    g_autoptr(GtkBitset) set = gtk_selection_model_get_selection(s->selection);
     if (!gtk_bitset_is_empty(set))
         start = gtk_bitset_get_minimum(set);
-    gtk_bitset_unref(set);
     // A prefix of one letter moves on from the selected row; a longer one may stay on it.
     if (prefix.size() == 1)
         ++start;
@@ -670,10 +646,8 @@ bool tree_type_select(Widget *tree, std::string_view prefix) {
         std::optional<std::string> label = s->cb.label(*key);
         if (!label || label->empty())
             continue;
-        gchar *folded = g_utf8_casefold(label->c_str(), -1);
-        bool hit = g_str_has_prefix(folded, wanted.c_str());
-        g_free(folded);
-        if (!hit)
+        g_autofree gchar *folded = g_utf8_casefold(label->c_str(), -1);
+        if (!g_str_has_prefix(folded, wanted))
             continue;
         // A pick by typing is the user's: it is reported.
         gtk_selection_model_select_item(s->selection, guint(at), TRUE);
@@ -684,10 +658,12 @@ bool tree_type_select(Widget *tree, std::string_view prefix) {
 }
 
 void tree_cell_set_height(Widget *cell, double height) {
+    g_return_if_fail(GTK_IS_WIDGET(cell));
     detail::request_cell_height(cell, detail::cell_height_px(height));
 }
 
 void tree_cell_set_selectable(Widget *cell, bool selectable) {
+    g_return_if_fail(GTK_IS_WIDGET(cell));
     if (auto *item = static_cast<GtkListItem *>(g_object_get_qdata(G_OBJECT(cell), cell_item_quark())))
         gtk_list_item_set_selectable(item, selectable);
 }
@@ -701,23 +677,15 @@ namespace {
 
 // The index of a row among its parent's children (the top level for none).
 std::optional<std::size_t> index_in_parent(TreeState *s, GtkTreeListRow *row) {
-    GtkTreeListRow *parent = gtk_tree_list_row_get_parent(row);
-    std::optional<std::size_t> found;
+    g_autoptr(GtkTreeListRow) parent = gtk_tree_list_row_get_parent(row);
     for (guint i = 0;; ++i) {
-        GtkTreeListRow *child = parent ? gtk_tree_list_row_get_child_row(parent, i)
-                                       : gtk_tree_list_model_get_child_row(s->tree, i);
+        g_autoptr(GtkTreeListRow) child = parent ? gtk_tree_list_row_get_child_row(parent, i)
+                                                 : gtk_tree_list_model_get_child_row(s->tree, i);
         if (!child)
-            break;
-        bool hit = child == row;
-        g_object_unref(child);
-        if (hit) {
-            found = i;
-            break;
-        }
+            return std::nullopt;
+        if (child == row)
+            return i;
     }
-    if (parent)
-        g_object_unref(parent);
-    return found;
 }
 
 } // namespace
@@ -744,10 +712,8 @@ std::optional<TreeDropSpot> tree_spot_at(Widget *tree, std::uint64_t dragged, do
             spot.parent = key_of_row(row);
             return spot;
         }
-        if (GtkTreeListRow *parent = gtk_tree_list_row_get_parent(row)) {
+        if (g_autoptr(GtkTreeListRow) parent = gtk_tree_list_row_get_parent(row))
             spot.parent = key_of_row(parent);
-            g_object_unref(parent);
-        }
         std::optional<std::size_t> at = index_in_parent(s, row);
         if (!at)
             return std::nullopt;

@@ -80,14 +80,17 @@ void drain_main_loop() {
 }
 
 Widget *hold(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), w);
     g_object_ref_sink(w);
     return w;
 }
 void unhold(Widget *w) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     g_object_unref(w);
 }
 
 void detach(Widget *w) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     GtkWidget *parent = gtk_widget_get_parent(w);
     if (!parent || flipped_detach(w))
         return;
@@ -103,75 +106,96 @@ void detach(Widget *w) {
         gtk_widget_unparent(w);
 }
 Widget *parent_of(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), nullptr);
     return gtk_widget_get_parent(w);
 }
 
 void set_visible(Widget *w, bool visible) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_widget_set_visible(w, visible);
 }
 bool is_visible(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     return gtk_widget_get_visible(w);
 }
 void set_sensitive(Widget *w, bool sensitive) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_widget_set_sensitive(w, sensitive);
 }
 bool is_sensitive(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     return gtk_widget_get_sensitive(w);
 }
 void set_tooltip(Widget *w, std::string_view text) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     if (text.empty())
         gtk_widget_set_tooltip_text(w, nullptr);
     else
         gtk_widget_set_tooltip_text(w, std::string(text).c_str());
 }
 std::string tooltip(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), std::string());
     const char *t = gtk_widget_get_tooltip_text(w);
     return t ? t : "";
 }
 void set_opacity(Widget *w, double opacity) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_widget_set_opacity(w, opacity);
 }
 float opacity(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), 0.0f);
     return float(gtk_widget_get_opacity(w));
 }
 void set_rtl(Widget *w, bool rtl) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_widget_set_direction(w, rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
 }
 void set_accessible_label(Widget *w, std::string_view label) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     std::string text(label);
     gtk_accessible_update_property(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_PROPERTY_LABEL, text.c_str(), -1);
     g_object_set_data_full(G_OBJECT(w), "zox-a11y-label", g_strdup(text.c_str()), g_free);
 }
 std::string accessible_label(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), std::string());
     const char *t = static_cast<const char *>(g_object_get_data(G_OBJECT(w), "zox-a11y-label"));
     return t ? t : "";
 }
 std::pair<double, double> translate_point(Widget *from, Widget *to, double x, double y) {
+    g_return_val_if_fail(GTK_IS_WIDGET(from), std::make_pair(x, y));
+    g_return_val_if_fail(GTK_IS_WIDGET(to), std::make_pair(x, y));
     double tx = x, ty = y;
     if (from != to && !gtk_widget_translate_coordinates(from, to, x, y, &tx, &ty))
         return {x, y};
     return {tx, ty};
 }
 void queue_draw(Widget *w) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_widget_queue_draw(w);
 }
 void queue_allocate(Widget *w) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_widget_queue_allocate(w);
 }
 std::string_view type_name(Widget *w) {
+    g_return_val_if_fail(G_IS_OBJECT(w), std::string_view());
     return G_OBJECT_TYPE_NAME(w);
 }
 void add_css_class(Widget *w, const char *name) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_widget_add_css_class(w, name);
 }
 void remove_css_class(Widget *w, const char *name) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_widget_remove_css_class(w, name);
 }
 bool has_css_class(Widget *w, const char *name) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     return gtk_widget_has_css_class(w, name);
 }
 
 void set_own_css(Widget *w, std::string_view css) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     GtkStyleContext *context = gtk_widget_get_style_context(w);
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     if (auto *old = static_cast<GtkCssProvider *>(g_object_get_qdata(G_OBJECT(w), css_quark())))
@@ -190,38 +214,48 @@ void set_own_css(Widget *w, std::string_view css) {
 }
 
 std::string own_css(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), std::string());
     const char *css = static_cast<const char *>(g_object_get_data(G_OBJECT(w), "zox-own-css-text"));
     return css ? css : "";
 }
 
 SizeRange measure_width(Widget *w, int for_height) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), SizeRange());
     SizeRange r;
     gtk_widget_measure(w, GTK_ORIENTATION_HORIZONTAL, for_height, &r.minimum, &r.natural, nullptr, nullptr);
     return r;
 }
 SizeRange measure_height(Widget *w, int for_width) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), SizeRange());
     SizeRange r;
     gtk_widget_measure(w, GTK_ORIENTATION_VERTICAL, for_width, &r.minimum, &r.natural, nullptr, nullptr);
     return r;
 }
 std::optional<Bounds> bounds_in(Widget *w, Widget *target) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), std::nullopt);
+    g_return_val_if_fail(GTK_IS_WIDGET(target), std::nullopt);
     graphene_rect_t r;
     if (!gtk_widget_compute_bounds(w, target, &r))
         return std::nullopt;
     return Bounds{r.origin.x, r.origin.y, r.size.width, r.size.height};
 }
 int width(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), 0);
     return gtk_widget_get_width(w);
 }
 int height(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), 0);
     return gtk_widget_get_height(w);
 }
 
 void connect(Widget *w, const char *signal, std::function<void()> handler) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     connect_object(w, w, signal, std::move(handler));
 }
 
 void connect_object(Widget *w, void *object, const char *signal, std::function<void()> handler) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
+    g_return_if_fail(G_IS_OBJECT(object));
     auto *fn = new std::function<void()>(std::move(handler));
     gulong id = g_signal_connect_data(object, signal, G_CALLBACK(on_signal), fn,
                                       free_fn<std::function<void()>>, G_CONNECT_SWAPPED);
@@ -229,13 +263,15 @@ void connect_object(Widget *w, void *object, const char *signal, std::function<v
 }
 
 void connect_ptr(Widget *w, const char *signal, std::function<bool(void *)> handler) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     auto *fn = new std::function<bool(void *)>(std::move(handler));
     gulong id = g_signal_connect_data(w, signal, G_CALLBACK(on_signal_ptr), fn,
                                       free_fn<std::function<bool(void *)>>, G_CONNECT_SWAPPED);
     record(w, G_OBJECT(w), id);
 }
 
-Quiet::Quiet(Widget *w) : widget_(w) {
+Quiet::Quiet(Widget *w) : widget_(GTK_IS_WIDGET(w) ? w : nullptr) {
+    g_return_if_fail(widget_ != nullptr);
     Handlers &h = handlers_of(w);
     if (h.blocked++ == 0)
         for (auto [object, id] : h.ids)
@@ -243,6 +279,8 @@ Quiet::Quiet(Widget *w) : widget_(w) {
 }
 
 Quiet::~Quiet() {
+    if (!widget_)
+        return;
     Handlers &h = handlers_of(widget_);
     if (--h.blocked == 0)
         for (auto [object, id] : h.ids)
@@ -250,16 +288,19 @@ Quiet::~Quiet() {
 }
 
 std::size_t handler_count(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), 0);
     return handlers_of(w).ids.size();
 }
 
 namespace detail {
 
 void record_handler(Widget *owner, void *object, unsigned long id) {
+    g_return_if_fail(GTK_IS_WIDGET(owner));
     record(owner, G_OBJECT(object), id);
 }
 
 void forget_handlers(Widget *owner, void *object) {
+    g_return_if_fail(GTK_IS_WIDGET(owner));
     Handlers &h = handlers_of(owner);
     std::erase_if(h.ids, [&](auto &entry) {
         if (entry.first != object)

@@ -145,16 +145,13 @@ std::optional<double> dpi_of(GdkPixbuf *pb) {
 
 bool save_pixbuf(GdkPixbuf *pb, const char *type, char **keys, char **values,
                  std::vector<std::uint8_t> &out) {
-    gchar *buffer = nullptr;
+    g_autofree gchar *buffer = nullptr;
     gsize size = 0;
-    GError *error = nullptr;
+    g_autoptr(GError) error = nullptr;
     gboolean ok = gdk_pixbuf_save_to_bufferv(pb, &buffer, &size, type, keys, values, &error);
-    if (error)
-        g_error_free(error);
     if (!ok || !buffer)
         return false;
     out.assign(reinterpret_cast<std::uint8_t *>(buffer), reinterpret_cast<std::uint8_t *>(buffer) + size);
-    g_free(buffer);
     return true;
 }
 
@@ -164,10 +161,10 @@ std::optional<BitmapRef> decode(std::span<const std::uint8_t> bytes,
                                 std::optional<std::pair<int, int>> at_size) {
     if (bytes.empty())
         return std::nullopt;
-    GdkPixbufLoader *loader = gdk_pixbuf_loader_new();
+    g_autoptr(GdkPixbufLoader) loader = gdk_pixbuf_loader_new();
     Loading state{false, at_size};
     g_signal_connect(loader, "size-prepared", G_CALLBACK(on_size_prepared), &state);
-    GError *error = nullptr;
+    g_autoptr(GError) error = nullptr;
     // In chunks, so that a refused header stops the decoding early.
     constexpr std::size_t kChunk = 64 * 1024;
     bool ok = true;
@@ -175,13 +172,8 @@ std::optional<BitmapRef> decode(std::span<const std::uint8_t> bytes,
         std::size_t n = std::min(kChunk, bytes.size() - at);
         ok = gdk_pixbuf_loader_write(loader, bytes.data() + at, n, &error);
     }
-    if (error) {
-        g_error_free(error);
-        error = nullptr;
-    }
+    g_clear_error(&error);
     bool closed = gdk_pixbuf_loader_close(loader, &error);
-    if (error)
-        g_error_free(error);
     std::optional<BitmapRef> result;
     GdkPixbuf *pb = ok && closed && !state.refused ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
     if (pb) {
@@ -193,7 +185,6 @@ std::optional<BitmapRef> decode(std::span<const std::uint8_t> bytes,
                                    std::move(meta));
         }
     }
-    g_object_unref(loader);
     return result;
 }
 
@@ -268,7 +259,7 @@ std::optional<std::vector<std::uint8_t>> encode_png(cairo_surface_t *surface) {
 
 std::optional<std::vector<std::uint8_t>> encode_jpeg(cairo_surface_t *surface,
                                                      std::optional<double> quality) {
-    GdkPixbuf *pb = surface ? pixbuf_of(surface, false) : nullptr;
+    g_autoptr(GdkPixbuf) pb = surface ? pixbuf_of(surface, false) : nullptr;
     if (!pb)
         return std::nullopt;
     std::vector<std::uint8_t> out;
@@ -279,28 +270,25 @@ std::optional<std::vector<std::uint8_t>> encode_jpeg(cairo_surface_t *surface,
     char *keys[] = {key, nullptr};
     char *values[] = {q.data(), nullptr};
     bool ok = save_pixbuf(pb, "jpeg", quality ? keys : nullptr, quality ? values : nullptr, out);
-    g_object_unref(pb);
     return ok ? std::optional(std::move(out)) : std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> encode_tiff(cairo_surface_t *surface) {
-    GdkPixbuf *pb = surface ? pixbuf_of(surface, true) : nullptr;
+    g_autoptr(GdkPixbuf) pb = surface ? pixbuf_of(surface, true) : nullptr;
     if (!pb)
         return std::nullopt;
     std::vector<std::uint8_t> out;
     bool ok = save_pixbuf(pb, "tiff", nullptr, nullptr, out);
-    g_object_unref(pb);
     return ok ? std::optional(std::move(out)) : std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> encode_bmp(cairo_surface_t *surface) {
     // gdk-pixbuf's BMP writer keeps no alpha.
-    GdkPixbuf *pb = surface ? pixbuf_of(surface, false) : nullptr;
+    g_autoptr(GdkPixbuf) pb = surface ? pixbuf_of(surface, false) : nullptr;
     if (!pb)
         return std::nullopt;
     std::vector<std::uint8_t> out;
     bool ok = save_pixbuf(pb, "bmp", nullptr, nullptr, out);
-    g_object_unref(pb);
     return ok ? std::optional(std::move(out)) : std::nullopt;
 }
 

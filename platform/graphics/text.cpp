@@ -46,12 +46,11 @@ struct ThreadText {
     const std::set<std::string> &family_set() {
         if (!families) {
             families.emplace();
-            PangoFontFamily **list = nullptr;
+            g_autofree PangoFontFamily **list = nullptr;
             int n = 0;
             pango_font_map_list_families(map, &list, &n);
             for (int i = 0; i < n; ++i)
                 families->insert(folded(pango_font_family_get_name(list[i])));
-            g_free(list);
         }
         return *families;
     }
@@ -74,14 +73,13 @@ PangoLayout *layout_for(cairo_t *cr, std::string_view text, const FontRequest &f
         t.layout_text.assign(text);
     }
     if (t.layout_font != font) {
-        PangoFontDescription *d = pango_font_description_new();
+        g_autoptr(PangoFontDescription) d = pango_font_description_new();
         pango_font_description_set_family(d, font.family ? font.family->c_str() : "system-ui,sans-serif");
         pango_font_description_set_style(d, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
         pango_font_description_set_weight(d, PangoWeight(std::clamp(font.weight, 100, 900)));
         double size = std::isfinite(font.size) ? std::max(font.size, 0.0) : 0.0;
         pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
         pango_layout_set_font_description(t.layout, d);
-        pango_font_description_free(d);
         t.layout_font = font;
     }
     return t.layout;
@@ -99,6 +97,7 @@ std::vector<std::string> font_families() {
 }
 
 TextBox measure_text(cairo_t *cr, std::string_view text, const FontRequest &font) {
+    g_return_val_if_fail(cr != nullptr, TextBox());
     PangoLayout *layout = layout_for(cr, text, font);
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
@@ -108,6 +107,7 @@ TextBox measure_text(cairo_t *cr, std::string_view text, const FontRequest &font
 }
 
 void draw_text(cairo_t *cr, std::string_view text, const FontRequest &font, double x, double y) {
+    g_return_if_fail(cr != nullptr);
     PangoLayout *layout = layout_for(cr, text, font);
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout);

@@ -23,11 +23,9 @@ void FilterStore::load(const std::string &identifier, std::function<void(Content
         store_, identifier.c_str(), nullptr,
         [](GObject *source, GAsyncResult *result, gpointer data) {
             std::unique_ptr<D> d(static_cast<D *>(data));
-            GError *error = nullptr;
+            g_autoptr(GError) error = nullptr;
             WebKitUserContentFilter *f =
                 webkit_user_content_filter_store_load_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), result, &error);
-            if (error)
-                g_error_free(error);
             (*d)(wrap(f));
         },
         new D(std::move(done)));
@@ -37,14 +35,14 @@ void FilterStore::save(const std::string &identifier, std::shared_ptr<const std:
                        std::function<void(std::expected<ContentFilter, std::string>)> done) {
     using D = std::function<void(std::expected<ContentFilter, std::string>)>;
     auto *holder = new std::shared_ptr<const std::string>(std::move(source));
-    GBytes *bytes = g_bytes_new_with_free_func((*holder)->data(), (*holder)->size(),
+    g_autoptr(GBytes) bytes = g_bytes_new_with_free_func((*holder)->data(), (*holder)->size(),
                                                [](gpointer h) { delete static_cast<std::shared_ptr<const std::string> *>(h); },
                                                holder);
     webkit_user_content_filter_store_save(
         store_, identifier.c_str(), bytes, nullptr,
         [](GObject *src, GAsyncResult *result, gpointer data) {
             std::unique_ptr<D> d(static_cast<D *>(data));
-            GError *error = nullptr;
+            g_autoptr(GError) error = nullptr;
             WebKitUserContentFilter *f =
                 webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(src), result, &error);
             if (f) {
@@ -52,12 +50,10 @@ void FilterStore::save(const std::string &identifier, std::shared_ptr<const std:
                 return;
             }
             std::string message = error && error->message ? error->message : "";
-            if (error)
-                g_error_free(error);
+            g_clear_error(&error);
             (*d)(std::unexpected(std::move(message)));
         },
         new D(std::move(done)));
-    g_bytes_unref(bytes);
 }
 
 void FilterStore::identifiers(std::function<void(std::vector<std::string>)> done) {
@@ -66,11 +62,10 @@ void FilterStore::identifiers(std::function<void(std::vector<std::string>)> done
         store_, nullptr,
         [](GObject *src, GAsyncResult *result, gpointer data) {
             std::unique_ptr<D> d(static_cast<D *>(data));
-            gchar **ids = webkit_user_content_filter_store_fetch_identifiers_finish(WEBKIT_USER_CONTENT_FILTER_STORE(src), result);
+            g_auto(GStrv) ids = webkit_user_content_filter_store_fetch_identifiers_finish(WEBKIT_USER_CONTENT_FILTER_STORE(src), result);
             std::vector<std::string> out;
             for (gchar **p = ids; p && *p; ++p)
                 out.emplace_back(*p);
-            g_strfreev(ids);
             (*d)(std::move(out));
         },
         new D(std::move(done)));
@@ -81,10 +76,8 @@ void FilterStore::remove(const std::string &identifier) {
     webkit_user_content_filter_store_remove(
         store_, identifier.c_str(), nullptr,
         [](GObject *src, GAsyncResult *result, gpointer) {
-            GError *error = nullptr;
+            g_autoptr(GError) error = nullptr;
             webkit_user_content_filter_store_remove_finish(WEBKIT_USER_CONTENT_FILTER_STORE(src), result, &error);
-            if (error)
-                g_error_free(error);
         },
         nullptr);
 }

@@ -67,6 +67,7 @@ void on_open_background(GSimpleAction *, GVariant *, gpointer data) {
 } // namespace
 
 void attach_context_menu(WebKitWebView *view, ContextMenuOptions options, ContextMenuCallbacks callbacks) {
+    g_return_if_fail(WEBKIT_IS_WEB_VIEW(view));
     auto *s = new MenuState{std::move(options), std::move(callbacks)};
     g_object_set_data_full(G_OBJECT(view), "zox-context-menu", s,
                            [](gpointer p) { delete static_cast<MenuState *>(p); });
@@ -74,6 +75,8 @@ void attach_context_menu(WebKitWebView *view, ContextMenuOptions options, Contex
 }
 
 bool fill_context_menu(WebKitWebView *view, WebKitContextMenu *menu, WebKitHitTestResult *hit) {
+    g_return_val_if_fail(WEBKIT_IS_WEB_VIEW(view), false);
+    g_return_val_if_fail(WEBKIT_IS_CONTEXT_MENU(menu), false);
     MenuState *s = state_of(view);
     if (!s)
         return false;
@@ -105,7 +108,7 @@ bool fill_context_menu(WebKitWebView *view, WebKitContextMenu *menu, WebKitHitTe
             if (*it >= s->options.entries.size())
                 continue;
             const std::string name = "zox-entry-" + std::to_string(*it);
-            GSimpleAction *action = g_simple_action_new(name.c_str(), nullptr);
+            g_autoptr(GSimpleAction) action = g_simple_action_new(name.c_str(), nullptr);
             auto *chosen = new Chosen{alive, s, *it, h};
             g_signal_connect_data(
                 action, "activate", G_CALLBACK(on_entry), chosen,
@@ -113,7 +116,6 @@ bool fill_context_menu(WebKitWebView *view, WebKitContextMenu *menu, WebKitHitTe
             WebKitContextMenuItem *item = webkit_context_menu_item_new_from_gaction(
                 G_ACTION(action), s->options.entries[*it].title.c_str(), nullptr);
             webkit_context_menu_insert(menu, item, 0);
-            g_object_unref(action);
         }
     }
     if (s->options.tab_labels)
@@ -126,7 +128,7 @@ bool fill_context_menu(WebKitWebView *view, WebKitContextMenu *menu, WebKitHitTe
             webkit_context_menu_insert(menu, renamed, static_cast<gint>(*at));
             GAction *renamed_action = webkit_context_menu_item_get_gaction(renamed);
             (void)open_link;
-            GSimpleAction *background = g_simple_action_new("zox-open-background", nullptr);
+            g_autoptr(GSimpleAction) background = g_simple_action_new("zox-open-background", nullptr);
             auto *o =
                 new OpenBackground{s, renamed_action ? G_ACTION(g_object_ref(renamed_action)) : nullptr};
             g_signal_connect_data(
@@ -141,7 +143,6 @@ bool fill_context_menu(WebKitWebView *view, WebKitContextMenu *menu, WebKitHitTe
             WebKitContextMenuItem *item = webkit_context_menu_item_new_from_gaction(
                 G_ACTION(background), s->options.tab_labels->second.c_str(), nullptr);
             webkit_context_menu_insert(menu, item, static_cast<gint>(*at) + 1);
-            g_object_unref(background);
         }
     return true;
 }

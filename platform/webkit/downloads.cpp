@@ -112,11 +112,9 @@ gboolean on_decide_destination(WebKitDownload *download, const char *suggested, 
             start_timer();
         } else {
             // Refused: the download goes, and nobody hears of it again.
-            WebKitDownload *d = rec->download;
-            g_object_ref(d);
+            g_autoptr(WebKitDownload) d = WEBKIT_DOWNLOAD(g_object_ref(rec->download));
             forget(rec);
             webkit_download_cancel(d);
-            g_object_unref(d);
         }
     });
     if (r->callbacks->destination)
@@ -210,6 +208,7 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKi
 } // namespace
 
 void attach_downloads(WebKitWebView *view, DownloadCallbacks callbacks) {
+    g_return_if_fail(WEBKIT_IS_WEB_VIEW(view));
     auto *held =
         new std::shared_ptr<DownloadCallbacks>(std::make_shared<DownloadCallbacks>(std::move(callbacks)));
     g_object_set_data_full(G_OBJECT(view), "zox-downloads", held,
@@ -234,13 +233,12 @@ std::size_t active_downloads() {
 }
 
 bool openable(const std::string &path) {
-    GFile *file = g_file_new_for_path(path.c_str());
-    GFileInfo *info =
+    g_autoptr(GFile) file = g_file_new_for_path(path.c_str());
+    g_autoptr(GFileInfo) info =
         g_file_query_info(file,
                           G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE "," G_FILE_ATTRIBUTE_STANDARD_TYPE
                                                                  "," G_FILE_ATTRIBUTE_ACCESS_CAN_EXECUTE,
                           G_FILE_QUERY_INFO_NOFOLLOW_SYMLINKS, nullptr, nullptr);
-    g_object_unref(file);
     if (!info)
         return false;
     bool ok = g_file_info_get_file_type(info) == G_FILE_TYPE_REGULAR &&
@@ -255,7 +253,6 @@ bool openable(const std::string &path) {
             if (g_content_type_is_a(type, refused))
                 ok = false;
     }
-    g_object_unref(info);
     if (path.size() >= 8 && path.compare(path.size() - 8, 8, ".desktop") == 0)
         ok = false; // a launcher whatever its content says
     return ok;
@@ -264,26 +261,21 @@ bool openable(const std::string &path) {
 bool open_download(const std::string &path) {
     if (!openable(path))
         return false;
-    GFile *file = g_file_new_for_path(path.c_str());
-    GFileInfo *info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE,
-                                        nullptr, nullptr);
-    GAppInfo *app =
+    g_autoptr(GFile) file = g_file_new_for_path(path.c_str());
+    g_autoptr(GFileInfo) info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                                                  G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    g_autoptr(GAppInfo) app =
         info ? g_app_info_get_default_for_type(g_file_info_get_content_type(info), FALSE) : nullptr;
-    bool launched = false;
-    if (app) {
-        GList files{file, nullptr, nullptr};
-        launched = g_app_info_launch(app, &files, nullptr, nullptr);
-        g_object_unref(app);
-    }
-    if (info)
-        g_object_unref(info);
-    g_object_unref(file);
-    return launched;
+    if (!app)
+        return false;
+    GList files{file, nullptr, nullptr};
+    return g_app_info_launch(app, &files, nullptr, nullptr);
 }
 
 void download_uri(WebKitWebView *view, const std::string &uri) {
-    if (WebKitDownload *d = webkit_web_view_download_uri(view, uri.c_str()))
-        g_object_unref(d);
+    g_return_if_fail(WEBKIT_IS_WEB_VIEW(view));
+    // The engine keeps the download going; the reference it hands us is not needed.
+    g_autoptr(WebKitDownload) download = webkit_web_view_download_uri(view, uri.c_str());
 }
 
 } // namespace platform::webkit

@@ -83,6 +83,7 @@ gboolean on_load_failed(WebKitWebView *, WebKitLoadEvent, const char *uri, GErro
 } // namespace
 
 void attach_load_errors(WebKitWebView *view, std::function<void(const LoadFailure &)> failed) {
+    g_return_if_fail(WEBKIT_IS_WEB_VIEW(view));
     auto *cb = new std::function<void(const LoadFailure &)>(std::move(failed));
     g_object_set_data_full(G_OBJECT(view), "zox-load-errors", cb, [](gpointer p) {
         delete static_cast<std::function<void(const LoadFailure &)> *>(p);
@@ -103,6 +104,7 @@ std::string system_version() {
 }
 
 void apply_user_agent(WebKitSettings *settings, const std::string &custom) {
+    g_return_if_fail(WEBKIT_IS_SETTINGS(settings));
     if (custom.empty()) {
         webkit_settings_set_user_agent_with_application_details(settings, "Version",
                                                                 system_version().c_str());

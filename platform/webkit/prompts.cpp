@@ -33,13 +33,12 @@ std::string origin_of(WebKitWebView *view) {
     const char *uri = webkit_web_view_get_uri(view);
     if (!uri)
         return {};
-    GUri *parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+    g_autoptr(GUri) parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
     if (!parsed)
         return {};
     std::string out = text(g_uri_get_scheme(parsed)) + "://" + text(g_uri_get_host(parsed));
     if (g_uri_get_port(parsed) > 0)
         out += ":" + std::to_string(g_uri_get_port(parsed));
-    g_uri_unref(parsed);
     return out;
 }
 
@@ -122,10 +121,9 @@ gboolean on_authenticate(WebKitWebView *view, WebKitAuthenticationRequest *reque
     g_object_ref(request);
     const std::uint64_t id = hold_prompt(view, [request](const PromptFinish &f) {
         if (f.ok && f.user && f.password) {
-            WebKitCredential *credential = webkit_credential_new(f.user->c_str(), f.password->c_str(),
-                                                                 WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION);
+            g_autoptr(WebKitCredential) credential = webkit_credential_new(
+                f.user->c_str(), f.password->c_str(), WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION);
             webkit_authentication_request_authenticate(request, credential);
-            webkit_credential_free(credential);
         } else {
             webkit_authentication_request_authenticate(request, nullptr); // on without credentials
         }
@@ -161,16 +159,12 @@ gboolean on_tls_errors(WebKitWebView *view, const char *failing_uri, GTlsCertifi
         return FALSE;
     CertificateAsk ask;
     ask.uri = text(failing_uri);
-    if (GUri *parsed = g_uri_parse(ask.uri.c_str(), G_URI_FLAGS_NONE, nullptr)) {
+    if (g_autoptr(GUri) parsed = g_uri_parse(ask.uri.c_str(), G_URI_FLAGS_NONE, nullptr))
         ask.host = text(g_uri_get_host(parsed));
-        g_uri_unref(parsed);
-    }
-    GByteArray *der = nullptr;
+    g_autoptr(GByteArray) der = nullptr;
     g_object_get(certificate, "certificate", &der, nullptr);
-    if (der) {
+    if (der)
         ask.certificate.assign(reinterpret_cast<const char *>(der->data), der->len);
-        g_byte_array_unref(der);
-    }
     if (!ask.host.empty() && cb->certificate(ask)) {
         webkit_network_session_allow_tls_certificate_for_host(webkit_web_view_get_network_session(view),
                                                               certificate, ask.host.c_str());
@@ -182,6 +176,7 @@ gboolean on_tls_errors(WebKitWebView *view, const char *failing_uri, GTlsCertifi
 } // namespace
 
 void attach_prompts(WebKitWebView *view, PromptCallbacks callbacks) {
+    g_return_if_fail(WEBKIT_IS_WEB_VIEW(view));
     auto *cb = new PromptCallbacks(std::move(callbacks));
     g_object_set_data_full(G_OBJECT(view), "zox-prompts", cb,
                            [](gpointer p) { delete static_cast<PromptCallbacks *>(p); });
@@ -213,13 +208,12 @@ bool finish_media(std::uint64_t id, bool allow) {
     auto it = state().media.find(id);
     if (it == state().media.end())
         return false;
-    WebKitPermissionRequest *request = it->second.second;
+    g_autoptr(WebKitPermissionRequest) request = it->second.second;
     state().media.erase(it);
     if (allow)
         webkit_permission_request_allow(request);
     else
         webkit_permission_request_deny(request);
-    g_object_unref(request);
     return true;
 }
 

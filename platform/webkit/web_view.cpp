@@ -128,15 +128,14 @@ std::string origin_of(const std::string &uri) {
 
 gboolean answer_on_main(gpointer data) {
     auto *p = static_cast<Pending *>(data);
-    GObject *view = static_cast<GObject *>(g_weak_ref_get(&p->view));
-    if (view) {
+    if (g_autoptr(GObject) view = static_cast<GObject *>(g_weak_ref_get(&p->view))) {
         auto holder = new std::shared_ptr<const std::string>(p->response.body ? p->response.body
                                                                               : std::make_shared<const std::string>());
-        GBytes *bytes = g_bytes_new_with_free_func((*holder)->data(), (*holder)->size(),
+        g_autoptr(GBytes) bytes = g_bytes_new_with_free_func((*holder)->data(), (*holder)->size(),
                                                    [](gpointer h) { delete static_cast<std::shared_ptr<const std::string> *>(h); },
                                                    holder);
-        GInputStream *stream = g_memory_input_stream_new_from_bytes(bytes);
-        WebKitURISchemeResponse *response =
+        g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
+        g_autoptr(WebKitURISchemeResponse) response =
             webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
         webkit_uri_scheme_response_set_status(response, p->response.status, nullptr);
         webkit_uri_scheme_response_set_content_type(response, p->response.mime.c_str());
@@ -149,10 +148,6 @@ gboolean answer_on_main(gpointer data) {
             soup_message_headers_replace(headers, "Access-Control-Allow-Origin", p->origin.c_str());
         webkit_uri_scheme_response_set_http_headers(response, headers); // takes the headers
         webkit_uri_scheme_request_finish_with_response(p->request, response);
-        g_object_unref(response);
-        g_object_unref(stream);
-        g_bytes_unref(bytes);
-        g_object_unref(view);
     }
     g_weak_ref_clear(&p->view);
     g_object_unref(p->request);
@@ -176,9 +171,8 @@ void on_scheme_request(WebKitURISchemeRequest *request, gpointer) {
             req.range = range;
     req.view = reinterpret_cast<std::uintptr_t>(view);
     if (!responder || !view) {
-        GError *error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no resource responder");
+        g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no resource responder");
         webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
         return;
     }
     std::string origin = origin_of(req.uri);
@@ -195,23 +189,18 @@ void on_scheme_request(WebKitURISchemeRequest *request, gpointer) {
     responder(std::move(req), [shared, answered, main, weak, origin](SchemeResponse response) {
         std::call_once(*answered, [&] {
             auto *p = new Pending{shared->first, {}, std::move(response), origin};
-            GObject *v = static_cast<GObject *>(g_weak_ref_get(weak.get()));
+            g_autoptr(GObject) v = static_cast<GObject *>(g_weak_ref_get(weak.get()));
             g_weak_ref_init(&p->view, v);
-            if (v)
-                g_object_unref(v);
-            GSource *source = g_idle_source_new();
+            g_autoptr(GSource) source = g_idle_source_new();
             g_source_set_callback(source, answer_on_main, p, nullptr);
             g_source_attach(source, main);
-            g_source_unref(source);
         });
     });
 }
 
 std::string js_string(JSCValue *value) {
-    char *s = jsc_value_to_string(value);
-    std::string out = s ? s : "";
-    g_free(s);
-    return out;
+    g_autofree char *s = jsc_value_to_string(value);
+    return s ? s : "";
 }
 
 } // namespace
@@ -262,19 +251,16 @@ struct EvalCall {
 
 void on_evaluated(GObject *source, GAsyncResult *result, gpointer data) {
     std::unique_ptr<EvalCall> call(static_cast<EvalCall *>(data));
-    GError *error = nullptr;
-    JSCValue *value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
     std::expected<std::string, std::string> out;
     if (error) {
         out = std::unexpected(std::string(error->message));
-        g_error_free(error);
     } else if (value && jsc_value_is_string(value)) {
         out = js_string(value);
     } else {
         out = std::unexpected(std::string("non-string reply"));
     }
-    if (value)
-        g_object_unref(value);
     if (call->impl.lock() && call->done)
         call->done(std::move(out));
 }
@@ -292,9 +278,8 @@ public:
     void answer(const std::optional<std::string> &text) {
         if (!reply_)
             return;
-        JSCValue *v = text ? jsc_value_new_string(ctx_, text->c_str()) : jsc_value_new_null(ctx_);
+        g_autoptr(JSCValue) v = text ? jsc_value_new_string(ctx_, text->c_str()) : jsc_value_new_null(ctx_);
         webkit_script_message_reply_return_value(reply_, v);
-        g_object_unref(v);
         webkit_script_message_reply_unref(reply_);
         g_object_unref(ctx_);
         reply_ = nullptr;
@@ -310,11 +295,9 @@ gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMes
     auto *impl = static_cast<WebView::Impl *>(data);
     Message m;
     auto field = [&](const char *name) {
-        JSCValue *v = jsc_value_object_get_property(value, name);
+        g_autoptr(JSCValue) v = jsc_value_object_get_property(value, name);
         std::string s = v && jsc_value_is_string(v) ? js_string(v) : std::string();
         bool b = v && jsc_value_is_boolean(v) && jsc_value_to_boolean(v);
-        if (v)
-            g_object_unref(v);
         return std::pair{s, b};
     };
     if (jsc_value_is_object(value)) {
@@ -413,10 +396,9 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
     auto add = [&](const char *source, const char *world, bool main_frame_only = false, bool at_end = false) {
         const auto frames = main_frame_only ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES;
         const auto time = at_end ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
-        WebKitUserScript *script = world ? webkit_user_script_new_for_world(source, frames, time, world, nullptr, nullptr)
+        g_autoptr(WebKitUserScript) script = world ? webkit_user_script_new_for_world(source, frames, time, world, nullptr, nullptr)
                                          : webkit_user_script_new(source, frames, time, nullptr, nullptr);
         webkit_user_content_manager_add_script(impl_->content, script);
-        webkit_user_script_unref(script);
     };
     add(kStamp, kWorld);
     const std::string bridge = kPageBridgeHead + names_json(impl_->options.message_handlers) + kPageBridgeBody;

@@ -29,9 +29,7 @@ struct ViewCall {
     explicit ViewCall(WebView &v) { g_weak_ref_init(&view, wk(v)); }
     ~ViewCall() { g_weak_ref_clear(&view); }
     bool alive() {
-        GObject *o = static_cast<GObject *>(g_weak_ref_get(&view));
-        if (o)
-            g_object_unref(o);
+        g_autoptr(GObject) o = static_cast<GObject *>(g_weak_ref_get(&view));
         return o != nullptr;
     }
 };
@@ -39,11 +37,10 @@ struct ViewCall {
 } // namespace
 
 ParsedCookie parse_cookie(const std::string &line, const std::string &url) {
-    GUri *origin = g_uri_parse(url.c_str(), G_URI_FLAGS_ENCODED, nullptr);
+    g_autoptr(GUri) origin = g_uri_parse(url.c_str(), G_URI_FLAGS_ENCODED, nullptr);
     if (!origin)
         return nullptr;
     SoupCookie *c = soup_cookie_parse(line.c_str(), origin);
-    g_uri_unref(origin);
     if (!c)
         return nullptr;
     return ParsedCookie(c, [](void *p) { soup_cookie_free(static_cast<SoupCookie *>(p)); });
@@ -60,10 +57,8 @@ void add_cookie(WebView &view, ParsedCookie cookie, std::function<void()> done) 
         cm, static_cast<SoupCookie *>(cookie.get()), nullptr,
         [](GObject *src, GAsyncResult *result, gpointer data) {
             std::unique_ptr<D> d(static_cast<D *>(data));
-            GError *error = nullptr;
+            g_autoptr(GError) error = nullptr;
             webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(src), result, &error);
-            if (error)
-                g_error_free(error);
             d->done();
         },
         d);
@@ -199,24 +194,16 @@ void snapshot_png(WebView &view, std::optional<double> width,
         wk(view), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
         [](GObject *src, GAsyncResult *result, gpointer data) {
             std::unique_ptr<D> d(static_cast<D *>(data));
-            GError *error = nullptr;
-            GdkTexture *texture = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(src), result, &error);
-            if (!d->alive()) {
-                if (texture)
-                    g_object_unref(texture);
-                if (error)
-                    g_error_free(error);
+            g_autoptr(GError) error = nullptr;
+            g_autoptr(GdkTexture) texture = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(src), result, &error);
+            if (!d->alive())
                 return;
-            }
             if (!texture) {
-                std::string message = error && error->message ? error->message : "";
-                if (error)
-                    g_error_free(error);
-                d->done(std::unexpected(std::move(message)));
+                d->done(std::unexpected(std::string(error && error->message ? error->message : "")));
                 return;
             }
             auto png = png_of(texture, d->pixel_width);
-            g_object_unref(texture);
+            g_clear_object(&texture);
             if (png)
                 d->done(std::move(*png));
             else
@@ -226,15 +213,16 @@ void snapshot_png(WebView &view, std::optional<double> width,
 }
 
 void print_dialog(WebView &view, std::function<void()> done) {
-    WebKitPrintOperation *op = webkit_print_operation_new(wk(view));
-    GtkRoot *root = gtk_widget_get_root(view.widget());
-    webkit_print_operation_run_dialog(op, GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr);
-    g_object_unref(op);
+    {
+        g_autoptr(WebKitPrintOperation) op = webkit_print_operation_new(wk(view));
+        GtkRoot *root = gtk_widget_get_root(view.widget());
+        webkit_print_operation_run_dialog(op, GTK_IS_WINDOW(root) ? GTK_WINDOW(root) : nullptr);
+    }
     done();
 }
 
 void print_pdf(WebView &view, std::function<void(std::optional<std::string>)> done) {
-    gchar *path = nullptr;
+    g_autofree gchar *path = nullptr;
     const int fd = g_file_open_tmp("zox-page-XXXXXX.pdf", &path, nullptr);
     if (fd < 0) {
         done(std::nullopt);
@@ -250,16 +238,13 @@ void print_pdf(WebView &view, std::function<void(std::optional<std::string>)> do
     auto *d = new D(view);
     d->path = path;
     d->done = std::move(done);
-    gchar *uri = g_filename_to_uri(path, nullptr, nullptr);
-    g_free(path);
-    GtkPrintSettings *settings = gtk_print_settings_new();
+    g_autofree gchar *uri = g_filename_to_uri(path, nullptr, nullptr);
+    g_autoptr(GtkPrintSettings) settings = gtk_print_settings_new();
     gtk_print_settings_set_printer(settings, "Print to File");
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-    g_free(uri);
     WebKitPrintOperation *op = webkit_print_operation_new(wk(view));
     webkit_print_operation_set_print_settings(op, settings);
-    g_object_unref(settings);
     g_signal_connect(op, "failed", G_CALLBACK(+[](WebKitPrintOperation *, GError *, gpointer p) {
                          static_cast<D *>(p)->failed = true;
                      }),

@@ -144,13 +144,12 @@ GtkSelectionModel *selection_new(GListModel *rows, ListSelection mode) {
 
 std::vector<guint> selected_positions(GtkSelectionModel *selection) {
     std::vector<guint> out;
-    GtkBitset *set = gtk_selection_model_get_selection(selection);
+    g_autoptr(GtkBitset) set = gtk_selection_model_get_selection(selection);
     GtkBitsetIter iter;
     guint value = 0;
     for (bool ok = gtk_bitset_iter_init_first(&iter, set, &value); ok;
          ok = gtk_bitset_iter_next(&iter, &value))
         out.push_back(value);
-    gtk_bitset_unref(set);
     return out;
 }
 
@@ -162,11 +161,10 @@ GtkWidget *scrolled_around(GtkWidget *view) {
 }
 
 void add_display_css(const char *rules) {
-    GtkCssProvider *css = gtk_css_provider_new();
+    g_autoptr(GtkCssProvider) css = gtk_css_provider_new();
     gtk_css_provider_load_from_data(css, rules, -1);
     gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(css);
 }
 
 int cell_height_px(double height) {

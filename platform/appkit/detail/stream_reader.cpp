@@ -28,7 +28,7 @@ struct Reader {
 
 void on_chunk(GObject *source, GAsyncResult *result, gpointer data) {
     auto *r = static_cast<Reader *>(data);
-    GBytes *chunk = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr);
+    g_autoptr(GBytes) chunk = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr);
     if (!chunk) {
         r->finish(std::nullopt);
         return;
@@ -36,12 +36,10 @@ void on_chunk(GObject *source, GAsyncResult *result, gpointer data) {
     gsize n = 0;
     auto *p = static_cast<const std::uint8_t *>(g_bytes_get_data(chunk, &n));
     if (n == 0) {
-        g_bytes_unref(chunk);
         r->finish(std::move(r->bytes));
         return;
     }
     r->bytes.insert(r->bytes.end(), p, p + n);
-    g_bytes_unref(chunk);
     // One byte past the limit tells enough: the rest is never read.
     if (r->bytes.size() > r->limit) {
         r->bytes.resize(r->limit + 1);

@@ -34,10 +34,8 @@ GQuark provider_quark() {
 }
 
 std::string valid_utf8(const char *text) {
-    gchar *valid = g_utf8_make_valid(text, -1);
-    std::string out(valid);
-    g_free(valid);
-    return out;
+    g_autofree gchar *valid = g_utf8_make_valid(text, -1);
+    return valid;
 }
 
 Props decode(const char *text) {

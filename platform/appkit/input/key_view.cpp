@@ -53,10 +53,9 @@ void on_preedit(GtkIMContext *im, gpointer data) {
         KeyView *kv = key_view_of(static_cast<GtkWidget *>(data));
         if (!kv || !kv->handlers.preedit)
             return;
-        char *text = nullptr;
+        g_autofree char *text = nullptr;
         gtk_im_context_get_preedit_string(im, &text, nullptr, nullptr);
         kv->handlers.preedit(text ? text : "");
-        g_free(text);
     });
 }
 
@@ -96,13 +95,12 @@ bool run_matching(GtkShortcutController *controller, GdkEvent *event, GtkWidget 
     auto *shortcuts = G_LIST_MODEL(controller);
     bool ran = false;
     for (guint i = 0, n = g_list_model_get_n_items(shortcuts); i < n && !ran; ++i) {
-        auto *shortcut = static_cast<GtkShortcut *>(g_list_model_get_item(shortcuts, i));
+        g_autoptr(GtkShortcut) shortcut = static_cast<GtkShortcut *>(g_list_model_get_item(shortcuts, i));
         GtkShortcutTrigger *trigger = GTK_IS_SHORTCUT(shortcut) ? gtk_shortcut_get_trigger(shortcut) : nullptr;
         GtkShortcutAction *action = trigger ? gtk_shortcut_get_action(shortcut) : nullptr;
         if (action && gtk_shortcut_trigger_trigger(trigger, event, FALSE) == GDK_KEY_MATCH_EXACT)
             ran = gtk_shortcut_action_activate(action, GtkShortcutActionFlags(0), widget,
                                                gtk_shortcut_get_arguments(shortcut));
-        g_object_unref(shortcut);
     }
     return ran;
 }
@@ -110,6 +108,7 @@ bool run_matching(GtkShortcutController *controller, GdkEvent *event, GtkWidget 
 } // namespace
 
 void attach_key_view(Widget *view, KeyViewHandlers handlers) {
+    g_return_if_fail(GTK_IS_WIDGET(view));
     if (key_view_of(view))
         return;
     auto *kv = new KeyView{std::move(handlers), gtk_im_multicontext_new(), nullptr};
@@ -143,10 +142,12 @@ void attach_key_view(Widget *view, KeyViewHandlers handlers) {
 }
 
 bool is_key_view(Widget *view) {
+    g_return_val_if_fail(GTK_IS_WIDGET(view), false);
     return key_view_of(view) != nullptr;
 }
 
 bool input_method_filter(Widget *view) {
+    g_return_val_if_fail(GTK_IS_WIDGET(view), false);
     KeyView *kv = key_view_of(view);
     if (!kv)
         return false;
@@ -155,6 +156,7 @@ bool input_method_filter(Widget *view) {
 }
 
 bool run_shortcut_above(Widget *view) {
+    g_return_val_if_fail(GTK_IS_WIDGET(view), false);
     KeyView *kv = key_view_of(view);
     GdkEvent *event = kv ? gtk_event_controller_get_current_event(kv->keys) : nullptr;
     if (!event)
@@ -163,18 +165,16 @@ bool run_shortcut_above(Widget *view) {
     // shortcut manager is passed over: it lists managed shortcuts without the
     // widget they act on, and those of ancestors are met on their own widget.
     for (GtkWidget *w = gtk_widget_get_parent(view); w; w = gtk_widget_get_parent(w)) {
-        GListModel *controllers = gtk_widget_observe_controllers(w);
+        g_autoptr(GListModel) controllers = gtk_widget_observe_controllers(w);
         bool ran = false;
         for (guint i = 0, n = g_list_model_get_n_items(controllers); i < n && !ran; ++i) {
-            auto *c = static_cast<GtkEventController *>(g_list_model_get_item(controllers, i));
+            g_autoptr(GtkEventController) c = static_cast<GtkEventController *>(g_list_model_get_item(controllers, i));
             const char *name = gtk_event_controller_get_name(c);
             bool manager = name && g_str_has_prefix(name, "gtk-shortcut-manager");
             if (GTK_IS_SHORTCUT_CONTROLLER(c) && !manager &&
                 gtk_event_controller_get_propagation_phase(c) == GTK_PHASE_BUBBLE)
                 ran = run_matching(GTK_SHORTCUT_CONTROLLER(c), event, gtk_event_controller_get_widget(c));
-            g_object_unref(c);
         }
-        g_object_unref(controllers);
         if (ran)
             return true;
     }
@@ -182,11 +182,13 @@ bool run_shortcut_above(Widget *view) {
 }
 
 void input_method_reset(Widget *view) {
+    g_return_if_fail(GTK_IS_WIDGET(view));
     if (KeyView *kv = key_view_of(view))
         gtk_im_context_reset(kv->im);
 }
 
 void input_method_follow(Widget *view) {
+    g_return_if_fail(GTK_IS_WIDGET(view));
     if (KeyView *kv = key_view_of(view)) {
         GdkRectangle area{0, 0, gtk_widget_get_width(view), gtk_widget_get_height(view)};
         gtk_im_context_set_cursor_location(kv->im, &area);

@@ -123,9 +123,8 @@ void on_active(GObject *window, GParamSpec *, gpointer) {
 void watch_toplevels() {
     GListModel *toplevels = gtk_window_get_toplevels();
     for (guint i = 0, n = g_list_model_get_n_items(toplevels); i < n; ++i) {
-        auto *w = static_cast<GtkWidget *>(g_list_model_get_item(toplevels, i));
+        g_autoptr(GtkWidget) w = static_cast<GtkWidget *>(g_list_model_get_item(toplevels, i));
         watch_native(w);
-        g_object_unref(w);
     }
 }
 
@@ -151,6 +150,7 @@ bool monitor_installed() {
 }
 
 void watch_native(Widget *native) {
+    g_return_if_fail(GTK_IS_WIDGET(native));
     if (!monitor().installed || g_object_get_qdata(G_OBJECT(native), watched_quark()))
         return;
     g_object_set_qdata(G_OBJECT(native), watched_quark(), GINT_TO_POINTER(1));
@@ -163,6 +163,7 @@ void watch_native(Widget *native) {
 }
 
 bool watched(Widget *native) {
+    g_return_val_if_fail(GTK_IS_WIDGET(native), false);
     return g_object_get_qdata(G_OBJECT(native), watched_quark()) != nullptr;
 }
 
@@ -173,6 +174,7 @@ bool press_repeats(GdkEvent *event) {
 } // namespace detail
 
 Widget *focus_widget_of(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), nullptr);
     GtkRoot *root = gtk_widget_get_root(w);
     return root ? gtk_root_get_focus(root) : nullptr;
 }

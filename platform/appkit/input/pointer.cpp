@@ -82,6 +82,7 @@ void set_container_pick(std::function<bool(Widget *, double, double)> rule) {
 }
 
 void set_pick_slop(Widget *w, double top, double left, double bottom, double right) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     bool none = top == 0 && left == 0 && bottom == 0 && right == 0;
     if (none)
         g_object_set_qdata(G_OBJECT(w), slop_quark(), nullptr);
@@ -97,6 +98,7 @@ void set_pick_slop(Widget *w, double top, double left, double bottom, double rig
 }
 
 std::vector<ViewKey> pick_chain(Widget *native, double x, double y) {
+    g_return_val_if_fail(GTK_IS_WIDGET(native), std::vector<ViewKey>());
     std::vector<ViewKey> chain;
     for (GtkWidget *w = gtk_widget_pick(native, x, y, GTK_PICK_DEFAULT); w; w = gtk_widget_get_parent(w))
         chain.push_back(reinterpret_cast<ViewKey>(w));
@@ -104,10 +106,12 @@ std::vector<ViewKey> pick_chain(Widget *native, double x, double y) {
 }
 
 bool shown_in_window(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     return gtk_widget_get_mapped(w);
 }
 
 Widget *native_of(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), nullptr);
     GtkNative *native = gtk_widget_get_native(w);
     return native ? GTK_WIDGET(native) : nullptr;
 }
@@ -117,6 +121,7 @@ bool native_active(Widget *native) {
 }
 
 bool primary_button_down(Widget *native) {
+    g_return_val_if_fail(GTK_IS_NATIVE(native), false);
     GdkSurface *surface = gtk_native_get_surface(GTK_NATIVE(native));
     GdkDisplay *display = gtk_widget_get_display(native);
     GdkSeat *seat = display ? gdk_display_get_default_seat(display) : nullptr;
@@ -130,10 +135,12 @@ bool primary_button_down(Widget *native) {
 }
 
 bool has_tooltip(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     return gtk_widget_get_has_tooltip(w);
 }
 
 bool right_to_left(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     return gtk_widget_get_direction(w) == GTK_TEXT_DIR_RTL;
 }
 
@@ -156,6 +163,7 @@ unsigned double_click_ms() {
 }
 
 std::vector<ViewKey> subtree_of(Widget *root) {
+    g_return_val_if_fail(GTK_IS_WIDGET(root), std::vector<ViewKey>());
     std::vector<ViewKey> out;
     std::vector<GtkWidget *> stack{root};
     while (!stack.empty()) {
@@ -169,6 +177,7 @@ std::vector<ViewKey> subtree_of(Widget *root) {
 }
 
 PriorState prior_of(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), PriorState());
     PriorState p;
     p.can_target = gtk_widget_get_can_target(w);
     p.focusable = gtk_widget_get_focusable(w);
@@ -190,6 +199,7 @@ PriorState prior_of(Widget *w) {
 }
 
 void disable_widget(Widget *w, bool root) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     g_object_ref(w);
     if (root)
         gtk_widget_set_can_target(w, FALSE);
@@ -214,6 +224,7 @@ void disable_widget(Widget *w, bool root) {
 }
 
 void restore_widget(Widget *w, const PriorState &p) {
+    g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_widget_set_can_target(w, p.can_target);
     switch (p.kind) {
     case PriorState::Kind::Control:
@@ -235,6 +246,7 @@ void restore_widget(Widget *w, const PriorState &p) {
 }
 
 void drop_focus_inside(Widget *root) {
+    g_return_if_fail(GTK_IS_WIDGET(root));
     GtkRoot *r = gtk_widget_get_root(root);
     if (!r)
         return;
@@ -244,6 +256,7 @@ void drop_focus_inside(Widget *root) {
 }
 
 bool can_target(Widget *w) {
+    g_return_val_if_fail(GTK_IS_WIDGET(w), false);
     return gtk_widget_get_can_target(w);
 }
 

@@ -98,12 +98,11 @@ void Synth::xdotool(std::vector<std::string> arguments) {
         argv.push_back(a.data());
     argv.push_back(nullptr);
     GPid pid = 0;
-    GError *error = nullptr;
+    g_autoptr(GError) error = nullptr;
     if (!g_spawn_async(nullptr, argv.data(), nullptr,
                        GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &pid,
                        &error)) {
         std::fprintf(stderr, "synth: xdotool: %s\n", error->message);
-        g_error_free(error);
         return;
     }
     bool done = false;

@@ -22,10 +22,8 @@ std::string text_of(Widget *view) {
     GtkTextBuffer *buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
     GtkTextIter start, end;
     gtk_text_buffer_get_bounds(buffer, &start, &end);
-    char *text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
-    std::string out = text;
-    g_free(text);
-    return out;
+    g_autofree char *text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+    return text;
 }
 
 Widget *first_child_of_type(Widget *w, GType type) {
@@ -84,11 +82,10 @@ protected:
         std::vector<Widget *> found;
         std::function<void(Widget *)> walk = [&](Widget *w) {
             if (g_strcmp0(G_OBJECT_TYPE_NAME(w), "GtkModelButton") == 0) {
-                char *t = nullptr;
+                g_autofree char *t = nullptr;
                 g_object_get(w, "text", &t, nullptr);
                 if (g_strcmp0(t, title) == 0)
                     found.push_back(w);
-                g_free(t);
             }
             for (Widget *c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
                 walk(c);
@@ -187,11 +184,10 @@ TEST_F(MenuBarTest, ARowShowsOnlyItsOwnShortcutAfterTheBarIsReplaced) {
         std::vector<std::string> out;
         std::function<void(Widget *)> walk = [&](Widget *w) {
             if (g_strcmp0(G_OBJECT_TYPE_NAME(w), "GtkModelButton") == 0) {
-                char *t = nullptr, *accel = nullptr;
+                g_autofree char *t = nullptr;
+                g_autofree char *accel = nullptr;
                 g_object_get(w, "text", &t, "accel", &accel, nullptr);
                 out.push_back(std::string(t ? t : "") + "\t" + (accel ? accel : ""));
-                g_free(t);
-                g_free(accel);
             }
             for (Widget *c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
                 walk(c);

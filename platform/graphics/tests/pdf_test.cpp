@@ -52,12 +52,10 @@ TEST(Pdf, PagesKeepTheirOwnSizeAndTheInfoIsWritten) {
     g_object_unref(second);
     EXPECT_EQ(w, 300);
     EXPECT_EQ(h, 400);
-    char *title = poppler_document_get_title(pdf.doc);
-    char *author = poppler_document_get_author(pdf.doc);
+    g_autofree char *title = poppler_document_get_title(pdf.doc);
+    g_autofree char *author = poppler_document_get_author(pdf.doc);
     EXPECT_STREQ(title, "The title");
     EXPECT_STREQ(author, "An author");
-    g_free(title);
-    g_free(author);
     // Top-left origin on both pages.
     EXPECT_TRUE(testing::near(pdf.pixel(0, 10, 10), testing::kRed));
     EXPECT_TRUE(testing::near(pdf.pixel(0, 10, 90), testing::kClear));
@@ -70,12 +68,10 @@ TEST(Pdf, NoInfoLeavesTitleAndAuthorEmpty) {
     auto bytes = d.finish();
     ASSERT_TRUE(bytes);
     Pdf pdf(*bytes);
-    char *title = poppler_document_get_title(pdf.doc);
-    char *author = poppler_document_get_author(pdf.doc);
+    g_autofree char *title = poppler_document_get_title(pdf.doc);
+    g_autofree char *author = poppler_document_get_author(pdf.doc);
     EXPECT_EQ(title, nullptr);
     EXPECT_EQ(author, nullptr);
-    g_free(title);
-    g_free(author);
 }
 
 } // namespace

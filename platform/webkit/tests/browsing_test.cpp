@@ -50,21 +50,19 @@ TEST(LoadErrors, TheEnginesErrorsMapToKinds) {
 }
 
 TEST(UserAgent, CustomTextsAndTheSystemsVersion) {
-    WebKitSettings *settings = webkit_settings_new();
+    g_autoptr(WebKitSettings) settings = webkit_settings_new();
     const std::string engine = webkit_settings_get_user_agent(settings);
     wk::apply_user_agent(settings, "   ");
     EXPECT_EQ(webkit_settings_get_user_agent(settings), engine); // spaces only: the engine's own
     wk::apply_user_agent(settings, "  Zox/1.0 (test)\n");
     EXPECT_STREQ(webkit_settings_get_user_agent(settings), "Zox/1.0 (test)");
-    WebKitSettings *plain = webkit_settings_new();
+    g_autoptr(WebKitSettings) plain = webkit_settings_new();
     wk::apply_user_agent(plain, "");
     const std::string named = webkit_settings_get_user_agent(plain);
     const std::string version = wk::system_version();
     ASSERT_FALSE(version.empty());
     EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 1) << version;
     EXPECT_NE(named.find("Version/" + version), std::string::npos) << named;
-    g_object_unref(plain);
-    g_object_unref(settings);
 }
 
 TEST(OpeningDownloads, ProgramsAndLaunchersAreRefused) {
