@@ -408,7 +408,7 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
 
     // Set before the view exists: a view that shares a started process does
     // not take a change of its acceleration policy made afterwards.
-    WebKitSettings *settings = webkit_settings_new();
+    g_autoptr(WebKitSettings) settings = webkit_settings_new();
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
     webkit_settings_set_enable_javascript_markup(settings, impl_->options.scripts_enabled);
@@ -432,7 +432,6 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
             WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "settings", settings,
                                          "user-content-manager", impl_->content, "network-session", session, nullptr));
     }
-    g_object_unref(settings);
     g_object_ref_sink(impl_->view);
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(impl_->view, &clear);
