@@ -4,11 +4,12 @@
 // channel. Every text shown comes from config.labels.
 //
 // The workspace is made of sections, page scripts in
-// zox-piece-document-editor/workspace/ that the page loads before this runs.
-// Each is a factory in window.ZoxWorkspace given the one state object `ws`
-// and, by name, what it reaches of the sections made before it; a part of a
-// section made further down is reached through an arrow, called only once the
-// page is up. This text makes them, in this order:
+// zox-piece-document-editor/workspace/ that the page loads before this runs
+// (classic scripts: the page is read from a file URL, where the engine loads
+// no ES modules). Each is a factory in window.ZoxWorkspace given the one state
+// object `ws` and, by name, what it reaches of the sections made before it; a
+// part of a section made further down is reached through an arrow, called only
+// once the page is up. This text makes them, in this order:
 //
 //   fileText     UTF-8 and the byte-order mark, line endings, texts too long to colour
 //   words        words and the outline's marks, read from the text alone
