@@ -15,7 +15,7 @@ packages=(
     libenchant-2-dev hunspell-en-us hunspell-fr
     xvfb xauth libxtst-dev xdotool xclip dbus-daemon
     gnome-text-editor
-    python3 python3-yaml
+    python3 python3-yaml nodejs
     python3-gi gir1.2-atspi-2.0 at-spi2-core
 )
 

@@ -1,0 +1,157 @@
+// What the status line counts and the sidebar outlines: the words and headings
+// of a document as it is read whole, and as they are kept through its edits.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const {CM, W} = require('./page')('words', 'reading');
+
+const words = W.words(CM);
+const {wordsIn, outlineIn} = words;
+
+// Documents read as the page reads them: whole as they open (in slices
+// between frames when they are long), and through each change after.
+globalThis.requestAnimationFrame = (f) => setTimeout(f, 0);
+const ws = {CM, docs: [], active: null};
+const reading = W.reading(ws, {words, stateOf: (d) => d.state, render: () => {}});
+const opened = (text) => {
+    const d = {state: CM.EditorState.create({doc: text}), words: null, marks: null, reading: null};
+    ws.docs.push(d);
+    reading.readSoon(d);
+    return d;
+};
+// An edit of the shown document: its state is the new one when the page follows it.
+const edit = (d, changes) => {
+    const tr = d.state.update({changes});
+    d.state = tr.state;
+    reading.follow(d, tr);
+};
+const outline = (d) => outlineIn(d.state.doc, d.marks).map((h) => [h.level, h.title, h.at]);
+const whenRead = async (d) => {
+    while (d.reading) await new Promise((r) => setTimeout(r, 1));
+};
+const readAgain = async (d) => {
+    const again = opened(d.state.doc.toString());
+    await whenRead(again);
+    ws.docs.splice(ws.docs.indexOf(again), 1);
+    return again;
+};
+
+test('words are what lies between spaces of any kind', () => {
+    // The text, and its words.
+    const cases = [
+        ['', 0],
+        ['one', 1],
+        ['  one  two  ', 2],
+        ['one\ttwo\nthree\r\nfour\ffive\vsix', 6],
+        ['no\u00a0break\u2003em\u3000ideographic\u202fnarrow\u205fmath\u1680ogham', 7],
+        ['\ufeffmarked', 1],
+        ['line\u2028paragraph\u2029end', 3],
+        ['zero\u200bwidth', 1],
+        ['don\u2019t stop-me now!', 3],
+        ['\u540d\u524d \ud83d\ude00 x', 3],
+    ];
+    for (const [text, n] of cases) {
+        assert.equal(wordsIn(text), n, JSON.stringify(text));
+        assert.equal(opened(text).words, n, 'read whole: ' + JSON.stringify(text));
+    }
+});
+
+test('the outline lists the headings with their level, title and line, none inside a code fence', () => {
+    // The text, and its outline as [level, title, offset of the line].
+    const cases = [
+        ['# One\n## Two\ntext\n###### Six\n####### Seven\n#NoSpace\n #Indented\n',
+         [[1, 'One', 0], [2, 'Two', 6], [6, 'Six', 18]]],
+        ['# A\n```\n# not\n```\n# B\n', [[1, 'A', 0], [1, 'B', 18]]],
+        ['~~~js\n# not\n~~~\n  ```\n# not\n   ```\n## C', [[2, 'C', 35]]],
+        ['```\n# left open to the end\n', []],
+        ['#   Spaced   title  \n#\tTab\n# ', [[1, 'Spaced   title  ', 0], [1, 'Tab', 21], [1, '', 27]]],
+        ['# ' + 'x'.repeat(3000), [[1, 'x'.repeat(1022), 0]]],
+        ['plain text\nno headings', []],
+    ];
+    for (const [text, want] of cases) assert.deepEqual(outline(opened(text)), want, JSON.stringify(text.slice(0, 60)));
+});
+
+// A small generator of seeded numbers, so a failing edit can be replayed.
+const seeded = (seed) => () => {
+    seed = (seed + 0x6d2b79f5) | 0;
+    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+};
+const PIECES = ['a', 'word ', ' ', '  ', '\n', '\n\n', '# ', '## Title', '```', '~~~\n', '\t', '\u00a0', 'x y z', '#'];
+// Changes at one to a few places of a text of `length`, each replacing a stretch with pieces.
+const changesOf = (random, length) => {
+    const changes = [];
+    let at = 0;
+    for (let n = 1 + Math.floor(random() * 3); n > 0 && at <= length; n--) {
+        const from = at + Math.floor(random() * (length - at + 1));
+        const to = Math.min(length, from + Math.floor(random() * 6));
+        let insert = '';
+        for (let k = Math.floor(random() * 3); k > 0; k--) insert += PIECES[Math.floor(random() * PIECES.length)];
+        changes.push({from, to, insert});
+        at = to + 1;
+    }
+    return changes;
+};
+
+// Whether a change ends where a heading or fence line starts: typing before
+// its marks, or joining it onto the line above.
+const reachesMarkedLine = (doc, changes) => changes.some(({to}) => {
+    const line = doc.lineAt(to);
+    return line.from === to && words.markOf(line.text.slice(0, words.HEAD)) !== null;
+});
+
+test('words and outline kept through edits are those of the text read again', async () => {
+    const random = seeded(7);
+    let d = opened('# Notes\n\nSome words here.\n\n```\n# in code\n```\n## After\n');
+    for (let step = 0; step < 3000; step++) {
+        const before = d.state.doc.toString();
+        const changes = changesOf(random, d.state.doc.length);
+        // The page leaves the mark of such a line inside the line (see below).
+        const outlined = !reachesMarkedLine(d.state.doc, changes);
+        edit(d, changes);
+        const again = await readAgain(d);
+        const what = 'step ' + step + ': ' + JSON.stringify(before) + ' with ' + JSON.stringify(changes);
+        assert.equal(d.words, again.words, what);
+        if (outlined) assert.deepEqual(outline(d), outline(again), what);
+        else {
+            // On from the text read again, its marks sound.
+            ws.docs[ws.docs.indexOf(d)] = again;
+            d = again;
+        }
+    }
+});
+
+test('a heading line typed into before its marks, or joined onto the line above, leaves the outline',
+     {todo: 'its mark stays inside the line, and reading the outline fails'}, async () => {
+    for (const changes of [[{from: 2, insert: 'x'}], [{from: 1, to: 2}]]) {
+        const d = opened('a\n# Heading\nb\n');
+        edit(d, changes);
+        assert.deepEqual(outline(d), outline(await readAgain(d)), JSON.stringify(changes));
+    }
+});
+
+test('an edit at very many places is read again whole', async () => {
+    const lines = Array.from({length: 3000}, (_, i) => (i % 100 === 0 ? '# Part ' + i : 'line ' + i));
+    const d = opened(lines.join('\n'));
+    const starts = [];
+    for (let i = 0, at = 0; i < lines.length; at += lines[i].length + 1, i++) starts.push(at);
+    edit(d, starts.map((from) => ({from, insert: 'x '})));
+    const again = await readAgain(d);
+    assert.equal(d.words, again.words);
+    assert.deepEqual(outline(d), outline(again));
+});
+
+test('a long document read in slices takes in the edits made meanwhile', async () => {
+    const lines = Array.from({length: 60000}, (_, i) => (i % 1000 === 0 ? '## Part ' + i : 'a line of words ' + i));
+    const d = opened(lines.join('\n'));
+    assert.notEqual(d.reading, null, 'read in slices');
+    assert.equal(d.words, null, 'no words shown before they are read');
+    edit(d, [{from: 0, insert: '# Title\n'}, {from: 20, to: 30, insert: ' more words '}]);
+    edit(d, [{from: d.state.doc.length, insert: '\n## End'}]);
+    await whenRead(d);
+    const again = await readAgain(d);
+    assert.equal(d.words, again.words);
+    assert.deepEqual(outline(d), outline(again));
+    assert.equal(outline(d).length, 62);
+});

@@ -1,0 +1,159 @@
+// A document's life: made, shown, closed and reopened, duplicated, and read
+// again from its file by Revert to saved.
+(() => {
+'use strict';
+const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
+
+W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged, ask, notice, save, saveAll,
+                   scheduleRecovery, render}) => {
+    const {channel, t, LONG} = ws;
+    const {cleanOf, isDirty, fileTextOf} = documents;
+    const {languageOf} = languages;
+    const {readSoon, stopReading} = reading;
+    const {settingsEffects, stateFrom, setLanguage} = surface;
+
+    let nextKey = 1;
+    let untitled = 0;
+    const closed = []; // reopenable tabs, newest last
+
+    const makeDoc = (name, text, id, dirty) => {
+        const d = {key: nextKey++, id, name, location: null, language: languageOf(name), words: null, marks: null,
+                   reading: null};
+        d.state = stateFrom(d, text);
+        d.clean = dirty ? null : cleanOf(d.state);
+        ws.docs.push(d);
+        readSoon(d);
+        return d;
+    };
+
+    const activate = (d) => {
+        if (!d) return;
+        if (ws.active && ws.active !== d && ws.docs.includes(ws.active)) ws.active.state = view.state;
+        if (ws.active !== d) {
+            ws.active = d;
+            view.setState(d.state);
+            d.state = null;
+            // Settings changed while it was away reach it now.
+            view.dispatch({effects: settingsEffects()});
+            if (ws.searchQuery) view.dispatch({effects: searchChanged.of(null)});
+        }
+        view.focus();
+        render();
+    };
+
+    const newDocument = (text = '', name = null) => {
+        untitled += 1;
+        const d = makeDoc(name || (untitled === 1 ? t('untitled') : t('untitled') + ' ' + untitled), text, null, false);
+        activate(d);
+        return d;
+    };
+
+    const forget = (id) => {
+        if (id != null) channel.request('forget', id).catch(() => {});
+    };
+
+    const closeDocument = async (d) => {
+        if (!d) return;
+        if (isDirty(d)) {
+            const choice = await ask(t('confirm_close'), [d.name], ['save', 'discard', 'cancel']);
+            if (choice === 'cancel') return;
+            if (choice === 'save' && !(await save(d, false))) return;
+        }
+        const index = ws.docs.indexOf(d);
+        if (index < 0) return;
+        putAway(d);
+        if (ws.active === d) {
+            ws.active = null;
+            if (ws.docs.length) activate(ws.docs[Math.min(index, ws.docs.length - 1)]);
+            else newDocument();
+        }
+        render();
+        scheduleRecovery();
+    };
+
+    // A closed tab keeps its file for reopening; the oldest one lets it go.
+    const putAway = (d) => {
+        closed.push({id: d.id, name: d.name, text: fileTextOf(d), dirty: isDirty(d), location: d.location});
+        if (d === ws.active) d.state = view.state;
+        ws.docs.splice(ws.docs.indexOf(d), 1);
+        stopReading(d);
+        while (closed.length > 10) forget(closed.shift().id);
+    };
+
+    // One prompt names every unsaved document; then all close, and a new empty one takes their place.
+    const closeAll = async () => {
+        const dirty = ws.docs.filter(isDirty);
+        if (dirty.length) {
+            const choice = await ask(t('confirm_close'), dirty.map((d) => d.name), ['save', 'discard', 'cancel']);
+            if (choice === 'cancel') return;
+            if (choice === 'save' && !(await saveAll())) return;
+        }
+        for (const d of [...ws.docs]) putAway(d);
+        ws.active = null;
+        newDocument();
+        scheduleRecovery();
+    };
+
+    // "notes.md" becomes "notes copy.md"; a name without an extension takes the word at its end.
+    const copyName = (name) => {
+        const dot = name.lastIndexOf('.');
+        return dot > 0 ? name.slice(0, dot) + ' ' + t('copy_name') + name.slice(dot) : name + ' ' + t('copy_name');
+    };
+    // A new unsaved document with the same text, ending and mark, under the copy's name.
+    const duplicateDocument = (d) => {
+        if (!d) return;
+        const copy = makeDoc(copyName(d.name), fileTextOf(d), null, true);
+        if (copy.language !== d.language) setLanguage(copy, d.language);
+        activate(copy);
+        scheduleRecovery();
+    };
+
+    const reopen = () => {
+        const c = closed.pop();
+        if (!c) return;
+        const d = makeDoc(c.name, c.text, c.id, c.dirty);
+        d.location = c.location;
+        activate(d);
+    };
+
+    // --- Revert to saved: the file read again into the same tab ---
+
+    // A document's text from a file read anew: a fresh state, clean, under the id the application gave it.
+    const replaceText = (d, text, id) => {
+        d.id = id;
+        const state = stateFrom(d, text);
+        d.clean = cleanOf(state);
+        if (d === ws.active) {
+            view.setState(state);
+            view.dispatch({effects: settingsEffects()});
+        } else d.state = state;
+        readSoon(d);
+        activate(d);
+        scheduleRecovery();
+    };
+
+    // Asks first when there are edits to lose; then the application forgets the
+    // document's id and opens its location again, as from the recent list.
+    const revert = async (d) => {
+        if (!d || !ws.docs.includes(d) || typeof d.location !== 'string' || ws.reverting) return;
+        if (isDirty(d) && (await ask(t('confirm_revert'), [d.name], ['restore', 'cancel'])) !== 'restore') return;
+        const index = ws.recent.indexOf(d.location);
+        if (index < 0) {
+            notice('open_error');
+            return;
+        }
+        ws.reverting = {doc: d, location: d.location};
+        try {
+            if (d.id != null) await channel.request('forget', d.id);
+            d.id = null;
+            await channel.request('recent', index, LONG);
+        } catch (e) {
+            notice('open_error');
+        } finally {
+            ws.reverting = null;
+        }
+    };
+
+    return {makeDoc, activate, newDocument, closeDocument, closeAll, duplicateDocument, reopen, replaceText, revert};
+};
+})();

@@ -1,0 +1,222 @@
+// What the page shows of its documents: the tabs, the sidebar with the outline,
+// the status line and the window title, each drawn again only where it changed.
+(() => {
+'use strict';
+const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
+
+W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, documents, activate, closeDocument,
+                   newDocument, setLanguage, notice, showCount}) => {
+    const {CM, channel, config, t, LONG} = ws;
+    const {EditorView} = CM;
+    const {tabs, sidebar, status, findBar} = frame;
+    const {setFormat, unifyEndings} = fileText;
+    const {LANGUAGES} = languages;
+    const {textLength, isDirty, formatOf, outlineOf} = documents;
+
+    // What the status line counts: words once read, characters (line breaks as one) always.
+    const known = (d) => ({words: d.words === null ? '' : d.words, characters: textLength(d)});
+
+    // The sidebar and the tabs are built again only when what they show changed:
+    // a rebuild under the pointer would swallow a click that spans it.
+    let sidebarShown = null;
+    let tabsShown = null;
+    const docsShown = () => ws.docs.map((d) => [d.key, d.name, isDirty(d), d === ws.active, d.location]);
+
+    // The outline changes only where its headings did: a key in one heading
+    // redraws one row. A long outline (thousands of headings in a large document)
+    // is drawn only where it is in view, in rows of one height: laying out every
+    // row again would hold the page for seconds at each change.
+    const OUTLINE_ROW = 26;
+    const OUTLINE_DRAWN = 1000;
+    let outlineShown = [];
+    let outlineAt = [];
+    let outlineList = null;
+    const outlineItem = (h, index) => el('li', {style: '--level:' + h.level, 'data-index': index},
+                                         el('button', {type: 'button', text: h.title}));
+    const drawOutlineWindow = () => {
+        if (!outlineList || !outlineList.classList.contains('windowed')) return;
+        const list = outlineList.getBoundingClientRect().top - sidebar.getBoundingClientRect().top + sidebar.scrollTop;
+        const from = Math.max(0, Math.floor((sidebar.scrollTop - list) / OUTLINE_ROW) - 10);
+        const to = Math.min(outlineShown.length, Math.ceil((sidebar.scrollTop + sidebar.clientHeight - list) / OUTLINE_ROW) + 10);
+        const rows = document.createDocumentFragment();
+        for (let i = from; i < to; i++) {
+            const row = outlineItem(outlineShown[i], i);
+            row.style.top = i * OUTLINE_ROW + 'px';
+            rows.append(row);
+        }
+        outlineList.replaceChildren(rows);
+    };
+    let outlineFrame = 0;
+    sidebar.addEventListener('scroll', () => {
+        if (!outlineFrame) outlineFrame = requestAnimationFrame(() => { outlineFrame = 0; drawOutlineWindow(); });
+    }, {passive: true});
+    const renderOutline = (section, outline) => {
+        outlineAt = outline.map((h) => h.at);
+        if (!outline.length) {
+            if (outlineList || !section.querySelector('.hint')) {
+                section.replaceChildren(section.firstChild, el('p', {class: 'hint', text: t('no_outline')}));
+                outlineList = null;
+            }
+            outlineShown = [];
+            return;
+        }
+        const windowed = outline.length > OUTLINE_DRAWN;
+        if (!outlineList || outlineList.classList.contains('windowed') !== windowed) {
+            outlineList = el('ul', {class: 'outline' + (windowed ? ' windowed' : '')});
+            section.replaceChildren(section.firstChild, outlineList);
+            outlineShown = [];
+        }
+        outlineList.dataset.count = outline.length;
+        if (windowed) {
+            const changed = outline.length !== outlineShown.length ||
+                outline.some((h, i) => h.level !== outlineShown[i].level || h.title !== outlineShown[i].title);
+            outlineShown = outline;
+            outlineList.style.height = outline.length * OUTLINE_ROW + 'px';
+            if (changed) drawOutlineWindow();
+            return;
+        }
+        const same = (a, b) => a.level === b.level && a.title === b.title;
+        const before = outlineShown;
+        const least = Math.min(before.length, outline.length);
+        let head = 0;
+        while (head < least && same(before[head], outline[head])) head++;
+        let tail = 0;
+        while (tail < least - head && same(before[before.length - 1 - tail], outline[outline.length - 1 - tail])) tail++;
+        const items = outlineList.children;
+        for (let i = before.length - tail - 1; i >= head; i--) items[i].remove();
+        const fresh = document.createDocumentFragment();
+        for (let i = head; i < outline.length - tail; i++) fresh.append(outlineItem(outline[i], i));
+        outlineList.insertBefore(fresh, items[head] || null);
+        for (let i = head; i < items.length; i++) items[i].dataset.index = i;
+        outlineShown = outline;
+    };
+    // One handler for the outline's rows: a row goes to where its heading is now
+    // (the outline shown may be a pause behind the text).
+    sidebar.addEventListener('click', (e) => {
+        const row = e.target instanceof Element && outlineList && e.target.closest('.outline li');
+        if (!row || row.parentNode !== outlineList) return;
+        const index = Number(row.dataset.index);
+        if (!(index >= 0 && index < outlineAt.length)) return;
+        const at = view.state.doc.lineAt(Math.min(outlineAt[index], view.state.doc.length)).from;
+        view.dispatch({selection: {anchor: at}, effects: EditorView.scrollIntoView(at, {y: 'start', yMargin: 80})});
+        view.focus();
+    });
+
+    const renderSidebar = () => {
+        const outline = ws.active ? outlineOf(ws.active) : null;
+        const shown = JSON.stringify([docsShown(), ws.recent, !!ws.active]);
+        if (shown !== sidebarShown) {
+            sidebarShown = shown;
+            sidebar.textContent = '';
+            outlineList = null;
+            const section = (key, ...content) => el('section', {}, el('h3', {text: t(key)}), ...content);
+            sidebar.append(section('documents', el('ul', {}, ...ws.docs.map((d) =>
+                el('li', {class: d === ws.active ? 'current' : ''},
+                   el('button', {type: 'button', text: d.name + (isDirty(d) ? ' \u2022' : ''), onclick: () => activate(d)}))))));
+            const recentList = el('ul', {}, ...ws.recent.map((location, index) =>
+                el('li', {}, el('button', {type: 'button', title: location, text: location.split('/').pop(),
+                                          onclick: () => channel.request('recent', index, LONG).catch(() => notice('open_error'))}))));
+            sidebar.append(section('recent', ws.recent.length ? recentList : null,
+                ws.recent.length ? button('clear_recent', () => channel.request('clear', null).then(() => { ws.recent = []; render(); }, () => {})) : null));
+            const examples = Array.isArray(config.examples) ? config.examples : [];
+            sidebar.append(section('examples', el('ul', {}, ...examples.map((x) =>
+                el('li', {}, el('button', {type: 'button', text: x.name, onclick: () => newDocument(String(x.text), String(x.name))}))))));
+            if (ws.active) sidebar.append(el('section', {class: 'outline-section'}, el('h3', {text: t('outline')})));
+        }
+        const section = sidebar.querySelector('.outline-section');
+        if (section && outline) renderOutline(section, outline);
+    };
+
+    const renderTabs = () => {
+        const shown = JSON.stringify(docsShown());
+        if (shown === tabsShown) return;
+        tabsShown = shown;
+        tabs.textContent = '';
+        for (const d of ws.docs) {
+            const tab = el('div', {class: 'tab' + (d === ws.active ? ' current' : ''), role: 'tab',
+                                   'aria-selected': d === ws.active ? 'true' : 'false'},
+                el('button', {type: 'button', class: 'name', text: d.name + (isDirty(d) ? ' \u2022' : ''),
+                              'aria-label': d.name + ' \u2014 ' + (isDirty(d) ? t('unsaved') : t('saved')),
+                              'data-tip': d.location || null, onclick: () => activate(d)}),
+                el('button', {type: 'button', class: 'close', 'data-tip': t('close'), 'aria-label': t('close'),
+                              onclick: () => closeDocument(d)}, icon('close') || '\u00d7'));
+            tabs.append(tab);
+        }
+    };
+
+    // The selections' length as their text joined by line feeds would have.
+    const selectedLength = (state) => {
+        const ranges = state.selection.ranges;
+        const n = ranges.reduce((sum, r) => sum + r.to - r.from, 0);
+        return n ? n + ranges.length - 1 : 0;
+    };
+
+    // The status line changes only where what it shows changed: a key costs the
+    // repaint of one or two items, not of the whole line.
+    const languageSelect = el('select', {'aria-label': t('syntax'), onchange: (e) => setLanguage(ws.active, e.target.value)},
+        ...LANGUAGES.map(([k]) => el('option', {value: k, text: t(k)})));
+    // The line ending and the byte-order mark are chosen as an edit: the document
+    // becomes unsaved, its save writes them, and undo takes the choice back.
+    const changeFormat = (change) => {
+        if (!ws.active) return;
+        const effects = [setFormat.of({...formatOf(ws.active), ...change})];
+        if ('eol' in change) effects.push(unifyEndings.of(null));
+        view.dispatch({effects, userEvent: 'input.format'});
+        view.focus();
+    };
+    const eolSelect = el('select', {'aria-label': t('line_ending'), onchange: (e) => changeFormat({eol: e.target.value})},
+        ...['lf', 'crlf', 'cr'].map((k) => el('option', {value: k, text: t(k)})));
+    const encodingSelect = el('select', {'aria-label': t('encoding'),
+                                         onchange: (e) => changeFormat({bom: e.target.value === 'bom'})},
+        ...['utf8', 'bom'].map((k) => el('option', {value: k, text: t(k)})));
+    let statusShown = [];
+    const renderStatus = () => {
+        if (!ws.active) return;
+        const state = view.state;
+        const head = state.selection.main.head;
+        const line = state.doc.lineAt(head);
+        const selections = state.selection.ranges;
+        const selected = selectedLength(state);
+        const counts = known(ws.active);
+        const items = [
+            t('line') + ' ' + line.number + ', ' + t('column') + ' ' + (head - line.from + 1),
+            selections.length > 1 ? selections.length + ' ' + t('cursors') : null,
+            selected ? selected + ' ' + t('selection') : null,
+            counts.words === '' ? null : counts.words + ' ' + t('words'),
+            counts.characters + ' ' + t('characters')].filter((item) => item !== null);
+        const format = formatOf(ws.active);
+        const encoding = format.bom ? 'bom' : 'utf8';
+        if (languageSelect.value !== ws.active.language) languageSelect.value = ws.active.language;
+        if (eolSelect.value !== format.eol) eolSelect.value = format.eol;
+        if (encodingSelect.value !== encoding) encodingSelect.value = encoding;
+        if (languageSelect.parentNode !== status) status.append(languageSelect, eolSelect, encodingSelect);
+        const spans = [...status.querySelectorAll(':scope > span')];
+        if (items.length === statusShown.length) {
+            items.forEach((text, i) => { if (text !== statusShown[i]) spans[i].textContent = text; });
+        } else {
+            for (const span of spans) span.remove();
+            languageSelect.before(...items.map((text) => el('span', {text})));
+        }
+        statusShown = items;
+    };
+
+    let titleSent = null;
+    const sendTitle = () => {
+        const title = ws.active ? ws.active.name + (isDirty(ws.active) ? ' \u2022' : '') + ' \u2014 ' + t('app_title') : t('app_title');
+        if (title === titleSent) return;
+        titleSent = title;
+        document.title = title;
+        channel.request('title', title).catch(() => { titleSent = null; });
+    };
+
+    const render = () => {
+        renderTabs();
+        renderSidebar();
+        renderStatus();
+        sendTitle();
+        if (!findBar.hidden) showCount();
+    };
+
+    return {renderTabs, renderStatus, sendTitle, render};
+};
+})();

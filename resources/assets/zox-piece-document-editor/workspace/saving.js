@@ -1,0 +1,59 @@
+// Saving, one document at a time: its bytes to the application, then the
+// answer's id, name and recent list taken in.
+(() => {
+'use strict';
+const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
+
+W.saving = (ws, {documents, languages, setLanguage, notice, noticeWith, revert, scheduleRecovery, render}) => {
+    const {channel, LONG} = ws;
+    const {stateOf, cleanOf, isDirty, bytesOf} = documents;
+    const {languageOf} = languages;
+
+    const SAVE_LIMIT = 33554432;
+
+    let saving = Promise.resolve();
+    const save = (d, copy) => {
+        const run = saving.then(() => saveNow(d, copy));
+        saving = run.catch(() => false);
+        return run;
+    };
+
+    const saveNow = async (d, copy) => {
+        const bytes = bytesOf(d);
+        if (bytes.length > SAVE_LIMIT) {
+            notice('save_limit');
+            return false;
+        }
+        const saved = cleanOf(stateOf(d));
+        try {
+            await channel.sendBytes('save', bytes, LONG);
+            const answer = await channel.request('save', {id: copy ? null : d.id, name: d.name, copy: !!copy}, LONG);
+            if (answer === null) return false; // the panel was cancelled
+            d.id = answer.id;
+            if (typeof answer.name === 'string') {
+                d.name = answer.name;
+                const language = languageOf(d.name);
+                if (language !== d.language) setLanguage(d, language);
+            }
+            if (Array.isArray(answer.recent)) ws.recent = answer.recent;
+            if (typeof ws.recent[0] === 'string') d.location = ws.recent[0];
+            d.clean = saved;
+            notice('saved');
+            render();
+            scheduleRecovery();
+            return true;
+        } catch (e) {
+            if (e && e.message === 'Conflict') noticeWith('conflict', 'restore', () => revert(d));
+            else notice('save_error');
+            return false;
+        }
+    };
+
+    const saveAll = async () => {
+        for (const d of ws.docs.filter(isDirty)) if (!(await save(d, false))) return false;
+        return true;
+    };
+
+    return {save, saveAll};
+};
+})();
