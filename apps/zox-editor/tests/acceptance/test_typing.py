@@ -1,5 +1,6 @@
 """Typing, and taking it back: undo and redo by keys and from the Edit menu."""
 
+import json
 import re
 
 import harness
@@ -68,3 +69,36 @@ class UndoRedo(harness.EditorCase):
 
 if __name__ == '__main__':
     harness.main()
+
+
+class Outline(harness.EditorCase):
+    TITLES = '[...document.querySelectorAll(".outline li")].map((l) => l.textContent)'
+
+    def outline_is(self, ed, titles):
+        ed.wait_js('JSON.stringify(%s) === %r' % (self.TITLES, json.dumps(titles, separators=(',', ':'))),
+                   'the outline to list %r' % titles, show=self.TITLES)
+
+    def test_the_outline_follows_typing_at_the_start_of_a_heading_line(self):
+        ed = self.editor('plan.md', files={'plan.md': 'intro\n# Harbour\nboats\n'})
+        self.outline_is(ed, ['Harbour'])
+        with self.step('type before the heading\'s mark: no heading any more'):
+            ed.click_text_end()
+            ed.key('ctrl+Home', 'Down', 'Home')
+            ed.type('x')
+            ed.wait_text('intro\nx# Harbour\nboats\n')
+            self.outline_is(ed, [])
+        with self.step('take the letter back: the heading again'):
+            ed.key('BackSpace')
+            ed.wait_text('intro\n# Harbour\nboats\n')
+            self.outline_is(ed, ['Harbour'])
+        with self.step('join the heading onto the line above, then undo'):
+            ed.key('BackSpace')
+            ed.wait_text('intro# Harbour\nboats\n')
+            self.outline_is(ed, [])
+            ed.key('ctrl+z')
+            ed.wait_text('intro\n# Harbour\nboats\n')
+            self.outline_is(ed, ['Harbour'])
+        with self.step('a heading typed later is listed too'):
+            ed.key('ctrl+End')
+            ed.type('## Tides')
+            self.outline_is(ed, ['Harbour', 'Tides'])

@@ -94,36 +94,21 @@ const changesOf = (random, length) => {
     return changes;
 };
 
-// Whether a change ends where a heading or fence line starts: typing before
-// its marks, or joining it onto the line above.
-const reachesMarkedLine = (doc, changes) => changes.some(({to}) => {
-    const line = doc.lineAt(to);
-    return line.from === to && words.markOf(line.text.slice(0, words.HEAD)) !== null;
-});
-
 test('words and outline kept through edits are those of the text read again', async () => {
     const random = seeded(7);
-    let d = opened('# Notes\n\nSome words here.\n\n```\n# in code\n```\n## After\n');
+    const d = opened('# Notes\n\nSome words here.\n\n```\n# in code\n```\n## After\n');
     for (let step = 0; step < 3000; step++) {
         const before = d.state.doc.toString();
         const changes = changesOf(random, d.state.doc.length);
-        // The page leaves the mark of such a line inside the line (see below).
-        const outlined = !reachesMarkedLine(d.state.doc, changes);
         edit(d, changes);
         const again = await readAgain(d);
         const what = 'step ' + step + ': ' + JSON.stringify(before) + ' with ' + JSON.stringify(changes);
         assert.equal(d.words, again.words, what);
-        if (outlined) assert.deepEqual(outline(d), outline(again), what);
-        else {
-            // On from the text read again, its marks sound.
-            ws.docs[ws.docs.indexOf(d)] = again;
-            d = again;
-        }
+        assert.deepEqual(outline(d), outline(again), what);
     }
 });
 
-test('a heading line typed into before its marks, or joined onto the line above, leaves the outline',
-     {todo: 'its mark stays inside the line, and reading the outline fails'}, async () => {
+test('a heading line typed into before its marks, or joined onto the line above, leaves the outline', async () => {
     for (const changes of [[{from: 2, insert: 'x'}], [{from: 1, to: 2}]]) {
         const d = opened('a\n# Heading\nb\n');
         edit(d, changes);

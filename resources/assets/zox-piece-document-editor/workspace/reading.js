@@ -81,8 +81,11 @@ W.reading = (ws, {words, stateOf, render}) => {
         d.marks = d.marks.map(u.changes);
         u.changes.iterChangedRanges((fromA, toA, fromB, toB) => {
             d.words += wordStarts(after, fromB, toB + 1) - wordStarts(before, fromA, toA + 1);
+            // Marks stand at line starts: one mapped inside a changed line (text
+            // typed before a heading's marks, or its line joined onto the one
+            // above) is stale, so the whole of each changed line is read again.
             const from = after.lineAt(fromB).from;
-            const to = after.lineAt(toB).from;
+            const to = after.lineAt(toB).to;
             const add = [];
             marksOf(after, from, toB, (at, mark) => add.push(mark.range(at)));
             d.marks = d.marks.update({filterFrom: from, filterTo: to, filter: (f) => f < from || f > to, add});
