@@ -61,10 +61,6 @@ std::vector<A11yNode> Tree::a11y_nodes() {
     return out;
 }
 
-void Tree::announce(std::string_view text, bool urgent) {
-    toolkit_.announce(text, urgent);
-}
-
 Direction Tree::direction_of(RNode node) const {
     if (direction_overrides_.empty())
         return global_direction();
@@ -274,10 +270,6 @@ void Tree::set_tooltip(RNode node, std::string_view text) {
         owner->tooltip = text.empty() ? std::nullopt : std::optional<std::string>(text);
         owner->probe.tooltip = owner->tooltip;
     }
-}
-
-bool Tree::needs_touch_tooltip() const {
-    return false;
 }
 
 void Tree::set_subtree_enabled(RNode node, bool enabled) {
