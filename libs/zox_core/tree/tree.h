@@ -252,6 +252,9 @@ private:
     void refresh_probe(NodeData &data, const std::any &patch);
     void seed_probe(NodeData &data, const std::any &props);
     void sync_enabled_controls(RNode node);
+    // Depth first from the node, children in order; a visit answering false
+    // keeps the walk out of that node's children.
+    void walk_subtree(RNode node, const std::function<bool(RNode, const NodeData &)> &visit);
     void reapply_tooltip(const NodeData &data, zox_spec::NativeView view);
     void replace_view(RNode node, zox_spec::NativeView replacement, const char *warning);
     // Window roots and popovers.
