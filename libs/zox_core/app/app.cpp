@@ -77,7 +77,7 @@ void set_modifier_override(std::optional<zox_spec::Modifiers> modifiers) {
 zox_spec::Modifiers modifiers() {
     if (group().modifier_override)
         return *group().modifier_override;
-    return with_tree([](TreeOps &tree) { return tree.modifiers(); });
+    return with_tree([](TreeOps &tree) { return tree.app().modifiers(); });
 }
 
 std::uint64_t edit_action_id(zox_spec::EditOp op) {
@@ -156,8 +156,8 @@ zox_spec::Palette read_system_palette() {
     auto read = try_with_tree([](TreeOps &tree) {
         zox_spec::Palette p;
         for (std::size_t i = 0; i < p.colors.size(); ++i)
-            p.colors[i] = tree.system_color(static_cast<zox_spec::SystemColor>(i));
-        p.dark = tree.dark_mode();
+            p.colors[i] = tree.app().system_color(static_cast<zox_spec::SystemColor>(i));
+        p.dark = tree.app().dark_mode();
         return p;
     });
     zox_spec::Palette palette = read ? *read : zox_spec::Palette::current();
@@ -166,7 +166,7 @@ zox_spec::Palette read_system_palette() {
 }
 
 void note_appearance_changed() {
-    auto dark = try_with_tree([](TreeOps &tree) { return tree.dark_mode(); });
+    auto dark = try_with_tree([](TreeOps &tree) { return tree.app().dark_mode(); });
     if (!dark)
         return;
     appearance::dark_mode_signal().set_if_changed(*dark);
@@ -176,12 +176,12 @@ void note_appearance_changed() {
 }
 
 void set_appearance(zox_spec::Appearance appearance) {
-    with_tree([&](TreeOps &tree) { tree.set_appearance(appearance); });
+    with_tree([&](TreeOps &tree) { tree.app().set_appearance(appearance); });
     note_appearance_changed();
 }
 
 void set_app_badge(const zox_spec::AppBadge &badge) {
-    with_tree([&](TreeOps &tree) { tree.set_app_badge(badge); });
+    with_tree([&](TreeOps &tree) { tree.app().set_app_badge(badge); });
 }
 
 void synthesize_text(RNode node, std::string_view text) {

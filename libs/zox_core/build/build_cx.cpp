@@ -34,7 +34,7 @@ RNode BuildCx::layout_only(std::shared_ptr<const layout::Layout> layout, layout:
 }
 
 zox_spec::ToolkitMetrics BuildCx::metrics() const {
-    return with_tree([](TreeOps &tree) { return tree.metrics(); });
+    return with_tree([](TreeOps &tree) { return tree.app().metrics(); });
 }
 
 void BuildCx::on(RNode node, std::function<void(const zox_spec::Event &)> handler) const {

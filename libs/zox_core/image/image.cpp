@@ -84,7 +84,7 @@ EncodeFuture Bitmap::encode(zox_spec::EncodeOptions options) const {
 }
 
 std::optional<zox_spec::ImageProperties> Bitmap::properties() const {
-    return with_tree([&](TreeOps &tree) { return tree.image_properties(id()); });
+    return with_tree([&](TreeOps &tree) { return tree.app().image_properties(id()); });
 }
 
 void release_bitmap(BitmapId id) {
@@ -96,7 +96,7 @@ void release_bitmap(BitmapId id) {
         request_pump();
         return;
     }
-    with_tree_if_free([&](TreeOps &tree) { tree.release_image(id); });
+    with_tree_if_free([&](TreeOps &tree) { tree.app().release_image(id); });
 }
 
 void flush_deferred_releases() {
@@ -105,7 +105,7 @@ void flush_deferred_releases() {
     std::vector<BitmapId> taken;
     group().deferred_release.with_mut([&](auto &list) { taken.swap(list); });
     for (BitmapId id : taken) {
-        if (!with_tree_if_free([&](TreeOps &tree) { tree.release_image(id); }))
+        if (!with_tree_if_free([&](TreeOps &tree) { tree.app().release_image(id); }))
             group().deferred_release.with_mut([&](auto &list) { list.push_back(id); });
     }
 }
@@ -126,7 +126,7 @@ std::uint64_t start_decode(const zox_spec::SharedBytes &bytes, std::shared_ptr<S
         auto &slot = map[request];
         replaced = std::exchange(slot, std::pair(id, std::move(waiting)));
     });
-    with_tree([&](TreeOps &tree) { tree.decode_image(request, id, bytes); });
+    with_tree([&](TreeOps &tree) { tree.app().decode_image(request, id, bytes); });
     return request;
 }
 
@@ -138,7 +138,7 @@ std::uint64_t start_encode(BitmapId id, const zox_spec::EncodeOptions &options,
     Waiting<Bytes> waiting{shared ? std::move(shared) : std::make_shared<Shared<Bytes>>(),
                            std::move(callback)};
     g.pending_encode.with_mut([&](auto &map) { map[request] = std::move(waiting); });
-    with_tree([&](TreeOps &tree) { tree.encode_image(request, id, options); });
+    with_tree([&](TreeOps &tree) { tree.app().encode_image(request, id, options); });
     return request;
 }
 
@@ -286,7 +286,7 @@ void reset() {
     std::vector<BitmapId> queued;
     g.deferred_release.with_mut([&](auto &list) { queued.swap(list); });
     for (BitmapId id : queued)
-        with_tree_if_free([&](TreeOps &tree) { tree.release_image(id); });
+        with_tree_if_free([&](TreeOps &tree) { tree.app().release_image(id); });
     g.exports.reset();
 }
 
@@ -317,7 +317,7 @@ zox_spec::Support image_encode_support() {
     return support(zox_spec::cap_ordinal(zox_spec::Cap::ImageEncode));
 }
 std::vector<zox_spec::ImageFormat> image_encode_formats() {
-    return with_tree([](TreeOps &tree) { return tree.image_encode_formats(); });
+    return with_tree([](TreeOps &tree) { return tree.app().encode_formats(); });
 }
 
 } // namespace zox_core::image

@@ -63,7 +63,7 @@ void start_bitmap(const std::vector<zox_spec::DrawOp> &ops,
     Waiting<Decoded, ExportError> waiting{
         shared ? std::move(shared) : std::make_shared<Shared<Decoded, ExportError>>(), std::move(callback)};
     g.pending_bitmap.with_mut([&](auto &map) { map[request] = std::pair(id, std::move(waiting)); });
-    with_tree([&](TreeOps &tree) { tree.render_bitmap(request, id, ops, width, height, scale); });
+    with_tree([&](TreeOps &tree) { tree.app().render_bitmap(request, id, ops, width, height, scale); });
 }
 
 void start_pdf(const std::vector<zox_spec::PdfPage> &pages, const zox_spec::PdfInfo &info,
@@ -74,7 +74,7 @@ void start_pdf(const std::vector<zox_spec::PdfPage> &pages, const zox_spec::PdfI
     Waiting<Bytes, ExportError> waiting{
         shared ? std::move(shared) : std::make_shared<Shared<Bytes, ExportError>>(), std::move(callback)};
     g.pending_pdf.with_mut([&](auto &map) { map[request] = std::move(waiting); });
-    with_tree([&](TreeOps &tree) { tree.render_pdf(request, pages, info); });
+    with_tree([&](TreeOps &tree) { tree.app().render_pdf(request, pages, info); });
 }
 
 RenderBitmap::RenderBitmap(std::vector<zox_spec::DrawOp> ops, double width, double height, double scale)

@@ -158,7 +158,7 @@ void on_ready(zox_spec::Toolkit &toolkit, zox_spec::NativeView content, double w
     auto tree = std::make_unique<Tree>(toolkit, content, width, height);
     RNode root = tree->root_node();
     install_tree(std::move(tree));
-    motion::note_reduce_motion(with_tree([](TreeOps &t) { return t.reduce_motion(); }));
+    motion::note_reduce_motion(with_tree([](TreeOps &t) { return t.app().reduce_motion(); }));
     ambient::set_size_class(ambient::width_class_of(width), ambient::height_class_of(height));
     lifecycle::warn_unsupported_registrations();
     with_tree([&](TreeOps &t) {

@@ -189,7 +189,7 @@ void install_dock_menu() {
     if (menu.empty() && !g.dock_menu_shown)
         return;
     g.dock_menu_shown = !menu.empty();
-    with_tree([&](TreeOps &tree) { tree.set_dock_menu(menu); });
+    with_tree([&](TreeOps &tree) { tree.app().set_dock_menu(menu); });
 }
 
 void rebind_window_actions() {

@@ -20,7 +20,7 @@ void note_reduce_motion(bool reduced) {
 
 void note_motion_changed() {
     run_posted_or_defer([] {
-        std::optional<bool> answer = try_with_tree([](TreeOps &tree) { return tree.reduce_motion(); });
+        std::optional<bool> answer = try_with_tree([](TreeOps &tree) { return tree.app().reduce_motion(); });
         if (answer)
             note_reduce_motion(*answer);
     });

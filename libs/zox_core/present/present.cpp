@@ -27,7 +27,7 @@ void withdraw(std::uint64_t id) {
         map.erase(it);
     });
     if (removed && removed->shown)
-        run_posted_or_defer([id] { try_with_tree([&](TreeOps &tree) { tree.dismiss(id); }); });
+        run_posted_or_defer([id] { try_with_tree([&](TreeOps &tree) { tree.app().dismiss(id); }); });
 }
 } // namespace
 
@@ -71,7 +71,7 @@ Poll<PresentResult> PresentFuture::poll(zox_async::Context &cx) {
             }
         });
         if (shown)
-            with_tree([&](TreeOps &tree) { tree.present(id_, spec); });
+            with_tree([&](TreeOps &tree) { tree.app().present(id_, spec); });
         // The toolkit may have answered inside present.
         if (auto answer = take_answer(*shared_)) {
             completed_ = true;
@@ -114,7 +114,7 @@ bool respond_presentation(std::uint64_t request, PresentResult result) {
         return false;
     resolve_presentation(request, result);
     if (*shown)
-        with_tree([&](TreeOps &tree) { tree.dismiss(request); });
+        with_tree([&](TreeOps &tree) { tree.app().dismiss(request); });
     return true;
 }
 

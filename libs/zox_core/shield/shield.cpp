@@ -53,7 +53,7 @@ void apply_status_bar(bool hidden) {
     run_posted_or_defer([] {
         std::optional<bool> h = std::exchange(group().waiting_hidden, std::nullopt);
         if (h && has_tree())
-            with_tree([&](TreeOps &tree) { tree.set_status_bar_hidden(*h); });
+            with_tree([&](TreeOps &tree) { tree.app().set_status_bar_hidden(*h); });
     });
 }
 

@@ -141,7 +141,7 @@ std::vector<StatusItemSpec> status_items() {
 
 void send_items() {
     std::vector<StatusItemSpec> items = status_items();
-    with_tree([&](TreeOps &tree) { tree.set_status_items(items); });
+    with_tree([&](TreeOps &tree) { tree.app().set_status_items(items); });
     sync_keep_running();
 }
 
@@ -187,7 +187,7 @@ void sync_keep_running() {
     bool keep = keeps_running();
     std::optional<bool> previous = std::exchange(group().told_keep, keep);
     if ((!previous || *previous != keep) && has_tree())
-        with_tree([&](TreeOps &tree) { tree.set_keep_running(keep); });
+        with_tree([&](TreeOps &tree) { tree.app().set_keep_running(keep); });
 }
 
 void set_keep_running(KeepRunning policy) {
@@ -200,11 +200,11 @@ KeepRunning keep_running_policy() {
 }
 
 void set_app_progress(const zox_spec::AppProgress &progress) {
-    with_tree([&](TreeOps &tree) { tree.set_app_progress(progress); });
+    with_tree([&](TreeOps &tree) { tree.app().set_app_progress(progress); });
 }
 
 void set_dock_visible(bool visible) {
-    with_tree([&](TreeOps &tree) { tree.set_dock_visible(visible); });
+    with_tree([&](TreeOps &tree) { tree.app().set_dock_visible(visible); });
 }
 
 void boot_sync() {

@@ -265,6 +265,12 @@ public:
     void scroll_to(zox_spec::NativeView scroll_view, const zox_geometry::Rect &rect, bool animated) override;
     void replay(zox_spec::NativeView canvas, const std::vector<zox_spec::DrawOp> &ops, double width,
                 double height) override;
+    void set_context_menu(zox_spec::NativeView view, zox_spec::NodeId node,
+                          const std::vector<zox_spec::MenuItem> &items) override;
+    void set_context_menu_fn(zox_spec::NativeView view, zox_spec::NodeId node,
+                             zox_spec::MenuBuilder builder) override;
+    void set_button_menu(zox_spec::NativeView view, zox_spec::NodeId node,
+                         zox_spec::MenuBuilder builder) override;
 
     // --- ToolkitDrag ---
     void set_drag_source(zox_spec::NativeView view, zox_spec::DragSource source) override;
@@ -288,17 +294,21 @@ public:
     void fit_window(zox_spec::NativeView root, double width, double height) override;
     // The window's content size at the origin (the last fit, else its options).
     std::optional<zox_geometry::Rect> window_frame(zox_spec::NativeView root) override;
-    std::vector<zox_spec::Monitor> monitors() override;
     void group_windows(const std::vector<zox_spec::NativeView> &roots) override;
     std::vector<zox_spec::NodeId> window_tab_order(zox_spec::NativeView root) override;
     std::expected<std::vector<std::uint8_t>, std::string> snapshot_window(zox_spec::NativeView root) override;
     std::expected<std::vector<std::uint8_t>, std::string>
     snapshot_window_chrome(zox_spec::NativeView root) override;
+    // Both act on the toolbar of the window holding the view, and answer false
+    // for a view in no window.
+    bool edit_toolbar(zox_spec::NativeView root, const std::vector<zox_spec::ToolbarOp> &ops) override;
+    bool update_toolbar(zox_spec::NativeView root, const zox_spec::ToolbarPatch &patch) override;
     bool open_popover(zox_spec::NativeView anchor, zox_spec::NativeView content,
                       zox_spec::NodeId content_node, const zox_geometry::Size &size) override;
     void close_popover(zox_spec::NativeView content) override;
     void resize_popover(zox_spec::NativeView content) override;
     void show_toast(zox_spec::NativeView view, std::string_view text) override;
+    bool share(const zox_spec::share::ShareSpec &spec, std::optional<zox_spec::NativeView> anchor) override;
     bool toggle_sidebar(zox_spec::NativeView view) override;
 
     // --- ToolkitApp ---
@@ -306,21 +316,11 @@ public:
     std::string_view toolkit_key() override { return key(); }
     zox_spec::Support capability(zox_spec::Cap cap) override;
     zox_spec::ToolkitMetrics metrics() override;
+    std::vector<zox_spec::Monitor> monitors() override;
     void set_app_menu(const std::vector<zox_spec::MenuItem> &items) override;
     void set_dock_menu(const std::vector<zox_spec::MenuItem> &items) override;
-    void set_context_menu(zox_spec::NativeView view, zox_spec::NodeId node,
-                          const std::vector<zox_spec::MenuItem> &items) override;
-    void set_context_menu_fn(zox_spec::NativeView view, zox_spec::NodeId node,
-                             zox_spec::MenuBuilder builder) override;
-    void set_button_menu(zox_spec::NativeView view, zox_spec::NodeId node,
-                         zox_spec::MenuBuilder builder) override;
-    // Both act on the toolbar of the window holding the view, and answer false
-    // for a view in no window.
-    bool edit_toolbar(zox_spec::NativeView root, const std::vector<zox_spec::ToolbarOp> &ops) override;
-    bool update_toolbar(zox_spec::NativeView root, const zox_spec::ToolbarPatch &patch) override;
     void present(std::uint64_t id, const zox_spec::PresentSpec &spec) override;
     void dismiss(std::uint64_t id) override;
-    bool share(const zox_spec::share::ShareSpec &spec, std::optional<zox_spec::NativeView> anchor) override;
     void open_url(std::string_view url) override;
     void open_url_with_application(std::string_view url,
                                    const zox_spec::applications::Application &application,

@@ -91,7 +91,7 @@ TEST_F(Accessibility, AnnouncementsReachTheToolkitWithTheirUrgency) {
     toolkit().clear_calls();
     announce("Saved");
     announce_urgent("Connection lost");
-    with_tree([](TreeOps &t) { t.announce("Three results", false); });
+    with_tree([](TreeOps &t) { t.app().announce("Three results", false); });
     EXPECT_EQ(toolkit().app().announcements,
               (std::vector<std::pair<std::string, bool>>{
                   {"Saved", false}, {"Connection lost", true}, {"Three results", false}}));

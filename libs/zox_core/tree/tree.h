@@ -74,10 +74,7 @@ public:
     void clear_subtree_ids(RNode node) override;
     void restore_subtree_ids(RNode node) override;
     zox_spec::Toolkit &backend() override { return toolkit_; }
-    zox_spec::TextMetrics measure_text(std::string_view text, const zox_spec::FontSpec &style) override;
-    bool ui_idle() override;
-    zox_spec::ToolkitMetrics metrics() override;
-    double text_scale(const zox_spec::FontSpec &style) const override;
+    zox_spec::ToolkitApp &app() override { return toolkit_; }
     zox_spec::Support capability(std::uint8_t ordinal) override;
 
     // Element ids and probes.
@@ -96,7 +93,6 @@ public:
     void set_a11y(RNode node, const zox_spec::A11yProps &change) override;
     std::optional<zox_spec::A11yProps> node_a11y(RNode node) const override;
     std::vector<A11yNode> a11y_nodes() override;
-    void announce(std::string_view text, bool urgent) override;
     void set_node_direction(RNode node, std::optional<Direction> direction) override;
     bool node_direction(RNode node) const override;
     Direction direction_of(RNode node) const override;
@@ -113,11 +109,10 @@ public:
     void focus_node(RNode node, bool focused) override;
     void set_focusable(RNode node, bool focusable) override;
     void set_tooltip(RNode node, std::string_view text) override;
-    bool needs_touch_tooltip() const override;
     void set_subtree_enabled(RNode node, bool enabled) override;
     bool subtree_disabled(RNode node) const override;
 
-    // Windows, popovers, menus and the application.
+    // Windows, popovers, menus and toolbars.
     WindowRootReply open_window_root(const zox_spec::WindowOptions &options, bool centred) override;
     bool adopt_window_root(RNode root, zox_spec::NativeView content, double width, double height) override;
     void remove_window_root(RNode root) override;
@@ -138,33 +133,13 @@ public:
     bool edit_window_toolbar(RNode root, const std::vector<zox_spec::ToolbarOp> &ops) override;
     bool patch_window_toolbar(RNode root, const zox_spec::ToolbarPatch &patch) override;
     void set_presented(RNode node, bool shown) override;
-    void present(std::uint64_t id, const zox_spec::PresentSpec &spec) override;
-    void dismiss(std::uint64_t id) override;
     bool share(const zox_spec::share::ShareSpec &spec, std::optional<RNode> anchor) override;
     zox_spec::Support share_support() const override;
-    void open_url(std::string_view url) override;
-    void open_url_with_application(std::string_view url,
-                                   const zox_spec::applications::Application &application,
-                                   zox_spec::applications::OpenCompletion completion) override;
-    std::expected<zox_spec::applications::ApplicationHandlers, zox_spec::applications::ApplicationError>
-    application_handlers(const zox_spec::applications::ApplicationQuery &query) override;
-    void decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec::SharedBytes bytes) override;
-    void encode_image(std::uint64_t request, zox_spec::BitmapId id,
-                      const zox_spec::EncodeOptions &options) override;
-    std::optional<zox_spec::BitmapInfo> image_info(zox_spec::BitmapId id) override;
-    std::optional<zox_spec::ImageProperties> image_properties(zox_spec::BitmapId id) override;
-    void release_image(zox_spec::BitmapId id) override;
-    void render_bitmap(std::uint64_t request, zox_spec::BitmapId id, const std::vector<zox_spec::DrawOp> &ops,
-                       double width, double height, double scale) override;
-    void render_pdf(std::uint64_t request, std::vector<zox_spec::PdfPage> pages,
-                    const zox_spec::PdfInfo &info) override;
-    std::vector<zox_spec::ImageFormat> image_encode_formats() override;
     zox_spec::Support window_image_support() const override;
     SnapshotResult snapshot() override;
     SnapshotResult snapshot_chrome() override;
     SnapshotResult snapshot_of(RNode root) override;
     std::expected<void, std::string> prepare_snapshot(std::optional<RNode> root) override;
-    std::optional<zox_geometry::Point> snapshot_origin() const override;
     void apply_window(RNode root, const zox_spec::WindowCommand &command) override;
     void close_native_window(RNode root) override;
     void focus_native_window(RNode root) override;
@@ -173,30 +148,8 @@ public:
     void group_windows(const std::vector<RNode> &roots) override;
     std::vector<zox_spec::NodeId> window_tab_order(RNode root) override;
     bool native_window_tabs() const override;
-    bool native_document_tabs() const override;
     bool toggle_sidebar(RNode node) override;
-    bool dark_mode() override;
-    bool reduce_motion() override;
-    zox_geometry::Color system_color(zox_spec::SystemColor color) override;
-    void set_appearance(zox_spec::Appearance appearance) override;
-    void set_app_badge(const zox_spec::AppBadge &badge) override;
-    void set_dock_menu(const std::vector<zox_spec::MenuItem> &items) override;
-    void set_status_items(const std::vector<zox_spec::StatusItemSpec> &items) override;
-    void set_app_progress(const zox_spec::AppProgress &progress) override;
-    void set_dock_visible(bool visible) override;
-    void set_keep_running(bool keep_running) override;
-    void quit_app() override;
-    std::vector<zox_spec::Monitor> monitors() override;
-    zox_spec::Modifiers modifiers() override;
-    void set_edit_state(const zox_spec::EditState &state) override;
-    void set_undo_state(const zox_spec::UndoState &state) override;
-    std::vector<zox_spec::FontFamilyInfo> font_families() override;
     bool supports_lifecycle(zox_spec::Lifecycle phase) const override;
-    bool native_back() const override;
-    void set_system_back(bool intercept) override;
-    void set_status_bar_hidden(bool hidden) override;
-    void set_route(std::string_view route) override;
-    void set_launcher_shortcuts(const std::vector<zox_spec::LauncherShortcut> &shortcuts) override;
     void defer_system_gestures(SystemEdges edges) override;
 
     // Gestures, hit areas, drag and drop, scrolling.
@@ -204,7 +157,6 @@ public:
     std::optional<RNode> gesture_target(RNode node, zox_spec::GestureKind kind) const override;
     std::optional<RNode> gesture_ancestor(RNode node, zox_spec::GestureKind kind) const override;
     zox_spec::Support gesture_support(zox_spec::GestureKind kind) const override;
-    zox_spec::PointerKind primary_pointer() override;
     void set_drag_axis(RNode node, gesture::Axis axis) override;
     void set_hit_slop(RNode node, const zox_geometry::Insets &insets) override;
     zox_geometry::Insets hit_slop(RNode node) const override;
@@ -300,6 +252,9 @@ private:
     void refresh_probe(NodeData &data, const std::any &patch);
     void seed_probe(NodeData &data, const std::any &props);
     void sync_enabled_controls(RNode node);
+    // Depth first from the node, children in order; a visit answering false
+    // keeps the walk out of that node's children.
+    void walk_subtree(RNode node, const std::function<bool(RNode, const NodeData &)> &visit);
     void reapply_tooltip(const NodeData &data, zox_spec::NativeView view);
     void replace_view(RNode node, zox_spec::NativeView replacement, const char *warning);
     // Window roots and popovers.

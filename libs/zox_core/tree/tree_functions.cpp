@@ -39,12 +39,12 @@ void dispatch_focus_probe(RNode node, bool focused) {
 
 void announce(std::string_view text) {
     conformance::note_announcement(text);
-    with_tree([&](TreeOps &tree) { tree.announce(text, false); });
+    with_tree([&](TreeOps &tree) { tree.app().announce(text, false); });
 }
 
 void announce_urgent(std::string_view text) {
     conformance::note_announcement(text);
-    with_tree([&](TreeOps &tree) { tree.announce(text, true); });
+    with_tree([&](TreeOps &tree) { tree.app().announce(text, true); });
 }
 
 bool scroll_to(RNode node, const ScrollTarget &target) {

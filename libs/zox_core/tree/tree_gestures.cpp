@@ -107,10 +107,6 @@ zox_spec::Support Tree::gesture_support(GestureKind kind) const {
     return kind == GestureKind::Touches ? zox_spec::Support::Unsupported : zox_spec::Support::Native;
 }
 
-zox_spec::PointerKind Tree::primary_pointer() {
-    return toolkit_.primary_pointer();
-}
-
 void Tree::set_drag_axis(RNode node, gesture::Axis axis) {
     gesture::set_axis(node.node_id(), axis);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The element tree's interface, the only way the rest of the core reaches a
-// tree. Its operations are declared in groups, one header each; later groups
-// (list and outline cells, windows and application operations) join here.
+// tree. Its operations are declared in groups, one header each. The toolkit's
+// services that take no node are not restated here: app() hands them out.
 #include "zox_core/tree/ops/gesture_ops.h"
 #include "zox_core/tree/ops/id_ops.h"
 #include "zox_core/tree/ops/list_ops.h"

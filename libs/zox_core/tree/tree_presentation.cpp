@@ -61,10 +61,6 @@ std::vector<A11yNode> Tree::a11y_nodes() {
     return out;
 }
 
-void Tree::announce(std::string_view text, bool urgent) {
-    toolkit_.announce(text, urgent);
-}
-
 Direction Tree::direction_of(RNode node) const {
     if (direction_overrides_.empty())
         return global_direction();
@@ -276,30 +272,18 @@ void Tree::set_tooltip(RNode node, std::string_view text) {
     }
 }
 
-bool Tree::needs_touch_tooltip() const {
-    return false;
-}
-
 void Tree::set_subtree_enabled(RNode node, bool enabled) {
     if (!nodes_.contains(node))
         return;
     bool changed = enabled ? disabled_.erase(node) > 0 : disabled_.insert(node).second;
     if (!changed)
         return;
-    std::vector<RNode> stack{node};
-    while (!stack.empty()) {
-        RNode k = stack.back();
-        stack.pop_back();
-        const NodeData *n = nodes_.get(k);
-        if (!n)
-            continue;
-        if (n->view) {
-            toolkit_.set_subtree_enabled(*n->view, node.node_id(), enabled);
-            continue; // the toolkit handles the view's own descendants
-        }
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
-            stack.push_back(*it);
-    }
+    walk_subtree(node, [&](RNode, const NodeData &data) {
+        if (!data.view)
+            return true;
+        toolkit_.set_subtree_enabled(*data.view, node.node_id(), enabled);
+        return false; // the toolkit handles the view's own descendants
+    });
     sync_enabled_controls(node);
 }
 
@@ -313,22 +297,29 @@ bool Tree::subtree_disabled(RNode node) const {
 }
 
 void Tree::sync_enabled_controls(RNode node) {
+    walk_subtree(node, [&](RNode key, const NodeData &data) {
+        if (data.view) {
+            bool effective = data.probe.enabled && !subtree_disabled(key);
+            if (std::optional<std::any> patch = enabled_patch(data.kind, effective))
+                toolkit_.update(*data.view, data.kind, *patch, std::nullopt);
+        }
+        return true;
+    });
+}
+
+void Tree::walk_subtree(RNode node, const std::function<bool(RNode, const NodeData &)> &visit) {
     std::vector<RNode> stack{node};
     while (!stack.empty()) {
-        RNode k = stack.back();
+        RNode key = stack.back();
         stack.pop_back();
-        const NodeData *n = nodes_.get(k);
-        if (!n)
+        const NodeData *data = nodes_.get(key);
+        if (!data || !visit(key, *data))
             continue;
-        if (n->view) {
-            bool effective = n->probe.enabled && !subtree_disabled(k);
-            if (std::optional<std::any> patch = enabled_patch(n->kind, effective))
-                toolkit_.update(*n->view, n->kind, *patch, std::nullopt);
-            n = nodes_.get(k);
-            if (!n)
-                continue;
-        }
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+        // The visit may have reached the toolkit, and through it the tree: look the node up again.
+        data = nodes_.get(key);
+        if (!data)
+            continue;
+        for (auto it = data->children.rbegin(); it != data->children.rend(); ++it)
             stack.push_back(*it);
     }
 }

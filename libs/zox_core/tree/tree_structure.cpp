@@ -455,22 +455,6 @@ void Tree::restore_subtree_ids(RNode node) {
     }
 }
 
-zox_spec::TextMetrics Tree::measure_text(std::string_view text, const zox_spec::FontSpec &style) {
-    return toolkit_.measure_text(text, style);
-}
-
-bool Tree::ui_idle() {
-    return toolkit_.ui_idle();
-}
-
-zox_spec::ToolkitMetrics Tree::metrics() {
-    return toolkit_.metrics();
-}
-
-double Tree::text_scale(const zox_spec::FontSpec &) const {
-    return 1.0;
-}
-
 // Every capability the description model names is asked; an ordinal no
 // capability has is unsupported.
 zox_spec::Support Tree::capability(std::uint8_t ordinal) {

@@ -326,21 +326,13 @@ bool Tree::patch_window_toolbar(RNode root, const zox_spec::ToolbarPatch &patch)
     return toolkit_.update_toolbar(*view, patch);
 }
 
-// --- Presentation, sharing and URLs ---
+// --- Presentation and sharing ---
 
 void Tree::set_presented(RNode node, bool shown) {
     std::vector<RNode> natives;
     natives_of(node, natives);
     for (RNode native : natives)
         toolkit_.set_presented(*nodes_.get(native)->view, shown);
-}
-
-void Tree::present(std::uint64_t id, const zox_spec::PresentSpec &spec) {
-    toolkit_.present(id, spec);
-}
-
-void Tree::dismiss(std::uint64_t id) {
-    toolkit_.dismiss(id);
 }
 
 bool Tree::share(const zox_spec::share::ShareSpec &spec, std::optional<RNode> anchor) {
@@ -354,58 +346,7 @@ zox_spec::Support Tree::share_support() const {
     return toolkit_.capability(zox_spec::Cap::ShareActions);
 }
 
-void Tree::open_url(std::string_view url) {
-    toolkit_.open_url(url);
-}
-
-void Tree::open_url_with_application(std::string_view url,
-                                     const zox_spec::applications::Application &application,
-                                     zox_spec::applications::OpenCompletion completion) {
-    toolkit_.open_url_with_application(url, application, std::move(completion));
-}
-
-std::expected<zox_spec::applications::ApplicationHandlers, zox_spec::applications::ApplicationError>
-Tree::application_handlers(const zox_spec::applications::ApplicationQuery &query) {
-    return toolkit_.application_handlers(query);
-}
-
-// --- Images and snapshots ---
-
-void Tree::decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec::SharedBytes bytes) {
-    toolkit_.decode_image(request, id, std::move(bytes));
-}
-
-void Tree::encode_image(std::uint64_t request, zox_spec::BitmapId id,
-                        const zox_spec::EncodeOptions &options) {
-    toolkit_.encode_image(request, id, options);
-}
-
-std::optional<zox_spec::BitmapInfo> Tree::image_info(zox_spec::BitmapId id) {
-    return toolkit_.image_info(id);
-}
-
-std::optional<zox_spec::ImageProperties> Tree::image_properties(zox_spec::BitmapId id) {
-    return toolkit_.image_properties(id);
-}
-
-void Tree::release_image(zox_spec::BitmapId id) {
-    toolkit_.release_image(id);
-}
-
-void Tree::render_bitmap(std::uint64_t request, zox_spec::BitmapId id,
-                         const std::vector<zox_spec::DrawOp> &ops, double width, double height,
-                         double scale) {
-    toolkit_.render_bitmap(request, id, ops, width, height, scale);
-}
-
-void Tree::render_pdf(std::uint64_t request, std::vector<zox_spec::PdfPage> pages,
-                      const zox_spec::PdfInfo &info) {
-    toolkit_.render_pdf(request, std::move(pages), info);
-}
-
-std::vector<zox_spec::ImageFormat> Tree::image_encode_formats() {
-    return toolkit_.encode_formats();
-}
+// --- Snapshots ---
 
 zox_spec::Support Tree::window_image_support() const {
     return zox_spec::Support::Native;
@@ -438,10 +379,6 @@ std::expected<void, std::string> Tree::prepare_snapshot(std::optional<RNode> roo
     if (!root || *root == root_node() || own_view(*root))
         return {};
     return std::unexpected(std::string(kWindowGone));
-}
-
-std::optional<zox_geometry::Point> Tree::snapshot_origin() const {
-    return std::nullopt;
 }
 
 // --- Native windows ---
@@ -488,10 +425,6 @@ bool Tree::native_window_tabs() const {
     return true;
 }
 
-bool Tree::native_document_tabs() const {
-    return false;
-}
-
 bool Tree::toggle_sidebar(RNode node) {
     std::optional<NativeView> view = own_view(node);
     return view && toolkit_.toggle_sidebar(*view);
@@ -499,86 +432,12 @@ bool Tree::toggle_sidebar(RNode node) {
 
 // --- The application ---
 
-bool Tree::dark_mode() {
-    return toolkit_.dark_mode();
-}
-
-bool Tree::reduce_motion() {
-    return toolkit_.reduce_motion();
-}
-
-zox_geometry::Color Tree::system_color(zox_spec::SystemColor color) {
-    return toolkit_.system_color(color);
-}
-
-void Tree::set_appearance(zox_spec::Appearance appearance) {
-    toolkit_.set_appearance(appearance);
-}
-
-void Tree::set_app_badge(const zox_spec::AppBadge &badge) {
-    toolkit_.set_app_badge(badge);
-}
-
-void Tree::set_dock_menu(const std::vector<zox_spec::MenuItem> &items) {
-    toolkit_.set_dock_menu(items);
-}
-
-void Tree::set_status_items(const std::vector<zox_spec::StatusItemSpec> &items) {
-    toolkit_.set_status_items(items);
-}
-
-void Tree::set_app_progress(const zox_spec::AppProgress &progress) {
-    toolkit_.set_app_progress(progress);
-}
-
-void Tree::set_dock_visible(bool visible) {
-    toolkit_.set_dock_visible(visible);
-}
-
-void Tree::set_keep_running(bool keep_running) {
-    toolkit_.set_keep_running(keep_running);
-}
-
-void Tree::quit_app() {
-    toolkit_.quit_app();
-}
-
-std::vector<zox_spec::Monitor> Tree::monitors() {
-    return toolkit_.monitors();
-}
-
-zox_spec::Modifiers Tree::modifiers() {
-    return toolkit_.modifiers();
-}
-
-void Tree::set_edit_state(const zox_spec::EditState &state) {
-    toolkit_.set_edit_state(state);
-}
-
-void Tree::set_undo_state(const zox_spec::UndoState &state) {
-    toolkit_.set_undo_state(state);
-}
-
-std::vector<zox_spec::FontFamilyInfo> Tree::font_families() {
-    return toolkit_.font_families();
-}
-
 bool Tree::supports_lifecycle(zox_spec::Lifecycle phase) const {
     using zox_spec::Lifecycle;
     return phase != Lifecycle::WillEnterForeground && phase != Lifecycle::DidEnterBackground &&
            phase != Lifecycle::DidReceiveMemoryWarning;
 }
 
-bool Tree::native_back() const {
-    return false;
-}
-
-void Tree::set_system_back(bool) {}
-void Tree::set_status_bar_hidden(bool hidden) {
-    toolkit_.set_status_bar_hidden(hidden);
-}
-void Tree::set_route(std::string_view) {}
-void Tree::set_launcher_shortcuts(const std::vector<zox_spec::LauncherShortcut> &) {}
 void Tree::defer_system_gestures(SystemEdges edges) {
     zox_spec::Edges all;
     if (edges.top)

@@ -43,13 +43,13 @@ default_browser() {
 
 std::expected<zox_spec::applications::ApplicationHandlers, zox_spec::applications::ApplicationError>
 application_handlers(const zox_spec::applications::ApplicationQuery &query) {
-    return with_tree([&](TreeOps &tree) { return tree.application_handlers(query); });
+    return with_tree([&](TreeOps &tree) { return tree.app().application_handlers(query); });
 }
 
 void open_url(std::string_view url) {
     if (conformance::intercept_open_url(url))
         return;
-    with_tree([&](TreeOps &tree) { tree.open_url(url); });
+    with_tree([&](TreeOps &tree) { tree.app().open_url(url); });
 }
 
 RNode current_window() {

@@ -40,7 +40,7 @@ void quit_after_last_primary(const WindowRecord &removed) {
     for (RNode root : all_roots())
         teardown(root);
     lifecycle::dispatch_lifecycle(zox_spec::Lifecycle::WillTerminate);
-    with_tree([](TreeOps &tree) { tree.quit_app(); });
+    with_tree([](TreeOps &tree) { tree.app().quit_app(); });
 }
 
 } // namespace
@@ -99,7 +99,7 @@ void quit() {
     for (RNode root : all_roots())
         teardown_quietly(root);
     lifecycle::dispatch_lifecycle(zox_spec::Lifecycle::WillTerminate);
-    with_tree([](TreeOps &tree) { tree.quit_app(); });
+    with_tree([](TreeOps &tree) { tree.app().quit_app(); });
 }
 
 void reset_windows() {
@@ -118,7 +118,7 @@ void reset_windows() {
 // --- Remembered frames ---
 
 std::vector<zox_spec::Monitor> monitors() {
-    std::vector<zox_spec::Monitor> list = with_tree([](TreeOps &tree) { return tree.monitors(); });
+    std::vector<zox_spec::Monitor> list = with_tree([](TreeOps &tree) { return tree.app().monitors(); });
     if (!list.empty())
         return list;
     std::optional<zox_geometry::Rect> main =

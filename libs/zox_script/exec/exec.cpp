@@ -130,7 +130,7 @@ std::expected<void, Reply> emit(std::string_view id, zox_spec::Event event) {
 
 std::expected<bool, Reply> absent_after_settling(std::string_view id) {
     zox_reactive::flush_sync();
-    if (!zox_core::with_tree([](zox_core::TreeOps &t) { return t.ui_idle(); }))
+    if (!zox_core::with_tree([](zox_core::TreeOps &t) { return t.app().ui_idle(); }))
         return std::unexpected(Reply::fail("ui transitions still settling", true));
     return !zox_core::with_tree([&](zox_core::TreeOps &t) { return t.find_by_id(id).has_value(); });
 }

@@ -55,7 +55,7 @@ Reply arm(const s::WaitFor &op, std::uint32_t) {
 
 Reply arm(const s::WaitIdle &, std::uint32_t) {
     zox_reactive::flush_sync();
-    if (!zox_core::with_tree([](zox_core::TreeOps &t) { return t.ui_idle(); }))
+    if (!zox_core::with_tree([](zox_core::TreeOps &t) { return t.app().ui_idle(); }))
         return Reply::fail("ui transitions still settling", true);
     return Reply::success();
 }

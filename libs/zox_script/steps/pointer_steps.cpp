@@ -66,7 +66,7 @@ std::string uri_list_of(const std::vector<std::string> &paths) {
 
 Reply arm(const s::Tap &op, std::uint32_t) {
     settle();
-    if (!zox_core::with_tree([](zox_core::TreeOps &t) { return t.ui_idle(); }))
+    if (!zox_core::with_tree([](zox_core::TreeOps &t) { return t.app().ui_idle(); }))
         return Reply::fail("ui transitions still settling", true);
     if (op.if_present && !zox_core::with_tree([&](zox_core::TreeOps &t) { return t.find_by_id(op.id).has_value(); }))
         return Reply::success();

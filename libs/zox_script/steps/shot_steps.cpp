@@ -32,7 +32,7 @@ ShotBook &shots() {
 
 std::optional<Reply> settling() {
     zox_reactive::flush_sync();
-    if (!zox_core::with_tree([](zox_core::TreeOps &t) { return t.ui_idle(); }))
+    if (!zox_core::with_tree([](zox_core::TreeOps &t) { return t.app().ui_idle(); }))
         return Reply::fail("ui transitions still settling", true);
     if (auto settled = hosts_settled(); !settled)
         return settled.error();

@@ -21,7 +21,7 @@ namespace zox_script::arms {
 namespace {
 
 bool ui_idle() {
-    return zox_core::with_tree([](zox_core::TreeOps &t) { return t.ui_idle(); });
+    return zox_core::with_tree([](zox_core::TreeOps &t) { return t.app().ui_idle(); });
 }
 
 // A dialog's title: the first text of its description.

@@ -9,9 +9,9 @@ using zox_geometry::Size;
 
 namespace {
 
-// The smallest backend: every operation answers a neutral value. It proves the
-// interface complete enough to implement, and serves the interface's own default
-// operations below.
+// The smallest backend: it writes only the operations that have no default,
+// each answering a neutral value. It proves the interface complete enough to
+// implement, and serves the interface's own default operations below.
 class NullToolkit : public Toolkit {
 public:
     NativeView realize(std::string_view, const std::any &, NodeId) override { return {}; }
@@ -26,8 +26,6 @@ public:
 
     Size measure(NativeView, std::string_view, Proposal) override { return {}; }
     void set_frame(NativeView, const Rect &, const std::optional<AnimSpec> &) override {}
-    std::optional<double> first_baseline(NativeView, std::string_view, Size) override { return std::nullopt; }
-    std::optional<LabelSpacing> label_spacing(NativeView) override { return std::nullopt; }
     void set_scroll_content(NativeView, double, double) override {}
     void set_a11y(NativeView, const A11yProps &) override {}
     void set_tooltip(NativeView, std::string_view) override {}
@@ -35,15 +33,12 @@ public:
     void set_transform(NativeView, const zox_geometry::Transform &, const std::optional<AnimSpec> &, double,
                        double) override {}
     void set_presented(NativeView, bool) override {}
-    void set_cursor(NativeView, std::optional<Cursor>) override {}
-    void set_drag_region(NativeView, bool) override {}
     void set_layout_direction(NativeView, std::string_view, bool) override {}
     std::optional<NativeView> set_selectable(NativeView, bool) override { return std::nullopt; }
     std::optional<NativeView> set_input_traits(NativeView, const TextInputTraits &) override {
         return std::nullopt;
     }
     void set_subtree_enabled(NativeView, NodeId, bool) override {}
-    void set_hit_slop(NativeView, NodeId, const zox_geometry::Insets &) override {}
     void set_focusable(NativeView, NodeId, bool) override {}
     void focus(NativeView, NodeId, bool) override {}
     void enable_gesture(NativeView, NodeId, GestureKind) override {}
@@ -58,46 +53,24 @@ public:
 
     void attach_list(NativeView, const ListSource &) override {}
     void attach_tree(NativeView, const TreeSource &) override {}
-    void attach_refresh(NativeView, RefreshHandle) override {}
-    bool list_scroll(NativeView, const ListScrollRequest &) override { return false; }
 
-    std::expected<NativeView, OpenWindowError> open_window(std::uint64_t, const WindowOptions &,
-                                                           bool) override {
-        return std::unexpected(OpenWindowError{OpenWindowError::Kind::Refused, {}});
-    }
     void apply_window(NativeView, const WindowCommand &) override {}
     void close_window(NativeView) override {}
     void focus_window(NativeView) override {}
     void set_window_title(NativeView, std::string_view) override {}
     void fit_window(NativeView, double, double) override {}
     std::optional<Rect> window_frame(NativeView) override { return std::nullopt; }
-    std::vector<Monitor> monitors() override { return {}; }
-    void group_windows(const std::vector<NativeView> &) override {}
-    std::vector<NodeId> window_tab_order(NativeView) override { return {}; }
-    std::expected<std::vector<std::uint8_t>, std::string> snapshot_window(NativeView) override {
-        return std::unexpected("no window content");
-    }
-    std::expected<std::vector<std::uint8_t>, std::string> snapshot_window_chrome(NativeView) override {
-        return std::unexpected("no window content");
-    }
     bool open_popover(NativeView, NativeView, NodeId, const Size &) override { return false; }
     void close_popover(NativeView) override {}
     void resize_popover(NativeView) override {}
     void show_toast(NativeView, std::string_view) override {}
-    bool toggle_sidebar(NativeView) override { return false; }
 
-    Support capability(Cap) override { return Support::Unsupported; }
-    ToolkitMetrics metrics() override { return {}; }
     void set_app_menu(const std::vector<MenuItem> &) override {}
-    void set_dock_menu(const std::vector<MenuItem> &) override {}
     void set_context_menu(NativeView, NodeId, const std::vector<MenuItem> &) override {}
     void set_context_menu_fn(NativeView, NodeId, MenuBuilder) override {}
     void set_button_menu(NativeView, NodeId, MenuBuilder) override {}
-    bool edit_toolbar(NativeView, const std::vector<ToolbarOp> &) override { return false; }
-    bool update_toolbar(NativeView, const ToolbarPatch &) override { return false; }
     void present(std::uint64_t, const PresentSpec &) override {}
     void dismiss(std::uint64_t) override {}
-    bool share(const share::ShareSpec &, std::optional<NativeView>) override { return false; }
     void open_url(std::string_view) override {}
     void open_url_with_application(std::string_view, const applications::Application &,
                                    applications::OpenCompletion) override {}
@@ -105,29 +78,13 @@ public:
     application_handlers(const applications::ApplicationQuery &) override {
         return applications::ApplicationHandlers{};
     }
-    void announce(std::string_view, bool) override {}
-    bool dark_mode() override { return false; }
-    bool reduce_motion() override { return false; }
     zox_geometry::Color system_color(SystemColor) override { return {}; }
-    void set_appearance(Appearance) override {}
-    void set_app_badge(const AppBadge &) override {}
-    void set_status_items(const std::vector<StatusItemSpec> &) override {}
-    void set_app_progress(const AppProgress &) override {}
-    void set_dock_visible(bool) override {}
-    void set_keep_running(bool) override {}
     void quit_app() override {}
-    Modifiers modifiers() override { return Modifiers{}; }
-    void set_edit_state(const EditState &) override {}
-    void set_undo_state(const UndoState &) override {}
-    std::vector<FontFamilyInfo> font_families() override { return {}; }
-    PointerKind primary_pointer() override { return PointerKind::Mouse; }
-    bool ui_idle() override { return true; }
     TextMetrics measure_text(std::string_view, const FontSpec &) override { return {}; }
 
     void decode_image(std::uint64_t, BitmapId, SharedBytes) override {}
     void encode_image(std::uint64_t, BitmapId, const EncodeOptions &) override {}
     std::optional<BitmapInfo> image_info(BitmapId) override { return std::nullopt; }
-    std::optional<ImageProperties> image_properties(BitmapId) override { return std::nullopt; }
     void release_image(BitmapId) override {}
     void render_bitmap(std::uint64_t, BitmapId, const std::vector<DrawOp> &, double, double,
                        double) override {}
@@ -143,6 +100,26 @@ TEST(Toolkit, ABackendWithoutItsOwnRowMetricsGetsTheDefaults) {
     NullToolkit toolkit;
     Toolkit &tk = toolkit;
     EXPECT_EQ(tk.list_row_metrics(NativeView{3}), (ListRowMetrics{4, 8, 4, 8, 28}));
+}
+
+// What the core falls back on with a backend that lacks the feature: a cover
+// instead of a window, automation that does not wait for native work, the
+// standard metrics.
+TEST(Toolkit, ABackendWithoutAFeatureRefusesItOrAnswersTheNeutralValue) {
+    NullToolkit toolkit;
+    Toolkit &tk = toolkit;
+    auto window = tk.open_window(1, WindowOptions{}, false);
+    ASSERT_FALSE(window.has_value());
+    EXPECT_EQ(window.error(), (OpenWindowError{OpenWindowError::Kind::Refused, {}}));
+    EXPECT_EQ(tk.snapshot_window(NativeView{1}).error(), "no window content");
+    EXPECT_EQ(tk.snapshot_window_chrome(NativeView{1}).error(), "no window content");
+    EXPECT_FALSE(tk.share(share::ShareSpec{}, std::nullopt));
+    EXPECT_FALSE(tk.toggle_sidebar(NativeView{1}));
+    EXPECT_EQ(tk.capability(Cap::ShareActions), Support::Unsupported);
+    EXPECT_EQ(tk.metrics(), ToolkitMetrics{});
+    EXPECT_TRUE(tk.ui_idle());
+    EXPECT_EQ(tk.primary_pointer(), PointerKind::Mouse);
+    EXPECT_TRUE(tk.monitors().empty());
 }
 
 TEST(Toolkit, StandardMetricsStartWithPaddingAndEndWithTheCardRadius) {

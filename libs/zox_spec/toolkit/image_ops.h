@@ -41,7 +41,8 @@ public:
     virtual void decode_image(std::uint64_t request, BitmapId id, SharedBytes bytes) = 0;
     virtual void encode_image(std::uint64_t request, BitmapId id, const EncodeOptions &options) = 0;
     virtual std::optional<BitmapInfo> image_info(BitmapId id) = 0;
-    virtual std::optional<ImageProperties> image_properties(BitmapId id) = 0;
+    // None when the bitmap is unknown or the backend reads no metadata.
+    virtual std::optional<ImageProperties> image_properties(BitmapId /*id*/) { return std::nullopt; }
     virtual void release_image(BitmapId id) = 0;
     // Paints the list into a new bitmap off the main thread.
     virtual void render_bitmap(std::uint64_t request, BitmapId id, const std::vector<DrawOp> &ops,

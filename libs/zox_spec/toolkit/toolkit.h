@@ -17,7 +17,6 @@
 #include "zox_spec/toolbar/toolbar_edit.h"
 #include "zox_spec/toolkit/app_ops.h"
 #include "zox_spec/toolkit/drag_ops.h"
-#include "zox_spec/toolkit/image_ops.h"
 #include "zox_spec/toolkit/list_ops.h"
 #include "zox_spec/toolkit/node_ops.h"
 #include "zox_spec/toolkit/view_ops.h"
@@ -28,13 +27,13 @@
 
 namespace zox_spec {
 
+// ToolkitApp carries the image services: neither takes a view.
 class Toolkit : public ToolkitNodes,
                 public ToolkitViews,
                 public ToolkitDrag,
                 public ToolkitLists,
                 public ToolkitWindows,
-                public ToolkitApp,
-                public ToolkitImages {
+                public ToolkitApp {
 public:
     ~Toolkit() override = default;
 };

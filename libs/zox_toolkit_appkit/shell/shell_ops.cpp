@@ -77,11 +77,6 @@ bool AppKit::toggle_sidebar(NativeView view) {
     return windows::toggle_sidebar(widget_of(view));
 }
 
-// The standard control metrics: 16-point padding, 10-point card corners.
-zox_spec::ToolkitMetrics AppKit::metrics() {
-    return zox_spec::ToolkitMetrics{};
-}
-
 std::vector<zox_spec::Monitor> AppKit::monitors() {
     std::vector<zox_spec::Monitor> out;
     for (const pa::DisplayMonitor &m : pa::display_monitors()) {

@@ -53,7 +53,6 @@ public:
     virtual std::optional<RNode> gesture_target(RNode node, zox_spec::GestureKind kind) const = 0;
     virtual std::optional<RNode> gesture_ancestor(RNode node, zox_spec::GestureKind kind) const = 0;
     virtual zox_spec::Support gesture_support(zox_spec::GestureKind kind) const = 0;
-    virtual zox_spec::PointerKind primary_pointer() = 0;
     virtual void set_drag_axis(RNode node, gesture::Axis axis) = 0;
     virtual void set_hit_slop(RNode node, const zox_geometry::Insets &insets) = 0;
     virtual zox_geometry::Insets hit_slop(RNode node) const = 0;

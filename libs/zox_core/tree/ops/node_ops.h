@@ -8,11 +8,10 @@
 #include "zox_spec/draw/draw_op.h"
 #include "zox_spec/event/event.h"
 #include "zox_spec/font/font_spec.h"
-#include "zox_spec/font/text_metrics.h"
 #include "zox_spec/support/cap.h"
+#include "zox_spec/toolkit/app_ops.h"
 #include "zox_spec/toolkit/frame_stamp.h"
 #include "zox_spec/toolkit/native_view.h"
-#include "zox_spec/toolkit/toolkit_metrics.h"
 #include "zox_spec/toolkit/view_state.h"
 
 #include "zox_reactive/scope.h"
@@ -103,13 +102,14 @@ public:
     virtual void clear_subtree_ids(RNode node) = 0;
     virtual void restore_subtree_ids(RNode node) = 0;
 
-    // Backend forwards.
+    // The backend.
     // The toolkit itself, for what is held beside the tree rather than behind its borrow.
     virtual zox_spec::Toolkit &backend() = 0;
-    virtual zox_spec::TextMetrics measure_text(std::string_view text, const zox_spec::FontSpec &style) = 0;
-    virtual bool ui_idle() = 0;
-    virtual zox_spec::ToolkitMetrics metrics() = 0;
-    virtual double text_scale(const zox_spec::FontSpec &style) const = 0;
+    // The toolkit's services that take no node (dialogs, settings, displays,
+    // images, quitting), reached through the tree's borrow.
+    virtual zox_spec::ToolkitApp &app() = 0;
+    // The factor texts of the style grow by; this backend has no text-size setting of its own.
+    virtual double text_scale(const zox_spec::FontSpec & /*style*/) const { return 1.0; }
     // By stable ordinal; an ordinal above the backend's table answers unsupported.
     virtual zox_spec::Support capability(std::uint8_t ordinal) = 0;
 };

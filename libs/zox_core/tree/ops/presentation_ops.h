@@ -26,7 +26,6 @@ public:
     virtual std::optional<zox_spec::A11yProps> node_a11y(RNode node) const = 0;
     // Live nodes with an id and a native view, in slot order.
     virtual std::vector<A11yNode> a11y_nodes() = 0;
-    virtual void announce(std::string_view text, bool urgent) = 0;
 
     // Nothing means inherit.
     virtual void set_node_direction(RNode node, std::optional<Direction> direction) = 0;
@@ -50,7 +49,8 @@ public:
     virtual void set_focusable(RNode node, bool focusable) = 0;
 
     virtual void set_tooltip(RNode node, std::string_view text) = 0;
-    virtual bool needs_touch_tooltip() const = 0;
+    // Whether tooltips need a shown piece of their own, as on touch systems without hover.
+    virtual bool needs_touch_tooltip() const { return false; }
 
     virtual void set_subtree_enabled(RNode node, bool enabled) = 0;
     virtual bool subtree_disabled(RNode node) const = 0;

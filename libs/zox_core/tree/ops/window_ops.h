@@ -1,7 +1,8 @@
 #pragma once
-// Tree operations of windows, popovers, menus, toolbars, presentation, sharing,
-// images and the application: most find the native view a node stands for and
-// forward to one toolkit operation.
+// Tree operations of windows, popovers, menus, toolbars, sharing and snapshots:
+// most find the native view a node stands for and forward to one toolkit
+// operation. The application's services that take no node are the toolkit's
+// own, reached through app().
 #include "zox_core/tree/rnode.h"
 
 #include "zox_spec/dialog/present_spec.h"
@@ -99,33 +100,12 @@ public:
     virtual bool edit_window_toolbar(RNode root, const std::vector<zox_spec::ToolbarOp> &ops) = 0;
     virtual bool patch_window_toolbar(RNode root, const zox_spec::ToolbarPatch &patch) = 0;
 
-    // Presentation, sharing and URLs.
+    // Presentation and sharing.
     virtual void set_presented(RNode node, bool shown) = 0;
-    virtual void present(std::uint64_t id, const zox_spec::PresentSpec &spec) = 0;
-    virtual void dismiss(std::uint64_t id) = 0;
     virtual bool share(const zox_spec::share::ShareSpec &spec, std::optional<RNode> anchor) = 0;
     virtual zox_spec::Support share_support() const = 0;
-    virtual void open_url(std::string_view url) = 0;
-    virtual void open_url_with_application(std::string_view url,
-                                           const zox_spec::applications::Application &application,
-                                           zox_spec::applications::OpenCompletion completion) = 0;
-    virtual std::expected<zox_spec::applications::ApplicationHandlers,
-                          zox_spec::applications::ApplicationError>
-    application_handlers(const zox_spec::applications::ApplicationQuery &query) = 0;
 
-    // Images and snapshots.
-    virtual void decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec::SharedBytes bytes) = 0;
-    virtual void encode_image(std::uint64_t request, zox_spec::BitmapId id,
-                              const zox_spec::EncodeOptions &options) = 0;
-    virtual std::optional<zox_spec::BitmapInfo> image_info(zox_spec::BitmapId id) = 0;
-    virtual std::optional<zox_spec::ImageProperties> image_properties(zox_spec::BitmapId id) = 0;
-    virtual void release_image(zox_spec::BitmapId id) = 0;
-    virtual void render_bitmap(std::uint64_t request, zox_spec::BitmapId id,
-                               const std::vector<zox_spec::DrawOp> &ops, double width, double height,
-                               double scale) = 0;
-    virtual void render_pdf(std::uint64_t request, std::vector<zox_spec::PdfPage> pages,
-                            const zox_spec::PdfInfo &info) = 0;
-    virtual std::vector<zox_spec::ImageFormat> image_encode_formats() = 0;
+    // Snapshots.
     virtual zox_spec::Support window_image_support() const = 0;
     virtual SnapshotResult snapshot() = 0;
     virtual SnapshotResult snapshot_chrome() = 0;
@@ -133,7 +113,7 @@ public:
     virtual SnapshotResult snapshot_of(RNode root) = 0;
     virtual std::expected<void, std::string> prepare_snapshot(std::optional<RNode> root) = 0;
     // Where the content starts within a snapshot; none: at its top left.
-    virtual std::optional<zox_geometry::Point> snapshot_origin() const = 0;
+    virtual std::optional<zox_geometry::Point> snapshot_origin() const { return std::nullopt; }
 
     // Native windows, each on the root's own view; nothing without one.
     virtual void apply_window(RNode root, const zox_spec::WindowCommand &command) = 0;
@@ -144,35 +124,17 @@ public:
     virtual void group_windows(const std::vector<RNode> &roots) = 0;
     virtual std::vector<zox_spec::NodeId> window_tab_order(RNode root) = 0;
     virtual bool native_window_tabs() const = 0;
-    virtual bool native_document_tabs() const = 0;
+    virtual bool native_document_tabs() const { return false; }
     virtual bool toggle_sidebar(RNode node) = 0;
 
-    // The application, forwarded.
-    virtual bool dark_mode() = 0;
-    virtual bool reduce_motion() = 0;
-    virtual zox_geometry::Color system_color(zox_spec::SystemColor color) = 0;
-    virtual void set_appearance(zox_spec::Appearance appearance) = 0;
-    virtual void set_app_badge(const zox_spec::AppBadge &badge) = 0;
-    virtual void set_dock_menu(const std::vector<zox_spec::MenuItem> &items) = 0;
-    virtual void set_status_items(const std::vector<zox_spec::StatusItemSpec> &items) = 0;
-    virtual void set_app_progress(const zox_spec::AppProgress &progress) = 0;
-    virtual void set_dock_visible(bool visible) = 0;
-    virtual void set_keep_running(bool keep_running) = 0;
-    virtual void quit_app() = 0;
-    virtual std::vector<zox_spec::Monitor> monitors() = 0;
-    virtual zox_spec::Modifiers modifiers() = 0;
-    virtual void set_edit_state(const zox_spec::EditState &state) = 0;
-    virtual void set_undo_state(const zox_spec::UndoState &state) = 0;
-    virtual std::vector<zox_spec::FontFamilyInfo> font_families() = 0;
     // Whether this backend ever delivers the phase.
     virtual bool supports_lifecycle(zox_spec::Lifecycle phase) const = 0;
 
-    // Controls a desktop backend does not have: they answer false or do nothing.
-    virtual bool native_back() const = 0;
-    virtual void set_system_back(bool intercept) = 0;
-    virtual void set_status_bar_hidden(bool hidden) = 0;
-    virtual void set_route(std::string_view route) = 0;
-    virtual void set_launcher_shortcuts(const std::vector<zox_spec::LauncherShortcut> &shortcuts) = 0;
+    // Controls a desktop backend does not have: by default they answer false or do nothing.
+    virtual bool native_back() const { return false; }
+    virtual void set_system_back(bool /*intercept*/) {}
+    virtual void set_route(std::string_view /*route*/) {}
+    virtual void set_launcher_shortcuts(const std::vector<zox_spec::LauncherShortcut> & /*shortcuts*/) {}
     virtual void defer_system_gestures(SystemEdges edges) = 0;
 };
 
