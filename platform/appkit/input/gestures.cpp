@@ -166,8 +166,9 @@ GtkEventController *zoom_gesture(Bound *b) {
 }
 
 GtkEventController *rotate_gesture(Bound *b) {
-    auto changed = +[](GtkGestureRotate *g, double angle, double, Bound *b) {
-        fire_at_centre(GTK_GESTURE(g), b, Phase::Moved, &GestureRecord::angle, angle);
+    // GTK gives the angle between the touches and its change since the start: the record carries the change.
+    auto changed = +[](GtkGestureRotate *g, double, double angle_delta, Bound *b) {
+        fire_at_centre(GTK_GESTURE(g), b, Phase::Moved, &GestureRecord::angle, angle_delta);
     };
     return two_point_gesture<&GestureRecord::angle, angle_delta>(gtk_gesture_rotate_new(), "angle-changed",
                                                                  G_CALLBACK(changed), b);
