@@ -370,11 +370,9 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKi
 } // namespace
 
 void prewarm() {
+    g_return_if_fail(gtk_is_initialized());
     if (warm_view())
         return;
-    // Before the application's start-up has run, as in a launch that is not unique.
-    if (!gtk_is_initialized())
-        gtk_init();
     warm_view() = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "network-session",
                                                webkit_network_session_get_default(), nullptr));
     g_object_ref_sink(warm_view());

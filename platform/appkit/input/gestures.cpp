@@ -132,8 +132,9 @@ void fire_at_centre(GtkGesture *g, Bound *b, Phase phase, double GestureRecord::
     fire(b, r);
 }
 
-// Zoom and rotate differ in their value alone: the changed signal (connected by
-// the caller, whose arguments differ) brings it as it goes, the delta at the end.
+// Zoom and rotate differ in their value alone, a change since the start: the
+// changed signal (connected by the caller, whose arguments differ) brings it as
+// it goes, and the gesture is asked for it at the end.
 template <double GestureRecord::*Value, double (*Delta)(GtkGesture *)>
 GtkEventController *two_point_gesture(GtkGesture *gesture, const char *changed, GCallback on_changed,
                                       Bound *b) {
