@@ -1,8 +1,9 @@
 #!/bin/sh
 # Bundles the editor pages' CodeMirror from the exact versions in
-# scripts/codemirror/package-lock.json into one script, with each package's
-# licence beside it. The output is committed, so building needs no network:
-# run this only to change what the bundle holds or its versions.
+# scripts/codemirror/package-lock.json into two scripts (the editor, and the
+# languages it reads in on first need), with each package's licence beside
+# them. The output is committed, so building needs no network: run this only
+# to change what the bundle holds or its versions.
 set -eu
 here=$(cd "$(dirname "$0")/codemirror" && pwd)
 out=$(cd "$here/../.." && pwd)/resources/assets/zox-piece-document-editor/codemirror
@@ -12,8 +13,7 @@ npm ci --ignore-scripts --no-audit --no-fund
 node node_modules/esbuild/install.js
 rm -rf "$out"
 mkdir -p "$out/licenses"
-node_modules/.bin/esbuild entry.js --bundle --minify --format=iife --target=es2020 --legal-comments=none \
-    --outfile="$out/codemirror.js"
+node bundle.mjs "$out"
 # Every package that went into the bundle, with its version and licence text.
 node -e '
 const fs = require("fs"), path = require("path");

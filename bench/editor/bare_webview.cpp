@@ -2,7 +2,8 @@
 // focus, at the editor's window size: the least a web view takes to put the
 // same text on screen and to show a typed key, an anchor for the editor's
 // start and keystrokes. Drawn as the editor's view is: without GPU
-// compositing under GTK's software renderer. Usage: bare_webview_anchor FILE
+// compositing under GTK's software renderer, which is started as the
+// editor starts it. Usage: bare_webview_anchor FILE
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
@@ -24,13 +25,21 @@ int main(int argc, char **argv) {
     const std::string html =
         std::string("<!doctype html><meta charset=\"utf-8\"><body><pre contenteditable>") + escaped +
         "</pre><script>document.querySelector('pre').focus()</script>";
+    const char *renderer = g_getenv("GSK_RENDERER");
+    const bool software = renderer && g_str_equal(renderer, "cairo");
+    // As the editor starts GTK: nothing draws with OpenGL under the software
+    // renderer, so GDK is told not to set it up.
+    const bool quiet_gl = software && !g_getenv("GDK_DEBUG");
+    if (quiet_gl)
+        g_setenv("GDK_DEBUG", "gl-disable", TRUE);
     gtk_init();
+    if (quiet_gl)
+        g_unsetenv("GDK_DEBUG");
     GtkWidget *window = gtk_window_new();
     gtk_window_set_title(GTK_WINDOW(window), "bare web view");
     gtk_window_set_default_size(GTK_WINDOW(window), 1136, 756);
     GtkWidget *view = webkit_web_view_new();
-    const char *renderer = g_getenv("GSK_RENDERER");
-    if (renderer && g_str_equal(renderer, "cairo"))
+    if (software)
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     gtk_window_set_child(GTK_WINDOW(window), view);

@@ -6,6 +6,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,12 +64,32 @@ void record(Widget *w, GObject *object, gulong id) {
         g_signal_handler_block(object, id);
 }
 
+// Under GTK's software renderer nothing in this process draws with OpenGL, yet
+// GDK sets it up when it opens an X display (to choose visuals), loading the
+// GL driver: tens of milliseconds of every start and tens of MiB. Only GDK's
+// debug flags leave it out; gtk_init reads them once, so the variable is put
+// back at once and no child process inherits it.
+bool init_gtk() {
+    const bool software = g_strcmp0(g_getenv("GSK_RENDERER"), "cairo") == 0;
+    const char *debug = g_getenv("GDK_DEBUG");
+    if (!software || (debug && std::strstr(debug, "gl")))
+        return gtk_init_check();
+    const std::optional<std::string> before = debug ? std::optional<std::string>(debug) : std::nullopt;
+    g_setenv("GDK_DEBUG", before ? (*before + ",gl-disable").c_str() : "gl-disable", TRUE);
+    const bool ok = gtk_init_check();
+    if (before)
+        g_setenv("GDK_DEBUG", before->c_str(), TRUE);
+    else
+        g_unsetenv("GDK_DEBUG");
+    return ok;
+}
+
 } // namespace
 
 bool start() {
     if (started_flag())
         return true;
-    started_flag() = gtk_init_check();
+    started_flag() = init_gtk();
     return started_flag();
 }
 bool started() {

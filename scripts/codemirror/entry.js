@@ -12,38 +12,46 @@ import {syntaxHighlighting, bracketMatching, indentOnInput, indentUnit, StreamLa
 import {closeBrackets, closeBracketsKeymap} from '@codemirror/autocomplete';
 import {SearchCursor, RegExpCursor} from '@codemirror/search';
 import {classHighlighter} from '@lezer/highlight';
-import {markdown} from '@codemirror/lang-markdown';
-import {javascript} from '@codemirror/lang-javascript';
-import {html} from '@codemirror/lang-html';
-import {css} from '@codemirror/lang-css';
-import {json} from '@codemirror/lang-json';
-import {rust} from '@codemirror/legacy-modes/mode/rust';
-import {python} from '@codemirror/legacy-modes/mode/python';
-import {standardSQL} from '@codemirror/legacy-modes/mode/sql';
-import {yaml} from '@codemirror/legacy-modes/mode/yaml';
-import {xml} from '@codemirror/legacy-modes/mode/xml';
-import {go} from '@codemirror/legacy-modes/mode/go';
-import {java, cpp} from '@codemirror/legacy-modes/mode/clike';
+import * as stateModule from '@codemirror/state';
+import * as viewModule from '@codemirror/view';
+import * as languageModule from '@codemirror/language';
+import * as autocompleteModule from '@codemirror/autocomplete';
+import * as commonModule from '@lezer/common';
+import * as highlightModule from '@lezer/highlight';
 
-const stream = (parser) => () => StreamLanguage.define(parser);
+// The languages come as a second script, codemirror/languages.js, read only
+// when a page first needs one: their grammars are about half of the code and
+// most of its start. That script runs over the very modules of this one (an
+// editor's state, facets and syntax nodes must be one set), taken from here.
+Object.defineProperty(window, 'ZoxCodeMirrorShared', {value: Object.freeze({
+    '@codemirror/state': stateModule, '@codemirror/view': viewModule, '@codemirror/language': languageModule,
+    '@codemirror/autocomplete': autocompleteModule, '@lezer/common': commonModule, '@lezer/highlight': highlightModule,
+})});
 
-// Each language of the pages by name, made when first asked for.
-const languages = Object.freeze({
-    markdown: () => markdown(),
-    javascript: () => javascript(),
-    typescript: () => javascript({typescript: true}),
-    html: () => html(),
-    css: () => css(),
-    json: () => json(),
-    rust: stream(rust),
-    python: stream(python),
-    sql: stream(standardSQL),
-    yaml: stream(yaml),
-    xml: stream(xml),
-    go: stream(go),
-    java: stream(java),
-    cpp: stream(cpp),
-});
+// Where this script was read from, to read the languages from beside it.
+const here = typeof document !== 'undefined' && document.currentScript ? document.currentScript.src : null;
+let loading = null;
+// The languages by name, each made when first asked for; a promise, settled
+// once their script has run (at once when it already has).
+const loadLanguages = () => {
+    if (window.ZoxCodeMirrorLanguages) return Promise.resolve(window.ZoxCodeMirrorLanguages);
+    if (!loading) {
+        loading = new Promise((resolve, reject) => {
+            const script = document.createElement('script');
+            script.src = new URL('languages.js', here || document.baseURI).href;
+            script.onload = () => (window.ZoxCodeMirrorLanguages ? resolve(window.ZoxCodeMirrorLanguages)
+                : reject(new Error('languages.js defined no languages')));
+            script.onerror = () => {
+                loading = null;
+                reject(new Error('languages.js did not load'));
+            };
+            document.head.append(script);
+        });
+    }
+    return loading;
+};
+// The languages when their script has run, else null.
+const loadedLanguages = () => window.ZoxCodeMirrorLanguages || null;
 
 Object.defineProperty(window, 'ZoxCodeMirror', {value: Object.freeze({
     EditorState, EditorSelection, Compartment, StateEffect, StateField, Annotation, Transaction, RangeSet,
@@ -53,5 +61,5 @@ Object.defineProperty(window, 'ZoxCodeMirror', {value: Object.freeze({
     undo, redo, undoDepth, redoDepth, selectAll, toggleComment, insertTab, indentMore, indentLess, addCursorBelow,
     simplifySelection, copyLineDown, invertedEffects, isolateHistory, syntaxHighlighting, bracketMatching,
     indentOnInput, indentUnit, StreamLanguage, LanguageSupport, closeBrackets, closeBracketsKeymap, SearchCursor,
-    RegExpCursor, classHighlighter, languages,
+    RegExpCursor, classHighlighter, loadLanguages, loadedLanguages,
 })});

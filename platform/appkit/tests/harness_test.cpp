@@ -15,6 +15,14 @@ TEST_F(HarnessTest, RunsWithTheCairoRendererAndNoAccessibilityBus) {
     EXPECT_TRUE(started());
 }
 
+// Nothing draws with OpenGL under the software renderer, so GTK starts without
+// setting it up, and leaves the debug variable it took for that as it was.
+TEST_F(HarnessTest, TheSoftwareRendererStartsGtkWithoutOpenGl) {
+    g_autoptr(GError) error = nullptr;
+    EXPECT_FALSE(gdk_display_prepare_gl(gdk_display_get_default(), &error));
+    EXPECT_EQ(std::getenv("GDK_DEBUG"), nullptr);
+}
+
 TEST_F(HarnessTest, GtkWarningsAndCriticalsAreCollected) {
     g_log_structured("Gtk", G_LOG_LEVEL_WARNING, "MESSAGE", "made-up warning");
     g_log_structured("Gtk", G_LOG_LEVEL_CRITICAL, "MESSAGE", "made-up critical");

@@ -334,7 +334,11 @@ const mount = (request) => {
     root.append(state.menu);
 
     const language = typeof o.language === 'string' ? o.language : 'plain';
-    const makeLanguage = Object.prototype.hasOwnProperty.call(CM.languages, language) ? CM.languages[language] : null;
+    // The languages are read in on first need; the text shows at once and takes
+    // its colours when they come.
+    const syntax = new CM.Compartment();
+    const syntaxOf = (engine) => (engine && Object.prototype.hasOwnProperty.call(engine, language)
+        ? engine[language]() : []);
     const {EditorState, EditorView} = CM;
     const view = new EditorView({
         parent: host,
@@ -349,7 +353,7 @@ const mount = (request) => {
                 EditorView.clickAddsSelectionRange.of((event) => event.altKey),
                 CM.bracketMatching(), CM.closeBrackets(), CM.indentOnInput(),
                 CM.syntaxHighlighting(CM.classHighlighter),
-                makeLanguage ? makeLanguage() : [],
+                syntax.of(syntaxOf(CM.loadedLanguages())),
                 o.wrap ? EditorView.lineWrapping : [],
                 EditorView.contentAttributes.of({
                     spellcheck: o.spellcheck ? 'true' : 'false',
@@ -371,6 +375,11 @@ const mount = (request) => {
     });
     state.chunks = [];
     state.view = view;
+    if (!CM.loadedLanguages() && language !== 'plain') {
+        CM.loadLanguages().then((engine) => {
+            if (state.view === view) view.dispatch({effects: syntax.reconfigure(syntaxOf(engine))});
+        }, () => {});
+    }
     setDark(state.dark);
     updateStatus();
     return report(request.ack);

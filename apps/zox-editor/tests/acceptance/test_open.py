@@ -37,6 +37,20 @@ class FromCommandLine(harness.EditorCase):
             ed.wait_title('^' + re.escape(title_of('b.txt')) + '$')
             ed.wait_text('beta\n')
 
+    def test_files_of_two_languages_each_take_their_colours(self):
+        # The languages are read in when the first document needs one, and
+        # reach the documents opened before they came.
+        keyword = "document.querySelectorAll('.cm-content .tok-keyword').length"
+        ed = self.editor('tide.rs', 'moon.py', files={'tide.rs': 'fn main() {}\n', 'moon.py': 'def phase(): pass\n'})
+        with self.step('the file in front is coloured'):
+            ed.wait_title('^' + re.escape(title_of('moon.py')) + '$')
+            ed.wait_js(keyword + ' > 0', 'the Python keyword coloured', show=keyword)
+        with self.step('a click on the tab behind shows it coloured too'):
+            ed.click_page('.tabs .tab:first-child .name')
+            ed.wait_title('^' + re.escape(title_of('tide.rs')) + '$')
+            ed.wait_js(keyword + ' > 0', 'the Rust keyword coloured', show=keyword)
+            self.assertEqual(ed.js("document.querySelector('.cm-content .tok-keyword').textContent"), 'fn')
+
 
 class OpenPanel(harness.EditorCase):
     # how the user asks for the panel

@@ -13,7 +13,10 @@ const run = (file) => vm.runInThisContext(fs.readFileSync(path.join(site, file),
 globalThis.window = globalThis;
 
 module.exports = (...sections) => {
-    if (!window.ZoxCodeMirror) run('codemirror/codemirror.js');
+    if (!window.ZoxCodeMirror) {
+        run('codemirror/codemirror.js');
+        run('codemirror/languages.js');
+    }
     for (const name of sections) run('workspace/' + name + '.js');
     return {CM: window.ZoxCodeMirror, W: window.ZoxWorkspace};
 };

@@ -417,14 +417,18 @@ TEST_F(Page, EachLanguageByNameWithItsComments) {
                          {"dark", false},
                          {"labels", json::object()}};
         const json append{{"op", "append"}, {"text", c.text}};
-        const auto out = page(
-            "(()=>{const E=window.zoxEditor;E.request(" + begin.dump() + ");E.request(" + append.dump() +
-            ");E.request({op:'mount',ack:5});"
-            "const coloured=document.querySelectorAll('.zox-editor .cm-content [class*=\"tok-\"]').length>0;"
-            "const r=E.request({op:'read',ack:5,commands:['comment']});"
-            "return [coloured,r.revision,r.transactions.map(t=>t.edits[0].text)]})()");
-        EXPECT_EQ(out,
-                  json::array({std::string_view(c.language) != "plain", 5 + c.comment.size(), c.comment}));
+        page("(()=>{const E=window.zoxEditor;E.request(" + begin.dump() + ");E.request(" + append.dump() +
+             ");E.request({op:'mount',ack:5});return null})()");
+        // The languages are read in on first need: the text takes its colours
+        // (and its comments) a moment after it shows.
+        const std::string coloured = "document.querySelectorAll('.zox-editor .cm-content [class*=\"tok-\"]').length>0";
+        const bool plain = std::string_view(c.language) == "plain";
+        if (!plain) {
+            EXPECT_TRUE(spin_until([&] { return page(coloured) == json(true); }));
+        }
+        const auto out = page("(()=>{const r=window.zoxEditor.request({op:'read',ack:5,commands:['comment']});"
+                              "return [" + coloured + ",r.revision,r.transactions.map(t=>t.edits[0].text)]})()");
+        EXPECT_EQ(out, json::array({!plain, 5 + c.comment.size(), c.comment}));
     }
 }
 

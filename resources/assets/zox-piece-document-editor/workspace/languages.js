@@ -32,14 +32,30 @@ W.languages = (CM) => {
         const found = LANGUAGES.find(([, , exts]) => exts.includes(ext));
         return found ? found[0] : 'plain';
     };
+    // The engine's languages are read in when a document first needs one; until
+    // then it shows without colours, and `arrived` hears when they can come.
     const made = new Map();
+    const waiting = [];
+    let asked = false;
+    const whenLoaded = () => {
+        if (asked) return;
+        asked = true;
+        CM.loadLanguages().then(() => waiting.forEach((f) => f()), () => { asked = false; });
+    };
     const syntaxOf = (language) => {
         const name = (LANGUAGES.find(([k]) => k === language) || LANGUAGES[0])[1];
-        if (!name || !CM.languages[name]) return [];
-        if (!made.has(name)) made.set(name, CM.languages[name]());
+        if (!name) return [];
+        const engine = CM.loadedLanguages();
+        if (!engine) {
+            whenLoaded();
+            return [];
+        }
+        if (!engine[name]) return [];
+        if (!made.has(name)) made.set(name, engine[name]());
         return made.get(name);
     };
     const syntaxFor = (d) => (d.plain ? [] : syntaxOf(d.language));
+    const arrived = (f) => waiting.push(f);
     // A document shown without colours has no parser to say how its language
     // comments, so toggling a comment reads it from here.
     const COMMENTS = {
@@ -51,6 +67,6 @@ W.languages = (CM) => {
     const commentsFor = (d) => (d.plain && COMMENTS[d.language]
         ? EditorState.languageData.of(() => [{commentTokens: COMMENTS[d.language]}]) : []);
 
-    return {LANGUAGES, languageOf, syntaxFor, commentsFor};
+    return {LANGUAGES, languageOf, syntaxFor, commentsFor, arrived};
 };
 })();

@@ -155,6 +155,16 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
         else d.state = d.state.update({effects}).state;
         render();
     };
+    // Documents opened before the languages were read in get their colours now.
+    languages.arrived(() => {
+        for (const d of ws.docs) {
+            const syntax = syntaxFor(d);
+            if (Array.isArray(syntax) && !syntax.length) continue;
+            const effects = syntaxC.reconfigure(syntax);
+            if (d === ws.active) view.dispatch({effects});
+            else if (d.state) d.state = d.state.update({effects}).state;
+        }
+    });
 
     return {view, settingsEffects, stateFrom, setLanguage};
 };
