@@ -1,5 +1,8 @@
 #include "zox_process/text/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace zox_process::utf8 {
 
 Decoded decode_at(std::string_view text, std::size_t pos) {
@@ -61,7 +64,18 @@ std::size_t count(std::string_view text) {
 }
 
 bool is_valid(std::string_view text) {
+    // Whole documents come through here: runs of ASCII, the most of most
+    // texts, are passed eight bytes at a time.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
     for (std::size_t i = 0; i < text.size();) {
+        if (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & kHighBits) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         Decoded d = decode_at(text, i);
         if (!d.valid)
             return false;

@@ -7,12 +7,30 @@
 #include "zox_async/blocking/spawn_blocking.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace zoxapp::files {
 
 namespace {
 std::unexpected<std::string> failed() { return std::unexpected(std::string("Open")); }
-}
+
+// Read, made a text and checked on the blocking pool: for a large file the
+// copy and the check would hold the main thread for tens of milliseconds.
+struct ReadTextJob {
+    FileUrl location;
+    std::optional<Loaded> operator()() const {
+        auto read = location.read_bounded(kMaxDocumentBytes);
+        if (!read)
+            return std::nullopt;
+        auto bytes = std::make_shared<const std::string>(read->begin(), read->end());
+        read->clear();
+        read->shrink_to_fit();
+        if (!valid_text(*bytes))
+            return std::nullopt;
+        return bytes;
+    }
+};
+} // namespace
 
 zox_async::Async<std::expected<void, std::string>> open(SharedFiles files, SharedPage page, FileUrl location) {
     if (auto id = files->find(location)) {
@@ -24,14 +42,11 @@ zox_async::Async<std::expected<void, std::string>> open(SharedFiles files, Share
     auto name = location.file_name();
     if (!name)
         co_return failed();
-    auto read = co_await location.read_limited(kMaxDocumentBytes);
-    if (!read)
+    auto pending = zox_async::spawn_blocking(ReadTextJob{location});
+    auto read = co_await pending;
+    if (!read || !*read)
         co_return failed();
-    auto bytes = std::make_shared<const std::string>(read->begin(), read->end());
-    read->clear();
-    read->shrink_to_fit();
-    if (!valid_text(*bytes))
-        co_return failed();
+    Loaded bytes = std::move(**read);
     const std::uint64_t id = files->attach(location, bytes);
     bool ok = static_cast<bool>(co_await page->send_bytes("open" + std::to_string(id), *bytes));
     if (ok) {
