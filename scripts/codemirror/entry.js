@@ -39,12 +39,14 @@ const loadLanguages = () => {
         loading = new Promise((resolve, reject) => {
             const script = document.createElement('script');
             script.src = new URL('languages.js', here || document.baseURI).href;
-            script.onload = () => (window.ZoxCodeMirrorLanguages ? resolve(window.ZoxCodeMirrorLanguages)
-                : reject(new Error('languages.js defined no languages')));
-            script.onerror = () => {
+            // A failed read may be tried again by the next page that asks.
+            const failed = (why) => {
                 loading = null;
-                reject(new Error('languages.js did not load'));
+                reject(new Error(why));
             };
+            script.onload = () => (window.ZoxCodeMirrorLanguages ? resolve(window.ZoxCodeMirrorLanguages)
+                : failed('languages.js defined no languages'));
+            script.onerror = () => failed('languages.js did not load');
             document.head.append(script);
         });
     }

@@ -7,7 +7,6 @@
 #include "zox_async/blocking/spawn_blocking.h"
 
 #include <filesystem>
-#include <optional>
 
 namespace zoxapp::files {
 
@@ -16,18 +15,15 @@ std::unexpected<std::string> failed() { return std::unexpected(std::string("Open
 
 // Read, made a text and checked on the blocking pool: for a large file the
 // copy and the check would hold the main thread for tens of milliseconds.
+// Null when the file cannot be read or is not a text.
 struct ReadTextJob {
     FileUrl location;
-    std::optional<Loaded> operator()() const {
+    Loaded operator()() const {
         auto read = location.read_bounded(kMaxDocumentBytes);
         if (!read)
-            return std::nullopt;
+            return nullptr;
         auto bytes = std::make_shared<const std::string>(read->begin(), read->end());
-        read->clear();
-        read->shrink_to_fit();
-        if (!valid_text(*bytes))
-            return std::nullopt;
-        return bytes;
+        return valid_text(*bytes) ? bytes : nullptr;
     }
 };
 } // namespace
@@ -46,7 +42,7 @@ zox_async::Async<std::expected<void, std::string>> open(SharedFiles files, Share
     auto read = co_await pending;
     if (!read || !*read)
         co_return failed();
-    Loaded bytes = std::move(**read);
+    Loaded bytes = std::move(*read);
     const std::uint64_t id = files->attach(location, bytes);
     bool ok = static_cast<bool>(co_await page->send_bytes("open" + std::to_string(id), *bytes));
     if (ok) {
