@@ -87,6 +87,23 @@ class LongWork(harness.EditorCase):
             tabs = harness.poll(ed.tabs, lambda t: len(t) == 4, WAIT, 'four recovered tabs')
             self.assertEqual(len(set(tabs)), 4, tabs)
 
+    def test_a_damaged_recovery_text_brings_back_what_reads_and_no_misleading_notice(self):
+        ed = self.editor(start=False)
+        # A text cut short, and one whose list holds entries that do not read beside one that does.
+        for record, tabs in [('{"documents": [{"name": "a.txt", "te', None),
+                             (json.dumps({'documents': [{'name': 5}, None, {'name': 'kept.txt', 'text': 'kept'}]}),
+                              ['kept.txt \u2022'])]:
+            with self.step('start with the recovery text %r' % record[:40]):
+                ed.kill()
+                ed.defaults_path.parent.mkdir(parents=True, exist_ok=True)
+                ed.defaults_path.write_text(json.dumps({'editor.recovery.v1': record}), encoding='utf-8')
+                ed.start()
+                if tabs:
+                    harness.poll(ed.tabs, lambda t: t == tabs, WAIT, 'the tabs %r' % tabs)
+                    ed.wait_text('kept')
+                time.sleep(1)
+                self.assertFalse(any(label('restore_error') in t for t in ed.js(NOTICES)), ed.js(NOTICES))
+
     def test_unsaved_work_too_large_to_recover_is_named_until_saved_or_dismissed(self):
         big = ''.join('row %06d of a long file\n' % i for i in range(12000))  # about 300 KiB
         self.assertGreater(len(big), 262144)
