@@ -17,7 +17,7 @@
 //   languages    each language's extensions, syntax and comments
 //   elements     el, icon, button
 //   frame        the stylesheet, bars, panes and panels
-//   notices      passing notices, and those that offer an action
+//   notices      passing notices, and lasting ones that offer an action
 //   marks        search matches and highlighted names in view
 //   editing      the editing commands and their keys
 //   surface      the one text view and the extensions of every state
@@ -70,7 +70,7 @@ const {el, icon, button} = W.elements(ws);
 const frame = W.frame(ws, {el, icon, button,
                            command: (key) => commands.command(key), setFocusMode: (on) => commands.setFocusMode(on)});
 const {root} = frame;
-const notices = W.notices(ws, {el, notices: frame.notices});
+const notices = W.notices(ws, {el, notices: frame.notices, focusText: () => surface.view.focus()});
 const {notice} = notices;
 const marks = W.marks(ws);
 const editing = W.editing(ws, {fileText, words});
@@ -79,7 +79,8 @@ const surface = W.surface(ws, {parent: frame.surface, fileText, editing, marks, 
                                renderTabs: () => rendering.renderTabs(), sendTitle: () => rendering.sendTitle(),
                                render: () => rendering.render(), renderStatus: () => rendering.renderStatus(),
                                scheduleRecovery: () => recovery.scheduleRecovery(),
-                               setFocusMode: (on) => commands.setFocusMode(on), closeBars: () => find.closeBars()});
+                               setFocusMode: (on) => commands.setFocusMode(on), closeBars: () => find.closeBars(),
+                               dismissNotice: notices.dismissLatest, focusNotice: notices.focusLatest});
 const {view, setLanguage} = surface;
 const documents = W.documents(ws, {fileText, words, view});
 const reading = W.reading(ws, {words, stateOf: documents.stateOf, render: () => rendering.render()});
@@ -89,9 +90,9 @@ const lifecycle = W.lifecycle(ws, {view, documents, languages, reading, surface,
                                    saveAll: () => saving.saveAll(), scheduleRecovery: () => recovery.scheduleRecovery(),
                                    render: () => rendering.render()});
 const recovery = W.recovery(ws, {fileText, documents, makeDoc: lifecycle.makeDoc, activate: lifecycle.activate,
-                                 notice});
+                                 distinctNames: lifecycle.distinctNames, notice, lastingNotice: notices.lastingNotice});
 const saving = W.saving(ws, {documents, languages, setLanguage, notice, noticeWith: notices.noticeWith,
-                             revert: lifecycle.revert, scheduleRecovery: recovery.scheduleRecovery,
+                             revert: lifecycle.revert, canRevert: lifecycle.canRevert, scheduleRecovery: recovery.scheduleRecovery,
                              render: () => rendering.render()});
 const find = W.find(ws, {el, button, view, findBar: frame.findBar, goBar: frame.goBar, marks});
 const commands = W.commands(ws, {view, root, settingsPanel: frame.settingsPanel, lifecycle, saving,

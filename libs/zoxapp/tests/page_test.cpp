@@ -322,7 +322,7 @@ TEST_F(Page, RevertReadsTheFileAgainAndQuitLeavesTheRecoveryTrue) {
       for (let i = 0; i < 40 && !__sent.some((s) => s[1] === 'recovery'); i++) await sleep(100);
       const withBig = __sent.filter((s) => s[1] === 'recovery').pop();
       out.withBig = withBig ? JSON.parse(withBig[2]).documents.map((d) => d.name) : null;
-      out.bigNotice = [...document.querySelectorAll('.notice')].some((n) => n.textContent === 'restore_error');
+      out.bigNotice = [...document.querySelectorAll('.notice span')].some((n) => n.textContent === 'restore_error big.txt');
       // Discard at quit: the recovery sent last, before the answer, holds nothing.
       __sent.length = 0;
       const quit = ch.onrequest('quit', null);

@@ -57,8 +57,9 @@ class Large(harness.EditorCase):
             ed.type('!')
             ed.wait_title('^' + re.escape(title_of('big.md', dirty=True)) + '$', LONG)
         with self.step('the unsaved work is too large to keep for recovery, and the page says so'):
-            ed.wait_js('[...document.querySelectorAll(".notice")].some((n) => n.textContent === %r)'
-                       % label('restore_error'), 'the notice %r' % label('restore_error'), LONG)
+            ed.wait_js('[...document.querySelectorAll(".notice span")].some((n) => n.textContent === %r)'
+                       % (label('restore_error') + ' big.md'), 'the notice %r naming big.md' % label('restore_error'),
+                       LONG)
         with self.step('save in place: the file is the old bytes and the typed one'):
             ed.key('ctrl+s')
             ed.wait_title('^' + re.escape(title_of('big.md')) + '$', LONG)

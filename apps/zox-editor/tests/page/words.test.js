@@ -80,14 +80,14 @@ const seeded = (seed) => () => {
 };
 const PIECES = ['a', 'word ', ' ', '  ', '\n', '\n\n', '# ', '## Title', '```', '~~~\n', '\t', '\u00a0', 'x y z', '#'];
 // Changes at one to a few places of a text of `length`, each replacing a stretch with pieces.
-const changesOf = (random, length) => {
+const changesOf = (random, length, pieces = PIECES) => {
     const changes = [];
     let at = 0;
     for (let n = 1 + Math.floor(random() * 3); n > 0 && at <= length; n--) {
         const from = at + Math.floor(random() * (length - at + 1));
         const to = Math.min(length, from + Math.floor(random() * 6));
         let insert = '';
-        for (let k = Math.floor(random() * 3); k > 0; k--) insert += PIECES[Math.floor(random() * PIECES.length)];
+        for (let k = Math.floor(random() * 3); k > 0; k--) insert += pieces[Math.floor(random() * pieces.length)];
         changes.push({from, to, insert});
         at = to + 1;
     }
@@ -105,6 +105,54 @@ test('words and outline kept through edits are those of the text read again', as
         const what = 'step ' + step + ': ' + JSON.stringify(before) + ' with ' + JSON.stringify(changes);
         assert.equal(d.words, again.words, what);
         assert.deepEqual(outline(d), outline(again), what);
+    }
+});
+
+// What the status line shows as characters: code points, a lone half of a pair counting as one.
+const characters = (d) => d.state.doc.length - d.pairs;
+const codePoints = (text) => [...text].length;
+
+test('characters are code points: an emoji or other astral character is one', () => {
+    // The text, and its characters.
+    const cases = [
+        ['', 0],
+        ['abc', 3],
+        ['\u{1F600}', 1],
+        ['\u{1F468}\u200d\u{1F469}\u200d\u{1F467}', 5], // a family: three people, two joiners
+        ['L\u00e0 o\u00f9 l\u2019\u00e9t\u00e9 na\u00eft, \u00e7a br\u00fble\u00a0!', 28],
+        ['e\u0301', 2], // a letter and its combining accent
+        ['\u{1F600}\n\u{1F601}\r\n\u{1D11E}', 5], // line breaks count, CRLF as one
+        ['\u540d\u524d \u{20BB7}', 4],
+        ['\ud83d', 1],
+        ['\ude00\ud83d', 2], // halves in the wrong order are no pair
+        ['x'.repeat(5000) + '\u{1F600}'.repeat(5000), 10000],
+    ];
+    for (const [text, n] of cases) {
+        const d = opened(text);
+        assert.equal(characters(d), n, JSON.stringify(text.slice(0, 40)));
+        assert.equal(characters(d), codePoints(d.state.doc.toString()), 'as read: ' + JSON.stringify(text.slice(0, 40)));
+    }
+});
+
+test('characters kept through edits, across and inside surrogate pairs, are those of the text read again', async () => {
+    const random = seeded(11);
+    const pieces = ['\u{1F600}', '\ud83d', '\ude00', 'a', '\n', '\u00e9', '\u{1F44D}\u{1F3FD}'];
+    const d = opened('\u{1F600}a\u{1F601}\n\u00e9\u{1F602}\u{1F603}');
+    for (let step = 0; step < 3000; step++) {
+        const before = d.state.doc.toString();
+        const changes = changesOf(random, d.state.doc.length, pieces);
+        edit(d, changes);
+        const what = 'step ' + step + ': ' + JSON.stringify(before) + ' with ' + JSON.stringify(changes);
+        assert.equal(characters(d), codePoints(d.state.doc.toString()), what);
+        assert.equal(d.pairs, (await readAgain(d)).pairs, what);
+    }
+    // A pair split by a key between its halves, joined again, halved and made whole.
+    const s = opened('\ud83d\ude00');
+    for (const [changes, n] of [[[{from: 1, insert: 'x'}], 3], [[{from: 1, to: 2}], 1], [[{from: 0, to: 1}], 1],
+                                [[{from: 1, insert: 'y'}], 2], [[{from: 0, insert: '\ud83d'}], 2],
+                                [[{from: 1, to: 3}], 1]]) {
+        edit(s, changes);
+        assert.equal(characters(s), n, JSON.stringify(s.state.doc.toString()));
     }
 });
 
@@ -134,9 +182,13 @@ test('a long document read in slices takes in the edits made meanwhile', async (
     assert.equal(d.words, null, 'no words shown before they are read');
     edit(d, [{from: 0, insert: '# Title\n'}, {from: 20, to: 30, insert: ' more words '}]);
     edit(d, [{from: d.state.doc.length, insert: '\n## End'}]);
+    assert.equal(d.pairs, null, 'no characters shown before they are read');
+    edit(d, [{from: 5, insert: '\u{1F600}\u{1F601}'}]);
     await whenRead(d);
     const again = await readAgain(d);
     assert.equal(d.words, again.words);
     assert.deepEqual(outline(d), outline(again));
     assert.equal(outline(d).length, 62);
+    assert.equal(d.pairs, 2);
+    assert.equal(characters(d), codePoints(d.state.doc.toString()));
 });

@@ -6,7 +6,7 @@ const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 W.actions = (ws, {el, view, root, actionsButton, editing, lifecycle, saveAll, setFocusMode}) => {
     const {t} = ws;
     const {EDITING, FORMATTING} = editing;
-    const {closeAll, duplicateDocument, revert} = lifecycle;
+    const {closeAll, duplicateDocument, canRevert, revert} = lifecycle;
 
     // Rows: [label key, run, shortcut (engine key, assistive name, symbols) or null], null for a separator.
     const actionRows = () => {
@@ -14,7 +14,7 @@ W.actions = (ws, {el, view, root, actionsButton, editing, lifecycle, saveAll, se
             ['save_all', () => saveAll()],
             ['close_all', () => closeAll()],
             ['duplicate_doc', () => duplicateDocument(ws.active)],
-            ['restore', () => revert(ws.active), null, !ws.active || typeof ws.active.location !== 'string'],
+            ['restore', () => revert(ws.active), null, !canRevert(ws.active)],
             null,
             ...EDITING.map((c) => [c.name, () => c.run(view), c]),
         ];

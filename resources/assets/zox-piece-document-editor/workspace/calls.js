@@ -9,7 +9,7 @@ W.calls = (ws, {fileText, documents, lifecycle, recovery, appearance, saveAll, a
     const {channel, t} = ws;
     const {decoder} = fileText;
     const {isDirty, anyDirty, isEmpty} = documents;
-    const {makeDoc, activate, replaceText} = lifecycle;
+    const {makeDoc, activate, replaceText, reopenFile} = lifecycle;
     const {restore, lastRecovery} = recovery;
     const {takeSettings, applyTheme} = appearance;
 
@@ -83,8 +83,8 @@ W.calls = (ws, {fileText, documents, lifecycle, recovery, appearance, saveAll, a
         }
         case 'activate': {
             const d = ws.docs.find((x) => x.id === value);
-            if (!d) throw new Error('Invalid');
-            activate(d);
+            if (d) activate(d);
+            else if (!reopenFile(value)) throw new Error('Invalid');
             return null;
         }
         case 'error':

@@ -18,7 +18,7 @@ W.documents = (ws, {fileText, words, view}) => {
     // What a document was when last saved or read: its text, format and how many
     // of its breaks differ (only a choice of line ending, undone or not, changes
     // that without an edit).
-    const cleanOf = (state) => ({doc: state.doc, format: state.field(formatField),
+    const cleanOf = (state) => ({state, doc: state.doc, format: state.field(formatField),
                                  endings: state.field(endingsField).size});
     // Remembered per state: after an undo of a large change, comparing the texts reads them whole.
     const isDirty = (d) => {
@@ -38,11 +38,15 @@ W.documents = (ws, {fileText, words, view}) => {
     // The text as it is written, with its byte-order mark.
     const fileTextOf = (d) => (formatOf(d).bom ? BOM : '') + textOf(d);
     const bytesOf = (d) => encoder.encode(fileTextOf(d));
+    // The text as last read or saved, or null when it never was.
+    const savedTextOf = (d) => (d.clean === null ? null
+        : (d.clean.format.bom ? BOM : '') + writtenText(d.clean.state));
 
     // The outline's headings, skipping those inside code fences.
     const outlineOf = (d) => (d.language !== 'markdown' || d.marks === null ? []
         : outlineIn(stateOf(d).doc, d.marks));
 
-    return {stateOf, textLength, cleanOf, isDirty, formatOf, anyDirty, isEmpty, fileTextOf, bytesOf, outlineOf};
+    return {stateOf, textLength, cleanOf, isDirty, formatOf, anyDirty, isEmpty, fileTextOf, bytesOf, savedTextOf,
+            outlineOf};
 };
 })();

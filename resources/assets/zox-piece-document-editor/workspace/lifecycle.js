@@ -7,14 +7,17 @@ const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged, ask, notice, save, saveAll,
                    scheduleRecovery, render}) => {
     const {channel, t, LONG} = ws;
-    const {cleanOf, isDirty, fileTextOf} = documents;
+    const {cleanOf, isDirty, isEmpty, fileTextOf, savedTextOf} = documents;
     const {languageOf} = languages;
     const {readSoon, stopReading} = reading;
     const {settingsEffects, stateFrom, setLanguage} = surface;
 
     let nextKey = 1;
-    let untitled = 0;
-    const closed = []; // reopenable tabs, newest last
+    const names = W.names(t('untitled'));
+    const untitledName = (taken = ws.docs.map((d) => d.name)) => names.untitledName(taken);
+    // Reopenable tabs, newest last. Each keeps its id, so the application's
+    // record of the file stays: opening that file again brings the tab back.
+    const closed = [];
 
     const makeDoc = (name, text, id, dirty) => {
         const d = {key: nextKey++, id, name, location: null, language: languageOf(name), words: null, marks: null,
@@ -42,8 +45,7 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
     };
 
     const newDocument = (text = '', name = null) => {
-        untitled += 1;
-        const d = makeDoc(name || (untitled === 1 ? t('untitled') : t('untitled') + ' ' + untitled), text, null, false);
+        const d = makeDoc(name || untitledName(), text, null, false);
         activate(d);
         return d;
     };
@@ -73,7 +75,8 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
 
     // A closed tab keeps its file for reopening; the oldest one lets it go.
     const putAway = (d) => {
-        closed.push({id: d.id, name: d.name, text: fileTextOf(d), dirty: isDirty(d), location: d.location});
+        closed.push({id: d.id, name: d.name, text: fileTextOf(d), dirty: isDirty(d), location: d.location,
+                     saved: savedTextOf(d)});
         if (d === ws.active) d.state = view.state;
         ws.docs.splice(ws.docs.indexOf(d), 1);
         stopReading(d);
@@ -115,6 +118,21 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
         d.location = c.location;
         activate(d);
     };
+    // The file of a closed tab opened again (by the open panel, the recent list
+    // or another launch): its tab comes back as the file was last read or saved,
+    // clean; edits discarded on closing stay discarded. False when no closed tab has the id.
+    const reopenFile = (id) => {
+        const at = closed.findIndex((c) => c.id === id);
+        if (id == null || at < 0) return false;
+        const [c] = closed.splice(at, 1);
+        // A fresh, untouched document gives way, as to any file the user opens.
+        const blank = ws.docs.length === 1 && ws.docs[0].id == null && !isDirty(ws.docs[0]) && isEmpty(ws.docs[0]);
+        if (blank) ws.docs.splice(0, 1);
+        const d = makeDoc(c.name, c.saved === null ? c.text : c.saved, c.id, c.saved === null && c.dirty);
+        d.location = c.location;
+        activate(d);
+        return true;
+    };
 
     // --- Revert to saved: the file read again into the same tab ---
 
@@ -132,16 +150,17 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
         scheduleRecovery();
     };
 
+    // The application reads a file again only from its recent list: a location
+    // that has left the list cannot be reverted to (Save as still can keep the text).
+    const canRevert = (d) => !!d && typeof d.location === 'string' && ws.recent.includes(d.location);
+
     // Asks first when there are edits to lose; then the application forgets the
     // document's id and opens its location again, as from the recent list.
     const revert = async (d) => {
-        if (!d || !ws.docs.includes(d) || typeof d.location !== 'string' || ws.reverting) return;
+        if (!d || !ws.docs.includes(d) || !canRevert(d) || ws.reverting) return;
         if (isDirty(d) && (await ask(t('confirm_revert'), [d.name], ['restore', 'cancel'])) !== 'restore') return;
         const index = ws.recent.indexOf(d.location);
-        if (index < 0) {
-            notice('open_error');
-            return;
-        }
+        if (index < 0) return;
         ws.reverting = {doc: d, location: d.location};
         try {
             if (d.id != null) await channel.request('forget', d.id);
@@ -154,6 +173,7 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
         }
     };
 
-    return {makeDoc, activate, newDocument, closeDocument, closeAll, duplicateDocument, reopen, replaceText, revert};
+    return {makeDoc, activate, distinctNames: names.distinctNames, newDocument, closeDocument, closeAll,
+            duplicateDocument, reopen, reopenFile, replaceText, canRevert, revert};
 };
 })();

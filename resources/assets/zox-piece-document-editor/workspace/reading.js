@@ -1,4 +1,4 @@
-// Each document's words and outline marks: read whole as it opens, at once or
+// Each document's words, characters and outline marks: read whole as it opens, at once or
 // in slices between frames, then kept up to date through each change.
 (() => {
 'use strict';
@@ -6,7 +6,7 @@ const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
 W.reading = (ws, {words, stateOf, render}) => {
     const {RangeSetBuilder} = ws.CM;
-    const {HEAD, markOf, marksOf, wordsIn, wordStarts} = words;
+    const {HEAD, markOf, marksOf, wordsIn, wordStarts, pairsIn, pairsAt} = words;
 
     // Documents up to this many lines have their words and outline read as they
     // open; a larger one is read just after its first paint.
@@ -28,6 +28,7 @@ W.reading = (ws, {words, stateOf, render}) => {
         for (let line = r.lines.next(); !line.done; line = r.lines.next()) {
             const text = line.value;
             r.words += wordsIn(text);
+            r.pairs += pairsIn(text);
             const mark = markOf(text.length > HEAD ? text.slice(0, HEAD) : text);
             if (mark) r.marks.add(r.pos, r.pos, mark);
             r.pos += text.length + 1;
@@ -38,6 +39,7 @@ W.reading = (ws, {words, stateOf, render}) => {
         }
         d.reading = null;
         d.words = r.words;
+        d.pairs = r.pairs;
         d.marks = r.marks.finish();
         if (r.changes) follow(d, {startState: {doc: r.doc}, state: {doc: stateOf(d).doc}, changes: r.changes});
         if (d === ws.active && r.sliced) render();
@@ -45,8 +47,8 @@ W.reading = (ws, {words, stateOf, render}) => {
     const readSoon = (d) => {
         stopReading(d);
         const doc = stateOf(d).doc;
-        d.words = d.marks = null;
-        d.reading = {doc, lines: doc.iterLines(), pos: 0, words: 0, marks: new RangeSetBuilder(), changes: null,
+        d.words = d.marks = d.pairs = null;
+        d.reading = {doc, lines: doc.iterLines(), pos: 0, words: 0, pairs: 0, marks: new RangeSetBuilder(), changes: null,
                      timer: null, sliced: doc.lines > READ_AT_ONCE};
         if (!d.reading.sliced) readSlice(d, Infinity);
         else d.reading.timer = setTimeout(() => requestAnimationFrame(() => setTimeout(() => readSlice(d, READ_SLICE_MS), 0)), 0);
@@ -81,6 +83,8 @@ W.reading = (ws, {words, stateOf, render}) => {
         d.marks = d.marks.map(u.changes);
         u.changes.iterChangedRanges((fromA, toA, fromB, toB) => {
             d.words += wordStarts(after, fromB, toB + 1) - wordStarts(before, fromA, toA + 1);
+            // A pair may be split or joined at either edge of the change.
+            d.pairs += pairsAt(after, fromB - 1, toB + 1) - pairsAt(before, fromA - 1, toA + 1);
             // Marks stand at line starts: one mapped inside a changed line (text
             // typed before a heading's marks, or its line joined onto the one
             // above) is stale, so the whole of each changed line is read again.

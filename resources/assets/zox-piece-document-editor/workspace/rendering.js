@@ -13,8 +13,10 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
     const {LANGUAGES} = languages;
     const {textLength, isDirty, formatOf, outlineOf} = documents;
 
-    // What the status line counts: words once read, characters (line breaks as one) always.
-    const known = (d) => ({words: d.words === null ? '' : d.words, characters: textLength(d)});
+    // What the status line counts once read: words, and characters as code
+    // points (a line break is one).
+    const known = (d) => ({words: d.words === null ? '' : d.words,
+                           characters: d.pairs == null ? '' : textLength(d) - d.pairs});
 
     // The sidebar and the tabs are built again only when what they show changed:
     // a rebuild under the pointer would swallow a click that spans it.
@@ -183,7 +185,7 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
             selections.length > 1 ? selections.length + ' ' + t('cursors') : null,
             selected ? selected + ' ' + t('selection') : null,
             counts.words === '' ? null : counts.words + ' ' + t('words'),
-            counts.characters + ' ' + t('characters')].filter((item) => item !== null);
+            counts.characters === '' ? null : counts.characters + ' ' + t('characters')].filter((item) => item !== null);
         const format = formatOf(ws.active);
         const encoding = format.bom ? 'bom' : 'utf8';
         if (languageSelect.value !== ws.active.language) languageSelect.value = ws.active.language;

@@ -4,7 +4,7 @@
 'use strict';
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
-W.saving = (ws, {documents, languages, setLanguage, notice, noticeWith, revert, scheduleRecovery, render}) => {
+W.saving = (ws, {documents, languages, setLanguage, notice, noticeWith, revert, canRevert, scheduleRecovery, render}) => {
     const {channel, LONG} = ws;
     const {stateOf, cleanOf, isDirty, bytesOf} = documents;
     const {languageOf} = languages;
@@ -38,15 +38,28 @@ W.saving = (ws, {documents, languages, setLanguage, notice, noticeWith, revert, 
             if (Array.isArray(answer.recent)) ws.recent = answer.recent;
             if (typeof ws.recent[0] === 'string') d.location = ws.recent[0];
             d.clean = saved;
+            failed(d, null);
             notice('saved');
             render();
             scheduleRecovery();
             return true;
         } catch (e) {
-            if (e && e.message === 'Conflict') noticeWith('conflict', 'restore', () => revert(d));
-            else notice('save_error');
+            failed(d, e && e.message === 'Conflict' ? 'conflict' : 'save_error');
             return false;
         }
+    };
+
+    // A failed save says so until the user dismisses it or the document saves.
+    // Save as is the way out of any conflict (the file was changed, moved or
+    // deleted); Revert to saved only while the file can be read again.
+    const failed = (d, key) => {
+        if (d.failure) d.failure.dismiss();
+        d.failure = null;
+        if (!key) return;
+        const open = (run) => () => { if (ws.docs.includes(d)) run(); };
+        const actions = key === 'conflict' ? [['save_as', open(() => save(d, true)), true],
+                                              ['restore', open(() => revert(d)), canRevert(d)]] : [];
+        d.failure = noticeWith(key, actions.filter((a) => a[2]).map(([label, run]) => [label, run]));
     };
 
     const saveAll = async () => {

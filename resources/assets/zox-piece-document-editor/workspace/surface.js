@@ -5,7 +5,7 @@
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
 W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTabs, sendTitle, render, renderStatus,
-                 scheduleRecovery, setFocusMode, closeBars}) => {
+                 scheduleRecovery, setFocusMode, closeBars, dismissNotice, focusNotice}) => {
     const {CM, t} = ws;
     const {EditorState, EditorView, Compartment, Prec, keymap} = CM;
     const {BOM, formatField, endingsField, keepEndings, isMixed, eolOf, endingsOf, isPlain} = fileText;
@@ -65,9 +65,11 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
                                    tabsC.reconfigure(tabsOf()), spellC.reconfigure(spellOf()),
                                    highlightC.reconfigure(highlightsNow())];
 
-    // Escape goes back to one cursor, else leaves focus mode, else closes the bars.
+    // Escape goes back to one cursor, else dismisses the newest lasting notice,
+    // else leaves focus mode, else closes the bars.
     const escape = (v) => {
         if (v.state.selection.ranges.length > 1) return CM.simplifySelection(v);
+        if (dismissNotice()) return true;
         if (ws.focusMode) setFocusMode(false);
         else closeBars();
         return true;
@@ -77,6 +79,7 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
         {key: 'Tab', run: tab},
         {key: 'Shift-Tab', run: outdent},
         {key: 'Escape', run: escape},
+        {key: 'F6', run: () => focusNotice()},
     ]));
 
     const onUpdate = EditorView.updateListener.of((u) => {
@@ -109,8 +112,10 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
         }
     });
 
+    // Undo reaches back an afternoon of edits, not the engine's hundred steps.
+    const UNDO_DEPTH = 10000;
     const shared = [
-        CM.history(), CM.drawSelection({cursorBlinkRate: BLINK_TIME}), CM.dropCursor(), CM.highlightSpecialChars(),
+        CM.history({minDepth: UNDO_DEPTH}), CM.drawSelection({cursorBlinkRate: BLINK_TIME}), CM.dropCursor(), CM.highlightSpecialChars(),
         CM.highlightActiveLine(), CM.bracketMatching(), CM.closeBrackets(), CM.indentOnInput(),
         CM.syntaxHighlighting(CM.classHighlighter), EditorState.allowMultipleSelections.of(true), withoutControls,
         ownKeys, keymap.of(leftToMenus([...CM.closeBracketsKeymap, ...CM.defaultKeymap, ...CM.historyKeymap])),

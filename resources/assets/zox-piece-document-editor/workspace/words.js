@@ -1,5 +1,5 @@
-// Words and the outline's marks, read from the text alone: what the status line
-// counts and the sidebar lists.
+// Words, characters and the outline's marks, read from the text alone: what the
+// status line counts and the sidebar lists.
 (() => {
 'use strict';
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
@@ -63,6 +63,27 @@ W.words = (CM) => {
         return n;
     };
 
+    // Characters are code points: a surrogate pair (an emoji, say) is one. The
+    // pairs of a text, and of a document's [from, to) with both halves inside,
+    // so a change is counted again only around its range.
+    const HIGH = /[\ud800-\udbff]/;
+    const pairsIn = (text) => {
+        if (!HIGH.test(text)) return 0;
+        let n = 0;
+        for (let i = 0; i < text.length - 1; i++) {
+            if ((text.charCodeAt(i) & 0xfc00) === 0xd800 && (text.charCodeAt(i + 1) & 0xfc00) === 0xdc00) {
+                n++;
+                i++;
+            }
+        }
+        return n;
+    };
+    const pairsAt = (doc, from, to) => {
+        from = Math.max(0, from);
+        to = Math.min(doc.length, to);
+        return to - from < 2 ? 0 : pairsIn(doc.sliceString(from, to));
+    };
+
     // The outline's headings among a text's marks, skipping those inside code fences.
     const outlineIn = (doc, marks) => {
         const out = [];
@@ -78,6 +99,6 @@ W.words = (CM) => {
         return out;
     };
 
-    return {HEAD, HEADING, markOf, marksOf, wordsIn, wordStarts, outlineIn};
+    return {HEAD, HEADING, markOf, marksOf, wordsIn, wordStarts, pairsIn, pairsAt, outlineIn};
 };
 })();
