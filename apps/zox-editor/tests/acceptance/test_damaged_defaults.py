@@ -4,6 +4,7 @@ entry the page cannot read brings back what reads of it without a false notice."
 
 import json
 import random
+import time
 
 import harness
 from harness import label
@@ -41,6 +42,13 @@ class DamagedDefaults(harness.EditorCase):
 
     def notices(self, ed):
         return ed.js('document.querySelector(".notices").textContent')
+
+    def no_false_notice(self, ed, seconds=2.0):
+        """The notice about edits too large does not show while the start's recovery is handled."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.assertNotIn(label('restore_error'), self.notices(ed))
+            time.sleep(0.1)
 
     def check_restored(self, ed, documents):
         """The documents come back as unsaved tabs, each with its text, with the
@@ -93,15 +101,14 @@ class DamagedDefaults(harness.EditorCase):
                     if documents:
                         self.check_restored(ed, documents)
                     else:
+                        self.no_false_notice(ed)
                         self.assertEqual(ed.tabs(), [label('untitled')])
-                        self.assertNotIn(label('restore_error'), self.notices(ed))
                     self.check_settings(ed, settings)
                 with self.step('%s: what came back is on disk again' % name):
                     stored = ed.defaults()
                     self.assertEqual('editor.settings.v1' in stored, settings)
                     if documents:
                         self.assertIn(FIRST['text'], stored.get('editor.recovery.v1', ''))
-                    ed.screenshot(self.scratch / ('shot-%s.png' % name.replace(' ', '-')))
 
     def test_bytes_after_the_object_are_kept_aside_at_the_next_write(self):
         ed = self.editor('t.txt', files={'t.txt': 'a line\n'})
@@ -136,9 +143,8 @@ class DamagedDefaults(harness.EditorCase):
                     if documents:
                         self.check_restored(ed, documents)
                     else:
-                        harness.poll(lambda: 'recovery text' in ed.log(), bool, harness.WAIT, 'the damage logged')
+                        self.no_false_notice(ed)
                         self.assertEqual(ed.tabs(), [label('untitled')])
-                        self.assertNotIn(label('restore_error'), self.notices(ed))
                     self.check_settings(ed, True)
                 with self.step('%s: the damaged entry is kept in a file of its own, named in the log' % name):
                     aside = self.kept(ed, 'damaged-recovery')
