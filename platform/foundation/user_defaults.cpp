@@ -1,14 +1,17 @@
 #include "platform/foundation/user_defaults.h"
 
 #include "platform/foundation/detail/atomic_file.h"
+#include "platform/foundation/detail/salvage.h"
 #include "zox_process/log/log.h"
 #include "zox_process/text/utf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <vector>
 
 namespace platform::foundation {
 
@@ -72,9 +75,31 @@ FileContents read_contents(const std::filesystem::path &file) {
     Json parsed = Json::parse(**contents, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded())
         return {FileContents::Kind::Unusable, {}, "is not valid JSON"};
+    // The parser takes a NUL for the end of its input; JSON text holds none
+    // (not even in a string), so one here means bytes after the value.
+    if ((*contents)->find('\0') != std::string::npos)
+        return {FileContents::Kind::Unusable, {}, "has bytes after its JSON value"};
     if (!parsed.is_object())
         return {FileContents::Kind::Unusable, {}, "does not hold a JSON object"};
     return {FileContents::Kind::Object, std::move(parsed), {}};
+}
+
+// "`a`, `b` and `c`", at most a few of them named.
+std::string key_list(const Json &members) {
+    constexpr std::size_t kNamed = 10;
+    std::vector<std::string> names;
+    for (const auto &[key, value] : members.items())
+        names.push_back("`" + key + "`");
+    std::string out;
+    const std::size_t named = std::min(names.size(), kNamed);
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0)
+            out += i + 1 == named && named == names.size() ? " and " : ", ";
+        out += names[i];
+    }
+    if (named < names.size())
+        out += " and " + std::to_string(names.size() - named) + " more";
+    return out;
 }
 
 // The lock every process writing `target` takes, beside the file itself so
@@ -178,14 +203,25 @@ private:
         auto file_lock = detail::FileLock::acquire(lock_file_for(target));
         if (!file_lock)
             return cannot_write(file_lock.error());
+        return write_held(target, read_contents(target), before);
+    }
 
-        auto current = read_contents(target);
+    // write_locked once the lock is held and the file read.
+    bool write_held(const std::filesystem::path &target, FileContents current,
+                    const std::function<void(const Json &stored)> &before) {
         Json merged;
         bool differs = false;
         if (current.kind == FileContents::Kind::Unusable) {
-            if (!keep_aside(target, current.why, "wrote this process's values in its place"))
+            auto salvaged = keep_aside(target, current.why, "wrote this process's values in its place",
+                                       "wrote them with this process's values in its place");
+            if (!salvaged)
                 return false;
-            merged = values_; // our whole view is the best copy left
+            // Our whole view is the best copy left, but for what the file
+            // held that this process never changed.
+            merged = values_;
+            for (auto &[key, value] : salvaged->items())
+                if (!changed_.contains(key))
+                    merged[key] = std::move(value);
             differs = true;
         } else {
             merged = std::move(current.object);
@@ -222,11 +258,29 @@ private:
         const std::filesystem::path target = detail::resolve_links(file_);
         remove_stale_temporaries(target);
         auto current = read_contents(target);
-        if (current.kind == FileContents::Kind::Unusable) {
-            keep_aside(target, current.why, "started empty");
+        if (current.kind != FileContents::Kind::Unusable) {
+            values_ = std::move(current.object);
             return;
         }
-        values_ = std::move(current.object);
+        // Under the lock, so that what is read back from the file is written
+        // in its place before any other writer comes.
+        auto file_lock = detail::FileLock::acquire(lock_file_for(target));
+        if (file_lock) {
+            current = read_contents(target); // another writer may have replaced it meanwhile
+            if (current.kind != FileContents::Kind::Unusable) {
+                values_ = std::move(current.object);
+                return;
+            }
+        }
+        auto salvaged = keep_aside(target, current.why, "started empty", "restored them");
+        if (!salvaged || salvaged->empty())
+            return;
+        for (const auto &[key, value] : salvaged->items())
+            changed_.insert(key);
+        values_ = std::move(*salvaged);
+        // Written at once: a failure leaves them pending for the next synchronize.
+        if (file_lock)
+            (void)write_held(target, read_contents(target), nullptr);
     }
 
     // A crash during a write leaves its temporary file behind. Under the lock,
@@ -260,21 +314,33 @@ private:
     }
 
     // A file we cannot use is never written over: it may be the only copy of
-    // the user's settings. False (and nothing is written from now on) when it
-    // cannot be moved out of the way.
-    bool keep_aside(const std::filesystem::path &target, const std::string &why, std::string_view then) {
+    // the user's settings. It is moved aside byte for byte, and the members
+    // that come whole before the damage are read back from that copy. Nothing
+    // (and nothing is written from now on) when it cannot be moved out of the way.
+    // `nothing` and `some` say in the log what follows, as nothing or something was read back.
+    std::optional<Json> keep_aside(const std::filesystem::path &target, const std::string &why,
+                                   std::string_view nothing, std::string_view some) {
         auto aside = detail::move_aside(target, "corrupt");
-        if (aside) {
+        if (!aside) {
+            blocked_ = true;
             ZOX_LOG_AT(kWarn, kLogTarget,
-                       "user defaults: `" + target.string() + "` " + why + "; kept it as `" +
-                           aside->string() + "` and " + std::string(then));
-            return true;
+                       "user defaults: `" + target.string() + "` " + why + " and cannot be moved aside (" +
+                           aside.error().describe() + "); changes will not be written");
+            return std::nullopt;
         }
-        blocked_ = true;
-        ZOX_LOG_AT(kWarn, kLogTarget,
-                   "user defaults: `" + target.string() + "` " + why + " and cannot be moved aside (" +
-                       aside.error().describe() + "); changes will not be written");
-        return false;
+        Json salvaged = Json::object();
+        auto kept = detail::read_file(*aside);
+        if (kept && *kept)
+            salvaged = detail::whole_leading_members(**kept);
+        const std::string head = "user defaults: `" + target.string() + "` " + why + "; kept it as `" +
+                                 aside->string() + "`";
+        if (salvaged.empty())
+            ZOX_LOG_AT(kWarn, kLogTarget,
+                       head + "; nothing in it could be read back, so " + std::string(nothing));
+        else
+            ZOX_LOG_AT(kWarn, kLogTarget,
+                       head + ", read back " + key_list(salvaged) + " from it and " + std::string(some));
+        return salvaged;
     }
 
     const std::filesystem::path file_;

@@ -2,7 +2,10 @@
 // One application's user defaults, kept as a JSON object in one file. The file
 // is read on first use and written only by synchronize, atomically. Safe to use
 // from any thread, and from several processes (or instances) on one file: each
-// writes only the keys it changed, so none loses another's writes.
+// writes only the keys it changed, so none loses another's writes. A file that
+// does not read as one JSON object is never written over: it is moved aside as
+// "<file>.corrupt-<UTC>", and the members that read whole before the damage
+// are taken back from that copy and written in its place.
 #include "platform/foundation/defaults_value.h"
 
 #include <expected>

@@ -1,6 +1,7 @@
 #include "zoxapp/files/recovery.h"
 
 #include "zoxapp/files/files.h"
+#include "zoxapp/files/recovery_text.h"
 
 #include "zox_part_preferences/native/standard_defaults.h"
 #include "zox_process/log/log.h"
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <fcntl.h>
 #include <random>
 #include <set>
@@ -86,6 +89,75 @@ fs::path lock_path(const fs::path &folder, std::string_view id) {
 }
 
 void warn(const std::string &message) { ZOX_LOG_AT(zox_process::log::Level::Warn, kLogTarget, message); }
+
+// A new file "<defaults>.damaged-recovery-<UTC>[-n]" beside the defaults file
+// holding the text, on disk before this returns; nothing when it cannot be made.
+std::optional<fs::path> keep_beside(const fs::path &defaults_file, std::string_view text) {
+    if (defaults_file.empty())
+        return std::nullopt;
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+    const std::string base = defaults_file.string() + ".damaged-recovery-" + stamp;
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path path = n == 1 ? base : base + "-" + std::to_string(n);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            warn("recovery: cannot make `" + path.string() + "`: " + std::strerror(errno));
+            return std::nullopt;
+        }
+        const char *p = text.data();
+        std::size_t left = text.size();
+        bool ok = true;
+        while (ok && left > 0) {
+            const ssize_t put = ::write(fd, p, left);
+            if (put < 0 && errno == EINTR)
+                continue;
+            ok = put > 0;
+            if (ok) {
+                p += put;
+                left -= static_cast<std::size_t>(put);
+            }
+        }
+        ok = ok && ::fsync(fd) == 0;
+        if (::close(fd) != 0)
+            ok = false;
+        if (!ok) {
+            warn("recovery: cannot write `" + path.string() + "`: " + std::strerror(errno));
+            ::unlink(path.c_str());
+            return std::nullopt;
+        }
+        return path;
+    }
+    return std::nullopt;
+}
+
+// The text as the page reads it. A damaged one is kept in a file of its own
+// first (so `keep` may give up the stored copy) and only what reads of it
+// goes on.
+RecoveryText check_recovery(const fs::path &defaults_file, const std::string &stored, bool &keep) {
+    RecoveryText out = readable_recovery(stored);
+    keep = true;
+    if (!out.damaged)
+        return out;
+    const auto aside = keep_beside(defaults_file, stored);
+    const std::string kept = aside ? "kept it as `" + aside->string() + "`"
+                                   : std::string("kept it in the user defaults as it was");
+    keep = !aside;
+    if (out.documents == 0)
+        warn("recovery: a stored recovery text (" + std::to_string(stored.size()) +
+             " bytes) is not one the page reads; " + kept + "; no document in it could be read, so none is restored");
+    else
+        warn("recovery: a stored recovery text (" + std::to_string(stored.size()) +
+             " bytes) is not one the page reads; " + kept + " and restored the " +
+             (out.documents == 1 ? std::string("whole document") : std::to_string(out.documents) + " whole documents") +
+             " read from it");
+    return out;
+}
 
 } // namespace
 
@@ -203,7 +275,21 @@ std::vector<std::string> RecoveryInstance::take_over() {
         }
         if (!folder_.empty())
             sweep(alive);
-        out = mine.get<std::vector<std::string>>();
+        // What the page cannot read is not sent to it; once kept aside, only what reads stays stored.
+        Json checked = Json::array();
+        for (auto &text : mine) {
+            if (text.get_ref<const std::string &>().empty())
+                continue; // nothing unsaved
+            bool keep = true;
+            RecoveryText readable = check_recovery(defaults_.file(), text.get<std::string>(), keep);
+            if (!readable.text.empty())
+                out.push_back(readable.text);
+            if (keep)
+                checked.push_back(std::move(text));
+            else if (!readable.text.empty())
+                checked.push_back(std::move(readable.text));
+        }
+        mine = std::move(checked);
         if (mine.empty())
             instances.erase(id_);
         else

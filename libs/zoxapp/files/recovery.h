@@ -43,7 +43,10 @@ public:
     bool store(std::string text);
 
     // This instance's own texts, then those of every instance that is gone,
-    // which become its own; lock files of gone instances are removed.
+    // which become its own; lock files of gone instances are removed. Only
+    // texts the page reads are given: of a damaged one, the whole documents
+    // before the damage, while the text itself is kept in a file beside the
+    // defaults (named in the log) and no longer stored.
     std::vector<std::string> take_over();
 
 private:

@@ -3,6 +3,8 @@
 #include "zoxapp/files/files.h"
 #include "zoxapp/files/recovery.h"
 
+#include "zox_process/testing/log_capture.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -167,8 +169,9 @@ TEST_F(Recovery, AValueOfTheOlderShapeIsRestoredAsOneGoneInstancesWork) {
     const Case cases[] = {
         {"the page's text", R"({"documents":[{"name":"a.md","text":"x","language":"markdown"}]})",
          {R"({"documents":[{"name":"a.md","text":"x","language":"markdown"}]})"}},
-        {"text that is not JSON", "[unsaved]", {"[unsaved]"}},
-        {"JSON of another shape", R"({"instances":{"x":"not a list"}})", {R"({"instances":{"x":"not a list"}})"}},
+        // Not the page's: kept aside, not restored (see the damaged-text cases).
+        {"text that is not JSON", "[unsaved]", {}},
+        {"JSON of another shape", R"({"instances":{"x":"not a list"}})", {}},
         {"empty", "", {}},
     };
     for (const auto &c : cases) {
@@ -186,6 +189,81 @@ TEST_F(Recovery, AValueOfTheOlderShapeIsRestoredAsOneGoneInstancesWork) {
         // Its next recovery replaces what it took.
         ASSERT_TRUE(first->instance.store("newer"));
         EXPECT_EQ(stored(), (RecoveryEntries{{first->instance.id(), {"newer"}}}));
+    }
+}
+
+// What the page cannot read never reaches it: the whole records before the
+// damage do, re-encoded, and the damaged text is kept in a file of its own.
+TEST_F(Recovery, ADamagedTextGivesThePageTheWholeDocumentsItHoldsAndIsKeptAside) {
+    const std::string a = R"({"name":"a.md","text":"alpha","language":"markdown","location":"/notes/a.md"})";
+    const std::string b = R"({"name":"b.txt","text":"beta","nested":{"list":[1,{"x":null}]}})";
+    const std::string page = R"({"documents":[)" + a + "," + b + "]}";
+    const std::string only_a = R"({"documents":[)" + a + "]}";
+    struct Case {
+        const char *what;
+        std::string stored;
+        std::string restored; // what the page gets; empty for nothing
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"the page's own text", page, page, false},
+        {"cut inside the second record's text", page.substr(0, page.find("beta") + 2), only_a, true},
+        {"cut right after the first record", page.substr(0, page.find(b)), only_a, true},
+        {"cut inside a nested value of a record", page.substr(0, page.find("null")), only_a, true},
+        {"cut inside the first record", page.substr(0, page.find("alpha")), "", true},
+        {"a record that is not one", R"({"documents":[)" + a + R"(,{"name":"c","text":3},"x"]})", only_a, true},
+        {"the page's text, a NUL and bytes", page + std::string(1, '\0') + "\x01\x02 trailing", page, true},
+        {"not JSON", "[unsaved]", "", true},
+        {"JSON of another shape", R"({"instances":{"x":"not a list"}})", "", true},
+        {"records in a top-level array", "[" + a + "]", "", true},
+    };
+    const std::string gone_id(32, 'e'); // an instance that ended without a lock left
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file_.parent_path());
+        {
+            UserDefaults before(file_);
+            const nlohmann::json value = {{"instances", {{gone_id, {c.stored}}}}};
+            ASSERT_TRUE(before.set_object(files::kRecoveryKey, value.dump()));
+            ASSERT_TRUE(before.synchronize());
+        }
+        zox_process::testing::LogCapture capture;
+        auto first = launch();
+        const Texts got = first->instance.take_over();
+        // Re-encoded, a text may come in another order of members.
+        auto as_json = [](const Texts &texts) {
+            std::vector<nlohmann::json> out;
+            for (const auto &text : texts)
+                out.push_back(nlohmann::json::parse(text, nullptr, false));
+            return out;
+        };
+        const Texts want = c.restored.empty() ? Texts{} : Texts{c.restored};
+        EXPECT_EQ(as_json(got), as_json(want));
+        if (!c.damaged) {
+            EXPECT_EQ(got, want) << "a text that reads goes as it is";
+        }
+        std::vector<fs::path> aside;
+        for (const auto &e : fs::directory_iterator(file_.parent_path()))
+            if (e.path().filename().string().starts_with("user-defaults.json.damaged-recovery-"))
+                aside.push_back(e.path());
+        if (!c.damaged) {
+            EXPECT_TRUE(aside.empty());
+            EXPECT_TRUE(capture.messages().empty());
+            EXPECT_EQ(stored(), (RecoveryEntries{{first->instance.id(), {c.stored}}}));
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        std::ifstream in(aside[0], std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == c.stored) << "not byte for byte";
+        EXPECT_EQ(fs::status(aside[0]).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_EQ(capture.count(aside[0].string()), 1u);
+        EXPECT_EQ(capture.count(c.restored.empty() ? "no document in it could be read, so none is restored"
+                                : c.restored == page ? "restored the 2 whole documents read from it"
+                                                     : "restored the whole document read from it"),
+                  1u);
+        // Kept aside, it is not kept as it was: what reads of it is this instance's work now.
+        EXPECT_EQ(stored(), (got.empty() ? RecoveryEntries{} : RecoveryEntries{{first->instance.id(), got}}));
+        EXPECT_EQ(launch()->instance.take_over(), Texts{});
     }
 }
 

@@ -101,7 +101,8 @@ public:
 
 TEST_F(Root, FilesHandedOverBeforeThePageIsReadyComeInOrderAfterStartAndRecovery) {
     ASSERT_TRUE(zox_part_preferences::set(files::kSettingsKey, R"({"theme":"forest"})"));
-    ASSERT_TRUE(zox_part_preferences::set(files::kRecoveryKey, "[unsaved]"));
+    const std::string unsaved = R"({"documents":[{"name":"n.txt","text":"unsaved"}]})";
+    ASSERT_TRUE(zox_part_preferences::set(files::kRecoveryKey, unsaved));
     file("a.md", "a");
     file("b.md", "b");
     make();
@@ -114,7 +115,7 @@ TEST_F(Root, FilesHandedOverBeforeThePageIsReadyComeInOrderAfterStartAndRecovery
     EXPECT_EQ(page->calls[0].value, (json{{"theme", "forest"}}));
     EXPECT_EQ(page->calls[0].ms, 15'000u);
     EXPECT_EQ(stream_names(), (std::vector<std::string>{"recovery", "open1", "open2"}));
-    EXPECT_EQ(page->streams[0].second, "[unsaved]");
+    EXPECT_EQ(page->streams[0].second, unsaved);
     EXPECT_EQ(page->calls[1].value["name"], "a.md");
     EXPECT_EQ(page->calls[2].value["name"], "b.md");
     EXPECT_TRUE(editor->ready());
@@ -140,19 +141,20 @@ TEST_F(Root, StoredSettingsThatAreNotJsonStartWithNullAndAnEmptyRecoverySendsNot
 // Without a session bus each launch is its own process: a start restores the
 // work of editor instances that are gone, never of one that still runs.
 TEST_F(Root, TheStartRestoresOnlyTheWorkOfGoneInstancesAndTheEditorKeepsItAsItsOwn) {
+    const std::string gone = R"({"documents":[{"name":"gone.txt","text":"gone's work"}]})";
     auto running = files::make_recovery_instance();
     ASSERT_TRUE(running->store("running's work"));
-    ASSERT_TRUE(files::make_recovery_instance()->store("gone's work"));
+    ASSERT_TRUE(files::make_recovery_instance()->store(gone));
     make();
     start_up();
     using Streams = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(page->streams, (Streams{{"recovery", "gone's work"}}));
+    EXPECT_EQ(page->streams, (Streams{{"recovery", gone}}));
     EXPECT_EQ(page->methods(), (std::vector<std::string>{"start"}));
     // The page reloads: what the editor took comes back to it, and nothing else.
     editor->disconnected();
     page->streams.clear();
     start_up();
-    EXPECT_EQ(page->streams, (Streams{{"recovery", "gone's work"}}));
+    EXPECT_EQ(page->streams, (Streams{{"recovery", gone}}));
     // Its page's empty recovery (nothing unsaved) leaves only the running instance's entry.
     ASSERT_TRUE(files::receive(*editor->files(), chunk("recovery", 8, 0, "", true)));
     EXPECT_EQ(stored_recovery(), (files::RecoveryEntries{{running->id(), {"running's work"}}}));
@@ -179,7 +181,8 @@ TEST_F(Root, AFailedStartShowsTheUnavailableAlertAndKeepsThePendingFiles) {
         SCOPED_TRACE(c.what);
         host = std::make_shared<FakeHost>();
         page = std::make_shared<FakePage>();
-        ASSERT_TRUE(zox_part_preferences::set(files::kRecoveryKey, "[unsaved]"));
+        const std::string unsaved = R"({"documents":[{"name":"n.txt","text":"unsaved"}]})";
+    ASSERT_TRUE(zox_part_preferences::set(files::kRecoveryKey, unsaved));
         file("p.md", "p");
         make(false);
         c.spoil(*this);

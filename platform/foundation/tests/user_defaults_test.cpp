@@ -14,6 +14,8 @@
 #include <fstream>
 #include <future>
 #include <limits>
+#include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <sys/file.h>
@@ -205,19 +207,56 @@ TEST_F(UserDefaultsTest, InMemoryDefaultsNeverClaimToBeSaved) {
     EXPECT_FALSE(defaults.synchronize());
 }
 
-TEST_F(UserDefaultsTest, AnUnusableFileIsKeptAsideNotOverwritten) {
+// Bytes no JSON parser makes sense of, the same on every run.
+std::string random_bytes(std::size_t size) {
+    std::mt19937 random(20270102);
+    std::string out(size, '\0');
+    for (auto &c : out)
+        c = static_cast<char>(random() & 0xff);
+    return out;
+}
+
+TEST_F(UserDefaultsTest, AnUnusableFileIsKeptAsideAndWhatReadsOfItIsRestored) {
+    using Values = std::map<std::string, DefaultsValue>;
+    const std::string recovery = R"({"documents": [{"name": "a.txt", "text": "unsaved"}]})";
+    const std::string whole =
+        R"({"k": "v", "editor.recovery.v1": "{\"documents\": [{\"name\": \"a.txt\", \"text\": \"unsaved\"}]}", "n": 12})";
     struct Case {
         const char *name;
         std::string contents;
         const char *why;
+        Values restored; // what the store reads back; nothing else is there
     };
     const std::vector<Case> cases = {
-        {"garbage", "this is not json", "is not valid JSON"},
-        {"truncated", "{\"k\": \"v\", \"other\": ", "is not valid JSON"},
-        {"empty", "", "is not valid JSON"},
-        {"not utf-8", "{\"k\": \"\xFF\"}", "is not valid JSON"},
-        {"array root", "[1, 2, 3]", "does not hold a JSON object"},
-        {"string root", "\"text\"", "does not hold a JSON object"},
+        {"garbage", "this is not json", "is not valid JSON", {}},
+        {"empty", "", "is not valid JSON", {}},
+        {"not utf-8", "{\"k\": \"\xFF\"}", "is not valid JSON", {}},
+        {"array root", R"([{"k": "v"}, 2, 3])", "does not hold a JSON object", {}},
+        {"string root", "\"text\"", "does not hold a JSON object", {}},
+        {"10 MB of random bytes", random_bytes(10 << 20), "is not valid JSON", {}},
+        {"truncated after a complete member", R"({"k": "v", "other": )", "is not valid JSON", {{"k", "v"}}},
+        {"truncated inside a string", whole.substr(0, whole.find("unsaved")), "is not valid JSON", {{"k", "v"}}},
+        {"truncated after a string", whole.substr(0, whole.find(", \"n\"")), "is not valid JSON",
+         {{"k", "v"}}},
+        {"truncated inside a number", whole.substr(0, whole.size() - 2), "is not valid JSON",
+         {{"k", "v"}, {"editor.recovery.v1", recovery}}},
+        {"truncated inside a literal", R"({"k": "v", "on": tru)", "is not valid JSON", {{"k", "v"}}},
+        {"cut inside a nested value", R"({"list": [1, {"a": [true]}], "k": "v", "cut": [1, 2)",
+         "is not valid JSON", {{"k", "v"}}},
+        {"an object, a NUL, then bytes", whole + std::string(1, '\0') + random_bytes(8000),
+         "has bytes after its JSON value", {{"k", "v"}, {"editor.recovery.v1", recovery}, {"n", std::int64_t{12}}}},
+        {"an object padded with NULs", R"({"k": "v"})" + std::string(64, '\0'), "has bytes after its JSON value",
+         {{"k", "v"}}},
+        {"a valid file", whole + "\n", nullptr,
+         {{"k", "v"}, {"editor.recovery.v1", recovery}, {"n", std::int64_t{12}}}},
+    };
+    const std::vector<std::string> keys = {"k", "editor.recovery.v1", "n", "other", "on", "list", "cut", "a"};
+    auto read_back = [&](const UserDefaults &defaults) {
+        Values out;
+        for (auto &key : keys)
+            if (auto value = defaults.object_for_key(key))
+                out[key] = *value;
+        return out;
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,18 +265,38 @@ TEST_F(UserDefaultsTest, AnUnusableFileIsKeptAsideNotOverwritten) {
         zox_process::testing::LogCapture capture;
         {
             UserDefaults defaults(file_);
-            EXPECT_FALSE(defaults.object_for_key("k")); // starts empty, does not crash
+            EXPECT_EQ(read_back(defaults), c.restored);
+            if (!c.why) {
+                EXPECT_TRUE(capture.messages().empty());
+                EXPECT_TRUE(others().empty());
+                EXPECT_EQ(read(file_), c.contents); // not rewritten
+                continue;
+            }
             ASSERT_EQ(capture.count(c.why), 1u);
-            EXPECT_EQ(capture.count("started empty"), 1u);
-            ASSERT_TRUE(defaults.set_object("k", "fresh"));
+            // Written back at once, not only in this process's memory.
+            EXPECT_EQ(read_back(UserDefaults(file_)), c.restored);
+            EXPECT_EQ(fs::exists(file_), !c.restored.empty());
+            ASSERT_TRUE(defaults.set_object("fresh", "f"));
             EXPECT_TRUE(defaults.synchronize());
         }
         auto kept = others();
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(kept[0].rfind("user-defaults.json.corrupt-", 0), 0u) << kept[0];
-        EXPECT_EQ(read(file_.parent_path() / kept[0]), c.contents);
-        EXPECT_NE(capture.messages()[0].find(kept[0]), std::string::npos);
-        EXPECT_EQ(UserDefaults(file_).string_for_key("k"), "fresh");
+        EXPECT_TRUE(read(file_.parent_path() / kept[0]) == c.contents) << "not byte for byte";
+        ASSERT_EQ(capture.messages().size(), 1u);
+        const std::string line = capture.messages()[0];
+        EXPECT_NE(line.find(kept[0]), std::string::npos) << line;
+        if (c.restored.empty()) {
+            EXPECT_NE(line.find("nothing in it could be read back, so started empty"), std::string::npos) << line;
+        } else {
+            for (auto &[key, value] : c.restored)
+                EXPECT_NE(line.find("`" + key + "`"), std::string::npos) << line;
+            EXPECT_NE(line.find("restored them"), std::string::npos) << line;
+        }
+        UserDefaults relaunched(file_);
+        Values want = c.restored;
+        EXPECT_EQ(read_back(relaunched), want);
+        EXPECT_EQ(relaunched.string_for_key("fresh"), "f");
     }
 }
 
@@ -553,6 +612,50 @@ TEST_F(UserDefaultsTest, AFileSpoiledAfterLoadingIsKeptAsideAtTheNextWrite) {
     UserDefaults relaunched(file_); // this process's view replaced what could not be read
     EXPECT_EQ(relaunched.string_for_key("a"), "1");
     EXPECT_EQ(relaunched.string_for_key("b"), "2");
+}
+
+TEST_F(UserDefaultsTest, AFileDamagedAfterLoadingGivesBackWhatReadsAtTheNextWrite) {
+    const std::string theirs = R"({"a": "2", "c": "3", "gone": "y", "e": 4)";
+    struct Case {
+        const char *name;
+        std::string contents;
+        const char *why;
+        std::optional<std::int64_t> e; // the last member, whole only when the object ends
+    };
+    const std::vector<Case> cases = {
+        {"cut short", theirs, "is not valid JSON", std::nullopt},
+        {"an object, a NUL, then bytes", theirs + "}" + std::string(1, '\0') + random_bytes(8000),
+         "has bytes after its JSON value", 4},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file_.parent_path());
+        write(file_, R"({"a": "1", "gone": "x"})");
+        UserDefaults defaults(file_);
+        ASSERT_EQ(defaults.string_for_key("a"), "1");
+        write(file_, c.contents); // another writer, then the damage
+        zox_process::testing::LogCapture capture;
+        ASSERT_TRUE(defaults.set_object("b", "2"));
+        defaults.remove_object("gone");
+        EXPECT_TRUE(defaults.synchronize());
+
+        auto kept = others();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(read(file_.parent_path() / kept[0]) == c.contents) << "not byte for byte";
+        ASSERT_EQ(capture.count(c.why), 1u);
+        const std::string line = capture.messages().at(0);
+        EXPECT_NE(line.find(kept[0]), std::string::npos) << line;
+        EXPECT_NE(line.find("read back `a`, `c`"), std::string::npos) << line;
+        EXPECT_NE(line.find("wrote them with this process's values in its place"), std::string::npos) << line;
+        UserDefaults relaunched(file_);
+        for (UserDefaults *view : {&defaults, &relaunched}) {
+            EXPECT_EQ(view->string_for_key("a"), "2"); // the file's, as this process never changed it
+            EXPECT_EQ(view->string_for_key("b"), "2");
+            EXPECT_EQ(view->string_for_key("c"), "3");
+            EXPECT_FALSE(view->object_for_key("gone")); // this process's removal holds
+            EXPECT_EQ(view->integer_for_key("e"), c.e);
+        }
+    }
 }
 
 TEST_F(UserDefaultsTest, TemporaryFilesLeftByACrashAreRemovedWhenTheStoreOpens) {
