@@ -124,18 +124,13 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
         const shown = JSON.stringify([docsShown(), ws.recent, !!ws.active]);
         if (shown !== sidebarShown) {
             sidebarShown = shown;
-            // A document reached by the arrows keeps the focus when the list is built again.
-            const held = sidebar.contains(document.activeElement) ? document.activeElement.dataset.doc : undefined;
             sidebar.textContent = '';
             outlineList = null;
             const section = (key, ...content) => el('section', {}, el('h3', {text: t(key)}), ...content);
-            const documentList = el('ul', {class: 'documents', onkeydown: moveInList}, ...ws.docs.map((d) =>
+            sidebar.append(section('documents', el('ul', {onkeydown: moveInList}, ...ws.docs.map((d) =>
                 el('li', {class: d === ws.active ? 'current' : ''},
-                   el('button', {type: 'button', tabindex: d === ws.active ? 0 : -1, 'data-doc': d.key,
-                                 text: d.name + (isDirty(d) ? ' \u2022' : ''), onclick: () => activate(d)}))));
-            sidebar.append(section('documents', documentList));
-            const again = held && documentList.querySelector('button[data-doc="' + held + '"]');
-            if (again) rove(documentList, again);
+                   el('button', {type: 'button', tabindex: d === ws.active ? 0 : -1,
+                                 text: d.name + (isDirty(d) ? ' \u2022' : ''), onclick: () => activate(d)}))))));
             const recentList = el('ul', {}, ...ws.recent.map((location, index) =>
                 el('li', {}, el('button', {type: 'button', title: location, text: location.split('/').pop(),
                                           onclick: () => channel.request('recent', index, LONG).catch(() => notice('open_error'))}))));
