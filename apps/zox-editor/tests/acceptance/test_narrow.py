@@ -6,13 +6,16 @@ import re
 import harness
 from harness import label, title_of
 
-# Where the element marked data-reach="n" is drawn: inside the viewport, and
-# is it what the page draws at its centre; and the panel that scrolls it, if any.
+# Where the element marked data-reach="n" is drawn: inside the viewport, a
+# button's label not cut, and is it what the page draws at its centre; and the
+# panel that scrolls it, if any.
 PROBE = ('(() => { const e = document.querySelector(\'[data-reach="%d"]\'); const r = e.getBoundingClientRect();'
          ' const x = r.x + r.width / 2, y = r.y + r.height / 2; const top = document.elementFromPoint(x, y);'
          ' const inside = r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;'
          ' const panel = e.closest(".panel.settings"); const p = panel && panel.getBoundingClientRect();'
-         ' return {inside, shown: inside && !!top && (top === e || e.contains(top)), what: e.outerHTML.slice(0, 120),'
+         ' const whole = e.tagName !== "BUTTON" || e.scrollWidth <= e.clientWidth + 1;'
+         ' return {inside, whole, shown: inside && whole && !!top && (top === e || e.contains(top)),'
+         ' what: e.outerHTML.slice(0, 120),'
          ' panel: p && panel.scrollHeight > panel.clientHeight ? [p.x + p.width / 2, p.y + p.height / 2] : null}; })()')
 
 
@@ -94,7 +97,12 @@ class NarrowWindow(harness.EditorCase):
     def test_with_the_settings_panel_open_every_control_can_be_reached(self):
         # Long counts make the status line wide.
         text = 'Tide tables for the harbour mouth\n' * 3000
-        ed = self.editor('t.txt', files={'t.txt': text})
+        for size in (None, '640x480'):
+            with self.subTest(size or 'default size'):
+                self.settings_case(text, {'ZOX_WINDOW': size} if size else {})
+
+    def settings_case(self, text, env):
+        ed = self.editor('t.txt', files={'t.txt': text}, env=env)
         with self.step('select all, Ctrl+F, then the settings button'):
             ed.key('ctrl+a')
             ed.key('ctrl+f')
