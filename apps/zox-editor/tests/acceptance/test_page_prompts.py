@@ -219,18 +219,23 @@ class Narrow(harness.EditorCase):
              ' const shown = r.top < bar.bottom - 1;'
              ' return shown && (r.bottom > bar.bottom + 0.5 || r.right > bar.right + 0.5 || e.getClientRects().length > 1); })'
              '.map(e => e.textContent); })()')
+    # Items that wrapped below their bar, out of view.
+    BELOW = ('(() => { const bar = document.querySelector(%s).getBoundingClientRect();'
+             ' return [...document.querySelectorAll(%s)].filter(e => e.getBoundingClientRect().top >= bar.bottom - 1)'
+             '.map(e => e.textContent || e.getAttribute("aria-label")); })()')
 
-    def test_a_narrow_window_keeps_items_whole_on_one_row(self):
+    def test_a_narrow_window_keeps_items_whole_and_in_view(self):
         ed = self.editor('a.txt', files={'a.txt': 'one two three\n'}, env={'ZOX_WINDOW': '640x480'})
-        with self.step('the status line: every shown item whole, on one row'):
+        with self.step('the status line: every item whole, what does not fit on a row below, in view'):
             self.assertEqual(ed.js(self.WHOLE % ('".status"', '".status > *"')), [])
-            self.assertLess(ed.rect('.status')['height'], 40)
-        with self.step('the find bar: a row for finding, one for replacing, each item whole'):
+            self.assertEqual(ed.js(self.BELOW % ('".status"', '".status > *"')), [])
+        with self.step('the find bar: rows for finding and for replacing, each item whole and in view'):
             ed.key('ctrl+f')
             ed.wait_js('!document.querySelector(".bar.find").hidden', 'the find bar')
-            self.assertLess(ed.rect('.bar.find')['height'], 75)
             for row in (1, 2):
                 self.assertEqual(ed.js(self.WHOLE % ('".bar.find .row:nth-child(%d)"' % row,
+                                                     '".bar.find .row:nth-child(%d) > *"' % row)), [])
+                self.assertEqual(ed.js(self.BELOW % ('".bar.find .row:nth-child(%d)"' % row,
                                                      '".bar.find .row:nth-child(%d) > *"' % row)), [])
             self.assertTrue(ed.js('document.elementFromPoint(...(r => [r.x + r.width / 2, r.y + r.height / 2])'
                                   '(document.querySelector(".bar.find input").getBoundingClientRect()))'

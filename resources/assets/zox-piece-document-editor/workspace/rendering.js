@@ -104,6 +104,23 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
         view.focus();
     });
 
+    // The Documents list is one stop of the Tab order, at the document in front;
+    // the arrows, Home and End move along it, and Enter or Space shows the one
+    // reached, so every document is a few keys away however many are open.
+    const rove = (list, to) => {
+        for (const b of list.querySelectorAll('button')) b.tabIndex = b === to ? 0 : -1;
+        to.focus();
+    };
+    const moveInList = (e) => {
+        if (e.altKey || e.ctrlKey || e.metaKey || e.shiftKey) return;
+        const items = [...e.currentTarget.querySelectorAll('button')];
+        const at = items.indexOf(document.activeElement);
+        const to = {ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: items.length - 1}[e.key];
+        if (at < 0 || to === undefined) return;
+        e.preventDefault();
+        rove(e.currentTarget, items[Math.max(0, Math.min(items.length - 1, to))]);
+    };
+
     const renderSidebar = () => {
         const outline = ws.active ? outlineOf(ws.active) : null;
         const shown = JSON.stringify([docsShown(), ws.recent, !!ws.active]);
@@ -112,9 +129,10 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
             sidebar.textContent = '';
             outlineList = null;
             const section = (key, ...content) => el('section', {}, el('h3', {text: t(key)}), ...content);
-            sidebar.append(section('documents', el('ul', {}, ...ws.docs.map((d) =>
+            sidebar.append(section('documents', el('ul', {onkeydown: moveInList}, ...ws.docs.map((d) =>
                 el('li', {class: d === ws.active ? 'current' : ''},
-                   el('button', {type: 'button', text: d.name + (isDirty(d) ? ' \u2022' : ''), onclick: () => activate(d)}))))));
+                   el('button', {type: 'button', tabindex: d === ws.active ? 0 : -1,
+                                 text: d.name + (isDirty(d) ? ' \u2022' : ''), onclick: () => activate(d)}))))));
             const recentList = el('ul', {}, ...ws.recent.map((location, index) =>
                 el('li', {}, el('button', {type: 'button', title: location, text: location.split('/').pop(),
                                           onclick: () => channel.request('recent', index, LONG).catch(() => notice('open_error'))}))));
@@ -129,10 +147,31 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
         if (section && outline) renderOutline(section, outline);
     };
 
+    // The tab in front is always in view: after the strip is built again, and
+    // when the window or the panels beside it narrow the strip.
+    const revealTab = () => {
+        const tab = tabs.querySelector('.tab.current');
+        if (!tab) return;
+        const strip = tabs.getBoundingClientRect();
+        const box = tab.getBoundingClientRect();
+        if (box.left < strip.left) tabs.scrollLeft -= strip.left - box.left;
+        else if (box.right > strip.right) tabs.scrollLeft += Math.min(box.right - strip.right, box.left - strip.left);
+    };
+    new ResizeObserver(revealTab).observe(tabs);
+    // The wheel, either way, moves the strip along the tabs.
+    tabs.addEventListener('wheel', (e) => {
+        const by = Math.abs(e.deltaX) > Math.abs(e.deltaY) ? e.deltaX : e.deltaY;
+        if (!by || tabs.scrollWidth <= tabs.clientWidth) return;
+        e.preventDefault();
+        tabs.scrollLeft += e.deltaMode === WheelEvent.DOM_DELTA_LINE ? by * 40 : by;
+    }, {passive: false});
+
     const renderTabs = () => {
         const shown = JSON.stringify(docsShown());
         if (shown === tabsShown) return;
         tabsShown = shown;
+        // Emptying the strip would take its scroll back to the start.
+        const scrolled = tabs.scrollLeft;
         tabs.textContent = '';
         for (const d of ws.docs) {
             const tab = el('div', {class: 'tab' + (d === ws.active ? ' current' : ''), role: 'tab',
@@ -144,6 +183,8 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
                               onclick: () => closeDocument(d)}, icon('close') || '\u00d7'));
             tabs.append(tab);
         }
+        tabs.scrollLeft = scrolled;
+        revealTab();
     };
 
     // The selections' length as their text joined by line feeds would have.
