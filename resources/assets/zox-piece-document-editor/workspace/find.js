@@ -181,10 +181,10 @@ W.find = (ws, {el, button, view, findBar, goBar, marks, patterns}) => {
         view.dispatch({effects: searchChanged.of(null)});
     };
 
-    // The first match from `from` on, or the last one before `before`.
-    const firstFrom = (from) => {
+    // The first match from `from` on (before `to`), or the last one before `before`.
+    const firstFrom = (from, to = view.state.doc.length) => {
         let found = null;
-        eachMatch(view.state.doc, from, view.state.doc.length, (f, e, match) => {
+        eachMatch(view.state.doc, from, to, (f, e, match) => {
             found = {from: f, to: e, match};
             return false;
         });
@@ -203,12 +203,21 @@ W.find = (ws, {el, button, view, findBar, goBar, marks, patterns}) => {
         return found;
     };
 
+    // The first match from `start` on, else the first one from the start. With
+    // no match at all the second look need not read again what the first did
+    // (but for a match of one line that began before `start`).
+    const firstAround = (start) => {
+        const doc = view.state.doc;
+        if (!start) return firstFrom(0);
+        return firstFrom(start) || firstFrom(0, acrossLines(ws.searchQuery) ? doc.length : doc.lineAt(start).to);
+    };
+
     // Marks every match and selects the first one from `start` on, wrapping around.
     const search = (start) => {
         const q = useQuery(query());
         ws.currentMatch = null;
         if (q) {
-            const m = firstFrom(start) || (start > 0 ? firstFrom(0) : null);
+            const m = firstAround(start);
             if (m) selectMatch(m);
             else view.dispatch({effects: searchChanged.of(null)});
         } else view.dispatch({effects: searchChanged.of(null)});
@@ -218,7 +227,7 @@ W.find = (ws, {el, button, view, findBar, goBar, marks, patterns}) => {
     const findNext = (backwards) => {
         if (!useQuery(query())) return;
         const m = backwards ? lastBefore(selection().from) || lastBefore(view.state.doc.length + 1)
-            : firstFrom(selection().to) || firstFrom(0);
+            : firstAround(selection().to);
         if (!m) return;
         selectMatch(m);
         showCount();
