@@ -13,6 +13,7 @@
 //
 //   fileText     UTF-8 and the byte-order mark, line endings, texts too long to colour
 //   words        words and the outline's marks, read from the text alone
+//   patterns     a query's pattern, whole words, a replacement's template
 //   settings     the settings' defaults and what a stored value may hold
 //   languages    each language's extensions, syntax and comments
 //   elements     el, icon, button
@@ -46,6 +47,7 @@ const t = (key) => (Object.prototype.hasOwnProperty.call(labels, key) ? labels[k
 
 const fileText = W.fileText(CM);
 const words = W.words(CM);
+const patterns = W.patterns();
 const settingValues = W.settings();
 const languages = W.languages(CM);
 
@@ -72,7 +74,7 @@ const frame = W.frame(ws, {el, icon, button,
 const {root} = frame;
 const notices = W.notices(ws, {el, notices: frame.notices, focusText: () => surface.view.focus()});
 const {notice} = notices;
-const marks = W.marks(ws);
+const marks = W.marks(ws, {patterns});
 const editing = W.editing(ws, {fileText, words});
 const surface = W.surface(ws, {parent: frame.surface, fileText, editing, marks, languages,
                                follow: (d, u) => reading.follow(d, u),
@@ -94,7 +96,7 @@ const recovery = W.recovery(ws, {fileText, documents, makeDoc: lifecycle.makeDoc
 const saving = W.saving(ws, {documents, languages, setLanguage, notice, noticeWith: notices.noticeWith,
                              revert: lifecycle.revert, canRevert: lifecycle.canRevert, scheduleRecovery: recovery.scheduleRecovery,
                              render: () => rendering.render()});
-const find = W.find(ws, {el, button, view, findBar: frame.findBar, goBar: frame.goBar, marks});
+const find = W.find(ws, {el, button, view, findBar: frame.findBar, goBar: frame.goBar, marks, patterns});
 const commands = W.commands(ws, {view, root, settingsPanel: frame.settingsPanel, lifecycle, saving,
                                  editCommand: editing.editCommand, prompting, notice, showFind: find.showFind,
                                  showGoTo: find.showGoTo, openActions: () => actions.openActions(),

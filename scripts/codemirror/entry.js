@@ -1,7 +1,7 @@
 // What the editor's pages take from CodeMirror, as one global: the pages are
 // plain scripts evaluated into the page, not modules.
 import {EditorState, EditorSelection, Compartment, StateEffect, StateField, Annotation, Transaction,
-        RangeSet, RangeSetBuilder, RangeValue, MapMode, ChangeSet, Text, Prec} from '@codemirror/state';
+        RangeSet, RangeSetBuilder, RangeValue, MapMode, ChangeSet, Text, Prec, findClusterBreak} from '@codemirror/state';
 import {EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter, drawSelection,
         dropCursor, highlightSpecialChars, Decoration, ViewPlugin, WidgetType, MatchDecorator} from '@codemirror/view';
 import {defaultKeymap, history, historyKeymap, undo, redo, undoDepth, redoDepth, selectAll, toggleComment,
@@ -57,7 +57,7 @@ const loadedLanguages = () => window.ZoxCodeMirrorLanguages || null;
 
 Object.defineProperty(window, 'ZoxCodeMirror', {value: Object.freeze({
     EditorState, EditorSelection, Compartment, StateEffect, StateField, Annotation, Transaction, RangeSet,
-    RangeSetBuilder, RangeValue, MapMode, ChangeSet,
+    RangeSetBuilder, RangeValue, MapMode, ChangeSet, findClusterBreak,
     Text, Prec, EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter, drawSelection,
     dropCursor, highlightSpecialChars, Decoration, ViewPlugin, WidgetType, MatchDecorator, defaultKeymap, history, historyKeymap,
     undo, redo, undoDepth, redoDepth, selectAll, toggleComment, insertTab, indentMore, indentLess, addCursorBelow,

@@ -154,6 +154,47 @@ W.editing = (ws, {fileText, words}) => {
     // Tab indents a selection and types a tab at a cursor; Shift+Tab outdents.
     const tab = (v) => (v.state.selection.ranges.some((r) => !r.empty) ? indent(v) : CM.insertTab(v));
 
+    // Backspace and Delete take what one caret step passes over: a character as
+    // the reader sees it, an emoji with its skin tone or a letter with its marks
+    // (the engine's own Backspace takes the last code point only). In a line's
+    // indentation Backspace goes back to the previous stop, and at a line's
+    // edge either key joins the lines, as the engine's do.
+    const deleteTarget = (state, pos, forward) => {
+        const line = state.doc.lineAt(pos);
+        const at = pos - line.from;
+        const before = line.text.slice(0, at);
+        if (!forward && at > 0 && at < 200 && !/[^ \t]/.test(before)) {
+            if (before.endsWith('\t')) return pos - 1;
+            const unit = state.facet(CM.indentUnit).length;
+            const drop = columns(before, state.tabSize) % unit || unit;
+            let n = 0;
+            while (n < drop && before[at - 1 - n] === ' ') n++;
+            return pos - n;
+        }
+        const target = CM.findClusterBreak(line.text, at, forward, true) + line.from;
+        if (target === pos && line.number !== (forward ? state.doc.lines : 1)) return pos + (forward ? 1 : -1);
+        return target;
+    };
+    const deleteCluster = (forward) => (v) => {
+        const {state} = v;
+        // Selections alone are the engine's to delete.
+        if (state.readOnly || state.selection.ranges.every((r) => !r.empty)) return false;
+        const spec = state.changeByRange((r) => {
+            const target = r.empty ? deleteTarget(state, r.head, forward) : r.anchor;
+            const from = Math.min(target, r.head);
+            const to = Math.max(target, r.head);
+            return from === to ? {range: r} : {changes: {from, to}, range: EditorSelection.cursor(from)};
+        });
+        if (spec.changes.empty) return false;
+        v.dispatch(state.update(spec, {scrollIntoView: true,
+                                       userEvent: forward ? 'delete.forward' : 'delete.backward'}));
+        return true;
+    };
+    const DELETING = [
+        {key: 'Backspace', run: deleteCluster(false), shift: deleteCluster(false)},
+        {key: 'Delete', run: deleteCluster(true)},
+    ];
+
     const addCursor = (v) => CM.addCursorBelow(v);
     const singleCursor = (v) => CM.simplifySelection(v);
 
@@ -195,6 +236,6 @@ W.editing = (ws, {fileText, words}) => {
         return {changes: set, selection: tr.startState.selection.map(set, 1), scrollIntoView: true, userEvent: 'input.type'};
     });
 
-    return {EDITING, FORMATTING, editCommand, tab, outdent, leftToMenus, withoutControls};
+    return {EDITING, FORMATTING, DELETING, deleteTarget, editCommand, tab, outdent, leftToMenus, withoutControls};
 };
 })();

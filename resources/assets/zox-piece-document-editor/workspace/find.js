@@ -3,10 +3,11 @@
 'use strict';
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
-W.find = (ws, {el, button, view, findBar, goBar, marks}) => {
+W.find = (ws, {el, button, view, findBar, goBar, marks, patterns}) => {
     const {CM, t} = ws;
     const {EditorView, RegExpCursor} = CM;
-    const {searchChanged, matchesIn} = marks;
+    const {searchChanged} = marks;
+    const {queryFor, expand} = patterns;
 
     // --- Find and replace ---
 
@@ -32,73 +33,191 @@ W.find = (ws, {el, button, view, findBar, goBar, marks}) => {
               check(regexBox, 'regex'))),
         el('button', {type: 'button', class: 'dismiss', text: t('cancel'), onclick: () => closeBars()}));
 
-    const query = () => {
-        const text = findInput.value;
-        if (!text) return null;
-        let source = regexBox.checked ? text : text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-        if (wordBox.checked) source = '\\b' + source + '\\b';
-        try {
-            return new RegExp(source, caseBox.checked ? 'g' : 'gi');
-        } catch (e) {
-            return undefined; // an invalid pattern
-        }
+    // null: nothing to look for; {invalid: true}; or {query}.
+    const query = () => queryFor(findInput.value, {regex: regexBox.checked, matchCase: caseBox.checked,
+                                                    words: wordBox.checked});
+    // What the matches and the marks are of: the query, or null for none.
+    const useQuery = (found) => {
+        ws.searchQuery = found && found.query ? found.query : null;
+        return ws.searchQuery;
     };
 
     const selection = () => view.state.selection.main;
-    const queryOf = (q) => {
-        ws.searchQuery = q ? new RegExp(q.source, q.flags) : null;
+
+    const cursorOf = (doc, from = 0, to = doc.length) => {
+        const q = ws.searchQuery;
+        return new RegExpCursor(doc, q.source, {ignoreCase: q.flags.includes('i')}, from, to);
+    };
+    // The matches of the query in [from, to) of a text, none of them empty,
+    // each given to `each` with its groups until it answers false.
+    const eachMatch = (doc, from, to, each) => {
+        if (!ws.searchQuery) return;
+        for (const c = cursorOf(doc, from, to); !c.next().done;) {
+            if (c.value.to > c.value.from && each(c.value.from, c.value.to, c.value.match) === false) return;
+        }
     };
 
-    // The bar's count: "n Matches", or "i/n Matches" while a match is selected.
-    const showCount = () => {
-        const q = query();
-        if (q === undefined) { matchCount.textContent = t('invalid'); return; }
-        if (!q) { matchCount.textContent = ''; return; }
-        queryOf(q);
-        const {from, to} = selection();
-        let n = 0;
-        let current = 0;
-        matchesIn(view.state, 0, view.state.doc.length, (f, t) => {
-            n++;
-            if (!current && f === from && t === to) current = n;
+    // --- The count ---
+
+    // Every match is counted, in slices between the page's events, so a long
+    // text with millions of them keeps the find field quick. Every so many
+    // matches the tally notes where one starts: a match's place in the count,
+    // or the one before a position, is then read on from the nearest note.
+    // A pattern of one line is counted a block of lines at a time, so even a
+    // text with no match yields between slices.
+    const SLICE_MS = 10;
+    const NOTE_EVERY = 1024;
+    const BLOCK = 1 << 16;
+    let tally = null; // {doc, key, n, notes, done, at, whole, cursor, timer}
+    const keyOf = (q) => q.flags + '/' + q.source;
+    const stopTally = () => {
+        if (tally) clearTimeout(tally.timer);
+        tally = null;
+    };
+    const runTally = (job) => {
+        if (job !== tally) return;
+        if (job !== tallyNow()) {
+            stopTally();
+            showCount();
+            return;
+        }
+        const doc = job.doc;
+        const end = performance.now() + SLICE_MS;
+        while (job.cursor || job.at <= doc.length) {
+            if (!job.cursor) {
+                // A block ends at a line's end, which a match of one line never crosses.
+                const to = job.whole ? doc.length : doc.lineAt(Math.min(doc.length, job.at + BLOCK)).to;
+                job.cursor = cursorOf(doc, job.at, to);
+                job.at = to + 1;
+            }
+            const c = job.cursor;
+            for (;;) {
+                if (c.next().done) {
+                    job.cursor = null;
+                    break;
+                }
+                if (c.value.to === c.value.from) continue;
+                if (job.n % NOTE_EVERY === 0) job.notes.push(c.value.from);
+                job.n++;
+                if ((job.n & 255) === 0 && performance.now() > end) break;
+            }
+            if (performance.now() > end) {
+                job.timer = setTimeout(() => runTally(job), 0);
+                return;
+            }
+        }
+        job.done = true;
+        writeCount();
+    };
+    // The engine's search cursor takes a pattern that may match a line break whole.
+    const acrossLines = (q) => /\\[sWDnr]|\n|\r|\[\^/.test(q.source);
+    const startTally = () => {
+        stopTally();
+        const q = ws.searchQuery;
+        tally = {doc: view.state.doc, key: keyOf(q), n: 0, notes: [], done: false, at: 0, whole: acrossLines(q),
+                 cursor: null, timer: null};
+        runTally(tally);
+    };
+    // The tally of the query in the shown text, if there is one.
+    const tallyNow = () => {
+        const q = ws.searchQuery;
+        return tally && q && tally.doc === view.state.doc && tally.key === keyOf(q) ? tally : null;
+    };
+    // Matches from the note at or before `pos` on, as eachMatch gives them, with their place in the count.
+    const fromNote = (job, pos, each) => {
+        let lo = 0;
+        let hi = job.notes.length - 1;
+        if (hi < 0 || job.notes[0] > pos) return;
+        while (lo < hi) {
+            const mid = (lo + hi + 1) >> 1;
+            if (job.notes[mid] <= pos) lo = mid;
+            else hi = mid - 1;
+        }
+        let i = lo * NOTE_EVERY;
+        eachMatch(job.doc, job.notes[lo], job.doc.length, (f, to, m) => each(f, to, m, ++i));
+    };
+    // The place in the count of the match [from, to), or 0 when it is none.
+    const placeOf = (job, from, to) => {
+        let place = 0;
+        fromNote(job, from, (f, t, m, i) => {
+            if (f === from && t === to) place = i;
+            return f < from;
         });
-        matchCount.textContent = (current ? current + '/' : '') + n + ' ' + t('matches');
+        return place;
+    };
+
+    // The bar's count: "n Matches", or "i/n Matches" while a match is selected;
+    // nothing until every match is counted.
+    const writeCount = () => {
+        if (!tally || !tally.done) { matchCount.textContent = ''; return; }
+        const {from, to} = selection();
+        const current = placeOf(tally, from, to);
+        matchCount.textContent = (current ? current + '/' : '') + tally.n + ' ' + t('matches');
+    };
+    const showCount = () => {
+        const found = query();
+        useQuery(found);
+        if (!found || found.invalid) {
+            stopTally();
+            matchCount.textContent = found ? t('invalid') : '';
+            return;
+        }
+        const job = tallyNow();
+        if (!job) {
+            matchCount.textContent = '';
+            startTally();
+        } else if (job.done) writeCount();
     };
 
     const selectMatch = (m) => {
-        ws.currentMatch = m;
+        ws.currentMatch = {from: m.from, to: m.to};
         view.dispatch({selection: {anchor: m.from, head: m.to}, effects: [searchChanged.of(null),
                        EditorView.scrollIntoView(m.from, {y: 'nearest', yMargin: 40})]});
     };
     const clearMatches = () => {
+        stopTally();
         ws.searchQuery = null;
         ws.currentMatch = null;
         view.dispatch({effects: searchChanged.of(null)});
     };
 
-    // The first match from `from` on, or the last one before `before`.
-    const firstFrom = (from) => {
+    // The first match from `from` on (before `to`), or the last one before `before`.
+    const firstFrom = (from, to = view.state.doc.length) => {
         let found = null;
-        matchesIn(view.state, from, view.state.doc.length, (f, t) => { found = {from: f, to: t}; return false; });
+        eachMatch(view.state.doc, from, to, (f, e, match) => {
+            found = {from: f, to: e, match};
+            return false;
+        });
         return found;
     };
     const lastBefore = (before) => {
         let found = null;
-        matchesIn(view.state, 0, view.state.doc.length, (f, t) => {
+        const take = (f, t, match) => {
             if (f >= before) return false;
-            found = {from: f, to: t};
+            found = {from: f, to: t, match};
             return true;
-        });
+        };
+        const job = tallyNow();
+        if (job && job.done) fromNote(job, before - 1, take);
+        else eachMatch(view.state.doc, 0, view.state.doc.length, take);
         return found;
+    };
+
+    // The first match from `start` on, else the first one from the start. With
+    // no match at all the second look need not read again what the first did
+    // (but for a match of one line that began before `start`).
+    const firstAround = (start) => {
+        const doc = view.state.doc;
+        if (!start) return firstFrom(0);
+        return firstFrom(start) || firstFrom(0, acrossLines(ws.searchQuery) ? doc.length : doc.lineAt(start).to);
     };
 
     // Marks every match and selects the first one from `start` on, wrapping around.
     const search = (start) => {
-        const q = query();
+        const q = useQuery(query());
         ws.currentMatch = null;
-        queryOf(q || null);
         if (q) {
-            const m = firstFrom(start) || firstFrom(0);
+            const m = firstAround(start);
             if (m) selectMatch(m);
             else view.dispatch({effects: searchChanged.of(null)});
         } else view.dispatch({effects: searchChanged.of(null)});
@@ -106,35 +225,36 @@ W.find = (ws, {el, button, view, findBar, goBar, marks}) => {
     };
 
     const findNext = (backwards) => {
-        const q = query();
-        if (!q) return;
-        queryOf(q);
+        if (!useQuery(query())) return;
         const m = backwards ? lastBefore(selection().from) || lastBefore(view.state.doc.length + 1)
-            : firstFrom(selection().to) || firstFrom(0);
+            : firstAround(selection().to);
         if (!m) return;
         selectMatch(m);
         showCount();
     };
 
+    // What replaces a match: with Regular expression on, the template read
+    // with the match's groups; otherwise the text as typed.
+    const replacementOf = (match) => (regexBox.checked ? expand(replaceInput.value, match) : replaceInput.value);
+
     const replaceOne = () => {
-        const q = query();
-        if (!q) return;
-        queryOf(q);
+        if (!useQuery(query())) return;
         const m = firstFrom(selection().from);
-        if (m) view.dispatch({changes: {from: m.from, to: m.to, insert: replaceInput.value},
-                              selection: {anchor: m.from + replaceInput.value.length}, userEvent: 'input.replace'});
+        if (m) {
+            const insert = replacementOf(m.match);
+            view.dispatch({changes: {from: m.from, to: m.to, insert}, selection: {anchor: m.from + insert.length},
+                           userEvent: 'input.replace'});
+        }
         search(selection().to);
     };
 
+    // Every match replaced in one change: one step to undo.
     const replaceAll = () => {
-        const q = query();
-        if (!q) return;
-        queryOf(q);
+        if (!useQuery(query())) return;
         const changes = [];
-        const insert = replaceInput.value;
-        const state = view.state;
-        const c = new RegExpCursor(state.doc, q.source, {ignoreCase: q.flags.includes('i')});
-        while (!c.next().done) if (c.value.to > c.value.from) changes.push({from: c.value.from, to: c.value.to, insert});
+        eachMatch(view.state.doc, 0, view.state.doc.length, (from, to, match) => {
+            changes.push({from, to, insert: replacementOf(match)});
+        });
         if (changes.length) view.dispatch({changes, userEvent: 'input.replace.all'});
         search(selection().from);
     };

@@ -4,7 +4,7 @@
 'use strict';
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
-W.marks = (ws) => {
+W.marks = (ws, {patterns}) => {
     const {StateEffect, Decoration, ViewPlugin, RangeSetBuilder, RegExpCursor, MatchDecorator} = ws.CM;
 
     const MATCH_LIMIT = 100000;
@@ -47,12 +47,11 @@ W.marks = (ws) => {
     // --- The user's highlighted names, as whole words, in the text in view ---
 
     const highlightMark = Decoration.mark({class: 'cm-highlight'});
-    const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\-]/g, '\\$&');
     const highlightsOf = () => {
         if (!ws.settings.highlights.length) return [];
-        const names = [...ws.settings.highlights].sort((a, b) => b.length - a.length).map(escaped).join('|');
+        const names = [...ws.settings.highlights].sort((a, b) => b.length - a.length).map(patterns.escaped).join('|');
         const decorator = new MatchDecorator({
-            regexp: new RegExp('(?<![\\p{L}\\p{N}_$])(?:' + names + ')(?![\\p{L}\\p{N}_$])', 'gu'),
+            regexp: new RegExp(patterns.wholeWord(names, true), patterns.FLAGS),
             decoration: highlightMark,
         });
         return ViewPlugin.define((v) => ({

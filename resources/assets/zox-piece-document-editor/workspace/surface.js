@@ -9,7 +9,7 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
     const {CM, t} = ws;
     const {EditorState, EditorView, Compartment, Prec, keymap} = CM;
     const {BOM, formatField, endingsField, keepEndings, isMixed, eolOf, endingsOf, isPlain} = fileText;
-    const {EDITING, FORMATTING, tab, outdent, leftToMenus, withoutControls} = editing;
+    const {EDITING, FORMATTING, DELETING, tab, outdent, leftToMenus, withoutControls} = editing;
     const {searchMarks, highlightsOf} = marks;
     const {syntaxFor, commentsFor} = languages;
 
@@ -118,7 +118,8 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
         CM.history({minDepth: UNDO_DEPTH}), CM.drawSelection({cursorBlinkRate: BLINK_TIME}), CM.dropCursor(), CM.highlightSpecialChars(),
         CM.highlightActiveLine(), CM.bracketMatching(), CM.closeBrackets(), CM.indentOnInput(),
         CM.syntaxHighlighting(CM.classHighlighter), EditorState.allowMultipleSelections.of(true), withoutControls,
-        ownKeys, keymap.of(leftToMenus([...CM.closeBracketsKeymap, ...CM.defaultKeymap, ...CM.historyKeymap])),
+        ownKeys,
+        keymap.of(leftToMenus([...CM.closeBracketsKeymap, ...DELETING, ...CM.defaultKeymap, ...CM.historyKeymap])),
         keepEndings, searchMarks, onUpdate, EditorView.domEventHandlers({keydown: wake, compositionstart: wake}),
         EditorView.contentAttributes.of({'aria-label': t('editor')}),
     ];
