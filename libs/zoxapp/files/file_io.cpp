@@ -103,18 +103,6 @@ std::optional<std::string> read_file(const std::filesystem::path &path, std::uin
     }
 }
 
-namespace {
-std::string birth_at(int dir, const char *path, int flags) {
-    struct statx sx {};
-    if (::statx(dir, path, flags, STATX_BTIME, &sx) != 0 || !(sx.stx_mask & STATX_BTIME))
-        return {};
-    return std::to_string(sx.stx_btime.tv_sec) + "." + std::to_string(sx.stx_btime.tv_nsec);
-}
-} // namespace
-
-std::string birth_of(int fd) { return birth_at(fd, "", AT_EMPTY_PATH); }
-std::string birth_of(const std::filesystem::path &path) { return birth_at(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW); }
-
 // From the kernel's random source. Where a sandbox refuses it, the name needs
 // only to be new in its folder (the create is exclusive), so the fallback bytes do.
 std::string random_suffix() {

@@ -23,12 +23,6 @@ bool holds_exactly(const std::filesystem::path &path, std::string_view expected)
 // longer than `limit`.
 std::optional<std::string> read_file(const std::filesystem::path &path, std::uint64_t limit);
 
-// When the file was made ("seconds.nanoseconds"), or "" where the file
-// system does not say: with the inode number, it tells a file from a later
-// one that took a freed inode's number.
-std::string birth_of(int fd);
-std::string birth_of(const std::filesystem::path &path);
-
 // Six letters or digits, new on every call even where the random source is refused.
 std::string random_suffix();
 

@@ -38,7 +38,6 @@ struct Temporary {
     std::string name;
     fs::path path;
     struct stat st {};
-    std::string birth;
 };
 
 // A new ".tmpXXXXXX" in the folder, readable by its owner only while written;
@@ -50,7 +49,7 @@ std::expected<Temporary, int> create_temporary(int dir, const fs::path &folder, 
         Temporary t;
         t.name = ".tmp" + random_suffix();
         t.path = folder / t.name;
-        record.note(t.path, file, nullptr, {}, false, false);
+        record.note(t.path, file, nullptr, false, false);
         t.fd.reset(::openat(dir, t.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (t.fd) {
             if (::fstat(t.fd.get(), &t.st) != 0) {
@@ -58,8 +57,7 @@ std::expected<Temporary, int> create_temporary(int dir, const fs::path &folder, 
                 ::unlinkat(dir, t.name.c_str(), 0);
                 break;
             }
-            t.birth = birth_of(t.fd.get());
-            record.note(t.path, file, &t.st, t.birth, false, false);
+            record.note(t.path, file, &t.st, false, false);
             return t;
         }
         error = errno;
@@ -155,7 +153,7 @@ int reserve(int fd, off_t length) {
 std::expected<void, SaveError> write_in_place(const fs::path &file, const struct stat &st, std::string_view expected,
                                               std::string_view bytes, const Temporary &copy, bool &keep_copy,
                                               SaveRecords::Held &record, const ReplaceHooks &hooks) {
-    record.note(copy.path, file, &copy.st, copy.birth, true, true);
+    record.note(copy.path, file, &copy.st, true, true);
     UniqueFd fd(::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd)
         return fail(errno == ENOENT || errno == ELOOP ? SaveWord::Conflict : SaveWord::Save,
@@ -269,7 +267,7 @@ std::expected<void, SaveError> replace(const fs::path &target, std::string_view 
         zox_process::log::info(kLogTarget, "`" + file.string() + "` is written in place: cannot " +
                                                std::string(refused->step) + ": " + std::strerror(refused->code));
     }
-    record.note(tmp.path, folder / file.filename(), &tmp.st, tmp.birth, in_place, false);
+    record.note(tmp.path, folder / file.filename(), &tmp.st, in_place, false);
 
     if (int error = write_all(tmp.fd.get(), bytes))
         return fail(SaveWord::Save, "write the temporary file", error);

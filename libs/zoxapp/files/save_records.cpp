@@ -62,7 +62,6 @@ struct Record {
     fs::path temporary, target;
     bool copy = false, complete = false, made = false;
     std::uint64_t dev = 0, ino = 0;
-    std::string birth;
 };
 
 std::optional<Record> parse(const std::string &text) {
@@ -82,8 +81,6 @@ std::optional<Record> parse(const std::string &text) {
         r.made = true;
         r.dev = j["dev"].get<std::uint64_t>();
         r.ino = j["ino"].get<std::uint64_t>();
-        if (auto it = j.find("birth"); it != j.end() && it->is_string())
-            r.birth = it->get<std::string>();
     }
     return r;
 }
@@ -113,8 +110,7 @@ std::optional<Taken> take(const fs::path &path) {
 bool is_recorded(const Record &r) {
     struct stat st {};
     return r.made && ::lstat(r.temporary.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           std::uint64_t(st.st_dev) == r.dev && std::uint64_t(st.st_ino) == r.ino &&
-           (r.birth.empty() || birth_of(r.temporary) == r.birth);
+           std::uint64_t(st.st_dev) == r.dev && std::uint64_t(st.st_ino) == r.ino;
 }
 
 void remove_file(const fs::path &path) {
@@ -150,7 +146,7 @@ template <class Each> void each_record(const fs::path &folder, Each each) {
 } // namespace
 
 void SaveRecords::Held::note(const fs::path &temporary, const fs::path &target, const struct stat *made,
-                             const std::string &birth, bool copy, bool complete) {
+                             bool copy, bool complete) {
     if (!fd_)
         return;
     Json j{{"temporary", hex(temporary.string())}, {"target", hex(target.string())}, {"copy", copy},
@@ -158,7 +154,6 @@ void SaveRecords::Held::note(const fs::path &temporary, const fs::path &target, 
     if (made) {
         j["dev"] = std::uint64_t(made->st_dev);
         j["ino"] = std::uint64_t(made->st_ino);
-        j["birth"] = birth;
     }
     const std::string text = j.dump();
     int error = pwrite_all(fd_.get(), text, 0);

@@ -12,7 +12,6 @@
 #include "zox_process/core/unique_fd.h"
 
 #include <filesystem>
-#include <string>
 #include <sys/stat.h>
 #include <vector>
 
@@ -35,11 +34,10 @@ public:
         ~Held() { drop(); }
         explicit operator bool() const { return bool(fd_); }
 
-        // What the record says from now on; `made` (and its birth_of) once
-        // the temporary exists. A complete copy is synced: it is what a crash
-        // leaves the user.
+        // What the record says from now on; `made` once the temporary exists.
+        // A complete copy is synced: it is what a crash leaves the user.
         void note(const std::filesystem::path &temporary, const std::filesystem::path &target,
-                  const struct stat *made, const std::string &birth, bool copy, bool complete);
+                  const struct stat *made, bool copy, bool complete);
         // The record outlives this save, for the next start.
         void keep();
         void drop();
