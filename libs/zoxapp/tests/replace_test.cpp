@@ -79,7 +79,7 @@ TEST_F(Replace, RefusesWhateverIsNotTheFileItLoaded) {
         std::string before = fs::is_regular_file(target) ? read_file(target) : "";
         auto result = replace(target, c.expected, "new text");
         ASSERT_FALSE(result) << c.what;
-        EXPECT_EQ(result.error(), c.error) << c.what;
+        EXPECT_EQ(result.error(), c.error) << c.what << ": " << describe(result.error());
         if (fs::is_regular_file(target)) {
             EXPECT_EQ(read_file(target), before) << c.what;
         }
