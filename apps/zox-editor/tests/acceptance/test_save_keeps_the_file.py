@@ -2,6 +2,7 @@
 attributes, its other hard links, the symbolic link it was opened through;
 and a kill in the middle of an in-place write loses neither text."""
 
+import json
 import os
 import random
 import re
@@ -139,6 +140,15 @@ class KilledInPlace(harness.EditorCase):
         def copies():
             return [p for p in ed.files.iterdir() if p.name.startswith('.tmp')]
 
+        def complete_copy():
+            for record in (ed.data / 'config/save-records').glob('*.save'):
+                try:
+                    if json.loads(record.read_text()).get('complete'):
+                        return True
+                except (OSError, ValueError):
+                    pass
+            return False
+
         def restore():
             for p in copies():
                 p.unlink()
@@ -168,8 +178,13 @@ class KilledInPlace(harness.EditorCase):
                 ed.wait_title('^' + re.escape(title_of('big.md', dirty=True)) + '$', LONG)
             with self.step('run %d: Ctrl+S, and SIGKILL once the copy is being written' % run_):
                 ed.key('ctrl+s')
-                harness.poll(copies, bool, LONG, 'the save to start its copy beside the file', interval=0.002)
-                time.sleep(rng.uniform(0, span * 1.2))
+                if run_ == 0:
+                    # The first kill comes as the copy is done and the file itself is written next.
+                    harness.poll(complete_copy, bool, LONG, 'the save record to say its copy is complete',
+                                 interval=0.001)
+                else:
+                    harness.poll(copies, bool, LONG, 'the save to start its copy beside the file', interval=0.002)
+                    time.sleep(rng.uniform(0, span * 1.2))
                 ed.kill()
             now = ed.read(path)
             with self.step('run %d: the file is the old or the new text, or the new text is offered' % run_):
