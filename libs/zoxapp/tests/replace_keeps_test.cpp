@@ -179,16 +179,20 @@ TEST_F(KeepsTheFile, TheInPlaceWriteRefusesBeforeItTouchesTheFile) {
 }
 
 TEST_F(KeepsTheFile, AFolderThatTakesNoNewFileIsASaveErrorEvenInPlace) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder";
-    fs::path target = file("linked.txt", "old");
+    fs::path target = file("linked.txt", "old", 0666);
     fs::create_hard_link(target, folder_ / "other.txt");
     ::chmod(folder_.c_str(), 0555);
-    auto result = replace(target, "old", "new");
+    // Root writes into any folder: the save runs as nobody then.
+    const bool root = ::geteuid() == 0;
+    int code = in_child([&] {
+        if (root && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+            return 9;
+        return code_of(replace(target, "old", "new"));
+    });
     ::chmod(folder_.c_str(), 0755);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), SaveWord::Save);
+    EXPECT_EQ(code, 2);
     EXPECT_EQ(read_file(target), "old");
+    EXPECT_EQ(temporaries_in(folder_), 0u);
 }
 
 // A user of the group "users" saves a group-writable file another user owns:
