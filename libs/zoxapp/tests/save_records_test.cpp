@@ -12,6 +12,7 @@
 #include <utility>
 #include <random>
 #include <set>
+#include <sys/resource.h>
 
 namespace zoxapp::files {
 namespace {
@@ -173,6 +174,51 @@ TEST_F(Leftovers, ACopyTheFileAlreadyHoldsOrAnUnfinishedOneIsRemovedAtStart) {
         EXPECT_EQ(temporaries_in(docs_), 0u) << c.what;
         EXPECT_EQ(records(), 0u) << c.what;
         EXPECT_EQ(read_file(target), before) << c.what;
+    }
+}
+
+// The file's own write failing halfway (here: a file size limit set once
+// the copy is written): the old text is put back, or where even that fails
+// the copy stays and is offered at the next start.
+TEST_F(Leftovers, AnInPlaceWriteThatBreaksOffPutsTheOldTextBackOrKeepsTheCopy) {
+    const std::string old_text(8192, 'o');
+    const std::string new_text(16384, 'n');
+    struct Case {
+        std::string what;
+        rlim_t limit;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"room for the old text only", 12288, true},
+        {"not even room for the old text", 4096, false},
+    };
+    for (const Case &c : cases) {
+        fs::path target = docs_ / "linked.txt";
+        fs::remove(target);
+        fs::remove(docs_ / "other.txt");
+        write_file(target, old_text);
+        fs::create_hard_link(target, docs_ / "other.txt");
+        int code = in_child([&] {
+            ::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of killing us
+            ReplaceHooks hooks;
+            hooks.after_reserve = [&] {
+                struct rlimit limit {c.limit, c.limit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            };
+            return code_of(replace(target, old_text, new_text, hooks, records_));
+        });
+        EXPECT_EQ(code, 2) << c.what;
+        auto offered = records_.recover();
+        if (c.restored) {
+            EXPECT_TRUE(read_file(target) == old_text) << c.what;
+            EXPECT_EQ(temporaries_in(docs_), 0u) << c.what;
+            EXPECT_TRUE(offered.empty()) << c.what;
+        } else {
+            ASSERT_EQ(offered.size(), 1u) << c.what;
+            EXPECT_TRUE(read_file(offered[0]) == new_text) << c.what;
+            fs::remove(offered[0]);
+        }
+        EXPECT_EQ(records(), 0u) << c.what;
     }
 }
 
