@@ -7,6 +7,7 @@
 #include "zox_async/oneshot/oneshot.h"
 #include "zox_core/present/task.h"
 #include "zox_pieces/dialogs/file_dialogs.h"
+#include "zox_process/log/log.h"
 
 namespace zoxapp::files {
 
@@ -25,13 +26,15 @@ bool good_name(const nlohmann::json &name) {
 struct SaveJob {
     std::filesystem::path path;
     Loaded expected, bytes;
-    std::expected<Loaded, SaveError> operator()() const { return save(path, expected, bytes); }
+    SaveRecords records;
+    std::expected<Loaded, SaveError> operator()() const { return save(path, expected, bytes, records); }
 };
 
 // Owned by its own task: finishes and updates the entry even when nobody waits.
 zox_async::Async<void> write_in_place(SharedFiles files, std::uint64_t id, FileUrl location, std::filesystem::path path,
                                       Loaded expected, Loaded bytes, zox_async::Deliver<SaveAnswer> answer) {
-    auto pending = zox_async::spawn_blocking(SaveJob{std::move(path), std::move(expected), std::move(bytes)});
+    auto pending =
+        zox_async::spawn_blocking(SaveJob{std::move(path), std::move(expected), std::move(bytes), app_save_records()});
     auto job = co_await pending;
     if (!job) {
         answer.send(error(SaveError::Save));
@@ -78,10 +81,13 @@ std::optional<std::uint64_t> index_of(const nlohmann::json &value) {
     return std::nullopt;
 }
 
-std::expected<Loaded, SaveError> save(const std::filesystem::path &target, Loaded expected, Loaded bytes) {
-    auto done = replace(target, *expected, *bytes);
-    if (!done)
+std::expected<Loaded, SaveError> save(const std::filesystem::path &target, Loaded expected, Loaded bytes,
+                                      const SaveRecords &records) {
+    auto done = replace(target, *expected, *bytes, {}, records);
+    if (!done) {
+        zox_process::log::warn("zoxapp::files", "saving `" + target.string() + "`: " + describe(done.error()));
         return std::unexpected(done.error());
+    }
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 // through the save panel for new documents and copies.
 #include "zoxapp/files/files.h"
 #include "zoxapp/files/save_error.h"
+#include "zoxapp/files/save_records.h"
 
 #include "zox_async/coro/async.h"
 #include "zox_async/blocking/blocking.h"
@@ -17,8 +18,10 @@ namespace zoxapp::files {
 
 using SaveAnswer = std::expected<nlohmann::json, std::string>;
 
-// The blocking job around replace: the new bytes become the loaded ones.
-std::expected<Loaded, SaveError> save(const std::filesystem::path &target, Loaded expected, Loaded bytes);
+// The blocking job around replace: the new bytes become the loaded ones. A
+// failure is logged with its step and errno; the page hears only its word.
+std::expected<Loaded, SaveError> save(const std::filesystem::path &target, Loaded expected, Loaded bytes,
+                                      const SaveRecords &records = {});
 
 // Takes the "save" transfer whatever follows. The in-place write runs in a
 // task of its own, so a request given up by the channel still brings the

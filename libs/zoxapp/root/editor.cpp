@@ -1,6 +1,7 @@
 #include "zoxapp/root/editor.h"
 
 #include "zoxapp/files/open.h"
+#include "zoxapp/files/save_records.h"
 #include "zoxapp/res/str.h"
 #include "zoxapp/root/start_log.h"
 
@@ -81,6 +82,10 @@ zox_async::Async<void> Editor::start_up() {
     // that of every editor instance that is gone, each text as it was sent.
     for (auto &recovery : recovery_->take_over())
         (void)co_await page_->send_bytes("recovery", std::move(recovery));
+    // A save killed while it wrote a file in place left its whole new text in
+    // a copy beside it: opened as any file handed over is.
+    for (const auto &copy : files::app_save_records().recover())
+        pending_.push_back(copy.string());
     ready_ = true;
     deliver(files_, page_, std::exchange(pending_, {}));
 }

@@ -1,6 +1,7 @@
 // Saving in place: conflicts, refusals, modes, and what a crash or a failing
 // write leaves behind.
 #include "zoxapp/files/replace.h"
+#include "replace_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,69 +25,43 @@
 namespace zoxapp::files {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string read_file(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path &path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::size_t temporaries_in(const fs::path &folder) {
-    std::size_t n = 0;
-    for (const auto &entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with(".tmp"))
-            ++n;
-    return n;
-}
-
-mode_t mode_of(const fs::path &path) {
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
-class Replace : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::path base = fs::temp_directory_path();
-        if (fs::is_directory("/dev/shm"))
-            base = "/dev/shm"; // the crash test writes 32 MiB a hundred times
-        char name[] = "zoxapp-replace-XXXXXX";
-        folder_ = base / name;
-        std::string pattern = folder_.string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    fs::path file(std::string_view name, std::string_view bytes, mode_t mode = 0644) {
-        fs::path p = folder_ / name;
-        write_file(p, bytes);
-        ::chmod(p.c_str(), mode);
-        return p;
-    }
-    fs::path folder_;
-};
+using namespace zoxapp::files::testing;
+using Replace = ReplaceFolder;
 
 TEST_F(Replace, RefusesWhateverIsNotTheFileItLoaded) {
     struct Case {
         std::string what;
         std::function<fs::path()> make;
         std::string expected; // what the editor believes is on disk
-        SaveError error;
+        SaveWord error;
     };
     const Case cases[] = {
         {"changed, same length", [&] { return file("same.txt", "xyz"); }, "abc", SaveError::Conflict},
         {"changed length", [&] { return file("longer.txt", "abcd"); }, "abc", SaveError::Conflict},
         {"gone", [&] { return folder_ / "gone.txt"; }, "abc", SaveError::Conflict},
-        {"a symbolic link",
+        {"a link to nothing",
          [&] {
-             file("real.txt", "abc");
+             fs::create_symlink(folder_ / "nowhere.txt", folder_ / "dangling.txt");
+             return folder_ / "dangling.txt";
+         },
+         "", SaveError::Conflict},
+        {"a link to a fifo",
+         [&] {
+             ::mkfifo((folder_ / "fifo").c_str(), 0666);
+             fs::create_symlink("fifo", folder_ / "to-fifo.txt");
+             return folder_ / "to-fifo.txt";
+         },
+         "", SaveError::Conflict},
+        {"a link to a folder",
+         [&] {
+             fs::create_directory(folder_ / "linked-dir");
+             fs::create_symlink(folder_ / "linked-dir", folder_ / "to-dir.txt");
+             return folder_ / "to-dir.txt";
+         },
+         "", SaveError::Conflict},
+        {"a link to a changed file",
+         [&] {
+             file("real.txt", "abd");
              fs::create_symlink(folder_ / "real.txt", folder_ / "link.txt");
              return folder_ / "link.txt";
          },
@@ -104,13 +79,14 @@ TEST_F(Replace, RefusesWhateverIsNotTheFileItLoaded) {
         std::string before = fs::is_regular_file(target) ? read_file(target) : "";
         auto result = replace(target, c.expected, "new text");
         ASSERT_FALSE(result) << c.what;
-        EXPECT_EQ(result.error(), c.error) << c.what;
+        EXPECT_EQ(result.error(), c.error) << c.what << ": " << describe(result.error());
         if (fs::is_regular_file(target)) {
             EXPECT_EQ(read_file(target), before) << c.what;
         }
         EXPECT_EQ(temporaries_in(folder_), 0u) << c.what;
     }
-    EXPECT_EQ(read_file(folder_ / "real.txt"), "abc"); // the link's target was not written either
+    EXPECT_EQ(read_file(folder_ / "real.txt"), "abd"); // the link's target was not written either
+    EXPECT_TRUE(fs::is_empty(folder_ / "linked-dir"));
 }
 
 TEST_F(Replace, WritesInPlaceKeepingTheModeAndComparesAgainstWhatItWrote) {
@@ -156,20 +132,6 @@ TEST_F(Replace, AWriterBetweenSyncAndReReadIsAConflictAndKeepsItsBytes) {
     EXPECT_EQ(result.error(), SaveError::Conflict);
     EXPECT_EQ(read_file(target), "his");
     EXPECT_EQ(temporaries_in(folder_), 0u);
-}
-
-// Runs `body` in a child and gives its exit status (or -signal).
-int in_child(const std::function<int()> &body) {
-    pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(body());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
-
-int code_of(const std::expected<void, SaveError> &r) {
-    return r ? 0 : r.error() == SaveError::Conflict ? 1 : 2;
 }
 
 TEST_F(Replace, AFailingWriteIsASaveErrorAndLeavesNothingBehind) {

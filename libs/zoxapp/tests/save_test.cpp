@@ -53,9 +53,15 @@ TEST_F(Save, AFileChangedOnDiskIsAConflictAndStaysAsItIs) {
         {"same length", [](const fs::path &p) { write_file(p, "XY"); }},
         {"longer", [](const fs::path &p) { write_file(p, "ab and more"); }},
         {"removed", [](const fs::path &p) { fs::remove(p); }},
-        {"a symbolic link now", [](const fs::path &p) {
-             fs::rename(p, p.string() + ".real");
+        // A link is saved through, so only what it leads to decides.
+        {"a symbolic link to another text now", [](const fs::path &p) {
+             write_file(p.string() + ".real", "XY");
+             fs::remove(p);
              fs::create_symlink(p.string() + ".real", p);
+         }},
+        {"a symbolic link to nothing now", [](const fs::path &p) {
+             fs::remove(p);
+             fs::create_symlink(p.string() + ".gone", p);
          }},
     };
     int n = 0;

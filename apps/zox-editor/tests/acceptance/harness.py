@@ -263,8 +263,10 @@ class Editor:
     """One editor program with its own scratch data; start, stop, kill and
     restart keep that data, as one user's machine does."""
 
-    def __init__(self, scratch, env=None):
+    def __init__(self, scratch, env=None, user=None):
         self.scratch = Path(scratch)
+        # (uid, gid, supplementary gids): the program runs as that user.
+        self.user = user
         self.files = self.scratch / 'files'
         self.data = self.scratch / 'data'
         self.files.mkdir(parents=True, exist_ok=True)
@@ -327,8 +329,28 @@ class Editor:
         for k in ('home', 'config', 'share', 'cache', 'runtime'):
             (s / k).mkdir(exist_ok=True)
         os.chmod(s / 'runtime', 0o700)
+        if self.user:
+            self._hand_over(env)
         env.update(self.extra_env)
         return env
+
+    def _hand_over(self, env):
+        """The scratch folders become the user's, the folders above it
+        passable, and the X authority a copy the user can read."""
+        uid, gid, _ = self.user
+        for above in (self.scratch.parent, self.scratch):
+            os.chmod(above, os.stat(above).st_mode | 0o711)
+        for k in ('home', 'config', 'share', 'cache', 'runtime', 'data'):
+            (self.scratch / k).mkdir(exist_ok=True)
+        for root, dirs, files in os.walk(self.scratch):
+            for name in [root] + [os.path.join(root, n) for n in dirs + files]:
+                if not name.startswith(str(self.files)):
+                    os.lchown(name, uid, gid)
+        if os.environ.get('XAUTHORITY'):
+            copy = self.scratch / 'Xauthority'
+            shutil.copyfile(os.environ['XAUTHORITY'], copy)
+            os.chown(copy, uid, gid)
+            env['XAUTHORITY'] = str(copy)
 
     def start(self, *args, wait_title=None, timeout=30):
         """Starts the program with args (paths or texts) and waits until its
@@ -340,7 +362,13 @@ class Editor:
         self.log_path = self.scratch / ('log-%d.txt' % self.runs)
         log = open(self.log_path, 'wb')
         # A group of its own: a kill takes the web view's helper processes with it.
-        self.proc = subprocess.Popen([str(BINARY)] + [str(a) for a in args], env=self.env(), stdout=log,
+        env = self.env()
+        argv = [str(BINARY)]
+        if self.user:
+            uid, gid, groups = self.user
+            joined = ['--groups', ','.join(map(str, groups))] if groups else ['--clear-groups']
+            argv = ['setpriv', '--reuid', str(uid), '--regid', str(gid)] + joined + ['--'] + argv
+        self.proc = subprocess.Popen(argv + [str(a) for a in args], env=env, stdout=log,
                                      stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, cwd=self.files,
                                      start_new_session=True)
         log.close()
@@ -820,14 +848,16 @@ class EditorCase(unittest.TestCase):
         self.addCleanup(self.clipboard.stop)
         self.scratch = Path(tempfile.mkdtemp(prefix='zox-acceptance-'))
 
-    def editor(self, *args, env=None, start=True, files=None, wait_title=None, keep=False):
+    def editor(self, *args, env=None, start=True, files=None, wait_title=None, keep=False, user=None):
         """A new editor with its own scratch data; files: {name: content}
         written before the start, args may name them by bare name. Editors
-        still running are killed first (one at a time on the screen), unless keep."""
+        still running are killed first (one at a time on the screen), unless
+        keep. user: (uid, gid, [gids]) runs it as that user (needs root); its
+        files folder stays as the case makes it."""
         if not keep:
             for old in self._editors:
                 old.kill()
-        ed = Editor(self.scratch / ('editor-%d' % len(self._editors)), env)
+        ed = Editor(self.scratch / ('editor-%d' % len(self._editors)), env, user)
         self._editors.append(ed)
         for name, content in (files or {}).items():
             ed.file(name, content)
