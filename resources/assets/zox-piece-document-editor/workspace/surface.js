@@ -116,6 +116,9 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
         ownKeys, keymap.of(leftToMenus([...CM.closeBracketsKeymap, ...CM.defaultKeymap, ...CM.historyKeymap])),
         keepEndings, searchMarks, onUpdate, EditorView.domEventHandlers({keydown: wake, compositionstart: wake}),
         EditorView.contentAttributes.of({'aria-label': t('editor')}),
+        // Each line takes its base direction from its first strong character, as
+        // GTK's text views do: an Arabic line runs from the right.
+        EditorView.perLineTextDirection.of(true),
     ];
     const extensionsFor = (d, format, endings) => [
         numbersC.of(numbersOf()), wrapC.of(wrapOf()), tabsC.of(tabsOf()), spellC.of(spellOf()),
