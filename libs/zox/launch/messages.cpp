@@ -22,6 +22,23 @@ bool is_region(const std::string &s) {
     return s.size() == 2 || (s.size() == 3 && s[0] >= '0' && s[0] <= '9');
 }
 
+std::optional<std::string> set(const EnvLookup &env, const char *name) {
+    std::optional<std::string> value = env(name);
+    return value && !value->empty() ? value : std::nullopt;
+}
+
+// A category's locale as setlocale reads it, LC_ALL aside: its own variable, else LANG.
+std::optional<std::string> category(const EnvLookup &env, const char *name) {
+    if (auto value = set(env, name))
+        return value;
+    return set(env, "LANG");
+}
+
+// gettext ignores LANGUAGE under these.
+bool is_c(const std::optional<std::string> &locale) {
+    return !locale || *locale == "C" || *locale == "POSIX";
+}
+
 } // namespace
 
 std::string gettext_languages(std::string_view tag) {
@@ -49,20 +66,15 @@ std::vector<std::pair<std::string, std::string>> message_environment(std::string
     if (languages.empty())
         return {};
     std::vector<std::pair<std::string, std::string>> out{{"LANGUAGE", languages}};
-    // The first of these that is set names the messages' locale, as setlocale reads them.
-    std::optional<std::string> messages;
-    bool forced = false;
-    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        std::optional<std::string> value = env(name);
-        if (value && !value->empty()) {
-            messages = std::move(value);
-            forced = std::string_view(name) == "LC_ALL";
-            break;
-        }
-    }
     // LC_ALL would also hold the formats: left as the user set it.
-    if (!forced && (!messages || *messages == "C" || *messages == "POSIX"))
+    if (set(env, "LC_ALL"))
+        return out;
+    if (is_c(category(env, "LC_MESSAGES"))) {
         out.emplace_back("LC_MESSAGES", "C.UTF-8");
+        // Under C's ASCII, gettext writes every accented letter as "?".
+        if (is_c(category(env, "LC_CTYPE")))
+            out.emplace_back("LC_CTYPE", "C.UTF-8");
+    }
     return out;
 }
 

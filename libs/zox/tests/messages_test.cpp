@@ -32,7 +32,8 @@ TEST(Messages, LanguageIsHeardOnlyUnderANamedMessagesLocale) {
         Vars want;
     };
     const Vars french{{"LANGUAGE", "fr"}};
-    const Vars french_in_c{{"LANGUAGE", "fr"}, {"LC_MESSAGES", "C.UTF-8"}};
+    const Vars french_in_c{{"LANGUAGE", "fr"}, {"LC_MESSAGES", "C.UTF-8"}, {"LC_CTYPE", "C.UTF-8"}};
+    const Vars french_messages{{"LANGUAGE", "fr"}, {"LC_MESSAGES", "C.UTF-8"}};
     for (const Case &c : {
              Case{"nothing set is C", {}, french_in_c},
              Case{"LANG=C", {{"LANG", "C"}}, french_in_c},
@@ -40,7 +41,9 @@ TEST(Messages, LanguageIsHeardOnlyUnderANamedMessagesLocale) {
              Case{"an empty LANG is unset", {{"LANG", ""}}, french_in_c},
              Case{"LANG=C.UTF-8", {{"LANG", "C.UTF-8"}}, french},
              Case{"the user's own locale", {{"LANG", "de_DE.UTF-8"}}, french},
-             Case{"LC_MESSAGES over LANG", {{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "C"}}, french_in_c},
+             Case{"LC_MESSAGES over LANG", {{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "C"}}, french_messages},
+             Case{"the user's charset stays", {{"LC_CTYPE", "C.UTF-8"}}, french_messages},
+             Case{"a C charset is made UTF-8", {{"LANG", "C"}, {"LC_CTYPE", "POSIX"}}, french_in_c},
              Case{"LC_MESSAGES named", {{"LANG", "C"}, {"LC_MESSAGES", "en_GB.UTF-8"}}, french},
              Case{"a user's LANGUAGE is replaced", {{"LANG", "C.UTF-8"}, {"LANGUAGE", "de:en"}}, french},
              // LC_ALL holds the formats too: it stays as the user set it.
