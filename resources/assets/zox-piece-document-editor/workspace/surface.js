@@ -109,6 +109,25 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
         }
     });
 
+    // Each line takes its base direction from its first strong character, as
+    // GTK's text views do (an Arabic line runs from the right); the view reads
+    // each drawn line's direction back for the caret and the selection. Only
+    // the lines drawn are marked: a long text has lines by the hundred thousand.
+    const autoDirection = CM.Decoration.line({attributes: {dir: 'auto'}});
+    const directionsIn = (v) => {
+        const marks = new CM.RangeSetBuilder();
+        for (let pos = v.viewport.from; pos <= v.viewport.to;) {
+            const line = v.state.doc.lineAt(pos);
+            marks.add(line.from, line.from, autoDirection);
+            pos = line.to + 1;
+        }
+        return marks.finish();
+    };
+    const lineDirections = CM.ViewPlugin.define((v) => ({
+        decorations: directionsIn(v),
+        update(u) { if (u.docChanged || u.viewportChanged) this.decorations = directionsIn(u.view); },
+    }), {decorations: (p) => p.decorations});
+
     const shared = [
         CM.history(), CM.drawSelection({cursorBlinkRate: BLINK_TIME}), CM.dropCursor(), CM.highlightSpecialChars(),
         CM.highlightActiveLine(), CM.bracketMatching(), CM.closeBrackets(), CM.indentOnInput(),
@@ -116,9 +135,7 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
         ownKeys, keymap.of(leftToMenus([...CM.closeBracketsKeymap, ...CM.defaultKeymap, ...CM.historyKeymap])),
         keepEndings, searchMarks, onUpdate, EditorView.domEventHandlers({keydown: wake, compositionstart: wake}),
         EditorView.contentAttributes.of({'aria-label': t('editor')}),
-        // Each line takes its base direction from its first strong character, as
-        // GTK's text views do: an Arabic line runs from the right.
-        EditorView.perLineTextDirection.of(true),
+        lineDirections, EditorView.perLineTextDirection.of(true),
     ];
     const extensionsFor = (d, format, endings) => [
         numbersC.of(numbersOf()), wrapC.of(wrapOf()), tabsC.of(tabsOf()), spellC.of(spellOf()),
