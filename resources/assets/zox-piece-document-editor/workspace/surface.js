@@ -111,14 +111,20 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
 
     // Each line takes its base direction from its first strong character, as
     // GTK's text views do (an Arabic line runs from the right); the view reads
-    // each drawn line's direction back for the caret and the selection. Only
-    // the lines drawn are marked: a long text has lines by the hundred thousand.
+    // each drawn line's direction back for the caret and the selection. The
+    // engine decides (dir=auto) on the drawn lines whose first letter or mark is
+    // right to left; the others run left to right as they are. Only a line's
+    // head is read: a line may be 32 MiB long, a text may have a million lines.
     const autoDirection = CM.Decoration.line({attributes: {dir: 'auto'}});
+    const FIRST_STRONG = /[\p{L}\u200e\u200f\u061c]/u;
+    const RIGHT_TO_LEFT = /[\u0590-\u08ff\u200f\ufb1d-\ufdff\ufe70-\ufefc\u{10800}-\u{10fff}\u{1e800}-\u{1efff}]/u;
+    const HEAD = 4096;
     const directionsIn = (v) => {
         const marks = new CM.RangeSetBuilder();
         for (let pos = v.viewport.from; pos <= v.viewport.to;) {
             const line = v.state.doc.lineAt(pos);
-            marks.add(line.from, line.from, autoDirection);
+            const first = FIRST_STRONG.exec(v.state.doc.sliceString(line.from, Math.min(line.to, line.from + HEAD)));
+            if (first && RIGHT_TO_LEFT.test(first[0])) marks.add(line.from, line.from, autoDirection);
             pos = line.to + 1;
         }
         return marks.finish();
