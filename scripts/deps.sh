@@ -10,6 +10,7 @@ packages=(
     nlohmann-json3-dev libyaml-cpp-dev libicu-dev libpsl-dev liburiparser-dev
     clang-16 libclang-rt-16-dev
     libgtk-4-dev libwebkitgtk-6.0-dev libcairo2-dev libpango1.0-dev
+    libgtk-4-common
     libpng-dev libgif-dev libexif-dev libpoppler-glib-dev librsvg2-common
     webp-pixbuf-loader heif-gdk-pixbuf
     libenchant-2-dev hunspell-en-us hunspell-fr

@@ -30,6 +30,13 @@ Widget *about_show(Widget *parent, const AboutSpec &spec) {
                          parent);
     }
     gtk_window_present(GTK_WINDOW(about));
+    // Showing focuses the first selectable label, the name, and GTK selects a
+    // label's whole text when it takes the focus: the window opens with nothing
+    // selected and no caret in its text, as a window to read.
+    if (GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(about)); focus && GTK_IS_LABEL(focus)) {
+        gtk_label_select_region(GTK_LABEL(focus), 0, 0);
+        gtk_window_set_focus(GTK_WINDOW(about), nullptr);
+    }
     return about;
 }
 

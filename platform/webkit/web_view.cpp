@@ -234,6 +234,14 @@ std::vector<std::string> check_spelling(const std::vector<std::string> &language
     return loaded;
 }
 
+void set_languages(const std::vector<std::string> &languages) {
+    std::vector<const gchar *> list;
+    for (const std::string &l : languages)
+        list.push_back(l.c_str());
+    list.push_back(nullptr);
+    webkit_web_context_set_preferred_languages(context(), list.data());
+}
+
 struct WebView::Impl {
     WebKitWebView *view = nullptr;
     WebKitUserContentManager *content = nullptr;

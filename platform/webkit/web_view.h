@@ -58,6 +58,11 @@ void set_scheme_responder(SchemeResponder responder);
 // first one it finds. A page still checks only what its spellcheck attribute asks.
 std::vector<std::string> check_spelling(const std::vector<std::string> &languages);
 
+// The pages' languages (BCP 47 tags, most wanted first), process-wide:
+// navigator.language, the default locale of Intl and Accept-Language. Set
+// before the first view, else the engine takes them from LANGUAGE and LANG.
+void set_languages(const std::vector<std::string> &languages);
+
 // Starts a web process now, while the caller builds the rest of its window:
 // the next view made on the default website-data store takes it instead of
 // launching its own. That view is then the process's only page.

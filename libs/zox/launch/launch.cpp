@@ -1,5 +1,6 @@
 #include "zox/launch/launch.h"
 
+#include "zox/launch/messages.h"
 #include "zox/prefs/nav_store.h"
 
 #include "zox_core/nav/nav.h"
@@ -30,9 +31,11 @@ zox_spec::WindowOptions prepared_window(LaunchOptions &options) {
 
 int launch_with_root(LaunchOptions options, zox_core::RootPieceFn root) {
     zox_script::init();
+    // The locale is chosen before GTK starts: GTK reads the messages' language once.
+    zox_spec::WindowOptions window = prepared_window(options);
+    speak_in(zox_localization::locale().get_untracked());
     zox_toolkit_appkit::AppKit toolkit;
     zox_toolkit_appkit::shell::AppKitPlatform platform;
-    zox_spec::WindowOptions window = prepared_window(options);
     if (options.prepare)
         options.prepare(toolkit);
     zox_core::launch_with(toolkit, platform, std::move(window), std::move(root));

@@ -464,6 +464,8 @@ std::vector<std::string> check_spelling(const std::vector<std::string> &language
     return wk::check_spelling(languages);
 }
 
+void set_languages(const std::vector<std::string> &languages) { wk::set_languages(languages); }
+
 void start_page_process_early() { zox_toolkit_appkit::shell::when_primary([] { wk::prewarm(); }); }
 
 } // namespace zox_piece_webview::native

@@ -19,6 +19,9 @@ void install(zox_toolkit_appkit::AppKit &appkit);
 // of the languages (enchant names, "en_US") that have a dictionary; returns
 // them, and none leaves it off. Pages check only where spellcheck asks.
 std::vector<std::string> check_spelling(const std::vector<std::string> &languages);
+// The pages' languages (BCP 47 tags, most wanted first) for every view of the
+// process: navigator.language and Intl's default locale follow them.
+void set_languages(const std::vector<std::string> &languages);
 // For a program whose first window shows a page: once this launch is the
 // running instance, the engine's process starts while the window is built,
 // and the first page view takes it.

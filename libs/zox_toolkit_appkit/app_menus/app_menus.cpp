@@ -74,7 +74,11 @@ std::string version() {
 void about() {
     const State &s = state();
     std::string locale = zox_localization::locale().get_untracked();
-    pa::about_show(active_window(), {text("about_app", locale, s.app_name), s.app_name, version()});
+    std::string shown = version();
+    if (!shown.empty())
+        shown = zox_localization::format_in(locale, "zox_about_version",
+                                            {{"version", zox_localization::FArg(shown)}});
+    pa::about_show(active_window(), {text("about_app", locale, s.app_name), s.app_name, shown});
 }
 
 void run(const BarCommand &c) {

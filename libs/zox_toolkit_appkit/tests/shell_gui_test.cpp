@@ -453,7 +453,8 @@ TEST_F(ShellTest, AboutOpensTheAboutWindowWithTheVersionUnlessTheApplicationHasI
     ASSERT_TRUE(spin_until([&] { return about_windows().size() == 1; }));
     GtkWidget *about = about_windows()[0];
     EXPECT_STREQ(gtk_about_dialog_get_program_name(GTK_ABOUT_DIALOG(about)), "Zox Editor");
-    EXPECT_STREQ(gtk_about_dialog_get_version(GTK_ABOUT_DIALOG(about)), "0.1.1");
+    // The framework's version text, the number isolated for right-to-left languages.
+    EXPECT_STREQ(gtk_about_dialog_get_version(GTK_ABOUT_DIALOG(about)), "Version \u20680.1.1\u2069");
     EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(about)), GTK_WINDOW(window));
     EXPECT_TRUE(taken<Event::MenuAction>().empty());
     gtk_window_destroy(GTK_WINDOW(about));

@@ -38,6 +38,8 @@ extern "C" int zox_main() {
             options.window.version_text = "0.1.1";
         options.prepare = [](zox_toolkit_appkit::AppKit &appkit) {
             zox_piece_webview::native::install(appkit);
+            // The page writes its numbers as the catalog's locale does.
+            zox_piece_webview::native::set_languages({zox_localization::locale().get_untracked()});
             zox_piece_webview::native::start_page_process_early();
             // Once, for the locale the catalog chose; the page's setting turns the
             // checking of its text on and off through its spellcheck attribute.

@@ -409,7 +409,9 @@ TEST_F(Page, CountsAndOutlineFollowEditsInALargeMarkdownDocument) {
       const settled = () => sleep(400);
       const counts = () => {
         const text = cm().state.doc.toString();
-        const spans = [...document.querySelectorAll('.status span')].map((e) => e.textContent);
+        // The counts with their digits ungrouped, whatever the engine's locale groups them with.
+        const spans = [...document.querySelectorAll('.status span')]
+          .map((e) => e.textContent.replace(/(\d)[,.\u00a0\u202f'](?=\d{3}(?!\d))/g, '$1'));
         return {shown: spans.filter((t) => / (words|characters|selection)$/.test(t)),
                 truth: [(text.match(/\S+/g) || []).length + ' words', text.length + ' characters'],
                 outline: [...document.querySelectorAll('.outline button')].map((b) => b.textContent)};

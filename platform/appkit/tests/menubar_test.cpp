@@ -307,6 +307,14 @@ TEST_F(MenuBarTest, AboutShowsTheNameAndVersionOnceForItsWindow) {
     EXPECT_TRUE(wait_for([&] { return gtk_widget_get_mapped(about); }));
     EXPECT_EQ(about_name(about), "Notes");
     EXPECT_EQ(about_version(about), "0.1.1");
+    // It opens to be read: no label's text selected.
+    std::function<int(GtkWidget *)> selected = [&](GtkWidget *w) {
+        int n = GTK_IS_LABEL(w) && gtk_label_get_selection_bounds(GTK_LABEL(w), nullptr, nullptr);
+        for (GtkWidget *c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+            n += selected(c);
+        return n;
+    };
+    EXPECT_EQ(selected(about), 0);
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(about)), "About Notes");
     EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(about)), GTK_WINDOW(window));
     EXPECT_EQ(about_show(window, {"About Notes", "Notes", "0.1.1"}), about) << "brought forward, not a second";

@@ -49,7 +49,8 @@ class Large(harness.EditorCase):
                        ' && l.getBoundingClientRect().bottom <= innerHeight)' % last,
                        'the last heading %r in view' % last, LONG,
                        show='[...document.querySelectorAll(".outline li")].slice(-2).map((l) => l.textContent)')
-            ed.wait_js('document.querySelector(".status").textContent.includes("%d " + %r)' % (words, label('words')),
+            # Grouped as English writes numbers.
+            ed.wait_js('document.querySelector(".status").textContent.includes(%r)' % ('{:,} '.format(words) + label('words')),
                        'the status line to count %d words' % words, LONG,
                        show='document.querySelector(".status").textContent')
         with self.step('type at the end'):

@@ -49,8 +49,9 @@ class LongLines(harness.EditorCase):
         with self.step('open the file from the command line'):
             ed.start(ed.files / 'one.txt', timeout=LONG)
         with self.step('its text is drawn and the status line counts its words'):
-            ed.wait_js('document.querySelector(".status").textContent.includes("%d " + %r)'
-                       % (len(content.split()), label('words')), 'the word count', LONG,
+            # Grouped as English writes numbers.
+            ed.wait_js('document.querySelector(".status").textContent.includes(%r)'
+                       % ('{:,} '.format(len(content.split())) + label('words')), 'the word count', LONG,
                        show='document.querySelector(".status").textContent')
             self.assertTrue(self.shows_text(ed), 'no text drawn in the text area')
         with self.step('replace its first character by typing over it: the file may not grow past 32 MiB'):

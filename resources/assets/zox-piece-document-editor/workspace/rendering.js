@@ -212,6 +212,12 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
     const encodingSelect = el('select', {'aria-label': t('encoding'),
                                          onchange: (e) => changeFormat({bom: e.target.value === 'bom'})},
         ...['utf8', 'bom'].map((k) => el('option', {value: k, text: t(k)})));
+    // Numbers are grouped as the page's language writes them ("35 149" in French);
+    // a language the engine does not know leaves its default.
+    const numberFormat = (() => {
+        try { return new Intl.NumberFormat(navigator.language); } catch (e) { return new Intl.NumberFormat(); }
+    })();
+    const grouped = (value) => numberFormat.format(value);
     let statusShown = [];
     const renderStatus = () => {
         if (!ws.active) return;
@@ -222,11 +228,11 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
         const selected = selectedLength(state);
         const counts = known(ws.active);
         const items = [
-            t('line') + ' ' + line.number + ', ' + t('column') + ' ' + (head - line.from + 1),
-            selections.length > 1 ? selections.length + ' ' + t('cursors') : null,
-            selected ? selected + ' ' + t('selection') : null,
-            counts.words === '' ? null : counts.words + ' ' + t('words'),
-            counts.characters === '' ? null : counts.characters + ' ' + t('characters')].filter((item) => item !== null);
+            t('line') + ' ' + grouped(line.number) + ', ' + t('column') + ' ' + grouped(head - line.from + 1),
+            selections.length > 1 ? grouped(selections.length) + ' ' + t('cursors') : null,
+            selected ? grouped(selected) + ' ' + t('selection') : null,
+            counts.words === '' ? null : grouped(counts.words) + ' ' + t('words'),
+            counts.characters === '' ? null : grouped(counts.characters) + ' ' + t('characters')].filter((item) => item !== null);
         const format = formatOf(ws.active);
         const encoding = format.bom ? 'bom' : 'utf8';
         if (languageSelect.value !== ws.active.language) languageSelect.value = ws.active.language;

@@ -114,6 +114,31 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
 
     // Undo reaches back an afternoon of edits, not the engine's hundred steps.
     const UNDO_DEPTH = 10000;
+    // Each line takes its base direction from its first strong character, as
+    // GTK's text views do (an Arabic line runs from the right); the view reads
+    // each drawn line's direction back for the caret and the selection. The
+    // engine decides (dir=auto) on the drawn lines whose first letter or mark is
+    // right to left; the others run left to right as they are. Only a line's
+    // head is read: a line may be 32 MiB long, a text may have a million lines.
+    const autoDirection = CM.Decoration.line({attributes: {dir: 'auto'}});
+    const FIRST_STRONG = /[\p{L}\u200e\u200f\u061c]/u;
+    const RIGHT_TO_LEFT = /[\u0590-\u08ff\u200f\ufb1d-\ufdff\ufe70-\ufefc\u{10800}-\u{10fff}\u{1e800}-\u{1efff}]/u;
+    const HEAD = 4096;
+    const directionsIn = (v) => {
+        const marks = new CM.RangeSetBuilder();
+        for (let pos = v.viewport.from; pos <= v.viewport.to;) {
+            const line = v.state.doc.lineAt(pos);
+            const first = FIRST_STRONG.exec(v.state.doc.sliceString(line.from, Math.min(line.to, line.from + HEAD)));
+            if (first && RIGHT_TO_LEFT.test(first[0])) marks.add(line.from, line.from, autoDirection);
+            pos = line.to + 1;
+        }
+        return marks.finish();
+    };
+    const lineDirections = CM.ViewPlugin.define((v) => ({
+        decorations: directionsIn(v),
+        update(u) { if (u.docChanged || u.viewportChanged) this.decorations = directionsIn(u.view); },
+    }), {decorations: (p) => p.decorations});
+
     const shared = [
         CM.history({minDepth: UNDO_DEPTH}), CM.drawSelection({cursorBlinkRate: BLINK_TIME}), CM.dropCursor(), CM.highlightSpecialChars(),
         CM.highlightActiveLine(), CM.bracketMatching(), CM.closeBrackets(), CM.indentOnInput(),
@@ -122,6 +147,7 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
         keymap.of(leftToMenus([...CM.closeBracketsKeymap, ...DELETING, ...CM.defaultKeymap, ...CM.historyKeymap])),
         keepEndings, searchMarks, onUpdate, EditorView.domEventHandlers({keydown: wake, compositionstart: wake}),
         EditorView.contentAttributes.of({'aria-label': t('editor')}),
+        lineDirections, EditorView.perLineTextDirection.of(true),
     ];
     const extensionsFor = (d, format, endings) => [
         numbersC.of(numbersOf()), wrapC.of(wrapOf()), tabsC.of(tabsOf()), spellC.of(spellOf()),
