@@ -29,20 +29,6 @@ std::uint64_t fallback_bytes() {
 
 } // namespace
 
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return 0;
-}
-
 int pwrite_all(int fd, std::string_view bytes, off_t at) {
     while (!bytes.empty()) {
         ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);

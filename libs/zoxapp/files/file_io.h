@@ -9,8 +9,7 @@
 
 namespace zoxapp::files {
 
-// 0, or the errno of the write that failed.
-int write_all(int fd, std::string_view bytes);
+// 0, or the errno of the write that failed; the descriptor's offset is left as it was.
 int pwrite_all(int fd, std::string_view bytes, off_t at);
 
 // Whether the descriptor, read from its start, holds exactly `expected`. It

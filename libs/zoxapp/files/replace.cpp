@@ -269,7 +269,7 @@ std::expected<void, SaveError> replace(const fs::path &target, std::string_view 
     }
     record.note(tmp.path, folder / file.filename(), &tmp.st, in_place, false);
 
-    if (int error = write_all(tmp.fd.get(), bytes))
+    if (int error = pwrite_all(tmp.fd.get(), bytes, 0)) // the temporary is new and empty
         return fail(SaveWord::Save, "write the temporary file", error);
     if (hooks.after_write)
         hooks.after_write();
