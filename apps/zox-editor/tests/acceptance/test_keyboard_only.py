@@ -172,6 +172,24 @@ class KeyboardOnly(harness.EditorCase):
             ed.key('ctrl+q')
             self.assertEqual(ed.wait_exit(10), 0)
 
+    def test_closing_the_settings_gives_the_keys_back_to_the_text(self):
+        ed = self.editor('a.txt', files={'a.txt': 'ebb\n'})
+        settings = '.toolbar button[aria-label="%s"]' % label('settings')
+        for how, opening, closing in (('its toolbar button', lambda: ed.click_page(settings),
+                                       lambda: ed.click_page(settings)),
+                                      ('Ctrl+,', lambda: ed.key('ctrl+comma'), lambda: ed.key('ctrl+comma'))):
+            with self.subTest(how), self.step('open and close the settings by %s, then type' % how):
+                before = ed.text()
+                opening()
+                ed.wait_js('!document.querySelector(".panel.settings").hidden', 'the settings panel to show')
+                self.focus_is(ed, 'the settings focused', text=False, **{'in': 'settings'})
+                closing()
+                ed.wait_js('document.querySelector(".panel.settings").hidden', 'the settings panel to close')
+                self.focus_is(ed, 'the text focused', text=True)
+                ed.type('z')
+                ed.wait_js('%s.length === %d' % (harness.TEXT, len(before) + 1), 'the key typed into the text',
+                           show=harness.TEXT)
+
 
 if __name__ == '__main__':
     harness.main()
