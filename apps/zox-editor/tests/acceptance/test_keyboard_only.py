@@ -172,6 +172,64 @@ class KeyboardOnly(harness.EditorCase):
             ed.key('ctrl+q')
             self.assertEqual(ed.wait_exit(10), 0)
 
+    def test_f6_walks_the_regions_and_ctrl_tab_leaves_the_text(self):
+        ed = self.editor('a.txt', 'b.txt', files={'a.txt': 'ebb\n', 'b.txt': 'flood\n'})
+        find_input = 'input'
+        with self.step('Ctrl+F opens the find bar with the keys in it'):
+            ed.key('ctrl+f')
+            self.focus_is(ed, 'the find field focused', text=False, tag=find_input)
+        # Each F6 from the find bar on, then each Shift+F6 back.
+        walk = [('the text', dict(text=True)),
+                ('the status line', dict(text=False, tag='select', **{'in': 'status'})),
+                ('the front tab', dict(tag='button', label='b.txt \u2014 ' + label('saved'), **{'in': 'tabs'})),
+                ('the front document in the sidebar', dict(tag='button', label='b.txt', **{'in': 'sidebar'})),
+                ('the find bar', dict(text=False, tag=find_input))]
+        for name, want in walk:
+            with self.step('F6 reaches %s' % name):
+                ed.key('F6')
+                self.focus_is(ed, name + ' focused', **want)
+        for name, want in reversed(walk[:-1]):
+            with self.step('Shift+F6 back to %s' % name):
+                ed.key('shift+F6')
+                self.focus_is(ed, name + ' focused', **want)
+        with self.step('with the sidebar hidden F6 goes past it'):
+            ed.key('Escape')
+            ed.wait_js('document.querySelector(".bar.find").hidden', 'the find bar to close')
+            ed.key('ctrl+shift+b')
+            ed.key('F6', 'F6', 'F6')
+            self.focus_is(ed, 'the text focused again', text=True)
+        with self.step('Ctrl+Tab leaves the text, Shift+Tab or Ctrl+Shift+Tab comes back, Tab still indents'):
+            for back in ('shift+Tab', 'ctrl+shift+Tab'):
+                ed.key('ctrl+Tab')
+                self.focus_is(ed, 'the status line focused', text=False, **{'in': 'status'})
+                ed.key(back)
+                self.focus_is(ed, 'the text focused after %s' % back, text=True)
+            ed.key('ctrl+Home', 'Tab')
+            ed.wait_text('\tflood\n')
+
+    def test_shift_tab_stays_inside_a_prompt_and_the_menu(self):
+        ed = self.editor('a.txt', files={'a.txt': 'ebb\n'})
+        with self.step('Shift+Tab in the actions menu closes it, the keys back in the text'):
+            ed.key('shift+F10')
+            ed.wait_js('!document.querySelector(".menu").hidden', 'the actions menu to show')
+            ed.key('shift+Tab')
+            ed.wait_js('document.querySelector(".menu").hidden', 'the actions menu to close')
+            self.focus_is(ed, 'the text focused', text=True)
+        with self.step('Shift+Tab in the close prompt goes round its answers'):
+            ed.type('x')
+            ed.key('ctrl+w')
+            first = ed.wait_prompt('confirm_close')['focused']
+            ed.key('shift+Tab')
+            ed.wait_js('document.hasFocus() && !!document.activeElement.closest(".dialog")'
+                       ' && document.activeElement.textContent !== %s' % json.dumps(first),
+                       'another answer of the prompt focused', show=WHERE)
+            ed.key('Tab')
+            ed.wait_js('document.activeElement.textContent === %s' % json.dumps(first), 'the first answer again',
+                       show=WHERE)
+            ed.key('Escape')
+            ed.wait_no_prompt()
+            self.focus_is(ed, 'the text focused', text=True)
+
     def test_closing_the_settings_gives_the_keys_back_to_the_text(self):
         ed = self.editor('a.txt', files={'a.txt': 'ebb\n'})
         settings = '.toolbar button[aria-label="%s"]' % label('settings')

@@ -70,7 +70,7 @@ W.actions = (ws, {el, view, root, actionsButton, editing, lifecycle, saveAll, se
         if (to !== undefined) {
             e.preventDefault();
             items[to % items.length].focus();
-        } else if (e.key === 'Escape' || e.key === 'Tab') {
+        } else if (e.key === 'Escape' || e.key === 'Tab' || e.keyCode === 9) { // Shift+Tab names no key
             e.preventDefault();
             e.stopPropagation();
             closeActions(atCaret);
