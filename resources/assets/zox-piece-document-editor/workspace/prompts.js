@@ -33,7 +33,7 @@ W.prompts = (ws, {el, root, view}) => {
                 e.preventDefault();
                 e.stopPropagation();
                 done('cancel');
-            } else if (e.key === 'Tab' || e.keyCode === 9) { // Shift+Tab names no key
+            } else if (e.key === 'Tab') {
                 e.preventDefault();
                 const at = buttons.indexOf(document.activeElement);
                 const next = (at < 0 ? 0 : at + (e.shiftKey ? buttons.length - 1 : 1)) % buttons.length;
