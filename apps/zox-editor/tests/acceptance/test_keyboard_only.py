@@ -192,10 +192,15 @@ class KeyboardOnly(harness.EditorCase):
             with self.step('Shift+F6 back to %s' % name):
                 ed.key('shift+F6')
                 self.focus_is(ed, name + ' focused', **want)
-        with self.step('with the sidebar hidden F6 goes past it'):
+        with self.step('hiding the sidebar from inside it gives the keys to the text'):
             ed.key('Escape')
             ed.wait_js('document.querySelector(".bar.find").hidden', 'the find bar to close')
+            ed.key('F6', 'F6', 'F6')
+            self.focus_is(ed, 'the sidebar focused', tag='button', **{'in': 'sidebar'})
             ed.key('ctrl+shift+b')
+            ed.wait_js('document.querySelector(".sidebar").getClientRects().length === 0', 'the sidebar hidden')
+            self.focus_is(ed, 'the text focused', text=True)
+        with self.step('with the sidebar hidden F6 goes past it'):
             ed.key('F6', 'F6', 'F6')
             self.focus_is(ed, 'the text focused again', text=True)
         with self.step('Ctrl+Tab leaves the text, Shift+Tab or Ctrl+Shift+Tab comes back, Tab still indents'):
@@ -213,6 +218,13 @@ class KeyboardOnly(harness.EditorCase):
             ed.key('shift+F10')
             ed.wait_js('!document.querySelector(".menu").hidden', 'the actions menu to show')
             ed.key('shift+Tab')
+            ed.wait_js('document.querySelector(".menu").hidden', 'the actions menu to close')
+            self.focus_is(ed, 'the text focused', text=True)
+        with self.step('the Menu key opens the same menu, Escape gives the keys back to the text'):
+            ed.key('Menu')
+            ed.wait_js('!document.querySelector(".menu").hidden', 'the actions menu to show')
+            self.assertEqual(harness.popups(), [], 'a native menu opened as well')
+            ed.key('Escape')
             ed.wait_js('document.querySelector(".menu").hidden', 'the actions menu to close')
             self.focus_is(ed, 'the text focused', text=True)
         with self.step('Shift+Tab in the close prompt goes round its answers'):

@@ -32,7 +32,12 @@ W.commands = (ws, {view, root, settingsPanel, lifecycle, saving, editCommand, pr
         case 'redo': CM.redo(view); break;
         case 'find': showFind(); break;
         case 'go_to': showGoTo(); break;
-        case 'sidebar': root.classList.toggle('no-sidebar'); view.requestMeasure(); break;
+        case 'sidebar':
+            root.classList.toggle('no-sidebar');
+            view.requestMeasure();
+            // The keys do not stay in a sidebar that is gone.
+            if (root.querySelector('.sidebar').contains(document.activeElement)) view.focus();
+            break;
         case 'settings':
             // Opened, the panel takes the keys; closed, the text has them again.
             settingsPanel.hidden = !settingsPanel.hidden;
