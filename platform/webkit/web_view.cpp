@@ -375,6 +375,26 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKi
     return TRUE;
 }
 
+// The engine takes the page's keys through a text view of its own inside the web
+// view, and that text view's own keys would act beside the page's: its menu key
+// (Shift+F10, Menu) opens an empty edit menu over the window's corner that keeps
+// the keyboard focus when it closes, and Ctrl+Tab moves the toolkit's focus off
+// it, after which no Tab reaches the page. Both keys reach the page as well.
+void stay_in_page(GtkWidget *text_view) { g_signal_stop_emission_by_name(text_view, "move-focus"); }
+
+void keep_keys_in_page(GtkWidget *widget) {
+    for (GtkWidget *child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child)) {
+        if (GTK_IS_TEXT_VIEW(child)) {
+            gtk_widget_action_set_enabled(child, "menu.popup", FALSE);
+            if (!g_object_get_data(G_OBJECT(child), "zox-keys-in-page")) {
+                g_object_set_data(G_OBJECT(child), "zox-keys-in-page", child);
+                g_signal_connect(child, "move-focus", G_CALLBACK(stay_in_page), nullptr);
+            }
+        }
+        keep_keys_in_page(child);
+    }
+}
+
 } // namespace
 
 void prewarm() {
@@ -449,6 +469,9 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
     impl_->handlers.push_back(g_signal_connect(impl_->view, "web-process-terminated", G_CALLBACK(on_terminated), raw));
     impl_->handlers.push_back(g_signal_connect(impl_->view, "create", G_CALLBACK(on_create), raw));
     impl_->handlers.push_back(g_signal_connect(impl_->view, "decide-policy", G_CALLBACK(on_decide_policy), raw));
+    GtkEventController *focus = gtk_event_controller_focus_new();
+    g_signal_connect_swapped(focus, "enter", G_CALLBACK(keep_keys_in_page), impl_->view);
+    gtk_widget_add_controller(GTK_WIDGET(impl_->view), focus);
     g_signal_connect_swapped(webkit_web_view_get_back_forward_list(impl_->view), "changed", G_CALLBACK(+[](gpointer d) {
                                  on_notify(nullptr, nullptr, d);
                              }),

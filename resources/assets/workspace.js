@@ -34,6 +34,7 @@
 //   appearance   settings applied, stored, and the settings panel
 //   tips         tooltips
 //   rendering    tabs, sidebar and outline, status line, window title
+//   keys         F6 between regions, Tab round the page, the tabs and the menu by keys
 //   calls        the application's calls and byte streams
 'use strict';
 
@@ -110,6 +111,8 @@ const rendering = W.rendering(ws, {el, icon, button, view, frame, fileText, lang
                                    activate: lifecycle.activate, closeDocument: lifecycle.closeDocument,
                                    newDocument: lifecycle.newDocument, setLanguage, notice,
                                    showCount: find.showCount});
+W.keys(ws, {view, frame, activate: lifecycle.activate, openActions: (at) => actions.openActions(at), prompting,
+            focusNotice: notices.focusLatest, closeSettings: () => commands.command('settings')});
 W.calls(ws, {fileText, documents, lifecycle, recovery, appearance, saveAll: saving.saveAll, ask, prompting, notice,
              noticeNamed: notices.noticeNamed, command: commands.command});
 

@@ -24,8 +24,11 @@ W.actions = (ws, {el, view, root, actionsButton, editing, lifecycle, saveAll, se
     };
     const actionsMenu = el('div', {class: 'menu', role: 'menu', 'aria-label': t('file_actions'), hidden: true});
     const menuItems = () => [...actionsMenu.querySelectorAll('button:not([disabled])')];
-    const openActions = () => {
+    // Opened at a point (the caret), the menu gives the keys back to the text when it closes.
+    let atCaret = false;
+    const openActions = (at) => {
         if (!actionsMenu.hidden) return;
+        atCaret = !!at;
         actionsMenu.textContent = '';
         for (const row of actionRows()) {
             if (!row) {
@@ -39,9 +42,16 @@ W.actions = (ws, {el, view, root, actionsButton, editing, lifecycle, saveAll, se
                 el('span', {text: t(key)}), shortcut ? el('kbd', {text: shortcut.shown, 'aria-hidden': 'true'}) : null));
         }
         const r = actionsButton.getBoundingClientRect();
-        actionsMenu.style.top = r.bottom + 2 + 'px';
-        actionsMenu.style.right = Math.max(4, window.innerWidth - r.right) + 'px';
+        actionsMenu.style.top = (at ? at.y : r.bottom + 2) + 'px';
+        actionsMenu.style.right = at ? '' : Math.max(4, window.innerWidth - r.right) + 'px';
+        actionsMenu.style.left = at ? at.x + 'px' : '';
         actionsMenu.hidden = false;
+        if (at) {
+            // Kept inside the window.
+            const box = actionsMenu.getBoundingClientRect();
+            if (box.bottom > window.innerHeight - 4) actionsMenu.style.top = Math.max(4, at.y - box.height - 20) + 'px';
+            if (box.right > window.innerWidth - 4) actionsMenu.style.left = Math.max(4, window.innerWidth - 4 - box.width) + 'px';
+        }
         actionsButton.setAttribute('aria-expanded', 'true');
         menuItems()[0].focus();
     };
@@ -60,11 +70,11 @@ W.actions = (ws, {el, view, root, actionsButton, editing, lifecycle, saveAll, se
         if (to !== undefined) {
             e.preventDefault();
             items[to % items.length].focus();
-        } else if (e.key === 'Escape' || e.key === 'Tab') {
+        } else if (e.key === 'Escape' || e.key === 'Tab' || e.keyCode === 9) { // Shift+Tab names no key
             e.preventDefault();
             e.stopPropagation();
-            closeActions(false);
-            actionsButton.focus();
+            closeActions(atCaret);
+            if (!atCaret) actionsButton.focus();
         }
     });
     actionsMenu.addEventListener('focusout', (e) => {

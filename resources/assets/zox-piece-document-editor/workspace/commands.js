@@ -32,8 +32,21 @@ W.commands = (ws, {view, root, settingsPanel, lifecycle, saving, editCommand, pr
         case 'redo': CM.redo(view); break;
         case 'find': showFind(); break;
         case 'go_to': showGoTo(); break;
-        case 'sidebar': root.classList.toggle('no-sidebar'); view.requestMeasure(); break;
-        case 'settings': settingsPanel.hidden = !settingsPanel.hidden; break;
+        case 'sidebar':
+            root.classList.toggle('no-sidebar');
+            view.requestMeasure();
+            // The keys do not stay in a sidebar that is gone.
+            if (root.querySelector('.sidebar').contains(document.activeElement)) view.focus();
+            break;
+        case 'settings':
+            // Opened, the panel takes the keys; closed, the text has them again.
+            settingsPanel.hidden = !settingsPanel.hidden;
+            if (settingsPanel.hidden) view.focus();
+            else {
+                const control = settingsPanel.querySelector('input, select, button');
+                if (control) control.focus();
+            }
+            break;
         default: {
             const c = editCommand(key);
             if (c) {

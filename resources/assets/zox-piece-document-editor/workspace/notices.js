@@ -38,9 +38,6 @@ W.notices = (ws, {el, notices, focusText}) => {
                 e.stopPropagation();
                 dismiss(n);
                 focusText();
-            } else if (e.key === 'F6') {
-                e.preventDefault();
-                focusText();
             }
         });
         lasting.push(n);

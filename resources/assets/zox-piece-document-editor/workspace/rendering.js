@@ -170,21 +170,29 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
         const shown = JSON.stringify(docsShown());
         if (shown === tabsShown) return;
         tabsShown = shown;
-        // Emptying the strip would take its scroll back to the start.
+        // Emptying the strip would take its scroll back to the start, and the
+        // focus out of the page.
         const scrolled = tabs.scrollLeft;
+        const hadFocus = tabs.contains(document.activeElement);
         tabs.textContent = '';
         for (const d of ws.docs) {
             const tab = el('div', {class: 'tab' + (d === ws.active ? ' current' : ''), role: 'tab',
                                    'aria-selected': d === ws.active ? 'true' : 'false'},
                 el('button', {type: 'button', class: 'name', text: d.name + (isDirty(d) ? ' \u2022' : ''),
+                              tabindex: d === ws.active ? 0 : -1,
                               'aria-label': d.name + ' \u2014 ' + (isDirty(d) ? t('unsaved') : t('saved')),
                               'data-tip': d.location || null, onclick: () => activate(d)}),
                 el('button', {type: 'button', class: 'close', 'data-tip': t('close'), 'aria-label': t('close'),
+                              tabindex: d === ws.active ? 0 : -1,
                               onclick: () => closeDocument(d)}, icon('close') || '\u00d7'));
             tabs.append(tab);
         }
         tabs.scrollLeft = scrolled;
         revealTab();
+        if (hadFocus) {
+            const current = tabs.querySelector('.tab.current .name');
+            if (current) current.focus();
+        }
     };
 
     // The selections' length as their text joined by line feeds would have.
