@@ -83,7 +83,7 @@ const surface = W.surface(ws, {parent: frame.surface, fileText, editing, marks, 
                                render: () => rendering.render(), renderStatus: () => rendering.renderStatus(),
                                scheduleRecovery: () => recovery.scheduleRecovery(),
                                setFocusMode: (on) => commands.setFocusMode(on), closeBars: () => find.closeBars(),
-                               dismissNotice: notices.dismissLatest, focusNotice: notices.focusLatest});
+                               dismissNotice: notices.dismissLatest});
 const {view, setLanguage} = surface;
 const documents = W.documents(ws, {fileText, words, view});
 const reading = W.reading(ws, {words, stateOf: documents.stateOf, render: () => rendering.render()});

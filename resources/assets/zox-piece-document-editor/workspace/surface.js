@@ -5,7 +5,7 @@
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
 W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTabs, sendTitle, render, renderStatus,
-                 scheduleRecovery, setFocusMode, closeBars, dismissNotice, focusNotice}) => {
+                 scheduleRecovery, setFocusMode, closeBars, dismissNotice}) => {
     const {CM, t} = ws;
     const {EditorState, EditorView, Compartment, Prec, keymap} = CM;
     const {BOM, formatField, endingsField, keepEndings, isMixed, eolOf, endingsOf, isPlain} = fileText;
@@ -79,7 +79,6 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
         {key: 'Tab', run: tab},
         {key: 'Shift-Tab', run: outdent},
         {key: 'Escape', run: escape},
-        {key: 'F6', run: () => focusNotice()},
     ]));
 
     const onUpdate = EditorView.updateListener.of((u) => {
