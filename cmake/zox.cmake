@@ -60,3 +60,18 @@ function(zox_gui_test name)
         ENVIRONMENT "${zox_test_homes};GSK_RENDERER=cairo;GTK_A11Y=none"
         TIMEOUT 300)
 endfunction()
+
+# zox_desktop_entry(<tool> SOURCES ... ENTRY <entry> OUTPUT <entry out> [DEPS ...])
+# Builds <tool>, whose main calls zox::write_desktop_entry, and writes the
+# application's desktop entry with its declared launcher shortcuts as desktop
+# actions. The sources declare the shortcuts (and the catalog that titles them).
+function(zox_desktop_entry tool)
+    cmake_parse_arguments(ARG "" "ENTRY;OUTPUT" "SOURCES;DEPS" ${ARGN})
+    add_executable(${tool} ${ARG_SOURCES})
+    target_link_libraries(${tool} PRIVATE zox ${ARG_DEPS})
+    add_custom_command(OUTPUT ${ARG_OUTPUT}
+                       COMMAND ${tool} ${ARG_ENTRY} ${ARG_OUTPUT}
+                       DEPENDS ${tool} ${ARG_ENTRY}
+                       COMMENT "Writing ${ARG_OUTPUT} with its launcher shortcuts" VERBATIM)
+    add_custom_target(${tool}_output ALL DEPENDS ${ARG_OUTPUT})
+endfunction()

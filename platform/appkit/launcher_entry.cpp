@@ -6,11 +6,14 @@
 
 #include <gio/gio.h>
 
+#include <memory>
+
 namespace platform::appkit {
 namespace {
 
 constexpr const char *kInterface = "com.canonical.Unity.LauncherEntry";
 constexpr const char *kPath = "/dev/quorvale/zox/LauncherEntry";
+constexpr const char *kQuicklistPath = "/dev/quorvale/zox/Quicklist";
 
 constexpr const char *kXml = R"xml(<node>
  <interface name="com.canonical.Unity.LauncherEntry">
@@ -25,6 +28,10 @@ struct Exported {
     GDBusConnection *bus = nullptr; // the one it is served on
     guint id = 0;
     LauncherEntry sent;
+    std::string quicklist_sent; // the quicklist's path docks were told of
+    // Served on `bus` while the entry names it.
+    std::unique_ptr<DbusMenu> quicklist;
+    std::function<void(std::uint64_t)> chosen;
 };
 
 Exported &exported() {
@@ -36,13 +43,18 @@ std::string app_uri() {
     return "application://" + app_desktop_id();
 }
 
-GVariant *properties(const LauncherEntry &e) {
+// The quicklist is named whenever there is one, and once more as empty
+// after it went, so that a dock drops its menu.
+GVariant *properties(const LauncherEntry &e, const std::string &quicklist, bool clear_quicklist = false) {
     GVariantBuilder b;
     g_variant_builder_init(&b, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&b, "{sv}", "count", g_variant_new_int64(e.count));
     g_variant_builder_add(&b, "{sv}", "count-visible", g_variant_new_boolean(e.count_visible));
     g_variant_builder_add(&b, "{sv}", "progress", g_variant_new_double(e.progress));
     g_variant_builder_add(&b, "{sv}", "progress-visible", g_variant_new_boolean(e.progress_visible));
+    // A string, as the docks that read it (Plank, dash-to-dock) expect.
+    if (!quicklist.empty() || clear_quicklist)
+        g_variant_builder_add(&b, "{sv}", "quicklist", g_variant_new_string(quicklist.c_str()));
     return g_variant_builder_end(&b);
 }
 
@@ -53,7 +65,8 @@ void query(GDBusConnection *, const gchar *, const gchar *, const gchar *, const
             return g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR,
                                                          G_DBUS_ERROR_UNKNOWN_METHOD, "no method %s", method);
         g_dbus_method_invocation_return_value(
-            invocation, g_variant_new("(s@a{sv})", app_uri().c_str(), properties(exported().sent)));
+            invocation, g_variant_new("(s@a{sv})", app_uri().c_str(),
+                                      properties(exported().sent, exported().quicklist_sent)));
     });
 }
 
@@ -84,14 +97,55 @@ bool launcher_entry_available() {
     return detail::session_bus() && !app_desktop_id().empty();
 }
 
-void launcher_entry_set(const LauncherEntry &entry) {
+namespace {
+
+// Sends the entry and the quicklist's path when either differs from what was sent.
+void send(const LauncherEntry &entry, const std::string &quicklist) {
     Exported &e = exported();
-    if (entry == e.sent || !launcher_entry_available())
+    if ((entry == e.sent && quicklist == e.quicklist_sent) || !launcher_entry_available())
         return;
     GDBusConnection *bus = served();
+    bool clear = !e.quicklist_sent.empty() && quicklist.empty();
     e.sent = entry;
-    g_dbus_connection_emit_signal(bus, nullptr, kPath, kInterface, "Update",
-                                  g_variant_new("(s@a{sv})", app_uri().c_str(), properties(entry)), nullptr);
+    e.quicklist_sent = quicklist;
+    g_dbus_connection_emit_signal(
+        bus, nullptr, kPath, kInterface, "Update",
+        g_variant_new("(s@a{sv})", app_uri().c_str(), properties(entry, quicklist, clear)), nullptr);
+}
+
+} // namespace
+
+void launcher_entry_set(const LauncherEntry &entry) {
+    send(entry, exported().quicklist_sent);
+}
+
+void launcher_entry_set_quicklist(std::vector<TrayMenuEntry> menu,
+                                  std::function<void(std::uint64_t)> chosen) {
+    Exported &e = exported();
+    e.chosen = std::move(chosen);
+    if (menu.empty() || !launcher_entry_available()) {
+        e.quicklist.reset();
+        return send(e.sent, "");
+    }
+    GDBusConnection *bus = served();
+    if (e.quicklist) {
+        e.quicklist->update(std::move(menu));
+    } else {
+        // Looked up when chosen: the hook may be replaced while the menu stays.
+        DbusMenuHooks hooks;
+        hooks.chosen = [](std::uint64_t action) {
+            if (auto hook = exported().chosen)
+                hook(action);
+        };
+        e.quicklist = std::make_unique<DbusMenu>(std::move(menu), std::move(hooks));
+        if (!e.quicklist->serve(bus, kQuicklistPath))
+            e.quicklist.reset();
+    }
+    send(e.sent, e.quicklist ? kQuicklistPath : "");
+}
+
+const std::string &launcher_quicklist_path() {
+    return exported().quicklist_sent;
 }
 
 } // namespace platform::appkit

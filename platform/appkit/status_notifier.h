@@ -4,6 +4,8 @@
 // own under a name of its own, so the watcher forgets it when it goes. It is
 // registered with org.kde.StatusNotifierWatcher whenever a watcher appears;
 // while none runs nothing shows it.
+#include "platform/appkit/dbus_menu.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,17 +15,6 @@
 #include <vector>
 
 namespace platform::appkit {
-
-struct TrayMenuEntry {
-    enum class Kind : std::uint8_t { Action, Submenu, Separator };
-    Kind kind = Kind::Action;
-    std::string title;
-    std::uint64_t action = 0; // what `chosen` is called with
-    bool enabled = true;
-    std::optional<bool> checked; // absent: no check mark
-    std::vector<TrayMenuEntry> children;
-    friend bool operator==(const TrayMenuEntry &, const TrayMenuEntry &) = default;
-};
 
 struct TrayItemState {
     std::string id; // stable across runs

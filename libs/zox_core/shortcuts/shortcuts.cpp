@@ -2,6 +2,7 @@
 
 #include "zox_core/menu/actions.h"
 #include "zox_core/menu/menu.h"
+#include "zox_core/shortcuts/declared.h"
 #include "zox_core/tree/tree_access.h"
 #include "zox_core/urls/urls.h"
 
@@ -29,7 +30,10 @@ zox_spec::MenuItem entry(std::string title, const std::string &url) {
 } // namespace
 
 std::vector<std::pair<std::string, std::string>> launcher_shortcuts() {
-    return {};
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const DeclaredList &list : declared_launcher_shortcuts())
+        out.insert(out.end(), list.begin(), list.end());
+    return out;
 }
 
 std::uint64_t action_for(std::string_view url) {

@@ -1,7 +1,6 @@
 #pragma once
 // Launcher shortcuts: dock menu entries that open a URL of the application.
-// The dock has no Linux analog; the entries stay in the model the backend
-// and automation see.
+// The backend shows them in the dock menu (a launcher entry's quicklist).
 #include "zox_core/shortcuts/shortcuts_group.h"
 
 #include "zox_spec/toolbar/menu_item.h"
@@ -13,7 +12,7 @@
 
 namespace zox_core::shortcuts {
 
-// The statically declared (URL, title catalog key) pairs; none in this system.
+// The statically declared (URL, title catalog key) pairs (declared.h), in link order.
 std::vector<std::pair<std::string, std::string>> launcher_shortcuts();
 // One action per distinct URL for the life of the thread.
 std::uint64_t action_for(std::string_view url);

@@ -106,8 +106,8 @@ void send_launcher_entry() {
 }
 
 void configure(Shown &shown, const zox_spec::StatusItemSpec &spec) {
-    bool image_changed = shown.configured == 0 || shown.spec.icon != spec.icon || shown.spec.image != spec.image ||
-                         shown.spec.template_ != spec.template_;
+    bool image_changed = shown.configured == 0 || shown.spec.icon != spec.icon ||
+                         shown.spec.image != spec.image || shown.spec.template_ != spec.template_;
     shown.spec = spec;
     shown.image = image_source(spec);
     if (shown.image != ImageSource::Icon)
@@ -135,7 +135,8 @@ ImageSource image_source(const zox_spec::StatusItemSpec &spec) {
 void set_items(const std::vector<zox_spec::StatusItemSpec> &specs) {
     State &s = state();
     std::erase_if(s.items, [&](const Shown &shown) {
-        return std::none_of(specs.begin(), specs.end(), [&](const auto &spec) { return spec.id == shown.spec.id; });
+        return std::none_of(specs.begin(), specs.end(),
+                            [&](const auto &spec) { return spec.id == shown.spec.id; });
     });
     std::vector<Shown> ordered;
     for (const zox_spec::StatusItemSpec &spec : specs) {
@@ -144,7 +145,8 @@ void set_items(const std::vector<zox_spec::StatusItemSpec> &specs) {
             if (!(shown.spec == spec))
                 configure(shown, spec);
             ordered.push_back(std::move(shown));
-        } else if (std::none_of(ordered.begin(), ordered.end(), [&](const Shown &o) { return o.spec.id == spec.id; })) {
+        } else if (std::none_of(ordered.begin(), ordered.end(),
+                                [&](const Shown &o) { return o.spec.id == spec.id; })) {
             Shown shown;
             configure(shown, spec);
             ordered.push_back(std::move(shown));
@@ -227,7 +229,8 @@ void menu_closed(std::string_view id) {
         return;
     std::uint64_t token = std::exchange(shown->token, 0);
     // Ended on the next turn: the core applies the held-back update then.
-    platform::appkit::post_main([id = std::string(id), token] { zox_core::status::end_menu_tracking(id, token); });
+    platform::appkit::post_main(
+        [id = std::string(id), token] { zox_core::status::end_menu_tracking(id, token); });
 }
 
 std::optional<std::string> badge_label(const zox_spec::AppBadge &badge) {
@@ -289,6 +292,10 @@ Progress progress() {
 
 void set_dock_menu(const std::vector<zox_spec::MenuItem> &items) {
     state().dock_menu = items;
+    // Docks show it as the launcher entry's quicklist.
+    pa::launcher_entry_set_quicklist(tray_menu(items), [](std::uint64_t action) {
+        emit(zox_spec::NodeId::application(), zox_spec::Event::MenuAction{action});
+    });
 }
 
 const std::vector<zox_spec::MenuItem> &dock_menu() {

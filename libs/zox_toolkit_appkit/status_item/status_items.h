@@ -2,8 +2,9 @@
 // Status items, the Dock menu, badge and progress. The model is kept,
 // reconciled as a status bar would be, for automation and tests; each item is
 // also served as a StatusNotifierItem (shown by whatever tray host runs), and
-// the count badge and progress go to docks as a launcher entry. The Dock menu
-// and the text and dot badges have no carrier: they stay in the model.
+// the count badge, progress and Dock menu go to docks as a launcher entry
+// (the menu as its quicklist). The text and dot badges have no carrier: they
+// stay in the model.
 #include "platform/appkit/icon_image.h"
 #include "platform/appkit/launcher_entry.h"
 #include "platform/appkit/status_notifier.h"

@@ -192,6 +192,7 @@ protected:
         if (!desktop)
             return;
         status_item::set_items({});
+        toolkit().set_dock_menu({});
         toolkit().set_app_badge({});
         toolkit().set_app_progress({});
         desktop.reset();
@@ -454,6 +455,69 @@ TEST_F(StatusBus, TheCountBadgeAndProgressGoToDocksAsALauncherEntry) {
     Value asked = desktop->call(updates().back().sender, "/dev/quorvale/zox/LauncherEntry",
                                 "com.canonical.Unity.LauncherEntry", "Query");
     EXPECT_EQ(asked.text(), updates().back().args.text());
+}
+
+// The test plays a dock (Plank, dash-to-dock): it follows the launcher entry's
+// quicklist to the menu, reads its layout and clicks an entry.
+TEST_F(StatusBus, TheDockMenuIsTheLauncherEntrysQuicklist) {
+    auto updates = [&] { return desktop->named("Update"); };
+    auto quicklist_of = [](const Desktop::Signal &update) {
+        Value q = update.args.child(1).lookup("quicklist");
+        return q ? q.str() : std::string("(absent)");
+    };
+    MenuItem shortcut = MenuItem::item("New Note", 21);
+    shortcut.id = "shortcut:editor://new";
+    toolkit().set_dock_menu({shortcut, MenuItem::separator(), MenuItem::item("Sync_now", 22)});
+    ASSERT_TRUE(spin_until([&] { return !updates().empty(); }));
+    const std::string path = quicklist_of(updates().back());
+    ASSERT_EQ(path, "/dev/quorvale/zox/Quicklist");
+    const std::string app = updates().back().sender;
+
+    auto layout_of = [&] {
+        Value reply = desktop->call(app, path.c_str(), "com.canonical.dbusmenu", "GetLayout",
+                                    g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)));
+        return reply ? reply.child(1) : reply;
+    };
+    Value layout = layout_of();
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout.text(),
+              "(0, {'children-display': <'submenu'>}, "
+              "[<(1, {'enabled': <true>, 'label': <'New Note'>, 'visible': <true>}, @av [])>, "
+              "<(2, {'type': <'separator'>}, @av [])>, "
+              "<(3, {'enabled': <true>, 'label': <'Sync__now'>, 'visible': <true>}, @av [])>])");
+    desktop->call(
+        app, path.c_str(), "com.canonical.dbusmenu", "Event",
+        g_variant_new("(isvu)", node_id(layout, "New Note"), "clicked", g_variant_new_int32(0), 0u));
+    EXPECT_TRUE(spin_until([&] { return fired(21); }));
+    EXPECT_EQ(actions_run(), 1u);
+
+    // A dock that starts later finds the quicklist through Query.
+    Value asked =
+        desktop->call(app, "/dev/quorvale/zox/LauncherEntry", "com.canonical.Unity.LauncherEntry", "Query");
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked.child(1).lookup("quicklist").str(), path);
+
+    // A badge sent meanwhile keeps naming the quicklist.
+    std::size_t before = updates().size();
+    toolkit().set_app_badge({zox_spec::AppBadge::Kind::Count, 2, ""});
+    ASSERT_TRUE(spin_until([&] { return updates().size() == before + 1; }));
+    EXPECT_EQ(quicklist_of(updates().back()), path);
+
+    // A changed menu is a new layout at the same path, not a new entry.
+    before = updates().size();
+    toolkit().set_dock_menu({shortcut});
+    ASSERT_TRUE(spin_until([&] { return !desktop->named("LayoutUpdated").empty(); }));
+    EXPECT_EQ(node_id(layout_of(), "Sync_now"), -1);
+    EXPECT_EQ(updates().size(), before);
+
+    // An emptied dock menu tells docks once that the quicklist went.
+    toolkit().set_dock_menu({});
+    ASSERT_TRUE(spin_until([&] { return updates().size() == before + 1; }));
+    EXPECT_EQ(quicklist_of(updates().back()), "");
+    EXPECT_FALSE(layout_of());
+    toolkit().set_app_badge({zox_spec::AppBadge::Kind::Count, 3, ""});
+    ASSERT_TRUE(spin_until([&] { return updates().size() == before + 2; }));
+    EXPECT_EQ(quicklist_of(updates().back()), "(absent)");
 }
 
 // What a host is told needs no bus: the image the item shows, and whether it is a menu.
