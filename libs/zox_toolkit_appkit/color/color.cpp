@@ -2,6 +2,7 @@
 
 #include "zox_toolkit_appkit/buttons/button.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
+#include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
 #include "platform/appkit/main_queue.h"
@@ -112,7 +113,11 @@ std::size_t refresh_tinted() {
 
 void refresh_tinted_soon() {
     refresh_tinted();
-    platform::appkit::post_main([] { refresh_tinted(); });
+    text::refresh_label_inks();
+    platform::appkit::post_main([] {
+        refresh_tinted();
+        text::refresh_label_inks();
+    });
 }
 
 } // namespace zox_toolkit_appkit::color
