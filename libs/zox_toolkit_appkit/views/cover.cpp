@@ -1,11 +1,14 @@
 #include "zox_toolkit_appkit/views/cover.h"
 
+#include "zox_toolkit_appkit/color/appearance.h"
+#include "zox_toolkit_appkit/color/color.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/container.h"
 #include "zox_toolkit_appkit/views/emit.h"
 #include "zox_toolkit_appkit/views/sheet.h"
 
 #include "platform/appkit/flipped.h"
+#include "platform/appkit/modal_layer.h"
 #include "platform/appkit/window.h"
 
 #include <cmath>
@@ -17,6 +20,7 @@ namespace {
 
 struct CoverState {
     zox_spec::CoverProps props;
+    pa::Widget *cover = nullptr;
     pa::Widget *sheet = nullptr; // the presented sheet window
 };
 
@@ -24,6 +28,8 @@ SideTable<std::shared_ptr<CoverState>> &covers() {
     thread_local SideTable<std::shared_ptr<CoverState>> table = SideTable<std::shared_ptr<CoverState>>::build(
         std::make_shared<const SideTable<std::shared_ptr<CoverState>>::Teardown>(
             [](std::shared_ptr<CoverState> s) {
+                if (s && s->cover)
+                    pa::modal_layer_release(s->cover);
                 if (s && s->sheet)
                     pa::window_destroy(s->sheet);
             }));
@@ -49,6 +55,7 @@ pa::Widget *make_cover(const zox_spec::CoverProps *props) {
     pa::Widget *cover = pa::flipped_new();
     pa::set_visible(cover, false);
     auto state = std::make_shared<CoverState>();
+    state->cover = cover;
     if (props)
         state->props = *props;
     covers().insert(key_of(view_of(cover)), state);
@@ -61,6 +68,7 @@ void present_cover(pa::Widget *cover, pa::Widget *main_window, bool presented,
     if (!state)
         return;
     if (!presented) {
+        pa::modal_layer_release(cover);
         dismiss(cover, *state);
         pa::set_visible(cover, false);
         // The core tears the cover's window down once it hears the cover went.
@@ -69,14 +77,20 @@ void present_cover(pa::Widget *cover, pa::Widget *main_window, bool presented,
     }
     pa::set_visible(cover, true);
     if (!state->props.as_sheet()) {
-        // An overlay fills the content as its frame says: no title inset to leave.
-        if (fill) {
-            pa::Surface page;
-            page.fill = rgba(fill->resolved());
-            pa::flipped_set_surface(cover, page);
-        } else {
-            pa::flipped_set_surface(cover, std::nullopt);
-        }
+        // An overlay fills the content as its frame says: no title inset to
+        // leave. It hides the page: without a fill of its own it takes the
+        // window's background.
+        pa::Surface page;
+        page.fill = rgba(fill ? fill->resolved()
+                              : color::color_in(zox_spec::Ink::system(zox_spec::SystemColor::Background),
+                                                color::dark_mode()));
+        pa::flipped_set_surface(cover, page);
+        // The page beneath is out of reach while it shows; Escape goes back as
+        // from a sheet.
+        pa::modal_layer_hold(cover, [cover] {
+            if (state_of(cover))
+                emit_for(cover, zox_spec::Event::Back{false});
+        });
         return;
     }
     if (!main_window || state->sheet)
