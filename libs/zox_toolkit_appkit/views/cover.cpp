@@ -75,6 +75,18 @@ void present_cover(pa::Widget *cover, pa::Widget *main_window, bool presented,
         emit_for(cover, zox_spec::Event::CoverClosed{});
         return;
     }
+    if (!state->props.as_sheet()) {
+        // Over everything the window's content shows, at its full size.
+        if (pa::Widget *top = pa::outermost_flipped(cover)) {
+            if (pa::holding_flipped(cover) != top) {
+                pa::flipped_detach(cover);
+                pa::flipped_append(top, cover);
+            } else {
+                pa::flipped_move_last(top, cover);
+            }
+            pa::set_child_fills(cover, true);
+        }
+    }
     pa::set_visible(cover, true);
     if (!state->props.as_sheet()) {
         // An overlay fills the content as its frame says: no title inset to
@@ -105,6 +117,14 @@ void present_cover(pa::Widget *cover, pa::Widget *main_window, bool presented,
                                          emit_for(cover, zox_spec::Event::Back{false});
                                  });
     pa::window_present(state->sheet);
+}
+
+void cover_removed(pa::Widget *cover) {
+    // Shown over the window's content it left the parent the core knows.
+    if (auto state = state_of(cover); state && !state->sheet) {
+        pa::modal_layer_release(cover);
+        pa::flipped_detach(cover);
+    }
 }
 
 pa::Widget *cover_sheet(pa::Widget *cover) {

@@ -16,6 +16,8 @@ platform::appkit::Widget *make_cover(const zox_spec::CoverProps *props);
 // keeps its window's.
 void present_cover(platform::appkit::Widget *cover, platform::appkit::Widget *main_window, bool presented,
                    const std::optional<zox_spec::Ink> &fill = std::nullopt);
+// The core took the cover out of its parent, wherever it is shown now.
+void cover_removed(platform::appkit::Widget *cover);
 // The sheet window of a presented sheet cover, or null.
 platform::appkit::Widget *cover_sheet(platform::appkit::Widget *cover);
 
