@@ -27,7 +27,8 @@ Body code_keeps_lines(Drive d) {
 
 ZOX_TEST(markdown_code_block_keeps_its_line_breaks) {
     Case c = with_page(Case{}.proves("zox.label").shot("start"), [] {
-        return p::column(p::Markdown("```\ncode\n```\n").id("one-line"),
+        return p::column(p::Markdown("The first paragraph, shown unselected.\n\nA second one.\n").id("prose"),
+                         p::Markdown("```\ncode\n```\n").id("one-line"),
                          p::Markdown("```\ncode\n  indented\n```\n").id("two-lines"))
             .spacing(12);
     });
