@@ -3,7 +3,9 @@
 #include "appkit_fixture.h"
 
 #include "zox_toolkit_appkit/color/color.h"
+#include "zox_toolkit_appkit/views/container.h"
 
+#include "platform/appkit/flipped.h"
 #include "platform/appkit/testing/synth.h"
 
 #include "zox_spec/props/node_patches.h"
@@ -77,6 +79,13 @@ TEST_F(CoverTest, AnOverlayHidesThePageTakesTheFocusAndClosesByEscape) {
                 ++differing;
         }
     EXPECT_EQ(differing, 0) << "pixels of the page show through the cover";
+    // The window's background follows the appearance while the cover shows.
+    toolkit().set_appearance(zox_spec::Appearance::Dark);
+    EXPECT_EQ(pa::flipped_surface(layer)->fill,
+              views::rgba(color::system_rgba(zox_spec::SystemColor::Background, true)));
+    toolkit().set_appearance(zox_spec::Appearance::System);
+    EXPECT_EQ(pa::flipped_surface(layer)->fill,
+              views::rgba(color::system_rgba(zox_spec::SystemColor::Background, toolkit().dark_mode())));
 
     // Neither Tab nor the pointer reaches the page.
     for (int i = 0; i < 4; ++i) {

@@ -11,7 +11,11 @@
 #include "platform/appkit/modal_layer.h"
 #include "platform/appkit/window.h"
 
+#include "zox_process/core/borrow_cell.h"
+
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 namespace zox_toolkit_appkit::views {
 namespace pa = platform::appkit;
@@ -21,6 +25,8 @@ namespace {
 struct CoverState {
     zox_spec::CoverProps props;
     pa::Widget *cover = nullptr;
+    bool overlay_shown = false;
+    std::optional<zox_spec::Ink> fill; // the shown overlay's
     pa::Widget *sheet = nullptr; // the presented sheet window
 };
 
@@ -38,6 +44,25 @@ SideTable<std::shared_ptr<CoverState>> &covers() {
 
 std::shared_ptr<CoverState> state_of(pa::Widget *cover) {
     return covers().get(key_of(view_of(cover))).value_or(nullptr);
+}
+
+// Overlays shown now, whose fill follows the appearance.
+struct ShownOverlays {
+    std::unordered_set<Key> keys;
+};
+
+std::unordered_set<Key> &shown_overlays() {
+    return zox_process::thread_root<ShownOverlays>(
+               "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down")
+        .keys;
+}
+
+void paint_overlay(pa::Widget *cover, const CoverState &state) {
+    // Without a fill of its own it takes the window's background.
+    zox_spec::Ink ink = state.fill.value_or(zox_spec::Ink::system(zox_spec::SystemColor::Background));
+    pa::Surface page;
+    page.fill = rgba(color::color_in(ink, color::dark_mode()));
+    pa::flipped_set_surface(cover, page);
 }
 
 void dismiss(pa::Widget *cover, CoverState &state) {
@@ -68,6 +93,8 @@ void present_cover(pa::Widget *cover, pa::Widget *main_window, bool presented,
     if (!state)
         return;
     if (!presented) {
+        state->overlay_shown = false;
+        shown_overlays().erase(key_of(view_of(cover)));
         pa::modal_layer_release(cover);
         dismiss(cover, *state);
         pa::set_visible(cover, false);
@@ -90,13 +117,11 @@ void present_cover(pa::Widget *cover, pa::Widget *main_window, bool presented,
     pa::set_visible(cover, true);
     if (!state->props.as_sheet()) {
         // An overlay fills the content as its frame says: no title inset to
-        // leave. It hides the page: without a fill of its own it takes the
-        // window's background.
-        pa::Surface page;
-        page.fill = rgba(fill ? fill->resolved()
-                              : color::color_in(zox_spec::Ink::system(zox_spec::SystemColor::Background),
-                                                color::dark_mode()));
-        pa::flipped_set_surface(cover, page);
+        // leave. It hides the page.
+        state->overlay_shown = true;
+        state->fill = fill;
+        shown_overlays().insert(key_of(view_of(cover)));
+        paint_overlay(cover, *state);
         // The page beneath is out of reach while it shows; Escape goes back as
         // from a sheet.
         pa::modal_layer_hold(cover, [cover] {
@@ -117,6 +142,17 @@ void present_cover(pa::Widget *cover, pa::Widget *main_window, bool presented,
                                          emit_for(cover, zox_spec::Event::Back{false});
                                  });
     pa::window_present(state->sheet);
+}
+
+void refresh_cover_fills() {
+    for (Key k : std::vector<Key>(shown_overlays().begin(), shown_overlays().end())) {
+        auto state = covers().get(k).value_or(nullptr);
+        if (!state || !state->overlay_shown) {
+            shown_overlays().erase(k);
+            continue;
+        }
+        paint_overlay(state->cover, *state);
+    }
 }
 
 void cover_removed(pa::Widget *cover) {
