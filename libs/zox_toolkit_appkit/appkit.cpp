@@ -1,6 +1,7 @@
 // The toolkit value and the node lifecycle: holding, attaching, detaching and
 // releasing views, and the view operations that are not realize, update or measure.
 #include "zox_toolkit_appkit/appkit.h"
+#include "zox_toolkit_appkit/views/cover.h"
 
 #include "zox_toolkit_appkit/a11y/a11y.h"
 #include "zox_toolkit_appkit/buttons/button.h"
@@ -142,6 +143,7 @@ void AppKit::remove(NativeView parent, NativeView child) {
         pa::flipped_remove(p, c);
     else
         pa::detach(c);
+    views::cover_removed(c);
 }
 
 void AppKit::move_child(NativeView parent, NativeView child, std::size_t) {

@@ -12,6 +12,7 @@ namespace {
 struct ChildPlace {
     platform::appkit::Frame frame;
     std::optional<platform::appkit::CentreTransform> transform;
+    bool fills = false; // takes the parent's whole size, whatever its frame says
 };
 
 struct FlippedState {
@@ -171,7 +172,9 @@ static void zox_flipped_size_allocate(GtkWidget *widget, int width, int height, 
         }
         if (!ZOX_IS_CLIP(c))
             continue;
-        const ChildPlace &p = *ZOX_CLIP(c)->place;
+        ChildPlace p = *ZOX_CLIP(c)->place;
+        if (p.fills)
+            p.frame = platform::appkit::Frame{0, 0, double(width), double(height)};
         double w = std::max(p.frame.width, 0.0), h = std::max(p.frame.height, 0.0);
         GskTransform *t = nullptr;
         if (p.transform) {
@@ -369,6 +372,29 @@ void set_child_frame(Widget *child, const Frame &frame) {
         if (GtkWidget *parent = gtk_widget_get_parent(GTK_WIDGET(clip)))
             gtk_widget_queue_allocate(parent);
     }
+}
+
+void set_child_fills(Widget *child, bool fills) {
+    g_return_if_fail(GTK_IS_WIDGET(child));
+    if (ZoxClip *clip = clip_of(child); clip && clip->place->fills != fills) {
+        clip->place->fills = fills;
+        if (GtkWidget *parent = gtk_widget_get_parent(GTK_WIDGET(clip)))
+            gtk_widget_queue_allocate(parent);
+    }
+}
+
+Widget *holding_flipped(Widget *child) {
+    g_return_val_if_fail(GTK_IS_WIDGET(child), nullptr);
+    ZoxClip *clip = clip_of(child);
+    GtkWidget *parent = clip ? gtk_widget_get_parent(GTK_WIDGET(clip)) : nullptr;
+    return parent && ZOX_IS_FLIPPED(parent) ? parent : nullptr;
+}
+
+Widget *outermost_flipped(Widget *child) {
+    Widget *top = nullptr;
+    for (Widget *up = holding_flipped(child); up; up = holding_flipped(up))
+        top = up;
+    return top;
 }
 
 void set_child_transform(Widget *child, const std::optional<CentreTransform> &transform) {

@@ -67,6 +67,12 @@ Widget *flipped_child_at(Widget *flipped, std::size_t index);
 // parent ignores them. Only the allocation is redone.
 void set_child_frame(Widget *child, const Frame &frame);
 void set_child_transform(Widget *child, const std::optional<CentreTransform> &transform);
+// A child that fills takes its ZoxFlipped's whole size, following it as it resizes.
+void set_child_fills(Widget *child, bool fills);
+// The ZoxFlipped the child sits in, or null.
+Widget *holding_flipped(Widget *child);
+// The last of the ZoxFlipped views holding the child one inside the other, or null.
+Widget *outermost_flipped(Widget *child);
 // Whether the widget sits in a ZoxFlipped's wrapper.
 bool in_flipped(Widget *child);
 // Takes the child out of its ZoxFlipped (wrapper and all); false when it is in none.

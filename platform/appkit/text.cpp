@@ -159,6 +159,14 @@ std::string markup_with_links(std::string_view text, const std::vector<TextSpan>
 }
 
 Widget *label_new() {
+    // GTK selects a selectable label's whole text when it takes the focus, so
+    // a window opening on a page of text would show its first paragraph
+    // selected; selection is the user's to make.
+    static const bool quiet_focus = [] {
+        g_object_set(gtk_settings_get_default(), "gtk-label-select-on-focus", FALSE, nullptr);
+        return true;
+    }();
+    (void)quiet_focus;
     GtkWidget *label = gtk_label_new(nullptr);
     gtk_label_set_xalign(GTK_LABEL(label), 0);
     gtk_label_set_yalign(GTK_LABEL(label), 0);

@@ -50,6 +50,7 @@ struct TextSpan {
     bool strikethrough = false;
     std::optional<Rgba> strikethrough_color;
     std::optional<std::string> link;
+    friend bool operator==(const TextSpan &, const TextSpan &) = default;
 };
 
 struct LabelLook {
@@ -64,6 +65,7 @@ struct LabelLook {
         return spans.empty() && o.spans.empty() && font == o.font && color == o.color &&
                letter_spacing == o.letter_spacing && line_height == o.line_height;
     }
+    friend bool operator==(const LabelLook &, const LabelLook &) = default;
 };
 
 enum class Ellipsis { None, Start, Middle, End };

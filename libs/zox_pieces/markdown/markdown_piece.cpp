@@ -147,8 +147,7 @@ AnyPiece RowStyle::build(std::shared_ptr<const RowStyle> style, const RowShape &
                 Label(TextSource([block] { return MarkdownCode::language(block); })).font(style->caption));
         card.children.emplace_back(Label(TextSource([block] { return MarkdownCode::text(block); }))
                                        .font(style->code)
-                                       .monospace()
-                                       .wraps(false));
+                                       .monospace()); // a single-line label would join the code's lines
         content = std::move(card).card();
         break;
     }

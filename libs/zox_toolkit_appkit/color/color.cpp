@@ -2,6 +2,8 @@
 
 #include "zox_toolkit_appkit/buttons/button.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
+#include "zox_toolkit_appkit/text/label.h"
+#include "zox_toolkit_appkit/views/cover.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
 #include "platform/appkit/main_queue.h"
@@ -111,8 +113,13 @@ std::size_t refresh_tinted() {
 }
 
 void refresh_tinted_soon() {
-    refresh_tinted();
-    platform::appkit::post_main([] { refresh_tinted(); });
+    auto refresh = [] {
+        refresh_tinted();
+        text::refresh_label_inks();
+        views::refresh_cover_fills();
+    };
+    refresh();
+    platform::appkit::post_main(refresh);
 }
 
 } // namespace zox_toolkit_appkit::color

@@ -272,6 +272,25 @@ pa::Widget *make_image_view(const zox_spec::ImageProps &props) {
     return view;
 }
 
+std::optional<zox_geometry::Size> image_view_size(pa::Widget *view) {
+    auto st = image_states().get(key_of(view_of(view)));
+    if (!st || !*st || !(*st)->source)
+        return std::nullopt;
+    ImageViewState &s = **st;
+    // Named images are drawn at the size they are given; the rest have their own.
+    if (size_matters(*s.source))
+        return std::nullopt;
+    bool held = std::holds_alternative<zox_spec::ImageSource::Decoded>(s.source->value());
+    if (held || s.made_for == 0) {
+        s.image = image_for(*s.source, 1);
+        s.made_for = 1;
+    }
+    if (!s.image || !s.image->bitmap)
+        return zox_geometry::Size{0, 0};
+    const pg::Bitmap &b = *s.image->bitmap;
+    return zox_geometry::Size{b.width() / b.info().scale, b.height() / b.info().scale};
+}
+
 void update_image_view(pa::Widget *view, const zox_spec::ImagePatch &patch) {
     auto st = image_states().get(key_of(view_of(view)));
     if (!st || !*st)

@@ -8,6 +8,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/context.h"
 
+#include "zox_geometry/space/size.h"
 #include "zox_spec/ink/ink.h"
 #include "zox_spec/props/node_patches.h"
 #include "zox_spec/props/node_props.h"
@@ -47,6 +48,10 @@ std::string vector_icon_name(std::string_view name);
 platform::graphics::Rect fit_rect(double image_w, double image_h, double box_w, double box_h, bool fill);
 
 platform::appkit::Widget *make_image_view(const zox_spec::ImageProps &props);
+// The size, in points, of the image a node shows from bytes or a decoded
+// bitmap (0 × 0 when it cannot be read); none for named images and nodes
+// without a source, which take the size they are given.
+std::optional<zox_geometry::Size> image_view_size(platform::appkit::Widget *view);
 void update_image_view(platform::appkit::Widget *view, const zox_spec::ImagePatch &patch);
 
 } // namespace zox_toolkit_appkit::images

@@ -2,6 +2,7 @@
 // or use the widget's natural size.
 #include "zox_toolkit_appkit/appkit.h"
 
+#include "zox_toolkit_appkit/images/native_image.h"
 #include "zox_toolkit_appkit/nav/sidebar.h"
 #include "zox_toolkit_appkit/lists/list_item.h"
 #include "zox_toolkit_appkit/text/label.h"
@@ -57,6 +58,9 @@ Size AppKit::measure(zox_spec::NativeView view, std::string_view kind, zox_spec:
             return pa::progress_large(w) ? Size{32, 32} : Size{20, 20};
         return {p.width.value_or(180), 20};
     }
+    if (kind == "zox.image")
+        if (auto size = images::image_view_size(w))
+            return *size;
     if (kind == "zox.nav_menu")
         return nav::measure_menu(w, p);
     if (const auto *r = registry_.get(kind); r && r->measure)

@@ -6,7 +6,10 @@
 #include "platform/appkit/appearance.h"
 #include "platform/appkit/widget.h"
 
+#include "zox_spec/props/node_patches.h"
 #include "zox_spec/props/node_props.h"
+
+#include "platform/appkit/text.h"
 
 #include <gtk/gtk.h>
 
@@ -157,6 +160,80 @@ TEST_F(AppearanceTest, TintedButtonsAreRestyledAndReleasedOnesDropped) {
     pa::set_own_css(widget_of(kept), "");
     EXPECT_EQ(color::refresh_tinted(), 1u);
     EXPECT_EQ(pa::own_css(widget_of(kept)), before);
+}
+
+// Pango's spelling of a colour: 16 bits a channel.
+std::string pango_hex(Color c) {
+    char buf[16];
+    auto ch = [](double v) { return unsigned(v * 255 + 0.5) * 257; };
+    std::snprintf(buf, sizeof buf, "#%04x%04x%04x", ch(c.r), ch(c.g), ch(c.b));
+    return buf;
+}
+
+TEST_F(AppearanceTest, LabelInksFollowingThePaletteTakeTheNewAppearance) {
+    using zox_spec::LabelProps;
+    using zox_spec::TextLine;
+    using zox_spec::TextRun;
+    const Ink pair = Ink::adaptive(rgb(1, 2, 3), rgb(4, 5, 6));
+    const Ink slot = Ink::system(SystemColor::Red);
+    auto run = [](auto set) {
+        TextRun r;
+        r.start = 0;
+        r.end = 4;
+        set(r);
+        return r;
+    };
+    struct Case {
+        const char *name;
+        LabelProps props;
+        const char *attribute;
+        Color light, dark;
+    };
+    LabelProps base;
+    base.text = "ink!";
+    LabelProps slot_ink = base, pair_ink = base, secondary = base, fg = base, bg = base, under = base,
+               strike = base;
+    slot_ink.ink = Ink::system(SystemColor::Label);
+    pair_ink.ink = pair;
+    secondary.secondary = true;
+    fg.runs = {run([&](TextRun &r) { r.foreground = slot; })};
+    bg.runs = {run([&](TextRun &r) { r.background = pair; })};
+    under.runs = {run([&](TextRun &r) { r.underline = TextLine{slot, zox_spec::LineStyle::Single}; })};
+    strike.runs = {run([&](TextRun &r) { r.strikethrough = TextLine{pair, zox_spec::LineStyle::Single}; })};
+    const Case cases[] = {
+        {"palette slot", slot_ink, "foreground", rgb(29, 29, 31), rgb(245, 245, 247)},
+        {"light/dark pair", pair_ink, "foreground", rgb(1, 2, 3), rgb(4, 5, 6)},
+        {"secondary", secondary, "foreground", rgb(110, 110, 115), rgb(152, 152, 157)},
+        {"run foreground", fg, "foreground", rgb(255, 59, 48), rgb(255, 69, 58)},
+        {"run background", bg, "background", rgb(1, 2, 3), rgb(4, 5, 6)},
+        {"run underline", under, "underline-color", rgb(255, 59, 48), rgb(255, 69, 58)},
+        {"run strikethrough", strike, "strikethrough-color", rgb(1, 2, 3), rgb(4, 5, 6)},
+    };
+    std::vector<zox_spec::NativeView> views;
+    for (const Case &c : cases)
+        views.push_back(add("zox.label", c.props));
+    auto shows = [&](std::size_t i, Color want) {
+        std::string attrs = pa::label_attributes(widget_of(views[i]));
+        return attrs.find(std::string(cases[i].attribute) + " " + pango_hex(want)) != std::string::npos;
+    };
+    for (std::size_t i = 0; i < views.size(); ++i)
+        EXPECT_TRUE(shows(i, cases[i].light)) << cases[i].name << ": " << pa::label_attributes(widget_of(views[i]));
+    toolkit().set_appearance(zox_spec::Appearance::Dark);
+    for (std::size_t i = 0; i < views.size(); ++i)
+        EXPECT_TRUE(shows(i, cases[i].dark)) << cases[i].name << ": " << pa::label_attributes(widget_of(views[i]));
+    // The core sends the same ink again once its palette followed: it stays dark.
+    patch(views[0], "zox.label", zox_spec::LabelPatch{zox_spec::LabelPatch::Ink{*slot_ink.ink}});
+    EXPECT_TRUE(shows(0, cases[0].dark)) << pa::label_attributes(widget_of(views[0]));
+    toolkit().set_appearance(zox_spec::Appearance::Light);
+    for (std::size_t i = 0; i < views.size(); ++i)
+        EXPECT_TRUE(shows(i, cases[i].light)) << cases[i].name << ": " << pa::label_attributes(widget_of(views[i]));
+    for (auto v : views) {
+        toolkit().remove(view_of(root), v);
+        toolkit().release(v);
+    }
+    // Released labels are dropped without a fault.
+    toolkit().set_appearance(zox_spec::Appearance::Dark);
+    pa::drain_main_loop();
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 
 #include "zox_process/core/panic.h"
 #include "zox_process/testing/log_capture.h"
+#include "zox_spec/props/node_patches.h"
+#include "zox_spec/props/node_props.h"
 #include "zox_spec/symbol/image_format.h"
+#include "zox_spec/symbol/image_source.h"
 
 #include <cairo.h>
 
@@ -130,6 +133,41 @@ TEST_F(ImagesTest, WebpAndHeifDecodeThroughTheirLoaders) {
         EXPECT_TRUE(near(pixel_of(id, 6, 4), pg::testing::kBlue, c.tolerance));
         ++id;
     }
+}
+
+TEST_F(ImagesTest, AnImageNodeMeasuresItsImage) {
+    toolkit().decode_image(1, 90, png_of(C{0, 0, 1, 1}, 5, 7));
+    ASSERT_TRUE(wait_for<Event::ImageDecoded>());
+    struct Case {
+        const char *name;
+        std::optional<zox_spec::ImageSource> source;
+        zox_geometry::Size size;
+    };
+    const Case cases[] = {
+        {"encoded bytes", zox_spec::ImageSource(zox_spec::ImageSource::Bytes{png_of(C{1, 0, 0, 1}, 30, 20)}),
+         {30, 20}},
+        {"a decoded bitmap", zox_spec::ImageSource(zox_spec::ImageSource::Decoded{90}), {5, 7}},
+        {"undecodable bytes", zox_spec::ImageSource::from({1, 2, 3}), {0, 0}},
+        {"no source", std::nullopt, {0, 0}},
+    };
+    for (const Case &c : cases) {
+        zox_spec::ImageProps props;
+        props.source = c.source;
+        zox_spec::NativeView v = add("zox.image", props);
+        EXPECT_EQ(toolkit().measure(v, "zox.image", {}), c.size) << c.name;
+        toolkit().remove(view_of(root), v);
+        toolkit().release(v);
+    }
+    // A new source is measured anew.
+    zox_spec::ImageProps props;
+    props.source = zox_spec::ImageSource(zox_spec::ImageSource::Bytes{png_of(C{1, 0, 0, 1}, 30, 20)});
+    zox_spec::NativeView v = add("zox.image", props);
+    EXPECT_EQ(toolkit().measure(v, "zox.image", {}), (zox_geometry::Size{30, 20}));
+    patch(v, "zox.image",
+          zox_spec::ImagePatch{zox_spec::ImagePatch::Source{
+              zox_spec::ImageSource(zox_spec::ImageSource::Bytes{png_of(C{1, 0, 0, 1}, 12, 9)})}});
+    EXPECT_EQ(toolkit().measure(v, "zox.image", {}), (zox_geometry::Size{12, 9}));
+    toolkit().release(v);
 }
 
 TEST_F(ImagesTest, DecodingABombIsRefused) {

@@ -172,6 +172,25 @@ TEST_F(LabelTest, SelectionIsReportedInBytesOncePerChangeAndOnceWhenCollapsed) {
     toolkit().release(v);
 }
 
+TEST_F(LabelTest, ASelectableLabelTakingTheFocusSelectsNothing) {
+    LabelProps p = label("first paragraph");
+    p.paragraph.selectable = true;
+    // A window whose first focusable widget is the label, as a page of text opens.
+    pa::Widget *own = pa::flipped_new();
+    NativeView v = toolkit().realize("zox.label", p, zox_spec::NodeId{++next_node});
+    toolkit().insert(view_of(own), v, 0);
+    toolkit().set_frame(v, {0, 0, 200, 40}, std::nullopt);
+    pa::Widget *win = show_window(own, 300, 100);
+    pa::Widget *w = widget_of(v);
+    ASSERT_TRUE(spin_until([&] { return gtk_widget_has_focus(w); })) << "the label took no first focus";
+    EXPECT_FALSE(pa::label_selection(w)) << "the first focus selected the text";
+    gtk_window_set_focus(GTK_WINDOW(win), nullptr);
+    gtk_widget_grab_focus(w);
+    EXPECT_FALSE(pa::label_selection(w)) << "focus from the keyboard selected the text";
+    EXPECT_TRUE(events.empty());
+    toolkit().release(v);
+}
+
 TEST_F(LabelTest, EqualPatchesNeverReachGtk) {
     NativeView v = add("zox.label", label("one"));
     int notified = 0;

@@ -2,7 +2,9 @@
 // from the GTK widgets.
 #include "appkit_fixture.h"
 
+#include "zox_toolkit_appkit/color/color.h"
 #include "zox_toolkit_appkit/text/label.h"
+#include "zox_toolkit_appkit/views/container.h"
 
 #include "platform/appkit/controls.h"
 #include "platform/appkit/testing/gui_test.h"
@@ -205,9 +207,11 @@ TEST_F(PropsFieldsTest, AnOverlayCoverPaintsThePresentationFill) {
     ASSERT_TRUE(pixels);
     EXPECT_NEAR(pixels->at(300, 200).blue, 1, 0.02);
     EXPECT_NEAR(pixels->at(300, 200).red, 0, 0.02);
-    // Presented again without a fill: the page is clear.
+    // Presented again without a fill: the window's background, never clear.
     patch(cover, "zox.cover", CoverPatch{CoverPatch::Presentation{false, std::nullopt}});
-    EXPECT_FALSE(pa::flipped_surface(widget_of(cover)));
+    ASSERT_TRUE(pa::flipped_surface(widget_of(cover)));
+    EXPECT_EQ(pa::flipped_surface(widget_of(cover))->fill,
+              views::rgba(color::system_rgba(zox_spec::SystemColor::Background, toolkit().dark_mode())));
     patch(cover, "zox.cover", CoverPatch{CoverPatch::Closing{}});
     EXPECT_FALSE(pa::is_visible(widget_of(cover)));
     toolkit().release(cover);

@@ -1,10 +1,16 @@
 #include "zox_toolkit_appkit/text/label.h"
 
+#include "zox_toolkit_appkit/color/appearance.h"
+#include "zox_toolkit_appkit/color/color.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/text/fonts.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
+#include "zox_process/core/borrow_cell.h"
+
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 namespace zox_toolkit_appkit::text {
 namespace pa = platform::appkit;
@@ -13,6 +19,22 @@ namespace {
 
 pa::Rgba rgba(const zox_geometry::Color &c) {
     return pa::Rgba{float(c.r), float(c.g), float(c.b), float(c.a)};
+}
+
+// An ink as the appearance stands now: pairs and palette slots follow it.
+pa::Rgba ink_now(const zox_spec::Ink &ink) {
+    return rgba(color::color_in(ink, color::dark_mode()));
+}
+
+// Every live label, so that palette-following inks are resolved again when
+// the appearance changes; released ones are dropped on the next refresh.
+struct Labels {
+    std::unordered_set<Key> keys;
+};
+
+Labels &labels() {
+    return zox_process::thread_root<Labels>(
+        "zox_toolkit_appkit: per-thread tables used after the thread's storage was torn down");
 }
 
 bool char_boundary(std::string_view text, std::size_t at) {
@@ -97,9 +119,9 @@ pa::LabelLook label_look(const zox_spec::LabelProps &props) {
     pa::LabelLook look;
     look.font = font_desc(props.font);
     if (props.ink)
-        look.color = rgba(props.ink->resolved());
+        look.color = ink_now(*props.ink);
     else if (props.secondary)
-        look.color = rgba(zox_spec::Ink::system(zox_spec::SystemColor::SecondaryLabel).resolved());
+        look.color = ink_now(zox_spec::Ink::system(zox_spec::SystemColor::SecondaryLabel));
     look.letter_spacing = props.paragraph.letter_spacing * look.font.size;
     if (auto m = line_height_multiple(props.paragraph))
         look.line_height = *m * look.font.size;
@@ -116,21 +138,21 @@ pa::LabelLook label_look(const zox_spec::LabelProps &props) {
         if (!(run.font == plain))
             span.font = font_desc(run.font);
         if (run.foreground)
-            span.foreground = rgba(run.foreground->resolved());
+            span.foreground = ink_now(*run.foreground);
         if (run.background)
-            span.background = rgba(run.background->resolved());
+            span.background = ink_now(*run.background);
         if (run.underline) {
             // Pango 1.50 has no dotted or dashed lines: those draw single.
             span.underline = run.underline->style == zox_spec::LineStyle::Double  ? pa::Underline::Double
                              : run.underline->style == zox_spec::LineStyle::Error ? pa::Underline::Error
                                                                                   : pa::Underline::Single;
             if (run.underline->color)
-                span.underline_color = rgba(run.underline->color->resolved());
+                span.underline_color = ink_now(*run.underline->color);
         }
         if (run.strikethrough) {
             span.strikethrough = true;
             if (run.strikethrough->color)
-                span.strikethrough_color = rgba(run.strikethrough->color->resolved());
+                span.strikethrough_color = ink_now(*run.strikethrough->color);
         }
         span.link = run.link;
         look.spans.push_back(std::move(span));
@@ -199,6 +221,7 @@ pa::Widget *make_label(zox_spec::NodeId node, const zox_spec::LabelProps &props)
     Key key = key_of(view_of(label));
     tables().labels.insert(key, state);
     tables().targets.insert(key, node);
+    labels().keys.insert(key);
     pa::connect_ptr(label, "activate-link", [label](void *uri) {
         if (uri)
             emit_for(label, zox_spec::Event::Link{static_cast<const char *>(uri)});
@@ -233,8 +256,9 @@ void update_label(pa::Widget *label, const zox_spec::LabelPatch &patch) {
                     return false;
                 props.paragraph = change.paragraph;
             } else {
+                // An equal ink still counts when the appearance moved under it.
                 if (props.ink == change.ink)
-                    return false;
+                    return !state->shown_look || label_look(props) != *state->shown_look;
                 props.ink = change.ink;
             }
             return true;
@@ -245,6 +269,22 @@ void update_label(pa::Widget *label, const zox_spec::LabelPatch &patch) {
         apply_content(label, *state);
     else if (changed)
         apply_label(label, *state);
+}
+
+std::size_t refresh_label_inks() {
+    std::size_t n = 0;
+    for (Key k : std::vector<Key>(labels().keys.begin(), labels().keys.end())) {
+        auto state = tables().labels.get(k).value_or(nullptr);
+        if (!state) {
+            labels().keys.erase(k);
+            continue;
+        }
+        if (state->shown_look && label_look(state->props) == *state->shown_look)
+            continue;
+        apply_content(widget_of(zox_spec::NativeView{k}), *state);
+        ++n;
+    }
+    return n;
 }
 
 void set_label_selectable(pa::Widget *label, bool selectable) {

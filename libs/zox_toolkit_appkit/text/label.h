@@ -24,6 +24,9 @@ platform::appkit::Widget *make_label(zox_spec::NodeId node, const zox_spec::Labe
 // Text, runs, font and paragraph applied again from the state.
 void apply_label(platform::appkit::Widget *label, LabelState &state);
 void update_label(platform::appkit::Widget *label, const zox_spec::LabelPatch &patch);
+// Labels whose inks follow the appearance take its colours again; answers
+// how many changed.
+std::size_t refresh_label_inks();
 void set_label_selectable(platform::appkit::Widget *label, bool selectable);
 void set_label_rtl(platform::appkit::Widget *label, bool rtl);
 

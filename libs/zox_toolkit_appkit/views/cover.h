@@ -16,6 +16,10 @@ platform::appkit::Widget *make_cover(const zox_spec::CoverProps *props);
 // keeps its window's.
 void present_cover(platform::appkit::Widget *cover, platform::appkit::Widget *main_window, bool presented,
                    const std::optional<zox_spec::Ink> &fill = std::nullopt);
+// Shown overlays take their fill again under the appearance as it is now.
+void refresh_cover_fills();
+// The core took the cover out of its parent, wherever it is shown now.
+void cover_removed(platform::appkit::Widget *cover);
 // The sheet window of a presented sheet cover, or null.
 platform::appkit::Widget *cover_sheet(platform::appkit::Widget *cover);
 

@@ -26,6 +26,9 @@ Body cover_follows_routes(std::shared_ptr<NavState> s, Drive d) {
     GALLERY_STEP(d.assert_visible("details-title"));
     GALLERY_STEP(d.assert_native("details-title", native_text("Details of berries")));
     GALLERY_STEP(d.shot("open"));
+    // The cover hides the page: the button beneath is not to be seen.
+    GALLERY_STEP(d.sample_pixel("open", "#ffffff", 0.5, 0.5));
+    GALLERY_STEP(d.sample_pixel("fruit", "#ffffff", 0.5, 0.5));
     GALLERY_STEP(d.nav_back());
     GALLERY_STEP(d.assert_missing("details-title"));
     GALLERY_CHECK(!s->route->get_untracked(), "the back request left the route set");
@@ -33,6 +36,14 @@ Body cover_follows_routes(std::shared_ptr<NavState> s, Drive d) {
     GALLERY_STEP(d.assert_native("details-title", native_text("Details of plums")));
     s->route->set(std::nullopt);
     GALLERY_STEP(d.assert_missing("details-title"));
+    // Open again, the page beneath comes back whole.
+    GALLERY_STEP(d.tap("open"));
+    GALLERY_STEP(d.assert_visible("details-title"));
+    GALLERY_STEP(d.nav_back());
+    GALLERY_STEP(d.assert_missing("details-title"));
+    GALLERY_STEP(d.tap("open"));
+    GALLERY_STEP(d.assert_visible("details-title"));
+    GALLERY_STEP(d.nav_back());
     co_return DriveResult{};
 }
 
@@ -44,7 +55,7 @@ ZOX_TEST(cover_opens_by_click_and_route_and_closes_by_back) {
         s->route = Signal<std::optional<std::string>>(std::nullopt);
         Signal<std::optional<std::string>> route = *s->route;
         return p::column(
-                   p::label("Fruit"),
+                   p::label("Fruit").id("fruit"),
                    p::button("Show berries")
                        .action([route] { route.set(std::string("berries")); })
                        .id("open"),
