@@ -11,6 +11,7 @@
 #include "platform/appkit/flipped.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/window.h"
+#include "platform/appkit/window_place.h"
 
 #include "zox_core/appearance/appearance.h"
 #include "zox_core/tree/tree_access.h"
@@ -49,6 +50,8 @@ struct State {
     std::function<void(bool)> active_observer;
     bool app_active = false;
     bool active_check_posted = false;
+    // Where the next secondary window cascades from; none until the first opens.
+    std::optional<std::pair<int, int>> cascade;
 };
 
 State &state() {
@@ -103,15 +106,75 @@ bool managed_by_environment() {
 
 constexpr const char *kMainWidth = "zox.main.width";
 constexpr const char *kMainHeight = "zox.main.height";
+constexpr const char *kMainX = "zox.main.x";
+constexpr const char *kMainY = "zox.main.y";
 constexpr const char *kMainMaximized = "zox.main.maximized";
 
-void restore_main(pa::Widget *window) {
+// A window shows enough of itself to be grabbed when 64 by 32 of it lie in
+// some monitor's work area; a position saved on a monitor since unplugged
+// is not restored.
+bool on_screen(int x, int y, int width, int height) {
+    for (const pa::DisplayMonitor &m : pa::display_monitors()) {
+        int across = std::min(x + width, m.work_x + m.work_width) - std::max(x, m.work_x);
+        int down = std::min(y + height, m.work_y + m.work_height) - std::max(y, m.work_y);
+        if (across >= 64 && down >= 32)
+            return true;
+    }
+    return false;
+}
+
+// Returns whether a saved position was restored.
+bool restore_main(pa::Widget *window) {
     auto &defaults = zox_part_preferences::standard_defaults();
     std::optional<std::int64_t> w = defaults.integer_for_key(kMainWidth), h = defaults.integer_for_key(kMainHeight);
     if (w && h && *w > 0 && *h > 0 && *w < 100'000 && *h < 100'000)
         pa::app_window_set_size(window, int(*w), int(*h));
+    bool placed = false;
+    std::optional<std::int64_t> x = defaults.integer_for_key(kMainX), y = defaults.integer_for_key(kMainY);
+    if (x && y && std::abs(*x) < 1'000'000 && std::abs(*y) < 1'000'000) {
+        auto [ow, oh] = pa::window_outer_size(window);
+        if (on_screen(int(*x), int(*y), ow, oh)) {
+            pa::window_move(window, int(*x), int(*y));
+            placed = true;
+        }
+    }
     if (defaults.bool_for_key(kMainMaximized).value_or(false))
         pa::app_window_set_state(window, pa::ToplevelState::Maximized);
+    return placed;
+}
+
+void center_on_screen_of(pa::Widget *window, pa::Widget *reference) {
+    std::optional<pa::WindowBox> area = pa::window_workarea(reference ? reference : window);
+    if (!area)
+        return;
+    // The upper part of the free space: a third of it above, two below.
+    pa::WindowBox v = *area;
+    pa::window_move_for_size(window, [v](int w, int h) {
+        return std::pair{v.x + std::max((v.width - w) / 2, 0), v.y + std::max((v.height - h) / 3, 0)};
+    });
+}
+
+constexpr int kCascadeStep = 24;
+
+// Puts the window's top-left at the point, back at the work area's corner
+// when it would not fit there, and answers where the next one goes.
+std::pair<int, int> cascade_from(pa::Widget *window, std::pair<int, int> point, pa::Widget *screen_of) {
+    auto [w, h] = pa::window_outer_size(window);
+    if (std::optional<pa::WindowBox> area = pa::window_workarea(screen_of)) {
+        if (point.first < area->x || point.second < area->y || point.first + w > area->x + area->width ||
+            point.second + h > area->y + area->height)
+            point = {area->x, area->y};
+    }
+    pa::window_move(window, point.first, point.second);
+    return {point.first + kCascadeStep, point.second + kCascadeStep};
+}
+
+void place(pa::Widget *window, const zox_spec::WindowPlacement &placement, pa::Widget *reference) {
+    using K = zox_spec::WindowPlacement::Kind;
+    if (placement.kind == K::Centered)
+        center_on_screen_of(window, reference);
+    else if (placement.kind == K::TopLeft)
+        pa::window_move(window, int(std::lround(placement.top_left.x)), int(std::lround(placement.top_left.y)));
 }
 
 void save_main(pa::Widget *window) {
@@ -119,6 +182,10 @@ void save_main(pa::Widget *window) {
     bool maximized = pa::app_window_state(window) == pa::ToplevelState::Maximized;
     (void)defaults.set_object(kMainMaximized, maximized);
     if (!maximized) {
+        if (std::optional<pa::WindowBox> box = pa::window_box(window)) {
+            (void)defaults.set_object(kMainX, std::int64_t(box->x));
+            (void)defaults.set_object(kMainY, std::int64_t(box->y));
+        }
         // The size asked for: GTK keeps the unmaximized size there.
         auto [w, h] = pa::window_default_size(window);
         if (w > 0 && h > 0) {
@@ -293,8 +360,9 @@ void set_main_node(MainNode node) {
 
 pa::Widget *make_main(const zox_spec::WindowOptions &options) {
     auto w = make(std::nullopt, options);
-    if (!managed_by_environment())
-        restore_main(w->window);
+    bool placed = !managed_by_environment() && restore_main(w->window);
+    if (!placed)
+        place(w->window, options.placement, nullptr);
     state().list.insert(state().list.begin(), w);
     return w->window;
 }
@@ -308,9 +376,23 @@ pa::Widget *main_window() {
 
 pa::Widget *open_secondary(NodeId owner, const zox_spec::WindowOptions &options, bool auxiliary) {
     auto w = make(owner, options);
-    if (auxiliary || options.auxiliary)
+    bool aux = auxiliary || options.auxiliary;
+    if (aux)
         pa::app_window_set_resizable(w->window, false);
-    state().list.push_back(w);
+    State &s = state();
+    pa::Widget *main = main_window();
+    if (aux || options.placement.kind == zox_spec::WindowPlacement::Kind::Centered) {
+        center_on_screen_of(w->window, main);
+    } else if (pa::can_place_windows()) {
+        std::pair<int, int> start{0, 0};
+        if (s.cascade)
+            start = *s.cascade;
+        else if (std::optional<pa::WindowBox> box = main ? pa::window_box(main) : std::nullopt)
+            start = {box->x + kCascadeStep, box->y + kCascadeStep};
+        s.cascade = cascade_from(w->window, start, main ? main : w->window);
+        place(w->window, options.placement, main);
+    }
+    s.list.push_back(w);
     if (!options.hidden)
         pa::app_window_present(w->window);
     return w->content;
@@ -376,10 +458,12 @@ void apply(pa::Widget *content, const zox_spec::WindowCommand &command) {
                     s = pa::ToplevelState::Fullscreen;
                 pa::app_window_set_state(window, s);
             } else if constexpr (std::is_same_v<T, C::Frame>) {
-                // GTK 4 places no window: only the size applies.
+                // The size first, so the point is exact for the new size.
                 if (c.size)
                     pa::app_window_set_size(window, int(std::lround(c.size->width)),
                                             int(std::lround(c.size->height)));
+                if (c.origin)
+                    pa::window_move(window, int(std::lround(c.origin->x)), int(std::lround(c.origin->y)));
             } else if constexpr (std::is_same_v<T, C::Limits>) {
                 std::optional<std::pair<int, int>> min;
                 if (c.min)
@@ -389,6 +473,19 @@ void apply(pa::Widget *content, const zox_spec::WindowCommand &command) {
                 pa::app_window_set_resizable(window, c.on);
             } else if constexpr (std::is_same_v<T, C::Closable>) {
                 pa::app_window_set_deletable(window, c.on);
+            } else if constexpr (std::is_same_v<T, C::Minimizable>) {
+                pa::app_window_set_buttons(window, c.on, pa::app_window_buttons(window).second);
+            } else if constexpr (std::is_same_v<T, C::Maximizable>) {
+                pa::app_window_set_buttons(window, pa::app_window_buttons(window).first, c.on);
+            } else if constexpr (std::is_same_v<T, C::Level>) {
+                pa::window_set_above(window, c.level == zox_spec::WindowLevel::AlwaysOnTop);
+            } else if constexpr (std::is_same_v<T, C::OnAllWorkspaces>) {
+                pa::window_set_all_desktops(window, c.on);
+            } else if constexpr (std::is_same_v<T, C::SkipTaskbar>) {
+                pa::window_set_skip_taskbar(window, c.on);
+            } else if constexpr (std::is_same_v<T, C::RequestAttention>) {
+                // X11 has one urgency hint: informational and critical alike.
+                pa::window_set_urgent(window, true);
             } else if constexpr (std::is_same_v<T, C::Visible>) {
                 pa::app_window_set_shown(window, c.on);
             } else if constexpr (std::is_same_v<T, C::Appearance>) {
@@ -402,8 +499,8 @@ void apply(pa::Widget *content, const zox_spec::WindowCommand &command) {
                     zox_process::ffi_guard::contain([] { zox_core::appearance::note_appearance_changed(); });
                 });
             }
-            // Level, workspaces, taskbar, attention and capture exclusion have
-            // no GTK 4.8 call.
+            // The window manager keeps no window out of screen captures, and
+            // GTK 4 sets no maximum size (GDK writes the size hints itself).
         },
         command.command);
 }
@@ -413,8 +510,9 @@ std::optional<zox_geometry::Rect> frame(pa::Widget *content) {
     if (!window)
         return std::nullopt;
     auto [w, h] = pa::app_window_content_size(window);
-    // GTK 4 neither reads nor sets a window's position.
-    return zox_geometry::Rect{0, 0, double(w), double(h)};
+    // The outer box's top-left (only X11 tells it) and the content's size.
+    std::optional<pa::WindowBox> box = pa::window_box(window);
+    return zox_geometry::Rect{box ? double(box->x) : 0.0, box ? double(box->y) : 0.0, double(w), double(h)};
 }
 
 void fit(pa::Widget *content, double width, double height) {
@@ -423,6 +521,7 @@ void fit(pa::Widget *content, double width, double height) {
         return;
     pa::app_window_set_size(w->window, int(std::lround(width)), int(std::lround(height)));
     pa::app_window_set_resizable(w->window, false);
+    center_on_screen_of(w->window, main_window());
 }
 
 void set_keep_running(bool on) {
@@ -510,6 +609,7 @@ void reset() {
         pa::unhold(w->content);
     }
     s.list.clear();
+    s.cascade.reset();
     s.app_active = false;
     s.quit.reset();
     s.dialogs = 0;
