@@ -1,6 +1,7 @@
 #include "platform/appkit/app_window.h"
 
 #include "platform/appkit/application.h"
+#include "platform/appkit/detail/row_holder.h"
 
 #include "zox_process/ffi_guard/contain.h"
 
@@ -23,6 +24,7 @@ struct WindowData {
     GtkWidget *toolbar = nullptr;
     GtkWidget *menu_bar = nullptr;
     bool minimize = true, maximize = true;
+    bool overlay_title = false;
     int width = 0, height = 0;           // asked for
     int shown_width = -1, shown_height = -1; // last reported
     bool gone = false;
@@ -230,6 +232,54 @@ bool app_window_resizable(Widget *window) {
 void app_window_set_deletable(Widget *window, bool on) {
     g_return_if_fail(GTK_IS_WINDOW(window));
     gtk_window_set_deletable(GTK_WINDOW(window), on);
+}
+
+void app_window_set_chrome(Widget *window, const AppWindowChrome &chrome) {
+    WindowData *d = data_of(window);
+    if (!d)
+        return;
+    static bool css = false;
+    if (!std::exchange(css, true))
+        detail::add_display_css(
+            // Over the content: no bar of its own, only its buttons.
+            "headerbar.zox-overlay-title { background: none; box-shadow: none; border: none; }"
+            "window.zox-no-shadow, window.zox-no-shadow.csd { box-shadow: none; }"
+            // Drawn through to what is behind (an RGBA surface on a composited display).
+            "window.zox-transparent, window.zox-transparent > *, window.zox-transparent overlay > box"
+            " { background: none; }");
+    switch (chrome.title_bar) {
+    case TitleBarStyle::Standard:
+        break;
+    case TitleBarStyle::Frameless:
+        gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+        break;
+    case TitleBarStyle::Overlay: {
+        // An empty title bar keeps the window client-decorated; the real
+        // one moves over the content.
+        g_object_ref(d->header);
+        GtkWidget *empty = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+        gtk_widget_set_visible(empty, FALSE);
+        gtk_window_set_titlebar(GTK_WINDOW(window), empty);
+        gtk_header_bar_set_title_widget(GTK_HEADER_BAR(d->header), gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0));
+        gtk_widget_add_css_class(d->header, "zox-overlay-title");
+        gtk_widget_set_valign(d->header, GTK_ALIGN_START);
+        gtk_overlay_add_overlay(GTK_OVERLAY(d->overlay), d->header);
+        g_object_unref(d->header);
+        d->overlay_title = true;
+        break;
+    }
+    }
+    if (!chrome.shadow)
+        gtk_widget_add_css_class(window, "zox-no-shadow");
+    if (chrome.background == WindowBackground::Transparent)
+        gtk_widget_add_css_class(window, "zox-transparent");
+}
+
+int app_window_title_bar_inset(Widget *window) {
+    WindowData *d = data_of(window);
+    if (!d || !d->overlay_title || !gtk_widget_get_mapped(d->header))
+        return 0;
+    return gtk_widget_get_height(d->header);
 }
 
 std::string decoration_layout_without(std::string_view layout, bool minimize, bool maximize) {

@@ -46,6 +46,20 @@ void app_window_set_min_size(Widget *window, std::optional<std::pair<int, int>> 
 void app_window_set_resizable(Widget *window, bool on);
 bool app_window_resizable(Widget *window);
 void app_window_set_deletable(Widget *window, bool on);
+// How a window is framed, set once before it is shown.
+enum class TitleBarStyle { Standard, Overlay, Frameless };
+enum class WindowBackground { Theme, Transparent };
+struct AppWindowChrome {
+    TitleBarStyle title_bar = TitleBarStyle::Standard;
+    bool shadow = true;
+    WindowBackground background = WindowBackground::Theme;
+};
+// An overlay title bar floats over the top of the content, untitled and
+// without a background of its own; a frameless window has no title bar.
+void app_window_set_chrome(Widget *window, const AppWindowChrome &chrome);
+// How far an overlay title bar reaches down over the content; 0 otherwise.
+int app_window_title_bar_inset(Widget *window);
+
 // Whether the header bar shows the minimize and maximize buttons (of those
 // the desktop's button layout has).
 void app_window_set_buttons(Widget *window, bool minimize, bool maximize);

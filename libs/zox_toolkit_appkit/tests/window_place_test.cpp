@@ -260,6 +260,82 @@ TEST_F(WindowPlaceTest, WindowManagerHintsReachTheXWindow) {
     EXPECT_FALSE(urgent());
 }
 
+TEST_F(WindowPlaceTest, ChromeStylesFrameTheContent) {
+    // Where the menu bar and content start in the window, and whether a title bar shows.
+    auto content_top = [](pa::Widget *w) {
+        graphene_point_t at{};
+        EXPECT_TRUE(gtk_widget_compute_point(pa::app_window_overlay(w), w, graphene_point_zero(), &at));
+        return int(at.y);
+    };
+    auto header_of = [](pa::Widget *w) -> GtkWidget * {
+        for (GtkWidget *c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+            if (GTK_IS_HEADER_BAR(c))
+                return c;
+        // An overlay title bar lives over the content.
+        GtkWidget *overlay = pa::app_window_overlay(w);
+        for (GtkWidget *c = gtk_widget_get_first_child(overlay); c; c = gtk_widget_get_next_sibling(c))
+            if (GTK_IS_HEADER_BAR(c))
+                return c;
+        return nullptr;
+    };
+    WindowOptions o = options();
+    pa::Widget *standard = open(7, o);
+    GtkWidget *bar = header_of(standard);
+    ASSERT_NE(bar, nullptr);
+    int bar_height = gtk_widget_get_height(bar);
+    EXPECT_GT(bar_height, 10);
+    EXPECT_EQ(content_top(standard), bar_height) << "the content below the title bar";
+    EXPECT_EQ(pa::app_window_title_bar_inset(standard), 0);
+
+    o.chrome = zox_spec::WindowChrome::Frameless;
+    pa::Widget *frameless = open(8, o);
+    EXPECT_FALSE(gtk_window_get_decorated(GTK_WINDOW(frameless)));
+    GtkWidget *none = header_of(frameless);
+    EXPECT_TRUE(!none || !gtk_widget_get_mapped(none)) << "no title bar";
+    EXPECT_EQ(content_top(frameless), 0);
+
+    o.chrome = zox_spec::WindowChrome::FullSizeContent;
+    pa::Widget *overlay = open(9, o);
+    GtkWidget *over = header_of(overlay);
+    ASSERT_NE(over, nullptr);
+    EXPECT_TRUE(gtk_widget_get_mapped(over)) << "its buttons still show";
+    EXPECT_EQ(content_top(overlay), 0) << "the content reaches under the title bar";
+    EXPECT_EQ(pa::app_window_title_bar_inset(overlay), gtk_widget_get_height(over));
+    EXPECT_GT(pa::app_window_title_bar_inset(overlay), 10);
+
+    // A transparent backdrop leaves the pixels of an empty content clear.
+    o.chrome = zox_spec::WindowChrome::Frameless;
+    o.backdrop = zox_spec::WindowBackdrop::Transparent;
+    pa::Widget *clear = open(10, o);
+    std::optional<pa::Pixels> seen = pa::render(clear);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->at(seen->width / 2, seen->height / 2).alpha, 0.0f);
+    std::optional<pa::Pixels> opaque = pa::render(frameless);
+    ASSERT_TRUE(opaque);
+    EXPECT_GT(opaque->at(opaque->width / 2, opaque->height / 2).alpha, 0.9f);
+}
+
+TEST_F(WindowPlaceTest, MinimizeAndMaximizeButtonsFollowTheirFlags) {
+    pa::Widget *w = open(7, options());
+    NativeView view = view_of(pa::app_window_content(w));
+    auto layout = [&]() -> std::string {
+        for (GtkWidget *c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+            if (GTK_IS_HEADER_BAR(c)) {
+                const char *l = gtk_header_bar_get_decoration_layout(GTK_HEADER_BAR(c));
+                return l ? l : "(desktop's)";
+            }
+        return "(no header bar)";
+    };
+    g_object_set(gtk_widget_get_settings(w), "gtk-decoration-layout", "menu:minimize,maximize,close", nullptr);
+    toolkit().apply_window(view, WindowCommand{WindowCommand::Minimizable{false}});
+    EXPECT_EQ(layout(), "menu:maximize,close");
+    toolkit().apply_window(view, WindowCommand{WindowCommand::Maximizable{false}});
+    EXPECT_EQ(layout(), "menu:close");
+    toolkit().apply_window(view, WindowCommand{WindowCommand::Minimizable{true}});
+    toolkit().apply_window(view, WindowCommand{WindowCommand::Maximizable{true}});
+    EXPECT_EQ(layout(), "(desktop's)");
+}
+
 TEST(DecorationLayout, TakesAwayOnlyTheButtonsAskedFor) {
     struct Case {
         const char *layout;

@@ -13,7 +13,9 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_place.h"
 
+#include "zox_core/ambient/ambient.h"
 #include "zox_core/appearance/appearance.h"
+#include "zox_core/tree/rnode.h"
 #include "zox_core/tree/tree_access.h"
 #include "zox_process/ffi_guard/contain.h"
 #include "zox_part_preferences/native/standard_defaults.h"
@@ -35,6 +37,7 @@ struct ShellWindow {
     pa::Widget *content = nullptr;
     std::optional<NodeId> owner; // none: the main window
     zox_spec::WindowState last = zox_spec::WindowState::Normal;
+    int title_inset = 0; // last reported height of an overlay title bar
     bool destroyed = false;
 };
 
@@ -259,6 +262,28 @@ void note_active_changed() {
     });
 }
 
+// Content under an overlay title bar keeps its controls below the bar: the
+// bar's height is the window's top safe area.
+void report_title_inset(ShellWindow &w) {
+    int inset = pa::app_window_title_bar_inset(w.window);
+    if (inset == std::exchange(w.title_inset, inset))
+        return;
+    zox_geometry::Insets insets{double(inset), 0, 0, 0};
+    if (w.owner) {
+        zox_core::RNode root = zox_core::RNode::from_node_id(*w.owner);
+        pa::post_main([root, insets] {
+            zox_process::ffi_guard::contain([&] {
+                if (zox_core::has_tree())
+                    zox_core::ambient::set_window_safe_area(root, insets);
+            });
+        });
+    } else if (!zox_core::has_tree()) {
+        zox_core::ambient::seed_safe_area(insets);
+    } else {
+        pa::post_main([insets] { zox_process::ffi_guard::contain([&] { zox_core::ambient::set_safe_area(insets); }); });
+    }
+}
+
 bool may_close(const std::shared_ptr<ShellWindow> &w) {
     State &s = state();
     bool ok = s.asker ? s.asker(node_of_window(*w)) : true;
@@ -295,8 +320,11 @@ void wire(const std::shared_ptr<ShellWindow> &w) {
         emit(node_of_window(*w), Event::WindowState{now});
     };
     hooks.resized = [weak](int width, int height) {
-        if (auto w = weak.lock())
-            emit(node_of_window(*w), Event::WindowResized{zox_geometry::Size{double(width), double(height)}});
+        auto w = weak.lock();
+        if (!w)
+            return;
+        emit(node_of_window(*w), Event::WindowResized{zox_geometry::Size{double(width), double(height)}});
+        report_title_inset(*w);
     };
     pa::app_window_set_hooks(w->window, std::move(hooks));
 }
@@ -312,6 +340,16 @@ std::shared_ptr<ShellWindow> make(std::optional<NodeId> owner, const zox_spec::W
         pa::app_window_set_min_size(w->window, std::pair{int(std::lround(options.min_size->width)),
                                                          int(std::lround(options.min_size->height))});
     pa::app_window_set_resizable(w->window, options.resizable);
+    using Ch = zox_spec::WindowChrome;
+    pa::AppWindowChrome chrome;
+    chrome.title_bar = options.chrome == Ch::Frameless         ? pa::TitleBarStyle::Frameless
+                       : options.chrome == Ch::FullSizeContent ? pa::TitleBarStyle::Overlay
+                                                               : pa::TitleBarStyle::Standard;
+    chrome.shadow = options.shadow;
+    // GTK blurs nothing behind a window: the materials are the theme's background.
+    chrome.background = options.backdrop == zox_spec::WindowBackdrop::Transparent ? pa::WindowBackground::Transparent
+                                                                                 : pa::WindowBackground::Theme;
+    pa::app_window_set_chrome(w->window, chrome);
     wire(w);
     app_menus::attach_to(w->window);
     return w;
@@ -577,6 +615,23 @@ void group(const std::vector<pa::Widget *> &contents) {
             continue;
         auto [width, height] = pa::app_window_content_size(w->window);
         emit(node_of_window(*w), Event::WindowResized{zox_geometry::Size{double(width), double(height)}});
+    }
+}
+
+std::optional<zox_spec::Support> support(zox_spec::Cap cap) {
+    using zox_spec::Cap;
+    using zox_spec::Support;
+    switch (cap) {
+    case Cap::WindowPosition:
+    case Cap::WindowLevel:
+    case Cap::RequestAttention:
+        return pa::can_place_windows() ? Support::Native : Support::Unsupported;
+    case Cap::FramelessWindow:
+    case Cap::OverlayTitleBar:
+    case Cap::TransparentWindow:
+        return Support::Native;
+    default:
+        return std::nullopt;
     }
 }
 
