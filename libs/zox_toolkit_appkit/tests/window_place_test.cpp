@@ -179,6 +179,28 @@ TEST_F(WindowPlaceTest, AuxiliaryAndCentredWindowsSitInTheUpperMiddleOfTheWorkAr
     }
 }
 
+TEST_F(WindowPlaceTest, TheMainWindowOpensCentredOrOnTheScreenItsEnvironmentNames) {
+    pa::WindowBox area = workarea();
+    struct Case {
+        const char *screen; // ZOX_WINDOW_SCREEN, or none
+        double above;       // share of the free height above the window
+    };
+    const Case cases[] = {{nullptr, 1.0 / 3.0}, {" +0 ", 0.5}, {"7", 1.0 / 3.0}, {"-1", 1.0 / 3.0}};
+    for (const Case &c : cases) {
+        if (c.screen)
+            setenv("ZOX_WINDOW_SCREEN", c.screen, 1);
+        pa::Widget *main = windows::make_main(options(300, 200));
+        unsetenv("ZOX_WINDOW_SCREEN");
+        pa::app_window_present(main);
+        pa::settle(main);
+        auto [ow, oh] = pa::window_outer_size(main);
+        EXPECT_EQ(x_position(main),
+                  (std::pair{area.x + (area.width - ow) / 2, area.y + int((area.height - oh) * c.above)}))
+            << (c.screen ? c.screen : "no screen named");
+        windows::reset();
+    }
+}
+
 TEST_F(WindowPlaceTest, TheMainWindowKeepsItsPositionAcrossRunsWhileItIsOnScreen) {
     auto &defaults = zox_part_preferences::standard_defaults();
     (void)defaults.set_object("zox.main.x", std::int64_t(210));

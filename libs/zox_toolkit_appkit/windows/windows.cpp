@@ -2,6 +2,7 @@
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
 #include "zox_toolkit_appkit/color/appearance.h"
+#include "zox_toolkit_appkit/shell/launch_rules.h"
 #include "zox_toolkit_appkit/shell/quit.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -146,15 +147,31 @@ bool restore_main(pa::Widget *window) {
     return placed;
 }
 
+// `above` is the share of the free height left above the window.
+void center_in(pa::Widget *window, pa::WindowBox v, double above) {
+    pa::window_move_for_size(window, [v, above](int w, int h) {
+        return std::pair{v.x + std::max((v.width - w) / 2, 0), v.y + std::max(int((v.height - h) * above), 0)};
+    });
+}
+
 void center_on_screen_of(pa::Widget *window, pa::Widget *reference) {
     std::optional<pa::WindowBox> area = pa::window_workarea(reference ? reference : window);
-    if (!area)
-        return;
     // The upper part of the free space: a third of it above, two below.
-    pa::WindowBox v = *area;
-    pa::window_move_for_size(window, [v](int w, int h) {
-        return std::pair{v.x + std::max((v.width - w) / 2, 0), v.y + std::max((v.height - h) / 3, 0)};
-    });
+    if (area)
+        center_in(window, *area, 1.0 / 3.0);
+}
+
+// ZOX_WINDOW_SCREEN names a monitor by its place in the display's list.
+void move_to_chosen_screen(pa::Widget *window) {
+    const char *text = std::getenv("ZOX_WINDOW_SCREEN");
+    std::optional<std::uint32_t> n = text ? shell::parse_screen_number(text) : std::nullopt;
+    if (!n)
+        return;
+    std::vector<pa::DisplayMonitor> monitors = pa::display_monitors();
+    if (*n >= monitors.size())
+        return;
+    const pa::DisplayMonitor &m = monitors[*n];
+    center_in(window, pa::WindowBox{m.work_x, m.work_y, m.work_width, m.work_height}, 0.5);
 }
 
 constexpr int kCascadeStep = 24;
@@ -399,8 +416,11 @@ void set_main_node(MainNode node) {
 pa::Widget *make_main(const zox_spec::WindowOptions &options) {
     auto w = make(std::nullopt, options);
     bool placed = !managed_by_environment() && restore_main(w->window);
-    if (!placed)
+    if (!placed) {
+        center_on_screen_of(w->window, nullptr);
         place(w->window, options.placement, nullptr);
+    }
+    move_to_chosen_screen(w->window);
     state().list.insert(state().list.begin(), w);
     return w->window;
 }
