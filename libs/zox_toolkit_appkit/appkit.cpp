@@ -285,6 +285,8 @@ void AppKit::set_button_menu(NativeView view, zox_spec::NodeId, zox_spec::MenuBu
 zox_spec::Support AppKit::capability(zox_spec::Cap cap) {
     if (std::optional<zox_spec::Support> now = status_item::support(cap))
         return *now;
+    if (std::optional<zox_spec::Support> now = windows::support(cap))
+        return *now;
     return zox_spec::appkit_support(cap);
 }
 

@@ -1,10 +1,14 @@
 #include "platform/appkit/app_window.h"
 
 #include "platform/appkit/application.h"
+#include "platform/appkit/detail/row_holder.h"
 
 #include "zox_process/ffi_guard/contain.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/x11/gdkx.h>
+#endif
 
 #include <utility>
 
@@ -19,6 +23,8 @@ struct WindowData {
     GtkWidget *header = nullptr;
     GtkWidget *toolbar = nullptr;
     GtkWidget *menu_bar = nullptr;
+    bool minimize = true, maximize = true;
+    bool overlay_title = false;
     int width = 0, height = 0;           // asked for
     int shown_width = -1, shown_height = -1; // last reported
     bool gone = false;
@@ -228,6 +234,104 @@ void app_window_set_deletable(Widget *window, bool on) {
     gtk_window_set_deletable(GTK_WINDOW(window), on);
 }
 
+void app_window_set_chrome(Widget *window, const AppWindowChrome &chrome) {
+    WindowData *d = data_of(window);
+    if (!d)
+        return;
+    static bool css = false;
+    if (!std::exchange(css, true))
+        detail::add_display_css(
+            // Over the content: no bar of its own, only its buttons.
+            "headerbar.zox-overlay-title { background: none; box-shadow: none; border: none; }"
+            "window.zox-no-shadow, window.zox-no-shadow.csd { box-shadow: none; }"
+            // Drawn through to what is behind (an RGBA surface on a composited display).
+            "window.zox-transparent, window.zox-transparent > *, window.zox-transparent overlay > box"
+            " { background: none; }");
+    switch (chrome.title_bar) {
+    case TitleBarStyle::Standard:
+        break;
+    case TitleBarStyle::Frameless:
+        gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+        break;
+    case TitleBarStyle::Overlay: {
+        // An empty title bar keeps the window client-decorated; the real
+        // one moves over the content.
+        g_object_ref(d->header);
+        GtkWidget *empty = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+        gtk_widget_set_visible(empty, FALSE);
+        gtk_window_set_titlebar(GTK_WINDOW(window), empty);
+        gtk_header_bar_set_title_widget(GTK_HEADER_BAR(d->header), gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0));
+        gtk_widget_add_css_class(d->header, "zox-overlay-title");
+        gtk_widget_set_valign(d->header, GTK_ALIGN_START);
+        gtk_overlay_add_overlay(GTK_OVERLAY(d->overlay), d->header);
+        g_object_unref(d->header);
+        d->overlay_title = true;
+        break;
+    }
+    }
+    if (!chrome.shadow)
+        gtk_widget_add_css_class(window, "zox-no-shadow");
+    if (chrome.background == WindowBackground::Transparent)
+        gtk_widget_add_css_class(window, "zox-transparent");
+}
+
+int app_window_title_bar_inset(Widget *window) {
+    WindowData *d = data_of(window);
+    if (!d || !d->overlay_title || !gtk_widget_get_mapped(d->header))
+        return 0;
+    return gtk_widget_get_height(d->header);
+}
+
+std::string decoration_layout_without(std::string_view layout, bool minimize, bool maximize) {
+    // "icon,menu:minimize,maximize,close": sides split by ':', buttons by ','.
+    std::string out, name;
+    bool first = true;
+    auto flush = [&] {
+        bool drop = (!minimize && name == "minimize") || (!maximize && name == "maximize");
+        if (!drop && !name.empty()) {
+            if (!first)
+                out += ',';
+            out += name;
+            first = false;
+        }
+        name.clear();
+    };
+    for (char c : layout) {
+        if (c == ',' || c == ':') {
+            flush();
+            if (c == ':') {
+                out += ':';
+                first = true;
+            }
+        } else {
+            name += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+void app_window_set_buttons(Widget *window, bool minimize, bool maximize) {
+    WindowData *d = data_of(window);
+    if (!d)
+        return;
+    d->minimize = minimize;
+    d->maximize = maximize;
+    if (minimize && maximize) {
+        gtk_header_bar_set_decoration_layout(GTK_HEADER_BAR(d->header), nullptr);
+        return;
+    }
+    g_autofree gchar *setting = nullptr;
+    g_object_get(gtk_widget_get_settings(window), "gtk-decoration-layout", &setting, nullptr);
+    std::string layout = decoration_layout_without(setting ? setting : "", minimize, maximize);
+    gtk_header_bar_set_decoration_layout(GTK_HEADER_BAR(d->header), layout.c_str());
+}
+
+std::pair<bool, bool> app_window_buttons(Widget *window) {
+    WindowData *d = data_of(window);
+    return d ? std::pair{d->minimize, d->maximize} : std::pair{true, true};
+}
+
 void app_window_set_shown(Widget *window, bool on) {
     g_return_if_fail(GTK_IS_WINDOW(window));
     if (on)
@@ -400,8 +504,14 @@ std::vector<DisplayMonitor> display_monitors() {
         gdk_monitor_get_geometry(m, &r);
         const char *connector = gdk_monitor_get_connector(m);
         const char *model = gdk_monitor_get_model(m);
+        GdkRectangle work = r;
+#ifdef GDK_WINDOWING_X11
+        if (GDK_IS_X11_MONITOR(m))
+            gdk_x11_monitor_get_workarea(m, &work);
+#endif
         out.push_back({connector ? connector : std::to_string(i), model ? model : (connector ? connector : ""), r.x,
-                       r.y, r.width, r.height, gdk_monitor_get_scale_factor(m)});
+                       r.y, r.width, r.height, work.x, work.y, work.width, work.height,
+                       gdk_monitor_get_scale_factor(m)});
     }
     return out;
 }

@@ -46,6 +46,26 @@ void app_window_set_min_size(Widget *window, std::optional<std::pair<int, int>> 
 void app_window_set_resizable(Widget *window, bool on);
 bool app_window_resizable(Widget *window);
 void app_window_set_deletable(Widget *window, bool on);
+// How a window is framed, set once before it is shown.
+enum class TitleBarStyle { Standard, Overlay, Frameless };
+enum class WindowBackground { Theme, Transparent };
+struct AppWindowChrome {
+    TitleBarStyle title_bar = TitleBarStyle::Standard;
+    bool shadow = true;
+    WindowBackground background = WindowBackground::Theme;
+};
+// An overlay title bar floats over the top of the content, untitled and
+// without a background of its own; a frameless window has no title bar.
+void app_window_set_chrome(Widget *window, const AppWindowChrome &chrome);
+// How far an overlay title bar reaches down over the content; 0 otherwise.
+int app_window_title_bar_inset(Widget *window);
+
+// Whether the header bar shows the minimize and maximize buttons (of those
+// the desktop's button layout has).
+void app_window_set_buttons(Widget *window, bool minimize, bool maximize);
+std::pair<bool, bool> app_window_buttons(Widget *window);
+// The header bar's layout without the buttons taken away.
+std::string decoration_layout_without(std::string_view layout, bool minimize, bool maximize);
 void app_window_set_shown(Widget *window, bool on);
 ToplevelState app_window_state(Widget *window);
 void app_window_set_state(Widget *window, ToplevelState state);
@@ -75,6 +95,9 @@ bool is_drag_region(Widget *w);
 struct DisplayMonitor {
     std::string connector, name;
     int x = 0, y = 0, width = 0, height = 0;
+    // The part windows may use (without panels and docks); the whole
+    // monitor where the display tells none.
+    int work_x = 0, work_y = 0, work_width = 0, work_height = 0;
     int scale = 1;
 };
 std::vector<DisplayMonitor> display_monitors();

@@ -32,6 +32,12 @@ struct WindowPlacement {
     friend bool operator==(const WindowPlacement &, const WindowPlacement &) = default;
 };
 
+// What frames a window: the standard title bar, the content under a
+// transparent untitled title bar, or no frame at all.
+enum class WindowChrome : std::uint8_t { Standard = 0, FullSizeContent = 1, Frameless = 2 };
+// What is drawn behind the content.
+enum class WindowBackdrop : std::uint8_t { WindowBackground = 0, Sidebar = 1, Popover = 2, None = 3, Transparent = 4 };
+
 struct WindowOptions {
     std::string title = "Zox";
     std::optional<std::string> app_name; // process and bundle name instead of the title
@@ -51,6 +57,9 @@ struct WindowOptions {
     // Centred, out of the Window menu, never tabbed; not a primary window.
     bool auxiliary = false;
     bool fit_to_content = false; // the window's height follows its content
+    WindowChrome chrome = WindowChrome::Standard;
+    bool shadow = true;
+    WindowBackdrop backdrop = WindowBackdrop::None;
 
     // Builders.
     WindowOptions version(std::string_view text) && {

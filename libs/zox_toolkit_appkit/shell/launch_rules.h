@@ -10,7 +10,7 @@
 namespace zox_toolkit_appkit::shell {
 
 // ZOX_WINDOW_SCREEN: an unsigned 32-bit decimal, blanks around it and one
-// leading plus allowed. GTK 4 cannot place windows, so nothing acts on it.
+// leading plus allowed: the main window is centred on that monitor (X11).
 std::optional<std::uint32_t> parse_screen_number(std::string_view text);
 
 struct OpenedUris {

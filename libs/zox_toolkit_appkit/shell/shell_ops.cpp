@@ -81,8 +81,8 @@ std::vector<zox_spec::Monitor> AppKit::monitors() {
     std::vector<zox_spec::Monitor> out;
     for (const pa::DisplayMonitor &m : pa::display_monitors()) {
         zox_geometry::Rect frame{double(m.x), double(m.y), double(m.width), double(m.height)};
-        // GTK 4 tells no work area: the visible frame is the whole monitor.
-        out.push_back(zox_spec::Monitor{m.connector, m.name, frame, frame, double(m.scale), out.empty()});
+        zox_geometry::Rect visible{double(m.work_x), double(m.work_y), double(m.work_width), double(m.work_height)};
+        out.push_back(zox_spec::Monitor{m.connector, m.name, frame, visible, double(m.scale), out.empty()});
     }
     return out;
 }

@@ -269,7 +269,7 @@ TEST_F(ShellTest, WindowsOpenTitleReportAndCloseThroughTheCloseRequest) {
     std::optional<zox_geometry::Rect> frame = toolkit().window_frame(view);
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->x, 0);
-    EXPECT_EQ(frame->y, 0) << "GTK 4 cannot read a window's position";
+    EXPECT_EQ(frame->y, 0) << "with no main window the first one opens at the work area's corner";
     EXPECT_TRUE(spin_until([&] { return !taken<Event::WindowResized>().empty(); }));
     EXPECT_EQ(taken<Event::WindowResized>().front().first, NodeId{7});
 

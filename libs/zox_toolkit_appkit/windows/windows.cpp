@@ -2,6 +2,7 @@
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
 #include "zox_toolkit_appkit/color/appearance.h"
+#include "zox_toolkit_appkit/shell/launch_rules.h"
 #include "zox_toolkit_appkit/shell/quit.h"
 #include "zox_toolkit_appkit/tables/view_tables.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -11,8 +12,11 @@
 #include "platform/appkit/flipped.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/window.h"
+#include "platform/appkit/window_place.h"
 
+#include "zox_core/ambient/ambient.h"
 #include "zox_core/appearance/appearance.h"
+#include "zox_core/tree/rnode.h"
 #include "zox_core/tree/tree_access.h"
 #include "zox_process/ffi_guard/contain.h"
 #include "zox_part_preferences/native/standard_defaults.h"
@@ -34,6 +38,7 @@ struct ShellWindow {
     pa::Widget *content = nullptr;
     std::optional<NodeId> owner; // none: the main window
     zox_spec::WindowState last = zox_spec::WindowState::Normal;
+    int title_inset = 0; // last reported height of an overlay title bar
     bool destroyed = false;
 };
 
@@ -49,6 +54,8 @@ struct State {
     std::function<void(bool)> active_observer;
     bool app_active = false;
     bool active_check_posted = false;
+    // Where the next secondary window cascades from; none until the first opens.
+    std::optional<std::pair<int, int>> cascade;
 };
 
 State &state() {
@@ -103,15 +110,91 @@ bool managed_by_environment() {
 
 constexpr const char *kMainWidth = "zox.main.width";
 constexpr const char *kMainHeight = "zox.main.height";
+constexpr const char *kMainX = "zox.main.x";
+constexpr const char *kMainY = "zox.main.y";
 constexpr const char *kMainMaximized = "zox.main.maximized";
 
-void restore_main(pa::Widget *window) {
+// A window shows enough of itself to be grabbed when 64 by 32 of it lie in
+// some monitor's work area; a position saved on a monitor since unplugged
+// is not restored.
+bool on_screen(int x, int y, int width, int height) {
+    for (const pa::DisplayMonitor &m : pa::display_monitors()) {
+        int across = std::min(x + width, m.work_x + m.work_width) - std::max(x, m.work_x);
+        int down = std::min(y + height, m.work_y + m.work_height) - std::max(y, m.work_y);
+        if (across >= 64 && down >= 32)
+            return true;
+    }
+    return false;
+}
+
+// Returns whether a saved position was restored.
+bool restore_main(pa::Widget *window) {
     auto &defaults = zox_part_preferences::standard_defaults();
     std::optional<std::int64_t> w = defaults.integer_for_key(kMainWidth), h = defaults.integer_for_key(kMainHeight);
     if (w && h && *w > 0 && *h > 0 && *w < 100'000 && *h < 100'000)
         pa::app_window_set_size(window, int(*w), int(*h));
+    bool placed = false;
+    std::optional<std::int64_t> x = defaults.integer_for_key(kMainX), y = defaults.integer_for_key(kMainY);
+    if (x && y && std::abs(*x) < 1'000'000 && std::abs(*y) < 1'000'000) {
+        auto [ow, oh] = pa::window_outer_size(window);
+        if (on_screen(int(*x), int(*y), ow, oh)) {
+            pa::window_move(window, int(*x), int(*y));
+            placed = true;
+        }
+    }
     if (defaults.bool_for_key(kMainMaximized).value_or(false))
         pa::app_window_set_state(window, pa::ToplevelState::Maximized);
+    return placed;
+}
+
+// `above` is the share of the free height left above the window.
+void center_in(pa::Widget *window, pa::WindowBox v, double above) {
+    pa::window_move_for_size(window, [v, above](int w, int h) {
+        return std::pair{v.x + std::max((v.width - w) / 2, 0), v.y + std::max(int((v.height - h) * above), 0)};
+    });
+}
+
+void center_on_screen_of(pa::Widget *window, pa::Widget *reference) {
+    std::optional<pa::WindowBox> area = pa::window_workarea(reference ? reference : window);
+    // The upper part of the free space: a third of it above, two below.
+    if (area)
+        center_in(window, *area, 1.0 / 3.0);
+}
+
+// ZOX_WINDOW_SCREEN names a monitor by its place in the display's list.
+void move_to_chosen_screen(pa::Widget *window) {
+    const char *text = std::getenv("ZOX_WINDOW_SCREEN");
+    std::optional<std::uint32_t> n = text ? shell::parse_screen_number(text) : std::nullopt;
+    if (!n)
+        return;
+    std::vector<pa::DisplayMonitor> monitors = pa::display_monitors();
+    if (*n >= monitors.size())
+        return;
+    const pa::DisplayMonitor &m = monitors[*n];
+    center_in(window, pa::WindowBox{m.work_x, m.work_y, m.work_width, m.work_height}, 0.5);
+}
+
+constexpr int kCascadeStep = 24;
+
+// Puts the window's top-left at the point, back at the work area's corner
+// when it would not fit there, and answers where the next one goes.
+std::pair<int, int> cascade_from(pa::Widget *window, std::pair<int, int> point, pa::Widget *screen_of) {
+    auto [w, h] = pa::window_outer_size(window);
+    if (std::optional<pa::WindowBox> area = pa::window_workarea(screen_of)) {
+        if (point.first < area->x || point.second < area->y || point.first + w > area->x + area->width ||
+            point.second + h > area->y + area->height)
+            point = {area->x, area->y};
+    }
+    pa::window_move(window, point.first, point.second);
+    return {point.first + kCascadeStep, point.second + kCascadeStep};
+}
+
+void place(pa::Widget *window, const zox_spec::WindowPlacement &placement, pa::Widget *reference) {
+    using K = zox_spec::WindowPlacement::Kind;
+    if (placement.kind == K::Centered)
+        center_on_screen_of(window, reference);
+    else if (placement.kind == K::TopLeft)
+        pa::window_move(window, int(std::lround(placement.top_left.x)), int(std::lround(placement.top_left.y)));
 }
 
 void save_main(pa::Widget *window) {
@@ -119,6 +202,10 @@ void save_main(pa::Widget *window) {
     bool maximized = pa::app_window_state(window) == pa::ToplevelState::Maximized;
     (void)defaults.set_object(kMainMaximized, maximized);
     if (!maximized) {
+        if (std::optional<pa::WindowBox> box = pa::window_box(window)) {
+            (void)defaults.set_object(kMainX, std::int64_t(box->x));
+            (void)defaults.set_object(kMainY, std::int64_t(box->y));
+        }
         // The size asked for: GTK keeps the unmaximized size there.
         auto [w, h] = pa::window_default_size(window);
         if (w > 0 && h > 0) {
@@ -192,6 +279,28 @@ void note_active_changed() {
     });
 }
 
+// Content under an overlay title bar keeps its controls below the bar: the
+// bar's height is the window's top safe area.
+void report_title_inset(ShellWindow &w) {
+    int inset = pa::app_window_title_bar_inset(w.window);
+    if (inset == std::exchange(w.title_inset, inset))
+        return;
+    zox_geometry::Insets insets{double(inset), 0, 0, 0};
+    if (w.owner) {
+        zox_core::RNode root = zox_core::RNode::from_node_id(*w.owner);
+        pa::post_main([root, insets] {
+            zox_process::ffi_guard::contain([&] {
+                if (zox_core::has_tree())
+                    zox_core::ambient::set_window_safe_area(root, insets);
+            });
+        });
+    } else if (!zox_core::has_tree()) {
+        zox_core::ambient::seed_safe_area(insets);
+    } else {
+        pa::post_main([insets] { zox_process::ffi_guard::contain([&] { zox_core::ambient::set_safe_area(insets); }); });
+    }
+}
+
 bool may_close(const std::shared_ptr<ShellWindow> &w) {
     State &s = state();
     bool ok = s.asker ? s.asker(node_of_window(*w)) : true;
@@ -228,8 +337,11 @@ void wire(const std::shared_ptr<ShellWindow> &w) {
         emit(node_of_window(*w), Event::WindowState{now});
     };
     hooks.resized = [weak](int width, int height) {
-        if (auto w = weak.lock())
-            emit(node_of_window(*w), Event::WindowResized{zox_geometry::Size{double(width), double(height)}});
+        auto w = weak.lock();
+        if (!w)
+            return;
+        emit(node_of_window(*w), Event::WindowResized{zox_geometry::Size{double(width), double(height)}});
+        report_title_inset(*w);
     };
     pa::app_window_set_hooks(w->window, std::move(hooks));
 }
@@ -245,6 +357,16 @@ std::shared_ptr<ShellWindow> make(std::optional<NodeId> owner, const zox_spec::W
         pa::app_window_set_min_size(w->window, std::pair{int(std::lround(options.min_size->width)),
                                                          int(std::lround(options.min_size->height))});
     pa::app_window_set_resizable(w->window, options.resizable);
+    using Ch = zox_spec::WindowChrome;
+    pa::AppWindowChrome chrome;
+    chrome.title_bar = options.chrome == Ch::Frameless         ? pa::TitleBarStyle::Frameless
+                       : options.chrome == Ch::FullSizeContent ? pa::TitleBarStyle::Overlay
+                                                               : pa::TitleBarStyle::Standard;
+    chrome.shadow = options.shadow;
+    // GTK blurs nothing behind a window: the materials are the theme's background.
+    chrome.background = options.backdrop == zox_spec::WindowBackdrop::Transparent ? pa::WindowBackground::Transparent
+                                                                                 : pa::WindowBackground::Theme;
+    pa::app_window_set_chrome(w->window, chrome);
     wire(w);
     app_menus::attach_to(w->window);
     return w;
@@ -293,8 +415,12 @@ void set_main_node(MainNode node) {
 
 pa::Widget *make_main(const zox_spec::WindowOptions &options) {
     auto w = make(std::nullopt, options);
-    if (!managed_by_environment())
-        restore_main(w->window);
+    bool placed = !managed_by_environment() && restore_main(w->window);
+    if (!placed) {
+        center_on_screen_of(w->window, nullptr);
+        place(w->window, options.placement, nullptr);
+    }
+    move_to_chosen_screen(w->window);
     state().list.insert(state().list.begin(), w);
     return w->window;
 }
@@ -308,9 +434,23 @@ pa::Widget *main_window() {
 
 pa::Widget *open_secondary(NodeId owner, const zox_spec::WindowOptions &options, bool auxiliary) {
     auto w = make(owner, options);
-    if (auxiliary || options.auxiliary)
+    bool aux = auxiliary || options.auxiliary;
+    if (aux)
         pa::app_window_set_resizable(w->window, false);
-    state().list.push_back(w);
+    State &s = state();
+    pa::Widget *main = main_window();
+    if (aux || options.placement.kind == zox_spec::WindowPlacement::Kind::Centered) {
+        center_on_screen_of(w->window, main);
+    } else if (pa::can_place_windows()) {
+        std::pair<int, int> start{0, 0};
+        if (s.cascade)
+            start = *s.cascade;
+        else if (std::optional<pa::WindowBox> box = main ? pa::window_box(main) : std::nullopt)
+            start = {box->x + kCascadeStep, box->y + kCascadeStep};
+        s.cascade = cascade_from(w->window, start, main ? main : w->window);
+        place(w->window, options.placement, main);
+    }
+    s.list.push_back(w);
     if (!options.hidden)
         pa::app_window_present(w->window);
     return w->content;
@@ -376,10 +516,12 @@ void apply(pa::Widget *content, const zox_spec::WindowCommand &command) {
                     s = pa::ToplevelState::Fullscreen;
                 pa::app_window_set_state(window, s);
             } else if constexpr (std::is_same_v<T, C::Frame>) {
-                // GTK 4 places no window: only the size applies.
+                // The size first, so the point is exact for the new size.
                 if (c.size)
                     pa::app_window_set_size(window, int(std::lround(c.size->width)),
                                             int(std::lround(c.size->height)));
+                if (c.origin)
+                    pa::window_move(window, int(std::lround(c.origin->x)), int(std::lround(c.origin->y)));
             } else if constexpr (std::is_same_v<T, C::Limits>) {
                 std::optional<std::pair<int, int>> min;
                 if (c.min)
@@ -389,6 +531,19 @@ void apply(pa::Widget *content, const zox_spec::WindowCommand &command) {
                 pa::app_window_set_resizable(window, c.on);
             } else if constexpr (std::is_same_v<T, C::Closable>) {
                 pa::app_window_set_deletable(window, c.on);
+            } else if constexpr (std::is_same_v<T, C::Minimizable>) {
+                pa::app_window_set_buttons(window, c.on, pa::app_window_buttons(window).second);
+            } else if constexpr (std::is_same_v<T, C::Maximizable>) {
+                pa::app_window_set_buttons(window, pa::app_window_buttons(window).first, c.on);
+            } else if constexpr (std::is_same_v<T, C::Level>) {
+                pa::window_set_above(window, c.level == zox_spec::WindowLevel::AlwaysOnTop);
+            } else if constexpr (std::is_same_v<T, C::OnAllWorkspaces>) {
+                pa::window_set_all_desktops(window, c.on);
+            } else if constexpr (std::is_same_v<T, C::SkipTaskbar>) {
+                pa::window_set_skip_taskbar(window, c.on);
+            } else if constexpr (std::is_same_v<T, C::RequestAttention>) {
+                // X11 has one urgency hint: informational and critical alike.
+                pa::window_set_urgent(window, true);
             } else if constexpr (std::is_same_v<T, C::Visible>) {
                 pa::app_window_set_shown(window, c.on);
             } else if constexpr (std::is_same_v<T, C::Appearance>) {
@@ -402,8 +557,8 @@ void apply(pa::Widget *content, const zox_spec::WindowCommand &command) {
                     zox_process::ffi_guard::contain([] { zox_core::appearance::note_appearance_changed(); });
                 });
             }
-            // Level, workspaces, taskbar, attention and capture exclusion have
-            // no GTK 4.8 call.
+            // The window manager keeps no window out of screen captures, and
+            // GTK 4 sets no maximum size (GDK writes the size hints itself).
         },
         command.command);
 }
@@ -413,8 +568,9 @@ std::optional<zox_geometry::Rect> frame(pa::Widget *content) {
     if (!window)
         return std::nullopt;
     auto [w, h] = pa::app_window_content_size(window);
-    // GTK 4 neither reads nor sets a window's position.
-    return zox_geometry::Rect{0, 0, double(w), double(h)};
+    // The outer box's top-left (only X11 tells it) and the content's size.
+    std::optional<pa::WindowBox> box = pa::window_box(window);
+    return zox_geometry::Rect{box ? double(box->x) : 0.0, box ? double(box->y) : 0.0, double(w), double(h)};
 }
 
 void fit(pa::Widget *content, double width, double height) {
@@ -423,6 +579,7 @@ void fit(pa::Widget *content, double width, double height) {
         return;
     pa::app_window_set_size(w->window, int(std::lround(width)), int(std::lround(height)));
     pa::app_window_set_resizable(w->window, false);
+    center_on_screen_of(w->window, main_window());
 }
 
 void set_keep_running(bool on) {
@@ -481,6 +638,23 @@ void group(const std::vector<pa::Widget *> &contents) {
     }
 }
 
+std::optional<zox_spec::Support> support(zox_spec::Cap cap) {
+    using zox_spec::Cap;
+    using zox_spec::Support;
+    switch (cap) {
+    case Cap::WindowPosition:
+    case Cap::WindowLevel:
+    case Cap::RequestAttention:
+        return pa::can_place_windows() ? Support::Native : Support::Unsupported;
+    case Cap::FramelessWindow:
+    case Cap::OverlayTitleBar:
+    case Cap::TransparentWindow:
+        return Support::Native;
+    default:
+        return std::nullopt;
+    }
+}
+
 std::vector<NodeId> tab_order(pa::Widget *) {
     return {};
 }
@@ -510,6 +684,7 @@ void reset() {
         pa::unhold(w->content);
     }
     s.list.clear();
+    s.cascade.reset();
     s.app_active = false;
     s.quit.reset();
     s.dialogs = 0;

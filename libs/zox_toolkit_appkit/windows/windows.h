@@ -4,6 +4,7 @@
 // a ZoxFlipped root. The core names a window by its content view.
 #include "platform/appkit/widget.h"
 
+#include "zox_spec/support/cap.h"
 #include "zox_spec/support/window_options.h"
 #include "zox_spec/toolkit/window_command.h"
 #include "zox_spec/value/node_id.h"
@@ -44,6 +45,10 @@ void forget_content(pa::Widget *content);
 void apply(pa::Widget *content, const zox_spec::WindowCommand &command);
 std::optional<zox_geometry::Rect> frame(pa::Widget *content);
 void fit(pa::Widget *content, double width, double height);
+
+// What the windows answer for a capability, or none when it is not theirs:
+// positions, levels and attention exist on X11 only.
+std::optional<zox_spec::Support> support(zox_spec::Cap cap);
 
 // GTK 4.8 has no window tabs: grouping joins nothing and only reports each
 // window's content size to its node, as a regrouped window would; no window
