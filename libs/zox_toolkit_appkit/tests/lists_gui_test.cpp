@@ -226,6 +226,28 @@ TEST_F(ListTest, TheUsersSelectionIsReportedAndAPatchsIsNot) {
     }
 }
 
+// Space on a chosen row keeps it chosen: GTK's own binding would toggle it
+// off, and an app following Select would keep a row the list no longer shows.
+TEST_F(ListTest, SpaceOnTheSelectedRowKeepsItSelected) {
+    zox_spec::ListProps props;
+    props.row_height = 30;
+    NativeView v = make(props, {10, 20, 30});
+    std::map<std::size_t, pa::Widget *> cells;
+    for (auto [row, cell] : pa::list_bound_cells(widget_of(v)))
+        cells[row] = cell;
+    ASSERT_TRUE(cells.contains(1));
+    pa::testing::Synth synth(window);
+    synth.click(cells[1], 40, 15);
+    ASSERT_TRUE(spin_until([&] { return !events.empty(); }));
+    EXPECT_EQ(events.back().second, Event(Event::Select{1}));
+    for (int i = 0; i < 2; ++i) {
+        synth.tap("space");
+        spin(150);
+        EXPECT_EQ(pa::list_selected(widget_of(v)), (std::vector<std::size_t>{1})) << "space " << i;
+        EXPECT_EQ(events.back().second, Event(Event::Select{1})) << "space " << i;
+    }
+}
+
 TEST_F(ListTest, SelectionSurvivesAReloadByKey) {
     NativeView v = make({}, {10, 20, 30});
     patch(v, "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::Select{{1}}});
