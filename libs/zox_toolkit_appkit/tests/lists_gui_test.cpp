@@ -6,6 +6,7 @@
 #include "zox_toolkit_appkit/lists/native_list.h"
 #include "zox_toolkit_appkit/tree/native_tree.h"
 
+#include "platform/appkit/accessible.h"
 #include "platform/appkit/list_item.h"
 #include "platform/appkit/list_model.h"
 #include "platform/appkit/list_row.h"
@@ -24,6 +25,7 @@
 
 #include "zox_process/core/panic.h"
 #include "zox_process/testing/log_capture.h"
+#include "zox_spec/props/container_props.h"
 #include "zox_spec/props/node_patches.h"
 
 #include <cairo.h>
@@ -1005,6 +1007,45 @@ TEST_F(AppKitTest, AListItemShowsOnlyItsNonEmptyParts) {
     EXPECT_TRUE(s.check);
     EXPECT_EQ(pa::accessible_label(widget_of(v)), "Inbox, 3");
     EXPECT_GE(toolkit().measure(v, "zox.list_item", zox_spec::Proposal{200.0, std::nullopt}).height, 28);
+}
+
+// List items stacked in a container, as a sidebar of them is: Tab walks
+// them, and a screen reader hears a list of items and which one is selected.
+TEST_F(AppKitTest, ListItemsOutsideAListAreAFocusableListOfItems) {
+    NativeView box = add("zox.container", zox_spec::ContainerProps{}, {0, 0, 300, 120});
+    std::vector<NativeView> items;
+    for (int i = 0; i < 2; ++i) {
+        zox_spec::ListItemProps props;
+        props.title = i == 0 ? "Inbox" : "Sent";
+        props.selected = i == 1;
+        NativeView v = toolkit().realize("zox.list_item", props, zox_spec::NodeId{++next_node});
+        toolkit().insert(box, v, std::size_t(i));
+        toolkit().set_frame(v, {0, double(i) * 40, 300, 40}, std::nullopt);
+        items.push_back(v);
+    }
+    pa::settle(widget_of(box));
+    spin();
+    EXPECT_EQ(gtk_accessible_get_accessible_role(GTK_ACCESSIBLE(widget_of(box))), GTK_ACCESSIBLE_ROLE_LIST);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        GtkWidget *w = widget_of(items[i]);
+        EXPECT_EQ(gtk_accessible_get_accessible_role(GTK_ACCESSIBLE(w)), GTK_ACCESSIBLE_ROLE_LIST_ITEM) << i;
+        char *diff = gtk_test_accessible_check_state(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_STATE_SELECTED,
+                                                     gboolean(i == 1));
+        EXPECT_EQ(diff, nullptr) << i << ": " << (diff ? diff : "");
+        g_free(diff);
+    }
+    patch(items[0], "zox.list_item", zox_spec::ListItemPatch{zox_spec::ListItemPatch::Selected{true}});
+    char *diff =
+        gtk_test_accessible_check_state(GTK_ACCESSIBLE(widget_of(items[0])), GTK_ACCESSIBLE_STATE_SELECTED, TRUE);
+    EXPECT_EQ(diff, nullptr) << (diff ? diff : "");
+    g_free(diff);
+
+    pa::testing::Synth synth(window);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        synth.tap("Tab");
+        spin(100);
+        EXPECT_TRUE(gtk_widget_has_focus(widget_of(items[i]))) << "Tab " << i;
+    }
 }
 
 } // namespace
