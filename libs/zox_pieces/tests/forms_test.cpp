@@ -214,6 +214,15 @@ TEST_F(Forms, ASectionIsACardOverItsRows) {
     layout();
     // Two rows of 30 + 12 are at their 44 minimum, inside 4 points above and below.
     EXPECT_EQ(frame(card)->height, 96.0);
+    // The card draws the line between them, from the rows' 16-point inset to its edge.
+    ASSERT_GE(patches(card), 1u);
+    auto lines = std::get<zox_spec::ContainerPatch::Separators>(last_patch<zox_spec::ContainerPatch>(card).change);
+    EXPECT_EQ(lines.ys, (std::vector<double>{48}));
+    EXPECT_EQ(lines.x, 16.0);
+    EXPECT_EQ(lines.length, frame(card)->width - 16);
+    std::size_t told = patches(card);
+    layout();
+    EXPECT_EQ(patches(card), told) << "unchanged lines are not told again";
 }
 
 // The controls of a section's labeled rows start in one column, after its

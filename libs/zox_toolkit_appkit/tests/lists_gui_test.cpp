@@ -1048,5 +1048,30 @@ TEST_F(AppKitTest, ListItemsOutsideAListAreAFocusableListOfItems) {
     }
 }
 
+// A section card draws the lines between its rows where the layout says.
+TEST_F(AppKitTest, ASectionCardDrawsItsRowSeparators) {
+    zox_spec::ContainerProps props;
+    props.section_card = 10;
+    NativeView card = add("zox.container", props, {0, 0, 200, 100});
+    auto pixel = [&](int x, int y) {
+        auto shot = pa::render_widget(widget_of(card), false);
+        EXPECT_TRUE(shot) << shot.error();
+        if (!shot)
+            return std::uint32_t(0);
+        cairo_surface_t *surface = *shot;
+        cairo_surface_flush(surface);
+        auto v = *reinterpret_cast<const std::uint32_t *>(cairo_image_surface_get_data(surface) +
+                                                           y * cairo_image_surface_get_stride(surface) + x * 4);
+        cairo_surface_destroy(surface);
+        return v;
+    };
+    std::uint32_t plain = pixel(100, 50);
+    patch(card, "zox.container", zox_spec::ContainerPatch{zox_spec::ContainerPatch::Separators{{50}, 16, 184}});
+    spin(50);
+    EXPECT_NE(pixel(100, 50), plain) << "on the line";
+    EXPECT_EQ(pixel(8, 50), plain) << "inside the leading inset";
+    EXPECT_EQ(pixel(100, 30), plain) << "between the lines";
+}
+
 } // namespace
 } // namespace zox_toolkit_appkit::testing
