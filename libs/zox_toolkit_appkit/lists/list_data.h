@@ -76,6 +76,8 @@ public:
     void focused(bool focused);
     void viewport_changed();
     void user_scrolled(double dy);
+    // Where the settle request wants the viewport's top now.
+    double settle_target();
     // Reordering by drag: rows can be dragged when the source reorders and they
     // are neither headers nor supplements; a drop asks the source where the row
     // may end and shows that gap (none: refused).

@@ -3,8 +3,11 @@
 // leaving the end.
 #include "zox_toolkit_appkit/lists/list_data.h"
 
+#include "zox_core/motion/reduce_motion.h"
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace zox_toolkit_appkit::lists {
 
@@ -47,9 +50,38 @@ void ListData::scroll(const zox_spec::ListScrollRequest &request) {
                                          : SettleRequest::Kind::Row,
                                      request.row, Placement(std::uint8_t(request.position)), n};
         self.settle_rounds_ = 0;
+        if (request.animated && !zox_core::motion::reduce_motion_now()) {
+            // Glide to where the row is now, then settle there as heights arrive.
+            SettleRequest wanted = self.settle_;
+            double target = self.settle_target();
+            self.settle_.kind = SettleRequest::Kind::None;
+            std::weak_ptr<ListData> weak = self.weak_from_this();
+            self.surface_->glide_to(target, [weak, wanted, target] {
+                std::shared_ptr<ListData> list = weak.lock();
+                if (!list || list->released_)
+                    return;
+                if (std::abs(list->surface_->scroll().y - target) <= kHeightSlack) {
+                    list->settle_ = wanted;
+                    list->land_settling();
+                }
+                list->post_visible_rows();
+            });
+            self.post_visible_rows();
+            return;
+        }
         self.land_settling();
         self.post_visible_rows();
     });
+}
+
+double ListData::settle_target() {
+    ScrollState s = surface_->scroll();
+    std::size_t n = surface_->rows();
+    double target = std::max(s.upper - s.page, 0.0);
+    if (settle_.kind == SettleRequest::Kind::Row && n >= 1)
+        target = scroll_target(settle_.placement, row_rect(std::min(settle_.row, n - 1), surface_->bound_spans()),
+                               s.y, s.page);
+    return std::clamp(target, 0.0, std::max(s.upper - s.page, 0.0));
 }
 
 void ListData::land_settling() {
@@ -61,11 +93,7 @@ void ListData::land_settling() {
         return;
     }
     ScrollState s = surface_->scroll();
-    double target = std::max(s.upper - s.page, 0.0);
-    if (settle_.kind == SettleRequest::Kind::Row && n >= 1)
-        target = scroll_target(settle_.placement,
-                               row_rect(std::min(settle_.row, n - 1), surface_->bound_spans()), s.y, s.page);
-    target = std::clamp(target, 0.0, std::max(s.upper - s.page, 0.0));
+    double target = settle_target();
     if (std::abs(target - s.y) > kHeightSlack) {
         surface_->scroll_to(target);
         post_visible_rows();
@@ -114,6 +142,8 @@ void ListData::user_scrolled(double dy) {
     if (released_)
         return;
     settle_.kind = SettleRequest::Kind::None;
+    // The user takes over from a programmatic glide.
+    surface_->stop_glide();
     if (dy < 0 && surface_->scroll().y > 0)
         report_reader_leaving();
     user_scroll_ = true;

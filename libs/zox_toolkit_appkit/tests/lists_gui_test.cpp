@@ -547,6 +547,37 @@ TEST_F(ListTest, AScrollToTheLastRowLandsOnceHeightsSettle) {
     EXPECT_NEAR(extents.back().bottom - extents.back().top, 50.0, 0.5);
 }
 
+// An animated scroll glides there over frames, as the scroll views do; one
+// not animated lands at once.
+TEST_F(ListTest, AnAnimatedScrollGlidesToTheRow) {
+    for (bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "animated" : "at once");
+        zox_spec::ListProps props;
+        props.row_height = 30;
+        std::vector<std::uint64_t> k;
+        for (std::uint64_t i = 0; i < 200; ++i)
+            k.push_back(i);
+        NativeView v = make(props, k);
+        ASSERT_TRUE(toolkit().list_scroll(v, {zox_spec::ListScrollRequest::Target::Row, 100, animated,
+                                              zox_spec::ListScrollRequest::Position::Top}));
+        std::vector<double> seen;
+        for (int i = 0; i < 40; ++i) {
+            spin(15);
+            seen.push_back(pa::list_scroll_state(widget_of(v)).y);
+        }
+        EXPECT_NEAR(seen.back(), 3000, 1.0);
+        std::size_t between = 0;
+        for (double y : seen)
+            between += y > 1 && y < 2999;
+        if (animated) {
+            EXPECT_GE(between, 3u) << "the list passes through the rows between";
+        } else {
+            EXPECT_EQ(between, 0u);
+        }
+        toolkit().release(v);
+    }
+}
+
 TEST_F(ListCoreTest, ScrollingToTheEndBindsTheLastRow) {
     auto keys = std::make_shared<std::vector<std::uint64_t>>();
     for (std::uint64_t k = 0; k < 5000; ++k)
