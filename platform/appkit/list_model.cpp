@@ -323,6 +323,22 @@ gboolean on_scroll(GtkEventControllerScroll *, double, double dy, gpointer data)
     return FALSE; // the scrolled window still scrolls
 }
 
+void tell_live(gpointer data, bool began) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        if (s->cb.live_scroll)
+            s->cb.live_scroll(began);
+    });
+}
+
+void on_scroll_begin(GtkEventControllerScroll *, gpointer data) {
+    tell_live(data, true);
+}
+
+void on_scroll_end(GtkEventControllerScroll *, gpointer data) {
+    tell_live(data, false);
+}
+
 GtkAdjustment *vadjustment(ListState *s) {
     return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(s->scrolled));
 }
@@ -453,7 +469,10 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
 
     GtkEventController *scroll = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_VERTICAL);
     gtk_event_controller_set_propagation_phase(scroll, GTK_PHASE_CAPTURE);
+    gtk_event_controller_set_name(scroll, "zox-list-scroll");
     g_signal_connect(scroll, "scroll", G_CALLBACK(on_scroll), s);
+    g_signal_connect(scroll, "scroll-begin", G_CALLBACK(on_scroll_begin), s);
+    g_signal_connect(scroll, "scroll-end", G_CALLBACK(on_scroll_end), s);
     gtk_widget_add_controller(s->scrolled, scroll);
 
     s->outer = s->scrolled;

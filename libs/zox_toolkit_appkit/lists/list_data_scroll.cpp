@@ -41,6 +41,8 @@ std::pair<std::size_t, std::size_t> ListData::visible_span(const Spans &spans, c
 
 void ListData::scroll(const zox_spec::ListScrollRequest &request) {
     post([request](ListData &self) {
+        if (self.live_scroll_)
+            return;
         self.apply_held();
         std::size_t n = self.surface_->rows();
         if (n == 0)
@@ -60,7 +62,7 @@ void ListData::scroll(const zox_spec::ListScrollRequest &request) {
                 std::shared_ptr<ListData> list = weak.lock();
                 if (!list || list->released_)
                     return;
-                if (std::abs(list->surface_->scroll().y - target) <= kHeightSlack) {
+                if (!list->live_scroll_ && std::abs(list->surface_->scroll().y - target) <= kHeightSlack) {
                     list->settle_ = wanted;
                     list->land_settling();
                 }
@@ -132,7 +134,7 @@ bool ListData::end_visible() {
 void ListData::viewport_changed() {
     if (released_)
         return;
-    if (user_scroll_ && !end_visible())
+    if ((user_scroll_ || live_scroll_) && !end_visible())
         report_reader_leaving();
     report_viewport();
     update_floating();
@@ -148,6 +150,17 @@ void ListData::user_scrolled(double dy) {
         report_reader_leaving();
     user_scroll_ = true;
     post([](ListData &self) { self.user_scroll_ = false; });
+}
+
+void ListData::live_scrolled(bool began) {
+    if (released_)
+        return;
+    live_scroll_ = began;
+    if (!began)
+        return;
+    // The user's scroll stops a glide and the settling where it is.
+    settle_.kind = SettleRequest::Kind::None;
+    surface_->stop_glide();
 }
 
 void ListData::report_reader_leaving() {

@@ -178,6 +178,7 @@ pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {
     cb.focus = [with](bool on) { with([&](ListData &d) { d.focused(on); }); };
     cb.viewport_changed = [with] { with([](ListData &d) { d.viewport_changed(); }); };
     cb.user_scroll = [with](double dy) { with([&](ListData &d) { d.user_scrolled(dy); }); };
+    cb.live_scroll = [with](bool began) { with([&](ListData &d) { d.live_scrolled(began); }); };
     cb.can_drag = [weak](std::size_t row) {
         std::shared_ptr<ListData> d = weak->lock();
         return d && d->can_drag(row);

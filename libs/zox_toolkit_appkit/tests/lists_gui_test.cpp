@@ -578,6 +578,55 @@ TEST_F(ListTest, AnAnimatedScrollGlidesToTheRow) {
     }
 }
 
+// The list's own scroll controller, whose begin and end frame the user's live scroll.
+GtkEventController *list_scroll_controller(pa::Widget *list) {
+    for (GtkWidget *w = pa::list_view_of(list); w; w = gtk_widget_get_parent(w)) {
+        g_autoptr(GListModel) controllers = gtk_widget_observe_controllers(w);
+        for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+            // The widget keeps its own reference to the controller.
+            auto *c = GTK_EVENT_CONTROLLER(g_list_model_get_item(controllers, i));
+            g_object_unref(c);
+            const char *name = gtk_event_controller_get_name(c);
+            if (name && std::string(name) == "zox-list-scroll")
+                return c;
+        }
+        if (w == list)
+            break;
+    }
+    return nullptr;
+}
+
+// While the user drives a live scroll, a glide stops where it is and a
+// programmatic scroll waits it out; after it ends they land again.
+TEST_F(ListTest, ALiveScrollStopsGlidesAndProgrammaticScrolls) {
+    zox_spec::ListProps props;
+    props.row_height = 30;
+    std::vector<std::uint64_t> k;
+    for (std::uint64_t i = 0; i < 200; ++i)
+        k.push_back(i);
+    NativeView v = make(props, k);
+    GtkEventController *scroll = list_scroll_controller(widget_of(v));
+    ASSERT_NE(scroll, nullptr);
+    auto y = [&] { return pa::list_scroll_state(widget_of(v)).y; };
+    ASSERT_TRUE(toolkit().list_scroll(v, {zox_spec::ListScrollRequest::Target::Row, 100, true,
+                                          zox_spec::ListScrollRequest::Position::Top}));
+    ASSERT_TRUE(spin_until([&] { return y() > 1; }));
+    g_signal_emit_by_name(scroll, "scroll-begin");
+    double stopped = y();
+    spin(400);
+    EXPECT_NEAR(y(), stopped, 1.0) << "the glide stopped";
+    EXPECT_LT(y(), 2999);
+    ASSERT_TRUE(toolkit().list_scroll(v, {zox_spec::ListScrollRequest::Target::Row, 20, false,
+                                          zox_spec::ListScrollRequest::Position::Top}));
+    spin(200);
+    EXPECT_NEAR(y(), stopped, 1.0) << "a request during the live scroll waits";
+    g_signal_emit_by_name(scroll, "scroll-end");
+    ASSERT_TRUE(toolkit().list_scroll(v, {zox_spec::ListScrollRequest::Target::Row, 20, false,
+                                          zox_spec::ListScrollRequest::Position::Top}));
+    spin(200);
+    EXPECT_NEAR(y(), 600, 1.0);
+}
+
 TEST_F(ListCoreTest, ScrollingToTheEndBindsTheLastRow) {
     auto keys = std::make_shared<std::vector<std::uint64_t>>();
     for (std::uint64_t k = 0; k < 5000; ++k)
