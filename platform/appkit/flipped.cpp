@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,9 @@ struct ChildPlace {
 struct FlippedState {
     std::optional<platform::appkit::Surface> surface;
     std::optional<double> section_card;
+    // Lines across the card between its rows: their y, where they start and their length.
+    std::vector<double> separators;
+    double separator_x = 0, separator_length = 0;
     // Slop around the frame that still takes picks: top, left, bottom, right.
     double slop[4] = {0, 0, 0, 0};
     std::optional<platform::appkit::Rgba> fill_override; // an animated fill, drawn in place of its own
@@ -226,6 +231,11 @@ static void zox_flipped_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
         GdkRGBA fill{0.5f, 0.5f, 0.5f, 0.1f};
         gtk_snapshot_push_rounded_clip(snapshot, &r);
         gtk_snapshot_append_color(snapshot, &fill, &bounds);
+        GdkRGBA line{0.5f, 0.5f, 0.5f, 0.35f};
+        for (double y : st.separators) {
+            graphene_rect_t r = GRAPHENE_RECT_INIT(float(st.separator_x), float(y), float(st.separator_length), 1);
+            gtk_snapshot_append_color(snapshot, &line, &r);
+        }
         gtk_snapshot_pop(snapshot);
     }
     bool masked = false;
@@ -468,6 +478,17 @@ void flipped_set_background(Widget *flipped, const Rgba &fill) {
     if (!surface)
         surface.emplace();
     surface->fill = fill;
+    gtk_widget_queue_draw(flipped);
+}
+
+void flipped_set_section_separators(Widget *flipped, std::vector<double> ys, double x, double length) {
+    g_return_if_fail(ZOX_IS_FLIPPED(flipped));
+    FlippedState &st = *ZOX_FLIPPED(flipped)->state;
+    if (st.separators == ys && st.separator_x == x && st.separator_length == length)
+        return;
+    st.separators = std::move(ys);
+    st.separator_x = x;
+    st.separator_length = std::max(length, 0.0);
     gtk_widget_queue_draw(flipped);
 }
 

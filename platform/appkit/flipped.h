@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 extern "C" {
 typedef struct _cairo cairo_t;
@@ -82,6 +83,9 @@ void flipped_set_surface(Widget *flipped, const std::optional<Surface> &surface)
 // Replaces only the fill, making a plain surface first when there is none.
 void flipped_set_background(Widget *flipped, const Rgba &fill);
 void flipped_set_section_card(Widget *flipped, double radius);
+// The lines between a section card's rows, drawn over the card (none: an empty list).
+void flipped_set_section_separators(Widget *flipped, std::vector<double> ys, double x, double length);
+
 const Surface *flipped_surface(Widget *flipped);
 // A fill drawn in place of the surface's own (an animated background); none
 // draws the surface's own fill again.

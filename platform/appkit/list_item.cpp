@@ -1,8 +1,28 @@
 #include "platform/appkit/list_item.h"
 
+#include "platform/appkit/accessible.h"
+#include "platform/appkit/detail/row_holder.h"
+
 #include <gtk/gtk.h>
 
+#include <string_view>
+#include <utility>
 #include <vector>
+
+// A box that takes the focus itself when focusable: GtkBox only passes it on.
+struct ZoxListItemBox {
+    GtkBox parent_instance;
+};
+struct ZoxListItemBoxClass {
+    GtkBoxClass parent_class;
+};
+G_DEFINE_TYPE(ZoxListItemBox, zox_list_item_box, GTK_TYPE_BOX)
+static void zox_list_item_box_init(ZoxListItemBox *) {}
+static void zox_list_item_box_class_init(ZoxListItemBoxClass *klass) {
+    auto *widget = static_cast<GtkWidgetClass *>(g_type_class_peek(GTK_TYPE_WIDGET));
+    GTK_WIDGET_CLASS(klass)->focus = widget->focus;
+    GTK_WIDGET_CLASS(klass)->grab_focus = widget->grab_focus;
+}
 
 namespace platform::appkit {
 namespace {
@@ -14,6 +34,7 @@ GQuark item_quark() {
 
 struct Parts {
     GtkWidget *icon, *title, *subtitle, *detail, *check;
+    bool selected = false;
 };
 
 Parts *parts_of(Widget *w) {
@@ -74,10 +95,60 @@ void on_item_unmapped(GtkWidget *item, gpointer) {
     }
 }
 
+// The widget holding an item, our clip wrapper looked through.
+GtkWidget *holder_of(GtkWidget *item) {
+    GtkWidget *parent = gtk_widget_get_parent(item);
+    if (parent && std::string_view(G_OBJECT_TYPE_NAME(parent)) == "ZoxClip")
+        parent = gtk_widget_get_parent(parent);
+    return parent;
+}
+
+// Outside a list's rows (items stacked as a sidebar) nothing else takes the
+// focus for the item or tells a screen reader it is one of a list: the item
+// does both, and a holder of items alone becomes the list. Roles are set here,
+// before GTK makes the accessibility context live.
+void on_item_realized(GtkWidget *item, gpointer) {
+    if (row_of(item))
+        return;
+    if (gtk_accessible_get_accessible_role(GTK_ACCESSIBLE(item)) != GTK_ACCESSIBLE_ROLE_LIST_ITEM)
+        g_object_set(item, "accessible-role", GTK_ACCESSIBLE_ROLE_LIST_ITEM, nullptr);
+    gtk_widget_set_focusable(item, TRUE);
+    gtk_widget_add_css_class(item, "zox-list-item-alone");
+    if (Parts *p = parts_of(item))
+        set_accessible_selected(item, p->selected);
+    GtkWidget *holder = holder_of(item);
+    if (!holder)
+        return;
+    // Only a holder whose role says nothing yet.
+    switch (gtk_accessible_get_accessible_role(GTK_ACCESSIBLE(holder))) {
+    case GTK_ACCESSIBLE_ROLE_GENERIC:
+    case GTK_ACCESSIBLE_ROLE_GROUP:
+    case GTK_ACCESSIBLE_ROLE_WIDGET:
+        break;
+    default:
+        return;
+    }
+    for (Widget *child : children_of(holder))
+        if (!is_list_item(child))
+            return;
+    g_object_set(holder, "accessible-role", GTK_ACCESSIBLE_ROLE_LIST, nullptr);
+}
+
+void install_css() {
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    detail::add_display_css(".zox-list-item-alone { border-radius: 6px; }"
+                            ".zox-list-item-alone:focus-visible { outline: 2px solid @accent_color; "
+                            "outline-offset: -2px; }");
+}
+
 } // namespace
 
 Widget *list_item_new() {
-    GtkWidget *box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    install_css();
+    GtkWidget *box = GTK_WIDGET(g_object_new(zox_list_item_box_get_type(), "orientation",
+                                             GTK_ORIENTATION_HORIZONTAL, "spacing", 6, nullptr));
     gtk_widget_set_margin_top(box, 4);
     gtk_widget_set_margin_bottom(box, 4);
     auto *p = new Parts;
@@ -101,6 +172,7 @@ Widget *list_item_new() {
     g_object_set_qdata_full(G_OBJECT(box), item_quark(), p,
                             [](gpointer d) { delete static_cast<Parts *>(d); });
     g_signal_connect(box, "map", G_CALLBACK(on_item_mapped), nullptr);
+    g_signal_connect(box, "realize", G_CALLBACK(on_item_realized), nullptr);
     g_signal_connect(box, "unmap", G_CALLBACK(on_item_unmapped), nullptr);
     return box;
 }
@@ -126,6 +198,11 @@ void list_item_dress(Widget *item, const ListItemLook &look) {
         if (!t->empty())
             spoken += (spoken.empty() ? "" : ", ") + *t;
     set_accessible_label(item, spoken);
+    // The state makes the accessibility context live, which fixes the role:
+    // it waits for the realize that chooses the role.
+    p->selected = look.selected;
+    if (gtk_widget_get_realized(item))
+        set_accessible_selected(item, look.selected);
 }
 
 ListItemShown list_item_shown(Widget *item) {

@@ -323,8 +323,53 @@ gboolean on_scroll(GtkEventControllerScroll *, double, double dy, gpointer data)
     return FALSE; // the scrolled window still scrolls
 }
 
+void tell_live(gpointer data, bool began) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        if (s->cb.live_scroll)
+            s->cb.live_scroll(began);
+    });
+}
+
+void on_scroll_begin(GtkEventControllerScroll *, gpointer data) {
+    tell_live(data, true);
+}
+
+void on_scroll_end(GtkEventControllerScroll *, gpointer data) {
+    tell_live(data, false);
+}
+
 GtkAdjustment *vadjustment(ListState *s) {
     return gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(s->scrolled));
+}
+
+// The position of the row holding the keyboard focus, if any.
+std::optional<guint> focus_position(ListState *s) {
+    GtkWidget *row = gtk_widget_get_focus_child(s->view);
+    GtkWidget *child = row ? gtk_widget_get_first_child(row) : nullptr;
+    GtkWidget *cell = child && is_row_view(child) ? row_view_child(child) : child;
+    GtkListItem *item = item_of(cell);
+    if (!item)
+        return std::nullopt;
+    guint p = gtk_list_item_get_position(item);
+    return p == GTK_INVALID_LIST_POSITION ? std::nullopt : std::optional(p);
+}
+
+// GTK's Space toggles the focused row, so in a single-selection list it
+// clears the choice: Space chooses the focused row instead.
+gboolean on_key(GtkEventControllerKey *, guint keyval, guint, GdkModifierType mods, gpointer data) {
+    return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
+        auto *s = static_cast<ListState *>(data);
+        if ((keyval != GDK_KEY_space && keyval != GDK_KEY_KP_Space) ||
+            (mods & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_ALT_MASK | GDK_SUPER_MASK)))
+            return FALSE;
+        std::optional<guint> p = focus_position(s);
+        if (!p)
+            return FALSE;
+        if (!gtk_selection_model_is_selected(s->selection, *p))
+            gtk_selection_model_select_item(s->selection, *p, TRUE);
+        return TRUE;
+    });
 }
 
 GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double, double y, gpointer data) {
@@ -405,6 +450,13 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
     if (options.reorderable)
         s->rows.add_drop_target(s->view, kRowDragType, G_CALLBACK(on_drop_motion), G_CALLBACK(on_drop), s);
 
+    if (options.selection == ListSelection::Single) {
+        GtkEventController *keys = gtk_event_controller_key_new();
+        gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+        g_signal_connect(keys, "key-pressed", G_CALLBACK(on_key), s);
+        gtk_widget_add_controller(s->view, keys);
+    }
+
     GtkEventController *focus = gtk_event_controller_focus_new();
     g_signal_connect(focus, "enter", G_CALLBACK(on_focus_enter), s);
     g_signal_connect(focus, "leave", G_CALLBACK(on_focus_leave), s);
@@ -417,7 +469,10 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
 
     GtkEventController *scroll = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_VERTICAL);
     gtk_event_controller_set_propagation_phase(scroll, GTK_PHASE_CAPTURE);
+    gtk_event_controller_set_name(scroll, "zox-list-scroll");
     g_signal_connect(scroll, "scroll", G_CALLBACK(on_scroll), s);
+    g_signal_connect(scroll, "scroll-begin", G_CALLBACK(on_scroll_begin), s);
+    g_signal_connect(scroll, "scroll-end", G_CALLBACK(on_scroll_end), s);
     gtk_widget_add_controller(s->scrolled, scroll);
 
     s->outer = s->scrolled;

@@ -31,6 +31,8 @@ struct ListCallbacks {
     std::function<void()> viewport_changed;
     // A wheel or touchpad scroll by the user; dy < 0 goes towards the start.
     std::function<void(double dy)> user_scroll;
+    // A scroll the user drives (touchpad, kinetic) began or ended.
+    std::function<void(bool began)> live_scroll;
     // Reordering by dragging rows inside this list (drags from elsewhere are refused).
     std::function<bool(std::size_t row)> can_drag;
     // The gap (0 before the first row, rows after the last) to show for a drag

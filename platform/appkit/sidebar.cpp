@@ -2,6 +2,7 @@
 
 #include "platform/appkit/menu.h"
 #include "platform/appkit/ticks.h"
+#include "platform/appkit/detail/row_holder.h"
 
 #include "zox_process/ffi_guard/contain.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // --- the row objects: one per shown row, holding its index ---
@@ -96,6 +98,8 @@ struct SidebarState {
     GtkWidget *list = nullptr;
     std::map<std::size_t, GtkWidget *> bound; // row -> its cell
     std::optional<std::size_t> dragging;      // the row this sidebar is dragging now
+    GtkWidget *gap_row = nullptr;             // the row showing the drop gap, and its class
+    const char *gap_class = nullptr;
 };
 
 GQuark state_quark() {
@@ -318,9 +322,64 @@ std::optional<std::pair<std::size_t, bool>> row_at(SidebarState &s, double x, do
     return std::nullopt;
 }
 
+// The gap a point of the list stands for: before the row under it, after it
+// in its lower half, after the last row below them all.
+std::size_t gap_at(SidebarState &s, double x, double y) {
+    std::optional<std::pair<std::size_t, bool>> at = row_at(s, x, y);
+    return at ? at->first + (at->second ? 1 : 0) : s.model->rows->size();
+}
+
+void unmark_gap(SidebarState &s) {
+    if (s.gap_row)
+        gtk_widget_remove_css_class(s.gap_row, s.gap_class);
+    if (s.gap_row)
+        g_object_remove_weak_pointer(G_OBJECT(s.gap_row), reinterpret_cast<gpointer *>(&s.gap_row));
+    s.gap_row = nullptr;
+}
+
+// A line above the row at the gap, or below the last row for the end.
+void mark_gap(SidebarState &s, std::size_t gap) {
+    unmark_gap(s);
+    std::size_t n = s.model->rows->size();
+    if (n == 0)
+        return;
+    auto cell = s.bound.find(std::min(gap, n - 1));
+    GtkWidget *row = cell == s.bound.end() ? nullptr : gtk_widget_get_parent(cell->second);
+    if (!row)
+        return;
+    s.gap_row = row;
+    s.gap_class = gap >= n ? "zox-drop-below" : "zox-drop-above";
+    g_object_add_weak_pointer(G_OBJECT(row), reinterpret_cast<gpointer *>(&s.gap_row));
+    gtk_widget_add_css_class(row, s.gap_class);
+}
+
+GdkDragAction on_drop_motion(GtkDropTarget *target, double x, double y, gpointer sidebar) {
+    return zox_process::ffi_guard::contain(GdkDragAction(0), [&] {
+        SidebarState *s = state_of(GTK_WIDGET(sidebar));
+        GdkDrop *drop = gtk_drop_target_get_current_drop(target);
+        if (!s)
+            return GdkDragAction(0);
+        if (!drop || !gdk_drop_get_drag(drop) || !s->dragging) {
+            unmark_gap(*s);
+            return GdkDragAction(0);
+        }
+        mark_gap(*s, gap_at(*s, x, y));
+        return GDK_ACTION_MOVE;
+    });
+}
+
+void on_drop_leave(GtkDropTarget *, gpointer sidebar) {
+    zox_process::ffi_guard::contain([&] {
+        if (SidebarState *s = state_of(GTK_WIDGET(sidebar)))
+            unmark_gap(*s);
+    });
+}
+
 gboolean on_drop(GtkDropTarget *target, const GValue *value, double x, double y, gpointer sidebar) {
     return zox_process::ffi_guard::contain(FALSE, [&]() -> gboolean {
         SidebarState *s = state_of(GTK_WIDGET(sidebar));
+        if (s)
+            unmark_gap(*s);
         GdkDrop *drop = gtk_drop_target_get_current_drop(target);
         // Only this sidebar's own drag: another application's or view's is refused.
         if (!s || !drop || !gdk_drop_get_drag(drop) || !s->dragging || !s->handlers.drop || !G_VALUE_HOLDS_STRING(value))
@@ -328,9 +387,7 @@ gboolean on_drop(GtkDropTarget *target, const GValue *value, double x, double y,
         const char *text = g_value_get_string(value);
         if (!text || std::to_string(*s->dragging) != text)
             return FALSE;
-        std::optional<std::pair<std::size_t, bool>> at = row_at(*s, x, y);
-        std::size_t gap = at ? at->first + (at->second ? 1 : 0) : s->model->rows->size();
-        return s->handlers.drop(*s->dragging, gap);
+        return s->handlers.drop(*s->dragging, gap_at(*s, x, y));
     });
 }
 
@@ -399,6 +456,13 @@ Widget *sidebar_new(SidebarHandlers handlers) {
     g_signal_connect(s->list, "activate", G_CALLBACK(on_activate), sw);
     GtkDropTarget *drop = gtk_drop_target_new(G_TYPE_STRING, GDK_ACTION_MOVE);
     g_signal_connect(drop, "drop", G_CALLBACK(on_drop), sw);
+    g_signal_connect(drop, "motion", G_CALLBACK(on_drop_motion), sw);
+    g_signal_connect(drop, "leave", G_CALLBACK(on_drop_leave), sw);
+    static bool css_added = false;
+    if (!std::exchange(css_added, true))
+        detail::add_display_css(
+            "listview.navigation-sidebar > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
+            "listview.navigation-sidebar > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }");
     gtk_widget_add_controller(s->list, GTK_EVENT_CONTROLLER(drop));
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(sw), s->list);
     g_object_set_qdata_full(G_OBJECT(sw), state_quark(), s, [](gpointer d) {

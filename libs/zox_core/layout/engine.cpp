@@ -55,7 +55,36 @@ public:
     }
 
     zox_spec::ListRowMetrics grouped_row_metrics() override { return {6.0, 16.0, 6.0, 16.0, 44.0}; }
-    void set_section_separators(const std::vector<double> &, double) override {}
+    // The card a section's rows sit in draws the lines: the nearest container
+    // with a view, told only when they change.
+    void set_section_separators(const std::vector<double> &positions, double length) override {
+        std::optional<RNode> at = node_;
+        while (at) {
+            NodeData *n = tree_.node(*at);
+            if (!n)
+                return;
+            if (n->view)
+                break;
+            at = n->parent;
+        }
+        if (!at)
+            return;
+        NodeData *card = tree_.node(*at);
+        if (card->kind != "zox.container")
+            return;
+        // Lines run from the rows' leading inset to their trailing edge.
+        zox_spec::ContainerPatch::Separators lines;
+        lines.x = origin_x_ + std::max(width_ - length, 0.0);
+        lines.length = length;
+        for (double y : positions)
+            lines.ys.push_back(origin_y_ + y);
+        if (card->layout.separators == lines)
+            return;
+        card->layout.separators = lines;
+        zox_spec::NativeView view = *card->view;
+        std::string_view kind = card->kind;
+        tree_.toolkit().update(view, kind, std::any(zox_spec::ContainerPatch{lines}), std::nullopt);
+    }
 
     Size measure_child(RNode child, Proposal proposal) override {
         return measure_node(tree_, child, proposal);

@@ -3,6 +3,8 @@
 // its scroll content, and the caches the passes reuse between rounds.
 #include "zox_core/layout/layout.h"
 
+#include "zox_spec/props/container_props.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -55,6 +57,8 @@ struct NodeLayout {
     BaselineCache baseline_cache;
     // Unset until the toolkit is asked once; then its answer.
     std::optional<std::optional<LabelSpacing>> label_spacing;
+    // The section lines last told to the node's view.
+    std::optional<zox_spec::ContainerPatch::Separators> separators;
     bool needs_measure = true;
     bool unplaced = true;
     bool measure_boundary = false;

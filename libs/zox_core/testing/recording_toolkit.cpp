@@ -56,6 +56,10 @@ void RecordingToolkit::set_measure_text(MeasureTextFn fn) {
     measure_text_ = std::move(fn);
 }
 
+void RecordingToolkit::set_measure_by_props(std::string_view kind, PropsMeasureFn fn) {
+    props_measures_[std::string(kind)] = std::move(fn);
+}
+
 void RecordingToolkit::set_natural_size(std::string_view kind, Size size) {
     set_measure(kind, [size](zox_spec::Proposal) { return size; });
 }
@@ -413,6 +417,8 @@ Size RecordingToolkit::measure(NativeView view, std::string_view kind, zox_spec:
     ViewRecord *record = live("measure", view);
     if (!record || !kind_matches("measure", *record, kind))
         return {};
+    if (auto by_props = props_measures_.find(kind); by_props != props_measures_.end())
+        return by_props->second(record->props, proposal);
     auto it = measures_.find(kind);
     return it == measures_.end() ? Size{} : it->second(proposal);
 }

@@ -147,6 +147,9 @@ public:
     // How views of a kind measure; unset kinds measure (0, 0).
     void set_measure(std::string_view kind, MeasureFn fn);
     void set_natural_size(std::string_view kind, zox_geometry::Size size);
+    // Views of a kind measure by their props (a label by its text).
+    using PropsMeasureFn = std::function<zox_geometry::Size(const std::any &props, zox_spec::Proposal)>;
+    void set_measure_by_props(std::string_view kind, PropsMeasureFn fn);
     // The first baseline of views of a kind at a size; unset kinds have none.
     void set_baseline(std::string_view kind, BaselineFn fn);
     // The label spacing of views of a kind; unset kinds have none.
@@ -396,6 +399,7 @@ private:
     FailureSink failure_sink_;
     Answers answers_;
     std::map<std::string, MeasureFn, std::less<>> measures_;
+    std::map<std::string, PropsMeasureFn, std::less<>> props_measures_;
     std::map<std::string, BaselineFn, std::less<>> baselines_;
     std::map<std::string, zox_spec::LabelSpacing, std::less<>> label_spacings_;
     MeasureTextFn measure_text_;

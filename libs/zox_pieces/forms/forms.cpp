@@ -85,7 +85,9 @@ LabeledLayout::Plan LabeledLayout::plan(LayoutOps &ops, std::span<const RNode> c
     const double gap = ops.stack_spacing();
     Size l = ops.measure_child(label, {});
     Size c = ops.measure_child(control, {});
-    if (!width || l.width + gap + c.width <= *width) {
+    // The control starts after the section's label column when there is one.
+    const double label_column = column_ && !trailing_ ? std::max(l.width, column_->width) : l.width;
+    if (!width || label_column + gap + c.width <= *width) {
         p.one_line = true;
         std::optional<double> lb = ops.baseline_of(label, l);
         std::optional<double> cb = ops.baseline_of(control, c);
@@ -108,8 +110,8 @@ LabeledLayout::Plan LabeledLayout::plan(LayoutOps &ops, std::span<const RNode> c
             else if (cb)
                 p.baseline = cy + *cb;
         }
-        double w = width.value_or(l.width + gap + c.width);
-        double cx = trailing_ ? w - c.width : l.width + gap;
+        double w = width.value_or(label_column + gap + c.width);
+        double cx = trailing_ ? w - c.width : label_column + gap;
         p.label = {0, ly, l.width, l.height};
         p.control = {cx, cy, c.width, c.height};
         p.size = {w, h};
@@ -148,7 +150,23 @@ std::optional<double> LabeledLayout::baseline(LayoutOps &ops, std::span<const RN
     return plan(ops, children, size.width).baseline;
 }
 
+// The widest label among the section's own labeled rows that sit on one line.
+void SectionRowsLayout::measure_column(LayoutOps &ops, std::span<const RNode> children) const {
+    if (!column_)
+        return;
+    double widest = 0;
+    for (RNode row : children) {
+        if (std::find(column_->rows.begin(), column_->rows.end(), row) == column_->rows.end())
+            continue;
+        std::vector<RNode> parts = ops.children_of(row);
+        if (parts.size() >= 2)
+            widest = std::max(widest, ops.measure_child(parts[0], {}).width);
+    }
+    column_->width = widest;
+}
+
 Size SectionRowsLayout::measure(LayoutOps &ops, std::span<const RNode> children, Proposal proposal) const {
+    measure_column(ops, children);
     zox_spec::ListRowMetrics m = ops.grouped_row_metrics();
     const double sides = m.leading + m.trailing;
     std::optional<double> inner;
@@ -165,6 +183,7 @@ Size SectionRowsLayout::measure(LayoutOps &ops, std::span<const RNode> children,
 }
 
 void SectionRowsLayout::place(LayoutOps &ops, std::span<const RNode> children, Rect rect) const {
+    measure_column(ops, children);
     zox_spec::ListRowMetrics m = ops.grouped_row_metrics();
     const double inner = std::max(rect.width - m.leading - m.trailing, 0.0);
     std::vector<double> separators;
@@ -209,7 +228,12 @@ namespace detail {
 RNode labeled_row_node(BuildCx cx, bool trailing_control) {
     layout::LayoutHints hints;
     hints.grow_horizontal = true;
-    return cx.layout_only(std::make_shared<LabeledLayout>(trailing_control), hints, false);
+    std::optional<std::shared_ptr<LabelColumn>> column = zox_reactive::use_context<std::shared_ptr<LabelColumn>>();
+    RNode row = cx.layout_only(std::make_shared<LabeledLayout>(trailing_control, column.value_or(nullptr)), hints,
+                               false);
+    if (column && *column)
+        (*column)->rows.push_back(row);
+    return row;
 }
 
 void build_labeled_row(RNode row, TextSource label, std::move_only_function<RNode(BuildCx)> control) {
@@ -222,21 +246,24 @@ void build_labeled_row(RNode row, TextSource label, std::move_only_function<RNod
     });
 }
 
-RNode section_nodes(BuildCx cx) {
+RNode section_nodes(BuildCx cx, std::shared_ptr<LabelColumn> column) {
     zox_spec::ContainerProps props;
     props.section_card = cx.metrics().card_radius;
     layout::LayoutHints hints;
     hints.grow_horizontal = true;
     RNode card = cx.native("zox.container", props, std::make_shared<SectionCardLayout>(kSectionCardInsets), hints,
                            false);
-    return BuildCx(card).layout_only(std::make_shared<SectionRowsLayout>(), {}, false);
+    return BuildCx(card).layout_only(std::make_shared<SectionRowsLayout>(std::move(column)), {}, false);
 }
 
 } // namespace detail
 
 RNode Section::build(BuildCx cx) && {
-    RNode rows = detail::section_nodes(cx);
-    zox_core::build_each(std::move(rows_), BuildCx(rows));
+    auto column = std::make_shared<LabelColumn>();
+    RNode rows = detail::section_nodes(cx, column);
+    zox_reactive::Scope scope = zox_reactive::Scope::child();
+    scope.provide(column);
+    scope.enter([&] { zox_core::build_each(std::move(rows_), BuildCx(rows)); });
     return *with_tree([&](TreeOps &tree) { return tree.parent_of(rows); });
 }
 

@@ -50,11 +50,21 @@ bool name_control(RNode control);
 bool list_rows();
 bool list_rows_for(zox_spec::Support form_trailing, zox_spec::Support field_label);
 
+// The label column a section's labeled rows share, so that their controls
+// start on one line: the rows register at build, the section measures their
+// labels before it lays them out.
+struct LabelColumn {
+    std::vector<RNode> rows;
+    double width = 0;
+};
+
 // Two children, label and control: on one line aligned on their baselines when
-// they fit, else the label above the control.
+// they fit, else the label above the control. In a section the control starts
+// after the section's label column.
 class LabeledLayout final : public zox_core::layout::Layout {
 public:
-    explicit LabeledLayout(bool trailing_control) : trailing_(trailing_control) {}
+    explicit LabeledLayout(bool trailing_control, std::shared_ptr<const LabelColumn> column = nullptr)
+        : trailing_(trailing_control), column_(std::move(column)) {}
 
     zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops, std::span<const RNode> children,
                                    zox_core::layout::Proposal proposal) const override;
@@ -74,16 +84,22 @@ public:
 
 private:
     bool trailing_;
+    std::shared_ptr<const LabelColumn> column_;
 };
 
 // The rows of a section, each inset by the grouped row metrics and at least
 // their minimum height, with a separator between two rows.
 class SectionRowsLayout final : public zox_core::layout::Layout {
 public:
+    explicit SectionRowsLayout(std::shared_ptr<LabelColumn> column = nullptr) : column_(std::move(column)) {}
     zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops, std::span<const RNode> children,
                                    zox_core::layout::Proposal proposal) const override;
     void place(zox_core::layout::LayoutOps &ops, std::span<const RNode> children,
                zox_core::layout::Rect rect) const override;
+
+private:
+    void measure_column(zox_core::layout::LayoutOps &ops, std::span<const RNode> children) const;
+    std::shared_ptr<LabelColumn> column_;
 };
 
 // One child inside the card's insets.
@@ -109,7 +125,7 @@ RNode labeled_row_node(BuildCx cx, bool trailing_control);
 // Builds the label, then the control inside a scope offering the row label;
 // names the control unless it claimed the label itself.
 void build_labeled_row(RNode row, TextSource label, std::move_only_function<RNode(BuildCx)> control);
-RNode section_nodes(BuildCx cx);
+RNode section_nodes(BuildCx cx, std::shared_ptr<LabelColumn> column = nullptr);
 } // namespace detail
 
 // A label and its control.

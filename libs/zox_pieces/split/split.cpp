@@ -33,7 +33,16 @@ double clamp_checked(double v, double lo, double hi) {
         zox_process::panic("min > max, or either was NaN");
     return std::clamp(v, lo, hi);
 }
-double clamp01(double v) { return clamp_checked(v, 0.0, 1.0); }
+// A share that is not a number shows the leading end.
+double clamp01(double v) { return std::isnan(v) ? 0.0 : clamp_checked(v, 0.0, 1.0); }
+
+// The share as shown; a NaN in the binding is replaced by what is shown, so
+// that the binding never disagrees with the divider.
+double shown_share(const zox_reactive::AnyBinding<double> &share, double v) {
+    if (std::isnan(v))
+        share.set(0.0);
+    return clamp01(v);
+}
 
 constexpr double kEcho = 1e-6;
 
@@ -124,8 +133,8 @@ RNode Split::build(BuildCx cx) && {
 
 RNode Split::build_native(BuildCx cx, zox_reactive::AnyBinding<double> share) && {
     SplitAxis axis = axis_.get_untracked();
-    double initial = share.get_untracked();
-    double clamped = clamp01(initial);
+    double clamped = shown_share(share, share.get_untracked());
+    double initial = clamped;
     nav::PageSizes sizes = nav::make_page_sizes();
     auto vertical = layout::make_shared_cell<bool>(axis == SplitAxis::Stacked);
     auto fraction = layout::make_shared_cell<double>(clamped);
@@ -144,8 +153,8 @@ RNode Split::build_native(BuildCx cx, zox_reactive::AnyBinding<double> share) &&
     });
 
     auto echo = std::make_shared<std::optional<double>>();
-    zox_reactive::bind_seeded(initial, [share] { return share.get(); }, [node, fraction, echo](const double &v) {
-        double c = clamp01(v);
+    zox_reactive::bind_seeded(initial, [share] { return share.get(); }, [node, fraction, echo, share](const double &v) {
+        double c = shown_share(share, v);
         fraction->with_mut([&](double &f) { f = c; });
         if (*echo && std::abs(**echo - c) <= kEcho)
             return;
@@ -158,7 +167,7 @@ RNode Split::build_native(BuildCx cx, zox_reactive::AnyBinding<double> share) &&
             return;
         double c = clamp01(changing->value);
         *echo = c;
-        if (std::abs(share.get_untracked() - c) > kEcho)
+        if (!(std::abs(share.get_untracked() - c) <= kEcho))
             share.set(c);
     });
     return node;
@@ -166,7 +175,8 @@ RNode Split::build_native(BuildCx cx, zox_reactive::AnyBinding<double> share) &&
 
 RNode Split::build_composed(BuildCx cx, zox_reactive::AnyBinding<double> share) && {
     SplitAxis axis = axis_.get_untracked();
-    auto state = std::make_shared<ComposedState>(ComposedState{clamp01(share.get_untracked()), min_pane_, 0.0, axis});
+    auto state =
+        std::make_shared<ComposedState>(ComposedState{shown_share(share, share.get_untracked()), min_pane_, 0.0, axis});
     RNode node = cx.layout_only(std::make_shared<ComposedLayout>(state), {}, false);
     std::move(leading_).build(BuildCx(node));
 
@@ -194,7 +204,7 @@ RNode Split::build_composed(BuildCx cx, zox_reactive::AnyBinding<double> share) 
                      }
                      double along = state->axis == SplitAxis::SideBySide ? drag.translation.x : drag.translation.y;
                      double next = dragged_share(*state, *start, along);
-                     if (std::abs(next - share.get_untracked()) > kEcho)
+                     if (!(std::abs(next - share.get_untracked()) <= kEcho))
                          share.set(next);
                  })
         .id(std::string(zox_core::element_id::kSplitDivider.name))
@@ -208,8 +218,8 @@ RNode Split::build_composed(BuildCx cx, zox_reactive::AnyBinding<double> share) 
                                   drawn_axis.set(a);
                                   relayout(node, false);
                               });
-    zox_reactive::bind_seeded(state->share, [share] { return share.get(); }, [node, state](const double &v) {
-        state->share = clamp01(v);
+    zox_reactive::bind_seeded(state->share, [share] { return share.get(); }, [node, state, share](const double &v) {
+        state->share = shown_share(share, v);
         relayout(node, false);
     });
     return node;

@@ -214,6 +214,51 @@ TEST_F(Forms, ASectionIsACardOverItsRows) {
     layout();
     // Two rows of 30 + 12 are at their 44 minimum, inside 4 points above and below.
     EXPECT_EQ(frame(card)->height, 96.0);
+    // The card draws the line between them, from the rows' 16-point inset to its edge.
+    ASSERT_GE(patches(card), 1u);
+    auto lines = std::get<zox_spec::ContainerPatch::Separators>(last_patch<zox_spec::ContainerPatch>(card).change);
+    EXPECT_EQ(lines.ys, (std::vector<double>{48}));
+    EXPECT_EQ(lines.x, 16.0);
+    EXPECT_EQ(lines.length, frame(card)->width - 16);
+    std::size_t told = patches(card);
+    layout();
+    EXPECT_EQ(patches(card), told) << "unchanged lines are not told again";
+}
+
+// The controls of a section's labeled rows start in one column, after its
+// widest label; list rows keep their controls at the trailing edge, and a
+// row outside a section keeps its own label's width.
+TEST_F(Forms, ASectionsControlsStartInOneColumn) {
+    toolkit().set_measure_by_props("zox.label", [](const std::any &props, zox_spec::Proposal) {
+        const auto *label = std::any_cast<zox_spec::LabelProps>(&props);
+        return zox_geometry::Size{label ? 10.0 * double(label->text.size()) : 0.0, 20};
+    });
+    struct Case {
+        bool trailing;
+        std::vector<double> control_x; // relative to each row
+    };
+    // Labels of 10, 60 and 30 points; 8 points of spacing; rows 268 wide.
+    for (Case c : {Case{false, {68, 68, 68}}, Case{true, {168, 168, 168}}}) {
+        RNode outer = build(column(decorate(forms::section(forms::labeled_row("A", Control{}).list_row(c.trailing),
+                                                           forms::labeled_row("Longer", Control{}).list_row(c.trailing),
+                                                           forms::labeled_row("Mid", Control{}).list_row(c.trailing)))
+                                       .width(300),
+                                   forms::labeled_row("A", Control{}).list_row(c.trailing)));
+        layout();
+        RNode rows = children(children(children(outer)[0])[0])[0];
+        std::vector<RNode> list = children(rows);
+        ASSERT_EQ(list.size(), 3u);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::vector<RNode> parts = children(list[i]);
+            ASSERT_EQ(parts.size(), 2u);
+            EXPECT_EQ(frame(parts[1])->x - frame(list[i])->x, c.control_x[i]) << c.trailing << " row " << i;
+        }
+        if (!c.trailing) {
+            RNode alone = children(outer)[1];
+            EXPECT_EQ(frame(children(alone)[1])->x - frame(alone)->x, 18.0) << "outside a section";
+        }
+        with_tree([&](TreeOps &t) { t.remove_subtree(outer); });
+    }
 }
 
 } // namespace

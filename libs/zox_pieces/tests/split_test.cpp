@@ -56,6 +56,37 @@ TEST_F(Splits, SharesOutsideZeroToOneAreShownClamped) {
     }
 }
 
+// A share that is not a number shows the leading end, and the binding says
+// so: it holds 0, at build and when NaN is written later, so the divider's
+// next move reaches it.
+TEST_F(Splits, ANaNShareIsShownAndKeptAsZero) {
+    for (bool native : {true, false}) {
+        SCOPED_TRACE(native ? "native" : "composed");
+        toolkit().answers().capabilities[Cap::Split] = native ? Support::Native : Support::Composed;
+        Signal<double> share(std::nan(""));
+        Split split = Split(TestLeaf{"a"}, TestLeaf{"b"}).share(AnyBinding<double>(share)).min_pane(20);
+        RNode node = native ? build(std::move(split)) : composed_split(std::move(split), 100, 50);
+        flush();
+        EXPECT_EQ(share.get_untracked(), 0.0);
+        if (native) {
+            EXPECT_EQ(props<SplitProps>(node).share, 0.0);
+        } else {
+            EXPECT_EQ(frame(children(node)[0])->width, 20.0);
+        }
+        share.set(std::nan(""));
+        flush();
+        EXPECT_EQ(share.get_untracked(), 0.0) << "a later NaN";
+        if (native) {
+            send(node, Event::ValueChanging{0.4});
+            flush();
+            EXPECT_EQ(share.get_untracked(), 0.4);
+        } else {
+            layout();
+            EXPECT_EQ(frame(children(node)[0])->width, 20.0);
+        }
+    }
+}
+
 TEST_F(Splits, ANativeSplitStartsAtHalfAndDoesNotEchoItsDivider) {
     RNode node = build(Split(TestLeaf{"a"}, TestLeaf{"b"}));
     EXPECT_EQ(props<SplitProps>(node).share, 0.5);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace zox_spec {
 
@@ -58,7 +59,14 @@ struct ContainerPatch {
         double radius = 0;
         friend bool operator==(const SectionCard &, const SectionCard &) = default;
     };
-    std::variant<Background, Surface, SectionCard> change;
+    // The lines between a section's rows, in the card's coordinates.
+    struct Separators {
+        std::vector<double> ys;
+        double x = 0;
+        double length = 0;
+        friend bool operator==(const Separators &, const Separators &) = default;
+    };
+    std::variant<Background, Surface, SectionCard, Separators> change;
     friend bool operator==(const ContainerPatch &, const ContainerPatch &) = default;
 };
 

@@ -76,6 +76,10 @@ public:
     void focused(bool focused);
     void viewport_changed();
     void user_scrolled(double dy);
+    // While the user drives a live scroll, programmatic scrolls wait it out.
+    void live_scrolled(bool began);
+    // Where the settle request wants the viewport's top now.
+    double settle_target();
     // Reordering by drag: rows can be dragged when the source reorders and they
     // are neither headers nor supplements; a drop asks the source where the row
     // may end and shows that gap (none: refused).
@@ -169,6 +173,7 @@ private:
     bool settle_posted_ = false;
     bool visible_posted_ = false;
     bool user_scroll_ = false;
+    bool live_scroll_ = false;
     bool released_ = false;
     int settle_rounds_ = 0;
     std::optional<std::size_t> floating_row_; // bound into the floating cell

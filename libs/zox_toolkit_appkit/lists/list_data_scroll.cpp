@@ -3,8 +3,11 @@
 // leaving the end.
 #include "zox_toolkit_appkit/lists/list_data.h"
 
+#include "zox_core/motion/reduce_motion.h"
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace zox_toolkit_appkit::lists {
 
@@ -38,6 +41,8 @@ std::pair<std::size_t, std::size_t> ListData::visible_span(const Spans &spans, c
 
 void ListData::scroll(const zox_spec::ListScrollRequest &request) {
     post([request](ListData &self) {
+        if (self.live_scroll_)
+            return;
         self.apply_held();
         std::size_t n = self.surface_->rows();
         if (n == 0)
@@ -47,9 +52,38 @@ void ListData::scroll(const zox_spec::ListScrollRequest &request) {
                                          : SettleRequest::Kind::Row,
                                      request.row, Placement(std::uint8_t(request.position)), n};
         self.settle_rounds_ = 0;
+        if (request.animated && !zox_core::motion::reduce_motion_now()) {
+            // Glide to where the row is now, then settle there as heights arrive.
+            SettleRequest wanted = self.settle_;
+            double target = self.settle_target();
+            self.settle_.kind = SettleRequest::Kind::None;
+            std::weak_ptr<ListData> weak = self.weak_from_this();
+            self.surface_->glide_to(target, [weak, wanted, target] {
+                std::shared_ptr<ListData> list = weak.lock();
+                if (!list || list->released_)
+                    return;
+                if (!list->live_scroll_ && std::abs(list->surface_->scroll().y - target) <= kHeightSlack) {
+                    list->settle_ = wanted;
+                    list->land_settling();
+                }
+                list->post_visible_rows();
+            });
+            self.post_visible_rows();
+            return;
+        }
         self.land_settling();
         self.post_visible_rows();
     });
+}
+
+double ListData::settle_target() {
+    ScrollState s = surface_->scroll();
+    std::size_t n = surface_->rows();
+    double target = std::max(s.upper - s.page, 0.0);
+    if (settle_.kind == SettleRequest::Kind::Row && n >= 1)
+        target = scroll_target(settle_.placement, row_rect(std::min(settle_.row, n - 1), surface_->bound_spans()),
+                               s.y, s.page);
+    return std::clamp(target, 0.0, std::max(s.upper - s.page, 0.0));
 }
 
 void ListData::land_settling() {
@@ -61,11 +95,7 @@ void ListData::land_settling() {
         return;
     }
     ScrollState s = surface_->scroll();
-    double target = std::max(s.upper - s.page, 0.0);
-    if (settle_.kind == SettleRequest::Kind::Row && n >= 1)
-        target = scroll_target(settle_.placement,
-                               row_rect(std::min(settle_.row, n - 1), surface_->bound_spans()), s.y, s.page);
-    target = std::clamp(target, 0.0, std::max(s.upper - s.page, 0.0));
+    double target = settle_target();
     if (std::abs(target - s.y) > kHeightSlack) {
         surface_->scroll_to(target);
         post_visible_rows();
@@ -104,7 +134,7 @@ bool ListData::end_visible() {
 void ListData::viewport_changed() {
     if (released_)
         return;
-    if (user_scroll_ && !end_visible())
+    if ((user_scroll_ || live_scroll_) && !end_visible())
         report_reader_leaving();
     report_viewport();
     update_floating();
@@ -114,10 +144,23 @@ void ListData::user_scrolled(double dy) {
     if (released_)
         return;
     settle_.kind = SettleRequest::Kind::None;
+    // The user takes over from a programmatic glide.
+    surface_->stop_glide();
     if (dy < 0 && surface_->scroll().y > 0)
         report_reader_leaving();
     user_scroll_ = true;
     post([](ListData &self) { self.user_scroll_ = false; });
+}
+
+void ListData::live_scrolled(bool began) {
+    if (released_)
+        return;
+    live_scroll_ = began;
+    if (!began)
+        return;
+    // The user's scroll stops a glide and the settling where it is.
+    settle_.kind = SettleRequest::Kind::None;
+    surface_->stop_glide();
 }
 
 void ListData::report_reader_leaving() {

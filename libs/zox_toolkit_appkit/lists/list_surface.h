@@ -7,6 +7,7 @@
 #include "zox_spec/toolkit/native_view.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -50,6 +51,13 @@ public:
 
     virtual ScrollState scroll() = 0;
     virtual void scroll_to(double y) = 0;
+    // Moves there over a short animation, then calls `done` (not when stopped first).
+    virtual void glide_to(double y, std::function<void()> done) {
+        scroll_to(y);
+        if (done)
+            done();
+    }
+    virtual void stop_glide() {}
     // The spans of the bound rows, in row order.
     virtual std::vector<std::pair<std::size_t, RowSpan>> bound_spans() = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/appkit/list_row.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/menu.h"
+#include "platform/appkit/ticks.h"
 
 #include "zox_process/core/borrow_cell.h"
 #include "zox_spec/services/sidetable/side_table.h"
@@ -37,6 +38,7 @@ Root &root() {
 class GtkSurface final : public ListSurface {
 public:
     explicit GtkSurface(pa::Widget *list) : list_(list) {}
+    ~GtkSurface() override { stop_glide(); }
 
     std::size_t rows() override { return pa::list_rows(list_); }
     void reset(std::size_t rows) override { pa::list_reset(list_, rows); }
@@ -73,7 +75,37 @@ public:
         pa::ListScroll s = pa::list_scroll_state(list_);
         return ScrollState{s.y, s.page, s.upper};
     }
-    void scroll_to(double y) override { pa::list_scroll_to(list_, y); }
+    void scroll_to(double y) override {
+        stop_glide();
+        pa::list_scroll_to(list_, y);
+    }
+    // As the scroll views glide: ticks of the frame clock, 0.25 s, easing out.
+    void glide_to(double y, std::function<void()> done) override {
+        stop_glide();
+        auto generation = glide_;
+        std::uint64_t mine = ++*generation;
+        double from = pa::list_scroll_state(list_).y;
+        std::int64_t start = pa::frame_time_us(list_);
+        pa::Widget *list = list_;
+        pa::hold(list);
+        pa::add_tick(list, [list, generation, mine, from, y, start, done](const pa::FrameTime &t) {
+            if (*generation != mine) {
+                pa::unhold(list);
+                return false;
+            }
+            double k = std::clamp(double(t.frame_us - start) / (kGlideSeconds * 1e6), 0.0, 1.0);
+            double eased = 1 - (1 - k) * (1 - k);
+            pa::list_scroll_to(list, from + (y - from) * eased);
+            if (k < 1)
+                return true;
+            ++*generation;
+            if (done)
+                done();
+            pa::unhold(list);
+            return false;
+        });
+    }
+    void stop_glide() override { ++*glide_; }
     std::vector<std::pair<std::size_t, RowSpan>> bound_spans() override {
         std::vector<std::pair<std::size_t, RowSpan>> out;
         for (const pa::RowExtent &e : pa::list_bound_extents(list_))
@@ -83,6 +115,9 @@ public:
 
 private:
     pa::Widget *list_; // owned by the node; the surface lives no longer than the list's data
+    static constexpr double kGlideSeconds = 0.25;
+    // Bumped to stop a running glide: its tick sees another number and ends.
+    std::shared_ptr<std::uint64_t> glide_ = std::make_shared<std::uint64_t>(0);
 };
 
 bool has_builder(pa::Widget *w) {
@@ -143,6 +178,7 @@ pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {
     cb.focus = [with](bool on) { with([&](ListData &d) { d.focused(on); }); };
     cb.viewport_changed = [with] { with([](ListData &d) { d.viewport_changed(); }); };
     cb.user_scroll = [with](double dy) { with([&](ListData &d) { d.user_scrolled(dy); }); };
+    cb.live_scroll = [with](bool began) { with([&](ListData &d) { d.live_scrolled(began); }); };
     cb.can_drag = [weak](std::size_t row) {
         std::shared_ptr<ListData> d = weak->lock();
         return d && d->can_drag(row);

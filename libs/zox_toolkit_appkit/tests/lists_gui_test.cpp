@@ -6,6 +6,7 @@
 #include "zox_toolkit_appkit/lists/native_list.h"
 #include "zox_toolkit_appkit/tree/native_tree.h"
 
+#include "platform/appkit/accessible.h"
 #include "platform/appkit/list_item.h"
 #include "platform/appkit/list_model.h"
 #include "platform/appkit/list_row.h"
@@ -24,6 +25,7 @@
 
 #include "zox_process/core/panic.h"
 #include "zox_process/testing/log_capture.h"
+#include "zox_spec/props/container_props.h"
 #include "zox_spec/props/node_patches.h"
 
 #include <cairo.h>
@@ -223,6 +225,28 @@ TEST_F(ListTest, TheUsersSelectionIsReportedAndAPatchsIsNot) {
             g_object_get_qdata(G_OBJECT(cell), g_quark_from_static_string("zox-list-item")));
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(bool(gtk_list_item_get_selectable(item)), row != 1) << "row " << row;
+    }
+}
+
+// Space on a chosen row keeps it chosen: GTK's own binding would toggle it
+// off, and an app following Select would keep a row the list no longer shows.
+TEST_F(ListTest, SpaceOnTheSelectedRowKeepsItSelected) {
+    zox_spec::ListProps props;
+    props.row_height = 30;
+    NativeView v = make(props, {10, 20, 30});
+    std::map<std::size_t, pa::Widget *> cells;
+    for (auto [row, cell] : pa::list_bound_cells(widget_of(v)))
+        cells[row] = cell;
+    ASSERT_TRUE(cells.contains(1));
+    pa::testing::Synth synth(window);
+    synth.click(cells[1], 40, 15);
+    ASSERT_TRUE(spin_until([&] { return !events.empty(); }));
+    EXPECT_EQ(events.back().second, Event(Event::Select{1}));
+    for (int i = 0; i < 2; ++i) {
+        synth.tap("space");
+        spin(150);
+        EXPECT_EQ(pa::list_selected(widget_of(v)), (std::vector<std::size_t>{1})) << "space " << i;
+        EXPECT_EQ(events.back().second, Event(Event::Select{1})) << "space " << i;
     }
 }
 
@@ -521,6 +545,86 @@ TEST_F(ListTest, AScrollToTheLastRowLandsOnceHeightsSettle) {
     pa::ListScroll at = pa::list_scroll_state(widget_of(v));
     EXPECT_NEAR(extents.back().bottom, at.y + at.page, 1.0);
     EXPECT_NEAR(extents.back().bottom - extents.back().top, 50.0, 0.5);
+}
+
+// An animated scroll glides there over frames, as the scroll views do; one
+// not animated lands at once.
+TEST_F(ListTest, AnAnimatedScrollGlidesToTheRow) {
+    for (bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "animated" : "at once");
+        zox_spec::ListProps props;
+        props.row_height = 30;
+        std::vector<std::uint64_t> k;
+        for (std::uint64_t i = 0; i < 200; ++i)
+            k.push_back(i);
+        NativeView v = make(props, k);
+        ASSERT_TRUE(toolkit().list_scroll(v, {zox_spec::ListScrollRequest::Target::Row, 100, animated,
+                                              zox_spec::ListScrollRequest::Position::Top}));
+        std::vector<double> seen;
+        for (int i = 0; i < 40; ++i) {
+            spin(15);
+            seen.push_back(pa::list_scroll_state(widget_of(v)).y);
+        }
+        EXPECT_NEAR(seen.back(), 3000, 1.0);
+        std::size_t between = 0;
+        for (double y : seen)
+            between += y > 1 && y < 2999;
+        if (animated) {
+            EXPECT_GE(between, 3u) << "the list passes through the rows between";
+        } else {
+            EXPECT_EQ(between, 0u);
+        }
+        toolkit().release(v);
+    }
+}
+
+// The list's own scroll controller, whose begin and end frame the user's live scroll.
+GtkEventController *list_scroll_controller(pa::Widget *list) {
+    for (GtkWidget *w = pa::list_view_of(list); w; w = gtk_widget_get_parent(w)) {
+        g_autoptr(GListModel) controllers = gtk_widget_observe_controllers(w);
+        for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+            // The widget keeps its own reference to the controller.
+            auto *c = GTK_EVENT_CONTROLLER(g_list_model_get_item(controllers, i));
+            g_object_unref(c);
+            const char *name = gtk_event_controller_get_name(c);
+            if (name && std::string(name) == "zox-list-scroll")
+                return c;
+        }
+        if (w == list)
+            break;
+    }
+    return nullptr;
+}
+
+// While the user drives a live scroll, a glide stops where it is and a
+// programmatic scroll waits it out; after it ends they land again.
+TEST_F(ListTest, ALiveScrollStopsGlidesAndProgrammaticScrolls) {
+    zox_spec::ListProps props;
+    props.row_height = 30;
+    std::vector<std::uint64_t> k;
+    for (std::uint64_t i = 0; i < 200; ++i)
+        k.push_back(i);
+    NativeView v = make(props, k);
+    GtkEventController *scroll = list_scroll_controller(widget_of(v));
+    ASSERT_NE(scroll, nullptr);
+    auto y = [&] { return pa::list_scroll_state(widget_of(v)).y; };
+    ASSERT_TRUE(toolkit().list_scroll(v, {zox_spec::ListScrollRequest::Target::Row, 100, true,
+                                          zox_spec::ListScrollRequest::Position::Top}));
+    ASSERT_TRUE(spin_until([&] { return y() > 1; }));
+    g_signal_emit_by_name(scroll, "scroll-begin");
+    double stopped = y();
+    spin(400);
+    EXPECT_NEAR(y(), stopped, 1.0) << "the glide stopped";
+    EXPECT_LT(y(), 2999);
+    ASSERT_TRUE(toolkit().list_scroll(v, {zox_spec::ListScrollRequest::Target::Row, 20, false,
+                                          zox_spec::ListScrollRequest::Position::Top}));
+    spin(200);
+    EXPECT_NEAR(y(), stopped, 1.0) << "a request during the live scroll waits";
+    g_signal_emit_by_name(scroll, "scroll-end");
+    ASSERT_TRUE(toolkit().list_scroll(v, {zox_spec::ListScrollRequest::Target::Row, 20, false,
+                                          zox_spec::ListScrollRequest::Position::Top}));
+    spin(200);
+    EXPECT_NEAR(y(), 600, 1.0);
 }
 
 TEST_F(ListCoreTest, ScrollingToTheEndBindsTheLastRow) {
@@ -983,6 +1087,70 @@ TEST_F(AppKitTest, AListItemShowsOnlyItsNonEmptyParts) {
     EXPECT_TRUE(s.check);
     EXPECT_EQ(pa::accessible_label(widget_of(v)), "Inbox, 3");
     EXPECT_GE(toolkit().measure(v, "zox.list_item", zox_spec::Proposal{200.0, std::nullopt}).height, 28);
+}
+
+// List items stacked in a container, as a sidebar of them is: Tab walks
+// them, and a screen reader hears a list of items and which one is selected.
+TEST_F(AppKitTest, ListItemsOutsideAListAreAFocusableListOfItems) {
+    NativeView box = add("zox.container", zox_spec::ContainerProps{}, {0, 0, 300, 120});
+    std::vector<NativeView> items;
+    for (int i = 0; i < 2; ++i) {
+        zox_spec::ListItemProps props;
+        props.title = i == 0 ? "Inbox" : "Sent";
+        props.selected = i == 1;
+        NativeView v = toolkit().realize("zox.list_item", props, zox_spec::NodeId{++next_node});
+        toolkit().insert(box, v, std::size_t(i));
+        toolkit().set_frame(v, {0, double(i) * 40, 300, 40}, std::nullopt);
+        items.push_back(v);
+    }
+    pa::settle(widget_of(box));
+    spin();
+    EXPECT_EQ(gtk_accessible_get_accessible_role(GTK_ACCESSIBLE(widget_of(box))), GTK_ACCESSIBLE_ROLE_LIST);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        GtkWidget *w = widget_of(items[i]);
+        EXPECT_EQ(gtk_accessible_get_accessible_role(GTK_ACCESSIBLE(w)), GTK_ACCESSIBLE_ROLE_LIST_ITEM) << i;
+        char *diff = gtk_test_accessible_check_state(GTK_ACCESSIBLE(w), GTK_ACCESSIBLE_STATE_SELECTED,
+                                                     gboolean(i == 1));
+        EXPECT_EQ(diff, nullptr) << i << ": " << (diff ? diff : "");
+        g_free(diff);
+    }
+    patch(items[0], "zox.list_item", zox_spec::ListItemPatch{zox_spec::ListItemPatch::Selected{true}});
+    char *diff =
+        gtk_test_accessible_check_state(GTK_ACCESSIBLE(widget_of(items[0])), GTK_ACCESSIBLE_STATE_SELECTED, TRUE);
+    EXPECT_EQ(diff, nullptr) << (diff ? diff : "");
+    g_free(diff);
+
+    pa::testing::Synth synth(window);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        synth.tap("Tab");
+        spin(100);
+        EXPECT_TRUE(gtk_widget_has_focus(widget_of(items[i]))) << "Tab " << i;
+    }
+}
+
+// A section card draws the lines between its rows where the layout says.
+TEST_F(AppKitTest, ASectionCardDrawsItsRowSeparators) {
+    zox_spec::ContainerProps props;
+    props.section_card = 10;
+    NativeView card = add("zox.container", props, {0, 0, 200, 100});
+    auto pixel = [&](int x, int y) {
+        auto shot = pa::render_widget(widget_of(card), false);
+        EXPECT_TRUE(shot) << shot.error();
+        if (!shot)
+            return std::uint32_t(0);
+        cairo_surface_t *surface = *shot;
+        cairo_surface_flush(surface);
+        auto v = *reinterpret_cast<const std::uint32_t *>(cairo_image_surface_get_data(surface) +
+                                                           y * cairo_image_surface_get_stride(surface) + x * 4);
+        cairo_surface_destroy(surface);
+        return v;
+    };
+    std::uint32_t plain = pixel(100, 50);
+    patch(card, "zox.container", zox_spec::ContainerPatch{zox_spec::ContainerPatch::Separators{{50}, 16, 184}});
+    spin(50);
+    EXPECT_NE(pixel(100, 50), plain) << "on the line";
+    EXPECT_EQ(pixel(8, 50), plain) << "inside the leading inset";
+    EXPECT_EQ(pixel(100, 30), plain) << "between the lines";
 }
 
 } // namespace

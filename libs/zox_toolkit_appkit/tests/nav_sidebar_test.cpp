@@ -18,6 +18,8 @@
 #include <cairo.h>
 #include <glib.h>
 
+#include <gtk/gtk.h>
+
 #include <filesystem>
 
 namespace zox_toolkit_appkit::testing {
@@ -252,7 +254,12 @@ TEST_F(NavSidebarTest, ARealDragOfARowReportsTheReorder) {
         pa::testing::Synth::pump(15);
     }
     pa::testing::Synth::pump(50);
+    // While dragging, B's row shows the gap above it.
+    GtkWidget *row_b = gtk_widget_get_parent(to);
+    EXPECT_TRUE(gtk_widget_has_css_class(row_b, "zox-drop-above"));
     synth.button(1, false);
+    ASSERT_TRUE(run_until([&] { return !gtk_widget_has_css_class(row_b, "zox-drop-above"); }, 3000))
+        << "the gap goes with the drop";
     auto drops = [&] {
         std::vector<Event> out;
         for (const Event &e : events_for(node))

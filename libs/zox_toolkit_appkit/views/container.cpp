@@ -84,6 +84,8 @@ void update_container(pa::Widget *view, const zox_spec::ContainerPatch &patch) {
         set_surface(view, s->style);
     } else if (const auto *c = std::get_if<zox_spec::ContainerPatch::SectionCard>(&patch.change)) {
         pa::flipped_set_section_card(view, c->radius);
+    } else if (const auto *l = std::get_if<zox_spec::ContainerPatch::Separators>(&patch.change)) {
+        pa::flipped_set_section_separators(view, l->ys, l->x, l->length);
     }
 }
 
