@@ -26,7 +26,8 @@ WebKitNetworkSession *session_of(WebView &view) {
 // A callback that runs only while the view lives.
 struct ViewCall {
     GWeakRef view;
-    explicit ViewCall(WebView &v) { g_weak_ref_init(&view, wk(v)); }
+    explicit ViewCall(WebView &v) : ViewCall(wk(v)) {}
+    explicit ViewCall(WebKitWebView *v) { g_weak_ref_init(&view, v); }
     ~ViewCall() { g_weak_ref_clear(&view); }
     bool alive() {
         g_autoptr(GObject) o = static_cast<GObject *>(g_weak_ref_get(&view));
@@ -221,7 +222,69 @@ void print_dialog(WebView &view, std::function<void()> done) {
     done();
 }
 
+namespace {
+
+// One sheet as wide and as tall as the page's content, no margins, so the PDF is one long
+// page laid out at the view's width. WebKit lays a printed sheet out at 1.25 CSS px per
+// point at the least, so the sheet is the page's size in px divided by that. Sizes the
+// page cannot give fall back to A4.
+GtkPageSetup *one_long_page(double css_width, double css_height) {
+    constexpr double px_per_point = 1.25;
+    GtkPageSetup *setup = gtk_page_setup_new();
+    g_autoptr(GtkPaperSize) a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+    const double width =
+        css_width > 0 ? std::ceil(css_width) / px_per_point : gtk_paper_size_get_width(a4, GTK_UNIT_POINTS);
+    const double height =
+        css_height > 0 ? std::ceil(css_height) / px_per_point : gtk_paper_size_get_height(a4, GTK_UNIT_POINTS);
+    GtkPaperSize *paper = gtk_paper_size_new_custom("zox-page", "Page", width, height, GTK_UNIT_POINTS);
+    gtk_page_setup_set_paper_size(setup, paper);
+    gtk_paper_size_free(paper);
+    gtk_page_setup_set_orientation(setup, GTK_PAGE_ORIENTATION_PORTRAIT);
+    gtk_page_setup_set_top_margin(setup, 0, GTK_UNIT_POINTS);
+    gtk_page_setup_set_bottom_margin(setup, 0, GTK_UNIT_POINTS);
+    gtk_page_setup_set_left_margin(setup, 0, GTK_UNIT_POINTS);
+    gtk_page_setup_set_right_margin(setup, 0, GTK_UNIT_POINTS);
+    return setup;
+}
+
+void print_pdf_sized(WebKitWebView *view, GtkPageSetup *setup, std::function<void(std::optional<std::string>)> done);
+
+} // namespace
+
 void print_pdf(WebView &view, std::function<void(std::optional<std::string>)> done) {
+    struct D : ViewCall {
+        using ViewCall::ViewCall;
+        std::function<void(std::optional<std::string>)> done;
+    };
+    auto *d = new D(view);
+    d->done = std::move(done);
+    static const char script[] = "[document.documentElement.scrollWidth, document.documentElement.scrollHeight]";
+    webkit_web_view_evaluate_javascript(
+        wk(view), script, -1, nullptr, nullptr, nullptr,
+        [](GObject *src, GAsyncResult *result, gpointer data) {
+            std::unique_ptr<D> d(static_cast<D *>(data));
+            g_autoptr(GError) error = nullptr;
+            g_autoptr(JSCValue) size = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(src), result, &error);
+            if (!d->alive())
+                return;
+            double width = 0, height = 0;
+            if (size && jsc_value_is_array(size)) {
+                g_autoptr(JSCValue) w = jsc_value_object_get_property_at_index(size, 0);
+                g_autoptr(JSCValue) h = jsc_value_object_get_property_at_index(size, 1);
+                if (jsc_value_is_number(w) && jsc_value_is_number(h)) {
+                    width = jsc_value_to_double(w);
+                    height = jsc_value_to_double(h);
+                }
+            }
+            g_autoptr(GtkPageSetup) setup = one_long_page(width, height);
+            print_pdf_sized(WEBKIT_WEB_VIEW(src), setup, std::move(d->done));
+        },
+        d);
+}
+
+namespace {
+
+void print_pdf_sized(WebKitWebView *view, GtkPageSetup *setup, std::function<void(std::optional<std::string>)> done) {
     g_autofree gchar *path = nullptr;
     const int fd = g_file_open_tmp("zox-page-XXXXXX.pdf", &path, nullptr);
     if (fd < 0) {
@@ -243,8 +306,9 @@ void print_pdf(WebView &view, std::function<void(std::optional<std::string>)> do
     gtk_print_settings_set_printer(settings, "Print to File");
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-    WebKitPrintOperation *op = webkit_print_operation_new(wk(view));
+    WebKitPrintOperation *op = webkit_print_operation_new(view);
     webkit_print_operation_set_print_settings(op, settings);
+    webkit_print_operation_set_page_setup(op, setup);
     g_signal_connect(op, "failed", G_CALLBACK(+[](WebKitPrintOperation *, GError *, gpointer p) {
                          static_cast<D *>(p)->failed = true;
                      }),
@@ -266,5 +330,7 @@ void print_pdf(WebView &view, std::function<void(std::optional<std::string>)> do
                      d);
     webkit_print_operation_print(op);
 }
+
+} // namespace
 
 } // namespace platform::webkit

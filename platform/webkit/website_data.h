@@ -42,7 +42,7 @@ void snapshot_png(WebView &view, std::optional<double> width,
 
 // The print dialog; done once it is closed.
 void print_dialog(WebView &view, std::function<void()> done);
-// The page printed to a PDF file, paginated as for paper; none when it fails.
+// The whole page printed to a PDF of one long page; none when it fails.
 void print_pdf(WebView &view, std::function<void(std::optional<std::string>)> done);
 
 } // namespace platform::webkit

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sys/stat.h>
 #include <thread>
 
@@ -234,6 +235,34 @@ TEST(Browsing, APdfOfThePage) {
     const std::string reply = h.data({{"operation", "pdf"}});
     ASSERT_TRUE(reply.starts_with("1" + US)) << reply;
     EXPECT_TRUE(decode64(reply.substr(2)).starts_with("%PDF"));
+}
+
+// Page objects of a PDF and the height of the first page's media box, in points.
+std::pair<int, double> pdf_pages(const std::string &pdf) {
+    static const std::regex page(R"(/Type\s*/Page\b)");
+    const auto pages = std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator());
+    static const std::regex box(R"(/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+))");
+    std::smatch m;
+    const double height = std::regex_search(pdf, m, box) ? std::stod(m[4]) - std::stod(m[2]) : 0;
+    return {static_cast<int>(pages), height};
+}
+
+TEST(Browsing, APdfOfATallPageIsOneLongPage) {
+    auto site = test_site();
+    zw::WebProps props = props_of(site);
+    Hosted h(props);
+    ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
+    // Far taller than an A4 sheet (about 1123 CSS px), with text at its foot.
+    const std::string grown = h.eval("(document.body.style.height = '3000px', document.body.insertAdjacentHTML("
+                                     "'beforeend', '<p>the foot</p>'), String(document.documentElement.scrollHeight))");
+    ASSERT_TRUE(grown.starts_with("1" + US)) << grown;
+    const std::string reply = h.data({{"operation", "pdf"}});
+    ASSERT_TRUE(reply.starts_with("1" + US)) << reply;
+    const std::string pdf = decode64(reply.substr(2));
+    ASSERT_TRUE(pdf.starts_with("%PDF"));
+    const auto [pages, height] = pdf_pages(pdf);
+    EXPECT_EQ(pages, 1);
+    EXPECT_GE(height, 3000 * 0.75); // CSS px are three quarters of a point
 }
 
 TEST(Browsing, ANamedProfileKeepsItsDataInPrivateFolders) {
