@@ -118,6 +118,30 @@ class KeepsTheFile(harness.EditorCase):
             ed.wait_file(real, '# Notes\n+1+2')
             ed.wait_title('^' + re.escape(title_of('link.md')) + '$')
 
+    def test_a_link_to_another_users_hard_linked_file_with_a_french_name_keeps_all_of_it(self):
+        needs_root(self)
+        ed = self.editor(start=False)
+        real = ed.file('notes-réelles.txt', 'Été à Paris\nمرحبا\n')
+        other = ed.files / 'copie-liée.txt'
+        os.link(real, other)
+        os.chown(real, NOBODY, NOBODY)
+        os.chmod(real, 0o664)
+        os.setxattr(real, 'user.tag', b'field')
+        link = ed.files / 'lien.txt'
+        os.symlink('notes-réelles.txt', link)
+        inode = os.stat(real).st_ino
+        ed.start(link)
+        self.edit_and_save(ed, 'lien.txt', typed='fin')
+        with self.step('both names hold the edit; link, inode, links, owner, mode and attribute as they were'):
+            ed.wait_file(real, 'Été à Paris\nمرحبا\nfin')
+            self.assertEqual(ed.read(other), 'Été à Paris\nمرحبا\nfin'.encode())
+            self.assertTrue(link.is_symlink())
+            st = os.stat(real)
+            self.assertEqual((st.st_ino, st.st_nlink), (inode, 2))
+            self.assertEqual(facts(real), {'uid': NOBODY, 'gid': NOBODY, 'mode': '0o664'})
+            self.assertEqual(os.getxattr(real, 'user.tag'), b'field')
+            self.assertEqual(sorted(p.name for p in ed.files.iterdir()),
+                             ['copie-liée.txt', 'lien.txt', 'notes-réelles.txt'])
 
 def big_text():
     """Just under 32 MiB of short lines, room left for the typing."""
