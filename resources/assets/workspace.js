@@ -9,8 +9,12 @@
 // no ES modules). Each is a factory in window.ZoxWorkspace given the one state
 // object `ws` and, by name, what it reaches of the sections made before it; a
 // part of a section made further down is reached through an arrow, called only
-// once the page is up. This text makes them, in this order:
+// once the page is up. A section says what it changed through
+// ws.changed(kind) (changes.js), and the sections that show or keep it listen,
+// so a section never reaches one made after it to redraw. This text makes
+// them, in this order:
 //
+//   changes      what changed, said by one section and heard by others
 //   fileText     UTF-8 and the byte-order mark, line endings, texts too long to colour
 //   words        words and the outline's marks, read from the text alone
 //   patterns     a query's pattern, whole words, a replacement's template
@@ -67,6 +71,7 @@ const ws = {
     currentMatch: null, // {from, to}
     // The document being reverted, while the application reads its file again.
     reverting: null,
+    ...W.changes(),
 };
 
 const {el, icon, button} = W.elements(ws);
@@ -79,24 +84,19 @@ const marks = W.marks(ws, {patterns});
 const editing = W.editing(ws, {fileText, words});
 const surface = W.surface(ws, {parent: frame.surface, fileText, editing, marks, languages,
                                follow: (d, u) => reading.follow(d, u),
-                               renderTabs: () => rendering.renderTabs(), sendTitle: () => rendering.sendTitle(),
-                               render: () => rendering.render(), renderStatus: () => rendering.renderStatus(),
-                               scheduleRecovery: () => recovery.scheduleRecovery(),
                                setFocusMode: (on) => commands.setFocusMode(on), closeBars: () => find.closeBars(),
                                dismissNotice: notices.dismissLatest});
 const {view, setLanguage} = surface;
 const documents = W.documents(ws, {fileText, words, view});
-const reading = W.reading(ws, {words, stateOf: documents.stateOf, render: () => rendering.render()});
+const reading = W.reading(ws, {words, stateOf: documents.stateOf});
 const {ask, prompting} = W.prompts(ws, {el, root, view});
 const lifecycle = W.lifecycle(ws, {view, documents, languages, reading, surface, searchChanged: marks.searchChanged,
                                    ask, notice, save: (d, copy) => saving.save(d, copy),
-                                   saveAll: () => saving.saveAll(), scheduleRecovery: () => recovery.scheduleRecovery(),
-                                   render: () => rendering.render()});
-const recovery = W.recovery(ws, {fileText, documents, makeDoc: lifecycle.makeDoc, activate: lifecycle.activate,
+                                   saveAll: () => saving.saveAll()});
+const recovery = W.recovery(ws, {fileText, documents, makeDoc: lifecycle.makeDoc, arrive: lifecycle.arrive,
                                  distinctNames: lifecycle.distinctNames, notice, lastingNotice: notices.lastingNotice});
 const saving = W.saving(ws, {documents, languages, setLanguage, notice, noticeWith: notices.noticeWith,
-                             revert: lifecycle.revert, canRevert: lifecycle.canRevert, scheduleRecovery: recovery.scheduleRecovery,
-                             render: () => rendering.render()});
+                             revert: lifecycle.revert, canRevert: lifecycle.canRevert});
 const find = W.find(ws, {el, button, view, findBar: frame.findBar, goBar: frame.goBar, marks, patterns});
 const commands = W.commands(ws, {view, root, settingsPanel: frame.settingsPanel, lifecycle, saving,
                                  editCommand: editing.editCommand, prompting, notice, showFind: find.showFind,
@@ -107,7 +107,7 @@ const actions = W.actions(ws, {el, view, root, actionsButton: frame.actionsButto
 const appearance = W.appearance(ws, {el, button, view, root, settingsPanel: frame.settingsPanel, settingValues,
                                      settingsEffects: surface.settingsEffects, notice});
 W.tips(ws, {el, root});
-const rendering = W.rendering(ws, {el, icon, button, view, frame, fileText, languages, documents,
+W.rendering(ws, {el, icon, button, view, frame, fileText, languages, documents,
                                    activate: lifecycle.activate, closeDocument: lifecycle.closeDocument,
                                    newDocument: lifecycle.newDocument, setLanguage, notice,
                                    showCount: find.showCount});

@@ -8,8 +8,8 @@ W.calls = (ws, {fileText, documents, lifecycle, recovery, appearance, saveAll, a
                command}) => {
     const {channel, t} = ws;
     const {decoder} = fileText;
-    const {isDirty, anyDirty, isEmpty} = documents;
-    const {makeDoc, activate, replaceText, reopenFile} = lifecycle;
+    const {isDirty, anyDirty} = documents;
+    const {makeDoc, activate, arrive, replaceText, reopenFile} = lifecycle;
     const {restore, lastRecovery} = recovery;
     const {takeSettings, applyTheme} = appearance;
 
@@ -73,12 +73,11 @@ W.calls = (ws, {fileText, documents, lifecycle, recovery, appearance, saveAll, a
                 replaceText(ws.reverting.doc, text, value.id);
                 return null;
             }
-            // A fresh, untouched document gives way to the file the user opened.
-            const blank = ws.docs.length === 1 && ws.docs[0].id == null && !isDirty(ws.docs[0]) && isEmpty(ws.docs[0]);
-            const d = makeDoc(String(value.name), text, value.id, false);
-            d.location = location;
-            if (blank) ws.docs.splice(0, 1);
-            activate(d);
+            arrive('open', () => {
+                const d = makeDoc(String(value.name), text, value.id, false);
+                d.location = location;
+                return d;
+            });
             return null;
         }
         case 'activate': {

@@ -4,8 +4,7 @@
 'use strict';
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
-W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged, ask, notice, save, saveAll,
-                   scheduleRecovery, render}) => {
+W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged, ask, notice, save, saveAll}) => {
     const {channel, t, LONG} = ws;
     const {cleanOf, isDirty, isEmpty, fileTextOf, savedTextOf} = documents;
     const {languageOf} = languages;
@@ -41,7 +40,22 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
             if (ws.searchQuery) view.dispatch({effects: searchChanged.of(null)});
         }
         view.focus();
-        render();
+        ws.changed('documents');
+    };
+
+    // Documents that arrive (a file opened, or unsaved work recovered) take the
+    // place of a fresh, untouched one: no file, no edits, no text. A file opened
+    // replaces the window's only document when that one is fresh; recovered
+    // documents replace the first fresh one among any. `make(taken)` makes the
+    // arrivals, given the names that stay in use, and answers the one to show.
+    const isFresh = (d) => d.id == null && !isDirty(d) && isEmpty(d);
+    const arrive = (road, make) => {
+        const fresh = road === 'open' ? (ws.docs.length === 1 && isFresh(ws.docs[0]) ? ws.docs[0] : null)
+            : ws.docs.find(isFresh) || null;
+        const d = make(ws.docs.filter((x) => x !== fresh).map((x) => x.name));
+        if (fresh) ws.docs.splice(ws.docs.indexOf(fresh), 1);
+        activate(d);
+        return d;
     };
 
     const newDocument = (text = '', name = null) => {
@@ -69,8 +83,7 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
             if (ws.docs.length) activate(ws.docs[Math.min(index, ws.docs.length - 1)]);
             else newDocument();
         }
-        render();
-        scheduleRecovery();
+        ws.changed('documents', 'unsaved');
     };
 
     // A closed tab keeps its file for reopening; the oldest one lets it go.
@@ -94,7 +107,7 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
         for (const d of [...ws.docs]) putAway(d);
         ws.active = null;
         newDocument();
-        scheduleRecovery();
+        ws.changed('unsaved');
     };
 
     // "notes.md" becomes "notes copy.md"; a name without an extension takes the word at its end.
@@ -108,7 +121,7 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
         const copy = makeDoc(copyName(d.name), fileTextOf(d), null, true);
         if (copy.language !== d.language) setLanguage(copy, d.language);
         activate(copy);
-        scheduleRecovery();
+        ws.changed('unsaved');
     };
 
     const reopen = () => {
@@ -125,12 +138,11 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
         const at = closed.findIndex((c) => c.id === id);
         if (id == null || at < 0) return false;
         const [c] = closed.splice(at, 1);
-        // A fresh, untouched document gives way, as to any file the user opens.
-        const blank = ws.docs.length === 1 && ws.docs[0].id == null && !isDirty(ws.docs[0]) && isEmpty(ws.docs[0]);
-        if (blank) ws.docs.splice(0, 1);
-        const d = makeDoc(c.name, c.saved === null ? c.text : c.saved, c.id, c.saved === null && c.dirty);
-        d.location = c.location;
-        activate(d);
+        arrive('open', () => {
+            const d = makeDoc(c.name, c.saved === null ? c.text : c.saved, c.id, c.saved === null && c.dirty);
+            d.location = c.location;
+            return d;
+        });
         return true;
     };
 
@@ -147,7 +159,7 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
         } else d.state = state;
         readSoon(d);
         activate(d);
-        scheduleRecovery();
+        ws.changed('unsaved');
     };
 
     // The application reads a file again only from its recent list: a location
@@ -173,7 +185,7 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
         }
     };
 
-    return {makeDoc, activate, distinctNames: names.distinctNames, newDocument, closeDocument, closeAll,
+    return {makeDoc, activate, arrive, distinctNames: names.distinctNames, newDocument, closeDocument, closeAll,
             duplicateDocument, reopen, reopenFile, replaceText, canRevert, revert};
 };
 })();

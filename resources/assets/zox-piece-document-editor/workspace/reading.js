@@ -4,7 +4,7 @@
 'use strict';
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
-W.reading = (ws, {words, stateOf, render}) => {
+W.reading = (ws, {words, stateOf}) => {
     const {RangeSetBuilder} = ws.CM;
     const {HEAD, markOf, marksOf, wordsIn, wordStarts, pairsIn, pairsAt} = words;
 
@@ -42,7 +42,7 @@ W.reading = (ws, {words, stateOf, render}) => {
         d.pairs = r.pairs;
         d.marks = r.marks.finish();
         if (r.changes) follow(d, {startState: {doc: r.doc}, state: {doc: stateOf(d).doc}, changes: r.changes});
-        if (d === ws.active && r.sliced) render();
+        if (d === ws.active && r.sliced) ws.changed('documents');
     };
     const readSoon = (d) => {
         stopReading(d);

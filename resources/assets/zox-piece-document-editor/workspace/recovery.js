@@ -4,10 +4,10 @@
 'use strict';
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
-W.recovery = (ws, {fileText, documents, makeDoc, activate, distinctNames, notice, lastingNotice}) => {
+W.recovery = (ws, {fileText, documents, makeDoc, arrive, distinctNames, notice, lastingNotice}) => {
     const {channel} = ws;
     const {encoder, decoder} = fileText;
-    const {isDirty, isEmpty, textLength, fileTextOf} = documents;
+    const {isDirty, textLength, fileTextOf} = documents;
 
     const RECOVERY_LIMIT = 262144;
 
@@ -16,6 +16,7 @@ W.recovery = (ws, {fileText, documents, makeDoc, activate, distinctNames, notice
         clearTimeout(recoveryTimer);
         recoveryTimer = setTimeout(sendRecovery, 1000);
     };
+    for (const kind of ['text', 'format', 'unsaved']) ws.onChange(kind, scheduleRecovery);
 
     // The unsaved documents as the recovery text, within its limit: a document
     // whose text alone passes it is left out before its text is read, and the
@@ -82,22 +83,20 @@ W.recovery = (ws, {fileText, documents, makeDoc, activate, distinctNames, notice
             return ok;
         });
         if (!records.length) return;
-        // The untouched empty document of the start makes way for the restored ones.
-        const blank = ws.docs.find((d) => d.id == null && !isDirty(d) && isEmpty(d));
-        const taken = ws.docs.filter((d) => d !== blank).map((d) => d.name);
-        const names = records.map((r) => ({name: r.name, untitled: typeof r.location !== 'string'}));
-        const distinct = distinctNames(names, taken);
-        let last = null;
-        records.forEach((r, i) => {
-            last = makeDoc(distinct[i], r.text, null, true);
-            // Where it was last read or saved: shown on its tab, and offered again by Revert to saved.
-            if (typeof r.location === 'string') last.location = r.location;
+        arrive('recovered', (taken) => {
+            const names = records.map((r) => ({name: r.name, untitled: typeof r.location !== 'string'}));
+            const distinct = distinctNames(names, taken);
+            let last = null;
+            records.forEach((r, i) => {
+                last = makeDoc(distinct[i], r.text, null, true);
+                // Where it was last read or saved: shown on its tab, and offered again by Revert to saved.
+                if (typeof r.location === 'string') last.location = r.location;
+            });
+            return last;
         });
-        if (blank) ws.docs.splice(ws.docs.indexOf(blank), 1);
-        activate(last);
         notice('recovered');
     };
 
-    return {scheduleRecovery, lastRecovery, restore};
+    return {lastRecovery, restore};
 };
 })();

@@ -274,6 +274,23 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
         if (!findBar.hidden) showCount();
     };
 
+    ws.onChange('documents', render);
+    // The title and the tab say "modified" at the first key; the rest waits for a pause.
+    let renderTimer = null;
+    ws.onChange('text', () => {
+        renderTabs();
+        sendTitle();
+        renderStatus();
+        clearTimeout(renderTimer);
+        renderTimer = setTimeout(render, 150);
+    });
+    ws.onChange('format', () => {
+        renderTabs();
+        sendTitle();
+        renderStatus();
+    });
+    ws.onChange('caret', renderStatus);
+
     return {renderTabs, renderStatus, sendTitle, render};
 };
 })();

@@ -4,7 +4,7 @@
 'use strict';
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
-W.saving = (ws, {documents, languages, setLanguage, notice, noticeWith, revert, canRevert, scheduleRecovery, render}) => {
+W.saving = (ws, {documents, languages, setLanguage, notice, noticeWith, revert, canRevert}) => {
     const {channel, LONG} = ws;
     const {stateOf, cleanOf, isDirty, bytesOf} = documents;
     const {languageOf} = languages;
@@ -40,8 +40,7 @@ W.saving = (ws, {documents, languages, setLanguage, notice, noticeWith, revert, 
             d.clean = saved;
             failed(d, null);
             notice('saved');
-            render();
-            scheduleRecovery();
+            ws.changed('documents', 'unsaved');
             return true;
         } catch (e) {
             failed(d, e && e.message === 'Conflict' ? 'conflict' : 'save_error');

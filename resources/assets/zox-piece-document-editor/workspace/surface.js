@@ -4,8 +4,7 @@
 'use strict';
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
-W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTabs, sendTitle, render, renderStatus,
-                 scheduleRecovery, setFocusMode, closeBars, dismissNotice}) => {
+W.surface = (ws, {parent, fileText, editing, marks, languages, follow, setFocusMode, closeBars, dismissNotice}) => {
     const {CM, t} = ws;
     const {EditorState, EditorView, Compartment, Prec, keymap} = CM;
     const {BOM, formatField, endingsField, keepEndings, isMixed, eolOf, endingsOf, isPlain} = fileText;
@@ -84,24 +83,13 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
     const onUpdate = EditorView.updateListener.of((u) => {
         if (u.docChanged && ws.active) {
             follow(ws.active, u);
-            // The title and the tab say "modified" at the first key; the rest waits for a pause.
-            renderTabs();
-            sendTitle();
-            clearTimeout(renderTimer);
-            renderTimer = setTimeout(render, 150);
-            scheduleRecovery();
+            ws.changed('text');
         }
         // A chosen line ending or mark (or its undo) changes no text but what the tab, title and status say.
         const formatChanged = u.startState.field(formatField) !== u.state.field(formatField);
-        if (!u.docChanged && formatChanged && ws.active) {
-            renderTabs();
-            sendTitle();
-            scheduleRecovery();
-        }
-        if (u.selectionSet || u.docChanged || formatChanged) {
-            blinkAwhile();
-            renderStatus();
-        }
+        if (!u.docChanged && formatChanged && ws.active) ws.changed('format');
+        if (u.selectionSet || u.docChanged || formatChanged) blinkAwhile();
+        if (u.selectionSet && !u.docChanged && !formatChanged) ws.changed('caret');
         if (u.focusChanged) {
             if (u.view.hasFocus) blinkAwhile();
             else {
@@ -153,7 +141,6 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
         highlightC.of(highlightsNow()), syntaxC.of(syntaxFor(d)), commentC.of(commentsFor(d)),
         formatField.init(() => format), endings ? endingsField.init(() => endings) : endingsField, shared];
 
-    let renderTimer = null;
     const view = new EditorView({parent});
 
     // The toolkit's Edit > Select All runs the page's select-all, which starts a
@@ -184,7 +171,7 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, renderTab
         const effects = [syntaxC.reconfigure(syntaxFor(d)), commentC.reconfigure(commentsFor(d))];
         if (d === ws.active) view.dispatch({effects});
         else d.state = d.state.update({effects}).state;
-        render();
+        ws.changed('documents');
     };
     // Documents opened before the languages were read in get their colours now.
     languages.arrived(() => {
