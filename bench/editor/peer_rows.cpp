@@ -20,6 +20,7 @@
 //   among 2,020 short ones (a peer whose key changes nothing is noted as failed).
 // - command_to_paint_32mib, whole_document_command_32mib: the editor's editing
 //   commands on the 32 MiB document, beside a typed key and a one-second budget.
+// - busy_after_open_32mib: from the 32 MiB text shown until the tree settles.
 // - find_first_match_32mib, find_next_32mib: the find field's first match and
 //   Next in the 32 MiB document, beside a typed key.
 // "Visible" and "changed" are decided from the window's pixels alone.
@@ -506,6 +507,34 @@ void BM_whole_document_command_32mib(benchmark::State &state) {
 }
 BENCHMARK(BM_whole_document_command_32mib)
     ->Name("whole_document_command_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+// --- Busy after a large open ---
+// busy_after_open_32mib: from the 32 MiB Markdown document's text first shown
+// to the program and its helpers settling (under 8% of a core over a second,
+// that second not counted): the words, outline and other readings of the
+// whole text, with whatever else the open left to do.
+
+void BM_busy_after_open_32mib(benchmark::State &state) {
+    run_alone(state, "busy_after_open_32mib", [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
+        const ShownProgram shown = show(x, Program::zox, large_file(), 180);
+        if (!shown.error.empty())
+            return failed(shown, error);
+        const auto shown_at = shown.run->started() + std::chrono::duration_cast<Clock::duration>(
+                                                         std::chrono::duration<double>(shown.visible));
+        if (!wait_until_settled(shown.run->pid(), 60)) {
+            error = "still busy a minute after the text showed";
+            return std::nullopt;
+        }
+        const double busy = std::chrono::duration<double>(Clock::now() - shown_at).count() - 1;
+        row.samples["text_visible_ms"].push_back(shown.visible * 1000);
+        return std::max(0.0, busy) * 1000;
+    });
+}
+BENCHMARK(BM_busy_after_open_32mib)
+    ->Name("busy_after_open_32mib")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(kRuns);
