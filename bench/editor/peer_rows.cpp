@@ -20,6 +20,9 @@
 //   among 2,020 short ones (a peer whose key changes nothing is noted as failed).
 // - command_to_paint_32mib, whole_document_command_32mib: the editor's editing
 //   commands on the 32 MiB document, beside a typed key and a one-second budget.
+// - busy_after_open_32mib: from the 32 MiB text shown until the tree settles.
+// - find_first_match_32mib, find_next_32mib: the find field's first match and
+//   Next in the 32 MiB document, beside a typed key.
 // "Visible" and "changed" are decided from the window's pixels alone.
 // One row alone: bench_editor --benchmark_filter=keystroke_to_paint_1k
 // (the idle row takes about six minutes, the others one to four).
@@ -504,6 +507,98 @@ void BM_whole_document_command_32mib(benchmark::State &state) {
 }
 BENCHMARK(BM_whole_document_command_32mib)
     ->Name("whole_document_command_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+// --- Busy after a large open ---
+// busy_after_open_32mib: from the 32 MiB Markdown document's text first shown
+// to the program and its helpers settling (under 8% of a core over a second,
+// that second not counted): the words, outline and other readings of the
+// whole text, with whatever else the open left to do.
+
+void BM_busy_after_open_32mib(benchmark::State &state) {
+    run_alone(state, "busy_after_open_32mib", [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
+        const ShownProgram shown = show(x, Program::zox, large_file(), 180);
+        if (!shown.error.empty())
+            return failed(shown, error);
+        const auto shown_at = shown.run->started() + std::chrono::duration_cast<Clock::duration>(
+                                                         std::chrono::duration<double>(shown.visible));
+        if (!wait_until_settled(shown.run->pid(), 60)) {
+            error = "still busy a minute after the text showed";
+            return std::nullopt;
+        }
+        const double busy = std::chrono::duration<double>(Clock::now() - shown_at).count() - 1;
+        row.samples["text_visible_ms"].push_back(shown.visible * 1000);
+        return std::max(0.0, busy) * 1000;
+    });
+}
+BENCHMARK(BM_busy_after_open_32mib)
+    ->Name("busy_after_open_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+// --- Find in the 32 MiB document ---
+// find_first_match_32mib: in the shown and settled 32 MiB Markdown document,
+// Ctrl+F and "section 8000" typed as a user types it: the match of its last
+// key lies most of the text past the one before, so the look reads on through
+// about 28 MB. From that last key to the first grab of the top lines showing
+// the match. find_next_32mib: "section 1" typed, then Return to the next match
+// (50 lines on), timed the same way. Both beside a letter typed into the text
+// in the same run.
+
+void type_slowly(XDisplay &x, const char *text) {
+    for (const char *c = text; *c; ++c) {
+        const std::string key = *c == ' ' ? "space" : std::string(1, *c);
+        tap(x, {key.c_str()});
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    }
+}
+
+std::optional<double> find_run(XDisplay &x, Row &row, const char *typed, const Chord &last, std::string &error) {
+    const auto shown = shown_and_settled(x, Program::zox, row, large_file(), 20, error);
+    if (!shown)
+        return std::nullopt;
+    x.focus(shown->window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Command letter{"typed_key", {}, {"z"}};
+    const auto key = timed(x, *shown, letter, 1, 5, error);
+    if (!key)
+        return std::nullopt;
+    row.samples["typed_key_ms"].push_back(*key);
+    tap(x, {"Control_L", "f"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    type_slowly(x, typed);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto took = chord_to_change(x, *shown, last, 3, 5);
+    if (!took) {
+        error = std::string("the last key of \"") + typed + "\" changed nothing in the text's top lines";
+        return std::nullopt;
+    }
+    row.samples["per_typed_key"].push_back(*took * 1000 / *key);
+    return *took * 1000;
+}
+
+void BM_find_first_match_32mib(benchmark::State &state) {
+    run_alone(state, "find_first_match_32mib", [](XDisplay &x, Row &row, std::string &error) {
+        // All but the last key are typed first; the last is the timed one.
+        return find_run(x, row, "section 800", {"0"}, error);
+    });
+}
+BENCHMARK(BM_find_first_match_32mib)
+    ->Name("find_first_match_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+void BM_find_next_32mib(benchmark::State &state) {
+    run_alone(state, "find_next_32mib", [](XDisplay &x, Row &row, std::string &error) {
+        return find_run(x, row, "section 1", {"Return"}, error);
+    });
+}
+BENCHMARK(BM_find_next_32mib)
+    ->Name("find_next_32mib")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(kRuns);

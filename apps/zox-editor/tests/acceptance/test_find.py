@@ -62,6 +62,45 @@ class FindReplace(harness.EditorCase):
         raise harness.Unmet('Tab to reach an element where ' + condition, ed.focused())
 
 
+class FindInALongText(harness.EditorCase):
+    """A long text is looked through a block at a time between keys: the match
+    is still found wherever it lies, also before the caret."""
+
+    LINES = 400000
+
+    def long_text(self):
+        filler = 'tide shore gull sand wave reef kelp dune tide shore gull sand'
+        lines = [filler] * self.LINES
+        lines[100000] = 'the needle lies here'
+        return ('\n'.join(lines) + '\n').encode()
+
+    def test_a_match_far_from_the_caret_is_found_after_or_before_it(self):
+        ed = self.editor()
+        ed.kill()
+        ed.file('long.txt', self.long_text())
+        ed.start(ed.files / 'long.txt', timeout=90)
+        ed.wait_js('%s.line === 0' % harness.cursor('head'), 'the caret at the start', 90)
+        count = 'document.querySelector(".find .count").textContent'
+        # Where the caret is, and the line the first match is found on.
+        for where, keys in (('at the start', ()), ('on the last line, so the look wraps round', ('ctrl+End',))):
+            with self.step('caret %s: Ctrl+F and type "needle"' % where):
+                if keys:
+                    ed.key(*keys)
+                ed.key('ctrl+f')
+                ed.wait_js('!document.querySelector(".bar.find").hidden', 'the find bar to show')
+                ed.type('needle')
+                ed.wait_js('%s === "needle"' % harness.SELECTION, 'the far match to be selected', 30,
+                           show=harness.SELECTION)
+                ed.wait_js('%s.line === 100000' % harness.cursor('from'), 'the match on line 100,001',
+                           show=harness.cursor('from'))
+                ed.wait_js('%s === %s' % (count, json.dumps('1/1 ' + label('matches'))), 'the count 1/1', 30,
+                           show=count)
+            with self.step('a query typed on past the match finds none'):
+                ed.type('x')
+                ed.wait_js('%s === %s' % (count, json.dumps('0 ' + label('matches'))), 'the count 0', 30, show=count)
+                ed.key('Escape')
+
+
 class GoToLine(harness.EditorCase):
     # what is typed into the go-to field, the cursor it gives (line, column from 1)
     CASES = [('3', (3, 1)), ('2:5', (2, 5)), ('99', (5, 1))]

@@ -66,6 +66,7 @@ W.find = (ws, {el, button, view, findBar, goBar, marks, patterns}) => {
     // A pattern of one line is counted a block of lines at a time, so even a
     // text with no match yields between slices.
     const SLICE_MS = 10;
+    const LOOK_MS = 6;
     const NOTE_EVERY = 1024;
     const BLOCK = 1 << 16;
     let tally = null; // {doc, key, n, notes, done, at, whole, cursor, timer}
@@ -111,12 +112,14 @@ W.find = (ws, {el, button, view, findBar, goBar, marks, patterns}) => {
     };
     // The engine's search cursor takes a pattern that may match a line break whole.
     const acrossLines = (q) => /\\[sWDnr]|\n|\r|\[\^/.test(q.source);
+    // The first slice waits for the key's own work (its first match) to be drawn.
     const startTally = () => {
         stopTally();
         const q = ws.searchQuery;
-        tally = {doc: view.state.doc, key: keyOf(q), n: 0, notes: [], done: false, at: 0, whole: acrossLines(q),
-                 cursor: null, timer: null};
-        runTally(tally);
+        const job = {doc: view.state.doc, key: keyOf(q), n: 0, notes: [], done: false, at: 0, whole: acrossLines(q),
+                     cursor: null, timer: null};
+        tally = job;
+        job.timer = setTimeout(() => runTally(job), 0);
     };
     // The tally of the query in the shown text, if there is one.
     const tallyNow = () => {
@@ -176,6 +179,7 @@ W.find = (ws, {el, button, view, findBar, goBar, marks, patterns}) => {
     };
     const clearMatches = () => {
         stopTally();
+        stopLooking();
         ws.searchQuery = null;
         ws.currentMatch = null;
         view.dispatch({effects: searchChanged.of(null)});
@@ -212,19 +216,73 @@ W.find = (ws, {el, button, view, findBar, goBar, marks, patterns}) => {
         return firstFrom(start) || firstFrom(0, acrossLines(ws.searchQuery) ? doc.length : doc.lineAt(start).to);
     };
 
+    // firstAround, looked for a block of lines at a time between the page's
+    // events, so a key in the find field never waits on a whole long text with
+    // no match in it. `found` gets the match, or null, once it is known; a
+    // pattern that may cross lines is read whole.
+    let looking = null; // {timer}
+    const stopLooking = () => {
+        if (looking) clearTimeout(looking.timer);
+        looking = null;
+    };
+    const lookAround = (start, found, waiting) => {
+        stopLooking();
+        const doc = view.state.doc;
+        if (acrossLines(ws.searchQuery)) {
+            found(firstAround(start));
+            return;
+        }
+        const ranges = start ? [[start, doc.length], [0, doc.lineAt(start).to]] : [[0, doc.length]];
+        const job = {timer: null};
+        looking = job;
+        let r = 0;
+        let at = ranges[0][0];
+        const step = () => {
+            if (looking !== job) return;
+            // An edit made meanwhile (not from the find bar) leaves the places read stale.
+            if (view.state.doc !== doc) {
+                looking = null;
+                found(null);
+                return;
+            }
+            const end = performance.now() + LOOK_MS;
+            while (r < ranges.length) {
+                const to = ranges[r][1];
+                const blockTo = Math.min(to, doc.lineAt(Math.min(doc.length, at + BLOCK)).to);
+                const m = firstFrom(at, blockTo);
+                if (m) {
+                    looking = null;
+                    found(m);
+                    return;
+                }
+                at = blockTo + 1;
+                if (at > to && ++r < ranges.length) at = ranges[r][0];
+                if (r < ranges.length && performance.now() > end) {
+                    if (waiting) waiting();
+                    waiting = null;
+                    job.timer = setTimeout(step, 0);
+                    return;
+                }
+            }
+            looking = null;
+            found(null);
+        };
+        step();
+    };
+
     // Marks every match and selects the first one from `start` on, wrapping around.
     const search = (start) => {
         const q = useQuery(query());
         ws.currentMatch = null;
-        if (q) {
-            const m = firstAround(start);
-            if (m) selectMatch(m);
-            else view.dispatch({effects: searchChanged.of(null)});
-        } else view.dispatch({effects: searchChanged.of(null)});
+        stopLooking();
+        const marksOnly = () => view.dispatch({effects: searchChanged.of(null)});
+        if (q) lookAround(start, (m) => (m ? selectMatch(m) : marksOnly()), marksOnly);
+        else marksOnly();
         showCount();
     };
 
     const findNext = (backwards) => {
+        stopLooking();
         if (!useQuery(query())) return;
         const m = backwards ? lastBefore(selection().from) || lastBefore(view.state.doc.length + 1)
             : firstAround(selection().to);
@@ -238,6 +296,7 @@ W.find = (ws, {el, button, view, findBar, goBar, marks, patterns}) => {
     const replacementOf = (match) => (regexBox.checked ? expand(replaceInput.value, match) : replaceInput.value);
 
     const replaceOne = () => {
+        stopLooking();
         if (!useQuery(query())) return;
         const m = firstFrom(selection().from);
         if (m) {
@@ -250,6 +309,7 @@ W.find = (ws, {el, button, view, findBar, goBar, marks, patterns}) => {
 
     // Every match replaced in one change: one step to undo.
     const replaceAll = () => {
+        stopLooking();
         if (!useQuery(query())) return;
         const changes = [];
         eachMatch(view.state.doc, 0, view.state.doc.length, (from, to, match) => {
