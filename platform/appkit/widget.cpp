@@ -172,6 +172,9 @@ void set_rtl(Widget *w, bool rtl) {
     g_return_if_fail(GTK_IS_WIDGET(w));
     gtk_widget_set_direction(w, rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
 }
+void set_default_rtl(bool rtl) {
+    gtk_widget_set_default_direction(rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
+}
 void set_accessible_label(Widget *w, std::string_view label) {
     g_return_if_fail(GTK_IS_WIDGET(w));
     std::string text(label);
