@@ -23,6 +23,8 @@
 
 #include <gtk/gtk.h>
 
+#include <any>
+#include <functional>
 #include <string>
 
 namespace zox_toolkit_appkit::testing {
@@ -212,6 +214,47 @@ TEST_F(RightToLeftTest, TheMenuBarStartsAtTheRight) {
     EXPECT_GT(xs[0], xs[1]);
     EXPECT_GT(xs[1], xs[2]);
     EXPECT_GT(xs[0], 400) << "the first menu against the right edge";
+}
+
+// --- a view told a direction of its own ---
+
+// A view told the direction opposite to the application's lays its parts out
+// in that direction, the parts GTK made for it included.
+TEST_F(AppKitTest, AViewToldItsOwnDirectionMirrorsItsParts) {
+    struct Case {
+        const char *kind;
+        std::any props;
+        // The middles of what comes first in reading order and of what follows.
+        std::function<std::pair<double, double>(pa::Widget *)> reading;
+    };
+    zox_spec::ListItemProps item;
+    item.title = "title";
+    item.detail = "detail";
+    const Case cases[] = {
+        {"zox.split", zox_spec::SplitProps{zox_spec::SplitAxis::SideBySide, 0.3, 0},
+         [](pa::Widget *w) {
+             pa::Widget *paned = split::paned_of(w);
+             return std::pair(middle_x(pa::paned_start(paned)), middle_x(pa::paned_end(paned)));
+         }},
+        {"zox.slider", zox_spec::SliderProps{0.0, 0.0, 1.0, true},
+         [](pa::Widget *w) { return std::pair(middle_x(css_node(w, "slider")), middle_x(w)); }},
+        {"zox.list_item", item,
+         [](pa::Widget *w) {
+             return std::pair(middle_x(label_reading(w, "title")), middle_x(label_reading(w, "detail")));
+         }},
+    };
+    const bool rtl = !zox_core::is_rtl();
+    for (const Case &c : cases) {
+        NativeView v = add(c.kind, c.props, {0, 0, 400, 60});
+        toolkit().set_layout_direction(v, c.kind, rtl);
+        spin(80);
+        auto [first, then] = c.reading(widget_of(v));
+        if (rtl)
+            EXPECT_GT(first, then + 50) << c.kind << " told right to left";
+        else
+            EXPECT_LT(first + 50, then) << c.kind << " told left to right";
+        toolkit().release(v);
+    }
 }
 
 } // namespace
