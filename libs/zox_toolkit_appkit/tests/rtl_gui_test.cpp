@@ -18,6 +18,7 @@
 #include "zox_core/tree/tree.h"
 #include "zox_core/tree/tree_access.h"
 
+#include "zox_spec/props/nav_props.h"
 #include "zox_spec/props/node_props.h"
 #include "zox_spec/props/split_props.h"
 
@@ -171,6 +172,23 @@ TEST_F(RightToLeftTest, TheFirstPaneOfASplitIsAtTheRight) {
         }
         toolkit().release(v);
     }
+}
+
+TEST_F(RightToLeftTest, TheSidebarOfANavigationHostIsAtTheRight) {
+    NativeView host = add("zox.nav", std::any(), {0, 0, 600, 300});
+    auto page = [&](std::optional<zox_spec::props::Pane> pane) {
+        NativeView v = toolkit().realize("zox.nav_page", zox_spec::NavPageProps{pane}, zox_spec::NodeId{++next_node});
+        toolkit().insert(host, v, 0);
+        return widget_of(v);
+    };
+    pa::Widget *sidebar = page(zox_spec::props::Pane::Sidebar);
+    pa::Widget *detail = page(std::nullopt);
+    ASSERT_TRUE(spin_until([&] { return box_in_window(sidebar).size.width > 0 && box_in_window(detail).size.width > 0; }));
+    spin(60);
+    graphene_rect_t side = box_in_window(sidebar), content = box_in_window(detail);
+    EXPECT_GE(side.origin.x, content.origin.x + content.size.width);
+    EXPECT_NEAR(side.origin.x + side.size.width, 600, 2) << "against the right edge";
+    EXPECT_NEAR(side.size.width, 240, 2) << "the sidebar's first width, wherever it is";
 }
 
 TEST_F(RightToLeftTest, ASliderRunsFromTheRight) {
