@@ -1,7 +1,8 @@
 // Under a right-to-left locale the widgets GTK lays out itself mirror too:
-// list rows, the panes of a split, sliders and the menu bar. The program runs
-// these as zox_toolkit_appkit_rtl with ZOX_LOCALE=ar; the direction reaches
-// GTK only through the toolkit, never set by the test.
+// list rows, the panes of a split and of a navigation host, sliders and the
+// menu bar. The program runs these as zox_toolkit_appkit_rtl with
+// ZOX_LOCALE=ar; the direction reaches GTK only through the toolkit, never set
+// by the test. The main run checks a view told a direction of its own.
 #include "appkit_fixture.h"
 
 #include "zox_toolkit_appkit/split/split.h"
