@@ -37,6 +37,7 @@
 #include "platform/appkit/text.h"
 #include "platform/appkit/window.h"
 
+#include "zox_core/layout/direction.h"
 #include "zox_process/core/panic.h"
 #include "zox_spec/font/font_face.h"
 #include "zox_spec/font/font_family_info.h"
@@ -53,6 +54,9 @@ using zox_spec::NativeView;
 AppKit::AppKit() : registry_(zox_spec::Registry<AppKit>::from_constructors(controls::renderers())) {
     if (!pa::start())
         zox_process::panic("zox_toolkit_appkit: no display to show windows on");
+    // The core tells a view its direction only where it differs from the
+    // application's, so GTK's default must be the application's.
+    pa::set_default_rtl(zox_core::is_rtl());
     text::set_font_thread();
     tables();
     input::start();

@@ -1,5 +1,6 @@
 #include "platform/appkit/widget.h"
 #include "platform/appkit/detail/handlers.h"
+#include "platform/appkit/fill.h"
 #include "platform/appkit/flipped.h"
 
 #include "zox_process/ffi_guard/contain.h"
@@ -170,7 +171,22 @@ float opacity(Widget *w) {
 }
 void set_rtl(Widget *w, bool rtl) {
     g_return_if_fail(GTK_IS_WIDGET(w));
-    gtk_widget_set_direction(w, rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
+    // GTK's direction does not pass to children: the parts a view is made of
+    // (a split's paned, a row's boxes and labels) are told one by one. Our
+    // containers and panes hold the views of other nodes, told their own.
+    const GtkTextDirection dir = rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR;
+    std::vector<Widget *> stack{w};
+    while (!stack.empty()) {
+        Widget *part = stack.back();
+        stack.pop_back();
+        gtk_widget_set_direction(part, dir);
+        for (Widget *c = gtk_widget_get_first_child(part); c; c = gtk_widget_get_next_sibling(c))
+            if (!is_flipped(c) && !is_fill(c))
+                stack.push_back(c);
+    }
+}
+void set_default_rtl(bool rtl) {
+    gtk_widget_set_default_direction(rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
 }
 void set_accessible_label(Widget *w, std::string_view label) {
     g_return_if_fail(GTK_IS_WIDGET(w));

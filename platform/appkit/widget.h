@@ -40,7 +40,11 @@ bool is_sensitive(Widget *w);
 void set_tooltip(Widget *w, std::string_view text);
 std::string tooltip(Widget *w);
 void set_opacity(Widget *w, double opacity);
+// The widget's direction and that of the parts it is made of.
 void set_rtl(Widget *w, bool rtl);
+// The direction of every widget not told one of its own. GTK guesses it from
+// gettext's messages, which need not follow the application's locale.
+void set_default_rtl(bool rtl);
 float opacity(Widget *w);
 // The name assistive technologies announce (kept for reading back).
 void set_accessible_label(Widget *w, std::string_view label);

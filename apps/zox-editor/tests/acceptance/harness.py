@@ -110,6 +110,8 @@ MENUS = {
     'zox_window': ['zox_minimize', 'zox_zoom', None, 'zox_bring_all_front'],
 }
 MENU_ORDER = ['app_title', 'file_menu', 'edit_menu', 'view_menu', 'zox_window']
+# Languages written from the right: under their locale the bar reads from the right.
+RIGHT_TO_LEFT = {'ar', 'he', 'iw', 'fa', 'ur', 'ps', 'sd', 'ug', 'yi', 'dv', 'ku', 'ckb'}
 
 
 # --- What must be there ---
@@ -271,6 +273,8 @@ class Editor:
         self.data = self.scratch / 'data'
         self.files.mkdir(parents=True, exist_ok=True)
         self.extra_env = dict(env or {})
+        language = re.split('[-_]', self.extra_env.get('ZOX_LOCALE', ''))[0].lower()
+        self.right_to_left = language in RIGHT_TO_LEFT
         self.proc = None
         self.log_path = None
         self.runs = 0
@@ -728,7 +732,7 @@ class Editor:
     # Native menus
 
     def menubar(self):
-        """The menu bar's titles on screen as window-relative boxes [(x0, x1, y0, y1)]."""
+        """The menu bar's titles on screen, left to right, as window-relative boxes [(x0, x1, y0, y1)]."""
         ox, oy = self.page_offset()
         x, y, w, _ = self.geometry()
         band = screen.grab(x, y, w, int(oy))
@@ -739,9 +743,12 @@ class Editor:
         return [(a, b, top, bottom) for a, b in groups]
 
     def open_menu(self, menu):
-        """Clicks a menu bar title (a catalog key of MENU_ORDER); returns the
+        """Clicks a menu bar title (a catalog key of MENU_ORDER, in reading
+        order: from the right under a right-to-left locale); returns the
         popup's rows."""
         titles = self.menubar()
+        if self.right_to_left:
+            titles = titles[::-1]
         index = MENU_ORDER.index(menu)
         if index >= len(titles):
             raise Unmet('a menu %r in the bar' % label(menu), '%d titles' % len(titles))
