@@ -2,6 +2,10 @@
 
 #include "zox_core/tree/window_functions.h"
 
+#include "zox_part_clipboard/clipboard/transfer.h"
+
+#include "zox_localization/locale/state.h"
+
 namespace zox_pieces {
 
 Share Share::action(ShareAction action) && {
@@ -26,6 +30,32 @@ bool Share::present() const {
     if (anchor_)
         anchor = *anchor_;
     return zox_core::present_share(url_, text_, std::move(lowered), anchor);
+}
+
+std::vector<MenuEntry> Share::entries() const {
+    auto bytes = [](std::string_view text) {
+        return std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
+    };
+    zox_part_clipboard::Content content;
+    content.representations.emplace_back("text/plain", bytes(text_.empty() ? url_ : text_));
+    if (!url_.empty())
+        content.representations.emplace_back("text/uri-list", bytes(url_ + "\r\n"));
+    std::vector<MenuEntry> out;
+    out.push_back(MenuEntry::make(TextSource([] { return zox_localization::t("zox_copy"); }))
+                      .action([content] { (void)zox_part_clipboard::write(content); }));
+    if (!actions_.empty())
+        out.push_back(MenuEntry::separator());
+    for (const ShareAction &a : actions_) {
+        MenuEntry e = MenuEntry::make(a.label).action(a.action);
+        if (a.symbol)
+            e = std::move(e).icon(*a.symbol);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+MenuButton share_menu_button(TextSource title, Share share) {
+    return menu_button(std::move(title), MenuSource([share = std::move(share)] { return share.entries(); }));
 }
 
 zox_spec::Support share_support() {

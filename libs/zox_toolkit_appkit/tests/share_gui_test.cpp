@@ -3,6 +3,10 @@
 // picked action reaching the core, and the ways it is dismissed.
 #include "appkit_fixture.h"
 
+#include "zox_toolkit_appkit/windows/windows.h"
+
+#include "platform/appkit/app_window.h"
+#include "platform/appkit/application.h"
 #include "platform/appkit/clipboard.h"
 #include "platform/appkit/share_popover.h"
 #include "platform/appkit/testing/synth.h"
@@ -85,6 +89,9 @@ protected:
         if (pa::Widget *p = pa::share_popover_open())
             gtk_popover_popdown(GTK_POPOVER(p));
         pa::drain_main_loop();
+        windows::reset();
+        pa::drain_main_loop();
+        pa::app_forget();
         synth.reset();
         fs::remove_all(folder);
         AppKitTest::TearDown();
@@ -123,20 +130,16 @@ TEST_F(ShareTest, ThePopoverListsCopyThenTheApplicationsActionsBelowItsAnchor) {
     ASSERT_TRUE(share(spec, anchor));
     EXPECT_EQ(shown_titles(), (std::vector<std::string>{zox_localization::t("zox_copy"), "Send to Notes", "Post"}));
 
-    // On the screen: just below the anchor, reaching across its middle.
+    // On the screen: right below the anchor, centred on it.
     pa::Widget *a = widget_of(anchor);
-    auto [ax, ay] = synth->screen_point(a, 0, 0);
     auto [bottom_x, bottom_y] = synth->screen_point(a, pa::width(a) / 2.0, pa::height(a));
     pa::Widget *popover = pa::share_popover_open();
-    pa::Widget *first = pa::share_popover_buttons().front();
-    auto [px, py] = synth->screen_point(popover, 0, 0);
-    auto [fx, fy] = synth->screen_point(first, 0, 0);
+    auto [px, py] = synth->screen_point(popover, pa::width(popover) / 2.0, 0);
+    auto [fx, fy] = synth->screen_point(pa::share_popover_buttons().front(), 0, 0);
     EXPECT_GE(fy, bottom_y) << "the entries start below the anchor";
     EXPECT_LE(fy, bottom_y + 40) << "the entries start right below the anchor";
-    EXPECT_LE(px, bottom_x);
-    EXPECT_GE(px + pa::width(popover), bottom_x);
-    EXPECT_GT(ay, 0);
-    (void)ax;
+    EXPECT_NEAR(px, bottom_x, 3) << "the popover is centred on the anchor";
+    (void)py;
     (void)fx;
     EXPECT_EQ(pa::last_share()->answer, pa::ShareAnswer::Shown);
 
@@ -157,7 +160,6 @@ TEST_F(ShareTest, NothingIsShownForWhatCannotBeSharedOrAnchored) {
         {"a plain word as the URL", {"example", "", {}}, anchor},
         {"nothing to share", {"", "", {ShareAction{"Post", std::nullopt, 42}}}, anchor},
         {"an anchor in no window", {"https://example.org", "", {}}, view_of(loose)},
-        {"no anchor and no active window", {"https://example.org", "", {}}, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +215,7 @@ TEST_F(ShareTest, CopyPutsTheItemsOnTheClipboardInTheirForms) {
         }
         EXPECT_EQ(clipboard_offers("image/png"), c.image);
         if (c.image) {
-            EXPECT_EQ(clipboard_bytes("image/png").substr(1, 3), "PNG");
+            EXPECT_EQ(clipboard_bytes("image/png").find("PNG"), 1u) << "PNG bytes";
         }
     }
     EXPECT_TRUE(menu_actions().empty()) << "Copy runs no action of the application";
@@ -251,6 +253,39 @@ TEST_F(ShareTest, EscapeOrAClickAwayCancelsAndRunsNothing) {
         EXPECT_TRUE(menu_actions().empty());
         EXPECT_EQ(clipboard_text(), "xxx") << "nothing was copied";
     }
+}
+
+// Without an anchor the popover points near the top-right corner of the
+// application's active window, and without one nothing is shown.
+TEST_F(ShareTest, WithoutAnAnchorItShowsInTheActiveWindowOnly) {
+    zox_spec::WindowOptions options;
+    options.title = "Doc";
+    options.width = 320;
+    options.height = 200;
+    auto content = toolkit().open_window(90, options, false);
+    ASSERT_TRUE(content.has_value());
+    pa::Widget *doc = windows::window_for(widget_of(*content));
+    pa::settle(widget_of(*content));
+    ShareSpec spec{"https://example.org", "", {}};
+    pa::testing::Synth back(window); // the test's own window takes the keyboard
+    ASSERT_TRUE(spin_until([&] { return !pa::app_window_active(doc); }));
+    EXPECT_FALSE(share(spec, std::nullopt));
+    EXPECT_EQ(pa::share_popover_open(), nullptr);
+
+    pa::testing::Synth focus(doc); // gives the document window the keyboard
+    ASSERT_TRUE(spin_until([&] { return pa::app_window_active(doc); }));
+    ASSERT_TRUE(share(spec, std::nullopt));
+    pa::Widget *inside = pa::app_window_content(doc);
+    auto [corner_x, corner_y] = synth->screen_point(inside, pa::width(inside) - 30, 30);
+    pa::Widget *popover = pa::share_popover_open();
+    EXPECT_EQ(gtk_widget_get_root(popover), GTK_ROOT(doc));
+    auto [px, py] = synth->screen_point(popover, pa::width(popover) / 2.0, 0);
+    auto [fx, fy] = synth->screen_point(pa::share_popover_buttons().front(), 0, 0);
+    EXPECT_NEAR(px, corner_x, 3);
+    EXPECT_GE(fy, corner_y);
+    EXPECT_LE(fy, corner_y + 40);
+    (void)py;
+    (void)fx;
 }
 
 } // namespace
