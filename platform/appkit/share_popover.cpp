@@ -93,11 +93,18 @@ void on_entry(GtkButton *button, gpointer) {
     });
 }
 
-GtkWidget *entry_button(const std::string &title) {
+GtkWidget *entry_button(const std::string &title, const std::string &icon_name = {}) {
     GtkWidget *label = gtk_label_new(title.c_str());
     gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
     GtkWidget *button = gtk_button_new();
-    gtk_button_set_child(GTK_BUTTON(button), label);
+    if (icon_name.empty()) {
+        gtk_button_set_child(GTK_BUTTON(button), label);
+    } else {
+        GtkWidget *row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+        gtk_box_append(GTK_BOX(row), gtk_image_new_from_icon_name(icon_name.c_str()));
+        gtk_box_append(GTK_BOX(row), label);
+        gtk_button_set_child(GTK_BUTTON(button), row);
+    }
     gtk_button_set_has_frame(GTK_BUTTON(button), FALSE);
     g_signal_connect(button, "clicked", G_CALLBACK(on_entry), nullptr);
     return button;
@@ -135,7 +142,7 @@ bool share_popup(Widget *anchor, ShareRect rect, ShareItems items, std::vector<S
     if (!actions.empty())
         gtk_box_append(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
     for (const ShareEntry &e : actions) {
-        GtkWidget *b = entry_button(e.title);
+        GtkWidget *b = entry_button(e.title, e.icon_name);
         g_object_set_data_full(G_OBJECT(b), kActionKey, new std::uint64_t(e.action),
                                [](gpointer p) { delete static_cast<std::uint64_t *>(p); });
         gtk_box_append(GTK_BOX(box), b);

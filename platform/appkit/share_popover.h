@@ -21,6 +21,7 @@ struct ShareItems {
 struct ShareEntry {
     std::string title;
     std::uint64_t action = 0; // handed back when picked
+    std::string icon_name;    // a theme icon before the title; empty for none
 };
 
 // How the last popover ended; Shown while it is up.

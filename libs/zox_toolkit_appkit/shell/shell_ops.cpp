@@ -5,6 +5,7 @@
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
 #include "zox_toolkit_appkit/applications/handlers.h"
 #include "zox_toolkit_appkit/dialogs/present.h"
+#include "zox_toolkit_appkit/images/native_image.h"
 #include "zox_toolkit_appkit/status_item/status_items.h"
 #include "zox_toolkit_appkit/toolbar/toolbar.h"
 #include "zox_toolkit_appkit/views/emit.h"
@@ -153,7 +154,7 @@ bool AppKit::share(const zox_spec::share::ShareSpec &spec, std::optional<NativeV
     }
     std::vector<pa::ShareEntry> actions;
     for (const zox_spec::share::ShareAction &a : spec.actions)
-        actions.push_back({a.label, a.action});
+        actions.push_back({a.label, a.action, a.symbol ? images::symbol_icon_name(*a.symbol) : std::string()});
     return pa::share_popup(at, rect, {spec.url, spec.text}, std::move(actions), zox_localization::t("zox_copy"),
                            [](std::uint64_t action) {
                                emit(zox_spec::NodeId::application(), zox_spec::Event::MenuAction{action});

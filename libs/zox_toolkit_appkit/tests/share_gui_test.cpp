@@ -3,6 +3,7 @@
 // picked action reaching the core, and the ways it is dismissed.
 #include "appkit_fixture.h"
 
+#include "zox_toolkit_appkit/images/native_image.h"
 #include "zox_toolkit_appkit/windows/windows.h"
 
 #include "platform/appkit/app_window.h"
@@ -34,9 +35,25 @@ using zox_spec::NativeView;
 using zox_spec::share::ShareAction;
 using zox_spec::share::ShareSpec;
 
+pa::Widget *descendant(pa::Widget *w, GType type) {
+    if (g_type_is_a(G_OBJECT_TYPE(w), type))
+        return w;
+    for (pa::Widget *c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+        if (pa::Widget *found = descendant(c, type))
+            return found;
+    return nullptr;
+}
+
 std::string title_of(pa::Widget *button) {
-    GtkWidget *label = gtk_button_get_child(GTK_BUTTON(button));
-    return label && GTK_IS_LABEL(label) ? gtk_label_get_text(GTK_LABEL(label)) : "";
+    pa::Widget *label = descendant(button, GTK_TYPE_LABEL);
+    return label ? gtk_label_get_text(GTK_LABEL(label)) : "";
+}
+
+// The theme icon an entry shows, empty for none.
+std::string icon_of(pa::Widget *button) {
+    pa::Widget *image = descendant(button, GTK_TYPE_IMAGE);
+    const char *name = image ? gtk_image_get_icon_name(GTK_IMAGE(image)) : nullptr;
+    return name ? name : "";
 }
 
 std::vector<std::string> shown_titles() {
@@ -126,9 +143,12 @@ protected:
 
 TEST_F(ShareTest, ThePopoverListsCopyThenTheApplicationsActionsBelowItsAnchor) {
     ShareSpec spec{"https://example.org/a", "", {ShareAction{"Send to Notes", std::nullopt, 41},
-                                                 ShareAction{"Post", std::nullopt, 42}}};
+                                                 ShareAction{"Post", zox_spec::Symbol::Share, 42}}};
     ASSERT_TRUE(share(spec, anchor));
     EXPECT_EQ(shown_titles(), (std::vector<std::string>{zox_localization::t("zox_copy"), "Send to Notes", "Post"}));
+    EXPECT_EQ(icon_of(shown_button("Send to Notes")), "");
+    EXPECT_EQ(icon_of(shown_button("Post")), images::symbol_icon_name(zox_spec::Symbol::Share));
+    EXPECT_FALSE(icon_of(shown_button("Post")).empty());
 
     // On the screen: right below the anchor, centred on it.
     pa::Widget *a = widget_of(anchor);
