@@ -43,16 +43,13 @@ void forget_popover() {
     s.picked = nullptr;
 }
 
-void on_closed(GtkPopover *popover, gpointer) {
-    if (shown().popover == GTK_WIDGET(popover)) {
-        answer(ShareAnswer::Cancelled); // Escape or a click outside; a pick has answered already
-        forget_popover();
-    }
-    // Unparented later: GTK is still inside the popover's own signal.
+void unparent_later(GtkWidget *popover) {
+    // Later: GTK is still inside the popover's own signal.
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
         [](gpointer p) -> gboolean {
             auto *pop = GTK_WIDGET(p);
+            gtk_widget_set_visible(pop, FALSE);
             if (gtk_widget_get_parent(pop))
                 gtk_widget_unparent(pop);
             return G_SOURCE_REMOVE;
@@ -60,7 +57,24 @@ void on_closed(GtkPopover *popover, gpointer) {
         g_object_ref(popover), g_object_unref);
 }
 
-// A popover that goes with its anchor was never answered by the user.
+void on_closed(GtkPopover *popover, gpointer) {
+    if (shown().popover == GTK_WIDGET(popover)) {
+        answer(ShareAnswer::Cancelled); // Escape or a click outside; a pick has answered already
+        forget_popover();
+    }
+    unparent_later(GTK_WIDGET(popover));
+}
+
+// A popover whose anchor left the window is unmapped without closing; one
+// that goes with its anchor is destroyed. Neither was answered by the user.
+void on_unmap(GtkWidget *popover, gpointer) {
+    if (shown().popover == popover) {
+        answer(ShareAnswer::Cancelled);
+        forget_popover();
+        unparent_later(popover);
+    }
+}
+
 void on_destroy(GtkWidget *popover, gpointer) {
     if (shown().popover == popover) {
         answer(ShareAnswer::Cancelled);
@@ -158,6 +172,7 @@ bool share_popup(Widget *anchor, ShareRect rect, ShareItems items, std::vector<S
     gtk_popover_set_pointing_to(GTK_POPOVER(popover), &at);
     gtk_popover_set_child(GTK_POPOVER(popover), box);
     g_signal_connect(popover, "closed", G_CALLBACK(on_closed), nullptr);
+    g_signal_connect(popover, "unmap", G_CALLBACK(on_unmap), nullptr);
     g_signal_connect(popover, "destroy", G_CALLBACK(on_destroy), nullptr);
     gtk_widget_set_parent(popover, anchor);
     s.popover = popover;

@@ -254,24 +254,28 @@ TEST_F(ShareTest, APickedActionReachesTheCoreWithItsId) {
     EXPECT_EQ(pa::last_share()->items.url, "https://example.org/a");
 }
 
-TEST_F(ShareTest, EscapeOrAClickAwayCancelsAndRunsNothing) {
+TEST_F(ShareTest, EscapeAClickAwayOrTheAnchorGoingCancelsAndRunsNothing) {
     struct Case {
         const char *name;
-        std::function<void()> dismiss;
+        std::function<void(NativeView)> dismiss;
     };
     const std::vector<Case> cases{
-        {"Escape", [this] { synth->tap("Escape"); }},
-        {"a click beside the popover", [this] { synth->click(window, 20, 20); }},
+        {"Escape", [this](NativeView) { synth->tap("Escape"); }},
+        {"a click beside the popover", [this](NativeView) { synth->click(window, 20, 20); }},
+        {"the anchor released", [](NativeView at) { toolkit().release(at); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        NativeView at = add("zox.container", std::any(), {100, 100, 80, 30});
         pa::clipboard_set({{pa::kClipboardText, std::make_shared<const std::vector<std::uint8_t>>(3, 'x')}});
-        ASSERT_TRUE(share(ShareSpec{"", "Hello", {ShareAction{"Post", std::nullopt, 42}}}, anchor));
-        c.dismiss();
+        ASSERT_TRUE(share(ShareSpec{"", "Hello", {ShareAction{"Post", std::nullopt, 42}}}, at));
+        c.dismiss(at);
         ASSERT_TRUE(spin_until([] { return !pa::share_popover_open(); })) << "the popover stayed up";
+        pa::testing::Synth::pump(50);
         EXPECT_EQ(pa::last_share()->answer, pa::ShareAnswer::Cancelled);
         EXPECT_TRUE(menu_actions().empty());
         EXPECT_EQ(clipboard_text(), "xxx") << "nothing was copied";
+        EXPECT_TRUE(pa::share_popover_buttons().empty());
     }
 }
 
