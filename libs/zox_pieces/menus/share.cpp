@@ -7,6 +7,23 @@
 #include "zox_localization/locale/state.h"
 
 namespace zox_pieces {
+namespace {
+
+// "scheme:..." as URIs start; anything else is not offered as a URI.
+bool has_scheme(std::string_view url) {
+    std::size_t colon = url.find(':');
+    if (colon == 0 || colon == std::string_view::npos)
+        return false;
+    auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!alpha(url[0]))
+        return false;
+    for (char c : url.substr(1, colon - 1))
+        if (!alpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return false;
+    return true;
+}
+
+} // namespace
 
 Share Share::action(ShareAction action) && {
     actions_.push_back(std::move(action));
@@ -38,7 +55,7 @@ std::vector<MenuEntry> Share::entries() const {
     };
     zox_part_clipboard::Content content;
     content.representations.emplace_back("text/plain", bytes(text_.empty() ? url_ : text_));
-    if (!url_.empty())
+    if (has_scheme(url_))
         content.representations.emplace_back("text/uri-list", bytes(url_ + "\r\n"));
     std::vector<MenuEntry> out;
     out.push_back(MenuEntry::make(TextSource([] { return zox_localization::t("zox_copy"); }))

@@ -31,7 +31,7 @@ public:
     bool present() const;
 
     // What the sheet lists, as menu entries: Copy, which puts the text (else
-    // the URL) on the clipboard with the URL as a URI list, then the actions.
+    // the URL) on the clipboard with a URL as a URI list, then the actions.
     std::vector<MenuEntry> entries() const;
 
 private:

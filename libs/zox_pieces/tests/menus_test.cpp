@@ -464,6 +464,7 @@ TEST_F(ComposedMenus, AShareMenuButtonListsCopyThenTheActionsAndCopiesTheItems) 
                                                   {"text/uri-list", "https://example.org/a\r\n"}}},
         {"a link with a text", "https://example.org/a", "Read this",
          {{text_type, "Read this"}, {"text/uri-list", "https://example.org/a\r\n"}}},
+        {"a word that is no URL", "example", "", {{text_type, "example"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

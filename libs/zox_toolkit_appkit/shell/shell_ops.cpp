@@ -142,6 +142,8 @@ bool AppKit::share(const zox_spec::share::ShareSpec &spec, std::optional<NativeV
     pa::ShareRect rect;
     if (anchor) {
         at = widget_of(*anchor);
+        if (!at)
+            return false;
         rect = {0, 0, pa::width(at), pa::height(at)};
     } else {
         // Without an anchor: near the top-right corner of the active window's content.
