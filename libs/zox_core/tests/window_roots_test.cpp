@@ -259,7 +259,7 @@ TEST_F(WindowRoots, TheBackendAnswersForControlsItDoesNotHave) {
         EXPECT_FALSE(t.native_back());
         EXPECT_FALSE(t.native_document_tabs());
         EXPECT_TRUE(t.native_window_tabs());
-        EXPECT_EQ(t.share_support(), zox_spec::Support::Unsupported);
+        EXPECT_EQ(t.share_support(), zox_spec::Support::Native);
         EXPECT_FALSE(t.snapshot_origin());
         using zox_spec::Lifecycle;
         for (Lifecycle phase : {Lifecycle::WillEnterForeground, Lifecycle::DidEnterBackground,

@@ -1,6 +1,7 @@
 #pragma once
-// The system share picker: two texts, custom actions and an anchor element.
-// Linux shows no share picker; the model is kept for the core and automation.
+// Sharing a URL and a text: the backend's share sheet with the application's
+// own actions, or the same entries in a menu button's menu.
+#include "zox_pieces/menus/menu_button.h"
 #include "zox_pieces/menus/menu_entry.h"
 
 #include "zox_spec/support/cap.h"
@@ -29,6 +30,10 @@ public:
     // Whether the sheet was shown; each action's label is read once.
     bool present() const;
 
+    // What the sheet lists, as menu entries: Copy, which puts the text (else
+    // the URL) on the clipboard with a URL as a URI list, then the actions.
+    std::vector<MenuEntry> entries() const;
+
 private:
     std::string url_;
     std::string text_;
@@ -38,5 +43,8 @@ private:
 };
 
 zox_spec::Support share_support();
+
+// A menu button whose menu lists the share's entries.
+MenuButton share_menu_button(TextSource title, Share share);
 
 } // namespace zox_pieces

@@ -15,9 +15,14 @@
 
 #include "zox_reactive/signal.h"
 
+#include "zox_part_clipboard/content/mime.h"
+#include "zox_part_clipboard/pasteboard/general_pasteboard.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -423,6 +428,75 @@ TEST_F(ComposedMenus, AMenuRequestMountsTheComposedMenuOnlyWhenThereAreItems) {
     flush();
     EXPECT_TRUE(with_tree([](zox_core::TreeOps &t) { return t.find_by_id("zox_menu_item:1"); }).has_value());
     EXPECT_EQ(children(host).size(), before);
+}
+
+// Keeps what a copy puts on it, by pasteboard type.
+class KeptPasteboard final : public zox_part_clipboard::Pasteboard {
+public:
+    std::map<std::string, std::string, std::less<>> items;
+    bool has(std::string_view type) override { return items.contains(type); }
+    std::optional<zox_part_clipboard::Data> data(std::string_view type) override {
+        auto it = items.find(type);
+        if (it == items.end())
+            return std::nullopt;
+        return std::make_shared<const std::vector<std::uint8_t>>(it->second.begin(), it->second.end());
+    }
+    std::vector<bool> replace(std::span<const zox_part_clipboard::PasteboardItem> offered) override {
+        items.clear();
+        for (const auto &item : offered)
+            items[item.type] = std::string(item.data->begin(), item.data->end());
+        return std::vector<bool>(offered.size(), true);
+    }
+};
+
+TEST_F(ComposedMenus, AShareMenuButtonListsCopyThenTheActionsAndCopiesTheItems) {
+    auto board = std::make_shared<KeptPasteboard>();
+    zox_part_clipboard::install_pasteboard(board);
+    struct Case {
+        const char *name;
+        std::string url, text;
+        std::map<std::string, std::string, std::less<>> copied;
+    };
+    const std::string text_type(zox_part_clipboard::kTextType);
+    const std::vector<Case> cases{
+        {"a text", "", "Hello", {{text_type, "Hello"}}},
+        {"a link", "https://example.org/a", "", {{text_type, "https://example.org/a"},
+                                                  {"text/uri-list", "https://example.org/a\r\n"}}},
+        {"a link with a text", "https://example.org/a", "Read this",
+         {{text_type, "Read this"}, {"text/uri-list", "https://example.org/a\r\n"}}},
+        {"a word that is no URL", "example", "", {{text_type, "example"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> posted;
+        Share share = Share(c.url, c.text)
+                          .action(ShareAction{"Send to Notes",
+                                              std::make_shared<const std::function<void()>>(
+                                                  [&] { posted.push_back("notes"); }),
+                                              std::nullopt})
+                          .action(ShareAction{"Post",
+                                              std::make_shared<const std::function<void()>>(
+                                                  [&] { posted.push_back("post"); }),
+                                              zox_spec::Symbol::Share});
+        RNode host = build(share_menu_button("Share", share));
+        zox_spec::MenuBuilder menu = record(children(host).at(0)).button_menu;
+        ASSERT_TRUE(menu);
+        std::vector<MenuItem> items = (*menu)({0, 0});
+        ASSERT_EQ(items.size(), 4u);
+        EXPECT_EQ(items[0].title, zox_localization::t("zox_copy"));
+        EXPECT_EQ(items[1].kind, MenuItem::Kind::Separator);
+        EXPECT_EQ(items[2].title, "Send to Notes");
+        EXPECT_EQ(items[3].title, "Post");
+
+        board->items = {{text_type, "before"}};
+        zox_core::menu::dispatch_menu_action(items[3].action);
+        EXPECT_EQ(posted, (std::vector<std::string>{"post"}));
+        EXPECT_EQ(board->items.at(text_type), "before") << "an action copies nothing";
+        zox_core::menu::dispatch_menu_action(items[0].action);
+        EXPECT_EQ(board->items, c.copied);
+        EXPECT_EQ(posted.size(), 1u) << "Copy runs no action";
+    }
+    zox_part_clipboard::install_pasteboard(nullptr);
 }
 
 TEST_F(Menus, ASharePresentsItsTextsAndReadsEachActionLabelOnce) {

@@ -43,6 +43,9 @@ Support appkit_support(Cap cap) {
     case Cap::TextLinks:
     case Cap::ScrollPhases:
     case Cap::ScrollSnap:
+    // A popover of our own with Copy and the application's share actions;
+    // the system has no share services to add.
+    case Cap::ShareActions:
         return Support::Native;
     case Cap::PullRefresh:
     case Cap::PullRefreshGesture:

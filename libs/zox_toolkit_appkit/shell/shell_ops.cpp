@@ -5,17 +5,21 @@
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
 #include "zox_toolkit_appkit/applications/handlers.h"
 #include "zox_toolkit_appkit/dialogs/present.h"
+#include "zox_toolkit_appkit/images/native_image.h"
 #include "zox_toolkit_appkit/status_item/status_items.h"
 #include "zox_toolkit_appkit/toolbar/toolbar.h"
 #include "zox_toolkit_appkit/views/emit.h"
 #include "zox_toolkit_appkit/windows/windows.h"
 
+#include "zox_localization/locale/state.h"
+
 #include "platform/appkit/app_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/popover.h"
-#include "platform/appkit/share_model.h"
+#include "platform/appkit/share_popover.h"
 #include "platform/appkit/window.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zox_toolkit_appkit {
@@ -133,12 +137,30 @@ void AppKit::dismiss(std::uint64_t id) {
     dialogs::dismiss(id);
 }
 
-bool AppKit::share(const zox_spec::share::ShareSpec &spec, std::optional<NativeView>) {
-    pa::ShareRequest request{spec.url, spec.text, {}};
+bool AppKit::share(const zox_spec::share::ShareSpec &spec, std::optional<NativeView> anchor) {
+    pa::Widget *at = nullptr;
+    pa::ShareRect rect;
+    if (anchor) {
+        at = widget_of(*anchor);
+        if (!at)
+            return false;
+        rect = {0, 0, pa::width(at), pa::height(at)};
+    } else {
+        // Without an anchor: near the top-right corner of the active window's content.
+        for (pa::Widget *window : windows::all())
+            if (pa::app_window_active(window))
+                at = pa::app_window_content(window);
+        if (!at)
+            return false;
+        rect = {std::max(pa::width(at) - 30, 0), 30, 1, 1};
+    }
+    std::vector<pa::ShareEntry> actions;
     for (const zox_spec::share::ShareAction &a : spec.actions)
-        request.actions.emplace_back(a.label, a.action);
-    pa::share_remember(std::move(request));
-    return false; // no picker on Linux: kept, not shown
+        actions.push_back({a.label, a.action, a.symbol ? images::symbol_icon_name(*a.symbol) : std::string()});
+    return pa::share_popup(at, rect, {spec.url, spec.text}, std::move(actions), zox_localization::t("zox_copy"),
+                           [](std::uint64_t action) {
+                               emit(zox_spec::NodeId::application(), zox_spec::Event::MenuAction{action});
+                           });
 }
 
 void AppKit::open_url(std::string_view url) {

@@ -24,6 +24,7 @@ TEST_F(AppKitTest, TheBackendAnswersNativeForWhatGtkDoesItself) {
         {Cap::TextLinks, Support::Native},    // label_test, label_click_test
         {Cap::ScrollPhases, Support::Native}, // scroll_view_test
         {Cap::ScrollSnap, Support::Native},   // scroll_view_test
+        {Cap::ShareActions, Support::Native}, // share_gui_test
         // A magnification the application sets is drawn, but the user has no gesture to zoom with.
         {Cap::ScrollZoom, Support::Unsupported},
         {Cap::PullRefresh, Support::Composed},

@@ -18,6 +18,7 @@
 #include "platform/appkit/icon_image.h"
 #include "platform/appkit/menubar.h"
 #include "platform/appkit/popover.h"
+#include "platform/appkit/share_popover.h"
 #include "platform/appkit/testing/synth.h"
 #include "platform/appkit/clipboard.h"
 #include "platform/appkit/text.h"
@@ -982,6 +983,7 @@ TEST(OpenWithTest, HandlersComeFromTheDesktopFilesAndOpeningCompletesOnce) {
 #include "zox_core/launch/launch.h"
 #include "zox_core/lifecycle/lifecycle.h"
 #include "zox_core/tree/tree_access.h"
+#include "zox_core/tree/window_functions.h"
 
 namespace zox_toolkit_appkit::testing {
 namespace {
@@ -1064,6 +1066,42 @@ TEST_F(LiveShellTest, OpenedUrlsAndFilesReachTheCoreAndAReopenWithoutAWindowOpen
     EXPECT_EQ(after_visible_reopen, 1u);
     EXPECT_EQ(after_hidden_reopen, 2u) << "a reopen with no window shown opens a new one";
     EXPECT_TRUE(terminating) << "the core's termination handlers ran before run returned";
+}
+
+// The application's share action, picked with a click in the popover the core
+// asked for, runs in the application.
+TEST_F(LiveShellTest, AShareActionPickedInThePopoverRunsInTheApplication) {
+    std::vector<std::string> ran;
+    bool shown = false;
+    std::unique_ptr<pa::testing::Synth> synth;
+    auto action = [&](std::string name) {
+        return zox_core::CustomShareAction{name, std::nullopt, std::make_shared<const std::function<void()>>(
+                                                                   [&ran, name] { ran.push_back(name); })};
+    };
+    launch([&] {
+        later(200, [&] {
+            pa::Widget *main = windows::main_window();
+            synth = std::make_unique<pa::testing::Synth>(main); // the main window is the active one
+            spin_until([&] { return pa::app_window_active(main); });
+            shown = zox_core::present_share("https://example.org/a", "", {action("Post")}, std::nullopt);
+        });
+        later(500, [&] {
+            for (pa::Widget *b : pa::share_popover_buttons()) {
+                GtkWidget *label = gtk_button_get_child(GTK_BUTTON(b));
+                if (GTK_IS_LABEL(label) && g_strcmp0(gtk_label_get_text(GTK_LABEL(label)), "Post") == 0)
+                    synth->click(b, 10, pa::height(b) / 2.0);
+            }
+        });
+        later(900, [&] { pa::app_quit(); });
+        quit_after(5000);
+        return label_piece("main");
+    });
+    synth.reset();
+    EXPECT_FALSE(timed_out);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ran, std::vector<std::string>{"Post"});
+    ASSERT_TRUE(pa::last_share());
+    EXPECT_EQ(pa::last_share()->answer, pa::ShareAnswer::Picked);
 }
 
 TEST_F(LiveShellTest, TheDesktopsDarkModeReachesTheLiveTreeBothWays) {

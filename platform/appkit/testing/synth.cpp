@@ -57,7 +57,7 @@ void Synth::tap(std::string_view keysym) {
     key(keysym, false);
 }
 
-void Synth::move_to(Widget *w, double x, double y) {
+std::pair<int, int> Synth::screen_point(Widget *w, double x, double y) {
     GtkNative *native = gtk_widget_get_native(w);
     double nx = x, ny = y;
     gtk_widget_translate_coordinates(w, GTK_WIDGET(native), x, y, &nx, &ny);
@@ -69,6 +69,11 @@ void Synth::move_to(Widget *w, double x, double y) {
     int rx = 0, ry = 0;
     XTranslateCoordinates(display_, xid, DefaultRootWindow(display_), int(nx + sx), int(ny + sy), &rx, &ry,
                           &child);
+    return {rx, ry};
+}
+
+void Synth::move_to(Widget *w, double x, double y) {
+    auto [rx, ry] = screen_point(w, x, y);
     XTestFakeMotionEvent(display_, -1, rx, ry, CurrentTime);
     flush();
     pump(30);

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -26,7 +27,9 @@ public:
     // An X key symbol name ("Right", "Control_L", "s").
     void key(std::string_view keysym, bool down);
     void tap(std::string_view keysym);
-    // A point of a widget, in screen terms.
+    // A point of a widget in screen terms (popovers are windows of their own).
+    std::pair<int, int> screen_point(Widget *w, double x, double y);
+    // Moves the pointer to a point of a widget.
     void move_to(Widget *w, double x, double y);
     void button(int number, bool down);
     void click(Widget *w, double x, double y, int number = 1);
