@@ -4,6 +4,11 @@
 // "unsupported" for what a probe shows working.
 #include "appkit_fixture.h"
 
+#include "zox_toolkit_appkit/app_menus/app_menus.h"
+#include "zox_toolkit_appkit/windows/windows.h"
+
+#include "platform/appkit/app_window.h"
+#include "platform/appkit/application.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/testing/synth.h"
 #include "platform/appkit/text_area_spelling.h"
@@ -11,9 +16,13 @@
 #include "zox_spec/props/node_props.h"
 #include "zox_spec/toolkit/list_source.h"
 
+#include <gdk/x11/gdkx.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <X11/Xatom.h>
+
+#include <algorithm>
 #include <any>
 #include <cstdlib>
 #include <functional>
@@ -33,6 +42,17 @@ using zox_spec::Support;
 
 class CapsTest : public AppKitTest {
 public:
+    void SetUp() override {
+        AppKitTest::SetUp();
+        windows::set_close_asker([](zox_spec::NodeId) { return true; });
+    }
+    void TearDown() override {
+        windows::reset();
+        app_menus::reset();
+        pa::drain_main_loop();
+        pa::app_forget();
+        AppKitTest::TearDown();
+    }
     using AppKitTest::add;
     using AppKitTest::toolkit;
     pa::Widget *window_widget() const { return window; }
@@ -111,8 +131,8 @@ Failure reduced_motion_follows_gtk(CapsTest &t) {
         g_object_set(settings, "gtk-enable-animations", gboolean(animations), nullptr);
         pa::drain_main_loop();
         if (t.toolkit().reduce_motion() == animations)
-            out = std::string("with GTK's animations ") + (animations ? "on" : "off") + " reduced motion reads " +
-                  (animations ? "on" : "off");
+            out = std::string("with GTK's animations ") + (animations ? "on" : "off") +
+                  " reduced motion reads " + (animations ? "on" : "off");
     }
     g_object_set(settings, "gtk-enable-animations", before, nullptr);
     pa::drain_main_loop();
@@ -122,14 +142,15 @@ Failure reduced_motion_follows_gtk(CapsTest &t) {
 Failure a_forced_appearance_reaches_gtk(CapsTest &t) {
     GtkSettings *settings = gtk_settings_get_default();
     Failure out;
-    for (auto [appearance, dark] : {std::pair{zox_spec::Appearance::Dark, true},
-                                    std::pair{zox_spec::Appearance::Light, false}}) {
+    for (auto [appearance, dark] :
+         {std::pair{zox_spec::Appearance::Dark, true}, std::pair{zox_spec::Appearance::Light, false}}) {
         t.toolkit().set_appearance(appearance);
         pa::drain_main_loop();
         gboolean gtk_dark = !dark;
         g_object_get(settings, "gtk-application-prefer-dark-theme", &gtk_dark, nullptr);
         if (t.toolkit().dark_mode() != dark || bool(gtk_dark) != dark)
-            out = std::string("forced ") + (dark ? "dark" : "light") + " is not what the toolkit and GTK show";
+            out =
+                std::string("forced ") + (dark ? "dark" : "light") + " is not what the toolkit and GTK show";
     }
     t.toolkit().set_appearance(zox_spec::Appearance::System);
     g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, nullptr);
@@ -138,8 +159,10 @@ Failure a_forced_appearance_reaches_gtk(CapsTest &t) {
 }
 
 Failure labels_and_fields_have_a_baseline(CapsTest &t) {
-    for (auto [kind, props] : {std::pair<std::string_view, std::any>{"zox.label", zox_spec::LabelProps{"Hg", {}, {}, {}, {}}},
-                               std::pair<std::string_view, std::any>{"zox.text_field", zox_spec::TextFieldProps{"Hg", "", true}}}) {
+    for (auto [kind, props] :
+         {std::pair<std::string_view, std::any>{"zox.label", zox_spec::LabelProps{"Hg", {}, {}, {}, {}}},
+          std::pair<std::string_view, std::any>{"zox.text_field",
+                                                zox_spec::TextFieldProps{"Hg", "", true}}}) {
         NativeView v = t.add(kind, props, {0, 200, 200, 30});
         std::optional<double> baseline = t.toolkit().first_baseline(v, kind, {200, 30});
         if (!baseline || *baseline < 8 || *baseline > 29)
@@ -160,6 +183,52 @@ Failure typing_edits_a_text_field(CapsTest &t) {
     return std::nullopt;
 }
 
+// The states the X window is mapped with, as a window manager reads them.
+std::vector<std::string> net_state(pa::Widget *window) {
+    std::vector<std::string> out;
+    GdkDisplay *display = gdk_display_get_default();
+    Display *x = gdk_x11_display_get_xdisplay(display);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    XSync(x, False);
+    if (XGetWindowProperty(x, gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(window))),
+                           gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_STATE"), 0, 64, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data) {
+        for (unsigned long i = 0; i < count; ++i)
+            out.push_back(gdk_x11_get_xatom_name_for_display(display, reinterpret_cast<Atom *>(data)[i]));
+        XFree(data);
+    }
+    return out;
+}
+
+// No window manager runs under the test's X server to grant a state, so the
+// probe asks before the window shows: GTK then maps it with that state.
+template <zox_spec::WindowState state> Failure a_window_shows_in_its_state(CapsTest &t) {
+    zox_spec::WindowOptions o;
+    o.width = 320;
+    o.height = 200;
+    o.hidden = true;
+    static std::uint64_t owner = 900;
+    auto view = t.toolkit().open_window(++owner, o, false);
+    if (!view)
+        return std::string("no window opened");
+    pa::Widget *window = windows::window_for(widget_of(*view));
+    gtk_widget_realize(window);
+    t.toolkit().apply_window(*view, zox_spec::WindowCommand{zox_spec::WindowCommand::State{state}});
+    pa::app_window_set_shown(window, true);
+    pa::settle(window);
+    const std::string wanted = state == zox_spec::WindowState::Fullscreen ? "_NET_WM_STATE_FULLSCREEN"
+                                                                          : "_NET_WM_STATE_MAXIMIZED_VERT";
+    std::vector<std::string> shown = net_state(window);
+    t.toolkit().close_window(*view);
+    if (std::find(shown.begin(), shown.end(), wanted) == shown.end())
+        return "the window is mapped without " + wanted;
+    return std::nullopt;
+}
+
 // A list of 60 rows of 30 points in a view 240 high, scrolled by the core and
 // by the wheel. Run once for the three capabilities it shows.
 struct ListScrolls {
@@ -176,8 +245,10 @@ ListScrolls scroll_a_list(CapsTest &t) {
     auto left = std::make_shared<int>(0);
     zox_spec::ListSource s;
     s.count = std::make_shared<const std::function<std::size_t()>>([] { return std::size_t(60); });
-    s.key = std::make_shared<const std::function<std::uint64_t(std::size_t)>>([](std::size_t r) { return r + 1; });
-    s.bind = std::make_shared<const std::function<void(std::size_t, NativeView)>>([](std::size_t, NativeView) {});
+    s.key = std::make_shared<const std::function<std::uint64_t(std::size_t)>>(
+        [](std::size_t r) { return r + 1; });
+    s.bind =
+        std::make_shared<const std::function<void(std::size_t, NativeView)>>([](std::size_t, NativeView) {});
     s.viewport = std::make_shared<const std::function<void(const zox_spec::ListViewport &)>>(
         [seen](const zox_spec::ListViewport &v) { seen->push_back(v); });
     s.end_left = std::make_shared<const std::function<void()>>([left] { ++*left; });
@@ -221,15 +292,25 @@ struct Proof {
 };
 
 // Done here.
-Proof probe(Probe p) { return {Proof::Kind::Probe, p, {}}; }
+Proof probe(Probe p) {
+    return {Proof::Kind::Probe, p, {}};
+}
 // Driven by that test of this program ("Suite.Name").
-Proof test(std::string_view name) { return {Proof::Kind::Test, nullptr, name}; }
+Proof test(std::string_view name) {
+    return {Proof::Kind::Test, nullptr, name};
+}
 // Answered from what the session offers; that test shows it where it is offered.
-Proof environment(std::string_view name) { return {Proof::Kind::Environment, nullptr, name}; }
+Proof environment(std::string_view name) {
+    return {Proof::Kind::Environment, nullptr, name};
+}
 // The widget library composes it from other nodes unless the backend answers native.
-Proof library(std::string_view where) { return {Proof::Kind::Library, nullptr, where}; }
+Proof library(std::string_view where) {
+    return {Proof::Kind::Library, nullptr, where};
+}
 // Nothing on GTK does it.
-Proof absent(std::string_view why) { return {Proof::Kind::Absent, nullptr, why}; }
+Proof absent(std::string_view why) {
+    return {Proof::Kind::Absent, nullptr, why};
+}
 
 struct Row {
     Cap cap;
@@ -251,8 +332,10 @@ const std::vector<Row> &rows() {
         {Cap::DragExternalExport, test("DragTest.ADragCarriesTheWholeOfferAndTheFirstItemsTypes")},
         {Cap::DragMultipleItems, test("DragTest.DropsDeliverThePayloadOrFallBackToTheItems")},
         {Cap::DragFileReferences, test("DragTest.DropsDeliverThePayloadOrFallBackToTheItems")},
-        {Cap::DragDeferredReceipt, absent("a representation is its bytes, read whole before the drop is delivered")},
-        {Cap::DragFilePromises, absent("no file promise protocol is spoken; files travel as a uri-list of existing files")},
+        {Cap::DragDeferredReceipt,
+         absent("a representation is its bytes, read whole before the drop is delivered")},
+        {Cap::DragFilePromises,
+         absent("no file promise protocol is spoken; files travel as a uri-list of existing files")},
         {Cap::DragExternalMove, absent("drops only ever copy: a move proposal is refused")},
         {Cap::ListRecycling, test("ListCoreTest.TheDriverBindsOnlyTheShownRowsWithTheirContent")},
         {Cap::UndoBridge, test("ShellTest.EditItemsFollowTheEditAndUndoStateAndGoToTheCore")},
@@ -308,13 +391,15 @@ const std::vector<Row> &rows() {
         {Cap::ImageProperties, test("ImagesTest.PropertiesReadResolutionAndExif")},
         {Cap::CanvasBitmap, test("ImagesTest.RenderPaintsOffTheMainThreadAndLandsUnderTheId")},
         {Cap::CanvasPdf, test("PdfTest.PagesKeepTheirSizesAndTheDocumentItsInfo")},
-        {Cap::WindowStates, test("ShellTest.TheMainWindowKeepsItsSizeAndMaximizedStateInTheUserDefaults")},
-        {Cap::WindowFullscreen, test("ShellTest.TheMainWindowKeepsItsSizeAndMaximizedStateInTheUserDefaults")},
+        {Cap::WindowStates, probe(a_window_shows_in_its_state<zox_spec::WindowState::Maximized>)},
+        {Cap::WindowFullscreen, probe(a_window_shows_in_its_state<zox_spec::WindowState::Fullscreen>)},
         {Cap::ContentProtection, absent("GTK 4.8 cannot keep a window out of screen captures")},
         {Cap::WindowTabbing, absent("GTK 4.8 has no window tabs")},
         {Cap::DockMenu, environment("StatusBus.TheDockMenuIsTheLauncherEntrysQuicklist")},
-        {Cap::WindowGeometry, environment("WindowPlaceTest.SecondaryWindowsCascadeFromTheMainWindowAndReportWhereTheyAre")},
-        {Cap::WindowPosition, environment("WindowPlaceTest.TheMainWindowKeepsItsPositionAcrossRunsWhileItIsOnScreen")},
+        {Cap::WindowGeometry,
+         environment("WindowPlaceTest.SecondaryWindowsCascadeFromTheMainWindowAndReportWhereTheyAre")},
+        {Cap::WindowPosition,
+         environment("WindowPlaceTest.TheMainWindowKeepsItsPositionAcrossRunsWhileItIsOnScreen")},
         {Cap::WindowLevel, environment("WindowPlaceTest.WindowManagerHintsReachTheXWindow")},
         {Cap::WindowAppearance, absent("GTK themes a whole display, never one window")},
         {Cap::RequestAttention, environment("WindowPlaceTest.WindowManagerHintsReachTheXWindow")},
@@ -327,13 +412,15 @@ const std::vector<Row> &rows() {
         {Cap::AppProgress, environment("StatusBus.TheCountBadgeAndProgressGoToDocksAsALauncherEntry")},
         {Cap::DockVisibility, absent("nothing on a Linux desktop hides a program's launcher icon")},
         {Cap::Monitors, test("ShellTest.MonitorsListTheDisplaysWithOnlyTheFirstPrimary")},
-        {Cap::DynamicShortcuts, absent("launcher shortcuts are written into the desktop entry, never changed while running")},
+        {Cap::DynamicShortcuts,
+         absent("launcher shortcuts are written into the desktop entry, never changed while running")},
         {Cap::ListSections, test("ListTest.FloatingHeadersFollowTheSectionAtTheTop")},
         {Cap::ShareActions, absent("there is no share picker")},
         {Cap::ScrollOffset, test("ScrollViewTest.OffsetsAreReportedOnceEachAndChildrenGoToTheDocument")},
         {Cap::ScrollPhases, test("ScrollViewTest.ARealWheelScrollsAndReportsItsPhases")},
         {Cap::ScrollSnap, test("ScrollViewTest.PagingSnapsAtMostOnePageFromTheStart")},
-        {Cap::ScrollZoom, absent("a magnification the application sets is drawn, but the user has no gesture to zoom with")},
+        {Cap::ScrollZoom,
+         absent("a magnification the application sets is drawn, but the user has no gesture to zoom with")},
         {Cap::ScrollKeyboardDismiss, absent("a desktop has no on-screen keyboard to put away")},
         {Cap::PagerProgress, absent("there is no native pager to report its progress")},
         {Cap::ListViewport, probe(list_scrolling<&ListScrolls::viewport>)},
@@ -364,9 +451,12 @@ bool program_has_test(std::string_view name) {
 
 std::string_view level(Support s) {
     switch (s) {
-    case Support::Native: return "native";
-    case Support::Composed: return "composed";
-    case Support::Unsupported: return "unsupported";
+    case Support::Native:
+        return "native";
+    case Support::Composed:
+        return "composed";
+    case Support::Unsupported:
+        return "unsupported";
     }
     return "?";
 }
@@ -406,8 +496,8 @@ TEST_F(CapsTest, EachAnswerIsWhatItsProofShows) {
             EXPECT_NE(answer, Support::Native) << "a native answer needs a proof on GTK, not " << p.text;
             break;
         case Proof::Kind::Absent:
-            EXPECT_EQ(answer, Support::Unsupported) << "answered " << level(answer) << " with nothing to show it: "
-                                                    << p.text;
+            EXPECT_EQ(answer, Support::Unsupported)
+                << "answered " << level(answer) << " with nothing to show it: " << p.text;
             break;
         }
     }
