@@ -5,11 +5,13 @@
 #include "appkit_fixture.h"
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
+#include "zox_toolkit_appkit/split/split.h"
 #include "zox_toolkit_appkit/windows/windows.h"
 
 #include "platform/appkit/app_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/panes.h"
 #include "platform/appkit/testing/synth.h"
 #include "platform/appkit/text_area_spelling.h"
 
@@ -56,6 +58,9 @@ public:
     using AppKitTest::add;
     using AppKitTest::toolkit;
     pa::Widget *window_widget() const { return window; }
+    const std::vector<std::pair<zox_spec::NodeId, zox_spec::Event>> &emitted() const { return events; }
+    zox_spec::NodeId last_node() const { return node_of_last(); }
+    pa::Widget *root_widget() const { return root; }
 };
 
 // What went wrong, or nothing when the probe saw the capability work.
@@ -229,6 +234,74 @@ template <zox_spec::WindowState state> Failure a_window_shows_in_its_state(CapsT
     return std::nullopt;
 }
 
+// Two panes side by side; the user drags the divider a quarter of the way
+// left and the leading pane's share follows.
+Failure dragging_the_divider_changes_the_share(CapsTest &t) {
+    NativeView v =
+        t.add("zox.split", zox_spec::SplitProps{zox_spec::SplitAxis::SideBySide, 0.5, 0}, {0, 0, 401, 200});
+    const zox_spec::NodeId node = t.last_node();
+    NativeView leading =
+        t.toolkit().realize("zox.split_pane", zox_spec::SplitPaneProps{0}, zox_spec::NodeId{77});
+    NativeView trailing =
+        t.toolkit().realize("zox.split_pane", zox_spec::SplitPaneProps{1}, zox_spec::NodeId{78});
+    t.toolkit().insert(v, leading, 0);
+    t.toolkit().insert(v, trailing, 1);
+    pa::Widget *paned = split::paned_of(widget_of(v));
+    spin_until([&] { return pa::paned_extent(paned) == 401 && pa::paned_position(paned) > 0; });
+    spin_until([] { return false; }, 50);
+    const int start = pa::paned_position(paned);
+    if (pa::width(widget_of(leading)) < 150 || pa::width(widget_of(trailing)) < 150)
+        return std::string("the two panes do not share the width");
+    const double x = start + pa::paned_divider(paned) / 2.0;
+    pa::testing::Synth synth(t.window_widget());
+    synth.move_to(paned, x, 100);
+    synth.button(1, true);
+    for (int step = 1; step <= 10; ++step)
+        synth.move_to(paned, x - step * 10, 100);
+    synth.button(1, false);
+    spin_until([&] { return pa::paned_position(paned) < start - 50; }, 1000);
+    std::optional<double> share;
+    for (const auto &[n, e] : t.emitted())
+        if (const auto *c = e.get_if<zox_spec::Event::ValueChanging>(); c && n == node)
+            share = c->value;
+    t.toolkit().release(leading);
+    t.toolkit().release(trailing);
+    if (!share || *share > 0.4 || *share < 0.1)
+        return "dragging the divider 100 points left reported the share " +
+               (share ? std::to_string(*share) : std::string("(none)"));
+    return std::nullopt;
+}
+
+// Something is shown for the request: a window or a popover of its own.
+Failure a_share_request_shows_a_picker(CapsTest &t) {
+    NativeView anchor = t.add("zox.container", std::any{}, {10, 300, 40, 30});
+    auto toplevels = [] {
+        std::vector<GtkWidget *> out;
+        GListModel *list = gtk_window_get_toplevels();
+        for (guint i = 0; i < g_list_model_get_n_items(list); ++i) {
+            GtkWidget *w = GTK_WIDGET(g_list_model_get_item(list, i));
+            out.push_back(w);
+            g_object_unref(w);
+        }
+        return out;
+    };
+    const std::vector<GtkWidget *> before = toplevels();
+    zox_spec::share::ShareSpec spec;
+    spec.url = "https://example.com/notes";
+    spec.text = "notes";
+    const bool shown = t.toolkit().share(spec, anchor);
+    pa::drain_main_loop();
+    for (GtkWidget *w : toplevels())
+        if (std::find(before.begin(), before.end(), w) == before.end())
+            gtk_window_destroy(GTK_WINDOW(w));
+    t.toolkit().remove(view_of(t.root_widget()), anchor);
+    t.toolkit().release(anchor);
+    pa::drain_main_loop();
+    if (!shown)
+        return std::string("the backend answers that nothing was shown");
+    return std::nullopt;
+}
+
 // A list of 60 rows of 30 points in a view 240 high, scrolled by the core and
 // by the wheel. Run once for the three capabilities it shows.
 struct ListScrolls {
@@ -289,6 +362,8 @@ struct Proof {
     Probe probe = nullptr;
     // The test of this program, or why.
     std::string_view text;
+    // For an environment the test can see: whether the session offers it.
+    bool (*offered)() = nullptr;
 };
 
 // Done here.
@@ -300,8 +375,8 @@ Proof test(std::string_view name) {
     return {Proof::Kind::Test, nullptr, name};
 }
 // Answered from what the session offers; that test shows it where it is offered.
-Proof environment(std::string_view name) {
-    return {Proof::Kind::Environment, nullptr, name};
+Proof environment(std::string_view name, bool (*offered)() = nullptr) {
+    return {Proof::Kind::Environment, nullptr, name, offered};
 }
 // The widget library composes it from other nodes unless the backend answers native.
 Proof library(std::string_view where) {
@@ -310,6 +385,12 @@ Proof library(std::string_view where) {
 // Nothing on GTK does it.
 Proof absent(std::string_view why) {
     return {Proof::Kind::Absent, nullptr, why};
+}
+
+// Window managers read positions, levels and attention from X11 windows only.
+bool on_x11() {
+    GdkDisplay *display = gdk_display_get_default();
+    return display && GDK_IS_X11_DISPLAY(display);
 }
 
 struct Row {
@@ -381,7 +462,7 @@ const std::vector<Row> &rows() {
         {Cap::Toolbar, test("ShellTest.ToolbarItemsReportAndPatchesStaySilent")},
         {Cap::ToolbarSearch, test("ShellTest.EscapeReachesAMenuItemBeforeTheFocusedSearchField")},
         {Cap::Inspector, test("SplitViewTest.AnInspectorPanelShowsAtItsWidthOnTheNamedSide")},
-        {Cap::Split, test("SplitViewTest.PanesGoToTheSideTheirFlagNamesAndReportTheirSize")},
+        {Cap::Split, probe(dragging_the_divider_changes_the_share)},
         {Cap::Cursor, test("InputGui.CursorsAreSetOnChangeAndKindZeroRemovesThem")},
         {Cap::FontList, probe(the_font_list_has_sans)},
         {Cap::ReduceMotion, probe(reduced_motion_follows_gtk)},
@@ -397,12 +478,13 @@ const std::vector<Row> &rows() {
         {Cap::WindowTabbing, absent("GTK 4.8 has no window tabs")},
         {Cap::DockMenu, environment("StatusBus.TheDockMenuIsTheLauncherEntrysQuicklist")},
         {Cap::WindowGeometry,
-         environment("WindowPlaceTest.SecondaryWindowsCascadeFromTheMainWindowAndReportWhereTheyAre")},
+         environment("WindowPlaceTest.SecondaryWindowsCascadeFromTheMainWindowAndReportWhereTheyAre",
+                     on_x11)},
         {Cap::WindowPosition,
-         environment("WindowPlaceTest.TheMainWindowKeepsItsPositionAcrossRunsWhileItIsOnScreen")},
-        {Cap::WindowLevel, environment("WindowPlaceTest.WindowManagerHintsReachTheXWindow")},
+         environment("WindowPlaceTest.TheMainWindowKeepsItsPositionAcrossRunsWhileItIsOnScreen", on_x11)},
+        {Cap::WindowLevel, environment("WindowPlaceTest.WindowManagerHintsReachTheXWindow", on_x11)},
         {Cap::WindowAppearance, absent("GTK themes a whole display, never one window")},
-        {Cap::RequestAttention, environment("WindowPlaceTest.WindowManagerHintsReachTheXWindow")},
+        {Cap::RequestAttention, environment("WindowPlaceTest.WindowManagerHintsReachTheXWindow", on_x11)},
         {Cap::FramelessWindow, test("WindowPlaceTest.ChromeStylesFrameTheContent")},
         {Cap::OverlayTitleBar, test("WindowPlaceTest.ChromeStylesFrameTheContent")},
         {Cap::TransparentWindow, test("WindowPlaceTest.ChromeStylesFrameTheContent")},
@@ -415,7 +497,7 @@ const std::vector<Row> &rows() {
         {Cap::DynamicShortcuts,
          absent("launcher shortcuts are written into the desktop entry, never changed while running")},
         {Cap::ListSections, test("ListTest.FloatingHeadersFollowTheSectionAtTheTop")},
-        {Cap::ShareActions, absent("there is no share picker")},
+        {Cap::ShareActions, probe(a_share_request_shows_a_picker)},
         {Cap::ScrollOffset, test("ScrollViewTest.OffsetsAreReportedOnceEachAndChildrenGoToTheDocument")},
         {Cap::ScrollPhases, test("ScrollViewTest.ARealWheelScrollsAndReportsItsPhases")},
         {Cap::ScrollSnap, test("ScrollViewTest.PagingSnapsAtMostOnePageFromTheStart")},
@@ -491,6 +573,11 @@ TEST_F(CapsTest, EachAnswerIsWhatItsProofShows) {
             break;
         case Proof::Kind::Environment:
             EXPECT_TRUE(program_has_test(p.text)) << "no test " << p.text << " in this program";
+            if (p.offered) {
+                EXPECT_EQ(answer, p.offered() ? Support::Native : Support::Unsupported)
+                    << "answered " << level(answer) << " where the session "
+                    << (p.offered() ? "offers it" : "does not offer it");
+            }
             break;
         case Proof::Kind::Library:
             EXPECT_NE(answer, Support::Native) << "a native answer needs a proof on GTK, not " << p.text;
