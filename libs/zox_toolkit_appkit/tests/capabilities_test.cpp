@@ -12,6 +12,7 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/panes.h"
+#include "platform/appkit/spell_checker.h"
 #include "platform/appkit/testing/synth.h"
 #include "platform/appkit/text_area_spelling.h"
 
@@ -94,6 +95,8 @@ private:
 // --- probes ---
 
 Failure spelling_marks_a_misspelt_word(CapsTest &t) {
+    if (!pa::spell_dictionary_exists("en_US"))
+        return std::string("no en_US dictionary is installed (scripts/deps.sh installs hunspell-en-us)");
     LocaleVars english("en_US.UTF-8");
     zox_spec::TextAreaProps p;
     p.text = "We recieve letters";
@@ -305,7 +308,6 @@ Failure a_share_request_shows_a_picker(CapsTest &t) {
 // A list of 60 rows of 30 points in a view 240 high, scrolled by the core and
 // by the wheel. Run once for the three capabilities it shows.
 struct ListScrolls {
-    std::optional<std::string> failure;
     bool viewport = false, aligned = false, reader_left = false;
 };
 
@@ -345,11 +347,19 @@ ListScrolls scroll_a_list(CapsTest &t) {
     return out;
 }
 
+// Scrolled once per test, whichever of the three asks first.
+const ListScrolls &list_scrolls(CapsTest &t) {
+    static CapsTest *scrolled_in = nullptr;
+    static ListScrolls seen;
+    if (scrolled_in != &t) {
+        seen = scroll_a_list(t);
+        scrolled_in = &t;
+    }
+    return seen;
+}
+
 template <bool ListScrolls::*seen> Failure list_scrolling(CapsTest &t) {
-    static std::optional<ListScrolls> once;
-    if (!once)
-        once = scroll_a_list(t);
-    if (!(*once.*seen))
+    if (!(list_scrolls(t).*seen))
         return std::string("the list did not report it");
     return std::nullopt;
 }
@@ -439,7 +449,7 @@ const std::vector<Row> &rows() {
         {Cap::NavSplit, test("NavHostTest.TheWindowsSplitViewIsItsFirstHosts")},
         {Cap::NavTabs, test("NavHostTest.TabsTakeTheirLabelsFromTheSidebarMenu")},
         {Cap::NavTabsAdaptive, absent("the notebook never turns into a sidebar by the window's size")},
-        {Cap::NavRepresent, absent("a navigation host never shows its pages in another form")},
+        {Cap::NavRepresent, absent("no navigation host shows its pages in another representation")},
         {Cap::NavContentList, test("NavHostTest.AContentListKeepsItsLimitsAndShowsOnRequest")},
         {Cap::NavHeader, test("NavHostTest.StackedPagesGoBelowTheHeaderOnceThereAreTwo")},
         {Cap::Appearance, probe(a_forced_appearance_reaches_gtk)},
@@ -492,7 +502,7 @@ const std::vector<Row> &rows() {
         {Cap::DragRegion, test("InputGui.AnEmptyDragRegionTakesThePickAtItsCentre")},
         {Cap::StatusItem, environment("StatusBus.ItemsWaitForAWatcherThenRegisterWithTheirProperties")},
         {Cap::AppProgress, environment("StatusBus.TheCountBadgeAndProgressGoToDocksAsALauncherEntry")},
-        {Cap::DockVisibility, absent("nothing on a Linux desktop hides a program's launcher icon")},
+        {Cap::DockVisibility, absent("no desktop interface shows or hides a program's launcher icon")},
         {Cap::Monitors, test("ShellTest.MonitorsListTheDisplaysWithOnlyTheFirstPrimary")},
         {Cap::DynamicShortcuts,
          absent("launcher shortcuts are written into the desktop entry, never changed while running")},
