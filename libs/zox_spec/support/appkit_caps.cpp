@@ -4,6 +4,41 @@ namespace zox_spec {
 
 Support appkit_support(Cap cap) {
     switch (cap) {
+    // Drops from other programs and drags out to them, file lists among them.
+    case Cap::DragExternalImport:
+    case Cap::DragExternalExport:
+    case Cap::DragFileReferences:
+    // The menu bar's Edit and Undo items, the sidebar's row drags, labels
+    // (runs, selection, baselines), text fields and areas.
+    case Cap::UndoBridge:
+    case Cap::EditBridge:
+    case Cap::NavReorder:
+    case Cap::BaselineAlignment:
+    case Cap::TextRuns:
+    case Cap::TextEditable:
+    case Cap::TextSelectable:
+    case Cap::LabelSelection:
+    // Navigation hosts: nested panes, a notebook, the content list and the
+    // header; inspectors beside their content; covers over the window.
+    case Cap::NavSplit:
+    case Cap::NavTabs:
+    case Cap::NavContentList:
+    case Cap::NavHeader:
+    case Cap::Inspector:
+    case Cap::Cover:
+    // GTK's settings, Pango's families, window moves, focus, and what lists
+    // and scroll views report of their scrolling.
+    case Cap::Appearance:
+    case Cap::ReduceMotion:
+    case Cap::FontList:
+    case Cap::DragRegion:
+    case Cap::Focusable:
+    case Cap::ListSections:
+    case Cap::ScrollOffset:
+    case Cap::ListViewport:
+    case Cap::ListReaderScroll:
+    case Cap::ListScrollAlign:
+        return Support::Native;
     case Cap::SearchField:
     case Cap::ComboBox:
     case Cap::Stepper:
@@ -43,40 +78,6 @@ Support appkit_support(Cap cap) {
     case Cap::TextLinks:
     case Cap::ScrollPhases:
     case Cap::ScrollSnap:
-    // Drops from other programs and drags out to them, file lists among them.
-    case Cap::DragExternalImport:
-    case Cap::DragExternalExport:
-    case Cap::DragFileReferences:
-    // The menu bar's Edit and Undo items, the sidebar's row drags, labels
-    // (runs, selection, baselines), text fields and areas.
-    case Cap::UndoBridge:
-    case Cap::EditBridge:
-    case Cap::NavReorder:
-    case Cap::BaselineAlignment:
-    case Cap::TextRuns:
-    case Cap::TextEditable:
-    case Cap::TextSelectable:
-    case Cap::LabelSelection:
-    // Navigation hosts: nested panes, a notebook, the content list and the
-    // header; inspectors beside their content; covers over the window.
-    case Cap::NavSplit:
-    case Cap::NavTabs:
-    case Cap::NavContentList:
-    case Cap::NavHeader:
-    case Cap::Inspector:
-    case Cap::Cover:
-    // GTK's settings, Pango's families, window moves, focus, and what lists
-    // and scroll views report of their scrolling.
-    case Cap::Appearance:
-    case Cap::ReduceMotion:
-    case Cap::FontList:
-    case Cap::DragRegion:
-    case Cap::Focusable:
-    case Cap::ListSections:
-    case Cap::ScrollOffset:
-    case Cap::ListViewport:
-    case Cap::ListReaderScroll:
-    case Cap::ListScrollAlign:
         return Support::Native;
     case Cap::PullRefresh:
     case Cap::PullRefreshGesture:
