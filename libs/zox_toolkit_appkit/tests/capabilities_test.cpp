@@ -292,16 +292,27 @@ Failure a_share_request_shows_a_picker(CapsTest &t) {
     zox_spec::share::ShareSpec spec;
     spec.url = "https://example.com/notes";
     spec.text = "notes";
-    const bool shown = t.toolkit().share(spec, anchor);
-    pa::drain_main_loop();
+    const bool answered = t.toolkit().share(spec, anchor);
+    spin_until([] { return false; }, 100);
+    bool seen = false;
+    // Closed before the anchor goes, so nothing of it holds the pointer for later probes.
+    for (GtkWidget *c = gtk_widget_get_first_child(widget_of(anchor)); c; c = gtk_widget_get_next_sibling(c))
+        if (GTK_IS_POPOVER(c)) {
+            seen = seen || gtk_widget_get_mapped(c);
+            gtk_popover_popdown(GTK_POPOVER(c));
+        }
     for (GtkWidget *w : toplevels())
-        if (std::find(before.begin(), before.end(), w) == before.end())
+        if (std::find(before.begin(), before.end(), w) == before.end()) {
+            seen = seen || gtk_widget_get_mapped(w);
             gtk_window_destroy(GTK_WINDOW(w));
+        }
     t.toolkit().remove(view_of(t.root_widget()), anchor);
     t.toolkit().release(anchor);
     pa::drain_main_loop();
-    if (!shown)
+    if (!answered)
         return std::string("the backend answers that nothing was shown");
+    if (!seen)
+        return std::string("the backend answers shown, but no popover or window came up");
     return std::nullopt;
 }
 
