@@ -4,6 +4,41 @@ namespace zox_spec {
 
 Support appkit_support(Cap cap) {
     switch (cap) {
+    // Drops from other programs and drags out to them, file lists among them.
+    case Cap::DragExternalImport:
+    case Cap::DragExternalExport:
+    case Cap::DragFileReferences:
+    // The menu bar's Edit and Undo items, the sidebar's row drags, labels
+    // (runs, selection, baselines), text fields and areas.
+    case Cap::UndoBridge:
+    case Cap::EditBridge:
+    case Cap::NavReorder:
+    case Cap::BaselineAlignment:
+    case Cap::TextRuns:
+    case Cap::TextEditable:
+    case Cap::TextSelectable:
+    case Cap::LabelSelection:
+    // Navigation hosts: nested panes, a notebook, the content list and the
+    // header; inspectors beside their content; covers over the window.
+    case Cap::NavSplit:
+    case Cap::NavTabs:
+    case Cap::NavContentList:
+    case Cap::NavHeader:
+    case Cap::Inspector:
+    case Cap::Cover:
+    // GTK's settings, Pango's families, window moves, focus, and what lists
+    // and scroll views report of their scrolling.
+    case Cap::Appearance:
+    case Cap::ReduceMotion:
+    case Cap::FontList:
+    case Cap::DragRegion:
+    case Cap::Focusable:
+    case Cap::ListSections:
+    case Cap::ScrollOffset:
+    case Cap::ListViewport:
+    case Cap::ListReaderScroll:
+    case Cap::ListScrollAlign:
+        return Support::Native;
     case Cap::SearchField:
     case Cap::ComboBox:
     case Cap::Stepper:
@@ -49,6 +84,15 @@ Support appkit_support(Cap cap) {
         return Support::Native;
     case Cap::PullRefresh:
     case Cap::PullRefreshGesture:
+    // Built here where GTK has nothing: several items travel in our own
+    // payload, symbols are theme icons or our outlines, motion is our own
+    // engine on the frame clock, spelling is enchant's, and an outline's
+    // group rows are rows the source builds that cannot be selected.
+    case Cap::DragMultipleItems:
+    case Cap::NativeSymbols:
+    case Cap::Animation:
+    case Cap::TextSpellCheck:
+    case Cap::TreeSections:
         return Support::Composed;
     default:
         return Support::Unsupported;

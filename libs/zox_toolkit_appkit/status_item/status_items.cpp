@@ -196,6 +196,7 @@ std::optional<zox_spec::Support> support(zox_spec::Cap cap) {
         return pa::tray_watcher_present() ? Support::Native : Support::Unsupported;
     case zox_spec::Cap::AppBadgeCount:
     case zox_spec::Cap::AppProgress:
+    case zox_spec::Cap::DockMenu: // the launcher entry's quicklist
         return pa::launcher_entry_available() ? Support::Native : Support::Unsupported;
     default:
         return std::nullopt;

@@ -642,6 +642,8 @@ std::optional<zox_spec::Support> support(zox_spec::Cap cap) {
     using zox_spec::Cap;
     using zox_spec::Support;
     switch (cap) {
+    // A frame read or set with its origin needs X11, like the hints.
+    case Cap::WindowGeometry:
     case Cap::WindowPosition:
     case Cap::WindowLevel:
     case Cap::RequestAttention:

@@ -47,7 +47,7 @@ std::optional<zox_geometry::Rect> frame(pa::Widget *content);
 void fit(pa::Widget *content, double width, double height);
 
 // What the windows answer for a capability, or none when it is not theirs:
-// positions, levels and attention exist on X11 only.
+// frames with their origin, positions, levels and attention exist on X11 only.
 std::optional<zox_spec::Support> support(zox_spec::Cap cap);
 
 // GTK 4.8 has no window tabs: grouping joins nothing and only reports each

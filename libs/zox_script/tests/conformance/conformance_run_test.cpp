@@ -101,7 +101,7 @@ TEST_F(ConformanceRun, EveryOutcomeOfTheTestBuild) {
     // Untouched capabilities read as the GTK backend answers them.
     EXPECT_EQ(r["caps"]["Snapshot"], "N");
     EXPECT_EQ(r["caps"]["PullRefresh"], "E");
-    EXPECT_EQ(r["caps"]["Animation"], "-");
+    EXPECT_EQ(r["caps"]["Lottie"], "-");
 
     std::vector<std::string> order;
     for (const json &t : r["tests"])
