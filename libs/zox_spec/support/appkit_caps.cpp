@@ -46,6 +46,7 @@ Support appkit_support(Cap cap) {
         return Support::Native;
     case Cap::PullRefresh:
     case Cap::PullRefreshGesture:
+    case Cap::Pager:
         return Support::Composed;
     default:
         return Support::Unsupported;
