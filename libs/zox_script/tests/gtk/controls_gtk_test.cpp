@@ -2,6 +2,7 @@
 // clicks on native controls become steps, and played steps reach the same
 // native widgets a user's pick reaches.
 #include "zox_script/handoff/handoff.h"
+#include "zox_script/record/player.h"
 #include "zox_script/record/recorder.h"
 
 #include "platform/appkit/controls.h"
@@ -201,15 +202,16 @@ TEST_F(ControlsOnGtk, ClicksOnAStepperAndADateAreRecordedAsSetValueAndPlayBack) 
     EXPECT_NE(zox_script::record::script().find("set_value"), std::string::npos);
     EXPECT_TRUE(zox_script::record::is_playable(zox_script::record::script()));
 
-    // Back to the start, then the recording replayed step by step.
+    // Back to the start, then the recording played as a script.
     count.set(1.0);
     due.set(double(date_seconds({2024, 2, 28})));
     spin_for(100);
     ASSERT_EQ(pa::spin_value(spin), 1.0);
-    for (const Step &s : steps) {
-        Reply reply = run(s);
-        EXPECT_TRUE(reply.ok) << s.to_json().dump() << " " << reply.error.value_or("");
-    }
+    auto played = zox_script::record::play(zox_script::record::script());
+    ASSERT_TRUE(played) << played.error();
+    for (int i = 0; i < 250 && zox_script::record::is_playing(); ++i)
+        spin_for(20);
+    EXPECT_FALSE(zox_script::record::is_playing());
     spin_for(100);
     EXPECT_EQ(count.get_untracked(), 3.0);
     EXPECT_EQ(due.get_untracked(), march_first);
