@@ -27,8 +27,8 @@ namespace {
 
 constexpr double kDot = 8;
 constexpr double kDotGap = 8;
-constexpr double kSwipe = 40;   // points a drag goes sideways to turn a page
-constexpr double kScroll = 1;   // sideways scroll, in wheel steps, that turns a page
+constexpr double kSwipe = 40;                 // points a drag goes sideways to turn a page
+constexpr double kScroll = 1;                 // sideways scroll, in wheel steps, that turns a page
 constexpr std::uint32_t kScrollQuietMs = 250; // one page per scroll gesture
 
 std::optional<std::size_t> position_of(const PagerState &s) {
@@ -40,8 +40,8 @@ std::optional<std::size_t> position_of(const PagerState &s) {
 
 bool is_key(const Event &e, std::string_view name) {
     const auto *key = e.get_if<Event::Key>();
-    return key && key->key.phase != zox_spec::KeyPhase::Up && key->key.key == zox_spec::Key::from_name(name) &&
-           key->key.modifiers == zox_spec::Modifiers();
+    return key && key->key.phase != zox_spec::KeyPhase::Up &&
+           key->key.key == zox_spec::Key::from_name(name) && key->key.modifiers == zox_spec::Modifiers();
 }
 
 bool right_to_left(RNode node) {
@@ -78,7 +78,8 @@ std::optional<std::uint64_t> neighbour(const PagerState &state, int step) {
     return state.pages[std::size_t(to)];
 }
 
-layout::Size ComposedLayout::measure(layout::LayoutOps &, std::span<const RNode>, layout::Proposal proposal) const {
+layout::Size ComposedLayout::measure(layout::LayoutOps &, std::span<const RNode>,
+                                     layout::Proposal proposal) const {
     return {proposal.width.value_or(0.0), proposal.height.value_or(0.0)};
 }
 
@@ -95,8 +96,8 @@ void ComposedLayout::place(layout::LayoutOps &ops, std::span<const RNode> childr
     ops.place_child(dots, {(rect.width - width) / 2, pages + (strip - size.height) / 2, width, size.height});
 }
 
-void compose(BuildCx cx, RNode node, std::size_t count, zox_reactive::Signal<PagerState> state, SelectFn select,
-             zox_reactive::Signal<bool> dragging) {
+void compose(BuildCx cx, RNode node, std::size_t count, zox_reactive::Signal<PagerState> state,
+             SelectFn select, zox_reactive::Signal<bool> dragging) {
     auto turn = [state, select](int step) {
         if (!select)
             return;
@@ -111,8 +112,8 @@ void compose(BuildCx cx, RNode node, std::size_t count, zox_reactive::Signal<Pag
         zox_spec::ContainerProps props;
         props.corner_radius = kDot / 2;
         props.fill = dot_paint(false);
-        RNode dot = BuildCx(row).native("zox.container", props, std::make_shared<layout::FrameLayout>(kDot, kDot),
-                                        {}, false);
+        RNode dot = BuildCx(row).native("zox.container", props,
+                                        std::make_shared<layout::FrameLayout>(kDot, kDot), {}, false);
         with_tree([&](TreeOps &t) {
             t.enable_gesture(dot, zox_spec::GestureKind::Tap);
             // A dot is small: the pick reaches halfway to its neighbours.
@@ -129,7 +130,9 @@ void compose(BuildCx cx, RNode node, std::size_t count, zox_reactive::Signal<Pag
             [state, i] { return state.with([&](const PagerState &s) { return position_of(s) == i; }); },
             [dot](const bool &current) {
                 with_tree([&](TreeOps &t) {
-                    t.patch(dot, std::any(zox_spec::ContainerPatch{zox_spec::ContainerPatch::Background{dot_paint(current)}}),
+                    t.patch(dot,
+                            std::any(zox_spec::ContainerPatch{
+                                zox_spec::ContainerPatch::Background{dot_paint(current)}}),
                             true);
                 });
             });

@@ -26,7 +26,8 @@ class ComposedLayout final : public zox_core::layout::Layout {
 public:
     static constexpr double kStrip = 24; // the dots' row, in points
 
-    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
+    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops,
+                                   std::span<const zox_core::RNode> children,
                                    zox_core::layout::Proposal proposal) const override;
     void place(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
                zox_core::layout::Rect rect) const override;
@@ -37,7 +38,7 @@ using SelectFn = std::shared_ptr<const std::function<void(std::uint64_t)>>;
 // Adds a dot for each of the `pages` as the node's last child and has the
 // node take focus, keys, drags and sideways scrolls.
 void compose(zox_core::BuildCx cx, zox_core::RNode node, std::size_t pages,
-             zox_reactive::Signal<zox_spec::PagerState> state,
-             SelectFn select, zox_reactive::Signal<bool> dragging);
+             zox_reactive::Signal<zox_spec::PagerState> state, SelectFn select,
+             zox_reactive::Signal<bool> dragging);
 
 } // namespace zox_pieces::pager

@@ -59,14 +59,14 @@ zox_spec::ZoxDate spun_date(std::int32_t y, unsigned m, int d, std::optional<zox
     m = std::clamp(m, 1u, 12u);
     const int last = int(last_day(y, m));
     const bool same_month = before && before->year == y && before->month == m;
-    if (d < 1 && same_month && before->day == 1 && d == 0) {
+    if (d == 0 && same_month && before->day == 1) {
         if (m == 1 && y <= lo)
             return *before;
         std::int32_t py = m == 1 ? y - 1 : y;
         unsigned pm = m == 1 ? 12 : m - 1;
         return {py, std::uint8_t(pm), std::uint8_t(last_day(py, pm))};
     }
-    if (d > last && same_month && before->day == last && d == last + 1) {
+    if (d == last + 1 && same_month && before->day == last) {
         if (m == 12 && y >= hi)
             return *before;
         return {m == 12 ? y + 1 : y, std::uint8_t(m == 12 ? 1 : m + 1), 1};
@@ -202,19 +202,13 @@ void connect_fire(pa::Widget *view) {
 
 zox_spec::NativeView make_date(AppKit &, const std::any &any, zox_spec::NodeId node) {
     const auto &props = props_or_stop<zox_spec::DateProps>(any, "DateProps");
-    pa::Widget *view = nullptr;
-    if (props.style == 2) {
-        view = pa::calendar_new();
-    } else {
-    }
     std::int32_t lo = props.min ? props.min->year : -9999, hi = props.max ? props.max->year : 9999;
     Picker picker;
     picker.lo = std::min(lo, hi);
     picker.hi = std::max(lo, hi);
-    if (!view) {
-        // The day goes one past either end of a month so that a step there can roll over.
-        view = spin_row(nullptr, {{picker.lo, picker.hi}, {1, 12}, {0, 32}});
-    }
+    // The day goes one past either end of a month so that a step there can roll over.
+    pa::Widget *view = props.style == 2 ? pa::calendar_new()
+                                        : spin_row(nullptr, {{picker.lo, picker.hi}, {1, 12}, {0, 32}});
     tables().targets.insert(key(view), node);
     pickers().insert(key(view), picker);
     show(view, datetime::date_seconds(props.value));

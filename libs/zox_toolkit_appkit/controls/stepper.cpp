@@ -9,7 +9,6 @@
 #include "platform/appkit/controls.h"
 #include "zox_spec/props/control_props.h"
 
-
 namespace zox_toolkit_appkit::controls {
 namespace pa = platform::appkit;
 

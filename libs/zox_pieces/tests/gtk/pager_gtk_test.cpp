@@ -89,14 +89,14 @@ protected:
                 pages.emplace_back([text] { return zox_core::AnyPiece(Page{text}); });
             auto state = state_;
             node = zox_core::build_piece(
-                zox_pieces::pager::Pager(std::move(pages), state_,
-                                         std::make_shared<const std::function<void(std::uint64_t)>>(
-                                             [state](std::uint64_t key) {
-                                                 PagerState s = state.get_untracked();
-                                                 s.current = key;
-                                                 state.set(s);
-                                             }),
-                                         zox_reactive::Signal<bool>(false)),
+                zox_pieces::pager::Pager(
+                    std::move(pages), state_,
+                    std::make_shared<const std::function<void(std::uint64_t)>>([state](std::uint64_t key) {
+                        PagerState s = state.get_untracked();
+                        s.current = key;
+                        state.set(s);
+                    }),
+                    zox_reactive::Signal<bool>(false)),
                 zox_core::BuildCx(frame));
         });
         zox_core::with_tree([](zox_core::TreeOps &t) {
@@ -158,13 +158,12 @@ TEST_F(PagerOnGtk, TheUsersKeysClicksDragsAndWheelTurnThePage) {
         std::function<void()> act;
         std::uint64_t current;
     };
-    auto key = [&](const char *keysym) {
-        return [&synth, keysym] { synth.tap(keysym); };
-    };
+    auto key = [&](const char *keysym) { return [&synth, keysym] { synth.tap(keysym); }; };
     auto dot = [&](std::size_t i) {
         return [&synth, i, dots] {
             pa::Widget *w = widget_of(dots[i]);
-            synth.click(w, gtk_widget_get_width(GTK_WIDGET(w)) / 2.0, gtk_widget_get_height(GTK_WIDGET(w)) / 2.0);
+            synth.click(w, gtk_widget_get_width(GTK_WIDGET(w)) / 2.0,
+                        gtk_widget_get_height(GTK_WIDGET(w)) / 2.0);
         };
     };
     auto drag = [&](double dx) {

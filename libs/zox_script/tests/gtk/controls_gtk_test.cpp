@@ -64,8 +64,8 @@ protected:
             std::make_unique<zox_core::Tree>(*kit_, zox_toolkit_appkit::view_of(root), 600, 400));
         const RNode root_node = zox_core::with_tree([](zox_core::TreeOps &t) { return t.root_node(); });
         column_ = zox_core::BuildCx(root_node).layout_only(
-            std::make_shared<zox_core::layout::StackLayout>(8.0, false, zox_core::layout::CrossAlign::Start), {},
-            false);
+            std::make_shared<zox_core::layout::StackLayout>(8.0, false, zox_core::layout::CrossAlign::Start),
+            {}, false);
     }
     void TearDown() override {
         zox_script::record::stop();
@@ -120,8 +120,8 @@ protected:
     // A native control as an application builds one: it keeps the committed
     // number and shows whatever the number becomes.
     template <class Patch>
-    RNode control(std::string_view kind, std::any props, const std::string &id, zox_reactive::Signal<double> value,
-                  std::function<Patch(double)> patch) {
+    RNode control(std::string_view kind, std::any props, const std::string &id,
+                  zox_reactive::Signal<double> value, std::function<Patch(double)> patch) {
         RNode node;
         scope_.enter([&] {
             zox_core::BuildCx cx(column_);
@@ -131,10 +131,12 @@ protected:
                 if (const auto *c = e.get_if<Event::ValueCommitted>())
                     value.set(c->value);
             });
-            zox_reactive::bind_seeded(value.get_untracked(), [value] { return value.get(); },
-                                      [node, patch](const double &v) {
-                zox_core::with_tree([&](zox_core::TreeOps &t) { t.patch(node, std::any(patch(v)), false); });
-            });
+            zox_reactive::bind_seeded(
+                value.get_untracked(), [value] { return value.get(); },
+                [node, patch](const double &v) {
+                    zox_core::with_tree(
+                        [&](zox_core::TreeOps &t) { t.patch(node, std::any(patch(v)), false); });
+                });
         });
         return node;
     }
@@ -160,12 +162,12 @@ TEST_F(ControlsOnGtk, ClicksOnAStepperAndADateAreRecordedAsSetValueAndPlayBack) 
     using zox_toolkit_appkit::controls::datetime::date_seconds;
     zox_reactive::Signal<double> count(1.0);
     zox_reactive::Signal<double> due(double(date_seconds({2024, 2, 28})));
-    RNode stepper = control<zox_spec::StepperPatch>(
-        "zox.piece.stepper", zox_spec::StepperProps{1, 0, 10, 1, 0}, "count", count,
-        [](double v) { return zox_spec::StepperPatch{v}; });
+    RNode stepper =
+        control<zox_spec::StepperPatch>("zox.piece.stepper", zox_spec::StepperProps{1, 0, 10, 1, 0}, "count",
+                                        count, [](double v) { return zox_spec::StepperPatch{v}; });
     RNode date = control<zox_spec::DatePatch>(
-        "zox.piece.datepicker", zox_spec::DateProps{std::nullopt, std::nullopt, {2024, 2, 28}, true, 0}, "due", due,
-        [](double v) {
+        "zox.piece.datepicker", zox_spec::DateProps{std::nullopt, std::nullopt, {2024, 2, 28}, true, 0},
+        "due", due, [](double v) {
             return zox_spec::DatePatch{
                 zox_spec::DatePatch::Value{date_of(std::int64_t(v)).value_or(ZoxDate{})}};
         });
@@ -243,8 +245,8 @@ TEST_F(ControlsOnGtk, APlayedSelectHighlightsTheNativeRow) {
         d.build = [keys](std::size_t i, RNode host) {
             zox_reactive::Scope scope = zox_reactive::Scope::child();
             scope.enter([&] {
-                zox_core::BuildCx(host).leaf("zox.label",
-                                             zox_spec::LabelProps{"row " + std::to_string(i), {}, {}, {}, {}});
+                zox_core::BuildCx(host).leaf(
+                    "zox.label", zox_spec::LabelProps{"row " + std::to_string(i), {}, {}, {}, {}});
             });
             return zox_core::list::BuiltRow{scope, nullptr};
         };
