@@ -1,6 +1,7 @@
 #include "zox_pieces/pager/pager.h"
 
 #include "zox_pieces/containers/containers.h"
+#include "zox_pieces/pager/composed.h"
 
 #include "zox_core/tree/tree_access.h"
 
@@ -70,8 +71,8 @@ RNode Pager::build(BuildCx cx) && {
     const bool native = support() == zox_spec::Support::Native;
     RNode node = native ? cx.native("zox.piece.pager", zox_spec::PagerProps{pages_.size(), progress_.has_value()},
                                     std::make_shared<PageLayout>(), {}, false)
-                        : cx.native("zox.container", zox_spec::ContainerProps{}, std::make_shared<PageLayout>(), {},
-                                    false);
+                        : cx.native("zox.container", zox_spec::ContainerProps{}, std::make_shared<ComposedLayout>(),
+                                    {}, false);
     auto state = state_;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         std::vector<AnyPiece> content;
@@ -87,6 +88,8 @@ RNode Pager::build(BuildCx cx) && {
                 [page](const bool &shown) { with_tree([&](TreeOps &tree) { tree.set_presented(page, shown); }); });
         }
     }
+    if (!native)
+        compose(cx, node, pages_.size(), state, select_, dragging_);
     if (index_) {
         auto index = *index_;
         zox_reactive::bind(

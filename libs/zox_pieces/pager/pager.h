@@ -1,8 +1,9 @@
 #pragma once
 // A pager: one page of several at a time. The toolkit's native pager owns the
 // paging physics and reports through "begin", "settle" and "progress" texts
-// carrying the page list's generation; elsewhere the pages are stacked and
-// only the current one is presented.
+// carrying the page list's generation; elsewhere the pages are stacked, only
+// the current one is presented, and the composed form (composed.h) turns
+// them on swipes, keys and its row of dots.
 #include "zox_core/build/piece.h"
 #include "zox_core/layout/layout.h"
 

@@ -1,13 +1,16 @@
 #include "support.h"
 
+#include "zox_pieces/pager/composed.h"
 #include "zox_pieces/pager/pager.h"
 #include "zox_pieces/pullrefresh/pull_refresh.h"
 #include "zox_pieces/tabs/tabs.h"
 
 #include "zox_core/layout/pass_through.h"
 
+#include "zox_spec/props/container_props.h"
 #include "zox_spec/props/node_patches.h"
 #include "zox_spec/props/pager_props.h"
+#include "zox_spec/services/keys/markers.h"
 
 #include "zox_reactive/effect.h"
 #include "zox_reactive/signal.h"
@@ -177,7 +180,8 @@ TEST_F(Pagers, TheComposedPagerPresentsExactlyTheCurrentPage) {
     RNode node = make(state, dragging);
     EXPECT_EQ(kind(node), "zox.container");
     std::vector<RNode> pages = children(node);
-    ASSERT_EQ(pages.size(), 3u);
+    ASSERT_EQ(pages.size(), 4u); // the pages, then the row of dots
+    pages.pop_back();
     auto presented = [&] {
         std::vector<bool> out;
         for (RNode p : pages)
@@ -188,6 +192,148 @@ TEST_F(Pagers, TheComposedPagerPresentsExactlyTheCurrentPage) {
     state.set(PagerState{{10, 20, 30}, 30, 1});
     flush();
     EXPECT_EQ(presented(), (std::vector<bool>{false, false, true}));
+}
+
+// The composed form on the recording toolkit: what the user does turns the
+// page through the select action, one page at a time, never past an end.
+class ComposedPagers : public TimedPiecesTest {
+public:
+    void SetUp() override {
+        TimedPiecesTest::SetUp();
+        toolkit().set_natural_size("zox.label", {50, 20});
+        toolkit().answers().capabilities[Cap::Pager] = Support::Composed;
+    }
+    std::vector<std::uint64_t> selected;
+    Signal<PagerState> state{PagerState{{10, 20, 30}, 20, 1}};
+    Signal<bool> dragging{false};
+    RNode make() {
+        std::vector<pager::Pager::PageFn> pages;
+        for (int i = 0; i < 3; ++i)
+            pages.emplace_back([i] { return AnyPiece(TestLeaf{"page " + std::to_string(i)}); });
+        return build(pager::Pager(std::move(pages), state,
+                                  std::make_shared<const std::function<void(std::uint64_t)>>(
+                                      [this](std::uint64_t key) { selected.push_back(key); }),
+                                  dragging));
+    }
+    static Event key(const char *name, std::uint8_t modifiers = 0,
+                     zox_spec::KeyPhase phase = zox_spec::KeyPhase::Down) {
+        return Event::Key{zox_spec::KeyEvent::named(name, modifiers).with_phase(phase)};
+    }
+    // Pressed at (100, 100), moved by (dx, dy), released there.
+    static std::vector<Event> drag(double dx, double dy, bool release = true) {
+        using zox_spec::GesturePhase;
+        std::vector<Event> out{Event::Drag{{100, 100}, {0, 0}, GesturePhase::Began},
+                               Event::Drag{{100 + dx, 100 + dy}, {dx, dy}, GesturePhase::Changed}};
+        if (release)
+            out.push_back(Event::Drag{{100 + dx, 100 + dy}, {dx, dy}, GesturePhase::Ended});
+        return out;
+    }
+    static Event pan(double dx) { return Event::Pan{{dx, 0}, {100, 100}, zox_spec::GesturePhase::Changed}; }
+};
+
+TEST(PagerSteps, TheNeighbourStopsAtTheEndsAndAtAnUnlistedPage) {
+    struct Case {
+        PagerState state;
+        int step;
+        std::optional<std::uint64_t> key;
+    };
+    for (Case c : {Case{{{10, 20, 30}, 20, 1}, 1, 30}, Case{{{10, 20, 30}, 20, 1}, -1, 10},
+                   Case{{{10, 20, 30}, 30, 1}, 1, std::nullopt}, Case{{{10, 20, 30}, 10, 1}, -1, std::nullopt},
+                   Case{{{10, 20, 30}, 10, 1}, 2, 30}, Case{{{10, 20, 30}, 99, 1}, 1, std::nullopt},
+                   Case{{{}, 0, 1}, 1, std::nullopt}})
+        EXPECT_EQ(pager::neighbour(c.state, c.step), c.key) << c.state.current << " " << c.step;
+}
+
+TEST_F(ComposedPagers, KeysSwipesScrollsAndDotsTurnThePage) {
+    RNode node = make();
+    EXPECT_TRUE(record(node).focusable);
+    EXPECT_TRUE(zox_spec::keys::handled(node.node_id())) << "its arrow and page keys reach it";
+    std::vector<RNode> dots = children(children(node).back());
+    ASSERT_EQ(dots.size(), 3u);
+    struct Case {
+        const char *what;
+        bool rtl;
+        std::uint64_t current;
+        std::vector<Event> events; // to the pager node, or to dot `dot`
+        std::optional<std::size_t> dot;
+        std::vector<std::uint64_t> selected;
+    };
+    const std::vector<Case> cases{
+        {"right arrow", false, 20, {key("ArrowRight")}, {}, {30}},
+        {"left arrow", false, 20, {key("ArrowLeft")}, {}, {10}},
+        {"held right arrow", false, 20, {key("ArrowRight", 0, zox_spec::KeyPhase::Repeat)}, {}, {30}},
+        {"released arrow", false, 20, {key("ArrowRight", 0, zox_spec::KeyPhase::Up)}, {}, {}},
+        {"shifted arrow", false, 20, {key("ArrowRight", 1)}, {}, {}},
+        {"page down", false, 20, {key("PageDown")}, {}, {30}},
+        {"page up", false, 20, {key("PageUp")}, {}, {10}},
+        {"right arrow on the last page", false, 30, {key("ArrowRight")}, {}, {}},
+        {"page up on the first page", false, 10, {key("PageUp")}, {}, {}},
+        {"right-to-left right arrow", true, 20, {key("ArrowRight")}, {}, {10}},
+        {"right-to-left left arrow", true, 20, {key("ArrowLeft")}, {}, {30}},
+        {"right-to-left page down", true, 20, {key("PageDown")}, {}, {30}},
+        {"drag to the left", false, 20, drag(-60, 5), {}, {30}},
+        {"drag to the right", false, 20, drag(60, 5), {}, {10}},
+        {"short drag", false, 20, drag(-20, 0), {}, {}},
+        {"mostly upward drag", false, 20, drag(-60, -90), {}, {}},
+        {"right-to-left drag to the left", true, 20, drag(-60, 0), {}, {10}},
+        {"scroll to the right", false, 20, {pan(1)}, {}, {30}},
+        {"scroll to the left", false, 20, {pan(-1)}, {}, {10}},
+        {"small scroll", false, 20, {pan(0.4)}, {}, {}},
+        {"small scrolls that add up", false, 20, {pan(0.4), pan(0.4), pan(0.4)}, {}, {30}},
+        {"one long scroll", false, 20, {pan(1), pan(1), pan(1)}, {}, {30}},
+        {"right-to-left scroll to the right", true, 20, {pan(1)}, {}, {10}},
+        {"first dot", false, 20, {Event::TapAt{{4, 4}}}, 0, {10}},
+        {"current dot", false, 20, {Event::TapAt{{4, 4}}}, 1, {}},
+        {"last dot", false, 20, {Event::TapAt{{4, 4}}}, 2, {30}},
+    };
+    for (const Case &c : cases) {
+        selected.clear();
+        state.set(PagerState{{10, 20, 30}, c.current, 1});
+        with_tree([&](TreeOps &t) {
+            t.set_node_direction(node, c.rtl ? zox_core::Direction::RightToLeft : zox_core::Direction::LeftToRight);
+        });
+        flush();
+        for (const Event &e : c.events)
+            send(c.dot ? dots[*c.dot] : node, e);
+        flush();
+        EXPECT_EQ(selected, c.selected) << c.what;
+        advance(1000); // the scroll gesture is over
+    }
+}
+
+TEST_F(ComposedPagers, TheDotsShowTheCurrentPageAndADragIsReported) {
+    RNode node = make();
+    std::vector<RNode> dots = children(children(node).back());
+    auto filled = [&] {
+        std::vector<bool> out;
+        for (RNode d : dots) {
+            const auto &patches = record(d).patches;
+            zox_spec::ContainerProps p = props<zox_spec::ContainerProps>(d);
+            zox_spec::Paint paint = *p.fill;
+            if (!patches.empty())
+                paint = std::get<zox_spec::ContainerPatch::Background>(
+                            std::any_cast<zox_spec::ContainerPatch>(patches.back().patch).change)
+                            .paint;
+            out.push_back(paint == zox_spec::Paint(zox_spec::Ink::system(zox_spec::SystemColor::Label)));
+        }
+        return out;
+    };
+    EXPECT_EQ(filled(), (std::vector<bool>{false, true, false}));
+    state.set(PagerState{{10, 20, 30}, 30, 1});
+    flush();
+    EXPECT_EQ(filled(), (std::vector<bool>{false, false, true}));
+    state.set(PagerState{{10, 20, 30}, 99, 1});
+    flush();
+    EXPECT_EQ(filled(), (std::vector<bool>{false, false, false}));
+
+    std::vector<Event> moves = drag(-30, 0);
+    send(node, moves[0]);
+    send(node, moves[1]);
+    flush();
+    EXPECT_TRUE(dragging.get_untracked());
+    send(node, moves[2]);
+    flush();
+    EXPECT_FALSE(dragging.get_untracked());
 }
 
 TEST_F(Pagers, OneRefreshAtATime) {

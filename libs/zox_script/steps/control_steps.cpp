@@ -2,6 +2,7 @@
 #include "zox_script/steps/arms.h"
 
 #include "zox_core/app/app.h"
+#include "zox_core/list/list_edits.h"
 #include "zox_core/piece_ops/piece_ops.h"
 #include "zox_core/tree/tree_access.h"
 
@@ -96,6 +97,16 @@ Reply arm(const s::Select &op, std::uint32_t) {
         return Reply::fail("select " + in_quotes(op.id) + ": index " + std::to_string(op.index) +
                                " is out of range for " + std::to_string(p->options.size()) + " options",
                            false);
+    if (kind == "zox.list" && op.index >= 0) {
+        // The native list shows the pick as it shows a user's; the list's own
+        // selection report stays quiet, so the event below is the only one.
+        std::size_t rows = zox_core::with_tree([&](zox_core::TreeOps &t) {
+            auto driver = t.list_driver(*node);
+            return driver ? driver->row_count() : 0;
+        });
+        if (std::uint64_t(op.index) < rows)
+            zox_core::list::list_set_selected(*node, {std::size_t(op.index)});
+    }
     return emitted(op.id, zox_spec::Event::Select{op.index});
 }
 

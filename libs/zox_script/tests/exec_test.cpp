@@ -7,6 +7,8 @@
 #include "zox_spec/transfer/uri_list.h"
 
 #include "zox_core/conformance/conformance.h"
+#include "zox_core/layout/leaf_layout.h"
+#include "zox_core/list/list_source.h"
 #include "zox_core/tree/tree_functions.h"
 #include "zox_core/tree/window_functions.h"
 
@@ -183,6 +185,46 @@ TEST_F(ExecTest, ControlsSendTheirSemanticEvents) {
     ASSERT_TRUE(run(R"({"op":"select","id":"slider","index":7})").ok); // not a picker: passed through
     EXPECT_EQ(events(), (std::vector<Event>{Event::Toggle{true}, Event::Toggle{true}, Event::Submit{},
                                             Event::Select{7}}));
+}
+
+// A played selection in a list reaches the native list as a user's pick
+// would show it, and the application hears it once.
+TEST_F(ExecTest, APlayedSelectInAListSelectsTheNativeRow) {
+    zox_spec::ListProps props;
+    props.row_height = 20;
+    zox_core::RNode list =
+        zox_core::BuildCx(root()).native("zox.list", props, zox_core::layout::LeafLayout::shared(), {}, false);
+    auto heard = std::make_shared<std::vector<Event>>();
+    zox_core::with_tree([&](zox_core::TreeOps &t) {
+        t.set_id(list, "rows");
+        t.on_event(list, std::make_shared<const std::function<void(const Event &)>>(
+                             [heard](const Event &e) { heard->push_back(e); }));
+    });
+    zox_core::list::ListDriver d;
+    d.count = [] { return std::size_t(3); };
+    d.key = [](std::size_t i) { return std::uint64_t(i); };
+    d.build = [](std::size_t, zox_core::RNode) { return zox_core::list::BuiltRow{}; };
+    zox_core::list::install_list(list, std::make_shared<const zox_core::list::ListDriver>(std::move(d)));
+    layout();
+    auto selections = [&] {
+        std::vector<std::vector<std::size_t>> out;
+        const auto *record = toolkit().find(*zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(list); }));
+        for (const auto &p : record->patches)
+            if (const auto *lp = std::any_cast<zox_spec::ListPatch>(&p.patch))
+                if (const auto *sel = std::get_if<zox_spec::ListPatch::Select>(&lp->change))
+                    out.push_back(sel->rows);
+        return out;
+    };
+    struct Case {
+        int index;
+        std::vector<std::vector<std::size_t>> selections; // sent to the list so far
+    };
+    for (Case c : {Case{2, {{2}}}, Case{0, {{2}, {0}}}, Case{3, {{2}, {0}}}, Case{-1, {{2}, {0}}}}) {
+        heard->clear();
+        ASSERT_TRUE(run("{\"op\":\"select\",\"id\":\"rows\",\"index\":" + std::to_string(c.index) + "}").ok);
+        EXPECT_EQ(selections(), c.selections) << c.index; // no such row: the native pick stays
+        EXPECT_EQ(*heard, (std::vector<Event>{Event::Select{c.index}})) << c.index;
+    }
 }
 
 // A drop's paths are written so that no path can break its line or name another file.

@@ -258,7 +258,7 @@ public:
         std::expected<std::vector<std::uint8_t>, ExportError> result;
         ZOX_EVENT_EQ(PdfRendered);
     };
-    // A named notification of a native control; the name is a fixed text ("stepper:value", ...)
+    // A named notification of a native control; the name is a fixed text ("colorpicker:value", ...)
     // that outlives every event carrying it.
     struct Custom {
         std::string_view name;

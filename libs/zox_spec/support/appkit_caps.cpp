@@ -86,13 +86,15 @@ Support appkit_support(Cap cap) {
     case Cap::PullRefreshGesture:
     // Built here where GTK has nothing: several items travel in our own
     // payload, symbols are theme icons or our outlines, motion is our own
-    // engine on the frame clock, spelling is enchant's, and an outline's
-    // group rows are rows the source builds that cannot be selected.
+    // engine on the frame clock, spelling is enchant's, an outline's group
+    // rows are rows the source builds that cannot be selected, and the pager
+    // turns its pages by keys, drags, scrolls and its dots.
     case Cap::DragMultipleItems:
     case Cap::NativeSymbols:
     case Cap::Animation:
     case Cap::TextSpellCheck:
     case Cap::TreeSections:
+    case Cap::Pager:
         return Support::Composed;
     default:
         return Support::Unsupported;

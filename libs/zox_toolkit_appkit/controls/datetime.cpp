@@ -12,6 +12,7 @@
 #include "platform/appkit/controls.h"
 #include "zox_spec/props/control_props.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -44,6 +45,35 @@ zox_spec::ZoxTime time_of(double seconds) {
     return zox_spec::ZoxTime::from_seconds_of_day(std::int64_t(std::llround(s)));
 }
 
+namespace {
+
+unsigned last_day(std::int32_t y, unsigned m) {
+    year_month_day_last last{year{y} / month{m} / std::chrono::last};
+    return unsigned(last.day());
+}
+
+} // namespace
+
+zox_spec::ZoxDate spun_date(std::int32_t y, unsigned m, int d, std::optional<zox_spec::ZoxDate> before,
+                            std::int32_t lo, std::int32_t hi) {
+    m = std::clamp(m, 1u, 12u);
+    const int last = int(last_day(y, m));
+    const bool same_month = before && before->year == y && before->month == m;
+    if (d == 0 && same_month && before->day == 1) {
+        if (m == 1 && y <= lo)
+            return *before;
+        std::int32_t py = m == 1 ? y - 1 : y;
+        unsigned pm = m == 1 ? 12 : m - 1;
+        return {py, std::uint8_t(pm), std::uint8_t(last_day(py, pm))};
+    }
+    if (d == last + 1 && same_month && before->day == last) {
+        if (m == 12 && y >= hi)
+            return *before;
+        return {m == 12 ? y + 1 : y, std::uint8_t(m == 12 ? 1 : m + 1), 1};
+    }
+    return {y, std::uint8_t(m), std::uint8_t(std::clamp(d, 1, last))};
+}
+
 } // namespace datetime
 
 namespace {
@@ -52,6 +82,9 @@ struct Picker {
     bool time = false;
     bool seconds = false;
     std::uint8_t kept_second = 0; // a time shown without seconds keeps the stored ones
+    // A spin date's year range, and the date it showed before the user's change.
+    std::int32_t lo = -9999, hi = 9999;
+    std::optional<zox_spec::ZoxDate> shown;
 };
 
 SideTable<Picker> &pickers() {
@@ -67,9 +100,22 @@ std::vector<pa::Widget *> spins(pa::Widget *row) {
     return pa::row_children(row);
 }
 
-std::int64_t days_in_month(int y, unsigned m) {
-    year_month_day_last last{year{y} / month{m} / std::chrono::last};
-    return unsigned(last.day());
+// The date the spins hold, made possible.
+zox_spec::ZoxDate spun(pa::Widget *view) {
+    auto p = pickers().get(key(view));
+    auto s = spins(view);
+    return datetime::spun_date(std::int32_t(pa::spin_value(s[0])), unsigned(pa::spin_value(s[1])),
+                               int(pa::spin_value(s[2])), p ? p->shown : std::nullopt, p ? p->lo : -9999,
+                               p ? p->hi : 9999);
+}
+
+void show_spins(pa::Widget *view, const zox_spec::ZoxDate &date) {
+    auto s = spins(view);
+    pa::Quiet quiet(view);
+    pa::spin_set_value(s[0], date.year);
+    pa::spin_set_value(s[1], date.month);
+    pa::spin_set_value(s[2], date.day);
+    pickers().with(key(view), [&](Picker &p) { p.shown = date; });
 }
 
 // The date a picker shows, as seconds since 1970.
@@ -86,10 +132,7 @@ std::int64_t shown_seconds(pa::Widget *view) {
                             std::uint8_t(p->seconds ? pa::spin_value(s[2]) : p->kept_second)};
         return datetime::time_seconds(t);
     }
-    int y = int(pa::spin_value(s[0]));
-    unsigned m = unsigned(pa::spin_value(s[1]));
-    auto d = std::min<std::int64_t>(std::int64_t(pa::spin_value(s[2])), days_in_month(y, m));
-    return datetime::date_seconds({y, std::uint8_t(m), std::uint8_t(d)});
+    return datetime::date_seconds(spun(view));
 }
 
 void show(pa::Widget *view, std::int64_t seconds) {
@@ -110,24 +153,34 @@ void show(pa::Widget *view, std::int64_t seconds) {
         pa::calendar_set_date(view, date->year, date->month, date->day);
         return;
     }
-    auto s = spins(view);
-    pa::spin_set_value(s[0], date->year);
-    pa::spin_set_value(s[1], date->month);
-    pa::spin_set_value(s[2], date->day);
+    show_spins(view, *date);
 }
 
-// The picker's value changed by the user.
+bool spins_show(pa::Widget *view, const zox_spec::ZoxDate &date) {
+    auto s = spins(view);
+    return pa::spin_value(s[0]) == date.year && pa::spin_value(s[1]) == date.month &&
+           pa::spin_value(s[2]) == date.day;
+}
+
+// The picker's value changed by the user; it is committed at once. A spin
+// date that does not exist is first replaced by the one the field then shows.
 void fire(pa::Widget *view) {
     auto p = pickers().get(key(view));
     if (!p)
         return;
-    std::int64_t t = shown_seconds(view);
-    if (p->time) {
-        emit_for(view,
-                 zox_spec::Event::Custom{"timepicker:value", datetime::time_of(double(t)).to_string(), 0});
-    } else if (auto date = datetime::date_of(t)) {
-        emit_for(view, zox_spec::Event::Custom{"datepicker:value", date->to_string(), 0});
+    if (!p->time && !pa::is_calendar(view)) {
+        // GTK runs an adjustment's change made during its own report again
+        // afterwards, past the Quiet: the date shown already is no news.
+        if (p->shown && spins_show(view, *p->shown))
+            return;
+        zox_spec::ZoxDate date = spun(view);
+        bool moved = date != p->shown;
+        show_spins(view, date);
+        if (!moved)
+            return;
     }
+    // Seconds since 1970 for a date, since midnight for a time.
+    emit_for(view, zox_spec::Event::ValueCommitted{double(shown_seconds(view))});
 }
 
 pa::Widget *spin_row(pa::Widget *owner_hint, const std::vector<std::pair<double, double>> &ranges) {
@@ -149,15 +202,15 @@ void connect_fire(pa::Widget *view) {
 
 zox_spec::NativeView make_date(AppKit &, const std::any &any, zox_spec::NodeId node) {
     const auto &props = props_or_stop<zox_spec::DateProps>(any, "DateProps");
-    pa::Widget *view = nullptr;
-    if (props.style == 2) {
-        view = pa::calendar_new();
-    } else {
-        double lo = props.min ? props.min->year : -9999, hi = props.max ? props.max->year : 9999;
-        view = spin_row(nullptr, {{std::min(lo, hi), std::max(lo, hi)}, {1, 12}, {1, 31}});
-    }
+    std::int32_t lo = props.min ? props.min->year : -9999, hi = props.max ? props.max->year : 9999;
+    Picker picker;
+    picker.lo = std::min(lo, hi);
+    picker.hi = std::max(lo, hi);
+    // The day goes one past either end of a month so that a step there can roll over.
+    pa::Widget *view = props.style == 2 ? pa::calendar_new()
+                                        : spin_row(nullptr, {{picker.lo, picker.hi}, {1, 12}, {0, 32}});
     tables().targets.insert(key(view), node);
-    pickers().insert(key(view), Picker{});
+    pickers().insert(key(view), picker);
     show(view, datetime::date_seconds(props.value));
     pa::set_sensitive(view, props.enabled);
     connect_fire(view);
@@ -171,7 +224,11 @@ zox_spec::NativeView make_time(AppKit &, const std::any &any, zox_spec::NodeId n
         ranges.emplace_back(0, 59);
     pa::Widget *view = spin_row(nullptr, ranges);
     tables().targets.insert(key(view), node);
-    pickers().insert(key(view), Picker{true, props.show_seconds, props.value.second});
+    Picker picker;
+    picker.time = true;
+    picker.seconds = props.show_seconds;
+    picker.kept_second = props.value.second;
+    pickers().insert(key(view), picker);
     show(view, datetime::time_seconds(props.value));
     pa::set_sensitive(view, props.enabled);
     connect_fire(view);

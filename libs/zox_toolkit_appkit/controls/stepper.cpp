@@ -9,18 +9,10 @@
 #include "platform/appkit/controls.h"
 #include "zox_spec/props/control_props.h"
 
-#include <charconv>
-
 namespace zox_toolkit_appkit::controls {
 namespace pa = platform::appkit;
 
 namespace {
-
-std::string shortest(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 zox_spec::NativeView make(AppKit &, const std::any &any, zox_spec::NodeId node) {
     const auto &props = props_or_stop<zox_spec::StepperProps>(any, "StepperProps");
@@ -28,9 +20,9 @@ zox_spec::NativeView make(AppKit &, const std::any &any, zox_spec::NodeId node) 
     double max = std::max(props.max, props.min);
     pa::Widget *spin = pa::spin_new(props.value, props.min, max, props.step, props.decimals);
     tables().targets.insert(key_of(view_of(spin)), node);
-    pa::connect(spin, "value-changed", [spin] {
-        emit_for(spin, zox_spec::Event::Custom{"stepper:value", shortest(pa::spin_value(spin)), 0});
-    });
+    // Each step and each typed value is committed at once.
+    pa::connect(spin, "value-changed",
+                [spin] { emit_for(spin, zox_spec::Event::ValueCommitted{pa::spin_value(spin)}); });
     return view_of(spin);
 }
 

@@ -89,7 +89,7 @@ bool detail::full_route(pa::ViewKey view, zox_spec::NodeId node, const pa::KeyRe
 bool short_route_key_down(zox_spec::NodeId node, const pa::KeyRecord &key) {
     std::string name;
     if (key.named == "ArrowLeft" || key.named == "ArrowRight" || key.named == "ArrowDown" ||
-        key.named == "ArrowUp") {
+        key.named == "ArrowUp" || key.named == "PageUp" || key.named == "PageDown") {
         name = key.named;
     } else {
         if (key.modifiers & (kCommand | kOption | kControl))

@@ -54,7 +54,7 @@ bool full_route_key_down(pa::ViewKey view, zox_spec::NodeId node, const pa::KeyR
         return detail::full_route(view, node, key, [&] { return bool(input_method()); }, shortcut);
 }
 
-// For nodes that handle keys but take no text: arrows and bare digits only.
+// For nodes that handle keys but take no text: arrows, page keys and bare digits only.
 // True when it emitted; false leaves the key to the view.
 bool short_route_key_down(zox_spec::NodeId node, const pa::KeyRecord &key);
 

@@ -427,7 +427,7 @@ const std::vector<Row> &rows() {
         {Cap::DateTimePicker, test("ControlsTest.DatePickersReportTheirDatesAndKeepAShownValue")},
         {Cap::ColorPicker, test("ControlsTest.DisclosureSearchComboAndColour")},
         {Cap::PullRefresh, test("ControlsTest.APullPastTheTopOfAScrollerStartsARefreshOnce")},
-        {Cap::Pager, library("the pager piece stacks its pages in a container (zox_pieces)")},
+        {Cap::Pager, library("the pager piece turns its pages by keys, drags, scrolls and dots (zox_pieces_gtk_tests)")},
         {Cap::PullRefreshGesture, test("ControlsTest.APullPastTheTopOfAScrollerStartsARefreshOnce")},
         {Cap::DragDrop, test("DragTest.AnInAppDragReachesTheDropWithItsPayloadIntact")},
         {Cap::DragExternalImport, test("DragTest.DropsDeliverThePayloadOrFallBackToTheItems")},

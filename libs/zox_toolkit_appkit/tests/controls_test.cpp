@@ -6,6 +6,7 @@
 #include "zox_toolkit_appkit/views/sheet.h"
 
 #include "platform/appkit/controls.h"
+#include "platform/appkit/testing/synth.h"
 
 #include "zox_spec/props/control_props.h"
 #include "zox_spec/props/node_patches.h"
@@ -164,7 +165,7 @@ TEST_F(ControlsTest, StepperShowsItsDecimalsAndClampsTypedValues) {
     pa::spin_type(spin, "999");
     EXPECT_EQ(pa::spin_text(spin), "10.0");
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].second, Event(Event::Custom{"stepper:value", "10", 0}));
+    EXPECT_EQ(events[0].second, Event(Event::ValueCommitted{10}));
     toolkit().release(v);
 }
 
@@ -203,20 +204,94 @@ TEST_F(ControlsTest, DatePickersReportTheirDatesAndKeepAShownValue) {
     EXPECT_EQ((std::tuple{y, m, d}), (std::tuple{2000, 3, 1}));
     pa::calendar_set_date(cal, 1969, 7, 20);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].second, Event(Event::Custom{"datepicker:value", "1969-07-20", 0}));
+    EXPECT_EQ(events[0].second, Event(Event::ValueCommitted{-165LL * 86400}));
 
     NativeView spins = add("zox.piece.datepicker", zox_spec::DateProps{});
     auto row = pa::row_children(widget_of(spins));
     ASSERT_EQ(row.size(), 3u);
     EXPECT_EQ(pa::spin_value(row[0]), 1970);
     pa::spin_set_value(row[1], 2);
-    EXPECT_EQ(events.back().second, Event(Event::Custom{"datepicker:value", "1970-02-01", 0}));
+    EXPECT_EQ(events.back().second, Event(Event::ValueCommitted{31 * 86400}));
 
     NativeView time = add("zox.piece.timepicker", zox_spec::TimeProps{false, true, 0, {9, 5, 7}});
     auto parts = pa::row_children(widget_of(time));
     ASSERT_EQ(parts.size(), 2u); // hours and minutes only
     pa::spin_set_value(parts[0], 23);
-    EXPECT_EQ(events.back().second, Event(Event::Custom{"timepicker:value", "23:05:07", 0}));
+    EXPECT_EQ(events.back().second, Event(Event::ValueCommitted{23 * 3600 + 5 * 60 + 7}));
+}
+
+TEST(DateTimeTest, ASpinDateNeverHoldsADayItsMonthLacks) {
+    using controls::datetime::spun_date;
+    using zox_spec::ZoxDate;
+    struct Case {
+        int year, month, day; // what the spins hold after the change
+        ZoxDate before;
+        ZoxDate expected;
+    };
+    for (Case c : {
+             Case{2024, 2, 29, {2024, 2, 28}, {2024, 2, 29}},  // a leap day exists
+             Case{2024, 2, 30, {2024, 2, 29}, {2024, 3, 1}},   // stepped past the end: the next month
+             Case{2023, 2, 29, {2023, 2, 28}, {2023, 3, 1}},
+             Case{2024, 12, 32, {2024, 12, 31}, {2025, 1, 1}}, // and the next year
+             Case{2024, 3, 0, {2024, 3, 1}, {2024, 2, 29}},    // stepped before the start: the previous month
+             Case{2024, 1, 0, {2024, 1, 1}, {2023, 12, 31}},
+             Case{2024, 2, 31, {2024, 1, 31}, {2024, 2, 29}},  // the month changed: held to its end
+             Case{2025, 2, 29, {2024, 2, 29}, {2025, 2, 28}},  // the year changed
+             Case{2024, 2, 31, {2024, 2, 3}, {2024, 2, 29}},   // typed
+             Case{2024, 2, 0, {2024, 2, 12}, {2024, 2, 1}},
+             Case{9999, 12, 32, {9999, 12, 31}, {9999, 12, 31}}, // no year past the range
+             Case{-9999, 1, 0, {-9999, 1, 1}, {-9999, 1, 1}},
+         })
+        EXPECT_EQ(spun_date(c.year, unsigned(c.month), c.day, c.before, -9999, 9999), c.expected)
+            << c.year << "-" << c.month << "-" << c.day << " from " << c.before.to_string();
+}
+
+// The spins' own arrows, clicked through the X server: the field and the
+// reported value agree after every step.
+TEST_F(ControlsTest, ClickedDateSpinsShowAndSendOnlyRealDates) {
+    using zox_spec::ZoxDate;
+    struct Case {
+        ZoxDate start;
+        std::size_t spin; // 0 year, 1 month, 2 day
+        bool up;
+        int clicks;
+        std::vector<ZoxDate> sent; // one per click, also what the spins show then
+    };
+    for (const Case &c : {
+             Case{{2024, 2, 28}, 2, true, 2, {{2024, 2, 29}, {2024, 3, 1}}},
+             Case{{2023, 12, 30}, 2, true, 2, {{2023, 12, 31}, {2024, 1, 1}}},
+             Case{{2024, 3, 1}, 2, false, 1, {{2024, 2, 29}}},
+             Case{{2024, 1, 31}, 1, true, 2, {{2024, 2, 29}, {2024, 3, 29}}},
+             Case{{2024, 2, 29}, 0, true, 1, {{2025, 2, 28}}},
+         }) {
+        events.clear();
+        NativeView v = add("zox.piece.datepicker", zox_spec::DateProps{std::nullopt, std::nullopt, c.start, true, 0},
+                           {0, 0, 560, 40});
+        auto row = pa::row_children(widget_of(v));
+        ASSERT_EQ(row.size(), 3u);
+        spin_until([] { return false; }, 100);
+        // GTK 4 puts the spin's "-" and then its "+" after the text.
+        GtkWidget *button = c.up ? gtk_widget_get_last_child(GTK_WIDGET(row[c.spin]))
+                                 : gtk_widget_get_prev_sibling(gtk_widget_get_last_child(GTK_WIDGET(row[c.spin])));
+        ASSERT_TRUE(GTK_IS_BUTTON(button));
+        pa::testing::Synth synth(window);
+        for (int i = 0; i < c.clicks; ++i) {
+            std::size_t before = events.size();
+            synth.click(button, gtk_widget_get_width(button) / 2.0, gtk_widget_get_height(button) / 2.0);
+            ASSERT_TRUE(spin_until([&] { return events.size() > before; })) << c.start.to_string() << " click " << i;
+            spin_until([] { return false; }, 60);
+            const ZoxDate &want = c.sent[std::size_t(i)];
+            ASSERT_EQ(events.size(), before + 1) << c.start.to_string() << " click " << i;
+            EXPECT_EQ(events.back().second,
+                      Event(Event::ValueCommitted{double(controls::datetime::date_seconds(want))}))
+                << c.start.to_string() << " click " << i << " should send " << want.to_string();
+            EXPECT_EQ((std::tuple{pa::spin_value(row[0]), pa::spin_value(row[1]), pa::spin_value(row[2])}),
+                      (std::tuple{double(want.year), double(want.month), double(want.day)}))
+                << c.start.to_string() << " click " << i << " should show " << want.to_string();
+        }
+        toolkit().remove(view_of(root), v);
+        toolkit().release(v);
+    }
 }
 
 TEST_F(ControlsTest, PopUpPickersSectionTheirMenuAtTheSeparators) {

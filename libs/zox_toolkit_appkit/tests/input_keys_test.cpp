@@ -288,6 +288,8 @@ TEST_F(KeyRoutes, ShortRouteTable) {
         {"Shift+7 types no digit", GDK_KEY_ampersand, 16, kShift, false, "", 0},
         {"Alt+ArrowUp", GDK_KEY_Up, 111, kAlt, true, "ArrowUp", 4},
         {"Ctrl+ArrowLeft", GDK_KEY_Left, 113, kCtrl, true, "ArrowLeft", 2},
+        {"PageDown", GDK_KEY_Page_Down, 117, 0, true, "PageDown", 0},
+        {"Shift+PageUp", GDK_KEY_Page_Up, 112, kShift, true, "PageUp", 1},
         {"Ctrl+7", GDK_KEY_7, 16, kCtrl, false, "", 0},
         {"a", GDK_KEY_a, 38, 0, false, "", 0},
         {"Return", GDK_KEY_Return, 36, 0, false, "", 0},
