@@ -8,8 +8,10 @@
   const out = [], pending = new Map(), running = new Map();
   let serial = 0, closed = false, signalled = false;
   const utf8 = new TextEncoder(), latin1 = new TextDecoder('latin1');
-  // Base64 by table: atob and btoa go through a string of a character a byte,
-  // several times the work for a block.
+  // Base64 by the engine's own methods where it has them, else by table: atob
+  // and btoa go through a string of a character a byte, several times the work
+  // for a block.
+  const engine = typeof Uint8Array.fromBase64 === 'function' && typeof Uint8Array.prototype.toBase64 === 'function';
   const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
   const digits = new Uint8Array(64), values = new Uint8Array(128).fill(255);
   for (let i = 0; i < 64; i++) { digits[i] = alphabet.charCodeAt(i); values[digits[i]] = i; }
@@ -21,41 +23,58 @@
   };
   // A text of ASCII alone has a byte a character; only others are encoded to be measured.
   const ascii = /^[\x00-\x7f]*$/;
+  const bytesOf = (t) => (ascii.test(t) ? t.length : utf8.encode(t).length);
   const encode = (packet) => {
     const t = JSON.stringify(packet);
     if ((t.length > limit || !ascii.test(t)) && utf8.encode(t).length > limit) throw new Error('TooLarge');
     return t;
   };
-  const enqueue = (text) => {
+  // A queued packet is its text, read back when it leaves: a snapshot of what
+  // was measured. A block keeps its packet instead, whose parts are all ours
+  // and fixed: its text is known without writing it, and the evaluation writes
+  // it once, from the packet.
+  const enqueue = (entry) => {
     if (closed) throw new Error('Disconnected');
     if (out.length >= capacity * 3) throw new Error('Busy');
-    out.push(text); signal();
+    out.push(entry); signal();
+  };
+  const blockFits = (packet) => {
+    const v = packet.value;
+    const head = '{"kind":"call","id":' + packet.id + ',"method":"$bytes","value":{"method":' + JSON.stringify(v.method) +
+      ',"stream":' + v.stream + ',"offset":' + v.offset + ',"end":' + v.end + ',"data":"';
+    return bytesOf(head) + v.data.length + 3 <= limit;
   };
   const cancel = (id, reason) => {
     const p = pending.get(id); if (!p) return;
     pending.delete(id); clearTimeout(p.timer);
-    const at = out.indexOf(p.text);
+    const at = out.indexOf(p.entry);
     if (at >= 0) out.splice(at, 1);
-    else { try { enqueue(encode({kind: 'cancel', id})); } catch (e) { close(); } }
+    else { try { enqueue({text: encode({kind: 'cancel', id})}); } catch (e) { close(); } }
     p.reject(new Error(reason));
   };
   // The answer comes to done(error, value) inside the exchange that carries it.
-  const call = (method, value, options, done) => {
+  const call = (method, value, options, done, block) => {
     options = options || {};
     if (closed) { done(new Error('Disconnected')); return; }
     if (pending.size >= capacity) { done(new Error('Busy')); return; }
     if (options.signal && options.signal.aborted) { done(new Error('Cancelled')); return; }
     const id = ++serial;
-    let text;
-    try { text = encode({kind: 'call', id, method, value: value === undefined ? null : value}); enqueue(text); }
-    catch (e) { done(e); return; }
+    let entry;
+    try {
+      const packet = {kind: 'call', id, method, value: value === undefined ? null : value};
+      if (block && !blockFits(packet)) throw new Error('TooLarge');
+      entry = block ? {packet} : {text: encode(packet)};
+      enqueue(entry);
+    } catch (e) { done(e); return; }
     const timer = setTimeout(() => cancel(id, 'Timeout'), options.timeout || 15000);
-    pending.set(id, {resolve: (v) => done(null, v), reject: done, timer, text});
+    pending.set(id, {resolve: (v) => done(null, v), reject: done, timer, entry});
     if (options.signal) options.signal.addEventListener('abort', () => cancel(id, 'Cancelled'), {once: true});
   };
-  const request = (method, value, options) =>
-    new Promise((resolve, reject) => call(method, value, options, (e, v) => { if (e) reject(e); else resolve(v); }));
+  const ask = (method, value, options, block) =>
+    new Promise((resolve, reject) => call(method, value, options, (e, v) => { if (e) reject(e); else resolve(v); }, block));
+  const request = (method, value, options) => ask(method, value, options, false);
   const b64 = (bytes) => {
+    if (engine) return bytes.toBase64();
     const n = bytes.length, out = new Uint8Array(Math.ceil(n / 3) * 4);
     let o = 0, i = 0;
     for (; i + 2 < n; i += 3) {
@@ -73,6 +92,13 @@
     const n = text.length;
     if (n % 4) throw new Error('Invalid');
     const pad = n && text.charCodeAt(n - 1) === 61 ? (text.charCodeAt(n - 2) === 61 ? 2 : 1) : 0;
+    if (engine) {
+      // The engine skips blanks: then fewer bytes come out than the length gives.
+      let bytes;
+      try { bytes = Uint8Array.fromBase64(text, {lastChunkHandling: 'loose'}); } catch (e) { throw new Error('Invalid'); }
+      if (bytes.length !== n / 4 * 3 - pad) throw new Error('Invalid');
+      return bytes;
+    }
     const out = new Uint8Array(n / 4 * 3 - pad), whole = pad ? n - 4 : n;
     let o = 0, wide = 0, bad = 0;
     const value = (at) => { const c = text.charCodeAt(at); wide |= c; return values[c & 127]; };
@@ -94,6 +120,8 @@
   };
   const sendStream = async (method, source, options) => {
     const stream = ++serial; let offset = 0;
+    // A name of another kind is the caller's object: its text is taken at once.
+    const fixed = typeof method === 'string';
     // Each block leaves from the acknowledgement of the one before, so the
     // exchange that brings the acknowledgement takes the next block back.
     const blocks = (slice) => new Promise((resolve, reject) => {
@@ -103,7 +131,7 @@
         call('$bytes', {method, stream, offset, end: false, data: b64(part)}, options, (e) => {
           if (e) { reject(e); return; }
           offset += part.length; next();
-        });
+        }, fixed);
       };
       const start = offset;
       next();
@@ -112,7 +140,7 @@
       if (!(slice instanceof Uint8Array)) throw new TypeError('Uint8Array');
       await blocks(slice);
     }
-    await request('$bytes', {method, stream, offset, end: true, data: ''}, options);
+    await ask('$bytes', {method, stream, offset, end: true, data: ''}, options, fixed);
   };
   const sendBytes = (method, bytes, options) => sendStream(method, [bytes], options);
   const reply = (id, packet) => {
@@ -120,7 +148,7 @@
     running.delete(id);
     let text;
     try { text = encode(packet); } catch (e) { text = JSON.stringify({kind: 'reply', id, error: 'TooLarge'}); }
-    try { enqueue(text); } catch (e) {}
+    try { enqueue({text}); } catch (e) {}
   };
   const receive = (packet) => {
     if (packet.kind === 'reply') {
@@ -131,7 +159,7 @@
       const r = running.get(packet.id); if (r) { running.delete(packet.id); r.abort(); }
     } else if (packet.kind === 'call') {
       const id = packet.id;
-      if (running.size >= capacity) { try { enqueue(encode({kind: 'reply', id, error: 'Busy'})); } catch (e) {} return; }
+      if (running.size >= capacity) { try { enqueue({text: encode({kind: 'reply', id, error: 'Busy'})}); } catch (e) {} return; }
       const ctl = new AbortController(); running.set(id, ctl);
       const answer = () => reply(id, {kind: 'reply', id, value: null});
       const fail = (e) => reply(id, {kind: 'reply', id, error: (e && e.message) || String(e)});
@@ -162,7 +190,7 @@
     if (text) receive(JSON.parse(text));
     const next = out.shift();
     if (out.length) signal();
-    return next === undefined ? {} : JSON.parse(next);
+    return next === undefined ? {} : next.packet || JSON.parse(next.text);
   };
   let menuEl = null;
   const dismiss = () => { if (menuEl) { menuEl.remove(); menuEl = null; } };

@@ -143,6 +143,21 @@ test('streams: a transfer name is written as JSON writes it and counted in bytes
         }
 });
 
+test('streams: a name that is no text goes as it was when its block was queued', async () => {
+    const {ch, pull, take} = connect({base64: true});
+    let n = 0;
+    const name = {toJSON: () => 'name' + ++n};
+    ch.sendBytes(name, bytesOf(3)).catch(() => {});
+    await settle();
+    const first = JSON.parse(pull());
+    assert.equal(first.value.method, 'name1');
+    // The end block leaves once the slices are done, after the exchange.
+    assert.deepEqual(take(reply(first.id)), {});
+    await settle();
+    assert.equal(take().value.method, 'name2');
+    ch.close();
+});
+
 test('streams: a slice that is not a Uint8Array is a type error', async () => {
     const {ch} = connect();
     for (const slice of ['text', [1, 2], new Uint16Array(2), null])
