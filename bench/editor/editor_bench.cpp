@@ -7,6 +7,9 @@
 //   it already holds.
 // - save_from_page_32mib: the page's Save of that document (its stream, its
 //   request, the write, the answer) beside the in-place write alone.
+// - evaluate_round_trip: one bare evaluation in the editor's page; each block
+//   of the two streams above is one exchange, so their time a block is set
+//   beside it, taken again before each of their rounds.
 // - editor_start: exec of the editor program to its window mapped and to its
 //   page ready (the command-line file, delivered once the ready task is done,
 //   named in the title), beside Debian's gnome-text-editor mapping its window,
@@ -39,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -198,6 +202,27 @@ const std::string kStagesReset =
     "}"
     "window.__benchStages = {t0: performance.now()}; return true;";
 
+// The mean time of one bare evaluation in the editor's page and its answer,
+// over a run of them: what a block's exchange costs at the least.
+std::optional<double> round_trip_seconds(int rounds = 200) {
+    static constexpr std::string_view script = "'x'";
+    int done = 0;
+    const auto start = Clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        webkit_web_view_evaluate_javascript(
+            session->view, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+            +[](GObject *o, GAsyncResult *r, gpointer p) {
+                g_autoptr(JSCValue) v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(o), r, nullptr);
+                ++*static_cast<int *>(p);
+            },
+            &done);
+        const int want = i + 1;
+        if (!zoxapp::live::spin_until([&] { return done >= want; }, 10000))
+            return std::nullopt;
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
+}
+
 // Closes the current tab (a clean document closes without asking).
 bool close_current() {
     return session->page("const before = document.querySelectorAll('.tab').length;"
@@ -217,6 +242,9 @@ void BM_open_32mib(benchmark::State &state) {
         const fs::path link = scratch() / ("open-" + std::to_string(++n) + ".md");
         fs::create_hard_link(big_file(), link);
         const std::string title = link.filename().string() + " \u2014 ";
+        // The anchor just before, untimed, in the same state of the page.
+        if (const auto bare = round_trip_seconds())
+            samples()["open_32mib: a bare round trip"].push_back(*bare);
         session->page(kStagesReset);
         const auto start = Clock::now();
         session->open_files({link.string()});
@@ -321,6 +349,8 @@ void BM_save_from_page_32mib(benchmark::State &state) {
     for (auto _ : state) {
         // The same length every time: the last character before the final newline changes.
         variant = variant == 'a' ? 'b' : 'a';
+        if (const auto bare = round_trip_seconds())
+            samples()["save_from_page_32mib: a bare round trip"].push_back(*bare);
         const auto ms = session->page(
             "const v = " + kSurface + "; const last = v.state.doc.line(v.state.doc.lines - 1);"
             "v.dispatch({changes: {from: last.to - 1, to: last.to, insert: '" + std::string(1, variant) + "'}});"
@@ -353,6 +383,25 @@ void BM_save_from_page_32mib(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSize);
 }
 BENCHMARK(BM_save_from_page_32mib)->Name("save_from_page_32mib")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The anchor of the two streams' blocks: one bare evaluation in the editor's
+// page and its answer, as the channel evaluates, in the same run. A block of
+// either stream is one such exchange and the work around it.
+void BM_evaluate_round_trip(benchmark::State &state) {
+    if (!session) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    for (auto _ : state) {
+        const auto seconds = round_trip_seconds();
+        if (!seconds) {
+            state.SkipWithError("an evaluation did not answer");
+            return;
+        }
+        note(state, "evaluate_round_trip", *seconds);
+    }
+}
+BENCHMARK(BM_evaluate_round_trip)->Name("evaluate_round_trip")->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(10);
 
 // --- Starting a program ---
 
@@ -487,6 +536,15 @@ void ratio(const char *what, const char *name, const char *anchor) {
                      a / b);
 }
 
+// A stream's time a block beside the bare round trip taken before each of its
+// rounds: the stage's median over its number of exchanges.
+void per_block(const char *stage, double exchanges, const char *anchor) {
+    const double a = median(samples()[stage]) / exchanges, b = median(samples()[anchor]);
+    if (a > 0 && b > 0)
+        std::fprintf(stderr, "  %-44s %9.3f ms a block  beside a bare round trip %.3f ms  ratio %.2fx\n", stage,
+                     a * 1000, b * 1000, a / b);
+}
+
 void stages(const char *prefix) {
     for (const auto &[name, values] : samples())
         if (name.rfind(prefix, 0) == 0 && name.size() > std::strlen(prefix) && name[std::strlen(prefix)] == ':')
@@ -521,8 +579,13 @@ int main(int argc, char **argv) {
     ratio("save_in_place_32mib", "save_in_place_32mib", "write_sync_rename_32mib");
     ratio("open_32mib", "open_32mib", "open_32mib_from_page_string");
     stages("open_32mib");
+    // From the first block's arrival to the last's: one exchange fewer than blocks.
+    constexpr double kBlocks = (kSize + 24575) / 24576;
+    per_block("open_32mib: the stream's blocks", kBlocks - 1, "open_32mib: a bare round trip");
     ratio("save_from_page_32mib", "save_from_page_32mib", "save_in_place_32mib");
     stages("save_from_page_32mib");
+    // Every block and the end block, each its own exchange.
+    per_block("save_from_page_32mib: the stream", kBlocks + 1, "save_from_page_32mib: a bare round trip");
     ratio("editor_start (page ready)", "editor_start", "gnome_text_editor_start");
     ratio("editor_start (window mapped)", "editor_start_window_mapped", "gnome_text_editor_start");
     editor_bench::finish_peer_rows();

@@ -1,8 +1,7 @@
 #include "zox_piece_webview/channel/block_text.h"
 
-#include "zox_process/encoding/base64.h"
-
 #include <array>
+#include <cstdint>
 #include <limits>
 
 namespace zox_piece_webview::channel {
@@ -80,19 +79,44 @@ std::optional<std::string_view> take_base64_string(std::string_view &rest) {
     return text;
 }
 
+// Writes the base64 of the bytes straight into the text: a block's 32 KB go in
+// groups of four, with no character appended alone.
+void append_base64(std::string &out, std::string_view data) {
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
+    const std::size_t n = data.size(), at = out.size();
+    out.resize(at + (n + 2) / 3 * 4);
+    char *o = out.data() + at;
+    std::size_t i = 0;
+    for (; i + 3 <= n; i += 3, o += 4) {
+        const std::uint32_t v = (std::uint32_t(bytes[i]) << 16) | (std::uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
+        o[0] = alphabet[v >> 18];
+        o[1] = alphabet[(v >> 12) & 63];
+        o[2] = alphabet[(v >> 6) & 63];
+        o[3] = alphabet[v & 63];
+    }
+    if (i < n) {
+        const bool two = i + 1 < n;
+        const std::uint32_t v = (std::uint32_t(bytes[i]) << 16) | (two ? std::uint32_t(bytes[i + 1]) << 8 : 0);
+        o[0] = alphabet[v >> 18];
+        o[1] = alphabet[(v >> 12) & 63];
+        o[2] = two ? alphabet[(v >> 6) & 63] : '=';
+        o[3] = '=';
+    }
+}
+
 } // namespace
 
 std::string block_call_text(std::uint64_t id, std::string_view method, std::uint64_t stream,
                             std::uint64_t offset, std::string_view data, bool end) {
     // Keys in sorted order, as the general writer puts them; base64 needs no escapes.
-    const std::string encoded = zox_process::base64::encode(data);
     const std::string name = json(method).dump(-1, ' ', false, json::error_handler_t::replace);
     std::string out;
-    out.reserve(encoded.size() + name.size() + 128);
+    out.reserve((data.size() + 2) / 3 * 4 + name.size() + 128);
     out += "{\"id\":";
     out += std::to_string(id);
     out += ",\"kind\":\"call\",\"method\":\"$bytes\",\"value\":{\"data\":\"";
-    out += encoded;
+    append_base64(out, data);
     out += end ? "\",\"end\":true,\"method\":" : "\",\"end\":false,\"method\":";
     out += name;
     out += ",\"offset\":";

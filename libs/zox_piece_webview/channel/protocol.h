@@ -82,6 +82,8 @@ std::string menu_json(const std::vector<DocumentCommand> &menu);
 std::string guarded(std::string_view prefix, std::string_view expression);
 std::string pull_text(std::uint64_t generation, const std::optional<std::string> &packet);
 std::string injection_text(std::uint64_t generation, std::string_view menu);
+// The page half of the channel (page_channel.js beside this file, embedded as
+// it is): queues packets and signals; the native side pulls through exchange().
 std::string_view page_script();
 
 } // namespace zox_piece_webview::channel

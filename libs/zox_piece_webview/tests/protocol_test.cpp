@@ -5,7 +5,9 @@
 #include "zox_process/encoding/base64.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 
 namespace ch = zox_piece_webview::channel;
@@ -267,4 +269,14 @@ TEST(ChannelTexts, GuardPullAndInjection) {
     const std::string inj = ch::injection_text(7, "[]");
     EXPECT_TRUE(inj.starts_with("((generation, menu, name) =>"));
     EXPECT_TRUE(inj.ends_with("(7,[],'__zoxChannelSignal')"));
+    EXPECT_EQ(inj, std::string(ch::page_script()) + "(7,[],'__zoxChannelSignal')");
+}
+
+// The binary holds the page script as its file has it, byte for byte.
+TEST(ChannelTexts, ThePageScriptIsItsFile) {
+    std::ifstream in(ZOX_PAGE_CHANNEL_SCRIPT, std::ios::binary);
+    ASSERT_TRUE(in) << ZOX_PAGE_CHANNEL_SCRIPT;
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(ch::page_script().size(), file.size());
+    EXPECT_TRUE(ch::page_script() == file);
 }

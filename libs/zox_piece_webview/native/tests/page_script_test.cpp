@@ -138,7 +138,8 @@ TEST(PageScript, TheChannelRunsInARealPage) {
     for (std::size_t size : sizes)
         expected += (expected.size() > 1 ? ",\"" : "\"") + hex(every_byte(size)) + "\"";
     EXPECT_EQ(eval("window.echoed", prefix), "1" + US + expected + "]");
-    for (const char *data : {"QQ", "Q===", "QQ=Q", "QQ==QQ==", "QQ ==", "QQ-_", "\xC3\xA9QQ"}) {
+    for (const char *data : {"QQ", "Q===", "QQ=Q", "QQ==QQ==", "QQ ==", "QQ-_", "\xC3\xA9QQ", "QQ==    ", "Q Q=", "QU I",
+                             "QUJD\n\n\n\n", "QUJ\xC5\x81"}) {
         json block = ch::block_value("echo", 21, 0, "", false);
         block["data"] = data;
         const json answer = json::parse(pull(1, ch::encode_call(++id, "$bytes", block)).substr(2));
