@@ -42,10 +42,12 @@ struct SidebarHandlers {
     std::function<void(std::size_t row)> selected;  // the user selected the row
     std::function<void(std::size_t row)> activated; // Return or a double click
     std::function<void(std::size_t row, Widget *cell, double x, double y)> menu; // a secondary click
-    // Drags: whether a row may be dragged, and a drop of this sidebar's own
-    // dragged row before the gap row (true when taken).
+    // Drags: whether a row may be dragged; whether this sidebar's own dragged
+    // row may drop before the row `at` (a gap; the row count for the end) or,
+    // with `onto`, onto it (none: everywhere); and the drop (true when taken).
     std::function<bool(std::size_t row)> can_drag;
-    std::function<bool(std::size_t dragged, std::size_t gap)> drop;
+    std::function<bool(std::size_t dragged, std::size_t at, bool onto)> can_drop;
+    std::function<bool(std::size_t dragged, std::size_t at, bool onto)> drop;
 };
 
 Widget *sidebar_new(SidebarHandlers handlers);

@@ -707,8 +707,8 @@ std::optional<TreeDropSpot> tree_spot_at(Widget *tree, std::uint64_t dragged, do
             return std::nullopt;
         double fraction = (y - r.origin.y) / std::max(double(r.size.height), 1.0);
         TreeDropSpot spot{dragged, std::nullopt, std::nullopt};
-        // The middle half drops onto the row; the quarters above and below go between rows.
-        if (fraction >= 0.25 && fraction <= 0.75) {
+        detail::DropZone zone = detail::drop_zone(fraction);
+        if (zone == detail::DropZone::Onto) {
             spot.parent = key_of_row(row);
             return spot;
         }
@@ -717,7 +717,7 @@ std::optional<TreeDropSpot> tree_spot_at(Widget *tree, std::uint64_t dragged, do
         std::optional<std::size_t> at = index_in_parent(s, row);
         if (!at)
             return std::nullopt;
-        spot.index = fraction < 0.25 ? *at : *at + 1;
+        spot.index = zone == detail::DropZone::Before ? *at : *at + 1;
         return spot;
     }
     return std::nullopt;

@@ -167,7 +167,8 @@ pa::Widget *realize_menu(zox_spec::NodeId node, const zox_spec::NavMenuProps &pr
         menus::pop_menu(cell, items, zox_geometry::Point{x, y});
     };
     h.can_drag = [view](std::size_t row) { return can_drag(view, row); };
-    h.drop = [view](std::size_t dragged, std::size_t gap) { return drop_rows(view, dragged, gap, false); };
+    h.can_drop = [view](std::size_t dragged, std::size_t at, bool onto) { return can_drop(view, dragged, at, onto); };
+    h.drop = [view](std::size_t dragged, std::size_t at, bool onto) { return drop_rows(view, dragged, at, onto); };
     pa::sidebar_set_handlers(view, std::move(h));
     pa::sidebar_set_rows(view, m->rows.size());
     if (props.selected)
@@ -228,6 +229,12 @@ bool can_drag(pa::Widget *view, std::size_t row) {
         return false;
     std::optional<std::size_t> item = item_of_row(m->rows, long(row));
     return item && flag(m->items.movable, *item);
+}
+
+bool can_drop(pa::Widget *view, std::size_t dragged_row, std::size_t at, bool onto) {
+    std::shared_ptr<Menu> m = menu_of(view);
+    return m && evaluate_drop(m->rows, m->items.movable, m->items.regroup_only, m->items.regroup, dragged_row, at, onto)
+                        .kind != Drop::Kind::Refused;
 }
 
 bool drop_rows(pa::Widget *view, std::size_t dragged_row, std::size_t gap, bool onto) {

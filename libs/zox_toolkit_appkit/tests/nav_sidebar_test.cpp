@@ -235,40 +235,80 @@ TEST_F(NavSidebarTest, DropsReportItemsNotRows) {
     EXPECT_EQ(events_for(node).back(), Event(Event::NavDrop{2, 1}));
 }
 
-TEST_F(NavSidebarTest, ARealDragOfARowReportsTheReorder) {
-    NavMenuProps p;
-    p.titles = {"A", "B", "C", "D"};
-    p.movable = {true, true, true, true};
-    zox_spec::NativeView v = add("zox.nav_menu", p, {0, 0, 220, 300});
-    zox_spec::NodeId node = node_of_last();
-    pa::Widget *from = bound(v, 3), *to = bound(v, 1);
-    pa::testing::Synth synth(window);
-    synth.move_to(from, 20, 6);
-    synth.button(1, true);
-    pa::testing::Synth::pump(30);
-    // D moves up into the upper half of B's row: the gap before B.
-    auto b = pa::bounds_in(to, from);
-    ASSERT_TRUE(b);
-    for (int i = 1; i <= 20; ++i) {
-        synth.move_to(from, 20, 6 + (b->y + 3 - 6) * i / 20.0);
-        pa::testing::Synth::pump(15);
-    }
-    pa::testing::Synth::pump(50);
-    // While dragging, B's row shows the gap above it.
-    GtkWidget *row_b = gtk_widget_get_parent(to);
-    EXPECT_TRUE(gtk_widget_has_css_class(row_b, "zox-drop-above"));
-    synth.button(1, false);
-    ASSERT_TRUE(run_until([&] { return !gtk_widget_has_css_class(row_b, "zox-drop-above"); }, 3000))
-        << "the gap goes with the drop";
-    auto drops = [&] {
-        std::vector<Event> out;
-        for (const Event &e : events_for(node))
-            if (e.is<Event::NavDrop>())
-                out.push_back(e);
-        return out;
+// Real drags: a row's upper and lower quarters stand for the gaps around it,
+// its middle half for a drop onto it. The row shows where the drop goes while
+// the pointer is over it, and the drop reports what lands there.
+TEST_F(NavSidebarTest, ARealDragShowsAndReportsWhereTheRowLands) {
+    NavMenuProps reorder;
+    reorder.titles = {"A", "B", "C", "D"};
+    reorder.movable = {true, true, true, true};
+    NavMenuProps regroup; // rows: A, [Later], B, C
+    regroup.titles = {"A", "B", "C"};
+    regroup.sections = {std::nullopt, std::string("Later")};
+    regroup.movable = {true, true, true};
+    regroup.regroup = true;
+    NavMenuProps leading = regroup; // rows: [Top], A, [Later], B, C
+    leading.sections = {std::string("Top"), std::string("Later")};
+    struct Case {
+        const char *name;
+        const NavMenuProps *props;
+        std::size_t from, over;
+        double at; // how far down the row the pointer stops
+        const char *mark; // the style class the row shows, none for no drop
+        std::optional<Event> reported;
+    } cases[] = {
+        {"the gap above B", &reorder, 3, 1, 0.15, "zox-drop-above", Event(Event::NavDrop{3, 1})},
+        {"onto B", &reorder, 3, 1, 0.5, "zox-drop-onto", Event(Event::NavDrop{3, 1})},
+        // Onto a header: the first place of its section; above it: the end of the section before.
+        {"onto the header", &regroup, 3, 1, 0.5, "zox-drop-onto", Event(Event::NavMove{1, 2, 1})},
+        {"the gap above the header", &regroup, 3, 1, 0.1, "zox-drop-above", Event(Event::NavMove{std::nullopt, 2, 0})},
+        {"above the first header", &leading, 4, 0, 0.1, nullptr, std::nullopt},
     };
-    ASSERT_TRUE(run_until([&] { return !drops().empty(); }, 5000));
-    EXPECT_EQ(drops().front(), Event(Event::NavDrop{3, 1}));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        zox_spec::NativeView v = add("zox.nav_menu", *c.props, {0, 0, 220, 300});
+        zox_spec::NodeId node = node_of_last();
+        pa::Widget *from = bound(v, c.from), *to = bound(v, c.over);
+        GtkWidget *row = gtk_widget_get_parent(to);
+        auto b = pa::bounds_in(row, from);
+        ASSERT_TRUE(b);
+        double target = b->y + b->height * c.at;
+        pa::testing::Synth synth(window);
+        synth.move_to(from, 20, 6);
+        synth.button(1, true);
+        pa::testing::Synth::pump(30);
+        for (int i = 1; i <= 20; ++i) {
+            synth.move_to(from, 20, 6 + (target - 6) * i / 20.0);
+            pa::testing::Synth::pump(15);
+        }
+        pa::testing::Synth::pump(50);
+        for (const char *mark : {"zox-drop-above", "zox-drop-onto", "zox-drop-below"}) {
+            bool expected = c.mark && std::string(c.mark) == mark;
+            EXPECT_EQ(gtk_widget_has_css_class(row, mark), expected) << mark;
+        }
+        synth.button(1, false);
+        ASSERT_TRUE(run_until(
+            [&] { return !gtk_widget_has_css_class(row, "zox-drop-above") && !gtk_widget_has_css_class(row, "zox-drop-onto"); },
+            3000))
+            << "the mark goes with the drop";
+        auto drops = [&] {
+            std::vector<Event> out;
+            for (const Event &e : events_for(node))
+                if (e.is<Event::NavDrop>() || e.is<Event::NavMove>())
+                    out.push_back(e);
+            return out;
+        };
+        if (c.reported) {
+            ASSERT_TRUE(run_until([&] { return !drops().empty(); }, 5000));
+            EXPECT_EQ(drops(), std::vector<Event>{*c.reported});
+        } else {
+            run_for(300);
+            EXPECT_TRUE(drops().empty());
+        }
+        toolkit().release(v);
+        run_for(50);
+    }
 }
 
 TEST_F(NavSidebarTest, AReleasedMenuAnswersNothing) {
