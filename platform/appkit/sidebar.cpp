@@ -73,8 +73,12 @@ static void zox_sidebar_rows_model_init(GListModelInterface *iface) {
 namespace platform::appkit {
 namespace {
 
+// The square an icon stands in; the title starts after it in every row.
+constexpr int kIconSlot = 16;
+
 struct CellParts {
-    GtkWidget *icon_box = nullptr; // overlay: image and ring
+    GtkWidget *icon_box = nullptr; // overlay over the icon's square: image and ring
+    int icon_side = kIconSlot;
     GtkWidget *image = nullptr;
     GtkWidget *ring = nullptr;
     GtkWidget *title = nullptr;
@@ -218,8 +222,14 @@ void apply_cell(GtkWidget *cell, const SidebarCell &c) {
     else
         remove_css_class(p.title, "dim-label");
     gtk_widget_set_visible(p.icon_box, !c.header && c.icon.has_value());
-    if (c.icon)
+    if (c.icon) {
         set_image(p.image, *c.icon);
+        if (p.icon_side != c.icon_side) {
+            p.icon_side = std::max(c.icon_side, 1);
+            gtk_image_set_pixel_size(GTK_IMAGE(p.image), p.icon_side);
+            gtk_widget_queue_allocate(p.icon_box);
+        }
+    }
     p.badge_text = c.header ? std::nullopt : c.badge;
     if (p.badge_points != c.badge_points) {
         p.badge_points = c.badge_points;
@@ -237,6 +247,19 @@ void apply_cell(GtkWidget *cell, const SidebarCell &c) {
     apply_ring(p, c.header || !c.icon ? std::nullopt : c.ring);
 }
 
+// The icon centred on its square at its own side, larger or smaller than the square.
+gboolean place_icon(GtkOverlay *overlay, GtkWidget *widget, GdkRectangle *allocation, gpointer data) {
+    auto *p = static_cast<CellParts *>(data);
+    if (widget != p->image)
+        return FALSE;
+    int w = gtk_widget_get_width(GTK_WIDGET(overlay)), h = gtk_widget_get_height(GTK_WIDGET(overlay));
+    allocation->x = int(std::lround((w - p->icon_side) / 2.0));
+    allocation->y = int(std::lround((h - p->icon_side) / 2.0));
+    allocation->width = p->icon_side;
+    allocation->height = p->icon_side;
+    return TRUE;
+}
+
 GtkWidget *make_cell() {
     auto *p = new CellParts;
     GtkWidget *box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
@@ -245,9 +268,14 @@ GtkWidget *make_cell() {
     });
     p->icon_box = gtk_overlay_new();
     gtk_widget_set_valign(p->icon_box, GTK_ALIGN_CENTER);
+    GtkWidget *square = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_widget_set_size_request(square, kIconSlot, kIconSlot);
+    gtk_overlay_set_child(GTK_OVERLAY(p->icon_box), square);
     p->image = gtk_image_new();
-    gtk_image_set_pixel_size(GTK_IMAGE(p->image), 16);
-    gtk_overlay_set_child(GTK_OVERLAY(p->icon_box), p->image);
+    gtk_image_set_pixel_size(GTK_IMAGE(p->image), p->icon_side);
+    gtk_widget_set_can_target(p->image, FALSE);
+    gtk_overlay_add_overlay(GTK_OVERLAY(p->icon_box), p->image);
+    g_signal_connect(p->icon_box, "get-child-position", G_CALLBACK(place_icon), p);
     p->ring = gtk_drawing_area_new();
     gtk_widget_set_can_target(p->ring, FALSE);
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(p->ring), draw_ring, p, nullptr);
@@ -559,6 +587,7 @@ SidebarCellState sidebar_cell_state(Widget *cell) {
     st.selectable = p->selectable;
     st.title = gtk_label_get_text(GTK_LABEL(p->title));
     st.has_icon = gtk_widget_get_visible(p->icon_box);
+    st.icon_side = st.has_icon ? p->icon_side : 0;
     if (gtk_widget_get_visible(p->badge))
         st.badge = gtk_label_get_text(GTK_LABEL(p->badge));
     st.spinner = p->spinner != nullptr;

@@ -31,6 +31,10 @@ struct SidebarCell {
     double badge_points = 9; // the badge's font size
     std::string title;
     std::optional<SidebarImage> icon;
+    // The side the icon is drawn at, centred on its square: an icon whose
+    // artwork fills less of its canvas is drawn larger, its clear margin
+    // spilling past the square.
+    int icon_side = 16;
     std::optional<std::string> badge;
     std::optional<SidebarImage> accessory;
     bool busy = false;
@@ -74,6 +78,7 @@ struct SidebarCellState {
     std::string title;
     bool selectable = true;
     bool has_icon = false;
+    int icon_side = 0; // the side the icon is drawn at
     std::optional<std::string> badge; // shown badges only
     double badge_points = 0;
     bool spinner = false;

@@ -71,6 +71,17 @@ bool is_busy(const Menu &m, std::size_t item) {
     return std::find(m.busy.begin(), m.busy.end(), item) != m.busy.end();
 }
 
+// How far the gear's artwork spans when it stands in the icon square: every
+// icon is drawn so that its own artwork spans as far.
+double reference_ink() {
+    thread_local std::optional<double> ink;
+    if (!ink) {
+        std::string gear = zox_spec::image_name(zox_spec::Symbol::Settings);
+        ink = kIconSlot * icon_fill(gear, resolve_icon(gear));
+    }
+    return *ink;
+}
+
 pa::SidebarCell cell_of(pa::Widget *view, const Menu &m, std::size_t row) {
     pa::SidebarCell c;
     c.badge_points = badge_point_size(pa::sidebar_title_points(view));
@@ -84,6 +95,8 @@ pa::SidebarCell cell_of(pa::Widget *view, const Menu &m, std::size_t row) {
     }
     std::size_t k = *r.item;
     c.icon = k < m.icons.size() ? m.icons[k] : std::nullopt;
+    if (c.icon)
+        c.icon_side = icon_side(reference_ink(), k < m.fills.size() ? m.fills[k] : 1.0);
     c.badge = entry(m.items.badges, k);
     c.accessory = k < m.accessories.size() ? m.accessories[k] : std::nullopt;
     c.busy = is_busy(m, k);

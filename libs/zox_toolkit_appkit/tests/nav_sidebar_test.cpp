@@ -9,10 +9,12 @@
 
 #include "platform/appkit/accessible.h"
 #include "platform/appkit/menu.h"
+#include "platform/appkit/render.h"
 #include "platform/appkit/sidebar.h"
 #include "platform/appkit/testing/synth.h"
 
 #include "zox_process/core/panic.h"
+#include "zox_spec/symbol/symbol.h"
 #include "zox_process/testing/log_capture.h"
 
 #include <cairo.h>
@@ -175,6 +177,64 @@ TEST_F(NavSidebarTest, IconFillFactorsFromTheImage) {
     EXPECT_DOUBLE_EQ(nav::icon_fill(half, nav::resolve_icon(full)), 0.5);
     EXPECT_DOUBLE_EQ(nav::icon_fill("nothing", std::nullopt), 1.0);
     EXPECT_FALSE(nav::resolve_icon("/no/such/file.png"));
+}
+
+// The dark pixels' box in a rendered cell: the icon's artwork when the row has no title.
+struct InkBox {
+    int width = 0, height = 0;
+};
+InkBox ink_of(pa::Widget *cell) {
+    auto rendered = pa::render_widget(cell, false);
+    if (!rendered)
+        return {};
+    cairo_surface_t *s = *rendered;
+    cairo_surface_flush(s);
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    int stride = cairo_image_surface_get_stride(s);
+    const unsigned char *data = cairo_image_surface_get_data(s);
+    int left = w, top = h, right = 0, bottom = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char *px = data + y * stride + 4 * x; // B, G, R, A
+            if (px[0] + px[1] + px[2] < 3 * 110) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    cairo_surface_destroy(s);
+    return right > left ? InkBox{right - left, bottom - top} : InkBox{};
+}
+
+// Icons whose artwork fills more or less of their canvas show it as large as
+// the reference gear's, read from the pixels drawn; the rows keep one height.
+TEST_F(NavSidebarTest, IconArtworkSpansAsFarAsTheGears) {
+    struct Case {
+        const char *name;
+        std::string icon;
+    } cases[] = {
+        {"the gear", zox_spec::image_name(zox_spec::Symbol::Settings)},
+        {"a half-canvas square", square_png("fill-half.png", 32)},
+        {"a three-quarter square", square_png("fill-three.png", 48)},
+        {"a full-canvas square", square_png("fill-full.png", 64)},
+    };
+    NavMenuProps p;
+    for (const Case &c : cases) {
+        p.titles.push_back("");
+        p.icons.push_back(c.icon);
+    }
+    zox_spec::NativeView v = add("zox.nav_menu", p, {0, 0, 220, 300});
+    run_for(100);
+    InkBox gear = ink_of(bound(v, 0));
+    ASSERT_GT(gear.height, 8);
+    int row_height = gtk_widget_get_height(gtk_widget_get_parent(bound(v, 0)));
+    for (std::size_t i = 1; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        InkBox ink = ink_of(bound(v, i));
+        EXPECT_NEAR(std::max(ink.width, ink.height), std::max(gear.width, gear.height), 1);
+        EXPECT_EQ(gtk_widget_get_height(gtk_widget_get_parent(bound(v, i))), row_height);
+    }
 }
 
 TEST_F(NavSidebarTest, NaturalSizeAndPropsOfAnotherType) {
