@@ -106,6 +106,15 @@ struct ListState {
     bool nudged = false;
     detail::RowHolder rows; // its marked row shows the gap
     std::size_t drag_from = 0;
+    // The row a swipe slides now or left open on its actions; one at a time.
+    struct Swipe {
+        GtkWidget *row_view = nullptr; // weak
+        std::size_t row = 0;
+        bool live = false; // between the touchpad scroll's begin and end
+        enum class Axis { Undecided, Across, Along } axis = Axis::Undecided;
+        std::optional<bool> edge; // the side whose actions lie behind: trailing or not
+        double offset = 0;
+    } swipe;
 };
 
 GQuark list_quark() {
@@ -137,12 +146,15 @@ void install_css() {
     detail::add_display_css(
         "listview.zox-list > row { padding: 0; min-height: 0; }"
         "listview.zox-list.separators > row.zox-no-line { border-bottom: none; }"
-        "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
-        "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }"
+        "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @theme_selected_bg_color; }"
+        "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @theme_selected_bg_color; }"
         // The floating header hides the rows passing under it.
         ".zox-floating-header { background-color: @view_bg_color; }"
         // Row views draw the selection themselves.
-        "listview.zox-row-views > row:selected { background: none; }");
+        "listview.zox-row-views > row:selected { background: none; }"
+        // Swipe actions fill the row's height edge to edge.
+        ".zox-swipe-actions > button { border-radius: 0; margin: 0; min-width: 72px;"
+        " background: @theme_selected_bg_color; color: @theme_selected_fg_color; border: none; box-shadow: none; }");
 }
 
 GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpointer data) {
@@ -178,6 +190,163 @@ void mark_gap(ListState *s, std::size_t gap) {
     }
 }
 
+// --- swipes ---
+
+void forget_swiped(ListState *s) {
+    if (s->swipe.row_view)
+        g_object_remove_weak_pointer(G_OBJECT(s->swipe.row_view), reinterpret_cast<gpointer *>(&s->swipe.row_view));
+    s->swipe = ListState::Swipe{};
+}
+
+// The swiped row slides back and lets go of its actions.
+void close_swipe(ListState *s) {
+    if (GtkWidget *rv = s->swipe.row_view) {
+        row_view_set_slide(rv, 0);
+        row_view_set_behind(rv, false, nullptr);
+        row_view_set_behind(rv, true, nullptr);
+    }
+    forget_swiped(s);
+}
+
+void perform_swipe(ListState *s, std::size_t row, bool trailing, std::size_t action) {
+    close_swipe(s);
+    if (s->cb.swipe_perform)
+        s->cb.swipe_perform(row, trailing, action);
+}
+
+struct SwipeButton {
+    ListState *state;
+    std::size_t row;
+    bool trailing;
+    std::size_t action;
+};
+
+void on_swipe_button(GtkButton *, gpointer data) {
+    ffi::contain([&] {
+        auto *b = static_cast<SwipeButton *>(data);
+        perform_swipe(b->state, b->row, b->trailing, b->action);
+    });
+}
+
+// The actions behind one edge, the first at the row's outer edge.
+GtkWidget *swipe_buttons(ListState *s, std::size_t row, bool trailing, const std::vector<std::string> &labels) {
+    GtkWidget *box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_widget_add_css_class(box, "zox-swipe-actions");
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        GtkWidget *button = gtk_button_new_with_label(labels[i].c_str());
+        gtk_widget_set_focusable(button, FALSE);
+        g_signal_connect_data(button, "clicked", G_CALLBACK(on_swipe_button), new SwipeButton{s, row, trailing, i},
+                              [](gpointer d, GClosure *) { delete static_cast<SwipeButton *>(d); }, GConnectFlags(0));
+        if (trailing)
+            gtk_box_prepend(GTK_BOX(box), button);
+        else
+            gtk_box_append(GTK_BOX(box), button);
+    }
+    return box;
+}
+
+// Points a scroll delta slides the row: touchpad deltas in surface pixels
+// move it as far; wheel units as far as GTK's scrolled window moves for one.
+double swipe_step(GtkEventControllerScroll *c, double width) {
+    if (gtk_event_controller_scroll_get_unit(c) == GDK_SCROLL_UNIT_SURFACE)
+        return 1.0;
+    return std::pow(std::max(width, 1.0), 2.0 / 3.0);
+}
+
+void on_swipe_begin(GtkEventControllerScroll *c, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        GtkWidget *rv = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(c));
+        if (s->swipe.row_view != rv)
+            close_swipe(s);
+        std::optional<std::size_t> row = list_cell_row(row_view_child(rv));
+        if (!row || !s->cb.swipe_actions)
+            return;
+        if (!s->swipe.row_view) {
+            s->swipe.row_view = rv;
+            g_object_add_weak_pointer(G_OBJECT(rv), reinterpret_cast<gpointer *>(&s->swipe.row_view));
+        }
+        s->swipe.row = *row;
+        s->swipe.live = true;
+        s->swipe.axis = ListState::Swipe::Axis::Undecided;
+        s->swipe.offset = row_view_slide(rv);
+    });
+}
+
+gboolean on_swipe_scroll(GtkEventControllerScroll *c, double dx, double dy, gpointer data) {
+    return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
+        auto *s = static_cast<ListState *>(data);
+        GtkWidget *rv = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(c));
+        ListState::Swipe &sw = s->swipe;
+        // Only a touchpad's scroll has a begin: a wheel's steps slide nothing.
+        if (!sw.live || sw.row_view != rv)
+            return FALSE;
+        using Axis = ListState::Swipe::Axis;
+        if (sw.axis == Axis::Undecided && (dx != 0 || dy != 0))
+            sw.axis = std::abs(dx) > std::abs(dy) ? Axis::Across : Axis::Along;
+        if (sw.axis != Axis::Across)
+            return FALSE; // the list scrolls
+        double width = gtk_widget_get_width(rv);
+        // Scrolling towards the right slides the content left, uncovering the trailing side.
+        double offset = std::clamp(sw.offset - dx * swipe_step(c, width), -width, width);
+        if (offset != 0) {
+            bool trailing = offset < 0;
+            if (sw.edge != trailing) {
+                std::vector<std::string> labels =
+                    s->cb.swipe_actions ? s->cb.swipe_actions(sw.row, trailing) : std::vector<std::string>{};
+                if (labels.empty()) {
+                    offset = 0; // nothing to uncover on that side
+                } else {
+                    row_view_set_behind(rv, !trailing, nullptr);
+                    row_view_set_behind(rv, trailing, swipe_buttons(s, sw.row, trailing, labels));
+                    sw.edge = trailing;
+                }
+            }
+        }
+        sw.offset = offset;
+        row_view_set_slide(rv, offset);
+        return TRUE;
+    });
+}
+
+void on_swipe_end(GtkEventControllerScroll *c, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        GtkWidget *rv = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(c));
+        ListState::Swipe &sw = s->swipe;
+        if (!sw.live || sw.row_view != rv)
+            return;
+        sw.live = false;
+        if (sw.offset == 0 || !sw.edge) {
+            close_swipe(s);
+            return;
+        }
+        bool trailing = *sw.edge;
+        double actions = row_view_behind_width(rv, trailing);
+        switch (swipe_end(sw.offset, actions, gtk_widget_get_width(rv))) {
+        case SwipeEnd::Close:
+            close_swipe(s);
+            break;
+        case SwipeEnd::Open:
+            sw.offset = trailing ? -actions : actions;
+            row_view_set_slide(rv, sw.offset);
+            break;
+        case SwipeEnd::Perform:
+            perform_swipe(s, sw.row, trailing, 0);
+            break;
+        }
+    });
+}
+
+void add_swipe(ListState *s, GtkWidget *row_view) {
+    GtkEventController *c = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
+    gtk_event_controller_set_name(c, "zox-row-swipe");
+    g_signal_connect(c, "scroll-begin", G_CALLBACK(on_swipe_begin), s);
+    g_signal_connect(c, "scroll", G_CALLBACK(on_swipe_scroll), s);
+    g_signal_connect(c, "scroll-end", G_CALLBACK(on_swipe_end), s);
+    gtk_widget_add_controller(row_view, c);
+}
+
 // The cell host of a list item, inside its row view when it has one.
 GtkWidget *cell_in(GtkListItem *item) {
     GtkWidget *child = gtk_list_item_get_child(item);
@@ -195,6 +364,8 @@ void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         GtkWidget *row_view = row_view_new(cell, s->row_views);
         if (s->reorderable)
             s->rows.add_drag_source(row_view, G_CALLBACK(on_drag_prepare), data);
+        if (s->cb.swipe_actions)
+            add_swipe(s, row_view);
         gtk_list_item_set_child(item, row_view);
     });
 }
@@ -207,6 +378,9 @@ void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         if (!cell)
             return;
         s->rows.bind(cell);
+        // A row view shown for another row leaves its swipe behind.
+        if (s->swipe.row_view && s->swipe.row_view == row_view_of(cell))
+            close_swipe(s);
         gtk_list_item_set_selectable(item, TRUE);
         if (s->cb.bind)
             s->cb.bind(cell, gtk_list_item_get_position(item));
@@ -317,6 +491,9 @@ void on_view_unrealize(GtkWidget *, gpointer data) {
 gboolean on_scroll(GtkEventControllerScroll *, double, double dy, gpointer data) {
     ffi::contain([&] {
         auto *s = static_cast<ListState *>(data);
+        // Scrolling the list puts away a row left open on its actions.
+        if (dy != 0 && s->swipe.row_view && !s->swipe.live)
+            close_swipe(s);
         if (s->cb.user_scroll)
             s->cb.user_scroll(dy);
     });
@@ -489,6 +666,7 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
     g_object_set_qdata_full(G_OBJECT(s->outer), list_quark(), s, [](gpointer p) {
         auto *state = static_cast<ListState *>(p);
         state->cb = {};
+        forget_swiped(state);
         forget_clock(state);
         g_signal_handlers_disconnect_by_data(state->selection, state);
         g_object_unref(state->selection);
@@ -496,6 +674,13 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
         delete state;
     });
     return s->outer;
+}
+
+SwipeEnd swipe_end(double offset, double actions, double width) {
+    double d = std::abs(offset);
+    if (d > width / 2 && d > actions)
+        return SwipeEnd::Perform;
+    return actions > 0 && d >= actions / 2 ? SwipeEnd::Open : SwipeEnd::Close;
 }
 
 bool is_list(Widget *w) {

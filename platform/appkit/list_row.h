@@ -25,6 +25,17 @@ Widget *row_view_child(Widget *row_view);
 // The row view holding a widget, or null.
 Widget *row_view_of(Widget *child);
 
+// Swipes: the content slides sideways by `offset` (> 0 to the right,
+// uncovering the leading side), over a widget set behind it on each side; a
+// side's widget is shown while it is uncovered, as wide as it asks (at most
+// the row), full height, at its edge. Null takes the side's widget away.
+void row_view_set_behind(Widget *row_view, bool trailing, Widget *widget);
+Widget *row_view_behind(Widget *row_view, bool trailing);
+// The width that side's widget takes when uncovered (0 without one).
+int row_view_behind_width(Widget *row_view, bool trailing);
+void row_view_set_slide(Widget *row_view, double offset);
+double row_view_slide(Widget *row_view);
+
 // The list's own row widget that holds a cell (through a row view or an
 // outline's expander), or null.
 Widget *row_of_cell(Widget *cell);

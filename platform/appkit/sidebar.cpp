@@ -477,9 +477,9 @@ Widget *sidebar_new(SidebarHandlers handlers) {
     static bool css_added = false;
     if (!std::exchange(css_added, true))
         detail::add_display_css(
-            "listview.navigation-sidebar > row.zox-drop-onto { box-shadow: inset 0 0 0 2px @accent_bg_color; }"
-            "listview.navigation-sidebar > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
-            "listview.navigation-sidebar > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }");
+            "listview.navigation-sidebar > row.zox-drop-onto { box-shadow: inset 0 0 0 2px @theme_selected_bg_color; }"
+            "listview.navigation-sidebar > row.zox-drop-above { box-shadow: inset 0 2px @theme_selected_bg_color; }"
+            "listview.navigation-sidebar > row.zox-drop-below { box-shadow: inset 0 -2px @theme_selected_bg_color; }");
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(sw), s->list);
     g_object_set_qdata_full(G_OBJECT(sw), state_quark(), s, [](gpointer d) {
         auto *st = static_cast<SidebarState *>(d);

@@ -425,11 +425,11 @@ void install_tree_css(const TreeOptions &options, GtkWidget *view) {
         detail::add_display_css("listview.zox-tree > row { padding: 0; min-height: 0; }"
                                 "listview.zox-row-views > row:selected { background: none; }"
                                 "listview.zox-outline > row.zox-drop-onto { box-shadow: inset 0 0 0 2px "
-                                "@accent_bg_color; }"
+                                "@theme_selected_bg_color; }"
                                 "listview.zox-outline > row.zox-drop-above { box-shadow: inset 0 2px "
-                                "@accent_bg_color; }"
+                                "@theme_selected_bg_color; }"
                                 "listview.zox-outline > row.zox-drop-below { box-shadow: inset 0 -2px "
-                                "@accent_bg_color; }");
+                                "@theme_selected_bg_color; }");
     }
     gtk_widget_add_css_class(view, "zox-outline");
     if (options.source_list) {

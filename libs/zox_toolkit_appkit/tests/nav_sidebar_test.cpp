@@ -295,6 +295,30 @@ TEST_F(NavSidebarTest, DropsReportItemsNotRows) {
     EXPECT_EQ(events_for(node).back(), Event(Event::NavDrop{2, 1}));
 }
 
+// Where a rendered row shows the selection blue: along its top, its sides
+// (the middle rows' ends) and its bottom.
+std::string blue_rows_of(GtkWidget *row) {
+    auto rendered = pa::render_widget(row, false);
+    if (!rendered)
+        return "unrendered";
+    cairo_surface_t *s = *rendered;
+    cairo_surface_flush(s);
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    int stride = cairo_image_surface_get_stride(s);
+    const unsigned char *data = cairo_image_surface_get_data(s);
+    auto blue = [&](int x, int y) {
+        const unsigned char *px = data + y * stride + 4 * x; // B, G, R, A
+        return px[0] > px[2] + 80;
+    };
+    bool top = blue(w / 2, 0), bottom = blue(w / 2, h - 1), sides = blue(0, h / 2) && blue(w - 1, h / 2);
+    cairo_surface_destroy(s);
+    std::string out;
+    for (auto [on, name] : {std::pair{top, "top"}, {sides, "sides"}, {bottom, "bottom"}})
+        if (on)
+            out += (out.empty() ? "" : ", ") + std::string(name);
+    return out;
+}
+
 // Real drags: a row's upper and lower quarters stand for the gaps around it,
 // its middle half for a drop onto it. The row shows where the drop goes while
 // the pointer is over it, and the drop reports what lands there.
@@ -347,6 +371,11 @@ TEST_F(NavSidebarTest, ARealDragShowsAndReportsWhereTheRowLands) {
             bool expected = c.mark && std::string(c.mark) == mark;
             EXPECT_EQ(gtk_widget_has_css_class(row, mark), expected) << mark;
         }
+        // And the mark is drawn: a line along the row's top, or a box around it.
+        run_for(50);
+        EXPECT_EQ(blue_rows_of(row), c.mark ? std::string(c.mark) == "zox-drop-onto" ? "top, sides, bottom" : "top"
+                                            : "")
+            << "drawn";
         synth.button(1, false);
         ASSERT_TRUE(run_until(
             [&] { return !gtk_widget_has_css_class(row, "zox-drop-above") && !gtk_widget_has_css_class(row, "zox-drop-onto"); },
