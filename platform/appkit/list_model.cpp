@@ -153,7 +153,7 @@ void install_css() {
         // Row views draw the selection themselves.
         "listview.zox-row-views > row:selected { background: none; }"
         // Swipe actions fill the row's height edge to edge.
-        ".zox-swipe-actions > button { border-radius: 0; margin: 0; min-width: 72px;"
+        ".zox-swipe-actions > button { border-radius: 0; margin: 0; padding: 0 14px; min-width: 48px;"
         " background: @theme_selected_bg_color; color: @theme_selected_fg_color; border: none; box-shadow: none; }");
 }
 
