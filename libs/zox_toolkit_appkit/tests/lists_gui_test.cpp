@@ -816,7 +816,7 @@ TEST_F(ListTest, ASidewaysTouchpadScrollSlidesARowOverItsActions) {
     }
     // The first delta decides: along the list, the row takes none of the scroll; across, all of it.
     EXPECT_EQ(touchpad_scroll(row_view(0), {{0, 1}, {1, 0}}), (std::vector<bool>{false, false}));
-    EXPECT_EQ(touchpad_scroll(row_view(0), {{2, 0}, {0, 1}, {2, 0}}), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(touchpad_scroll(row_view(0), {{1.5, 0}, {0, 1}, {1.5, 0}}), (std::vector<bool>{true, true, true}));
     ASSERT_NE(pa::row_view_slide(row_view(0)), 0);
     GtkEventController *list_scroll = list_scroll_controller(widget_of(v));
     ASSERT_NE(list_scroll, nullptr);
