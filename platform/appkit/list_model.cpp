@@ -216,26 +216,36 @@ void perform_swipe(ListState *s, std::size_t row, bool trailing, std::size_t act
 
 struct SwipeButton {
     ListState *state;
-    std::size_t row;
     bool trailing;
     std::size_t action;
 };
 
-void on_swipe_button(GtkButton *, gpointer data) {
+// The row a row view shows now: rows move and rebind while actions stay open.
+std::optional<std::size_t> row_shown(GtkWidget *row_view) {
+    return row_view ? list_cell_row(row_view_child(row_view)) : std::nullopt;
+}
+
+void on_swipe_button(GtkButton *button, gpointer data) {
     ffi::contain([&] {
         auto *b = static_cast<SwipeButton *>(data);
-        perform_swipe(b->state, b->row, b->trailing, b->action);
+        GtkWidget *rv = GTK_WIDGET(button);
+        while (rv && !is_row_view(rv))
+            rv = gtk_widget_get_parent(rv);
+        if (std::optional<std::size_t> row = row_shown(rv))
+            perform_swipe(b->state, *row, b->trailing, b->action);
+        else
+            close_swipe(b->state);
     });
 }
 
 // The actions behind one edge, the first at the row's outer edge.
-GtkWidget *swipe_buttons(ListState *s, std::size_t row, bool trailing, const std::vector<std::string> &labels) {
+GtkWidget *swipe_buttons(ListState *s, bool trailing, const std::vector<std::string> &labels) {
     GtkWidget *box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_widget_add_css_class(box, "zox-swipe-actions");
     for (std::size_t i = 0; i < labels.size(); ++i) {
         GtkWidget *button = gtk_button_new_with_label(labels[i].c_str());
         gtk_widget_set_focusable(button, FALSE);
-        g_signal_connect_data(button, "clicked", G_CALLBACK(on_swipe_button), new SwipeButton{s, row, trailing, i},
+        g_signal_connect_data(button, "clicked", G_CALLBACK(on_swipe_button), new SwipeButton{s, trailing, i},
                               [](gpointer d, GClosure *) { delete static_cast<SwipeButton *>(d); }, GConnectFlags(0));
         if (trailing)
             gtk_box_prepend(GTK_BOX(box), button);
@@ -287,10 +297,11 @@ gboolean on_swipe_scroll(GtkEventControllerScroll *c, double dx, double dy, gpoi
         if (sw.axis != Axis::Across)
             return FALSE; // the list scrolls
         double width = gtk_widget_get_width(rv);
-        // Scrolling towards the right slides the content left, uncovering the trailing side.
+        // Scrolling towards the right slides the content left, uncovering the
+        // right side: the trailing one, or the leading one right to left.
         double offset = std::clamp(sw.offset - dx * swipe_step(c, width), -width, width);
         if (offset != 0) {
-            bool trailing = offset < 0;
+            bool trailing = (offset < 0) != (gtk_widget_get_direction(rv) == GTK_TEXT_DIR_RTL);
             if (sw.edge != trailing) {
                 std::vector<std::string> labels =
                     s->cb.swipe_actions ? s->cb.swipe_actions(sw.row, trailing) : std::vector<std::string>{};
@@ -298,7 +309,7 @@ gboolean on_swipe_scroll(GtkEventControllerScroll *c, double dx, double dy, gpoi
                     offset = 0; // nothing to uncover on that side
                 } else {
                     row_view_set_behind(rv, !trailing, nullptr);
-                    row_view_set_behind(rv, trailing, swipe_buttons(s, sw.row, trailing, labels));
+                    row_view_set_behind(rv, trailing, swipe_buttons(s, trailing, labels));
                     sw.edge = trailing;
                 }
             }
@@ -328,11 +339,14 @@ void on_swipe_end(GtkEventControllerScroll *c, gpointer data) {
             close_swipe(s);
             break;
         case SwipeEnd::Open:
-            sw.offset = trailing ? -actions : actions;
+            sw.offset = sw.offset < 0 ? -actions : actions;
             row_view_set_slide(rv, sw.offset);
             break;
         case SwipeEnd::Perform:
-            perform_swipe(s, sw.row, trailing, 0);
+            if (std::optional<std::size_t> row = row_shown(rv))
+                perform_swipe(s, *row, trailing, 0);
+            else
+                close_swipe(s);
             break;
         }
     });

@@ -86,6 +86,16 @@ void row_view_snapshot(GtkWidget *w, GtkSnapshot *snapshot) {
     gtk_widget_snapshot_child(w, self->content, snapshot);
 }
 
+// Leading is the left side, right to left the right one.
+bool on_left(GtkWidget *row_view, bool trailing) {
+    return trailing == (gtk_widget_get_direction(row_view) == GTK_TEXT_DIR_RTL);
+}
+
+// A side is uncovered while the content slides away from it.
+bool uncovered(GtkWidget *row_view, bool trailing, double slide) {
+    return on_left(row_view, trailing) ? slide > 0 : slide < 0;
+}
+
 // What lies behind is as wide as it asks, at most the row.
 int behind_width(GtkWidget *c, int width, int height) {
     int min = 0, nat = 0;
@@ -114,7 +124,7 @@ void row_view_allocate(GtkWidget *w, int width, int height, int baseline) {
         if (!c || !gtk_widget_should_layout(c))
             continue;
         int cw = behind_width(c, width, height);
-        GtkAllocation a{side == 0 ? 0 : width - cw, 0, cw, height};
+        GtkAllocation a{on_left(w, side == 1) ? 0 : width - cw, 0, cw, height};
         gtk_widget_size_allocate(c, &a, -1);
     }
 }
@@ -218,7 +228,7 @@ void row_view_set_behind(Widget *row_view, bool trailing, Widget *widget) {
     if (widget) {
         // Before the content, so the content is drawn and picked over it.
         gtk_widget_insert_before(widget, row_view, self->content);
-        gtk_widget_set_child_visible(widget, trailing ? self->slide < 0 : self->slide > 0);
+        gtk_widget_set_child_visible(widget, uncovered(row_view, trailing, self->slide));
     }
     gtk_widget_queue_allocate(row_view);
     gtk_widget_queue_draw(row_view);
@@ -237,10 +247,9 @@ void row_view_set_slide(Widget *row_view, double offset) {
     self->slide = offset;
     // The slid content stays inside the row.
     gtk_widget_set_overflow(row_view, offset != 0 ? GTK_OVERFLOW_HIDDEN : GTK_OVERFLOW_VISIBLE);
-    if (self->behind[0])
-        gtk_widget_set_child_visible(self->behind[0], offset > 0);
-    if (self->behind[1])
-        gtk_widget_set_child_visible(self->behind[1], offset < 0);
+    for (int side = 0; side < 2; ++side)
+        if (self->behind[side])
+            gtk_widget_set_child_visible(self->behind[side], uncovered(row_view, side == 1, offset));
     gtk_widget_queue_allocate(row_view);
     gtk_widget_queue_draw(row_view);
 }

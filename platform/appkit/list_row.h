@@ -26,9 +26,10 @@ Widget *row_view_child(Widget *row_view);
 Widget *row_view_of(Widget *child);
 
 // Swipes: the content slides sideways by `offset` (> 0 to the right,
-// uncovering the leading side), over a widget set behind it on each side; a
-// side's widget is shown while it is uncovered, as wide as it asks (at most
-// the row), full height, at its edge. Null takes the side's widget away.
+// uncovering the left side: the leading one, the trailing one right to left),
+// over a widget set behind it on each side; a side's widget is shown while it
+// is uncovered, as wide as it asks (at most the row), full height, at its
+// edge. Null takes the side's widget away.
 void row_view_set_behind(Widget *row_view, bool trailing, Widget *widget);
 Widget *row_view_behind(Widget *row_view, bool trailing);
 // The width that side's widget takes when uncovered (0 without one).

@@ -852,27 +852,43 @@ TEST_F(ListTest, AClickOnAShownSwipeActionPerformsIt) {
     toolkit().attach_list(v, src);
     pa::settle(widget_of(v));
     spin();
+    struct LeftToRightAgain {
+        ~LeftToRightAgain() { gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR); }
+    } ltr_again;
+    // Right to left, the trailing side is the left one.
     struct Case {
+        bool rtl;
+        double dx; // > 0 scrolls towards the right, uncovering the right side
         bool trailing;
         const char *label;
         std::size_t action;
-    } cases[] = {{true, "Delete", 0}, {true, "Flag", 1}, {false, "Read", 0}, {false, "Pin", 1}};
+    } cases[] = {
+        {false, 1.5, true, "Delete", 0}, {false, 1.5, true, "Flag", 1}, {false, -1.5, false, "Read", 0},
+        {false, -1.5, false, "Pin", 1},  {true, 1.5, false, "Read", 0},  {true, -1.5, true, "Flag", 1},
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.label);
+        SCOPED_TRACE(std::string(c.label) + (c.rtl ? " right to left" : ""));
         performed->clear();
+        // As a right-to-left locale sets it.
+        gtk_widget_set_default_direction(c.rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
         pa::Widget *rv = pa::row_view_of(pa::list_bound_cells(widget_of(v)).at(1).second);
-        touchpad_scroll(rv, {{c.trailing ? 1.5 : -1.5, 0}, {c.trailing ? 1.5 : -1.5, 0}});
+        touchpad_scroll(rv, {{c.dx, 0}, {c.dx, 0}});
         pa::Widget *behind = pa::row_view_behind(rv, c.trailing);
         ASSERT_NE(behind, nullptr);
         ASSERT_NE(pa::row_view_slide(rv), 0);
+        auto at = pa::bounds_in(behind, rv);
+        ASSERT_TRUE(at);
+        EXPECT_EQ(at->x == 0, c.dx < 0) << "on the side the content left";
         GtkWidget *button = nullptr;
         for (GtkWidget *b = gtk_widget_get_first_child(behind); b; b = gtk_widget_get_next_sibling(b))
             if (label_in(b) == c.label)
                 button = b;
         ASSERT_NE(button, nullptr);
         // The first action sits at the row's outer edge.
-        GtkWidget *outer = c.trailing ? gtk_widget_get_last_child(behind) : gtk_widget_get_first_child(behind);
-        EXPECT_EQ(button == outer, c.action == 0);
+        GtkWidget *left = gtk_widget_get_first_child(behind), *right = gtk_widget_get_last_child(behind);
+        if (c.rtl)
+            std::swap(left, right); // the box lays its children out from the right
+        EXPECT_EQ(button == (c.dx < 0 ? left : right), c.action == 0);
         pa::testing::Synth synth(window);
         synth.click(button, gtk_widget_get_width(button) / 2.0, gtk_widget_get_height(button) / 2.0);
         ASSERT_TRUE(spin_until([&] { return !performed->empty(); }, 2000));
