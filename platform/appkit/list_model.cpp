@@ -352,6 +352,22 @@ void on_swipe_end(GtkEventControllerScroll *c, gpointer data) {
     });
 }
 
+// A press anywhere in the list but on the shown actions puts them away.
+void on_list_press(GtkGestureClick *gesture, int, double x, double y, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        GtkWidget *rv = s->swipe.row_view;
+        if (!rv || s->swipe.live)
+            return;
+        GtkWidget *view = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
+        GtkWidget *hit = gtk_widget_pick(view, x, y, GTK_PICK_DEFAULT);
+        for (GtkWidget *w = hit; w && w != rv; w = gtk_widget_get_parent(w))
+            if (w == row_view_behind(rv, false) || w == row_view_behind(rv, true))
+                return;
+        close_swipe(s);
+    });
+}
+
 void add_swipe(ListState *s, GtkWidget *row_view) {
     GtkEventController *c = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
     gtk_event_controller_set_name(c, "zox-row-swipe");
@@ -646,6 +662,14 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
         gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
         g_signal_connect(keys, "key-pressed", G_CALLBACK(on_key), s);
         gtk_widget_add_controller(s->view, keys);
+    }
+
+    if (s->cb.swipe_actions) {
+        GtkGesture *press = gtk_gesture_click_new();
+        gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press), 0);
+        gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press), GTK_PHASE_CAPTURE);
+        g_signal_connect(press, "pressed", G_CALLBACK(on_list_press), s);
+        gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(press));
     }
 
     GtkEventController *focus = gtk_event_controller_focus_new();

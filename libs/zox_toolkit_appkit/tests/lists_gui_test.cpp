@@ -897,6 +897,48 @@ TEST_F(ListTest, AClickOnAShownSwipeActionPerformsIt) {
     }
 }
 
+// Actions left shown go away with a real click anywhere else in the list:
+// on another row, or on the slid row's own content.
+TEST_F(ListTest, AClickElsewherePutsShownActionsAway) {
+    using zox_spec::SwipeEdge;
+    keys = std::make_shared<std::vector<std::uint64_t>>(std::vector<std::uint64_t>{1, 2, 3});
+    zox_spec::ListProps props;
+    props.row_height = 40;
+    NativeView v = add("zox.list", props, {0, 0, 300, 240});
+    auto performed = std::make_shared<std::size_t>(0);
+    zox_spec::ListSource src;
+    auto ks = keys;
+    src.count = shared<std::size_t()>([ks] { return ks->size(); });
+    src.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+    src.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
+    zox_spec::ListSwipe swipe;
+    swipe.actions = shared<std::vector<zox_spec::ListSwipeAction>(std::size_t, SwipeEdge)>(
+        [](std::size_t, SwipeEdge) { return std::vector<zox_spec::ListSwipeAction>{{"Delete"}}; });
+    swipe.perform = shared<void(std::size_t, SwipeEdge, std::size_t)>(
+        [performed](std::size_t, SwipeEdge, std::size_t) { ++*performed; });
+    src.swipe = swipe;
+    toolkit().attach_list(v, src);
+    pa::settle(widget_of(v));
+    spin();
+    struct Case {
+        const char *name;
+        std::size_t clicked_row;
+    } cases[] = {{"another row", 0}, {"the slid row's content", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::size_t, pa::Widget *> rows;
+        for (auto [r, cell] : pa::list_bound_cells(widget_of(v)))
+            rows[r] = pa::row_view_of(cell);
+        touchpad_scroll(rows[1], {{1, 0}, {1, 0}});
+        ASSERT_LT(pa::row_view_slide(rows[1]), 0);
+        pa::testing::Synth synth(window);
+        synth.click(rows[c.clicked_row], 20, 20);
+        spin(150);
+        EXPECT_EQ(pa::row_view_slide(rows[1]), 0);
+        EXPECT_EQ(*performed, 0u);
+    }
+}
+
 // A row's content builds its menu on a small badge; a secondary click elsewhere
 // on the row asks that builder, one on the badge is the badge's own.
 TEST_F(ListTest, ASecondaryClickOnARowAsksItsContentsMenuBuilder) {
