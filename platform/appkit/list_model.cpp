@@ -198,12 +198,21 @@ void forget_swiped(ListState *s) {
     s->swipe = ListState::Swipe{};
 }
 
-// The swiped row slides back and lets go of its actions.
-void close_swipe(ListState *s) {
+void drop_actions(GtkWidget *row_view) {
+    row_view_set_behind(row_view, false, nullptr);
+    row_view_set_behind(row_view, true, nullptr);
+}
+
+// The swiped row slides back, gliding or at once, and lets go of its actions
+// once they are covered.
+void close_swipe(ListState *s, bool glide = true) {
     if (GtkWidget *rv = s->swipe.row_view) {
-        row_view_set_slide(rv, 0);
-        row_view_set_behind(rv, false, nullptr);
-        row_view_set_behind(rv, true, nullptr);
+        if (glide) {
+            row_view_glide_slide(rv, 0, [rv] { drop_actions(rv); });
+        } else {
+            row_view_set_slide(rv, 0);
+            drop_actions(rv);
+        }
     }
     forget_swiped(s);
 }
@@ -340,7 +349,7 @@ void on_swipe_end(GtkEventControllerScroll *c, gpointer data) {
             break;
         case SwipeEnd::Open:
             sw.offset = sw.offset < 0 ? -actions : actions;
-            row_view_set_slide(rv, sw.offset);
+            row_view_glide_slide(rv, sw.offset);
             break;
         case SwipeEnd::Perform:
             if (std::optional<std::size_t> row = row_shown(rv))
@@ -410,7 +419,7 @@ void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         s->rows.bind(cell);
         // A row view shown for another row leaves its swipe behind.
         if (s->swipe.row_view && s->swipe.row_view == row_view_of(cell))
-            close_swipe(s);
+            close_swipe(s, false);
         gtk_list_item_set_selectable(item, TRUE);
         if (s->cb.bind)
             s->cb.bind(cell, gtk_list_item_get_position(item));

@@ -1,12 +1,16 @@
 #include "platform/appkit/list_row.h"
 
+#include "platform/appkit/ticks.h"
+
 #include "zox_process/ffi_guard/contain.h"
 
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <utility>
 
 struct ZoxRowView {
     GtkWidget parent_instance;
@@ -15,6 +19,7 @@ struct ZoxRowView {
     GtkWidget *content; // drawn and picked over what lies behind it
     GtkWidget *behind[2]; // uncovered when the content slides: leading, trailing
     double slide;
+    unsigned glide; // the tick of a running glide, or 0
 };
 struct ZoxRowViewClass {
     GtkWidgetClass parent_class;
@@ -173,6 +178,8 @@ void row_view_dispose(GObject *object) {
     GtkWidget *w = GTK_WIDGET(object);
     unwatch(reinterpret_cast<ZoxRowView *>(w));
     auto *self = reinterpret_cast<ZoxRowView *>(w);
+    if (self->glide)
+        platform::appkit::remove_tick(w, std::exchange(self->glide, 0u));
     self->content = nullptr;
     self->behind[0] = self->behind[1] = nullptr;
     while (GtkWidget *c = gtk_widget_get_first_child(w))
@@ -188,6 +195,7 @@ static void zox_row_view_init(ZoxRowView *self) {
     self->content = nullptr;
     self->behind[0] = self->behind[1] = nullptr;
     self->slide = 0;
+    self->glide = 0;
 }
 static void zox_row_view_class_init(ZoxRowViewClass *klass) {
     G_OBJECT_CLASS(klass)->dispose = row_view_dispose;
@@ -238,9 +246,14 @@ Widget *row_view_behind(Widget *row_view, bool trailing) {
     return is_row_view(row_view) ? reinterpret_cast<ZoxRowView *>(row_view)->behind[trailing ? 1 : 0] : nullptr;
 }
 
-void row_view_set_slide(Widget *row_view, double offset) {
-    if (!is_row_view(row_view))
-        return;
+namespace {
+
+void stop_glide(ZoxRowView *self) {
+    if (self->glide)
+        remove_tick(GTK_WIDGET(self), std::exchange(self->glide, 0u));
+}
+
+void put_slide(Widget *row_view, double offset) {
     auto *self = reinterpret_cast<ZoxRowView *>(row_view);
     if (!std::isfinite(offset) || self->slide == offset)
         return;
@@ -252,6 +265,41 @@ void row_view_set_slide(Widget *row_view, double offset) {
             gtk_widget_set_child_visible(self->behind[side], uncovered(row_view, side == 1, offset));
     gtk_widget_queue_allocate(row_view);
     gtk_widget_queue_draw(row_view);
+}
+
+} // namespace
+
+void row_view_set_slide(Widget *row_view, double offset) {
+    if (!is_row_view(row_view))
+        return;
+    stop_glide(reinterpret_cast<ZoxRowView *>(row_view));
+    put_slide(row_view, offset);
+}
+
+void row_view_glide_slide(Widget *row_view, double offset, std::function<void()> done) {
+    if (!is_row_view(row_view))
+        return;
+    auto *self = reinterpret_cast<ZoxRowView *>(row_view);
+    stop_glide(self);
+    double from = self->slide;
+    if (from == offset || !std::isfinite(offset) || !gtk_widget_get_mapped(row_view)) {
+        put_slide(row_view, offset);
+        if (done)
+            done();
+        return;
+    }
+    std::int64_t start = frame_time_us(row_view);
+    self->glide = add_tick(row_view, [row_view, self, from, offset, start, done](const FrameTime &t) {
+        double f = std::clamp(double(t.frame_us - start) / (kSlideGlideSeconds * 1e6), 0.0, 1.0);
+        double eased = 1 - (1 - f) * (1 - f) * (1 - f); // eases out
+        put_slide(row_view, f >= 1 ? offset : from + (offset - from) * eased);
+        if (f < 1)
+            return true;
+        self->glide = 0;
+        if (done)
+            done();
+        return false;
+    });
 }
 
 int row_view_behind_width(Widget *row_view, bool trailing) {

@@ -4,6 +4,8 @@
 // in the accent colour while the list has the focus and a quiet grey when not.
 #include "platform/appkit/widget.h"
 
+#include <functional>
+
 namespace platform::appkit {
 
 struct SelectionRect {
@@ -35,6 +37,10 @@ Widget *row_view_behind(Widget *row_view, bool trailing);
 // The width that side's widget takes when uncovered (0 without one).
 int row_view_behind_width(Widget *row_view, bool trailing);
 void row_view_set_slide(Widget *row_view, double offset);
+// Slides there over a moment, easing out, then calls `done` (not when a
+// slide set meanwhile stops it).
+void row_view_glide_slide(Widget *row_view, double offset, std::function<void()> done = {});
+inline constexpr double kSlideGlideSeconds = 0.18;
 double row_view_slide(Widget *row_view);
 
 // The list's own row widget that holds a cell (through a row view or an

@@ -716,7 +716,14 @@ std::vector<bool> touchpad_scroll(pa::Widget *row_view, const std::vector<std::p
         spin(10);
     }
     g_signal_emit_by_name(c, "scroll-end");
-    spin(60);
+    // The row glides to where it settles: until it has kept still a while.
+    double last = pa::row_view_slide(row_view);
+    for (int still = 0, i = 0; still < 4 && i < 100; ++i) {
+        spin(20);
+        double now = pa::row_view_slide(row_view);
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
     return taken;
 }
 
@@ -812,7 +819,7 @@ TEST_F(ListTest, ASidewaysTouchpadScrollSlidesARowOverItsActions) {
         }
         // One row at a time: another row's swipe puts this one's actions away.
         touchpad_scroll(row_view((c.row + 1) % 3), {});
-        EXPECT_EQ(pa::row_view_slide(rv), 0);
+        EXPECT_TRUE(spin_until([&] { return pa::row_view_slide(rv) == 0; }, 2000));
     }
     // The first delta decides: along the list, the row takes none of the scroll; across, all of it.
     EXPECT_EQ(touchpad_scroll(row_view(0), {{0, 1}, {1, 0}}), (std::vector<bool>{false, false}));
@@ -822,7 +829,25 @@ TEST_F(ListTest, ASidewaysTouchpadScrollSlidesARowOverItsActions) {
     ASSERT_NE(list_scroll, nullptr);
     gboolean handled = FALSE;
     g_signal_emit_by_name(list_scroll, "scroll", 0.0, 1.0, &handled);
-    EXPECT_EQ(pa::row_view_slide(row_view(0)), 0) << "scrolling the list puts the actions away";
+    EXPECT_TRUE(spin_until([&] { return pa::row_view_slide(row_view(0)) == 0; }, 2000))
+        << "scrolling the list puts the actions away";
+
+    // Let go, the row glides back rather than jumping.
+    pa::Widget *rv = row_view(0);
+    GtkEventController *c = swipe_controller(rv);
+    g_signal_emit_by_name(c, "scroll-begin");
+    g_signal_emit_by_name(c, "scroll", 0.6, 0.0, &handled);
+    double let_go = pa::row_view_slide(rv);
+    ASSERT_LT(let_go, -5);
+    g_signal_emit_by_name(c, "scroll-end");
+    std::size_t between = 0;
+    for (int i = 0; i < 30; ++i) {
+        spin(15);
+        double now = pa::row_view_slide(rv);
+        between += now > let_go + 0.5 && now < -0.5;
+    }
+    EXPECT_GE(between, 2u);
+    EXPECT_EQ(pa::row_view_slide(rv), 0);
 }
 
 // The actions of a row left open are buttons: a real click on one performs
@@ -893,7 +918,8 @@ TEST_F(ListTest, AClickOnAShownSwipeActionPerformsIt) {
         synth.click(button, gtk_widget_get_width(button) / 2.0, gtk_widget_get_height(button) / 2.0);
         ASSERT_TRUE(spin_until([&] { return !performed->empty(); }, 2000));
         EXPECT_EQ(*performed, (std::vector{std::tuple{std::size_t(1), c.trailing ? SwipeEdge::Trailing : SwipeEdge::Leading, c.action}}));
-        EXPECT_EQ(pa::row_view_slide(rv), 0) << "choosing an action puts the actions away";
+        EXPECT_TRUE(spin_until([&] { return pa::row_view_slide(rv) == 0; }, 2000))
+            << "choosing an action puts the actions away";
     }
 }
 
@@ -933,8 +959,7 @@ TEST_F(ListTest, AClickElsewherePutsShownActionsAway) {
         ASSERT_LT(pa::row_view_slide(rows[1]), 0);
         pa::testing::Synth synth(window);
         synth.click(rows[c.clicked_row], 20, 20);
-        spin(150);
-        EXPECT_EQ(pa::row_view_slide(rows[1]), 0);
+        EXPECT_TRUE(spin_until([&] { return pa::row_view_slide(rows[1]) == 0; }, 2000));
         EXPECT_EQ(*performed, 0u);
     }
 }
