@@ -106,6 +106,15 @@ struct ListState {
     bool nudged = false;
     detail::RowHolder rows; // its marked row shows the gap
     std::size_t drag_from = 0;
+    // The row a swipe slides now or left open on its actions; one at a time.
+    struct Swipe {
+        GtkWidget *row_view = nullptr; // weak
+        std::size_t row = 0;
+        bool live = false; // between the touchpad scroll's begin and end
+        enum class Axis { Undecided, Across, Along } axis = Axis::Undecided;
+        std::optional<bool> edge; // the side whose actions lie behind: trailing or not
+        double offset = 0;
+    } swipe;
 };
 
 GQuark list_quark() {
@@ -137,12 +146,15 @@ void install_css() {
     detail::add_display_css(
         "listview.zox-list > row { padding: 0; min-height: 0; }"
         "listview.zox-list.separators > row.zox-no-line { border-bottom: none; }"
-        "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
-        "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }"
+        "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @theme_selected_bg_color; }"
+        "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @theme_selected_bg_color; }"
         // The floating header hides the rows passing under it.
         ".zox-floating-header { background-color: @view_bg_color; }"
         // Row views draw the selection themselves.
-        "listview.zox-row-views > row:selected { background: none; }");
+        "listview.zox-row-views > row:selected { background: none; }"
+        // Swipe actions fill the row's height edge to edge.
+        ".zox-swipe-actions > button { border-radius: 0; margin: 0; padding: 0 14px; min-width: 48px;"
+        " background: @theme_selected_bg_color; color: @theme_selected_fg_color; border: none; box-shadow: none; }");
 }
 
 GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpointer data) {
@@ -178,6 +190,202 @@ void mark_gap(ListState *s, std::size_t gap) {
     }
 }
 
+// --- swipes ---
+
+void forget_swiped(ListState *s) {
+    if (s->swipe.row_view)
+        g_object_remove_weak_pointer(G_OBJECT(s->swipe.row_view), reinterpret_cast<gpointer *>(&s->swipe.row_view));
+    s->swipe = ListState::Swipe{};
+}
+
+void drop_actions(GtkWidget *row_view) {
+    row_view_set_behind(row_view, false, nullptr);
+    row_view_set_behind(row_view, true, nullptr);
+}
+
+// The swiped row slides back, gliding or at once, and lets go of its actions
+// once they are covered.
+void close_swipe(ListState *s, bool glide = true) {
+    if (GtkWidget *rv = s->swipe.row_view) {
+        if (glide) {
+            row_view_glide_slide(rv, 0, [rv] { drop_actions(rv); });
+        } else {
+            row_view_set_slide(rv, 0);
+            drop_actions(rv);
+        }
+    }
+    forget_swiped(s);
+}
+
+void perform_swipe(ListState *s, std::size_t row, bool trailing, std::size_t action) {
+    close_swipe(s);
+    if (s->cb.swipe_perform)
+        s->cb.swipe_perform(row, trailing, action);
+}
+
+struct SwipeButton {
+    ListState *state;
+    bool trailing;
+    std::size_t action;
+};
+
+// The row a row view shows now: rows move and rebind while actions stay open.
+std::optional<std::size_t> row_shown(GtkWidget *row_view) {
+    return row_view ? list_cell_row(row_view_child(row_view)) : std::nullopt;
+}
+
+void on_swipe_button(GtkButton *button, gpointer data) {
+    ffi::contain([&] {
+        auto *b = static_cast<SwipeButton *>(data);
+        GtkWidget *rv = GTK_WIDGET(button);
+        while (rv && !is_row_view(rv))
+            rv = gtk_widget_get_parent(rv);
+        if (std::optional<std::size_t> row = row_shown(rv))
+            perform_swipe(b->state, *row, b->trailing, b->action);
+        else
+            close_swipe(b->state);
+    });
+}
+
+// The actions behind one edge, the first at the row's outer edge.
+GtkWidget *swipe_buttons(ListState *s, bool trailing, const std::vector<std::string> &labels) {
+    GtkWidget *box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_widget_add_css_class(box, "zox-swipe-actions");
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        GtkWidget *button = gtk_button_new_with_label(labels[i].c_str());
+        gtk_widget_set_focusable(button, FALSE);
+        g_signal_connect_data(button, "clicked", G_CALLBACK(on_swipe_button), new SwipeButton{s, trailing, i},
+                              [](gpointer d, GClosure *) { delete static_cast<SwipeButton *>(d); }, GConnectFlags(0));
+        if (trailing)
+            gtk_box_prepend(GTK_BOX(box), button);
+        else
+            gtk_box_append(GTK_BOX(box), button);
+    }
+    return box;
+}
+
+// Points a scroll delta slides the row: touchpad deltas in surface pixels
+// move it as far; wheel units as far as GTK's scrolled window moves for one.
+double swipe_step(GtkEventControllerScroll *c, double width) {
+    if (gtk_event_controller_scroll_get_unit(c) == GDK_SCROLL_UNIT_SURFACE)
+        return 1.0;
+    return std::pow(std::max(width, 1.0), 2.0 / 3.0);
+}
+
+void on_swipe_begin(GtkEventControllerScroll *c, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        GtkWidget *rv = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(c));
+        if (s->swipe.row_view != rv)
+            close_swipe(s);
+        std::optional<std::size_t> row = list_cell_row(row_view_child(rv));
+        if (!row || !s->cb.swipe_actions)
+            return;
+        if (!s->swipe.row_view) {
+            s->swipe.row_view = rv;
+            g_object_add_weak_pointer(G_OBJECT(rv), reinterpret_cast<gpointer *>(&s->swipe.row_view));
+        }
+        s->swipe.row = *row;
+        s->swipe.live = true;
+        s->swipe.axis = ListState::Swipe::Axis::Undecided;
+        s->swipe.offset = row_view_slide(rv);
+    });
+}
+
+gboolean on_swipe_scroll(GtkEventControllerScroll *c, double dx, double dy, gpointer data) {
+    return ffi::contain(gboolean(FALSE), [&]() -> gboolean {
+        auto *s = static_cast<ListState *>(data);
+        GtkWidget *rv = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(c));
+        ListState::Swipe &sw = s->swipe;
+        // Only a touchpad's scroll has a begin: a wheel's steps slide nothing.
+        if (!sw.live || sw.row_view != rv)
+            return FALSE;
+        using Axis = ListState::Swipe::Axis;
+        if (sw.axis == Axis::Undecided && (dx != 0 || dy != 0))
+            sw.axis = std::abs(dx) > std::abs(dy) ? Axis::Across : Axis::Along;
+        if (sw.axis != Axis::Across)
+            return FALSE; // the list scrolls
+        double width = gtk_widget_get_width(rv);
+        // Scrolling towards the right slides the content left, uncovering the
+        // right side: the trailing one, or the leading one right to left.
+        double offset = std::clamp(sw.offset - dx * swipe_step(c, width), -width, width);
+        if (offset != 0) {
+            bool trailing = (offset < 0) != (gtk_widget_get_direction(rv) == GTK_TEXT_DIR_RTL);
+            if (sw.edge != trailing) {
+                std::vector<std::string> labels =
+                    s->cb.swipe_actions ? s->cb.swipe_actions(sw.row, trailing) : std::vector<std::string>{};
+                if (labels.empty()) {
+                    offset = 0; // nothing to uncover on that side
+                } else {
+                    row_view_set_behind(rv, !trailing, nullptr);
+                    row_view_set_behind(rv, trailing, swipe_buttons(s, trailing, labels));
+                    sw.edge = trailing;
+                }
+            }
+        }
+        sw.offset = offset;
+        row_view_set_slide(rv, offset);
+        return TRUE;
+    });
+}
+
+void on_swipe_end(GtkEventControllerScroll *c, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        GtkWidget *rv = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(c));
+        ListState::Swipe &sw = s->swipe;
+        if (!sw.live || sw.row_view != rv)
+            return;
+        sw.live = false;
+        if (sw.offset == 0 || !sw.edge) {
+            close_swipe(s);
+            return;
+        }
+        bool trailing = *sw.edge;
+        double actions = row_view_behind_width(rv, trailing);
+        switch (swipe_end(sw.offset, actions, gtk_widget_get_width(rv))) {
+        case SwipeEnd::Close:
+            close_swipe(s);
+            break;
+        case SwipeEnd::Open:
+            sw.offset = sw.offset < 0 ? -actions : actions;
+            row_view_glide_slide(rv, sw.offset);
+            break;
+        case SwipeEnd::Perform:
+            if (std::optional<std::size_t> row = row_shown(rv))
+                perform_swipe(s, *row, trailing, 0);
+            else
+                close_swipe(s);
+            break;
+        }
+    });
+}
+
+// A press anywhere in the list but on the shown actions puts them away.
+void on_list_press(GtkGestureClick *gesture, int, double x, double y, gpointer data) {
+    ffi::contain([&] {
+        auto *s = static_cast<ListState *>(data);
+        GtkWidget *rv = s->swipe.row_view;
+        if (!rv || s->swipe.live)
+            return;
+        GtkWidget *view = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
+        GtkWidget *hit = gtk_widget_pick(view, x, y, GTK_PICK_DEFAULT);
+        for (GtkWidget *w = hit; w && w != rv; w = gtk_widget_get_parent(w))
+            if (w == row_view_behind(rv, false) || w == row_view_behind(rv, true))
+                return;
+        close_swipe(s);
+    });
+}
+
+void add_swipe(ListState *s, GtkWidget *row_view) {
+    GtkEventController *c = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
+    gtk_event_controller_set_name(c, "zox-row-swipe");
+    g_signal_connect(c, "scroll-begin", G_CALLBACK(on_swipe_begin), s);
+    g_signal_connect(c, "scroll", G_CALLBACK(on_swipe_scroll), s);
+    g_signal_connect(c, "scroll-end", G_CALLBACK(on_swipe_end), s);
+    gtk_widget_add_controller(row_view, c);
+}
+
 // The cell host of a list item, inside its row view when it has one.
 GtkWidget *cell_in(GtkListItem *item) {
     GtkWidget *child = gtk_list_item_get_child(item);
@@ -195,6 +403,8 @@ void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         GtkWidget *row_view = row_view_new(cell, s->row_views);
         if (s->reorderable)
             s->rows.add_drag_source(row_view, G_CALLBACK(on_drag_prepare), data);
+        if (s->cb.swipe_actions)
+            add_swipe(s, row_view);
         gtk_list_item_set_child(item, row_view);
     });
 }
@@ -207,6 +417,9 @@ void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
         if (!cell)
             return;
         s->rows.bind(cell);
+        // A row view shown for another row leaves its swipe behind.
+        if (s->swipe.row_view && s->swipe.row_view == row_view_of(cell))
+            close_swipe(s, false);
         gtk_list_item_set_selectable(item, TRUE);
         if (s->cb.bind)
             s->cb.bind(cell, gtk_list_item_get_position(item));
@@ -317,6 +530,9 @@ void on_view_unrealize(GtkWidget *, gpointer data) {
 gboolean on_scroll(GtkEventControllerScroll *, double, double dy, gpointer data) {
     ffi::contain([&] {
         auto *s = static_cast<ListState *>(data);
+        // Scrolling the list puts away a row left open on its actions.
+        if (dy != 0 && s->swipe.row_view && !s->swipe.live)
+            close_swipe(s);
         if (s->cb.user_scroll)
             s->cb.user_scroll(dy);
     });
@@ -457,6 +673,14 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
         gtk_widget_add_controller(s->view, keys);
     }
 
+    if (s->cb.swipe_actions) {
+        GtkGesture *press = gtk_gesture_click_new();
+        gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press), 0);
+        gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press), GTK_PHASE_CAPTURE);
+        g_signal_connect(press, "pressed", G_CALLBACK(on_list_press), s);
+        gtk_widget_add_controller(s->view, GTK_EVENT_CONTROLLER(press));
+    }
+
     GtkEventController *focus = gtk_event_controller_focus_new();
     g_signal_connect(focus, "enter", G_CALLBACK(on_focus_enter), s);
     g_signal_connect(focus, "leave", G_CALLBACK(on_focus_leave), s);
@@ -489,6 +713,7 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
     g_object_set_qdata_full(G_OBJECT(s->outer), list_quark(), s, [](gpointer p) {
         auto *state = static_cast<ListState *>(p);
         state->cb = {};
+        forget_swiped(state);
         forget_clock(state);
         g_signal_handlers_disconnect_by_data(state->selection, state);
         g_object_unref(state->selection);
@@ -496,6 +721,13 @@ Widget *list_new(const ListOptions &options, ListCallbacks callbacks) {
         delete state;
     });
     return s->outer;
+}
+
+SwipeEnd swipe_end(double offset, double actions, double width) {
+    double d = std::abs(offset);
+    if (d > width / 2 && d > actions)
+        return SwipeEnd::Perform;
+    return actions > 0 && d >= actions / 2 ? SwipeEnd::Open : SwipeEnd::Close;
 }
 
 bool is_list(Widget *w) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,19 @@ struct ListCallbacks {
     // of `from` over `gap`; none refuses the drop there.
     std::function<std::optional<std::size_t>(std::size_t from, std::size_t gap)> drop_gap;
     std::function<bool(std::size_t from, std::size_t gap)> drop;
+    // Swipe actions: a sideways touchpad scroll on a row slides it over the
+    // labels it offers on the edge it uncovers (none: it does not slide that
+    // way); the one the user chose.
+    std::function<std::vector<std::string>(std::size_t row, bool trailing)> swipe_actions;
+    std::function<void(std::size_t row, bool trailing, std::size_t action)> swipe_perform;
 };
+
+// Where a swipe let go `offset` points from rest settles, on a row `width`
+// wide whose uncovered actions take `actions` points: slid past half the row
+// and past its actions it performs the first action; past half its actions
+// it stays open on them; short of that it closes.
+enum class SwipeEnd : std::uint8_t { Close, Open, Perform };
+SwipeEnd swipe_end(double offset, double actions, double width);
 
 // The type a dragged row travels under: its row in decimal.
 inline constexpr const char *kRowDragType = "dev.quorvale.zox.row";

@@ -1,5 +1,6 @@
 #include "platform/appkit/sidebar.h"
 
+#include "platform/appkit/list_row.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/ticks.h"
 #include "platform/appkit/detail/row_holder.h"
@@ -72,8 +73,12 @@ static void zox_sidebar_rows_model_init(GListModelInterface *iface) {
 namespace platform::appkit {
 namespace {
 
+// The square an icon stands in; the title starts after it in every row.
+constexpr int kIconSlot = 16;
+
 struct CellParts {
-    GtkWidget *icon_box = nullptr; // overlay: image and ring
+    GtkWidget *icon_box = nullptr; // overlay over the icon's square: image and ring
+    int icon_side = kIconSlot;
     GtkWidget *image = nullptr;
     GtkWidget *ring = nullptr;
     GtkWidget *title = nullptr;
@@ -97,10 +102,12 @@ struct SidebarState {
     GtkSingleSelection *selection = nullptr;
     GtkWidget *list = nullptr;
     std::map<std::size_t, GtkWidget *> bound; // row -> its cell
-    std::optional<std::size_t> dragging;      // the row this sidebar is dragging now
-    GtkWidget *gap_row = nullptr;             // the row showing the drop gap, and its class
-    const char *gap_class = nullptr;
+    detail::RowHolder rows;                   // the drag of a row and the row marked for its drop
+    std::optional<std::size_t> dragging;      // the row that drag took
 };
+
+// The type a dragged row travels under: its row in decimal.
+constexpr const char *kNavRowType = "dev.quorvale.zox.nav-row";
 
 GQuark state_quark() {
     static GQuark q = g_quark_from_static_string("zox-sidebar");
@@ -215,8 +222,14 @@ void apply_cell(GtkWidget *cell, const SidebarCell &c) {
     else
         remove_css_class(p.title, "dim-label");
     gtk_widget_set_visible(p.icon_box, !c.header && c.icon.has_value());
-    if (c.icon)
+    if (c.icon) {
         set_image(p.image, *c.icon);
+        if (p.icon_side != c.icon_side) {
+            p.icon_side = std::max(c.icon_side, 1);
+            gtk_image_set_pixel_size(GTK_IMAGE(p.image), p.icon_side);
+            gtk_widget_queue_allocate(p.icon_box);
+        }
+    }
     p.badge_text = c.header ? std::nullopt : c.badge;
     if (p.badge_points != c.badge_points) {
         p.badge_points = c.badge_points;
@@ -234,6 +247,19 @@ void apply_cell(GtkWidget *cell, const SidebarCell &c) {
     apply_ring(p, c.header || !c.icon ? std::nullopt : c.ring);
 }
 
+// The icon centred on its square at its own side, larger or smaller than the square.
+gboolean place_icon(GtkOverlay *overlay, GtkWidget *widget, GdkRectangle *allocation, gpointer data) {
+    auto *p = static_cast<CellParts *>(data);
+    if (widget != p->image)
+        return FALSE;
+    int w = gtk_widget_get_width(GTK_WIDGET(overlay)), h = gtk_widget_get_height(GTK_WIDGET(overlay));
+    allocation->x = int(std::lround((w - p->icon_side) / 2.0));
+    allocation->y = int(std::lround((h - p->icon_side) / 2.0));
+    allocation->width = p->icon_side;
+    allocation->height = p->icon_side;
+    return TRUE;
+}
+
 GtkWidget *make_cell() {
     auto *p = new CellParts;
     GtkWidget *box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
@@ -242,9 +268,14 @@ GtkWidget *make_cell() {
     });
     p->icon_box = gtk_overlay_new();
     gtk_widget_set_valign(p->icon_box, GTK_ALIGN_CENTER);
+    GtkWidget *square = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_widget_set_size_request(square, kIconSlot, kIconSlot);
+    gtk_overlay_set_child(GTK_OVERLAY(p->icon_box), square);
     p->image = gtk_image_new();
-    gtk_image_set_pixel_size(GTK_IMAGE(p->image), 16);
-    gtk_overlay_set_child(GTK_OVERLAY(p->icon_box), p->image);
+    gtk_image_set_pixel_size(GTK_IMAGE(p->image), p->icon_side);
+    gtk_widget_set_can_target(p->image, FALSE);
+    gtk_overlay_add_overlay(GTK_OVERLAY(p->icon_box), p->image);
+    g_signal_connect(p->icon_box, "get-child-position", G_CALLBACK(place_icon), p);
     p->ring = gtk_drawing_area_new();
     gtk_widget_set_can_target(p->ring, FALSE);
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(p->ring), draw_ring, p, nullptr);
@@ -271,6 +302,19 @@ GtkWidget *make_cell() {
     return box;
 }
 
+GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpointer sidebar) {
+    return zox_process::ffi_guard::contain(static_cast<GdkContentProvider *>(nullptr), [&]() -> GdkContentProvider * {
+        SidebarState *s = state_of(GTK_WIDGET(sidebar));
+        CellParts *p = parts_of(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(source)));
+        if (!s || !p || !p->row || !s->handlers.can_drag || !s->handlers.can_drag(*p->row))
+            return nullptr;
+        s->dragging = *p->row;
+        std::string text = std::to_string(*p->row);
+        g_autoptr(GBytes) bytes = g_bytes_new(text.data(), text.size());
+        return gdk_content_provider_new_for_bytes(kNavRowType, bytes);
+    });
+}
+
 void on_setup(GtkSignalListItemFactory *, GtkListItem *item, gpointer sidebar) {
     zox_process::ffi_guard::contain([&] {
         GtkWidget *cell = make_cell();
@@ -282,112 +326,87 @@ void on_setup(GtkSignalListItemFactory *, GtkListItem *item, gpointer sidebar) {
                 s->handlers.menu(*p->row, cell, x, y);
         });
         // The row in decimal; only this sidebar's drop target takes it.
-        GtkDragSource *drag = gtk_drag_source_new();
-        gtk_drag_source_set_actions(drag, GDK_ACTION_MOVE);
-        g_signal_connect(drag, "prepare", G_CALLBACK(+[](GtkDragSource *src, double, double, gpointer sb) {
-                             return zox_process::ffi_guard::contain(
-                                 static_cast<GdkContentProvider *>(nullptr), [&]() -> GdkContentProvider * {
-                                     GtkWidget *c = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(src));
-                                     SidebarState *s = state_of(GTK_WIDGET(sb));
-                                     CellParts *p = parts_of(c);
-                                     if (!s || !p || !p->row || !s->handlers.can_drag || !s->handlers.can_drag(*p->row))
-                                         return nullptr;
-                                     s->dragging = *p->row;
-                                     std::string text = std::to_string(*p->row);
-                                     return gdk_content_provider_new_typed(G_TYPE_STRING, text.c_str());
-                                 });
-                         }),
-                         sidebar);
-        g_signal_connect(drag, "drag-end", G_CALLBACK(+[](GtkDragSource *, GdkDrag *, gboolean, gpointer sb) {
-                             if (SidebarState *s = state_of(GTK_WIDGET(sb)))
-                                 s->dragging.reset();
-                         }),
-                         sidebar);
-        gtk_widget_add_controller(cell, GTK_EVENT_CONTROLLER(drag));
+        if (SidebarState *s = state_of(GTK_WIDGET(sidebar)))
+            s->rows.add_drag_source(cell, G_CALLBACK(on_drag_prepare), sidebar);
     });
 }
 
-// The row under a point of the list and whether the point is in its lower half.
-std::optional<std::pair<std::size_t, bool>> row_at(SidebarState &s, double x, double y) {
+// Where a point of the list drops: onto the row under it in its middle half,
+// else in the gap before or after that row; below every row, the gap after the last.
+struct DropSpot {
+    std::size_t row = 0; // the row onto, or the gap before
+    bool onto = false;
+};
+
+std::optional<DropSpot> spot_at(SidebarState &s, double x, double y) {
     GtkWidget *hit = gtk_widget_pick(s.list, x, y, GTK_PICK_DEFAULT);
     for (GtkWidget *w = hit; w && w != s.list; w = gtk_widget_get_parent(w)) {
         CellParts *p = parts_of(w);
         if (!p || !p->row)
             continue;
+        GtkWidget *row_widget = row_of_cell(w);
         graphene_rect_t b;
-        if (!gtk_widget_compute_bounds(w, s.list, &b))
+        if (!row_widget || !gtk_widget_compute_bounds(row_widget, s.list, &b))
             return std::nullopt;
-        return std::pair{*p->row, y > b.origin.y + b.size.height / 2};
+        switch (detail::drop_zone((y - b.origin.y) / std::max(double(b.size.height), 1.0))) {
+        case detail::DropZone::Before:
+            return DropSpot{*p->row, false};
+        case detail::DropZone::Onto:
+            return DropSpot{*p->row, true};
+        case detail::DropZone::After:
+            return DropSpot{*p->row + 1, false};
+        }
     }
-    return std::nullopt;
+    return DropSpot{s.model->rows->size(), false};
 }
 
-// The gap a point of the list stands for: before the row under it, after it
-// in its lower half, after the last row below them all.
-std::size_t gap_at(SidebarState &s, double x, double y) {
-    std::optional<std::pair<std::size_t, bool>> at = row_at(s, x, y);
-    return at ? at->first + (at->second ? 1 : 0) : s.model->rows->size();
-}
-
-void unmark_gap(SidebarState &s) {
-    if (s.gap_row)
-        gtk_widget_remove_css_class(s.gap_row, s.gap_class);
-    if (s.gap_row)
-        g_object_remove_weak_pointer(G_OBJECT(s.gap_row), reinterpret_cast<gpointer *>(&s.gap_row));
-    s.gap_row = nullptr;
-}
-
-// A line above the row at the gap, or below the last row for the end.
-void mark_gap(SidebarState &s, std::size_t gap) {
-    unmark_gap(s);
+// A box around the row a drop goes onto; a line above the row at a gap, or
+// below the last row for the end.
+void mark(SidebarState &s, const DropSpot &spot) {
+    s.rows.unmark();
     std::size_t n = s.model->rows->size();
     if (n == 0)
         return;
-    auto cell = s.bound.find(std::min(gap, n - 1));
-    GtkWidget *row = cell == s.bound.end() ? nullptr : gtk_widget_get_parent(cell->second);
+    auto cell = s.bound.find(std::min(spot.row, n - 1));
+    GtkWidget *row = cell == s.bound.end() ? nullptr : row_of_cell(cell->second);
     if (!row)
         return;
-    s.gap_row = row;
-    s.gap_class = gap >= n ? "zox-drop-below" : "zox-drop-above";
-    g_object_add_weak_pointer(G_OBJECT(row), reinterpret_cast<gpointer *>(&s.gap_row));
-    gtk_widget_add_css_class(row, s.gap_class);
+    s.rows.mark(row, spot.onto ? "zox-drop-onto" : spot.row >= n ? "zox-drop-below" : "zox-drop-above");
 }
 
-GdkDragAction on_drop_motion(GtkDropTarget *target, double x, double y, gpointer sidebar) {
+// Only this sidebar's own drag, at a place its owner takes.
+std::optional<DropSpot> own_spot(SidebarState *s, GdkDrop *drop, double x, double y) {
+    if (!s || !s->rows.own_drag(drop) || !s->dragging)
+        return std::nullopt;
+    std::optional<DropSpot> spot = spot_at(*s, x, y);
+    if (!spot || (s->handlers.can_drop && !s->handlers.can_drop(*s->dragging, spot->row, spot->onto)))
+        return std::nullopt;
+    return spot;
+}
+
+GdkDragAction on_drop_motion(GtkDropTargetAsync *, GdkDrop *drop, double x, double y, gpointer sidebar) {
     return zox_process::ffi_guard::contain(GdkDragAction(0), [&] {
         SidebarState *s = state_of(GTK_WIDGET(sidebar));
-        GdkDrop *drop = gtk_drop_target_get_current_drop(target);
-        if (!s)
-            return GdkDragAction(0);
-        if (!drop || !gdk_drop_get_drag(drop) || !s->dragging) {
-            unmark_gap(*s);
+        std::optional<DropSpot> spot = own_spot(s, drop, x, y);
+        if (!spot) {
+            if (s)
+                s->rows.unmark();
             return GdkDragAction(0);
         }
-        mark_gap(*s, gap_at(*s, x, y));
+        mark(*s, *spot);
         return GDK_ACTION_MOVE;
     });
 }
 
-void on_drop_leave(GtkDropTarget *, gpointer sidebar) {
-    zox_process::ffi_guard::contain([&] {
-        if (SidebarState *s = state_of(GTK_WIDGET(sidebar)))
-            unmark_gap(*s);
-    });
-}
-
-gboolean on_drop(GtkDropTarget *target, const GValue *value, double x, double y, gpointer sidebar) {
+gboolean on_drop(GtkDropTargetAsync *, GdkDrop *drop, double x, double y, gpointer sidebar) {
     return zox_process::ffi_guard::contain(FALSE, [&]() -> gboolean {
         SidebarState *s = state_of(GTK_WIDGET(sidebar));
         if (s)
-            unmark_gap(*s);
-        GdkDrop *drop = gtk_drop_target_get_current_drop(target);
-        // Only this sidebar's own drag: another application's or view's is refused.
-        if (!s || !drop || !gdk_drop_get_drag(drop) || !s->dragging || !s->handlers.drop || !G_VALUE_HOLDS_STRING(value))
-            return FALSE;
-        const char *text = g_value_get_string(value);
-        if (!text || std::to_string(*s->dragging) != text)
-            return FALSE;
-        return s->handlers.drop(*s->dragging, gap_at(*s, x, y));
+            s->rows.unmark();
+        std::optional<DropSpot> spot = own_spot(s, drop, x, y);
+        bool ok = spot && s->handlers.drop && s->handlers.drop(*s->dragging, spot->row, spot->onto);
+        gdk_drop_finish(drop, ok ? GDK_ACTION_MOVE : GdkDragAction(0));
+        return ok;
     });
 }
 
@@ -454,16 +473,13 @@ Widget *sidebar_new(SidebarHandlers handlers) {
     s->list = gtk_list_view_new(GTK_SELECTION_MODEL(s->selection), factory);
     add_css_class(s->list, "navigation-sidebar");
     g_signal_connect(s->list, "activate", G_CALLBACK(on_activate), sw);
-    GtkDropTarget *drop = gtk_drop_target_new(G_TYPE_STRING, GDK_ACTION_MOVE);
-    g_signal_connect(drop, "drop", G_CALLBACK(on_drop), sw);
-    g_signal_connect(drop, "motion", G_CALLBACK(on_drop_motion), sw);
-    g_signal_connect(drop, "leave", G_CALLBACK(on_drop_leave), sw);
+    s->rows.add_drop_target(s->list, kNavRowType, G_CALLBACK(on_drop_motion), G_CALLBACK(on_drop), sw);
     static bool css_added = false;
     if (!std::exchange(css_added, true))
         detail::add_display_css(
-            "listview.navigation-sidebar > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
-            "listview.navigation-sidebar > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }");
-    gtk_widget_add_controller(s->list, GTK_EVENT_CONTROLLER(drop));
+            "listview.navigation-sidebar > row.zox-drop-onto { box-shadow: inset 0 0 0 2px @theme_selected_bg_color; }"
+            "listview.navigation-sidebar > row.zox-drop-above { box-shadow: inset 0 2px @theme_selected_bg_color; }"
+            "listview.navigation-sidebar > row.zox-drop-below { box-shadow: inset 0 -2px @theme_selected_bg_color; }");
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(sw), s->list);
     g_object_set_qdata_full(G_OBJECT(sw), state_quark(), s, [](gpointer d) {
         auto *st = static_cast<SidebarState *>(d);
@@ -571,6 +587,7 @@ SidebarCellState sidebar_cell_state(Widget *cell) {
     st.selectable = p->selectable;
     st.title = gtk_label_get_text(GTK_LABEL(p->title));
     st.has_icon = gtk_widget_get_visible(p->icon_box);
+    st.icon_side = st.has_icon ? p->icon_side : 0;
     if (gtk_widget_get_visible(p->badge))
         st.badge = gtk_label_get_text(GTK_LABEL(p->badge));
     st.spinner = p->spinner != nullptr;

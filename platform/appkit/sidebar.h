@@ -31,6 +31,10 @@ struct SidebarCell {
     double badge_points = 9; // the badge's font size
     std::string title;
     std::optional<SidebarImage> icon;
+    // The side the icon is drawn at, centred on its square: an icon whose
+    // artwork fills less of its canvas is drawn larger, its clear margin
+    // spilling past the square.
+    int icon_side = 16;
     std::optional<std::string> badge;
     std::optional<SidebarImage> accessory;
     bool busy = false;
@@ -42,10 +46,12 @@ struct SidebarHandlers {
     std::function<void(std::size_t row)> selected;  // the user selected the row
     std::function<void(std::size_t row)> activated; // Return or a double click
     std::function<void(std::size_t row, Widget *cell, double x, double y)> menu; // a secondary click
-    // Drags: whether a row may be dragged, and a drop of this sidebar's own
-    // dragged row before the gap row (true when taken).
+    // Drags: whether a row may be dragged; whether this sidebar's own dragged
+    // row may drop before the row `at` (a gap; the row count for the end) or,
+    // with `onto`, onto it (none: everywhere); and the drop (true when taken).
     std::function<bool(std::size_t row)> can_drag;
-    std::function<bool(std::size_t dragged, std::size_t gap)> drop;
+    std::function<bool(std::size_t dragged, std::size_t at, bool onto)> can_drop;
+    std::function<bool(std::size_t dragged, std::size_t at, bool onto)> drop;
 };
 
 Widget *sidebar_new(SidebarHandlers handlers);
@@ -72,6 +78,7 @@ struct SidebarCellState {
     std::string title;
     bool selectable = true;
     bool has_icon = false;
+    int icon_side = 0; // the side the icon is drawn at
     std::optional<std::string> badge; // shown badges only
     double badge_points = 0;
     bool spinner = false;

@@ -425,11 +425,11 @@ void install_tree_css(const TreeOptions &options, GtkWidget *view) {
         detail::add_display_css("listview.zox-tree > row { padding: 0; min-height: 0; }"
                                 "listview.zox-row-views > row:selected { background: none; }"
                                 "listview.zox-outline > row.zox-drop-onto { box-shadow: inset 0 0 0 2px "
-                                "@accent_bg_color; }"
+                                "@theme_selected_bg_color; }"
                                 "listview.zox-outline > row.zox-drop-above { box-shadow: inset 0 2px "
-                                "@accent_bg_color; }"
+                                "@theme_selected_bg_color; }"
                                 "listview.zox-outline > row.zox-drop-below { box-shadow: inset 0 -2px "
-                                "@accent_bg_color; }");
+                                "@theme_selected_bg_color; }");
     }
     gtk_widget_add_css_class(view, "zox-outline");
     if (options.source_list) {
@@ -707,8 +707,8 @@ std::optional<TreeDropSpot> tree_spot_at(Widget *tree, std::uint64_t dragged, do
             return std::nullopt;
         double fraction = (y - r.origin.y) / std::max(double(r.size.height), 1.0);
         TreeDropSpot spot{dragged, std::nullopt, std::nullopt};
-        // The middle half drops onto the row; the quarters above and below go between rows.
-        if (fraction >= 0.25 && fraction <= 0.75) {
+        detail::DropZone zone = detail::drop_zone(fraction);
+        if (zone == detail::DropZone::Onto) {
             spot.parent = key_of_row(row);
             return spot;
         }
@@ -717,7 +717,7 @@ std::optional<TreeDropSpot> tree_spot_at(Widget *tree, std::uint64_t dragged, do
         std::optional<std::size_t> at = index_in_parent(s, row);
         if (!at)
             return std::nullopt;
-        spot.index = fraction < 0.25 ? *at : *at + 1;
+        spot.index = zone == detail::DropZone::Before ? *at : *at + 1;
         return spot;
     }
     return std::nullopt;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -86,6 +87,10 @@ public:
     bool can_drag(std::size_t row) const;
     std::optional<std::size_t> drop_gap(std::size_t from, std::size_t gap);
     bool accept_drop(std::size_t from, std::size_t gap);
+    // Swipe actions: the labels the source offers on a row's edge (none when
+    // it offers no swipes), and the one the user chose.
+    std::vector<std::string> swipe_labels(std::size_t row, bool trailing) const;
+    void perform_swipe(std::size_t row, bool trailing, std::size_t action);
 
     // --- read back ---
     std::optional<std::size_t> source_row(std::size_t shown) const;

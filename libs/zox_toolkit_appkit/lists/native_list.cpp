@@ -191,6 +191,13 @@ pa::Widget *make_list(zox_spec::NodeId node, const zox_spec::ListProps &props) {
         std::shared_ptr<ListData> d = weak->lock();
         return d && d->accept_drop(from, gap);
     };
+    cb.swipe_actions = [weak](std::size_t row, bool trailing) {
+        std::shared_ptr<ListData> d = weak->lock();
+        return d ? d->swipe_labels(row, trailing) : std::vector<std::string>{};
+    };
+    cb.swipe_perform = [with](std::size_t row, bool trailing, std::size_t action) {
+        with([&](ListData &d) { d.perform_swipe(row, trailing, action); });
+    };
 
     pa::ListOptions options;
     options.selection = !props.selectable ? pa::ListSelection::None

@@ -119,6 +119,11 @@ double fill_factor(std::span<const std::uint8_t> pixels, int width, int height, 
     return std::clamp(box / std::max(w, h), 0.25, 1.0);
 }
 
+int icon_side(double reference_ink, double fill) {
+    double f = std::isfinite(fill) ? std::clamp(fill, 0.25, 1.0) : 1.0;
+    return std::max(1, int(std::lround(reference_ink / f)));
+}
+
 RingShape ring_shape(double width, double height) {
     RingShape r;
     r.side = std::max(std::min(width, height), 0.0);

@@ -87,6 +87,13 @@ constexpr std::uint8_t kOpaqueAlpha = 25;
 double fill_factor(std::span<const std::uint8_t> pixels, int width, int height, int stride, double points_w,
                    double points_h);
 
+// The side, in pixels, an icon is drawn at so that its artwork spans as much
+// as the reference glyph's (`reference_ink` pixels): that over the icon's fill
+// factor (taken in 0.25..1), rounded to the nearest pixel.
+int icon_side(double reference_ink, double fill);
+// Icons stand in a square of this side; the reference glyph is drawn at it.
+constexpr int kIconSlot = 16;
+
 // The progress ring over an icon of a host size: a centred square, its
 // ellipse inset 1.5 points (or half the side).
 struct RingShape {

@@ -71,6 +71,17 @@ bool is_busy(const Menu &m, std::size_t item) {
     return std::find(m.busy.begin(), m.busy.end(), item) != m.busy.end();
 }
 
+// How far the gear's artwork spans when it stands in the icon square: every
+// icon is drawn so that its own artwork spans as far.
+double reference_ink() {
+    thread_local std::optional<double> ink;
+    if (!ink) {
+        std::string gear = zox_spec::image_name(zox_spec::Symbol::Settings);
+        ink = kIconSlot * icon_fill(gear, resolve_icon(gear));
+    }
+    return *ink;
+}
+
 pa::SidebarCell cell_of(pa::Widget *view, const Menu &m, std::size_t row) {
     pa::SidebarCell c;
     c.badge_points = badge_point_size(pa::sidebar_title_points(view));
@@ -84,6 +95,8 @@ pa::SidebarCell cell_of(pa::Widget *view, const Menu &m, std::size_t row) {
     }
     std::size_t k = *r.item;
     c.icon = k < m.icons.size() ? m.icons[k] : std::nullopt;
+    if (c.icon)
+        c.icon_side = icon_side(reference_ink(), k < m.fills.size() ? m.fills[k] : 1.0);
     c.badge = entry(m.items.badges, k);
     c.accessory = k < m.accessories.size() ? m.accessories[k] : std::nullopt;
     c.busy = is_busy(m, k);
@@ -167,7 +180,8 @@ pa::Widget *realize_menu(zox_spec::NodeId node, const zox_spec::NavMenuProps &pr
         menus::pop_menu(cell, items, zox_geometry::Point{x, y});
     };
     h.can_drag = [view](std::size_t row) { return can_drag(view, row); };
-    h.drop = [view](std::size_t dragged, std::size_t gap) { return drop_rows(view, dragged, gap, false); };
+    h.can_drop = [view](std::size_t dragged, std::size_t at, bool onto) { return can_drop(view, dragged, at, onto); };
+    h.drop = [view](std::size_t dragged, std::size_t at, bool onto) { return drop_rows(view, dragged, at, onto); };
     pa::sidebar_set_handlers(view, std::move(h));
     pa::sidebar_set_rows(view, m->rows.size());
     if (props.selected)
@@ -228,6 +242,12 @@ bool can_drag(pa::Widget *view, std::size_t row) {
         return false;
     std::optional<std::size_t> item = item_of_row(m->rows, long(row));
     return item && flag(m->items.movable, *item);
+}
+
+bool can_drop(pa::Widget *view, std::size_t dragged_row, std::size_t at, bool onto) {
+    std::shared_ptr<Menu> m = menu_of(view);
+    return m && evaluate_drop(m->rows, m->items.movable, m->items.regroup_only, m->items.regroup, dragged_row, at, onto)
+                        .kind != Drop::Kind::Refused;
 }
 
 bool drop_rows(pa::Widget *view, std::size_t dragged_row, std::size_t gap, bool onto) {

@@ -23,6 +23,8 @@ bool is_menu(platform::appkit::Widget *w);
 void update_menu(platform::appkit::Widget *view, const std::any &patch);
 zox_geometry::Size measure_menu(platform::appkit::Widget *view, zox_spec::Proposal proposal);
 
+// Whether the dragged row may drop before the row `at` (onto: onto it).
+bool can_drop(platform::appkit::Widget *view, std::size_t dragged_row, std::size_t at, bool onto);
 // A drop of the dragged row before the gap row (onto: onto the row instead):
 // emits NavDrop for a reorder or NavMove for a regroup; false when refused.
 bool drop_rows(platform::appkit::Widget *view, std::size_t dragged_row, std::size_t gap, bool onto);

@@ -33,6 +33,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace zox_toolkit_appkit::testing {
 namespace {
@@ -56,6 +57,40 @@ std::string label_in(GtkWidget *w) {
         if (std::string t = label_in(c); !t.empty())
             return t;
     return {};
+}
+
+// The share of a column of the rendered row in the accent's blue.
+double blue_share(pa::Widget *w, int x) {
+    auto shot = pa::render_widget(w, false);
+    if (!shot)
+        return 0;
+    cairo_surface_t *s = *shot;
+    cairo_surface_flush(s);
+    int h = cairo_image_surface_get_height(s), stride = cairo_image_surface_get_stride(s);
+    const unsigned char *data = cairo_image_surface_get_data(s);
+    int blue = 0;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char *px = data + y * stride + 4 * x; // B, G, R, A
+        blue += px[0] > px[2] + 80;
+    }
+    cairo_surface_destroy(s);
+    return h > 0 ? double(blue) / h : 0;
+}
+
+// Whether a rendered widget shows the selection blue at a point of it.
+bool blue_at(pa::Widget *w, int x, int y) {
+    auto shot = pa::render_widget(w, false);
+    if (!shot)
+        return false;
+    cairo_surface_t *s = *shot;
+    cairo_surface_flush(s);
+    bool blue = false;
+    if (x >= 0 && y >= 0 && x < cairo_image_surface_get_width(s) && y < cairo_image_surface_get_height(s)) {
+        const unsigned char *px = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + 4 * x;
+        blue = px[0] > px[2] + 80; // B, G, R, A
+    }
+    cairo_surface_destroy(s);
+    return blue;
 }
 
 // A drag as the user makes one, through the X server: pressed on `from` at
@@ -354,13 +389,17 @@ TEST_F(ListTest, ARealDragOfARowMovesItWhereTheGuardAllows) {
         pa::Widget *from = cells[c.from];
         auto over = pa::bounds_in(cells[c.over], from);
         ASSERT_TRUE(over);
-        std::optional<std::size_t> line;
+        std::optional<std::size_t> line, drawn;
         real_drag(window, from, 40, 15, 40, over->y + over->height * c.fraction, [&] {
-            for (auto [row, cell] : cells)
+            for (auto [row, cell] : cells) {
                 if (gtk_widget_has_css_class(pa::row_of_cell(cell), "zox-drop-above"))
                     line = row;
+                if (blue_at(pa::row_of_cell(cell), gtk_widget_get_width(pa::row_of_cell(cell)) / 2, 0))
+                    drawn = row;
+            }
         });
         EXPECT_EQ(line, c.line_above);
+        EXPECT_EQ(drawn, c.line_above) << "the line is drawn along the row's top";
         if (c.moved) {
             ASSERT_TRUE(spin_until([&] { return !moved->empty(); }));
             EXPECT_EQ(*moved, (std::vector<std::pair<std::size_t, std::size_t>>{*c.moved}));
@@ -644,6 +683,285 @@ TEST_F(ListCoreTest, ScrollingToTheEndBindsTheLastRow) {
     ASSERT_FALSE(cells.empty());
     EXPECT_EQ(cells.back().first, 4999u);
     expect_cells_match(*keys);
+}
+
+// --- swipe actions ---
+
+// A row's own swipe controller (GTK lets only touchpads begin and end a scroll,
+// and the X test extension has no touchpad: the test drives its signals).
+GtkEventController *swipe_controller(pa::Widget *row_view) {
+    g_autoptr(GListModel) controllers = gtk_widget_observe_controllers(row_view);
+    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+        auto *c = GTK_EVENT_CONTROLLER(g_list_model_get_item(controllers, i));
+        g_object_unref(c); // the widget keeps its own
+        const char *name = gtk_event_controller_get_name(c);
+        if (name && std::string(name) == "zox-row-swipe")
+            return c;
+    }
+    return nullptr;
+}
+
+// One touchpad scroll on a row: begin, the deltas in wheel units, end. Whether
+// the row took each delta.
+std::vector<bool> touchpad_scroll(pa::Widget *row_view, const std::vector<std::pair<double, double>> &deltas) {
+    GtkEventController *c = swipe_controller(row_view);
+    std::vector<bool> taken;
+    if (!c)
+        return taken;
+    g_signal_emit_by_name(c, "scroll-begin");
+    for (auto [dx, dy] : deltas) {
+        gboolean handled = FALSE;
+        g_signal_emit_by_name(c, "scroll", dx, dy, &handled);
+        taken.push_back(handled);
+        spin(10);
+    }
+    g_signal_emit_by_name(c, "scroll-end");
+    // The row glides to where it settles: until it has kept still a while.
+    double last = pa::row_view_slide(row_view);
+    for (int still = 0, i = 0; still < 4 && i < 100; ++i) {
+        spin(20);
+        double now = pa::row_view_slide(row_view);
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+    return taken;
+}
+
+// A sideways touchpad scroll slides the row over the actions of the edge it
+// uncovers: let go short of half of them it slides back, past that it stays
+// open on them, slid past half the row it performs the first action.
+TEST_F(ListTest, ASidewaysTouchpadScrollSlidesARowOverItsActions) {
+    using zox_spec::SwipeEdge;
+    keys = std::make_shared<std::vector<std::uint64_t>>(std::vector<std::uint64_t>{1, 2, 3});
+    zox_spec::ListProps props;
+    props.row_height = 40;
+    NativeView v = add("zox.list", props, {0, 0, 300, 240});
+    auto performed = std::make_shared<std::vector<std::tuple<std::size_t, SwipeEdge, std::size_t>>>();
+    zox_spec::ListSource src;
+    auto ks = keys;
+    src.count = shared<std::size_t()>([ks] { return ks->size(); });
+    src.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+    src.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
+    zox_spec::ListSwipe swipe;
+    // Row 2 offers nothing on its trailing edge.
+    swipe.actions = shared<std::vector<zox_spec::ListSwipeAction>(std::size_t, SwipeEdge)>(
+        [](std::size_t row, SwipeEdge edge) -> std::vector<zox_spec::ListSwipeAction> {
+            if (edge == SwipeEdge::Leading)
+                return {{"Read"}};
+            if (row == 2)
+                return {};
+            return {{"Delete"}, {"Flag"}};
+        });
+    swipe.perform = shared<void(std::size_t, SwipeEdge, std::size_t)>(
+        [performed](std::size_t row, SwipeEdge edge, std::size_t action) { performed->emplace_back(row, edge, action); });
+    src.swipe = swipe;
+    toolkit().attach_list(v, src);
+    pa::settle(widget_of(v));
+    spin();
+    auto row_view = [&](std::size_t row) -> pa::Widget * {
+        for (auto [r, cell] : pa::list_bound_cells(widget_of(v)))
+            if (r == row)
+                return pa::row_view_of(cell);
+        return nullptr;
+    };
+    ASSERT_NE(row_view(0), nullptr);
+    ASSERT_NE(swipe_controller(row_view(0)), nullptr);
+    const double width = gtk_widget_get_width(row_view(0));
+
+    enum class Ends { Closed, OpenTrailing, OpenLeading };
+    struct Case {
+        const char *name;
+        std::size_t row;
+        std::vector<std::pair<double, double>> deltas;
+        Ends ends;
+        std::optional<std::tuple<std::size_t, SwipeEdge, std::size_t>> performs;
+    } cases[] = {
+        {"a short swipe slides back", 0, {{0.1, 0}, {0.1, 0}}, Ends::Closed, std::nullopt},
+        {"part-way leaves the trailing actions shown", 0, {{1, 0}, {1, 0}, {1, 0}}, Ends::OpenTrailing, std::nullopt},
+        {"part-way to the right shows the leading one", 1, {{-1, 0}, {-1, 0}}, Ends::OpenLeading, std::nullopt},
+        {"a full swipe performs the first trailing action", 1, {{2, 0}, {2, 0}, {2, 0}, {2, 0}}, Ends::Closed,
+         std::tuple{1, SwipeEdge::Trailing, 0}},
+        {"a full swipe to the right performs the leading one", 0, {{-2, 0}, {-2, 0}, {-2, 0}, {-2, 0}}, Ends::Closed,
+         std::tuple{0, SwipeEdge::Leading, 0}},
+        {"an edge with no actions does not slide", 2, {{2, 0}, {2, 0}, {2, 0}, {2, 0}}, Ends::Closed, std::nullopt},
+        {"a scroll along the list is the list's", 0, {{0.2, 3}, {2, 3}, {2, 3}}, Ends::Closed, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        performed->clear();
+        pa::Widget *rv = row_view(c.row);
+        ASSERT_NE(rv, nullptr);
+        touchpad_scroll(rv, c.deltas);
+        pa::Widget *behind = pa::row_view_behind(rv, c.ends == Ends::OpenTrailing);
+        switch (c.ends) {
+        case Ends::Closed:
+            EXPECT_EQ(pa::row_view_slide(rv), 0);
+            EXPECT_EQ(blue_share(rv, int(width) - 5), 0) << "nothing uncovered";
+            break;
+        case Ends::OpenTrailing:
+        case Ends::OpenLeading: {
+            ASSERT_NE(behind, nullptr);
+            double shown = pa::row_view_behind_width(rv, c.ends == Ends::OpenTrailing);
+            EXPECT_GT(shown, 0);
+            EXPECT_EQ(pa::row_view_slide(rv), c.ends == Ends::OpenTrailing ? -shown : shown);
+            // The actions show where the content was; the rest of the row does not.
+            int inside = c.ends == Ends::OpenTrailing ? int(width - shown / 2) : int(shown / 2);
+            int outside = c.ends == Ends::OpenTrailing ? int(width - shown - 10) : int(shown + 10);
+            EXPECT_GT(blue_share(rv, inside), 0.5);
+            EXPECT_EQ(blue_share(rv, outside), 0);
+            break;
+        }
+        }
+        if (c.performs) {
+            EXPECT_EQ(*performed, (std::vector{*c.performs}));
+        } else {
+            EXPECT_TRUE(performed->empty());
+        }
+        // One row at a time: another row's swipe puts this one's actions away.
+        touchpad_scroll(row_view((c.row + 1) % 3), {});
+        EXPECT_TRUE(spin_until([&] { return pa::row_view_slide(rv) == 0; }, 2000));
+    }
+    // The first delta decides: along the list, the row takes none of the scroll; across, all of it.
+    EXPECT_EQ(touchpad_scroll(row_view(0), {{0, 1}, {1, 0}}), (std::vector<bool>{false, false}));
+    EXPECT_EQ(touchpad_scroll(row_view(0), {{1.5, 0}, {0, 1}, {1.5, 0}}), (std::vector<bool>{true, true, true}));
+    ASSERT_NE(pa::row_view_slide(row_view(0)), 0);
+    GtkEventController *list_scroll = list_scroll_controller(widget_of(v));
+    ASSERT_NE(list_scroll, nullptr);
+    gboolean handled = FALSE;
+    g_signal_emit_by_name(list_scroll, "scroll", 0.0, 1.0, &handled);
+    EXPECT_TRUE(spin_until([&] { return pa::row_view_slide(row_view(0)) == 0; }, 2000))
+        << "scrolling the list puts the actions away";
+
+    // Let go, the row glides back rather than jumping.
+    pa::Widget *rv = row_view(0);
+    GtkEventController *c = swipe_controller(rv);
+    g_signal_emit_by_name(c, "scroll-begin");
+    g_signal_emit_by_name(c, "scroll", 0.6, 0.0, &handled);
+    double let_go = pa::row_view_slide(rv);
+    ASSERT_LT(let_go, -5);
+    g_signal_emit_by_name(c, "scroll-end");
+    std::size_t between = 0;
+    for (int i = 0; i < 30; ++i) {
+        spin(15);
+        double now = pa::row_view_slide(rv);
+        between += now > let_go + 0.5 && now < -0.5;
+    }
+    EXPECT_GE(between, 2u);
+    EXPECT_EQ(pa::row_view_slide(rv), 0);
+}
+
+// The actions of a row left open are buttons: a real click on one performs
+// it, by its place in the source's list (the first at the row's outer edge).
+TEST_F(ListTest, AClickOnAShownSwipeActionPerformsIt) {
+    using zox_spec::SwipeEdge;
+    keys = std::make_shared<std::vector<std::uint64_t>>(std::vector<std::uint64_t>{1, 2});
+    zox_spec::ListProps props;
+    props.row_height = 40;
+    NativeView v = add("zox.list", props, {0, 0, 300, 240});
+    auto performed = std::make_shared<std::vector<std::tuple<std::size_t, SwipeEdge, std::size_t>>>();
+    zox_spec::ListSource src;
+    auto ks = keys;
+    src.count = shared<std::size_t()>([ks] { return ks->size(); });
+    src.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+    src.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
+    zox_spec::ListSwipe swipe;
+    swipe.actions = shared<std::vector<zox_spec::ListSwipeAction>(std::size_t, SwipeEdge)>(
+        [](std::size_t, SwipeEdge edge) -> std::vector<zox_spec::ListSwipeAction> {
+            if (edge == SwipeEdge::Leading)
+                return {{"Read"}, {"Pin"}};
+            return {{"Delete"}, {"Flag"}};
+        });
+    swipe.perform = shared<void(std::size_t, SwipeEdge, std::size_t)>(
+        [performed](std::size_t row, SwipeEdge edge, std::size_t action) { performed->emplace_back(row, edge, action); });
+    src.swipe = swipe;
+    toolkit().attach_list(v, src);
+    pa::settle(widget_of(v));
+    spin();
+    struct LeftToRightAgain {
+        ~LeftToRightAgain() { gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR); }
+    } ltr_again;
+    // Right to left, the trailing side is the left one.
+    struct Case {
+        bool rtl;
+        double dx; // > 0 scrolls towards the right, uncovering the right side
+        bool trailing;
+        const char *label;
+        std::size_t action;
+    } cases[] = {
+        {false, 1.5, true, "Delete", 0}, {false, 1.5, true, "Flag", 1}, {false, -1.5, false, "Read", 0},
+        {false, -1.5, false, "Pin", 1},  {true, 1.5, false, "Read", 0},  {true, -1.5, true, "Flag", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.label) + (c.rtl ? " right to left" : ""));
+        performed->clear();
+        // As a right-to-left locale sets it.
+        gtk_widget_set_default_direction(c.rtl ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
+        pa::Widget *rv = pa::row_view_of(pa::list_bound_cells(widget_of(v)).at(1).second);
+        touchpad_scroll(rv, {{c.dx, 0}, {c.dx, 0}});
+        pa::Widget *behind = pa::row_view_behind(rv, c.trailing);
+        ASSERT_NE(behind, nullptr);
+        ASSERT_NE(pa::row_view_slide(rv), 0);
+        auto at = pa::bounds_in(behind, rv);
+        ASSERT_TRUE(at);
+        EXPECT_EQ(at->x == 0, c.dx < 0) << "on the side the content left";
+        GtkWidget *button = nullptr;
+        for (GtkWidget *b = gtk_widget_get_first_child(behind); b; b = gtk_widget_get_next_sibling(b))
+            if (label_in(b) == c.label)
+                button = b;
+        ASSERT_NE(button, nullptr);
+        // The first action sits at the row's outer edge.
+        GtkWidget *left = gtk_widget_get_first_child(behind), *right = gtk_widget_get_last_child(behind);
+        if (c.rtl)
+            std::swap(left, right); // the box lays its children out from the right
+        EXPECT_EQ(button == (c.dx < 0 ? left : right), c.action == 0);
+        pa::testing::Synth synth(window);
+        synth.click(button, gtk_widget_get_width(button) / 2.0, gtk_widget_get_height(button) / 2.0);
+        ASSERT_TRUE(spin_until([&] { return !performed->empty(); }, 2000));
+        EXPECT_EQ(*performed, (std::vector{std::tuple{std::size_t(1), c.trailing ? SwipeEdge::Trailing : SwipeEdge::Leading, c.action}}));
+        EXPECT_TRUE(spin_until([&] { return pa::row_view_slide(rv) == 0; }, 2000))
+            << "choosing an action puts the actions away";
+    }
+}
+
+// Actions left shown go away with a real click anywhere else in the list:
+// on another row, or on the slid row's own content.
+TEST_F(ListTest, AClickElsewherePutsShownActionsAway) {
+    using zox_spec::SwipeEdge;
+    keys = std::make_shared<std::vector<std::uint64_t>>(std::vector<std::uint64_t>{1, 2, 3});
+    zox_spec::ListProps props;
+    props.row_height = 40;
+    NativeView v = add("zox.list", props, {0, 0, 300, 240});
+    auto performed = std::make_shared<std::size_t>(0);
+    zox_spec::ListSource src;
+    auto ks = keys;
+    src.count = shared<std::size_t()>([ks] { return ks->size(); });
+    src.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+    src.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
+    zox_spec::ListSwipe swipe;
+    swipe.actions = shared<std::vector<zox_spec::ListSwipeAction>(std::size_t, SwipeEdge)>(
+        [](std::size_t, SwipeEdge) { return std::vector<zox_spec::ListSwipeAction>{{"Delete"}}; });
+    swipe.perform = shared<void(std::size_t, SwipeEdge, std::size_t)>(
+        [performed](std::size_t, SwipeEdge, std::size_t) { ++*performed; });
+    src.swipe = swipe;
+    toolkit().attach_list(v, src);
+    pa::settle(widget_of(v));
+    spin();
+    struct Case {
+        const char *name;
+        std::size_t clicked_row;
+    } cases[] = {{"another row", 0}, {"the slid row's content", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::size_t, pa::Widget *> rows;
+        for (auto [r, cell] : pa::list_bound_cells(widget_of(v)))
+            rows[r] = pa::row_view_of(cell);
+        touchpad_scroll(rows[1], {{1, 0}, {1, 0}});
+        ASSERT_LT(pa::row_view_slide(rows[1]), 0);
+        pa::testing::Synth synth(window);
+        synth.click(rows[c.clicked_row], 20, 20);
+        EXPECT_TRUE(spin_until([&] { return pa::row_view_slide(rows[1]) == 0; }, 2000));
+        EXPECT_EQ(*performed, 0u);
+    }
 }
 
 // A row's content builds its menu on a small badge; a secondary click elsewhere
@@ -931,9 +1249,16 @@ TEST_F(TreeTest, ARealDragOfARowReachesTheMoverWithItsSpot) {
         ASSERT_TRUE(from && over);
         pa::Widget *alpha = pa::row_of_cell(cells[0]);
         std::vector<std::string> shown;
-        real_drag(window, from, 60, 15, 60, over->y + over->height * c.fraction,
-                  [&] { shown = marks(alpha); });
+        bool top_drawn = false, side_drawn = false;
+        real_drag(window, from, 60, 15, 60, over->y + over->height * c.fraction, [&] {
+            shown = marks(alpha);
+            top_drawn = blue_at(alpha, gtk_widget_get_width(alpha) / 2, 0);
+            side_drawn = blue_at(alpha, 0, 15);
+        });
         EXPECT_EQ(shown, c.mark ? std::vector<std::string>{c.mark} : std::vector<std::string>{});
+        // The mark is drawn: a box around the row, or a line along its top.
+        EXPECT_EQ(top_drawn, c.mark != nullptr);
+        EXPECT_EQ(side_drawn, c.mark && std::string(c.mark) == "zox-drop-onto");
         if (c.moved) {
             ASSERT_TRUE(spin_until([&] { return !moved->empty(); }));
             EXPECT_EQ(*moved, std::vector<pa::TreeDropSpot>{*c.moved});

@@ -165,6 +165,17 @@ TEST(NavRules, FillFactors) {
     EXPECT_EQ(fill_factor(px, 64, 64, 100, 16, 16), 1.0);
 }
 
+// An icon is drawn so its artwork spans the reference's: half a canvas of
+// artwork draws at twice the side; the factor counts from 0.25 to 1.
+TEST(NavRules, IconSidesFromTheFillFactor) {
+    struct Case {
+        double reference, fill;
+        int side;
+    } cases[] = {{16, 0.5, 32}, {16, 0.1, 64}, {16, 1.0, 16}, {16, 1.7, 16}, {14, 0.75, 19}, {16, std::nan(""), 16}};
+    for (const Case &c : cases)
+        EXPECT_EQ(icon_side(c.reference, c.fill), c.side) << c.reference << " / " << c.fill;
+}
+
 TEST(NavRules, RingIsACentredSquareInsetOnePointFive) {
     RingShape r = ring_shape(20, 16);
     EXPECT_EQ(r.side, 16);

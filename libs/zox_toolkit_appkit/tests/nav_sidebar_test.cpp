@@ -9,10 +9,12 @@
 
 #include "platform/appkit/accessible.h"
 #include "platform/appkit/menu.h"
+#include "platform/appkit/render.h"
 #include "platform/appkit/sidebar.h"
 #include "platform/appkit/testing/synth.h"
 
 #include "zox_process/core/panic.h"
+#include "zox_spec/symbol/symbol.h"
 #include "zox_process/testing/log_capture.h"
 
 #include <cairo.h>
@@ -177,6 +179,64 @@ TEST_F(NavSidebarTest, IconFillFactorsFromTheImage) {
     EXPECT_FALSE(nav::resolve_icon("/no/such/file.png"));
 }
 
+// The dark pixels' box in a rendered cell: the icon's artwork when the row has no title.
+struct InkBox {
+    int width = 0, height = 0;
+};
+InkBox ink_of(pa::Widget *cell) {
+    auto rendered = pa::render_widget(cell, false);
+    if (!rendered)
+        return {};
+    cairo_surface_t *s = *rendered;
+    cairo_surface_flush(s);
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    int stride = cairo_image_surface_get_stride(s);
+    const unsigned char *data = cairo_image_surface_get_data(s);
+    int left = w, top = h, right = 0, bottom = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char *px = data + y * stride + 4 * x; // B, G, R, A
+            if (px[0] + px[1] + px[2] < 3 * 110) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    cairo_surface_destroy(s);
+    return right > left ? InkBox{right - left, bottom - top} : InkBox{};
+}
+
+// Icons whose artwork fills more or less of their canvas show it as large as
+// the reference gear's, read from the pixels drawn; the rows keep one height.
+TEST_F(NavSidebarTest, IconArtworkSpansAsFarAsTheGears) {
+    struct Case {
+        const char *name;
+        std::string icon;
+    } cases[] = {
+        {"the gear", zox_spec::image_name(zox_spec::Symbol::Settings)},
+        {"a half-canvas square", square_png("fill-half.png", 32)},
+        {"a three-quarter square", square_png("fill-three.png", 48)},
+        {"a full-canvas square", square_png("fill-full.png", 64)},
+    };
+    NavMenuProps p;
+    for (const Case &c : cases) {
+        p.titles.push_back("");
+        p.icons.push_back(c.icon);
+    }
+    zox_spec::NativeView v = add("zox.nav_menu", p, {0, 0, 220, 300});
+    run_for(100);
+    InkBox gear = ink_of(bound(v, 0));
+    ASSERT_GT(gear.height, 8);
+    int row_height = gtk_widget_get_height(gtk_widget_get_parent(bound(v, 0)));
+    for (std::size_t i = 1; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        InkBox ink = ink_of(bound(v, i));
+        EXPECT_NEAR(std::max(ink.width, ink.height), std::max(gear.width, gear.height), 1);
+        EXPECT_EQ(gtk_widget_get_height(gtk_widget_get_parent(bound(v, i))), row_height);
+    }
+}
+
 TEST_F(NavSidebarTest, NaturalSizeAndPropsOfAnotherType) {
     NavMenuProps p;
     p.titles = {"1", "2", "3", "4", "5"};
@@ -235,40 +295,109 @@ TEST_F(NavSidebarTest, DropsReportItemsNotRows) {
     EXPECT_EQ(events_for(node).back(), Event(Event::NavDrop{2, 1}));
 }
 
-TEST_F(NavSidebarTest, ARealDragOfARowReportsTheReorder) {
-    NavMenuProps p;
-    p.titles = {"A", "B", "C", "D"};
-    p.movable = {true, true, true, true};
-    zox_spec::NativeView v = add("zox.nav_menu", p, {0, 0, 220, 300});
-    zox_spec::NodeId node = node_of_last();
-    pa::Widget *from = bound(v, 3), *to = bound(v, 1);
-    pa::testing::Synth synth(window);
-    synth.move_to(from, 20, 6);
-    synth.button(1, true);
-    pa::testing::Synth::pump(30);
-    // D moves up into the upper half of B's row: the gap before B.
-    auto b = pa::bounds_in(to, from);
-    ASSERT_TRUE(b);
-    for (int i = 1; i <= 20; ++i) {
-        synth.move_to(from, 20, 6 + (b->y + 3 - 6) * i / 20.0);
-        pa::testing::Synth::pump(15);
-    }
-    pa::testing::Synth::pump(50);
-    // While dragging, B's row shows the gap above it.
-    GtkWidget *row_b = gtk_widget_get_parent(to);
-    EXPECT_TRUE(gtk_widget_has_css_class(row_b, "zox-drop-above"));
-    synth.button(1, false);
-    ASSERT_TRUE(run_until([&] { return !gtk_widget_has_css_class(row_b, "zox-drop-above"); }, 3000))
-        << "the gap goes with the drop";
-    auto drops = [&] {
-        std::vector<Event> out;
-        for (const Event &e : events_for(node))
-            if (e.is<Event::NavDrop>())
-                out.push_back(e);
-        return out;
+// Where a rendered row shows the selection blue: along its top, its sides
+// (the middle rows' ends) and its bottom.
+std::string blue_rows_of(GtkWidget *row) {
+    auto rendered = pa::render_widget(row, false);
+    if (!rendered)
+        return "unrendered";
+    cairo_surface_t *s = *rendered;
+    cairo_surface_flush(s);
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    int stride = cairo_image_surface_get_stride(s);
+    const unsigned char *data = cairo_image_surface_get_data(s);
+    auto blue = [&](int x, int y) {
+        const unsigned char *px = data + y * stride + 4 * x; // B, G, R, A
+        return px[0] > px[2] + 80;
     };
-    ASSERT_TRUE(run_until([&] { return !drops().empty(); }, 5000));
-    EXPECT_EQ(drops().front(), Event(Event::NavDrop{3, 1}));
+    bool top = blue(w / 2, 0), bottom = blue(w / 2, h - 1), sides = blue(0, h / 2) && blue(w - 1, h / 2);
+    cairo_surface_destroy(s);
+    std::string out;
+    for (auto [on, name] : {std::pair{top, "top"}, {sides, "sides"}, {bottom, "bottom"}})
+        if (on)
+            out += (out.empty() ? "" : ", ") + std::string(name);
+    return out;
+}
+
+// Real drags: a row's upper and lower quarters stand for the gaps around it,
+// its middle half for a drop onto it. The row shows where the drop goes while
+// the pointer is over it, and the drop reports what lands there.
+TEST_F(NavSidebarTest, ARealDragShowsAndReportsWhereTheRowLands) {
+    NavMenuProps reorder;
+    reorder.titles = {"A", "B", "C", "D"};
+    reorder.movable = {true, true, true, true};
+    NavMenuProps regroup; // rows: A, [Later], B, C
+    regroup.titles = {"A", "B", "C"};
+    regroup.sections = {std::nullopt, std::string("Later")};
+    regroup.movable = {true, true, true};
+    regroup.regroup = true;
+    NavMenuProps leading = regroup; // rows: [Top], A, [Later], B, C
+    leading.sections = {std::string("Top"), std::string("Later")};
+    struct Case {
+        const char *name;
+        const NavMenuProps *props;
+        std::size_t from, over;
+        double at; // how far down the row the pointer stops
+        const char *mark; // the style class the row shows, none for no drop
+        std::optional<Event> reported;
+    } cases[] = {
+        {"the gap above B", &reorder, 3, 1, 0.15, "zox-drop-above", Event(Event::NavDrop{3, 1})},
+        {"onto B", &reorder, 3, 1, 0.5, "zox-drop-onto", Event(Event::NavDrop{3, 1})},
+        // Onto a header: the first place of its section; above it: the end of the section before.
+        {"onto the header", &regroup, 3, 1, 0.5, "zox-drop-onto", Event(Event::NavMove{1, 2, 1})},
+        {"the gap above the header", &regroup, 3, 1, 0.1, "zox-drop-above", Event(Event::NavMove{std::nullopt, 2, 0})},
+        {"above the first header", &leading, 4, 0, 0.1, nullptr, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        zox_spec::NativeView v = add("zox.nav_menu", *c.props, {0, 0, 220, 300});
+        zox_spec::NodeId node = node_of_last();
+        pa::Widget *from = bound(v, c.from), *to = bound(v, c.over);
+        GtkWidget *row = gtk_widget_get_parent(to);
+        auto b = pa::bounds_in(row, from);
+        ASSERT_TRUE(b);
+        double target = b->y + b->height * c.at;
+        pa::testing::Synth synth(window);
+        synth.move_to(from, 20, 6);
+        synth.button(1, true);
+        pa::testing::Synth::pump(30);
+        for (int i = 1; i <= 20; ++i) {
+            synth.move_to(from, 20, 6 + (target - 6) * i / 20.0);
+            pa::testing::Synth::pump(15);
+        }
+        pa::testing::Synth::pump(50);
+        for (const char *mark : {"zox-drop-above", "zox-drop-onto", "zox-drop-below"}) {
+            bool expected = c.mark && std::string(c.mark) == mark;
+            EXPECT_EQ(gtk_widget_has_css_class(row, mark), expected) << mark;
+        }
+        // And the mark is drawn: a line along the row's top, or a box around it.
+        run_for(50);
+        EXPECT_EQ(blue_rows_of(row), c.mark ? std::string(c.mark) == "zox-drop-onto" ? "top, sides, bottom" : "top"
+                                            : "")
+            << "drawn";
+        synth.button(1, false);
+        ASSERT_TRUE(run_until(
+            [&] { return !gtk_widget_has_css_class(row, "zox-drop-above") && !gtk_widget_has_css_class(row, "zox-drop-onto"); },
+            3000))
+            << "the mark goes with the drop";
+        auto drops = [&] {
+            std::vector<Event> out;
+            for (const Event &e : events_for(node))
+                if (e.is<Event::NavDrop>() || e.is<Event::NavMove>())
+                    out.push_back(e);
+            return out;
+        };
+        if (c.reported) {
+            ASSERT_TRUE(run_until([&] { return !drops().empty(); }, 5000));
+            EXPECT_EQ(drops(), std::vector<Event>{*c.reported});
+        } else {
+            run_for(300);
+            EXPECT_TRUE(drops().empty());
+        }
+        toolkit().release(v);
+        run_for(50);
+    }
 }
 
 TEST_F(NavSidebarTest, AReleasedMenuAnswersNothing) {

@@ -93,6 +93,12 @@ void RowHolder::unmark() {
     marked = nullptr;
 }
 
+DropZone drop_zone(double fraction) {
+    if (fraction < 0.25)
+        return DropZone::Before;
+    return fraction <= 0.75 ? DropZone::Onto : DropZone::After;
+}
+
 namespace {
 
 // What the list item's weak reference keeps: the cell (a reference) and where it notes the item.

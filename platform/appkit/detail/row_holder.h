@@ -40,6 +40,11 @@ struct RowHolder {
     GtkWidget *marked = nullptr;
 };
 
+// Where a drop over a row goes, from how far down the row the point is (0..1):
+// the middle half drops onto the row, the quarters above and below between rows.
+enum class DropZone { Before, Onto, After };
+DropZone drop_zone(double fraction);
+
 // The cell keeps its list item in `item_quark` until GTK drops the item: the
 // core may keep the cell longer.
 void hold_list_item(GtkWidget *cell, GtkListItem *item, GQuark item_quark);
