@@ -139,7 +139,7 @@ void install_css() {
     if (std::exchange(done, true))
         return;
     detail::add_display_css(".zox-list-item-alone { border-radius: 6px; }"
-                            ".zox-list-item-alone:focus-visible { outline: 2px solid @accent_color; "
+                            ".zox-list-item-alone:focus-visible { outline: 2px solid @theme_selected_bg_color; "
                             "outline-offset: -2px; }");
 }
 

@@ -149,7 +149,7 @@ void install_css() {
         "listview.zox-list > row.zox-drop-above { box-shadow: inset 0 2px @theme_selected_bg_color; }"
         "listview.zox-list > row.zox-drop-below { box-shadow: inset 0 -2px @theme_selected_bg_color; }"
         // The floating header hides the rows passing under it.
-        ".zox-floating-header { background-color: @view_bg_color; }"
+        ".zox-floating-header { background-color: @theme_base_color; }"
         // Row views draw the selection themselves.
         "listview.zox-row-views > row:selected { background: none; }"
         // Swipe actions fill the row's height edge to edge.

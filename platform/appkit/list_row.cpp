@@ -39,7 +39,7 @@ GdkRGBA selection_colour(GtkWidget *w) {
     // The list's colours: a selected row's own text colour is the one drawn on the accent.
     GtkStyleContext *style = gtk_widget_get_style_context(view ? view : w);
     if (emphasized) {
-        gtk_style_context_lookup_color(style, "accent_bg_color", &c);
+        gtk_style_context_lookup_color(style, "theme_selected_bg_color", &c);
     } else {
         // The list's text colour, faint: a selection that does not call for the eye.
         gtk_style_context_get_color(style, &c);
@@ -81,8 +81,7 @@ void row_view_snapshot(GtkWidget *w, GtkSnapshot *snapshot) {
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS
         GtkWidget *view = gtk_widget_get_ancestor(w, GTK_TYPE_LIST_VIEW);
         GtkStyleContext *style = gtk_widget_get_style_context(view ? view : w);
-        if (!gtk_style_context_lookup_color(style, "view_bg_color", &bg))
-            gtk_style_context_lookup_color(style, "theme_base_color", &bg);
+        gtk_style_context_lookup_color(style, "theme_base_color", &bg);
         G_GNUC_END_IGNORE_DEPRECATIONS
         graphene_rect_t box = GRAPHENE_RECT_INIT(float(self->slide), 0, float(gtk_widget_get_width(w)),
                                                  float(gtk_widget_get_height(w)));

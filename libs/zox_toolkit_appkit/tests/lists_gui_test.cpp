@@ -7,6 +7,8 @@
 #include "zox_toolkit_appkit/tree/native_tree.h"
 
 #include "platform/appkit/accessible.h"
+#include "platform/appkit/detail/row_holder.h"
+#include "platform/appkit/sidebar.h"
 #include "platform/appkit/list_item.h"
 #include "platform/appkit/list_model.h"
 #include "platform/appkit/list_row.h"
@@ -1479,4 +1481,16 @@ TEST_F(AppKitTest, ASectionCardDrawsItsRowSeparators) {
 }
 
 } // namespace
+// GTK drops a rule naming a colour its theme lacks without a word: the drop
+// marks, selections and focus rings of rows, items, outlines and sidebars
+// would silently not show.
+TEST_F(AppKitTest, EveryColourTheRowStylesNameIsTheThemes) {
+    GtkWidget *made[] = {pa::list_item_new(), pa::list_new({}, {}), pa::tree_new({}, {}), pa::sidebar_new({})};
+    for (GtkWidget *w : made)
+        g_object_ref_sink(w);
+    EXPECT_EQ(pa::detail::undefined_display_colours(made[0]), std::vector<std::string>{});
+    for (GtkWidget *w : made)
+        g_object_unref(w);
+}
+
 } // namespace zox_toolkit_appkit::testing

@@ -3,7 +3,9 @@
 #include "zox_process/ffi_guard/contain.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 namespace platform::appkit::detail {
 
@@ -166,11 +168,39 @@ GtkWidget *scrolled_around(GtkWidget *view) {
     return scrolled;
 }
 
+namespace {
+std::vector<std::string> &display_rules() {
+    static std::vector<std::string> rules;
+    return rules;
+}
+} // namespace
+
 void add_display_css(const char *rules) {
+    display_rules().emplace_back(rules);
     g_autoptr(GtkCssProvider) css = gtk_css_provider_new();
     gtk_css_provider_load_from_data(css, rules, -1);
     gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+std::vector<std::string> undefined_display_colours(GtkWidget *widget) {
+    std::vector<std::string> missing;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    GtkStyleContext *style = gtk_widget_get_style_context(widget);
+    for (const std::string &rules : display_rules()) {
+        for (std::size_t at = rules.find('@'); at != std::string::npos; at = rules.find('@', at + 1)) {
+            std::size_t end = at + 1;
+            while (end < rules.size() && (std::isalnum(static_cast<unsigned char>(rules[end])) || rules[end] == '_'))
+                ++end;
+            const std::string name = rules.substr(at + 1, end - at - 1);
+            GdkRGBA c;
+            if (!name.empty() && !gtk_style_context_lookup_color(style, name.c_str(), &c) &&
+                std::find(missing.begin(), missing.end(), name) == missing.end())
+                missing.push_back(name);
+        }
+    }
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return missing;
 }
 
 int cell_height_px(double height) {

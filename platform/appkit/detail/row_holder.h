@@ -58,6 +58,9 @@ std::vector<guint> selected_positions(GtkSelectionModel *selection);
 // The scroller around a view: vertical only.
 GtkWidget *scrolled_around(GtkWidget *view);
 void add_display_css(const char *rules);
+// The colour names (`@name`) of the rules added so far that the theme, as
+// `widget` sees it, does not define: GTK drops such a rule without a word.
+std::vector<std::string> undefined_display_colours(GtkWidget *widget);
 
 // A cell's height in whole pixels, 0 for none; the cell asks for it.
 int cell_height_px(double height);
