@@ -87,14 +87,16 @@ Support appkit_support(Cap cap) {
     // Built here where GTK has nothing: several items travel in our own
     // payload, symbols are theme icons or our outlines, motion is our own
     // engine on the frame clock, spelling is enchant's, an outline's group
-    // rows are rows the source builds that cannot be selected, and the pager
-    // turns its pages by keys, drags, scrolls and its dots.
+    // rows are rows the source builds that cannot be selected, the pager
+    // turns its pages by keys, drags, scrolls and its dots, and a row slides
+    // over its swipe actions on a sideways touchpad scroll.
     case Cap::DragMultipleItems:
     case Cap::NativeSymbols:
     case Cap::Animation:
     case Cap::TextSpellCheck:
     case Cap::TreeSections:
     case Cap::Pager:
+    case Cap::ListSwipeActions:
         return Support::Composed;
     default:
         return Support::Unsupported;
