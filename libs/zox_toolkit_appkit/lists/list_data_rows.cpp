@@ -194,6 +194,7 @@ void ListData::reload_rows() {
     for (std::size_t r : surface_->selected())
         if (r < shown_keys_.size())
             selected.push_back(shown_keys_[r]);
+    bool rebind = false;
     {
         FlagScope quiet(quiet_selection_, true);
         {
@@ -206,8 +207,13 @@ void ListData::reload_rows() {
                 shown_keys_ = source_keys();
                 const std::vector<std::uint64_t> &now = shown_keys_;
                 // Heights of rows that left the source go with them.
-                std::unordered_set<std::uint64_t> present(now.begin(), now.end());
-                std::erase_if(heights_, [&](const auto &entry) { return !present.contains(entry.first); });
+                if (!heights_.empty()) {
+                    std::unordered_set<std::uint64_t> present;
+                    for (std::uint64_t key : now)
+                        if (heights_.contains(key))
+                            present.insert(key);
+                    std::erase_if(heights_, [&](const auto &entry) { return !present.contains(entry.first); });
+                }
                 bool permuted = !now.empty() && now.size() == old.size() && now.size() == surface_->rows() &&
                                 now != old && is_permutation_of(now, old);
                 bool realised = permuted;
@@ -222,10 +228,20 @@ void ListData::reload_rows() {
                     // Row widgets keep their state: the rows move instead of reloading.
                     for (auto [from, to] : permutation_moves(old, now))
                         surface_->move(from, to);
+                } else if (!now.empty() && now.size() == surface_->rows()) {
+                    // As many rows as shown: the list keeps its row widgets and
+                    // every bound cell binds again to the row at its place. A
+                    // reset would make GTK drop and rebuild each of them.
+                    rebind = true;
                 } else {
                     surface_->reset(now.size());
                 }
             }
+        }
+        if (rebind) {
+            shown_.reset();
+            for (const auto &[position, cell] : surface_->bound_cells())
+                bind_cell(cell, position);
         }
         surface_->select(rows_with_keys(shown_keys_, selected));
     }

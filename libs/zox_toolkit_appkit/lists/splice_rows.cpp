@@ -88,7 +88,14 @@ bool splice_fits(std::size_t shown, const std::vector<RowDelta> &edits, std::siz
 bool is_permutation_of(const std::vector<std::uint64_t> &a, const std::vector<std::uint64_t> &b) {
     if (a.size() != b.size())
         return false;
-    std::vector<std::uint64_t> x = a, y = b;
+    // Rows alike at both ends need no sorting: a long list mostly changes in one stretch.
+    std::size_t lo = 0, hi = a.size();
+    while (lo < hi && a[lo] == b[lo])
+        ++lo;
+    while (hi > lo && a[hi - 1] == b[hi - 1])
+        --hi;
+    std::vector<std::uint64_t> x(a.begin() + std::ptrdiff_t(lo), a.begin() + std::ptrdiff_t(hi));
+    std::vector<std::uint64_t> y(b.begin() + std::ptrdiff_t(lo), b.begin() + std::ptrdiff_t(hi));
     std::sort(x.begin(), x.end());
     std::sort(y.begin(), y.end());
     return x == y;

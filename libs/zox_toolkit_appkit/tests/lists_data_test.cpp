@@ -174,28 +174,59 @@ TEST_F(ListDataTest, ASpliceThatDoesNotFitWarnsReloadsAndKeepsTheSelectionByKey)
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(ListDataTest, ReloadsMoveRowsOfAPermutationOnlyWhenTheChangedRowsAreShown) {
+// A reload of as many rows as shown keeps the list's rows and binds every
+// bound cell again to the row at its place; another count resets the list.
+TEST_F(ListDataTest, ReloadsMovePermutedRowsOrBindTheShownCellsAgain) {
     struct Case {
         const char *name;
         std::vector<std::uint64_t> after;
         std::vector<std::size_t> bound;
         std::vector<std::string> ops;
+        std::vector<std::size_t> bound_again; // rows whose cells bind again
     };
     const std::vector<Case> cases = {
-        {"all changed rows shown", {3, 1, 2}, {0, 1, 2}, {"move 2 0"}},
-        {"a changed row not shown", {3, 1, 2}, {0, 1}, {"reset 3"}},
-        {"same order reloads the contents", {1, 2, 3}, {0, 1, 2}, {"reset 3"}},
-        {"new keys reload", {1, 2, 4}, {0, 1, 2}, {"reset 3"}},
-        {"unchanged rows need no cell", {2, 1, 3}, {0, 1}, {"move 1 0"}},
+        {"all changed rows shown", {3, 1, 2}, {0, 1, 2}, {"move 2 0"}, {}},
+        {"a changed row not shown", {3, 1, 2}, {0, 1}, {}, {0, 1}},
+        {"same order reloads the contents", {1, 2, 3}, {0, 1, 2}, {}, {0, 1, 2}},
+        {"new keys reload", {1, 2, 4}, {0, 1, 2}, {}, {0, 1, 2}},
+        {"unchanged rows need no cell", {2, 1, 3}, {0, 1}, {"move 1 0"}, {}},
+        {"a row more resets", {1, 2, 3, 4}, {0, 1, 2}, {"reset 4"}, {}},
+        {"a row fewer resets", {1, 2}, {0, 1, 2}, {"reset 2"}, {}},
     };
     for (const Case &c : cases) {
         auto data = attached({1, 2, 3});
         for (std::size_t r : c.bound)
             s->bound[r] = NativeView{1000 + r};
+        rows->binds.clear();
         rows->keys = c.after;
         data->reload();
         EXPECT_EQ(s->ops, c.ops) << c.name;
+        std::vector<std::pair<std::size_t, std::uintptr_t>> expected;
+        for (std::size_t r : c.bound_again)
+            expected.emplace_back(r, 1000 + r);
+        EXPECT_EQ(rows->binds, expected) << c.name;
+        EXPECT_EQ(data->shown_keys(), c.after) << c.name;
     }
+}
+
+// The cells bound again keep the selection by key and take the heights known for their new rows.
+TEST_F(ListDataTest, CellsBoundAgainAtAReloadKeepTheSelectionAndTakeTheirRowsHeights) {
+    auto data = attached({10, 11, 12});
+    NativeView a{500}, b{501}, c{502};
+    s->bound = {{0, a}, {1, b}, {2, c}};
+    rows->content_heights = {{a.raw, 30}, {b.raw, 50}, {c.raw, 70}};
+    for (auto [row, cell] : s->bound)
+        data->bind_cell(cell, row);
+    run_jobs();
+    s->select({2}); // key 12
+    rows->content_heights.clear(); // not measured again: the known heights apply
+    rows->keys = {12, 10, 13};
+    data->reload();
+    EXPECT_TRUE(s->ops.empty());
+    EXPECT_EQ(s->selected(), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(s->heights.at(a.raw), 70);
+    EXPECT_EQ(s->heights.at(b.raw), 30);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(ListDataTest, PatchesDuringARowPassAreHeldAndAppliedInOrder) {

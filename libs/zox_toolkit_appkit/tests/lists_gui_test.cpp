@@ -32,6 +32,7 @@
 #include <gtk/gtk.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace zox_toolkit_appkit::testing {
@@ -174,6 +175,42 @@ TEST_F(ListCoreTest, SplicesFromTheCoreReachTheShownRows) {
     spin();
     EXPECT_EQ(pa::list_rows(list_view), 6u);
     expect_cells_match(*keys);
+}
+
+// Too many rows replaced for a splice: the list reloads. As many rows as it
+// showed keep their row widgets and the place scrolled to, the selection
+// follows its key, and one frame later every bound cell shows its new row.
+TEST_F(ListCoreTest, AReloadOfAsManyRowsKeepsTheRowWidgetsAndShowsTheNewRowsInOneFrame) {
+    auto keys = std::make_shared<std::vector<std::uint64_t>>();
+    for (std::uint64_t k = 0; k < 2000; ++k)
+        keys->push_back(k);
+    zox_core::RNode list = make_list(keys);
+    pa::settle(list_view);
+    spin();
+    pa::list_scroll_to(list_view, 600);
+    pa::settle(list_view);
+    spin();
+    std::vector<std::size_t> selected{25};
+    pa::list_select(list_view, selected);
+    std::set<pa::Widget *> widgets;
+    for (auto [row, cell] : pa::list_bound_cells(list_view))
+        widgets.insert(cell);
+    double y = pa::list_scroll_state(list_view).y;
+    ASSERT_NEAR(y, 600, 1.0);
+
+    zox_core::list::Snapshot before{*keys, std::nullopt};
+    for (std::size_t i = 0; i < 1000; ++i)
+        (*keys)[i] = 100000 + i;
+    (*keys)[1500] = 25; // the selected row moves far down
+    zox_core::list::list_sync(list, before, zox_core::list::Snapshot{*keys, std::nullopt});
+    pa::settle(list_view);
+    expect_cells_match(*keys);
+    std::set<pa::Widget *> after;
+    for (auto [row, cell] : pa::list_bound_cells(list_view))
+        after.insert(cell);
+    EXPECT_EQ(after, widgets);
+    EXPECT_NEAR(pa::list_scroll_state(list_view).y, y, 1.0);
+    EXPECT_EQ(pa::list_selected(list_view), (std::vector<std::size_t>{1500}));
 }
 
 // --- lists over a source of the test's own ---

@@ -103,9 +103,22 @@ TEST(PermutationMovesTest, MovesTurnTheOldOrderIntoTheNewOne) {
         }
         EXPECT_EQ(work, c.to);
     }
-    EXPECT_TRUE(is_permutation_of({1, 2, 2}, {2, 1, 2}));
-    EXPECT_FALSE(is_permutation_of({1, 2, 2}, {2, 1, 1}));
-    EXPECT_FALSE(is_permutation_of({1, 2}, {1, 2, 3}));
+    struct Same {
+        std::vector<std::uint64_t> a, b;
+        bool permutation;
+    };
+    for (const Same &c : std::vector<Same>{
+             {{1, 2, 2}, {2, 1, 2}, true},
+             {{1, 2, 2}, {2, 1, 1}, false},
+             {{1, 2}, {1, 2, 3}, false},
+             {{1, 2, 3}, {1, 2, 3}, true},
+             // Rows alike at the ends and a stretch between them.
+             {{7, 1, 2, 8}, {7, 2, 1, 8}, true},
+             {{7, 1, 2, 8}, {7, 2, 3, 8}, false},
+             {{7, 1, 1, 2}, {7, 1, 2, 2}, false},
+             {{1, 2, 1}, {1, 1, 2}, true},
+         })
+        EXPECT_EQ(is_permutation_of(c.a, c.b), c.permutation);
 }
 
 TEST(HeldRowsTest, EditsJoinInOrderAndAReloadSwallowsThem) {
