@@ -211,6 +211,19 @@ TEST_F(ListCoreTest, AReloadOfAsManyRowsKeepsTheRowWidgetsAndShowsTheNewRowsInOn
     EXPECT_EQ(after, widgets);
     EXPECT_NEAR(pa::list_scroll_state(list_view).y, y, 1.0);
     EXPECT_EQ(pa::list_selected(list_view), (std::vector<std::size_t>{1500}));
+
+    // The wheel brings in rows whose cells waited off screen: they show their new rows too.
+    pa::testing::Synth synth(window);
+    synth.move_to(list_view, 150, 150);
+    for (int i = 0; i < 12; ++i) {
+        synth.button(5, true);
+        synth.button(5, false);
+        pa::testing::Synth::pump(15);
+    }
+    spin_until([&] { return pa::list_scroll_state(list_view).y > y + 300; }, 2000);
+    pa::settle(list_view);
+    EXPECT_GT(pa::list_scroll_state(list_view).y, y + 300);
+    expect_cells_match(*keys);
 }
 
 // --- lists over a source of the test's own ---
