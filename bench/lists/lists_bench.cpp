@@ -1,7 +1,7 @@
 // Native lists and outlines under the core's drivers, each beside a plain GTK
 // list doing the same: a 100,000-row list to its first frame, on to the frame
-// that binds its last row, and 1,000 of its rows (those in view among them)
-// replaced until the frame that paints them; splices one per turn into it, and
+// that binds its last row, and 200 or 1,000 of its rows (those in view among
+// them) replaced until the frame that paints them; splices one per turn into it, and
 // expanding an outline node of 10,000 children. Compare with
 // --benchmark_repetitions and --benchmark_enable_random_interleaving. Runs under its own Xvfb server with the
 // cairo renderer (it starts one when there is no display).
@@ -344,9 +344,10 @@ void BM_PlainGtkList100kToLastRow(benchmark::State &state) {
 }
 BENCHMARK(BM_PlainGtkList100kToLastRow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The first 1,000 rows, the visible ones among them, become others; timed
-// from the change to the frame that paints them.
-void BM_List100kReplace1000Painted(benchmark::State &state) {
+// The first rows, the visible ones among them, become others; timed from the
+// change to the frame that paints them. 200 rows make a splice of 400 edits,
+// 1,000 rows too many edits: a reload.
+void BM_List100kReplacePainted(benchmark::State &state) {
     stage();
     int frames = 0;
     for (auto _ : state) {
@@ -356,7 +357,7 @@ void BM_List100kReplace1000Painted(benchmark::State &state) {
         pa::Widget *w = widget_of(view_of_node(list));
         pa::settle(w);
         zox_core::list::Snapshot before{*keys, {}};
-        for (std::size_t i = 0; i < 1000; ++i)
+        for (std::size_t i = 0; i < std::size_t(state.range(0)); ++i)
             (*keys)[i] = kRows + 1 + i;
         zox_core::list::Snapshot after{*keys, {}};
         state.ResumeTiming();
@@ -371,9 +372,14 @@ void BM_List100kReplace1000Painted(benchmark::State &state) {
     }
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_List100kReplace1000Painted)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_List100kReplacePainted)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
-void BM_PlainGtkList100kReplace1000Painted(benchmark::State &state) {
+void BM_PlainGtkList100kReplacePainted(benchmark::State &state) {
     stage();
     plain_stage();
     int frames = 0;
@@ -382,14 +388,14 @@ void BM_PlainGtkList100kReplace1000Painted(benchmark::State &state) {
         PlainList p = plain_shown(kRows);
         pa::settle(p.view);
         std::vector<std::string> fresh;
-        for (std::size_t i = 0; i < 1000; ++i)
+        for (std::size_t i = 0; i < std::size_t(state.range(0)); ++i)
             fresh.push_back("Row " + std::to_string(kRows + 1 + i));
         std::vector<const char *> strings;
         for (const std::string &t : fresh)
             strings.push_back(t.c_str());
         strings.push_back(nullptr);
         state.ResumeTiming();
-        gtk_string_list_splice(p.strings, 0, 1000, strings.data());
+        gtk_string_list_splice(p.strings, 0, guint(state.range(0)), strings.data());
         int n = frames_until_painted(p.view, [&p] { return view_shows_replaced(p.view); });
         state.PauseTiming();
         if (n < 0)
@@ -400,7 +406,12 @@ void BM_PlainGtkList100kReplace1000Painted(benchmark::State &state) {
     }
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PlainGtkList100kReplace1000Painted)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_PlainGtkList100kReplacePainted)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 void BM_PlainGtkList100kModelBuild(benchmark::State &state) {
     for (auto _ : state) {

@@ -529,21 +529,29 @@ void list_reset(Widget *list, std::size_t rows) {
 }
 
 void list_insert(Widget *list, std::size_t at) {
-    ListState *s = state_of(list);
-    if (!s || at > s->model->items->size())
-        return;
-    s->model->items->insert(s->model->items->begin() + std::ptrdiff_t(at), nullptr);
-    announce(s, at, 0, 1);
+    list_replace(list, at, 0, 1);
 }
 
 void list_remove(Widget *list, std::size_t at) {
     ListState *s = state_of(list);
-    if (!s || at >= s->model->items->size())
+    if (s && at < s->model->items->size())
+        list_replace(list, at, 1, 0);
+}
+
+void list_replace(Widget *list, std::size_t at, std::size_t removed, std::size_t added) {
+    ListState *s = state_of(list);
+    std::vector<GObject *> *items = s ? s->model->items : nullptr;
+    if (!s || at > items->size() || removed > items->size() - at || (removed == 0 && added == 0))
         return;
-    // The row's object goes once GTK has heard of the removal.
-    g_autoptr(GObject) item = (*s->model->items)[at];
-    s->model->items->erase(s->model->items->begin() + std::ptrdiff_t(at));
-    announce(s, at, 1, 0);
+    auto first = items->begin() + std::ptrdiff_t(at);
+    // The rows' objects go once GTK has heard of the removal.
+    std::vector<GObject *> gone(first, first + std::ptrdiff_t(removed));
+    first = items->erase(first, first + std::ptrdiff_t(removed));
+    items->insert(first, added, nullptr);
+    announce(s, at, removed, added);
+    for (GObject *item : gone)
+        if (item)
+            g_object_unref(item);
 }
 
 void list_move(Widget *list, std::size_t from, std::size_t to) {

@@ -69,6 +69,9 @@ std::size_t list_rows(Widget *list);
 void list_reset(Widget *list, std::size_t rows);
 void list_insert(Widget *list, std::size_t at);
 void list_remove(Widget *list, std::size_t at);
+// `removed` rows from `at` on give way to `added` fresh ones in one announcement,
+// as GTK's own models splice: rows replaced in view stay in view.
+void list_replace(Widget *list, std::size_t at, std::size_t removed, std::size_t added);
 void list_move(Widget *list, std::size_t from, std::size_t to);
 
 std::vector<std::size_t> list_selected(Widget *list);

@@ -107,21 +107,28 @@ void ListData::splice_rows(const std::vector<RowDelta> &edits) {
             std::optional<Splicing> &s;
             ~EndSplice() { s.reset(); }
         } end{splicing_};
-        for (const RowDelta &e : edits) {
-            if (shown_)
-                shown_->apply(e);
-            ++splicing_->applied;
-            switch (e.kind) {
-            case RowDelta::Kind::Insert:
-                surface_->insert(e.at);
-                break;
-            case RowDelta::Kind::Remove:
-                surface_->remove(e.at);
-                break;
-            case RowDelta::Kind::Move:
+        for (std::size_t i = 0; i < edits.size();) {
+            const RowDelta &e = edits[i];
+            if (e.kind == RowDelta::Kind::Move) {
+                if (shown_)
+                    shown_->apply(e);
+                ++splicing_->applied;
                 surface_->move(e.at, e.to);
-                break;
+                ++i;
+                continue;
             }
+            // Rows removed side by side, then rows inserted where they were,
+            // reach the list as one replacement: in view, new rows take the
+            // place of the old ones instead of the view following the rows
+            // that stay.
+            RowRun run = row_run(edits, i);
+            for (std::size_t k = i; k < i + run.edits; ++k) {
+                if (shown_)
+                    shown_->apply(edits[k]);
+                ++splicing_->applied;
+            }
+            surface_->replace(run.at, run.removed, run.added);
+            i += run.edits;
         }
     }
     shown_.reset();

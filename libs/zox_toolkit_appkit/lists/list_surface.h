@@ -29,6 +29,14 @@ public:
     virtual void reset(std::size_t rows) = 0;
     virtual void insert(std::size_t at) = 0;
     virtual void remove(std::size_t at) = 0;
+    // `removed` rows from `at` on give way to `added` fresh ones, in one
+    // announcement: the list takes it as rows replaced in place.
+    virtual void replace(std::size_t at, std::size_t removed, std::size_t added) {
+        for (std::size_t i = 0; i < removed; ++i)
+            remove(at);
+        for (std::size_t i = 0; i < added; ++i)
+            insert(at);
+    }
     virtual void move(std::size_t from, std::size_t to) = 0;
 
     virtual std::vector<std::size_t> selected() = 0;

@@ -20,6 +20,15 @@ namespace {
 using zox_spec::Event;
 using zox_spec::NativeView;
 using K = RowDelta::Kind;
+RowDelta ins(std::size_t at) {
+    return {K::Insert, at, 0};
+}
+RowDelta rem(std::size_t at) {
+    return {K::Remove, at, 0};
+}
+RowDelta mov(std::size_t from, std::size_t to) {
+    return {K::Move, from, to};
+}
 
 // Rows 20 points high; cells are bound where the test says.
 class RecordingSurface final : public ListSurface {
@@ -52,6 +61,15 @@ public:
     }
     void move(std::size_t from, std::size_t to) override {
         ops.push_back("move " + std::to_string(from) + " " + std::to_string(to));
+    }
+    // A single row is recorded as its insertion or removal.
+    void replace(std::size_t at, std::size_t removed, std::size_t added) override {
+        if (removed + added <= 1)
+            return ListSurface::replace(at, removed, added);
+        rows_ += added;
+        rows_ -= removed;
+        ops.push_back("replace " + std::to_string(at) + " " + std::to_string(removed) + " " +
+                      std::to_string(added));
     }
     std::vector<std::size_t> selected() override { return {selected_.begin(), selected_.end()}; }
     void select(const std::vector<std::size_t> &rows) override {
@@ -248,6 +266,34 @@ TEST_F(ListDataTest, PatchesDuringARowPassAreHeldAndAppliedInOrder) {
     EXPECT_EQ(s->ops, (std::vector<std::string>{"insert 0", "remove 2"}));
     EXPECT_FALSE(data->holding());
     EXPECT_EQ(data->shown_keys(), (std::vector<std::uint64_t>{0, 1, 3}));
+}
+
+// Runs of edits reach the list as one replacement each, and the keys follow.
+TEST_F(ListDataTest, ASpliceReachesTheListRunByRun) {
+    struct Case {
+        const char *name;
+        std::vector<std::uint64_t> after;
+        std::vector<RowDelta> edits;
+        std::vector<std::string> ops;
+    };
+    const std::vector<Case> cases = {
+        {"the first rows replaced", {7, 8, 3, 4, 5}, {rem(1), rem(0), ins(0), ins(0)}, {"replace 0 2 2"}},
+        {"rows cut from the middle", {1, 5}, {rem(3), rem(2), rem(1)}, {"replace 1 3 0"}},
+        {"rows put in at the end", {1, 2, 3, 4, 5, 6, 7}, {ins(5), ins(5)}, {"replace 5 0 2"}},
+        {"one row and a move",
+         {2, 1, 3, 4},
+         {rem(4), mov(1, 0)},
+         {"remove 4", "move 1 0"}},
+        {"two places", {9, 1, 2, 4}, {rem(4), rem(2), ins(0)}, {"remove 4", "remove 2", "insert 0"}},
+    };
+    for (const Case &c : cases) {
+        auto data = attached({1, 2, 3, 4, 5});
+        rows->keys = c.after;
+        data->splice(c.edits);
+        EXPECT_EQ(s->ops, c.ops) << c.name;
+        EXPECT_EQ(s->rows(), c.after.size()) << c.name;
+        EXPECT_EQ(data->shown_keys(), c.after) << c.name;
+    }
 }
 
 TEST_F(ListDataTest, AReloadAmongHeldPatchesMakesOneReload) {

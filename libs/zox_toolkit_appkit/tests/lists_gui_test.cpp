@@ -226,6 +226,46 @@ TEST_F(ListCoreTest, AReloadOfAsManyRowsKeepsTheRowWidgetsAndShowsTheNewRowsInOn
     expect_cells_match(*keys);
 }
 
+// The rows in view replaced by a splice: the new rows show where the old ones
+// were, in the next frame, rather than the view following the rows that stay.
+TEST_F(ListCoreTest, RowsReplacedInViewByASpliceShowInTheirPlace) {
+    struct Case {
+        const char *name;
+        double scrolled; // the view's top
+        std::size_t from, count;
+    };
+    const std::vector<Case> cases = {
+        {"the first rows", 0, 0, 20},
+        {"rows further down", 900, 25, 15},
+    };
+    for (const Case &c : cases) {
+        auto keys = std::make_shared<std::vector<std::uint64_t>>();
+        for (std::uint64_t k = 0; k < 2000; ++k)
+            keys->push_back(k);
+        zox_core::RNode list = make_list(keys);
+        pa::settle(list_view);
+        spin();
+        if (c.scrolled > 0) {
+            pa::list_scroll_to(list_view, c.scrolled);
+            pa::settle(list_view);
+            spin();
+        }
+        double y = pa::list_scroll_state(list_view).y;
+        ASSERT_NEAR(y, c.scrolled, 1.0) << c.name;
+
+        zox_core::list::Snapshot before{*keys, std::nullopt};
+        for (std::size_t i = c.from; i < c.from + c.count; ++i)
+            (*keys)[i] = 100000 + i;
+        auto out = zox_core::list::list_sync(list, before, zox_core::list::Snapshot{*keys, std::nullopt});
+        EXPECT_EQ(out.kind, zox_core::list::SyncOutcome::Kind::Spliced) << c.name;
+        pa::settle(list_view);
+        EXPECT_NEAR(pa::list_scroll_state(list_view).y, y, 1.0) << c.name;
+        expect_cells_match(*keys);
+        zox_core::with_tree([&](zox_core::TreeOps &t) { t.remove_subtree(list); });
+        spin(30);
+    }
+}
+
 // --- lists over a source of the test's own ---
 
 class ListTest : public AppKitTest {
