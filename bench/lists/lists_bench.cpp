@@ -364,8 +364,12 @@ void BM_List100kReplacePainted(benchmark::State &state) {
         zox_core::list::list_sync(list, before, after);
         int n = frames_until_painted(w, [w] { return view_shows_replaced(pa::list_view_of(w)); });
         state.PauseTiming();
-        if (n < 0)
+        if (n < 0) {
+            // Timing stays paused: an error ends the run.
             state.SkipWithError("the replaced rows were never painted");
+            remove_node(list);
+            break;
+        }
         frames += n;
         remove_node(list);
         state.ResumeTiming();
@@ -398,8 +402,12 @@ void BM_PlainGtkList100kReplacePainted(benchmark::State &state) {
         gtk_string_list_splice(p.strings, 0, guint(state.range(0)), strings.data());
         int n = frames_until_painted(p.view, [&p] { return view_shows_replaced(p.view); });
         state.PauseTiming();
-        if (n < 0)
+        if (n < 0) {
+            // Timing stays paused: an error ends the run.
             state.SkipWithError("the replaced rows were never painted");
+            plain_remove();
+            break;
+        }
         frames += n;
         plain_remove();
         state.ResumeTiming();
