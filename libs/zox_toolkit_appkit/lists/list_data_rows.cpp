@@ -7,6 +7,7 @@
 
 #include "zox_process/log/log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -99,6 +100,7 @@ void ListData::splice_rows(const std::vector<RowDelta> &edits) {
     }
     // The map is built only if the list asks for a row midway (it costs the whole row count).
     shown_.reset();
+    std::unordered_set<std::uintptr_t> refill; // cells of rows replaced in place
     splicing_ = Splicing{&edits, shown, 0};
     {
         FlagScope busy(busy_, true);
@@ -120,19 +122,36 @@ void ListData::splice_rows(const std::vector<RowDelta> &edits) {
             // Rows removed side by side, then rows inserted where they were,
             // reach the list as one replacement: in view, new rows take the
             // place of the old ones instead of the view following the rows
-            // that stay.
+            // that stay. As many rows as were removed and inserted keep their
+            // places (GTK rebuilds no row widget for them): unselected, their
+            // cells bind again to the new rows once the splice is through.
             RowRun run = row_run(edits, i);
             for (std::size_t k = i; k < i + run.edits; ++k) {
                 if (shown_)
                     shown_->apply(edits[k]);
                 ++splicing_->applied;
             }
-            surface_->replace(run.at, run.removed, run.added);
+            std::size_t kept = std::min(run.removed, run.added);
+            if (kept > 0) {
+                auto replaced = [&](std::size_t row) { return row >= run.at && row < run.at + kept; };
+                for (const auto &[position, cell] : surface_->bound_cells())
+                    if (replaced(position))
+                        refill.insert(cell.raw);
+                std::vector<std::size_t> selected = surface_->selected();
+                if (std::erase_if(selected, replaced) > 0)
+                    surface_->select(selected);
+            }
+            if (run.removed != kept || run.added != kept)
+                surface_->replace(run.at + kept, run.removed - kept, run.added - kept);
             i += run.edits;
         }
     }
     shown_.reset();
     refresh_keys_after(edits);
+    if (!refill.empty())
+        for (const auto &[position, cell] : surface_->bound_cells())
+            if (refill.contains(cell.raw))
+                bind_cell(cell, position);
     refresh_lines();
     floating_row_.reset();
     floating_scan_.reset();

@@ -269,30 +269,54 @@ TEST_F(ListDataTest, PatchesDuringARowPassAreHeldAndAppliedInOrder) {
 }
 
 // Runs of edits reach the list as one replacement each, and the keys follow.
+// Rows replaced keep their places: their cells bind again to the new rows and
+// they are no longer selected.
 TEST_F(ListDataTest, ASpliceReachesTheListRunByRun) {
     struct Case {
         const char *name;
         std::vector<std::uint64_t> after;
         std::vector<RowDelta> edits;
         std::vector<std::string> ops;
+        std::vector<std::size_t> bound_again; // of the five rows bound
+        std::vector<std::size_t> selected;    // rows 1 and 3 were
     };
     const std::vector<Case> cases = {
-        {"the first rows replaced", {7, 8, 3, 4, 5}, {rem(1), rem(0), ins(0), ins(0)}, {"replace 0 2 2"}},
-        {"rows cut from the middle", {1, 5}, {rem(3), rem(2), rem(1)}, {"replace 1 3 0"}},
-        {"rows put in at the end", {1, 2, 3, 4, 5, 6, 7}, {ins(5), ins(5)}, {"replace 5 0 2"}},
-        {"one row and a move",
-         {2, 1, 3, 4},
-         {rem(4), mov(1, 0)},
-         {"remove 4", "move 1 0"}},
-        {"two places", {9, 1, 2, 4}, {rem(4), rem(2), ins(0)}, {"remove 4", "remove 2", "insert 0"}},
+        {"the first rows replaced", {7, 8, 3, 4, 5}, {rem(1), rem(0), ins(0), ins(0)}, {}, {0, 1}, {3}},
+        {"more rows in than out",
+         {7, 8, 9, 3, 4, 5},
+         {rem(1), rem(0), ins(0), ins(0), ins(0)},
+         {"insert 2"},
+         {0, 1},
+         {3}},
+        {"fewer rows in than out", {7, 3, 4, 5}, {rem(1), rem(0), ins(0)}, {"remove 1"}, {0}, {1, 3}},
+        {"rows cut from the middle", {1, 5}, {rem(3), rem(2), rem(1)}, {"replace 1 3 0"}, {}, {1, 3}},
+        {"rows put in at the end", {1, 2, 3, 4, 5, 6, 7}, {ins(5), ins(5)}, {"replace 5 0 2"}, {}, {1, 3}},
+        {"one row and a move", {2, 1, 3, 4}, {rem(4), mov(1, 0)}, {"remove 4", "move 1 0"}, {}, {1, 3}},
+        {"two places",
+         {9, 1, 2, 4},
+         {rem(4), rem(2), ins(0)},
+         {"remove 4", "remove 2", "insert 0"},
+         {},
+         {1, 3}},
     };
     for (const Case &c : cases) {
-        auto data = attached({1, 2, 3, 4, 5});
+        auto data = attached({1, 2, 3, 4, 5}, ListFlags{.multiple = true});
+        for (std::size_t r = 0; r < 5; ++r)
+            s->bound[r] = NativeView{1000 + r};
+        s->select({1, 3});
+        rows->binds.clear();
         rows->keys = c.after;
         data->splice(c.edits);
         EXPECT_EQ(s->ops, c.ops) << c.name;
         EXPECT_EQ(s->rows(), c.after.size()) << c.name;
         EXPECT_EQ(data->shown_keys(), c.after) << c.name;
+        std::vector<std::pair<std::size_t, std::uintptr_t>> expected;
+        for (std::size_t r : c.bound_again)
+            expected.emplace_back(r, 1000 + r);
+        EXPECT_EQ(rows->binds, expected) << c.name;
+        // The recording surface keeps selected positions where they are; only replaced rows drop out.
+        EXPECT_EQ(s->selected(), c.selected) << c.name;
+        EXPECT_TRUE(events.empty()) << c.name;
     }
 }
 

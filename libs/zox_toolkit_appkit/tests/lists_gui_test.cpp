@@ -228,6 +228,8 @@ TEST_F(ListCoreTest, AReloadOfAsManyRowsKeepsTheRowWidgetsAndShowsTheNewRowsInOn
 
 // The rows in view replaced by a splice: the new rows show where the old ones
 // were, in the next frame, rather than the view following the rows that stay.
+// GTK keeps the row widgets of rows replaced one for one; a replaced row is
+// no longer selected.
 TEST_F(ListCoreTest, RowsReplacedInViewByASpliceShowInTheirPlace) {
     struct Case {
         const char *name;
@@ -252,6 +254,14 @@ TEST_F(ListCoreTest, RowsReplacedInViewByASpliceShowInTheirPlace) {
         }
         double y = pa::list_scroll_state(list_view).y;
         ASSERT_NEAR(y, c.scrolled, 1.0) << c.name;
+        pa::list_select(list_view, {c.from + 1});
+        auto widgets = [&] {
+            std::set<pa::Widget *> out;
+            for (auto [row, cell] : pa::list_bound_cells(list_view))
+                out.insert(cell);
+            return out;
+        };
+        std::set<pa::Widget *> shown = widgets();
 
         zox_core::list::Snapshot before{*keys, std::nullopt};
         for (std::size_t i = c.from; i < c.from + c.count; ++i)
@@ -261,6 +271,8 @@ TEST_F(ListCoreTest, RowsReplacedInViewByASpliceShowInTheirPlace) {
         pa::settle(list_view);
         EXPECT_NEAR(pa::list_scroll_state(list_view).y, y, 1.0) << c.name;
         expect_cells_match(*keys);
+        EXPECT_EQ(widgets(), shown) << c.name;
+        EXPECT_TRUE(pa::list_selected(list_view).empty()) << c.name;
         zox_core::with_tree([&](zox_core::TreeOps &t) { t.remove_subtree(list); });
         spin(30);
     }
