@@ -199,17 +199,19 @@ void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     });
 }
 
+// A cell shown for the row at its item's place, by GTK or again by us.
+void bind_item(ListState *s, GtkListItem *item, GtkWidget *cell) {
+    s->rows.bind(cell);
+    gtk_list_item_set_selectable(item, TRUE);
+    if (s->cb.bind)
+        s->cb.bind(cell, gtk_list_item_get_position(item));
+}
+
 void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
-        auto *s = static_cast<ListState *>(data);
         GtkListItem *item = GTK_LIST_ITEM(object);
-        GtkWidget *cell = cell_in(item);
-        if (!cell)
-            return;
-        s->rows.bind(cell);
-        gtk_list_item_set_selectable(item, TRUE);
-        if (s->cb.bind)
-            s->cb.bind(cell, gtk_list_item_get_position(item));
+        if (GtkWidget *cell = cell_in(item))
+            bind_item(static_cast<ListState *>(data), item, cell);
     });
 }
 
@@ -605,6 +607,13 @@ void list_select(Widget *list, const std::vector<std::size_t> &rows) {
 std::vector<std::pair<std::size_t, Widget *>> list_bound_cells(Widget *list) {
     ListState *s = state_of(list);
     return s ? s->rows.bound_positions(item_quark()) : std::vector<std::pair<std::size_t, Widget *>>{};
+}
+
+void list_bind_again(Widget *list, Widget *cell) {
+    ListState *s = state_of(list);
+    GtkListItem *item = item_of(cell);
+    if (s && item && list_cell_row(cell))
+        bind_item(s, item, cell);
 }
 
 std::optional<std::size_t> list_cell_row(Widget *cell) {

@@ -81,6 +81,9 @@ void list_select(Widget *list, const std::vector<std::size_t> &rows);
 // The cells bound now, with their rows, in row order.
 std::vector<std::pair<std::size_t, Widget *>> list_bound_cells(Widget *list);
 std::optional<std::size_t> list_cell_row(Widget *cell);
+// Binds a bound cell again, as for a row GTK shows, to the row now at its
+// place (its row was replaced without GTK hearing of it).
+void list_bind_again(Widget *list, Widget *cell);
 // The host measures this high (0: its content decides nothing, the row is empty).
 void list_cell_set_height(Widget *cell, double height);
 double list_cell_height(Widget *cell);

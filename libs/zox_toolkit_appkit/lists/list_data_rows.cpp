@@ -151,7 +151,7 @@ void ListData::splice_rows(const std::vector<RowDelta> &edits) {
     if (!refill.empty())
         for (const auto &[position, cell] : surface_->bound_cells())
             if (refill.contains(cell.raw))
-                bind_cell(cell, position);
+                surface_->bind_again(cell);
     refresh_lines();
     floating_row_.reset();
     floating_scan_.reset();
@@ -267,7 +267,7 @@ void ListData::reload_rows() {
         if (rebind) {
             shown_.reset();
             for (const auto &[position, cell] : surface_->bound_cells())
-                bind_cell(cell, position);
+                surface_->bind_again(cell);
         }
         surface_->select(rows_with_keys(shown_keys_, selected));
     }

@@ -51,6 +51,9 @@ public:
     virtual void set_cell_selectable(zox_spec::NativeView cell, bool selectable) = 0;
     // Whether the separator below the cell's row is drawn (in lists with separators).
     virtual void set_cell_line_below(zox_spec::NativeView cell, bool line) = 0;
+    // A bound cell whose row was replaced in place shows the row now there:
+    // the list binds it again as it binds a cell it shows for a row.
+    virtual void bind_again(zox_spec::NativeView cell) = 0;
 
     // The host of the floating section header (lists whose headers float), else null.
     virtual zox_spec::NativeView floating_cell() { return zox_spec::NativeView{}; }

@@ -67,6 +67,7 @@ public:
     void set_cell_line_below(NativeView cell, bool line) override {
         pa::list_cell_set_line_below(widget_of(cell), line);
     }
+    void bind_again(NativeView cell) override { pa::list_bind_again(list_, widget_of(cell)); }
     NativeView floating_cell() override {
         pa::Widget *cell = pa::list_floating_cell(list_);
         return cell ? view_of(cell) : NativeView{};

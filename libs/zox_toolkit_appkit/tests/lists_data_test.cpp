@@ -93,6 +93,12 @@ public:
     }
     void set_cell_selectable(NativeView, bool) override {}
     void set_cell_line_below(NativeView cell, bool line) override { lines[cell.raw] = line; }
+    // Binds again as the list would: through the data keeper.
+    std::function<void(NativeView, std::size_t)> bind;
+    void bind_again(NativeView cell) override {
+        if (std::optional<std::size_t> row = cell_row(cell); row && bind)
+            bind(cell, *row);
+    }
     NativeView floating_cell() override { return floating; }
     void show_floating(bool shown, double offset, double height) override {
         floating_shown = shown;
@@ -151,6 +157,11 @@ protected:
         auto data =
             std::make_shared<ListData>(zox_spec::NodeId{7}, flags, std::move(surface),
                                        [this](std::function<void()> job) { jobs.push_back(std::move(job)); });
+        std::weak_ptr<ListData> weak = data;
+        s->bind = [weak](NativeView cell, std::size_t row) {
+            if (auto d = weak.lock())
+                d->bind_cell(cell, row);
+        };
         return data;
     }
     void run_jobs() {
