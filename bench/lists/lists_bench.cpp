@@ -1,7 +1,9 @@
 // Native lists and outlines under the core's drivers, each beside a plain GTK
-// list doing the same: a 100,000-row list to its first frame and on to the
-// frame that binds its last row, splices one per turn into it, and expanding
-// an outline node of 10,000 children. Runs under its own Xvfb server with the
+// list doing the same: a 100,000-row list to its first frame, on to the frame
+// that binds its last row, and 200 or 1,000 of its rows (those in view among
+// them) replaced until the frame that paints them; splices one per turn into it, and
+// expanding an outline node of 10,000 children. Compare with
+// --benchmark_repetitions and --benchmark_enable_random_interleaving. Runs under its own Xvfb server with the
 // cairo renderer (it starts one when there is no display).
 #include "../common/gui_main.h"
 
@@ -10,6 +12,7 @@
 
 #include "platform/appkit/flipped.h"
 #include "platform/appkit/list_model.h"
+#include "platform/appkit/text.h"
 #include "platform/appkit/tree_model.h"
 #include "platform/appkit/window.h"
 
@@ -28,6 +31,8 @@
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +88,11 @@ void remove_node(zox_core::RNode node) {
     pa::drain_main_loop();
 }
 
+// A row shows its key, so rows replaced by others show new text.
+std::string row_text(const std::vector<std::uint64_t> &keys, std::size_t i) {
+    return "Row " + std::to_string(i < keys.size() ? keys[i] : 0);
+}
+
 // One label per cell; keys are the rows' identities.
 zox_core::RNode core_list(std::shared_ptr<std::vector<std::uint64_t>> keys) {
     zox_spec::ListProps props;
@@ -93,17 +103,16 @@ zox_core::RNode core_list(std::shared_ptr<std::vector<std::uint64_t>> keys) {
     d.row_height = zox_core::list::RowHeight{zox_core::list::RowHeight::Rule::Fixed, 28.0};
     d.count = [keys] { return keys->size(); };
     d.key = [keys](std::size_t i) { return i < keys->size() ? (*keys)[i] : 0; };
-    d.build = [](std::size_t i, zox_core::RNode host) {
+    d.build = [keys](std::size_t i, zox_core::RNode host) {
         zox_reactive::Scope scope = zox_reactive::Scope::child();
         zox_core::RNode label;
         scope.enter([&] {
-            label = zox_core::BuildCx(host).leaf(
-                "zox.label", zox_spec::LabelProps{"Row " + std::to_string(i), {}, {}, {}, {}});
+            label = zox_core::BuildCx(host).leaf("zox.label",
+                                                 zox_spec::LabelProps{row_text(*keys, i), {}, {}, {}, {}});
         });
-        auto rebind = [label](std::size_t row) {
+        auto rebind = [label, keys](std::size_t row) {
             zox_core::with_tree([&](zox_core::TreeOps &t) {
-                t.patch(label,
-                        zox_spec::LabelPatch{zox_spec::LabelPatch::Text{"Row " + std::to_string(row), {}}},
+                t.patch(label, zox_spec::LabelPatch{zox_spec::LabelPatch::Text{row_text(*keys, row), {}}},
                         true);
             });
         };
@@ -165,11 +174,18 @@ void BM_List100kToLastRow(benchmark::State &state) {
 BENCHMARK(BM_List100kToLastRow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The anchor: a plain GtkListView over a GtkStringList built here.
-GtkWidget *plain_list(guint rows) {
-    GtkStringList *strings = gtk_string_list_new(nullptr);
+struct PlainList {
+    GtkStringList *strings = nullptr; // owned by the view's selection model
+    GtkWidget *view = nullptr;
+    GtkWidget *scrolled = nullptr;
+};
+
+PlainList plain_list(guint rows) {
+    PlainList p;
+    p.strings = gtk_string_list_new(nullptr);
     for (guint i = 0; i < rows; ++i) {
-        std::string s = "Row " + std::to_string(i);
-        gtk_string_list_append(strings, s.c_str());
+        std::string s = "Row " + std::to_string(i + 1);
+        gtk_string_list_append(p.strings, s.c_str());
     }
     GtkListItemFactory *factory = gtk_signal_list_item_factory_new();
     g_signal_connect(factory, "setup", G_CALLBACK(+[](GtkListItemFactory *, GtkListItem *item) {
@@ -182,11 +198,34 @@ GtkWidget *plain_list(guint rows) {
                                             gtk_string_object_get_string(s));
                      }),
                      nullptr);
-    GtkWidget *view =
-        gtk_list_view_new(GTK_SELECTION_MODEL(gtk_single_selection_new(G_LIST_MODEL(strings))), factory);
-    GtkWidget *scrolled = gtk_scrolled_window_new();
-    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scrolled), view);
-    return scrolled;
+    p.view = gtk_list_view_new(GTK_SELECTION_MODEL(gtk_single_selection_new(G_LIST_MODEL(p.strings))), factory);
+    p.scrolled = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(p.scrolled), p.view);
+    return p;
+}
+
+// A window of the list's size, shown once: the plain lists go into it as ours
+// go into the stage, so neither side pays for mapping a window.
+GtkWidget *plain_stage() {
+    static GtkWidget *window = [] {
+        GtkWidget *w = gtk_window_new();
+        gtk_window_set_default_size(GTK_WINDOW(w), 400, 600);
+        gtk_window_present(GTK_WINDOW(w));
+        pa::settle(w);
+        return w;
+    }();
+    return window;
+}
+
+PlainList plain_shown(guint rows) {
+    PlainList p = plain_list(rows);
+    gtk_window_set_child(GTK_WINDOW(plain_stage()), p.scrolled);
+    return p;
+}
+
+void plain_remove() {
+    gtk_window_set_child(GTK_WINDOW(plain_stage()), nullptr);
+    pa::drain_main_loop();
 }
 
 GtkWidget *plain_window(GtkWidget *content) {
@@ -197,18 +236,190 @@ GtkWidget *plain_window(GtkWidget *content) {
     return window;
 }
 
+// The first label at or below a widget, GTK's or ours.
+GtkWidget *label_in(GtkWidget *w) {
+    if (GTK_IS_LABEL(w) || pa::is_label(w))
+        return w;
+    for (GtkWidget *c = gtk_widget_get_first_child(w); c; c = gtk_widget_get_next_sibling(c))
+        if (GtkWidget *found = label_in(c))
+            return found;
+    return nullptr;
+}
+
+std::string text_of(GtkWidget *label) {
+    return GTK_IS_LABEL(label) ? gtk_label_get_text(GTK_LABEL(label)) : pa::label_text(label);
+}
+
+// The texts of the rows a list view shows in its visible area, top to bottom.
+std::vector<std::string> texts_in_view(GtkWidget *view) {
+    std::vector<std::pair<float, std::string>> rows;
+    double height = gtk_widget_get_height(view);
+    for (GtkWidget *row = gtk_widget_get_first_child(view); row; row = gtk_widget_get_next_sibling(row)) {
+        graphene_rect_t r;
+        if (!gtk_widget_get_mapped(row) || !gtk_widget_get_child_visible(row) ||
+            !gtk_widget_compute_bounds(row, view, &r) || r.size.height <= 0 || r.origin.y >= height ||
+            r.origin.y + r.size.height <= 0)
+            continue;
+        GtkWidget *label = label_in(row);
+        rows.emplace_back(r.origin.y, label ? text_of(label) : std::string());
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto &[y, text] : rows)
+        out.push_back(std::move(text));
+    return out;
+}
+
+// Every row in view shows a key past the first `kRows` ones (the replaced rows).
+bool view_shows_replaced(GtkWidget *view) {
+    std::vector<std::string> texts = texts_in_view(view);
+    for (const std::string &t : texts)
+        if (t.rfind("Row ", 0) != 0 || std::stoull(t.substr(4)) <= kRows)
+            return false;
+    return texts.size() >= 10;
+}
+
+bool view_shows(GtkWidget *view, const std::string &text) {
+    for (const std::string &t : texts_in_view(view))
+        if (t == text)
+            return true;
+    return false;
+}
+
+struct PaintWatch {
+    std::function<bool()> shown;
+    int frames = 0;
+    bool done = false;
+};
+
+// Spins the main loop until a frame of the widget's window is painted showing
+// what `shown` checks: the frames that took, or -1 after two seconds.
+int frames_until_painted(GtkWidget *w, std::function<bool()> shown) {
+    GdkFrameClock *clock = gtk_widget_get_frame_clock(w);
+    PaintWatch watch{std::move(shown)};
+    gulong id = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](PaintWatch *pw) {
+                                             ++pw->frames;
+                                             pw->done = pw->done || pw->shown();
+                                         }),
+                                         &watch);
+    gint64 until = g_get_monotonic_time() + 2'000'000;
+    while (!watch.done && g_get_monotonic_time() < until)
+        g_main_context_iteration(nullptr, TRUE);
+    g_signal_handler_disconnect(clock, id);
+    return watch.done ? watch.frames : -1;
+}
+
 void BM_PlainGtkList100kFirstFrame(benchmark::State &state) {
     stage();
+    plain_stage();
     for (auto _ : state) {
-        GtkWidget *window = plain_window(plain_list(kRows));
-        pa::settle(window);
+        PlainList p = plain_shown(kRows);
+        pa::settle(p.view);
         state.PauseTiming();
-        gtk_window_destroy(GTK_WINDOW(window));
-        pa::drain_main_loop();
+        plain_remove();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_PlainGtkList100kFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_PlainGtkList100kToLastRow(benchmark::State &state) {
+    stage();
+    plain_stage();
+    std::string last = "Row " + std::to_string(kRows);
+    for (auto _ : state) {
+        PlainList p = plain_shown(kRows);
+        pa::settle(p.view);
+        GtkAdjustment *adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(p.view));
+        gtk_adjustment_set_value(adj, gtk_adjustment_get_upper(adj) - gtk_adjustment_get_page_size(adj));
+        for (int i = 0; i < 400 && !view_shows(p.view, last); ++i) {
+            pa::settle(p.view);
+            pa::drain_main_loop();
+        }
+        if (!view_shows(p.view, last))
+            state.SkipWithError("the last row was never shown");
+        state.PauseTiming();
+        plain_remove();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlainGtkList100kToLastRow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The first rows, the visible ones among them, become others; timed from the
+// change to the frame that paints them. 200 rows make a splice of 400 edits,
+// 1,000 rows too many edits: a reload.
+void BM_List100kReplacePainted(benchmark::State &state) {
+    stage();
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto keys = keys_of(kRows);
+        zox_core::RNode list = core_list(keys);
+        pa::Widget *w = widget_of(view_of_node(list));
+        pa::settle(w);
+        zox_core::list::Snapshot before{*keys, {}};
+        for (std::size_t i = 0; i < std::size_t(state.range(0)); ++i)
+            (*keys)[i] = kRows + 1 + i;
+        zox_core::list::Snapshot after{*keys, {}};
+        state.ResumeTiming();
+        zox_core::list::list_sync(list, before, after);
+        int n = frames_until_painted(w, [w] { return view_shows_replaced(pa::list_view_of(w)); });
+        state.PauseTiming();
+        if (n < 0) {
+            // Timing stays paused: an error ends the run.
+            state.SkipWithError("the replaced rows were never painted");
+            remove_node(list);
+            break;
+        }
+        frames += n;
+        remove_node(list);
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_List100kReplacePainted)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
+void BM_PlainGtkList100kReplacePainted(benchmark::State &state) {
+    stage();
+    plain_stage();
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlainList p = plain_shown(kRows);
+        pa::settle(p.view);
+        std::vector<std::string> fresh;
+        for (std::size_t i = 0; i < std::size_t(state.range(0)); ++i)
+            fresh.push_back("Row " + std::to_string(kRows + 1 + i));
+        std::vector<const char *> strings;
+        for (const std::string &t : fresh)
+            strings.push_back(t.c_str());
+        strings.push_back(nullptr);
+        state.ResumeTiming();
+        gtk_string_list_splice(p.strings, 0, guint(state.range(0)), strings.data());
+        int n = frames_until_painted(p.view, [&p] { return view_shows_replaced(p.view); });
+        state.PauseTiming();
+        if (n < 0) {
+            // Timing stays paused: an error ends the run.
+            state.SkipWithError("the replaced rows were never painted");
+            plain_remove();
+            break;
+        }
+        frames += n;
+        plain_remove();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlainGtkList100kReplacePainted)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 void BM_PlainGtkList100kModelBuild(benchmark::State &state) {
     for (auto _ : state) {

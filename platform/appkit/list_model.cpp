@@ -409,20 +409,22 @@ void on_setup(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     });
 }
 
+// A cell shown for the row at its item's place, by GTK or again by us.
+void bind_item(ListState *s, GtkListItem *item, GtkWidget *cell) {
+    s->rows.bind(cell);
+    // A row view shown for another row leaves its swipe behind.
+    if (s->swipe.row_view && s->swipe.row_view == row_view_of(cell))
+        close_swipe(s, false);
+    gtk_list_item_set_selectable(item, TRUE);
+    if (s->cb.bind)
+        s->cb.bind(cell, gtk_list_item_get_position(item));
+}
+
 void on_bind(GtkSignalListItemFactory *, GObject *object, gpointer data) {
     ffi::contain([&] {
-        auto *s = static_cast<ListState *>(data);
         GtkListItem *item = GTK_LIST_ITEM(object);
-        GtkWidget *cell = cell_in(item);
-        if (!cell)
-            return;
-        s->rows.bind(cell);
-        // A row view shown for another row leaves its swipe behind.
-        if (s->swipe.row_view && s->swipe.row_view == row_view_of(cell))
-            close_swipe(s, false);
-        gtk_list_item_set_selectable(item, TRUE);
-        if (s->cb.bind)
-            s->cb.bind(cell, gtk_list_item_get_position(item));
+        if (GtkWidget *cell = cell_in(item))
+            bind_item(static_cast<ListState *>(data), item, cell);
     });
 }
 
@@ -761,21 +763,29 @@ void list_reset(Widget *list, std::size_t rows) {
 }
 
 void list_insert(Widget *list, std::size_t at) {
-    ListState *s = state_of(list);
-    if (!s || at > s->model->items->size())
-        return;
-    s->model->items->insert(s->model->items->begin() + std::ptrdiff_t(at), nullptr);
-    announce(s, at, 0, 1);
+    list_replace(list, at, 0, 1);
 }
 
 void list_remove(Widget *list, std::size_t at) {
     ListState *s = state_of(list);
-    if (!s || at >= s->model->items->size())
+    if (s && at < s->model->items->size())
+        list_replace(list, at, 1, 0);
+}
+
+void list_replace(Widget *list, std::size_t at, std::size_t removed, std::size_t added) {
+    ListState *s = state_of(list);
+    std::vector<GObject *> *items = s ? s->model->items : nullptr;
+    if (!s || at > items->size() || removed > items->size() - at || (removed == 0 && added == 0))
         return;
-    // The row's object goes once GTK has heard of the removal.
-    g_autoptr(GObject) item = (*s->model->items)[at];
-    s->model->items->erase(s->model->items->begin() + std::ptrdiff_t(at));
-    announce(s, at, 1, 0);
+    auto first = items->begin() + std::ptrdiff_t(at);
+    // The rows' objects go once GTK has heard of the removal.
+    std::vector<GObject *> gone(first, first + std::ptrdiff_t(removed));
+    first = items->erase(first, first + std::ptrdiff_t(removed));
+    items->insert(first, added, nullptr);
+    announce(s, at, removed, added);
+    for (GObject *item : gone)
+        if (item)
+            g_object_unref(item);
 }
 
 void list_move(Widget *list, std::size_t from, std::size_t to) {
@@ -829,6 +839,13 @@ void list_select(Widget *list, const std::vector<std::size_t> &rows) {
 std::vector<std::pair<std::size_t, Widget *>> list_bound_cells(Widget *list) {
     ListState *s = state_of(list);
     return s ? s->rows.bound_positions(item_quark()) : std::vector<std::pair<std::size_t, Widget *>>{};
+}
+
+void list_bind_again(Widget *list, Widget *cell) {
+    ListState *s = state_of(list);
+    GtkListItem *item = item_of(cell);
+    if (s && item && list_cell_row(cell))
+        bind_item(s, item, cell);
 }
 
 std::optional<std::size_t> list_cell_row(Widget *cell) {

@@ -82,6 +82,9 @@ std::size_t list_rows(Widget *list);
 void list_reset(Widget *list, std::size_t rows);
 void list_insert(Widget *list, std::size_t at);
 void list_remove(Widget *list, std::size_t at);
+// `removed` rows from `at` on give way to `added` fresh ones in one announcement,
+// as GTK's own models splice: rows replaced in view stay in view.
+void list_replace(Widget *list, std::size_t at, std::size_t removed, std::size_t added);
 void list_move(Widget *list, std::size_t from, std::size_t to);
 
 std::vector<std::size_t> list_selected(Widget *list);
@@ -91,6 +94,9 @@ void list_select(Widget *list, const std::vector<std::size_t> &rows);
 // The cells bound now, with their rows, in row order.
 std::vector<std::pair<std::size_t, Widget *>> list_bound_cells(Widget *list);
 std::optional<std::size_t> list_cell_row(Widget *cell);
+// Binds a bound cell again, as for a row GTK shows, to the row now at its
+// place (its row was replaced without GTK hearing of it).
+void list_bind_again(Widget *list, Widget *cell);
 // The host measures this high (0: its content decides nothing, the row is empty).
 void list_cell_set_height(Widget *cell, double height);
 double list_cell_height(Widget *cell);

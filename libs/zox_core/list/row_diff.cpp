@@ -56,9 +56,10 @@ private:
 // hundred thousand rows of a long list cost no allocation each.
 class IdentityTable {
 public:
+    static constexpr std::uint32_t kNoPosition = UINT32_MAX;
     struct Entry {
         std::uint64_t id = 0;
-        std::size_t new_position = SIZE_MAX;
+        std::uint32_t new_position = kNoPosition; // the callers diff fewer rows than this
         bool used = false;
         bool old = false;
     };
@@ -96,33 +97,59 @@ private:
 
 } // namespace
 
-std::optional<std::vector<RowDelta>> diff_rows(std::span<const std::uint64_t> old_rows,
-                                               std::span<const std::uint64_t> new_rows) {
-    const std::size_t n = old_rows.size();
-    const std::size_t m = new_rows.size();
-    if (n == m && std::equal(old_rows.begin(), old_rows.end(), new_rows.begin()))
+std::optional<std::vector<RowDelta>> diff_rows(std::span<const std::uint64_t> all_old,
+                                               std::span<const std::uint64_t> all_new) {
+    if (all_old.size() == all_new.size() && std::equal(all_old.begin(), all_old.end(), all_new.begin()))
         return std::vector<RowDelta>{};
-    if (n == 0 || m == 0)
+    if (all_old.empty() || all_new.empty() || all_new.size() >= IdentityTable::kNoPosition)
         return std::nullopt;
 
-    if (n < m && std::equal(old_rows.begin(), old_rows.end(), new_rows.begin())) {
+    if (all_old.size() < all_new.size() && std::equal(all_old.begin(), all_old.end(), all_new.begin())) {
+        std::size_t n = all_old.size(), m = all_new.size();
         if (m - n > kMaxRowOps)
             return std::nullopt;
         IdentityTable seen(m);
-        for (std::uint64_t id : new_rows)
+        for (std::uint64_t id : all_new)
             if (!seen.find_or_add(id).second)
                 return std::nullopt;
         return std::vector<RowDelta>(m - n, RowDelta{RowDelta::Kind::Insert, n, 0});
     }
 
+    // Rows alike at both ends stay where they are: they belong to every
+    // longest run of stable rows, so only the rows between them are diffed,
+    // with the same operations moved past the leading ones. A long list
+    // mostly changes in one stretch.
+    std::size_t lead = 0, tail = 0;
+    const std::size_t shorter = std::min(all_old.size(), all_new.size());
+    while (lead < shorter && all_old[lead] == all_new[lead])
+        ++lead;
+    while (tail < shorter - lead && all_old[all_old.size() - 1 - tail] == all_new[all_new.size() - 1 - tail])
+        ++tail;
+    std::span<const std::uint64_t> old_rows = all_old.subspan(lead, all_old.size() - lead - tail);
+    std::span<const std::uint64_t> new_rows = all_new.subspan(lead, all_new.size() - lead - tail);
+    const std::size_t n = old_rows.size();
+    const std::size_t m = new_rows.size();
+
     // One table for both sides: an identity's new position, and whether an old
-    // row already had it (a second one is a duplicate).
-    IdentityTable seen(n + m);
+    // row already had it (a second one is a duplicate). The rows at the ends
+    // are on both sides, so any other row with their identity is a duplicate.
+    IdentityTable seen(lead + tail + n + m);
+    auto add_end = [&](std::uint64_t id) {
+        auto [entry, added] = seen.find_or_add(id);
+        entry->old = true;
+        return added;
+    };
+    for (std::size_t p = 0; p < lead; ++p)
+        if (!add_end(all_new[p]))
+            return std::nullopt;
+    for (std::size_t p = all_new.size() - tail; p < all_new.size(); ++p)
+        if (!add_end(all_new[p]))
+            return std::nullopt;
     for (std::size_t p = 0; p < m; ++p) {
         auto [entry, added] = seen.find_or_add(new_rows[p]);
         if (!added)
             return std::nullopt;
-        entry->new_position = p;
+        entry->new_position = std::uint32_t(p);
     }
 
     std::vector<RowDelta> ops;
@@ -133,13 +160,13 @@ std::optional<std::vector<RowDelta>> diff_rows(std::span<const std::uint64_t> ol
         if (!added && entry->old)
             return std::nullopt;
         entry->old = true;
-        if (entry->new_position != SIZE_MAX)
+        if (entry->new_position != IdentityTable::kNoPosition)
             survivors.push_back(entry->new_position);
         else
-            ops.push_back(RowDelta{RowDelta::Kind::Remove, i, 0});
+            ops.push_back(RowDelta{RowDelta::Kind::Remove, lead + i, 0});
     }
     std::reverse(survivors.begin(), survivors.end());
-    if (survivors.empty())
+    if (survivors.empty() && lead + tail == 0)
         return std::nullopt;
 
     std::vector<std::size_t> stable_at = longest_increasing(survivors);
@@ -187,11 +214,11 @@ std::optional<std::vector<RowDelta>> diff_rows(std::span<const std::uint64_t> ol
             std::size_t k = occupied.before(final_slot[p]);
             occupied.add(final_slot[p], 1);
             if (j != k)
-                ops.push_back(RowDelta{RowDelta::Kind::Move, j, k});
+                ops.push_back(RowDelta{RowDelta::Kind::Move, lead + j, lead + k});
         } else {
             std::size_t k = occupied.before(final_slot[p]);
             occupied.add(final_slot[p], 1);
-            ops.push_back(RowDelta{RowDelta::Kind::Insert, k, 0});
+            ops.push_back(RowDelta{RowDelta::Kind::Insert, lead + k, 0});
         }
     }
     return ops;

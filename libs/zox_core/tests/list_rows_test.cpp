@@ -317,6 +317,74 @@ TEST(DiffRows, MatchesThePlainWorkingSequenceOnRandomCases) {
     }
 }
 
+// Rows alike at both ends are left out of the diff: the operations still
+// count them, and a row elsewhere sharing an identity with one of them is a
+// duplicate all the same.
+TEST(DiffRows, RowsAlikeAtBothEndsKeepTheirPlaceAndTheirIdentity) {
+    using Ids = std::vector<std::uint64_t>;
+    using Ops = std::optional<std::vector<RowDelta>>;
+    std::optional<std::vector<RowDelta>> reload;
+    struct Case {
+        const char *name;
+        Ids old_rows, new_rows;
+        Ops expected;
+    };
+    const Case cases[] = {
+        {"one replaced inside", {1, 2, 3, 4}, {1, 2, 9, 4}, std::vector<RowDelta>{rem(2), ins(2)}},
+        {"inserted inside", {1, 2, 3}, {1, 9, 2, 3}, std::vector<RowDelta>{ins(1)}},
+        {"removed inside", {1, 2, 3, 4}, {1, 4}, std::vector<RowDelta>{rem(2), rem(1)}},
+        {"cut at the end", {1, 2, 3}, {1}, std::vector<RowDelta>{rem(2), rem(1)}},
+        {"new in front", {1, 2, 3}, {9, 2, 3}, std::vector<RowDelta>{rem(0), ins(0)}},
+        {"moved inside", {1, 2, 3, 4, 5}, {1, 4, 2, 3, 5}, std::vector<RowDelta>{mov(3, 1)}},
+        {"the middle swapped", {1, 2, 3, 4}, {1, 3, 2, 4}, std::vector<RowDelta>{mov(1, 2)}},
+        {"a new row repeats the first", {1, 2, 3}, {1, 1, 3}, reload},
+        {"a new row repeats the last", {1, 2, 3}, {1, 3, 3}, reload},
+        {"an old row repeats the first", {1, 1, 3}, {1, 2, 3}, reload},
+        {"an old row repeats the last", {1, 3, 3}, {1, 2, 3}, reload},
+        {"the ends repeat each other", {1, 2, 1}, {1, 3, 1}, reload},
+        {"the first row twice at the front", {1, 1, 2}, {1, 1, 3}, reload},
+    };
+    for (const Case &c : cases) {
+        Ops got = list::diff_rows(c.old_rows, c.new_rows);
+        EXPECT_EQ(got, c.expected) << c.name;
+        EXPECT_EQ(got, plain_diff(c.old_rows, c.new_rows)) << c.name;
+        if (got) {
+            EXPECT_EQ(apply(c.old_rows, *got, c.new_rows), c.new_rows) << c.name;
+        }
+    }
+}
+
+// Long lists edited in one stretch, as a list of many rows mostly is.
+TEST(DiffRows, MatchesThePlainWorkingSequenceWhenOneStretchChanges) {
+    std::mt19937_64 rng(61);
+    for (int round = 0; round < 300; ++round) {
+        std::size_t n = 2 + rng() % 200;
+        std::vector<std::uint64_t> old_rows(n);
+        std::iota(old_rows.begin(), old_rows.end(), 0);
+        std::vector<std::uint64_t> new_rows = old_rows;
+        std::size_t from = rng() % n, to = from + rng() % (n - from + 1);
+        std::vector<std::uint64_t> stretch(new_rows.begin() + std::ptrdiff_t(from),
+                                           new_rows.begin() + std::ptrdiff_t(to));
+        std::shuffle(stretch.begin(), stretch.end(), rng);
+        for (std::uint64_t &id : stretch)
+            if (rng() % 4 == 0)
+                id = 1000 + rng() % 1000000;
+        if (rng() % 3 == 0)
+            stretch.push_back(2000000 + rng() % 1000);
+        if (rng() % 3 == 0 && !stretch.empty())
+            stretch.pop_back();
+        if (rng() % 10 == 0) // sometimes a duplicate of a row outside the stretch
+            stretch.push_back(rng() % n);
+        new_rows.erase(new_rows.begin() + std::ptrdiff_t(from), new_rows.begin() + std::ptrdiff_t(to));
+        new_rows.insert(new_rows.begin() + std::ptrdiff_t(from), stretch.begin(), stretch.end());
+        auto fast = list::diff_rows(old_rows, new_rows);
+        ASSERT_EQ(fast, plain_diff(old_rows, new_rows)) << "round " << round;
+        if (fast) {
+            ASSERT_EQ(apply(old_rows, *fast, new_rows), new_rows) << "round " << round;
+        }
+    }
+}
+
 TEST(LongestIncreasing, FindsOneLongestRun) {
     struct Case {
         std::vector<std::size_t> values;

@@ -70,7 +70,8 @@ std::vector<std::uint64_t> ListData::source_keys() const {
 }
 
 std::optional<std::size_t> ListData::source_row(std::size_t shown) const {
-    if (!shown_ && splicing_) {
+    // Once every edit reached the list, it shows the source's rows: no map is needed.
+    if (!shown_ && splicing_ && splicing_->applied < splicing_->edits->size()) {
         shown_ = SpliceRows::build(splicing_->shown, *splicing_->edits);
         for (std::size_t i = 0; i < splicing_->applied; ++i)
             shown_->apply((*splicing_->edits)[i]);

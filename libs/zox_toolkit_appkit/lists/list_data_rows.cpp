@@ -7,6 +7,7 @@
 
 #include "zox_process/log/log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -99,6 +100,7 @@ void ListData::splice_rows(const std::vector<RowDelta> &edits) {
     }
     // The map is built only if the list asks for a row midway (it costs the whole row count).
     shown_.reset();
+    std::unordered_set<std::uintptr_t> refill; // cells of rows replaced in place
     splicing_ = Splicing{&edits, shown, 0};
     {
         FlagScope busy(busy_, true);
@@ -107,25 +109,49 @@ void ListData::splice_rows(const std::vector<RowDelta> &edits) {
             std::optional<Splicing> &s;
             ~EndSplice() { s.reset(); }
         } end{splicing_};
-        for (const RowDelta &e : edits) {
-            if (shown_)
-                shown_->apply(e);
-            ++splicing_->applied;
-            switch (e.kind) {
-            case RowDelta::Kind::Insert:
-                surface_->insert(e.at);
-                break;
-            case RowDelta::Kind::Remove:
-                surface_->remove(e.at);
-                break;
-            case RowDelta::Kind::Move:
+        for (std::size_t i = 0; i < edits.size();) {
+            const RowDelta &e = edits[i];
+            if (e.kind == RowDelta::Kind::Move) {
+                if (shown_)
+                    shown_->apply(e);
+                ++splicing_->applied;
                 surface_->move(e.at, e.to);
-                break;
+                ++i;
+                continue;
             }
+            // Rows removed side by side, then rows inserted where they were,
+            // reach the list as one replacement: in view, new rows take the
+            // place of the old ones instead of the view following the rows
+            // that stay. As many rows as were removed and inserted keep their
+            // places (GTK rebuilds no row widget for them): unselected, their
+            // cells bind again to the new rows once the splice is through.
+            RowRun run = row_run(edits, i);
+            for (std::size_t k = i; k < i + run.edits; ++k) {
+                if (shown_)
+                    shown_->apply(edits[k]);
+                ++splicing_->applied;
+            }
+            std::size_t kept = std::min(run.removed, run.added);
+            if (kept > 0) {
+                auto replaced = [&](std::size_t row) { return row >= run.at && row < run.at + kept; };
+                for (const auto &[position, cell] : surface_->bound_cells())
+                    if (replaced(position))
+                        refill.insert(cell.raw);
+                std::vector<std::size_t> selected = surface_->selected();
+                if (std::erase_if(selected, replaced) > 0)
+                    surface_->select(selected);
+            }
+            if (run.removed != kept || run.added != kept)
+                surface_->replace(run.at + kept, run.removed - kept, run.added - kept);
+            i += run.edits;
         }
     }
     shown_.reset();
     refresh_keys_after(edits);
+    if (!refill.empty())
+        for (const auto &[position, cell] : surface_->bound_cells())
+            if (refill.contains(cell.raw))
+                surface_->bind_again(cell);
     refresh_lines();
     floating_row_.reset();
     floating_scan_.reset();
@@ -194,6 +220,7 @@ void ListData::reload_rows() {
     for (std::size_t r : surface_->selected())
         if (r < shown_keys_.size())
             selected.push_back(shown_keys_[r]);
+    bool rebind = false;
     {
         FlagScope quiet(quiet_selection_, true);
         {
@@ -206,8 +233,13 @@ void ListData::reload_rows() {
                 shown_keys_ = source_keys();
                 const std::vector<std::uint64_t> &now = shown_keys_;
                 // Heights of rows that left the source go with them.
-                std::unordered_set<std::uint64_t> present(now.begin(), now.end());
-                std::erase_if(heights_, [&](const auto &entry) { return !present.contains(entry.first); });
+                if (!heights_.empty()) {
+                    std::unordered_set<std::uint64_t> present;
+                    for (std::uint64_t key : now)
+                        if (heights_.contains(key))
+                            present.insert(key);
+                    std::erase_if(heights_, [&](const auto &entry) { return !present.contains(entry.first); });
+                }
                 bool permuted = !now.empty() && now.size() == old.size() && now.size() == surface_->rows() &&
                                 now != old && is_permutation_of(now, old);
                 bool realised = permuted;
@@ -222,10 +254,20 @@ void ListData::reload_rows() {
                     // Row widgets keep their state: the rows move instead of reloading.
                     for (auto [from, to] : permutation_moves(old, now))
                         surface_->move(from, to);
+                } else if (!now.empty() && now.size() == surface_->rows()) {
+                    // As many rows as shown: the list keeps its row widgets and
+                    // every bound cell binds again to the row at its place. A
+                    // reset would make GTK drop and rebuild each of them.
+                    rebind = true;
                 } else {
                     surface_->reset(now.size());
                 }
             }
+        }
+        if (rebind) {
+            shown_.reset();
+            for (const auto &[position, cell] : surface_->bound_cells())
+                surface_->bind_again(cell);
         }
         surface_->select(rows_with_keys(shown_keys_, selected));
     }

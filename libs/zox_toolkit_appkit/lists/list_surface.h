@@ -29,6 +29,14 @@ public:
     virtual void reset(std::size_t rows) = 0;
     virtual void insert(std::size_t at) = 0;
     virtual void remove(std::size_t at) = 0;
+    // `removed` rows from `at` on give way to `added` fresh ones, in one
+    // announcement: the list takes it as rows replaced in place.
+    virtual void replace(std::size_t at, std::size_t removed, std::size_t added) {
+        for (std::size_t i = 0; i < removed; ++i)
+            remove(at);
+        for (std::size_t i = 0; i < added; ++i)
+            insert(at);
+    }
     virtual void move(std::size_t from, std::size_t to) = 0;
 
     virtual std::vector<std::size_t> selected() = 0;
@@ -43,6 +51,9 @@ public:
     virtual void set_cell_selectable(zox_spec::NativeView cell, bool selectable) = 0;
     // Whether the separator below the cell's row is drawn (in lists with separators).
     virtual void set_cell_line_below(zox_spec::NativeView cell, bool line) = 0;
+    // A bound cell whose row was replaced in place shows the row now there:
+    // the list binds it again as it binds a cell it shows for a row.
+    virtual void bind_again(zox_spec::NativeView cell) = 0;
 
     // The host of the floating section header (lists whose headers float), else null.
     virtual zox_spec::NativeView floating_cell() { return zox_spec::NativeView{}; }

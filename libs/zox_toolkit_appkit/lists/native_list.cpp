@@ -44,6 +44,9 @@ public:
     void reset(std::size_t rows) override { pa::list_reset(list_, rows); }
     void insert(std::size_t at) override { pa::list_insert(list_, at); }
     void remove(std::size_t at) override { pa::list_remove(list_, at); }
+    void replace(std::size_t at, std::size_t removed, std::size_t added) override {
+        pa::list_replace(list_, at, removed, added);
+    }
     void move(std::size_t from, std::size_t to) override { pa::list_move(list_, from, to); }
     std::vector<std::size_t> selected() override { return pa::list_selected(list_); }
     void select(const std::vector<std::size_t> &rows) override { pa::list_select(list_, rows); }
@@ -64,6 +67,7 @@ public:
     void set_cell_line_below(NativeView cell, bool line) override {
         pa::list_cell_set_line_below(widget_of(cell), line);
     }
+    void bind_again(NativeView cell) override { pa::list_bind_again(list_, widget_of(cell)); }
     NativeView floating_cell() override {
         pa::Widget *cell = pa::list_floating_cell(list_);
         return cell ? view_of(cell) : NativeView{};

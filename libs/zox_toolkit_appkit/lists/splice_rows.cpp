@@ -85,10 +85,37 @@ bool splice_fits(std::size_t shown, const std::vector<RowDelta> &edits, std::siz
     return w == count;
 }
 
+RowRun row_run(const std::vector<RowDelta> &edits, std::size_t from) {
+    auto is = [&](std::size_t i, RowDelta::Kind kind) { return i < edits.size() && edits[i].kind == kind; };
+    RowRun run{edits[from].at, 0, 0, 0};
+    std::size_t i = from;
+    if (is(i, RowDelta::Kind::Remove)) {
+        bool up = is(i + 1, RowDelta::Kind::Remove) && edits[i + 1].at + 1 == run.at;
+        ++run.removed;
+        while (++i, is(i, RowDelta::Kind::Remove) && edits[i].at + (up ? 1 : 0) == run.at) {
+            run.at = edits[i].at;
+            ++run.removed;
+        }
+    }
+    while (is(i, RowDelta::Kind::Insert) && edits[i].at == run.at) {
+        ++run.added;
+        ++i;
+    }
+    run.edits = i - from;
+    return run;
+}
+
 bool is_permutation_of(const std::vector<std::uint64_t> &a, const std::vector<std::uint64_t> &b) {
     if (a.size() != b.size())
         return false;
-    std::vector<std::uint64_t> x = a, y = b;
+    // Rows alike at both ends need no sorting: a long list mostly changes in one stretch.
+    std::size_t lo = 0, hi = a.size();
+    while (lo < hi && a[lo] == b[lo])
+        ++lo;
+    while (hi > lo && a[hi - 1] == b[hi - 1])
+        --hi;
+    std::vector<std::uint64_t> x(a.begin() + std::ptrdiff_t(lo), a.begin() + std::ptrdiff_t(hi));
+    std::vector<std::uint64_t> y(b.begin() + std::ptrdiff_t(lo), b.begin() + std::ptrdiff_t(hi));
     std::sort(x.begin(), x.end());
     std::sort(y.begin(), y.end());
     return x == y;

@@ -37,6 +37,17 @@ private:
 // Applies one edit to a slot list; false (unchanged) when it is invalid there.
 bool apply_to_slots(std::vector<std::size_t> &slots, const RowDelta &edit, std::size_t &next_id);
 
+// Edits that reach a list as one replacement of `removed` rows from `at` on by
+// `added` fresh ones: removals side by side (going up, or all at one place),
+// then insertions where they began; or insertions at one place.
+struct RowRun {
+    std::size_t at = 0, removed = 0, added = 0;
+    std::size_t edits = 0; // how many edits it takes in
+    friend bool operator==(const RowRun &, const RowRun &) = default;
+};
+// The run starting at edits[from], which is no move.
+RowRun row_run(const std::vector<RowDelta> &edits, std::size_t from);
+
 // Every edit is valid in turn and the rows end at `count` (no edits: shown equals count).
 bool splice_fits(std::size_t shown, const std::vector<RowDelta> &edits, std::size_t count);
 

@@ -20,6 +20,15 @@ namespace {
 using zox_spec::Event;
 using zox_spec::NativeView;
 using K = RowDelta::Kind;
+RowDelta ins(std::size_t at) {
+    return {K::Insert, at, 0};
+}
+RowDelta rem(std::size_t at) {
+    return {K::Remove, at, 0};
+}
+RowDelta mov(std::size_t from, std::size_t to) {
+    return {K::Move, from, to};
+}
 
 // Rows 20 points high; cells are bound where the test says.
 class RecordingSurface final : public ListSurface {
@@ -53,6 +62,15 @@ public:
     void move(std::size_t from, std::size_t to) override {
         ops.push_back("move " + std::to_string(from) + " " + std::to_string(to));
     }
+    // A single row is recorded as its insertion or removal.
+    void replace(std::size_t at, std::size_t removed, std::size_t added) override {
+        if (removed + added <= 1)
+            return ListSurface::replace(at, removed, added);
+        rows_ += added;
+        rows_ -= removed;
+        ops.push_back("replace " + std::to_string(at) + " " + std::to_string(removed) + " " +
+                      std::to_string(added));
+    }
     std::vector<std::size_t> selected() override { return {selected_.begin(), selected_.end()}; }
     void select(const std::vector<std::size_t> &rows) override {
         selected_.clear();
@@ -75,6 +93,12 @@ public:
     }
     void set_cell_selectable(NativeView, bool) override {}
     void set_cell_line_below(NativeView cell, bool line) override { lines[cell.raw] = line; }
+    // Binds again as the list would: through the data keeper.
+    std::function<void(NativeView, std::size_t)> bind;
+    void bind_again(NativeView cell) override {
+        if (std::optional<std::size_t> row = cell_row(cell); row && bind)
+            bind(cell, *row);
+    }
     NativeView floating_cell() override { return floating; }
     void show_floating(bool shown, double offset, double height) override {
         floating_shown = shown;
@@ -133,6 +157,11 @@ protected:
         auto data =
             std::make_shared<ListData>(zox_spec::NodeId{7}, flags, std::move(surface),
                                        [this](std::function<void()> job) { jobs.push_back(std::move(job)); });
+        std::weak_ptr<ListData> weak = data;
+        s->bind = [weak](NativeView cell, std::size_t row) {
+            if (auto d = weak.lock())
+                d->bind_cell(cell, row);
+        };
         return data;
     }
     void run_jobs() {
@@ -174,28 +203,59 @@ TEST_F(ListDataTest, ASpliceThatDoesNotFitWarnsReloadsAndKeepsTheSelectionByKey)
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(ListDataTest, ReloadsMoveRowsOfAPermutationOnlyWhenTheChangedRowsAreShown) {
+// A reload of as many rows as shown keeps the list's rows and binds every
+// bound cell again to the row at its place; another count resets the list.
+TEST_F(ListDataTest, ReloadsMovePermutedRowsOrBindTheShownCellsAgain) {
     struct Case {
         const char *name;
         std::vector<std::uint64_t> after;
         std::vector<std::size_t> bound;
         std::vector<std::string> ops;
+        std::vector<std::size_t> bound_again; // rows whose cells bind again
     };
     const std::vector<Case> cases = {
-        {"all changed rows shown", {3, 1, 2}, {0, 1, 2}, {"move 2 0"}},
-        {"a changed row not shown", {3, 1, 2}, {0, 1}, {"reset 3"}},
-        {"same order reloads the contents", {1, 2, 3}, {0, 1, 2}, {"reset 3"}},
-        {"new keys reload", {1, 2, 4}, {0, 1, 2}, {"reset 3"}},
-        {"unchanged rows need no cell", {2, 1, 3}, {0, 1}, {"move 1 0"}},
+        {"all changed rows shown", {3, 1, 2}, {0, 1, 2}, {"move 2 0"}, {}},
+        {"a changed row not shown", {3, 1, 2}, {0, 1}, {}, {0, 1}},
+        {"same order reloads the contents", {1, 2, 3}, {0, 1, 2}, {}, {0, 1, 2}},
+        {"new keys reload", {1, 2, 4}, {0, 1, 2}, {}, {0, 1, 2}},
+        {"unchanged rows need no cell", {2, 1, 3}, {0, 1}, {"move 1 0"}, {}},
+        {"a row more resets", {1, 2, 3, 4}, {0, 1, 2}, {"reset 4"}, {}},
+        {"a row fewer resets", {1, 2}, {0, 1, 2}, {"reset 2"}, {}},
     };
     for (const Case &c : cases) {
         auto data = attached({1, 2, 3});
         for (std::size_t r : c.bound)
             s->bound[r] = NativeView{1000 + r};
+        rows->binds.clear();
         rows->keys = c.after;
         data->reload();
         EXPECT_EQ(s->ops, c.ops) << c.name;
+        std::vector<std::pair<std::size_t, std::uintptr_t>> expected;
+        for (std::size_t r : c.bound_again)
+            expected.emplace_back(r, 1000 + r);
+        EXPECT_EQ(rows->binds, expected) << c.name;
+        EXPECT_EQ(data->shown_keys(), c.after) << c.name;
     }
+}
+
+// The cells bound again keep the selection by key and take the heights known for their new rows.
+TEST_F(ListDataTest, CellsBoundAgainAtAReloadKeepTheSelectionAndTakeTheirRowsHeights) {
+    auto data = attached({10, 11, 12});
+    NativeView a{500}, b{501}, c{502};
+    s->bound = {{0, a}, {1, b}, {2, c}};
+    rows->content_heights = {{a.raw, 30}, {b.raw, 50}, {c.raw, 70}};
+    for (auto [row, cell] : s->bound)
+        data->bind_cell(cell, row);
+    run_jobs();
+    s->select({2}); // key 12
+    rows->content_heights.clear(); // not measured again: the known heights apply
+    rows->keys = {12, 10, 13};
+    data->reload();
+    EXPECT_TRUE(s->ops.empty());
+    EXPECT_EQ(s->selected(), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(s->heights.at(a.raw), 70);
+    EXPECT_EQ(s->heights.at(b.raw), 30);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(ListDataTest, PatchesDuringARowPassAreHeldAndAppliedInOrder) {
@@ -217,6 +277,58 @@ TEST_F(ListDataTest, PatchesDuringARowPassAreHeldAndAppliedInOrder) {
     EXPECT_EQ(s->ops, (std::vector<std::string>{"insert 0", "remove 2"}));
     EXPECT_FALSE(data->holding());
     EXPECT_EQ(data->shown_keys(), (std::vector<std::uint64_t>{0, 1, 3}));
+}
+
+// Runs of edits reach the list as one replacement each, and the keys follow.
+// Rows replaced keep their places: their cells bind again to the new rows and
+// they are no longer selected.
+TEST_F(ListDataTest, ASpliceReachesTheListRunByRun) {
+    struct Case {
+        const char *name;
+        std::vector<std::uint64_t> after;
+        std::vector<RowDelta> edits;
+        std::vector<std::string> ops;
+        std::vector<std::size_t> bound_again; // of the five rows bound
+        std::vector<std::size_t> selected;    // rows 1 and 3 were
+    };
+    const std::vector<Case> cases = {
+        {"the first rows replaced", {7, 8, 3, 4, 5}, {rem(1), rem(0), ins(0), ins(0)}, {}, {0, 1}, {3}},
+        {"more rows in than out",
+         {7, 8, 9, 3, 4, 5},
+         {rem(1), rem(0), ins(0), ins(0), ins(0)},
+         {"insert 2"},
+         {0, 1},
+         {3}},
+        {"fewer rows in than out", {7, 3, 4, 5}, {rem(1), rem(0), ins(0)}, {"remove 1"}, {0}, {1, 3}},
+        {"rows cut from the middle", {1, 5}, {rem(3), rem(2), rem(1)}, {"replace 1 3 0"}, {}, {1, 3}},
+        {"rows put in at the end", {1, 2, 3, 4, 5, 6, 7}, {ins(5), ins(5)}, {"replace 5 0 2"}, {}, {1, 3}},
+        {"one row and a move", {2, 1, 3, 4}, {rem(4), mov(1, 0)}, {"remove 4", "move 1 0"}, {}, {1, 3}},
+        {"two places",
+         {9, 1, 2, 4},
+         {rem(4), rem(2), ins(0)},
+         {"remove 4", "remove 2", "insert 0"},
+         {},
+         {1, 3}},
+    };
+    for (const Case &c : cases) {
+        auto data = attached({1, 2, 3, 4, 5}, ListFlags{.multiple = true});
+        for (std::size_t r = 0; r < 5; ++r)
+            s->bound[r] = NativeView{1000 + r};
+        s->select({1, 3});
+        rows->binds.clear();
+        rows->keys = c.after;
+        data->splice(c.edits);
+        EXPECT_EQ(s->ops, c.ops) << c.name;
+        EXPECT_EQ(s->rows(), c.after.size()) << c.name;
+        EXPECT_EQ(data->shown_keys(), c.after) << c.name;
+        std::vector<std::pair<std::size_t, std::uintptr_t>> expected;
+        for (std::size_t r : c.bound_again)
+            expected.emplace_back(r, 1000 + r);
+        EXPECT_EQ(rows->binds, expected) << c.name;
+        // The recording surface keeps selected positions where they are; only replaced rows drop out.
+        EXPECT_EQ(s->selected(), c.selected) << c.name;
+        EXPECT_TRUE(events.empty()) << c.name;
+    }
 }
 
 TEST_F(ListDataTest, AReloadAmongHeldPatchesMakesOneReload) {

@@ -34,6 +34,7 @@
 #include <gtk/gtk.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -211,6 +212,107 @@ TEST_F(ListCoreTest, SplicesFromTheCoreReachTheShownRows) {
     spin();
     EXPECT_EQ(pa::list_rows(list_view), 6u);
     expect_cells_match(*keys);
+}
+
+// Too many rows replaced for a splice: the list reloads. As many rows as it
+// showed keep their row widgets and the place scrolled to, the selection
+// follows its key, and one frame later every bound cell shows its new row.
+TEST_F(ListCoreTest, AReloadOfAsManyRowsKeepsTheRowWidgetsAndShowsTheNewRowsInOneFrame) {
+    auto keys = std::make_shared<std::vector<std::uint64_t>>();
+    for (std::uint64_t k = 0; k < 2000; ++k)
+        keys->push_back(k);
+    zox_core::RNode list = make_list(keys);
+    pa::settle(list_view);
+    spin();
+    pa::list_scroll_to(list_view, 600);
+    pa::settle(list_view);
+    spin();
+    std::vector<std::size_t> selected{25};
+    pa::list_select(list_view, selected);
+    std::set<pa::Widget *> widgets;
+    for (auto [row, cell] : pa::list_bound_cells(list_view))
+        widgets.insert(cell);
+    double y = pa::list_scroll_state(list_view).y;
+    ASSERT_NEAR(y, 600, 1.0);
+
+    zox_core::list::Snapshot before{*keys, std::nullopt};
+    for (std::size_t i = 0; i < 1000; ++i)
+        (*keys)[i] = 100000 + i;
+    (*keys)[1500] = 25; // the selected row moves far down
+    zox_core::list::list_sync(list, before, zox_core::list::Snapshot{*keys, std::nullopt});
+    pa::settle(list_view);
+    expect_cells_match(*keys);
+    std::set<pa::Widget *> after;
+    for (auto [row, cell] : pa::list_bound_cells(list_view))
+        after.insert(cell);
+    EXPECT_EQ(after, widgets);
+    EXPECT_NEAR(pa::list_scroll_state(list_view).y, y, 1.0);
+    EXPECT_EQ(pa::list_selected(list_view), (std::vector<std::size_t>{1500}));
+
+    // The wheel brings in rows whose cells waited off screen: they show their new rows too.
+    pa::testing::Synth synth(window);
+    synth.move_to(list_view, 150, 150);
+    for (int i = 0; i < 12; ++i) {
+        synth.button(5, true);
+        synth.button(5, false);
+        pa::testing::Synth::pump(15);
+    }
+    spin_until([&] { return pa::list_scroll_state(list_view).y > y + 300; }, 2000);
+    pa::settle(list_view);
+    EXPECT_GT(pa::list_scroll_state(list_view).y, y + 300);
+    expect_cells_match(*keys);
+}
+
+// The rows in view replaced by a splice: the new rows show where the old ones
+// were, in the next frame, rather than the view following the rows that stay.
+// GTK keeps the row widgets of rows replaced one for one; a replaced row is
+// no longer selected.
+TEST_F(ListCoreTest, RowsReplacedInViewByASpliceShowInTheirPlace) {
+    struct Case {
+        const char *name;
+        double scrolled; // the view's top
+        std::size_t from, count;
+    };
+    const std::vector<Case> cases = {
+        {"the first rows", 0, 0, 20},
+        {"rows further down", 900, 25, 15},
+    };
+    for (const Case &c : cases) {
+        auto keys = std::make_shared<std::vector<std::uint64_t>>();
+        for (std::uint64_t k = 0; k < 2000; ++k)
+            keys->push_back(k);
+        zox_core::RNode list = make_list(keys);
+        pa::settle(list_view);
+        spin();
+        if (c.scrolled > 0) {
+            pa::list_scroll_to(list_view, c.scrolled);
+            pa::settle(list_view);
+            spin();
+        }
+        double y = pa::list_scroll_state(list_view).y;
+        ASSERT_NEAR(y, c.scrolled, 1.0) << c.name;
+        pa::list_select(list_view, {c.from + 1});
+        auto widgets = [&] {
+            std::set<pa::Widget *> out;
+            for (auto [row, cell] : pa::list_bound_cells(list_view))
+                out.insert(cell);
+            return out;
+        };
+        std::set<pa::Widget *> shown = widgets();
+
+        zox_core::list::Snapshot before{*keys, std::nullopt};
+        for (std::size_t i = c.from; i < c.from + c.count; ++i)
+            (*keys)[i] = 100000 + i;
+        auto out = zox_core::list::list_sync(list, before, zox_core::list::Snapshot{*keys, std::nullopt});
+        EXPECT_EQ(out.kind, zox_core::list::SyncOutcome::Kind::Spliced) << c.name;
+        pa::settle(list_view);
+        EXPECT_NEAR(pa::list_scroll_state(list_view).y, y, 1.0) << c.name;
+        expect_cells_match(*keys);
+        EXPECT_EQ(widgets(), shown) << c.name;
+        EXPECT_TRUE(pa::list_selected(list_view).empty()) << c.name;
+        zox_core::with_tree([&](zox_core::TreeOps &t) { t.remove_subtree(list); });
+        spin(30);
+    }
 }
 
 // --- lists over a source of the test's own ---

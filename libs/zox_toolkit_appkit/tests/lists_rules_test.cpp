@@ -84,6 +84,35 @@ TEST(SpliceRowsTest, ASpliceFitsOnlyWhenEveryEditIsValidAndTheCountsAgree) {
         EXPECT_EQ(splice_fits(c.shown, c.edits, c.count), c.fits) << c.shown << " -> " << c.count;
 }
 
+// The runs of a splice that reach the list as one replacement each.
+TEST(SpliceRowsTest, RowsRemovedSideBySideThenInsertedThereAreOneReplacement) {
+    struct Case {
+        const char *name;
+        std::vector<RowDelta> edits;
+        std::vector<RowRun> runs; // from the first edit, each run from the edit after the last
+    };
+    const std::vector<Case> cases = {
+        {"one insertion", {ins(3)}, {{3, 0, 1, 1}}},
+        {"insertions at one place", {ins(3), ins(3), ins(3)}, {{3, 0, 3, 3}}},
+        {"insertions at two places", {ins(3), ins(3), ins(1)}, {{3, 0, 2, 2}, {1, 0, 1, 1}}},
+        {"removals going up", {rem(7), rem(6), rem(5)}, {{5, 3, 0, 3}}},
+        {"removals at one place", {rem(5), rem(5)}, {{5, 2, 0, 2}}},
+        {"removals going down are two", {rem(5), rem(6)}, {{5, 1, 0, 1}, {6, 1, 0, 1}}},
+        {"a gap splits removals", {rem(7), rem(5)}, {{7, 1, 0, 1}, {5, 1, 0, 1}}},
+        {"rows replaced", {rem(2), rem(1), rem(0), ins(0), ins(0)}, {{0, 3, 2, 5}}},
+        {"insertions elsewhere stay apart", {rem(2), rem(1), ins(2)}, {{1, 2, 0, 2}, {2, 0, 1, 1}}},
+        {"a move ends a run", {rem(4), mov(0, 2), rem(3)}, {{4, 1, 0, 1}}},
+    };
+    for (const Case &c : cases) {
+        std::vector<RowRun> got;
+        for (std::size_t i = 0; i < c.edits.size() && c.edits[i].kind != K::Move;) {
+            got.push_back(row_run(c.edits, i));
+            i += got.back().edits;
+        }
+        EXPECT_EQ(got, c.runs) << c.name;
+    }
+}
+
 TEST(PermutationMovesTest, MovesTurnTheOldOrderIntoTheNewOne) {
     struct Case {
         std::vector<std::uint64_t> from, to;
@@ -103,9 +132,22 @@ TEST(PermutationMovesTest, MovesTurnTheOldOrderIntoTheNewOne) {
         }
         EXPECT_EQ(work, c.to);
     }
-    EXPECT_TRUE(is_permutation_of({1, 2, 2}, {2, 1, 2}));
-    EXPECT_FALSE(is_permutation_of({1, 2, 2}, {2, 1, 1}));
-    EXPECT_FALSE(is_permutation_of({1, 2}, {1, 2, 3}));
+    struct Same {
+        std::vector<std::uint64_t> a, b;
+        bool permutation;
+    };
+    for (const Same &c : std::vector<Same>{
+             {{1, 2, 2}, {2, 1, 2}, true},
+             {{1, 2, 2}, {2, 1, 1}, false},
+             {{1, 2}, {1, 2, 3}, false},
+             {{1, 2, 3}, {1, 2, 3}, true},
+             // Rows alike at the ends and a stretch between them.
+             {{7, 1, 2, 8}, {7, 2, 1, 8}, true},
+             {{7, 1, 2, 8}, {7, 2, 3, 8}, false},
+             {{7, 1, 1, 2}, {7, 1, 2, 2}, false},
+             {{1, 2, 1}, {1, 1, 2}, true},
+         })
+        EXPECT_EQ(is_permutation_of(c.a, c.b), c.permutation);
 }
 
 TEST(HeldRowsTest, EditsJoinInOrderAndAReloadSwallowsThem) {
