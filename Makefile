@@ -30,17 +30,20 @@ fuzz: deps
 	  -DCMAKE_CXX_FLAGS="-D__cpp_concepts=202002L -Wno-macro-redefined"
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
 
-# The whole suite but the acceptance files under AddressSanitizer and
+# Every test program and the acceptance files under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in its own tree; a long run, outside CI's.
-# Line tables only: full debug information would make the tree twice its size.
-SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1
+# No vptr check: JavaScriptCore's own objects fail it falsely and would abort
+# the editor. Line tables only: full debug information would make the tree
+# twice its size. SANITIZE_LINK_FLAGS="... -Wl,--strip-debug" halves it again.
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1
+SANITIZE_LINK_FLAGS ?= -fsanitize=address,undefined
 sanitize: deps
 	cmake -S . -B build-sanitize -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DZOX_BUILD_BENCH=OFF \
 	  -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_LINK_FLAGS)"
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE acceptance
+	  ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) build-fuzz build-sanitize
