@@ -1,6 +1,8 @@
 BUILD ?= build
 GENERATOR ?= Ninja
 JOBS ?= $(shell nproc)
+# Extra configure options, e.g. CMAKE_FLAGS=-DZOX_WERROR=ON as CI passes.
+CMAKE_FLAGS ?=
 
 .PHONY: deps configure build run test bench fuzz sanitize clean
 
@@ -8,7 +10,7 @@ deps:
 	bash scripts/deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) -G $(GENERATOR)
+	cmake -S . -B $(BUILD) -G $(GENERATOR) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
