@@ -22,8 +22,11 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
-	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+# The benchmarks in a tree of their own, the one build without the ZOX_ASSERT checks.
+bench: deps
+	cmake -S . -B build-bench -G $(GENERATOR) -DZOX_ASSERTS=OFF $(CMAKE_FLAGS)
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # Real fuzzing with clang 16 and libFuzzer, in its own tree.
 fuzz: deps
@@ -48,4 +51,4 @@ sanitize: deps
 	  ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) build-fuzz build-sanitize
+	rm -rf $(BUILD) build-bench build-fuzz build-sanitize
