@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zox_reactive::test {
 namespace {
@@ -62,11 +63,8 @@ TEST_F(RecoveryTest, RecoveryInsideBatchesStartsOverAtDepthZero) {
     for (int nested : {1, 2, 3}) {
         SCOPED_TRACE(nested);
         Signal<int> s(0);
-        int runs = 0;
-        Effect e([&] {
-            s.get();
-            ++runs;
-        });
+        std::vector<int> seen;
+        Effect e([&] { seen.push_back(s.get()); });
         bool turn_end_ran = false;
         int scheduled_before = 0;
         std::function<void(int)> inside = [&](int left) {
@@ -85,7 +83,7 @@ TEST_F(RecoveryTest, RecoveryInsideBatchesStartsOverAtDepthZero) {
         inside(nested);
         EXPECT_EQ(depth(), 0u);
         flush_sync();
-        EXPECT_EQ(runs, 2);
+        EXPECT_EQ(seen, (std::vector<int>{0, 1}));
     }
 }
 
