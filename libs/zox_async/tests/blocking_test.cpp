@@ -1,7 +1,7 @@
 #include "zox_async/blocking/spawn_blocking.h"
-#include "zox_process/testing/log_capture.h"
 #include "zox_async/future/block_on.h"
 #include "zox_process/core/panic.h"
+#include "zox_process/testing/log_capture.h"
 
 #include "wake_counter.h"
 

@@ -288,5 +288,4 @@ private:
 
 using recording::RecordingToolkit;
 
-
 } // namespace zox_core::testing

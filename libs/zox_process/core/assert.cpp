@@ -10,8 +10,8 @@ void assertion_failed(const char *condition, const char *file, int line) {
     std::string_view path(file);
     if (auto slash = path.rfind('/'); slash != std::string_view::npos)
         path.remove_prefix(slash + 1);
-    panic(std::string("assertion failed: ") + condition + " (" + std::string(path) + ":" + std::to_string(line) +
-          ")");
+    panic(std::string("assertion failed: ") + condition + " (" + std::string(path) + ":" +
+          std::to_string(line) + ")");
 }
 
 } // namespace zox_process::detail

@@ -18,5 +18,6 @@ namespace zox_process::detail {
 #define ZOX_ASSERT(condition) static_cast<void>(sizeof(!(condition)))
 #else
 #define ZOX_ASSERT(condition)                                                                                \
-    ((condition) ? static_cast<void>(0) : ::zox_process::detail::assertion_failed(#condition, __FILE__, __LINE__))
+    ((condition) ? static_cast<void>(0)                                                                      \
+                 : ::zox_process::detail::assertion_failed(#condition, __FILE__, __LINE__))
 #endif

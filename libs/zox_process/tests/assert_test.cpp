@@ -35,7 +35,8 @@ TEST(Assert, ABrokenConditionPanicsWithItsTextAndPlaceOnceEvaluated) {
     const Case cases[] = {
         {"holds", 1, ""},
         {"broken", 0,
-         "assertion failed: once() > 0 && \"a positive count\" (assert_test.cpp:" + std::to_string(line) + ")"},
+         "assertion failed: once() > 0 && \"a positive count\" (assert_test.cpp:" + std::to_string(line) +
+             ")"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

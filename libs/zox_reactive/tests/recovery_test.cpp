@@ -59,7 +59,9 @@ TEST_F(RecoveryTest, ReactionsLeftPendingRunOnTheNextWrite) {
 // after it in those batches flushes as outside any batch, and the batches'
 // own ends take the depth no lower.
 TEST_F(RecoveryTest, RecoveryInsideBatchesStartsOverAtDepthZero) {
-    auto depth = [] { return detail::runtime().examine([](const kernel::Runtime &rt) { return rt.flush().batch_depth; }); };
+    auto depth = [] {
+        return detail::runtime().examine([](const kernel::Runtime &rt) { return rt.flush().batch_depth; });
+    };
     for (int nested : {1, 2, 3}) {
         SCOPED_TRACE(nested);
         Signal<int> s(0);

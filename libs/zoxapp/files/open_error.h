@@ -27,6 +27,8 @@ inline std::string describe(const OpenError &error) {
     return out;
 }
 
-inline std::ostream &operator<<(std::ostream &out, const OpenError &error) { return out << describe(error); }
+inline std::ostream &operator<<(std::ostream &out, const OpenError &error) {
+    return out << describe(error);
+}
 
 } // namespace zoxapp::files

@@ -43,8 +43,8 @@ zox_async::Async<void> delivery(files::SharedFiles files, SharedPage page, std::
         auto regular = co_await pending;
         std::expected<void, files::OpenError> opened;
         if (!regular)
-            opened = std::unexpected(
-                files::OpenError{"look up the path (" + std::string(zox_async::message(regular.error())) + ")", 0});
+            opened = std::unexpected(files::OpenError{
+                "look up the path (" + std::string(zox_async::message(regular.error())) + ")", 0});
         else if (!*regular)
             opened = std::unexpected(regular->error());
         else

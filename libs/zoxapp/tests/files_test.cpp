@@ -199,12 +199,15 @@ TEST_F(Files, AnOpenThatFailsKeepsItsCauseForTheLog) {
     const Case cases[] = {
         {"a missing file", (dir / "gone.txt").string(), false,
          "Open: cannot read the file: " + std::string(std::strerror(ENOENT))},
-        {"a folder", (dir / "folder").string(), false, "Open: cannot read the file: " + std::string(std::strerror(EISDIR))},
+        {"a folder", (dir / "folder").string(), false,
+         "Open: cannot read the file: " + std::string(std::strerror(EISDIR))},
         {"too large", (dir / "big.txt").string(), false, "Open: cannot open a file of more than 32 MiB"},
         {"not UTF-8", (dir / "latin.txt").string(), false,
          "Open: cannot open a file that is not UTF-8 text without zero bytes"},
-        {"not local", "https://example.org/a.txt", false, "Open: cannot read a location that is not a local file"},
-        {"the page refuses", (dir / "fine.txt").string(), true, "Open: cannot announce the file to the page ("},
+        {"not local", "https://example.org/a.txt", false,
+         "Open: cannot read a location that is not a local file"},
+        {"the page refuses", (dir / "fine.txt").string(), true,
+         "Open: cannot announce the file to the page ("},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
