@@ -1,7 +1,5 @@
 #include "zox_reactive/post/delayed_queue.h"
 
-#include "zox_process/core/assert.h"
-
 #include <algorithm>
 #include <mutex>
 #include <thread>
@@ -37,7 +35,6 @@ Queue &queue() {
 } // namespace
 
 Token arm(std::uint32_t ms, MainJob f) {
-    ZOX_ASSERT(f);
     Queue &q = queue();
     std::lock_guard lock(q.mutex);
     Clock::time_point deadline =
