@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential g++ pkg-config cmake ninja-build ccache make git
+    build-essential g++ pkg-config cmake ninja-build ccache make git clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libyaml-cpp-dev libicu-dev libpsl-dev liburiparser-dev
     clang-16 libclang-rt-16-dev

@@ -7,6 +7,7 @@
 #include "zox_async/oneshot/oneshot.h"
 
 #include <atomic>
+#include <exception>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -16,7 +17,10 @@ namespace zox_async {
 
 namespace detail {
 
-// Runs the job, turning any panic into Panicked (its payload is dropped).
+// Writes what a job panicked with to the log: the caller sees only Panicked.
+void log_panicked(const char *what);
+
+// Runs the job, turning any panic into Panicked; the payload goes to the log.
 template <class T, class F> std::expected<T, BlockingError> run_caught(F &job) {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -25,7 +29,11 @@ template <class T, class F> std::expected<T, BlockingError> run_caught(F &job) {
         } else {
             return job();
         }
+    } catch (const std::exception &e) {
+        log_panicked(e.what());
+        return std::unexpected(BlockingError::Panicked);
     } catch (...) {
+        log_panicked("a payload that is no exception");
         return std::unexpected(BlockingError::Panicked);
     }
 }

@@ -1,6 +1,17 @@
 #include "zox_async/blocking/blocking_error.h"
+#include "zox_async/blocking/blocking.h"
+
+#include "zox_process/log/log.h"
+
+#include <string>
 
 namespace zox_async {
+
+namespace detail {
+void log_panicked(const char *what) {
+    zox_process::log::error("zox_async::blocking", std::string("a blocking job panicked: ") + what);
+}
+} // namespace detail
 
 std::string_view message(BlockingError error) {
     switch (error) {

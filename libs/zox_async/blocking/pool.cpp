@@ -1,5 +1,6 @@
 #include "zox_async/blocking/pool.h"
 
+#include "zox_process/core/assert.h"
 #include "zox_process/services/parallelism.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ Pool &Pool::process() {
 }
 
 void Pool::submit(Job job) {
+    ZOX_ASSERT(job);
     Job unrunnable; // dropped after unlocking: dropping it wakes its waiter
     {
         std::unique_lock lock(shared_->mutex);

@@ -1,6 +1,7 @@
 #include "zox_async/blocking/spawn_blocking.h"
 #include "zox_async/future/block_on.h"
 #include "zox_process/core/panic.h"
+#include "zox_process/testing/log_capture.h"
 
 #include "wake_counter.h"
 
@@ -216,6 +217,36 @@ TEST(SpawnBlocking, APanickingJobYieldsPanickedAndTheWorkerCarriesOn) {
     }
     auto after = spawn_blocking([] { return 2; });
     EXPECT_EQ(wait(after), 2);
+}
+
+// The caller sees only Panicked; what the job panicked with is in the log.
+TEST(SpawnBlocking, WhatAJobPanickedWithReachesTheLog) {
+    zox_process::testing::LogCapture capture(zox_process::log::Level::Error);
+    struct Case {
+        const char *name;
+        bool on_the_pool;
+        void (*thrower)();
+        const char *logged;
+    };
+    const Case cases[] = {
+        {"a panic on the pool", true, [] { zox_process::panic("the disk went away"); },
+         "a blocking job panicked: the disk went away"},
+        {"a panic inline", false, [] { zox_process::panic("inline read failed"); },
+         "a blocking job panicked: inline read failed"},
+        {"another payload", true, [] { throw 5; }, "a blocking job panicked: a payload that is no exception"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        capture.clear();
+        set_blocking_inline(!c.on_the_pool);
+        auto future = spawn_blocking([&c]() -> int {
+            c.thrower();
+            return 1;
+        });
+        EXPECT_EQ(wait(future), std::unexpected(BlockingError::Panicked));
+        EXPECT_EQ(capture.messages(), std::vector<std::string>{c.logged});
+    }
+    set_blocking_inline(false);
 }
 
 TEST(SpawnBlocking, InlineSwitchRunsTheJobOnTheFirstPollWithTheSamePanicCatch) {

@@ -1,5 +1,6 @@
 #include "zox_async/timer/timer_registry.h"
 
+#include "zox_process/core/assert.h"
 #include "zox_process/ffi_guard/contain.h"
 
 #include <pthread.h>
@@ -8,6 +9,7 @@
 namespace zox_async::timer_thread {
 
 TimerId TimerRegistry::schedule(Clock::time_point deadline, Callback callback) {
+    ZOX_ASSERT(callback);
     std::lock_guard lock(mutex_);
     TimerId id = ++next_id_;
     heap_.push(Entry{deadline, id});

@@ -1,5 +1,7 @@
 #include "zox_core/layout/stack_layout.h"
 
+#include "zox_process/core/assert.h"
+
 #include <algorithm>
 
 namespace zox_core::layout {
@@ -141,6 +143,7 @@ Size StackLayout::measure(LayoutOps &ops, std::span<const RNode> children, Propo
     const std::optional<double> main_p = horizontal_ ? p.width : p.height;
     const std::optional<double> cross_p = horizontal_ ? p.height : p.width;
     Negotiation neg = negotiate(ops, flat, p);
+    ZOX_ASSERT(neg.sizes.size() == flat.size());
 
     double main = neg.total_gaps;
     double cross = 0.0;
@@ -180,6 +183,7 @@ void StackLayout::place(LayoutOps &ops, std::span<const RNode> children, Rect re
     if (flat.empty())
         return;
     Negotiation neg = negotiate(ops, flat, Proposal{rect.width, rect.height});
+    ZOX_ASSERT(neg.sizes.size() == flat.size());
 
     double total = neg.total_gaps;
     for (const Size &s : neg.sizes)

@@ -664,4 +664,10 @@ bool RecordingToolkit::list_scroll(NativeView list, const zox_spec::ListScrollRe
     return record && record->list.has_value();
 }
 
+// The metrics of a backend without its own.
+zox_spec::ListRowMetrics RecordingToolkit::list_row_metrics(NativeView list) {
+    log("list_row_metrics", list);
+    return Toolkit::list_row_metrics(list);
+}
+
 } // namespace zox_core::testing

@@ -84,6 +84,11 @@ struct AppRecord {
     std::vector<std::pair<zox_spec::NativeView, std::string>> toasts;
 };
 
+// The operation lists name the interface's types as zox_spec does: the
+// recording toolkit is declared where those names are seen.
+namespace recording {
+using namespace zox_spec;
+
 class RecordingToolkit : public zox_spec::Toolkit {
 public:
     // What the toolkit answers; tests change these before (or between) calls.
@@ -218,152 +223,15 @@ public:
     // A text for messages: "view 3 (zox.label of NodeId(4294967297))".
     std::string describe(zox_spec::NativeView view) const;
 
-    // --- ToolkitNodes ---
-    zox_spec::NativeView realize(std::string_view kind, const std::any &props,
-                                 zox_spec::NodeId node) override;
-    void update(zox_spec::NativeView view, std::string_view kind, const std::any &patch,
-                const std::optional<zox_spec::AnimSpec> &anim) override;
-    void release(zox_spec::NativeView view) override;
-    void release_piece(std::string_view kind, zox_spec::NativeView view) override;
-    zox_spec::NativeView adopt(zox_spec::CellHandle cell) override;
-    void insert(zox_spec::NativeView parent, zox_spec::NativeView child, std::size_t index) override;
-    void remove(zox_spec::NativeView parent, zox_spec::NativeView child) override;
-    void move_child(zox_spec::NativeView parent, zox_spec::NativeView child, std::size_t index) override;
-    void set_event_sink(zox_spec::EventSink sink) override;
-
-    // --- ToolkitViews ---
-    zox_geometry::Size measure(zox_spec::NativeView view, std::string_view kind,
-                               zox_spec::Proposal proposal) override;
-    void set_frame(zox_spec::NativeView view, const zox_geometry::Rect &frame,
-                   const std::optional<zox_spec::AnimSpec> &anim) override;
-    std::optional<double> first_baseline(zox_spec::NativeView view, std::string_view kind,
-                                         zox_geometry::Size size) override;
-    std::optional<zox_spec::LabelSpacing> label_spacing(zox_spec::NativeView view) override;
-    void set_scroll_content(zox_spec::NativeView scroll_view, double width, double height) override;
-    void set_a11y(zox_spec::NativeView view, const zox_spec::A11yProps &props) override;
-    void set_tooltip(zox_spec::NativeView view, std::string_view text) override;
-    void set_opacity(zox_spec::NativeView view, const std::optional<zox_spec::AnimSpec> &anim,
-                     double opacity) override;
-    void set_transform(zox_spec::NativeView view, const zox_geometry::Transform &transform,
-                       const std::optional<zox_spec::AnimSpec> &anim, double width, double height) override;
-    void set_presented(zox_spec::NativeView view, bool shown) override;
-    void set_cursor(zox_spec::NativeView view, std::optional<zox_spec::Cursor> cursor) override;
-    void set_drag_region(zox_spec::NativeView view, bool region) override;
-    void set_layout_direction(zox_spec::NativeView view, std::string_view kind, bool right_to_left) override;
-    std::optional<zox_spec::NativeView> set_selectable(zox_spec::NativeView view, bool selectable) override;
-    std::optional<zox_spec::NativeView> set_input_traits(zox_spec::NativeView view,
-                                                         const zox_spec::TextInputTraits &traits) override;
-    void set_subtree_enabled(zox_spec::NativeView view, zox_spec::NodeId node, bool enabled) override;
-    void set_hit_slop(zox_spec::NativeView view, zox_spec::NodeId node,
-                      const zox_geometry::Insets &slop) override;
-    void set_focusable(zox_spec::NativeView view, zox_spec::NodeId node, bool focusable) override;
-    void focus(zox_spec::NativeView view, zox_spec::NodeId node, bool focused) override;
-    void enable_gesture(zox_spec::NativeView view, zox_spec::NodeId node,
-                        zox_spec::GestureKind kind) override;
-    // The frame in window coordinates, the opacity and the transform's translation.
-    zox_spec::Displayed read_displayed(zox_spec::NativeView view) override;
-    zox_spec::NativeSnapshot read_native(zox_spec::NativeView view) override;
-    void request_frame(zox_spec::NativeView view,
-                       std::function<void(zox_spec::FrameStamp)> callback) override;
-    void scroll_to(zox_spec::NativeView scroll_view, const zox_geometry::Rect &rect, bool animated) override;
-    void replay(zox_spec::NativeView canvas, const std::vector<zox_spec::DrawOp> &ops, double width,
-                double height) override;
-    void set_context_menu(zox_spec::NativeView view, zox_spec::NodeId node,
-                          const std::vector<zox_spec::MenuItem> &items) override;
-    void set_context_menu_fn(zox_spec::NativeView view, zox_spec::NodeId node,
-                             zox_spec::MenuBuilder builder) override;
-    void set_button_menu(zox_spec::NativeView view, zox_spec::NodeId node,
-                         zox_spec::MenuBuilder builder) override;
-
-    // --- ToolkitDrag ---
-    void set_drag_source(zox_spec::NativeView view, zox_spec::DragSource source) override;
-    void set_drop_target(zox_spec::NativeView view,
-                         const std::optional<zox_spec::transfer::Target> &target) override;
-
-    // --- ToolkitLists ---
-    void attach_list(zox_spec::NativeView list, const zox_spec::ListSource &source) override;
-    void attach_tree(zox_spec::NativeView outline, const zox_spec::TreeSource &source) override;
-    void attach_refresh(zox_spec::NativeView view, zox_spec::RefreshHandle refresh) override;
-    // True when a list source is attached to the view.
-    bool list_scroll(zox_spec::NativeView list, const zox_spec::ListScrollRequest &request) override;
-
-    // --- ToolkitWindows ---
-    std::expected<zox_spec::NativeView, zox_spec::OpenWindowError>
-    open_window(std::uint64_t root, const zox_spec::WindowOptions &options, bool centred) override;
-    void apply_window(zox_spec::NativeView root, const zox_spec::WindowCommand &command) override;
-    void close_window(zox_spec::NativeView root) override;
-    void focus_window(zox_spec::NativeView root) override;
-    void set_window_title(zox_spec::NativeView root, std::string_view title) override;
-    void fit_window(zox_spec::NativeView root, double width, double height) override;
-    // The window's content size at the origin (the last fit, else its options).
-    std::optional<zox_geometry::Rect> window_frame(zox_spec::NativeView root) override;
-    void group_windows(const std::vector<zox_spec::NativeView> &roots) override;
-    std::vector<zox_spec::NodeId> window_tab_order(zox_spec::NativeView root) override;
-    std::expected<std::vector<std::uint8_t>, std::string> snapshot_window(zox_spec::NativeView root) override;
-    std::expected<std::vector<std::uint8_t>, std::string>
-    snapshot_window_chrome(zox_spec::NativeView root) override;
-    // Both act on the toolbar of the window holding the view, and answer false
-    // for a view in no window.
-    bool edit_toolbar(zox_spec::NativeView root, const std::vector<zox_spec::ToolbarOp> &ops) override;
-    bool update_toolbar(zox_spec::NativeView root, const zox_spec::ToolbarPatch &patch) override;
-    bool open_popover(zox_spec::NativeView anchor, zox_spec::NativeView content,
-                      zox_spec::NodeId content_node, const zox_geometry::Size &size) override;
-    void close_popover(zox_spec::NativeView content) override;
-    void resize_popover(zox_spec::NativeView content) override;
-    void show_toast(zox_spec::NativeView view, std::string_view text) override;
-    bool share(const zox_spec::share::ShareSpec &spec, std::optional<zox_spec::NativeView> anchor) override;
-    bool toggle_sidebar(zox_spec::NativeView view) override;
-
-    // --- ToolkitApp ---
-    std::string_view backend_name() override { return "recording"; }
-    std::string_view toolkit_key() override { return key(); }
-    zox_spec::Support capability(zox_spec::Cap cap) override;
-    zox_spec::ToolkitMetrics metrics() override;
-    std::vector<zox_spec::Monitor> monitors() override;
-    void set_app_menu(const std::vector<zox_spec::MenuItem> &items) override;
-    void set_dock_menu(const std::vector<zox_spec::MenuItem> &items) override;
-    void present(std::uint64_t id, const zox_spec::PresentSpec &spec) override;
-    void dismiss(std::uint64_t id) override;
-    void open_url(std::string_view url) override;
-    void open_url_with_application(std::string_view url,
-                                   const zox_spec::applications::Application &application,
-                                   zox_spec::applications::OpenCompletion completion) override;
-    std::expected<zox_spec::applications::ApplicationHandlers, zox_spec::applications::ApplicationError>
-    application_handlers(const zox_spec::applications::ApplicationQuery &query) override;
-    void announce(std::string_view text, bool urgent) override;
-    bool dark_mode() override;
-    bool reduce_motion() override;
-    zox_geometry::Color system_color(zox_spec::SystemColor color) override;
-    void set_appearance(zox_spec::Appearance appearance) override;
-    void set_app_badge(const zox_spec::AppBadge &badge) override;
-    void set_status_items(const std::vector<zox_spec::StatusItemSpec> &items) override;
-    void set_app_progress(const zox_spec::AppProgress &progress) override;
-    void set_dock_visible(bool visible) override;
-    void set_keep_running(bool keep_running) override;
-    void quit_app() override;
-    zox_spec::Modifiers modifiers() override;
-    void set_edit_state(const zox_spec::EditState &state) override;
-    void set_undo_state(const zox_spec::UndoState &state) override;
-    std::vector<zox_spec::FontFamilyInfo> font_families() override;
-    zox_spec::PointerKind primary_pointer() override;
-    bool ui_idle() override;
-    zox_spec::TextMetrics measure_text(std::string_view text, const zox_spec::FontSpec &style) override;
-    void defer_system_gestures(zox_spec::Edges edges) override;
-    void set_status_bar_hidden(bool hidden) override;
-
-    // --- ToolkitImages ---
-    // Requests are logged and answered by the rules in Answers.
-    void decode_image(std::uint64_t request, zox_spec::BitmapId id, zox_spec::SharedBytes bytes) override;
-    void encode_image(std::uint64_t request, zox_spec::BitmapId id,
-                      const zox_spec::EncodeOptions &options) override;
-    std::optional<zox_spec::BitmapInfo> image_info(zox_spec::BitmapId id) override;
-    std::optional<zox_spec::ImageProperties> image_properties(zox_spec::BitmapId id) override;
-    void release_image(zox_spec::BitmapId id) override;
-    void render_bitmap(std::uint64_t request, zox_spec::BitmapId id, const std::vector<zox_spec::DrawOp> &ops,
-                       double width, double height, double scale) override;
-    void render_pdf(std::uint64_t request, std::vector<zox_spec::PdfPage> pages,
-                    const zox_spec::PdfInfo &info) override;
-    std::vector<zox_spec::ImageFormat> encode_formats() override;
+    // --- Every Toolkit operation, each logged as a Call ---
+    // Of note: read_displayed answers the frame in window coordinates, the
+    // opacity and the transform's translation; list_scroll is true when a list
+    // source is attached to the view; window_frame is the window's content size
+    // at the origin (the last fit, else its options); edit_toolbar and
+    // update_toolbar act on the toolbar of the window holding the view and answer
+    // false for a view in no window; image requests are answered by the rules in
+    // Answers.
+    ZOX_TOOLKIT_OPERATIONS(ZOX_TOOLKIT_OVERRIDE, ZOX_TOOLKIT_OVERRIDE)
 
 private:
     Call &log(std::string op, zox_spec::NativeView view = {}, std::string detail = {});
@@ -415,5 +283,9 @@ private:
     AppRecord app_;
     std::map<std::uintptr_t, ListModel> list_models_; // by list view
 };
+
+} // namespace recording
+
+using recording::RecordingToolkit;
 
 } // namespace zox_core::testing

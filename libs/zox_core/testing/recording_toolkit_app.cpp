@@ -114,6 +114,14 @@ std::optional<Rect> RecordingToolkit::window_frame(NativeView root) {
     return Rect{0, 0, size.width, size.height};
 }
 
+std::string_view RecordingToolkit::backend_name() {
+    return "recording";
+}
+
+std::string_view RecordingToolkit::toolkit_key() {
+    return key();
+}
+
 std::vector<zox_spec::Monitor> RecordingToolkit::monitors() {
     log("monitors");
     return answers_.monitors;

@@ -1,9 +1,9 @@
 #include "zox_process/ffi_guard/contain.h"
 
+#include "zox_process/core/assert.h"
 #include "zox_process/log/log.h"
 
 #include <atomic>
-#include <cassert>
 #include <exception>
 
 namespace zox_process::ffi_guard {
@@ -27,7 +27,7 @@ void set_recovery(Recovery recovery) {
 namespace detail {
 
 std::string current_panic_message() {
-    assert(std::current_exception() && "called outside a catch"); // the rethrow would terminate
+    ZOX_ASSERT(std::current_exception() && "called outside a catch"); // the rethrow would terminate
     try {
         throw;
     } catch (const std::exception &e) {

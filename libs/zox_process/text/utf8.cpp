@@ -1,11 +1,14 @@
 #include "zox_process/text/utf8.h"
 
+#include "zox_process/core/assert.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace zox_process::utf8 {
 
 Decoded decode_at(std::string_view text, std::size_t pos) {
+    ZOX_ASSERT(pos < text.size());
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80)
         return {lead, 1, true};

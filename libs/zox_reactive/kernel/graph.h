@@ -5,6 +5,8 @@
 #include "zox_reactive/kernel/link.h"
 #include "zox_reactive/kernel/node.h"
 
+#include "zox_process/core/assert.h"
+
 #include <bit>
 #include <cstdint>
 #include <source_location>
@@ -171,6 +173,7 @@ public:
     // The same for a key the runtime made (the store never shrinks, so its
     // index is in range): only the version is compared.
     Node *get_made(NodeKey key) {
+        ZOX_ASSERT(std::to_underlying(key.index) < nodes_.size());
         Node &node = at(key.index);
         return node.version == key.version ? &node : nullptr;
     }

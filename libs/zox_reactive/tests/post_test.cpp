@@ -151,6 +151,38 @@ TEST_F(DelayedTest, EntriesFallDueByTheInstalledClock) {
     delayed::clear_clock(&clock);
 }
 
+// Equal deadlines run in the order they were queued, however the queue was
+// reordered by entries that ran before them.
+TEST_F(DelayedTest, EntriesWithEqualDeadlinesRunInQueueingOrder) {
+    struct Case {
+        const char *what;
+        bool earlier_entry_ran; // one queued before both ran first
+    };
+    const Case cases[] = {{"nothing ran before", false}, {"an earlier entry ran first", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        posted().tokens.clear();
+        ManualClock clock;
+        delayed::set_clock(&ManualClock::read, &clock);
+        std::vector<std::string> order;
+        if (c.earlier_entry_ran)
+            on_main_delayed(10, [&] { order.push_back("earlier"); });
+        on_main_delayed(100, [&] { order.push_back("first"); });
+        on_main_delayed(100, [&] { order.push_back("second"); });
+        if (c.earlier_entry_ran) {
+            clock.ms = 10;
+            run_token(0);
+            order.clear();
+        }
+        clock.ms = 100;
+        run_token(posted().tokens.size() - 1); // the second's token runs every due entry
+        EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+        run_token(posted().tokens.size() - 2);
+        EXPECT_EQ(order.size(), 2u);
+        delayed::clear_clock(&clock);
+    }
+}
+
 using SpawnerTest = ReactiveTest;
 
 TEST_F(SpawnerTest, SpawnLocalHandsTheFutureToTheLatestSpawner) {

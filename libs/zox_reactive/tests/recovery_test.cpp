@@ -1,7 +1,11 @@
 #include "tests/fixture.h"
 
+#include "zox_reactive/detail/thread_state.h"
+#include "zox_reactive/kernel/runtime.h"
+
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zox_reactive::test {
 namespace {
@@ -49,6 +53,40 @@ TEST_F(RecoveryTest, ReactionsLeftPendingRunOnTheNextWrite) {
     EXPECT_EQ(scheduled(), before + 1);
     flush_sync();
     EXPECT_EQ(runs, 2);
+}
+
+// Recovery inside batches starts the runtime over at depth zero: what comes
+// after it in those batches flushes as outside any batch, and the batches'
+// own ends take the depth no lower.
+TEST_F(RecoveryTest, RecoveryInsideBatchesStartsOverAtDepthZero) {
+    auto depth = [] {
+        return detail::runtime().examine([](const kernel::Runtime &rt) { return rt.flush().batch_depth; });
+    };
+    for (int nested : {1, 2, 3}) {
+        SCOPED_TRACE(nested);
+        Signal<int> s(0);
+        std::vector<int> seen;
+        Effect e([&] { seen.push_back(s.get()); });
+        bool turn_end_ran = false;
+        int scheduled_before = 0;
+        std::function<void(int)> inside = [&](int left) {
+            if (left > 0) {
+                batch([&] { inside(left - 1); });
+                return;
+            }
+            recover_from_panic();
+            EXPECT_EQ(depth(), 0u);
+            at_turn_end([&] { turn_end_ran = true; });
+            EXPECT_TRUE(turn_end_ran) << "at once, as outside a batch";
+            scheduled_before = scheduled();
+            s.set(1);
+            EXPECT_EQ(scheduled(), scheduled_before + 1) << "the write asks for a flush";
+        };
+        inside(nested);
+        EXPECT_EQ(depth(), 0u);
+        flush_sync();
+        EXPECT_EQ(seen, (std::vector<int>{0, 1}));
+    }
 }
 
 TEST_F(RecoveryTest, ReactionBehindADerivedValueRunsAgainAfterRecovery) {

@@ -5,6 +5,7 @@
 #include "zox_spec/forward.h"
 #include "zox_spec/symbol/bitmap_id.h"
 #include "zox_spec/toolkit/app_services.h"
+#include "zox_spec/toolkit/operation_list.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,22 +34,27 @@ struct PdfInfo {
     friend bool operator==(const PdfInfo &, const PdfInfo &) = default;
 };
 
+// The operations, each listed once (operation_list.h says how).
+#define ZOX_TOOLKIT_IMAGES(PURE, HOOK)                                                                       \
+    /* Decodes into the bitmap the core named. */                                                            \
+    PURE((void), decode_image, (std::uint64_t request, BitmapId id, SharedBytes bytes))                      \
+    PURE((void), encode_image, (std::uint64_t request, BitmapId id, const EncodeOptions &options))           \
+    PURE((std::optional<BitmapInfo>), image_info, (BitmapId id))                                             \
+    /* None when the bitmap is unknown or the backend reads no metadata. */                                  \
+    HOOK((std::optional<ImageProperties>), image_properties, (BitmapId /*id*/), (return std::nullopt;))      \
+    PURE((void), release_image, (BitmapId id))                                                               \
+    /* Paints the list into a new bitmap off the main thread. */                                             \
+    PURE((void), render_bitmap,                                                                              \
+         (std::uint64_t request, BitmapId id, const std::vector<DrawOp> &ops, double width, double height,   \
+          double scale))                                                                                     \
+    PURE((void), render_pdf, (std::uint64_t request, std::vector<PdfPage> pages, const PdfInfo &info))       \
+    PURE((std::vector<ImageFormat>), encode_formats, ())
+
 class ToolkitImages {
 public:
     virtual ~ToolkitImages() = default;
 
-    // Decodes into the bitmap the core named.
-    virtual void decode_image(std::uint64_t request, BitmapId id, SharedBytes bytes) = 0;
-    virtual void encode_image(std::uint64_t request, BitmapId id, const EncodeOptions &options) = 0;
-    virtual std::optional<BitmapInfo> image_info(BitmapId id) = 0;
-    // None when the bitmap is unknown or the backend reads no metadata.
-    virtual std::optional<ImageProperties> image_properties(BitmapId /*id*/) { return std::nullopt; }
-    virtual void release_image(BitmapId id) = 0;
-    // Paints the list into a new bitmap off the main thread.
-    virtual void render_bitmap(std::uint64_t request, BitmapId id, const std::vector<DrawOp> &ops,
-                               double width, double height, double scale) = 0;
-    virtual void render_pdf(std::uint64_t request, std::vector<PdfPage> pages, const PdfInfo &info) = 0;
-    virtual std::vector<ImageFormat> encode_formats() = 0;
+    ZOX_TOOLKIT_IMAGES(ZOX_TOOLKIT_DECLARE_PURE, ZOX_TOOLKIT_DECLARE_HOOK)
 };
 
 } // namespace zox_spec

@@ -25,6 +25,17 @@
 #include "zox_spec/transfer/target.h"
 #include "zox_spec/value/node_id.h"
 
+// Every operation of the interface, part by part (ToolkitApp's list holds the
+// application's, ToolkitImages' the images').
+#define ZOX_TOOLKIT_OPERATIONS(PURE, HOOK)                                                                   \
+    ZOX_TOOLKIT_NODES(PURE, HOOK)                                                                            \
+    ZOX_TOOLKIT_VIEWS(PURE, HOOK)                                                                            \
+    ZOX_TOOLKIT_DRAG(PURE, HOOK)                                                                             \
+    ZOX_TOOLKIT_LISTS(PURE, HOOK)                                                                            \
+    ZOX_TOOLKIT_WINDOWS(PURE, HOOK)                                                                          \
+    ZOX_TOOLKIT_APP(PURE, HOOK)                                                                              \
+    ZOX_TOOLKIT_IMAGES(PURE, HOOK)
+
 namespace zox_spec {
 
 // ToolkitApp carries the image services: neither takes a view.

@@ -5,6 +5,7 @@
 #include "zox_spec/forward.h"
 #include "zox_spec/toolkit/app_services.h"
 #include "zox_spec/toolkit/native_view.h"
+#include "zox_spec/toolkit/operation_list.h"
 #include "zox_spec/toolkit/window_command.h"
 #include "zox_spec/value/node_id.h"
 
@@ -20,53 +21,53 @@
 
 namespace zox_spec {
 
+// The operations, each listed once (operation_list.h says how).
+#define ZOX_TOOLKIT_WINDOWS(PURE, HOOK)                                                                      \
+    /* The content view of a new window for the root node (its element-tree key); centred windows stay out   \
+     * of the Window menu. */                                                                                \
+    HOOK((std::expected<NativeView, OpenWindowError>), open_window,                                          \
+         (std::uint64_t /*root*/, const WindowOptions & /*options*/, bool /*centred*/),                      \
+         (return std::unexpected(OpenWindowError{OpenWindowError::Kind::Refused, {}});))                     \
+    /* Each acts on the window hosting the root view. */                                                     \
+    PURE((void), apply_window, (NativeView root, const WindowCommand &command))                              \
+    PURE((void), close_window, (NativeView root))                                                            \
+    PURE((void), focus_window, (NativeView root))                                                            \
+    PURE((void), set_window_title, (NativeView root, std::string_view title))                                \
+    PURE((void), fit_window, (NativeView root, double width, double height))                                 \
+    /* Top-left desktop coordinates. */                                                                      \
+    PURE((std::optional<zox_geometry::Rect>), window_frame, (NativeView root))                               \
+    /* Joins the windows, in order, into one native tab group. */                                            \
+    HOOK((void), group_windows, (const std::vector<NativeView> & /*roots*/), ())                             \
+    /* Empty when the window is not tabbed. */                                                               \
+    HOOK((std::vector<NodeId>), window_tab_order, (NativeView /*root*/), (return {};))                       \
+    /* PNG bytes of the window content, or the failure "no window content". */                               \
+    HOOK((std::expected<std::vector<std::uint8_t>, std::string>), snapshot_window, (NativeView /*root*/),    \
+         (return std::unexpected(std::string("no window content"));))                                        \
+    /* The same including title bar and toolbar. */                                                          \
+    HOOK((std::expected<std::vector<std::uint8_t>, std::string>), snapshot_window_chrome,                    \
+         (NativeView /*root*/), (return std::unexpected(std::string("no window content"));))                 \
+    /* Whether the edit applied. */                                                                          \
+    HOOK((bool), edit_toolbar, (NativeView /*root*/, const std::vector<ToolbarOp> & /*ops*/),                \
+         (return false;))                                                                                    \
+    /* Whether the patch applied; false when the window shows no toolbar to patch. */                        \
+    HOOK((bool), update_toolbar, (NativeView /*root*/, const ToolbarPatch & /*patch*/), (return false;))     \
+                                                                                                             \
+    PURE((bool), open_popover,                                                                               \
+         (NativeView anchor, NativeView content, NodeId content_node, const zox_geometry::Size &size))       \
+    PURE((void), close_popover, (NativeView content))                                                        \
+    PURE((void), resize_popover, (NativeView content))                                                       \
+    PURE((void), show_toast, (NativeView view, std::string_view text))                                       \
+    /* Whether a share picker shows, anchored at the view when one is given. */                              \
+    HOOK((bool), share, (const share::ShareSpec & /*spec*/, std::optional<NativeView> /*anchor*/),           \
+         (return false;))                                                                                    \
+    /* Whether a sidebar was toggled. */                                                                     \
+    HOOK((bool), toggle_sidebar, (NativeView /*view*/), (return false;))
+
 class ToolkitWindows {
 public:
     virtual ~ToolkitWindows() = default;
 
-    // The content view of a new window for the root node (its element-tree key);
-    // centred windows stay out of the Window menu.
-    virtual std::expected<NativeView, OpenWindowError>
-    open_window(std::uint64_t /*root*/, const WindowOptions & /*options*/, bool /*centred*/) {
-        return std::unexpected(OpenWindowError{OpenWindowError::Kind::Refused, {}});
-    }
-    // Each acts on the window hosting the root view.
-    virtual void apply_window(NativeView root, const WindowCommand &command) = 0;
-    virtual void close_window(NativeView root) = 0;
-    virtual void focus_window(NativeView root) = 0;
-    virtual void set_window_title(NativeView root, std::string_view title) = 0;
-    virtual void fit_window(NativeView root, double width, double height) = 0;
-    // Top-left desktop coordinates.
-    virtual std::optional<zox_geometry::Rect> window_frame(NativeView root) = 0;
-    // Joins the windows, in order, into one native tab group.
-    virtual void group_windows(const std::vector<NativeView> & /*roots*/) {}
-    // Empty when the window is not tabbed.
-    virtual std::vector<NodeId> window_tab_order(NativeView /*root*/) { return {}; }
-    // PNG bytes of the window content, or the failure "no window content".
-    virtual std::expected<std::vector<std::uint8_t>, std::string> snapshot_window(NativeView /*root*/) {
-        return std::unexpected(std::string("no window content"));
-    }
-    // The same including title bar and toolbar.
-    virtual std::expected<std::vector<std::uint8_t>, std::string>
-    snapshot_window_chrome(NativeView /*root*/) {
-        return std::unexpected(std::string("no window content"));
-    }
-    // Whether the edit applied.
-    virtual bool edit_toolbar(NativeView /*root*/, const std::vector<ToolbarOp> & /*ops*/) { return false; }
-    // Whether the patch applied; false when the window shows no toolbar to patch.
-    virtual bool update_toolbar(NativeView /*root*/, const ToolbarPatch & /*patch*/) { return false; }
-
-    virtual bool open_popover(NativeView anchor, NativeView content, NodeId content_node,
-                              const zox_geometry::Size &size) = 0;
-    virtual void close_popover(NativeView content) = 0;
-    virtual void resize_popover(NativeView content) = 0;
-    virtual void show_toast(NativeView view, std::string_view text) = 0;
-    // Whether a share picker shows, anchored at the view when one is given.
-    virtual bool share(const share::ShareSpec & /*spec*/, std::optional<NativeView> /*anchor*/) {
-        return false;
-    }
-    // Whether a sidebar was toggled.
-    virtual bool toggle_sidebar(NativeView /*view*/) { return false; }
+    ZOX_TOOLKIT_WINDOWS(ZOX_TOOLKIT_DECLARE_PURE, ZOX_TOOLKIT_DECLARE_HOOK)
 };
 
 } // namespace zox_spec

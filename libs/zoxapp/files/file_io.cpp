@@ -1,5 +1,6 @@
 #include "zoxapp/files/file_io.h"
 
+#include "zox_process/core/assert.h"
 #include "zox_process/core/unique_fd.h"
 
 #include <atomic>
@@ -30,6 +31,7 @@ std::uint64_t fallback_bytes() {
 } // namespace
 
 int pwrite_all(int fd, std::string_view bytes, off_t at) {
+    ZOX_ASSERT(fd >= 0 && at >= 0);
     while (!bytes.empty()) {
         ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
         if (n < 0 && errno == EINTR)
@@ -45,6 +47,7 @@ int pwrite_all(int fd, std::string_view bytes, off_t at) {
 }
 
 bool holds_exactly(int fd, std::string_view expected) {
+    ZOX_ASSERT(fd >= 0);
     std::string buffer(64 * 1024, '\0');
     std::size_t at = 0;
     for (;;) {

@@ -1,5 +1,6 @@
 #include "zoxapp/files/files.h"
 
+#include "zox_process/core/assert.h"
 #include "zox_process/text/utf8.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ void Files::remember(const FileUrl &location) {
 }
 
 std::uint64_t Files::attach(FileUrl location, Loaded bytes) {
+    ZOX_ASSERT(bytes); // what the file held, never nothing
     remember(location);
     const std::uint64_t id = ++last_id;
     entries.insert_or_assign(id, Entry{std::move(location), std::move(bytes)});

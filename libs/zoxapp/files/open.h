@@ -2,27 +2,19 @@
 // Opening a document: read off the main thread, checked as text, recorded,
 // streamed to the page and announced to it.
 #include "zoxapp/files/files.h"
+#include "zoxapp/files/open_error.h"
 #include "zoxapp/protocol/page.h"
 
 #include "zox_async/coro/async.h"
 
 #include <expected>
-#include <string>
-#include <vector>
 
 namespace zoxapp::files {
 
-// Null, or the error "Open".
-zox_async::Async<std::expected<void, std::string>> open(SharedFiles files, SharedPage page, FileUrl location);
+// Nothing, or why the file did not open; the caller logs it and tells the page "Open".
+zox_async::Async<std::expected<void, OpenError>> open(SharedFiles files, SharedPage page, FileUrl location);
+
+// "opening `<location>`: <describe(error)>" at warning level.
+void log_open_failure(const FileUrl &location, const OpenError &error);
 
 } // namespace zoxapp::files
-
-namespace zoxapp {
-
-// Opens each path in order as a main-thread task; a path that fails (a
-// missing path, a folder or other file that is not a regular one, a text
-// that will not open) is reported to the page with "error" as
-// {"key": "open_error", "name": its file name}, and the next one is tried.
-void deliver(files::SharedFiles files, SharedPage page, std::vector<std::string> paths);
-
-} // namespace zoxapp

@@ -1,5 +1,7 @@
 #include "zoxapp/files/recovery_text.h"
 
+#include "zox_process/core/assert.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -114,6 +116,7 @@ private:
         return true;
     }
     void close() {
+        ZOX_ASSERT(!open_.empty()); // a close follows its open
         Json done = std::move(open_.back().value);
         open_.pop_back();
         if (!open_.empty()) {

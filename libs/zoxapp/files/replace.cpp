@@ -2,6 +2,7 @@
 
 #include "zoxapp/files/file_io.h"
 
+#include "zox_process/core/assert.h"
 #include "zox_process/core/unique_fd.h"
 #include "zox_process/log/log.h"
 
@@ -141,6 +142,7 @@ std::optional<Refusal> carry(int from, const struct stat &st, int to) {
 // size is kept where the file system can, so a kill right after leaves the
 // old text; elsewhere the copy covers the grown file.
 int reserve(int fd, off_t length) {
+    ZOX_ASSERT(length > 0); // fallocate refuses an empty range
     if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0)
         return 0;
     if (errno != EOPNOTSUPP && errno != ENOSYS)

@@ -15,9 +15,11 @@ std::unexpected<std::string> fail(const char *word) { return std::unexpected(std
 zox_async::Async<Answer> open_chosen(SharedPage page, files::SharedFiles files) {
     auto chosen = co_await *zox_pieces::dialogs::open_files().into_future();
     for (auto &location : chosen) {
-        auto opened = co_await files::open(files, page, std::move(location));
-        if (!opened)
+        auto opened = co_await files::open(files, page, location);
+        if (!opened) {
+            files::log_open_failure(location, opened.error());
             co_return fail("Open");
+        }
     }
     co_return nlohmann::json(nullptr);
 }
@@ -26,9 +28,12 @@ zox_async::Async<Answer> open_recent(SharedPage page, files::SharedFiles files, 
     auto index = files::index_of(value);
     if (!index || *index >= files->recent_list.size())
         co_return fail("Open");
-    auto opened = co_await files::open(files, page, files->recent_list[*index]);
-    if (!opened)
+    files::FileUrl location = files->recent_list[*index];
+    auto opened = co_await files::open(files, page, location);
+    if (!opened) {
+        files::log_open_failure(location, opened.error());
         co_return fail("Open");
+    }
     co_return nlohmann::json(nullptr);
 }
 

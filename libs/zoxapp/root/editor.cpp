@@ -1,8 +1,8 @@
 #include "zoxapp/root/editor.h"
 
-#include "zoxapp/files/open.h"
 #include "zoxapp/files/save_records.h"
 #include "zoxapp/res/str.h"
+#include "zoxapp/root/deliver.h"
 #include "zoxapp/root/start_log.h"
 
 #include "zox_core/present/task.h"

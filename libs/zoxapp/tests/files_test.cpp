@@ -2,6 +2,9 @@
 #include "editor_fixture.h"
 
 #include "zoxapp/files/open.h"
+#include "zoxapp/root/deliver.h"
+
+#include "zox_process/testing/log_capture.h"
 
 #include "zox_part_preferences/native/preferences.h"
 
@@ -179,6 +182,63 @@ TEST_F(Files, OpeningAnOpenFileActivatesItsFirstId) {
     auto r = run(files::open(files, page, FileUrl((dir / "a.txt").string())));
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), "Open");
+}
+
+// The page hears only "Open"; the log names the step that failed and why.
+TEST_F(Files, AnOpenThatFailsKeepsItsCauseForTheLog) {
+    std::filesystem::create_directories(dir / "folder");
+    write_file(dir / "big.txt", std::string(33'554'433, 'a'));
+    write_file(dir / "latin.txt", "caf\xE9");
+    write_file(dir / "fine.txt", "fine");
+    struct Case {
+        const char *what;
+        std::string location;
+        bool page_refuses;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"a missing file", (dir / "gone.txt").string(), false,
+         "Open: cannot read the file: " + std::string(std::strerror(ENOENT))},
+        {"a folder", (dir / "folder").string(), false,
+         "Open: cannot read the file: " + std::string(std::strerror(EISDIR))},
+        {"too large", (dir / "big.txt").string(), false, "Open: cannot open a file of more than 32 MiB"},
+        {"not UTF-8", (dir / "latin.txt").string(), false,
+         "Open: cannot open a file that is not UTF-8 text without zero bytes"},
+        {"not local", "https://example.org/a.txt", false,
+         "Open: cannot read a location that is not a local file"},
+        {"the page refuses", (dir / "fine.txt").string(), true,
+         "Open: cannot announce the file to the page ("},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.page_refuses)
+            page->answers["open"] = [](const json &) -> CallResult {
+                return std::unexpected(ChannelError{ChannelError::Kind::Timeout, {}});
+            };
+        auto r = run(files::open(files, page, FileUrl(c.location)));
+        page->answers.erase("open");
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error(), "Open");
+        EXPECT_EQ(describe(r.error()).substr(0, c.cause.size()), c.cause);
+    }
+}
+
+// What a command line names reaches the log with its cause as well as the page.
+TEST_F(Files, DeliveryLogsTheCauseOfEachPathThatFails) {
+    zox_process::testing::LogCapture capture(zox_process::log::Level::Warn);
+    std::filesystem::create_directories(dir / "notes");
+    write_file(dir / "latin.txt", "caf\xE9");
+    const std::string gone = (dir / "gone.md").string(), notes = (dir / "notes").string(),
+                      latin = (dir / "latin.txt").string();
+    deliver(files, page, {gone, notes, latin});
+    turn_until([&] { return page->calls.size() == 3; });
+    settle();
+    const std::vector<std::string> expected = {
+        "opening `" + gone + "`: Open: cannot look up the path: " + std::strerror(ENOENT),
+        "opening `" + notes + "`: Open: cannot open a path that is no regular file",
+        "opening `" + latin + "`: Open: cannot open a file that is not UTF-8 text without zero bytes",
+    };
+    EXPECT_EQ(capture.messages(), expected);
 }
 
 TEST_F(Files, AFailedAnnouncementDropsTheEntryButKeepsTheIdUsedAndTheLocationRecent) {

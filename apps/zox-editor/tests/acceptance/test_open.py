@@ -77,5 +77,31 @@ class OpenPanel(harness.EditorCase):
                 ed.kill()
 
 
+class FailedOpen(harness.EditorCase):
+    # file name, bytes on disk, the cause the log gives
+    FILES = [
+        ('latin.txt', b'caf\xe9\n', 'Open: cannot open a file that is not UTF-8 text without zero bytes'),
+        ('nul.txt', b'one\0two\n', 'Open: cannot open a file that is not UTF-8 text without zero bytes'),
+    ]
+
+    def test_a_file_that_will_not_open_is_told_on_the_page_and_its_cause_logged(self):
+        for name, data, cause in self.FILES:
+            with self.subTest(name):
+                ed = self.editor()
+                path = ed.file(name, data)
+                tabs = ed.tabs()
+                with self.step('open %s through the panel' % name):
+                    ed.key('ctrl+o')
+                    ed.panel('open', path)
+                with self.step('the page says it could not open it'):
+                    ed.wait_js('document.querySelector(".notices").textContent.includes(%r)' % label('open_error'),
+                               'the open error notice', show='document.querySelector(".notices").textContent')
+                    self.assertEqual(ed.tabs(), tabs)
+                with self.step('the log names the file and why'):
+                    expected = 'opening `%s`: %s' % (path, cause)
+                    harness.poll(ed.log, lambda log: expected in log, harness.WAIT, 'the log to say %r' % expected)
+                ed.kill()
+
+
 if __name__ == '__main__':
     harness.main()

@@ -1,6 +1,6 @@
 #include "zox_spec/services/styled_codec/line_style.h"
 
-#include <cassert>
+#include "zox_process/core/assert.h"
 
 namespace zox_spec::styled_codec {
 
@@ -20,7 +20,7 @@ LineWalker::LineWalker(const styled::StyledText &styled, const Font &base)
 
 styled::ParagraphStyle LineWalker::style_of_line(std::uint64_t start, std::uint64_t content_end) {
     // An earlier line asked again would find its runs already passed over.
-    assert(start >= asked_ && start <= content_end);
+    ZOX_ASSERT(start >= asked_ && start <= content_end);
     asked_ = start;
     const std::uint64_t reach = std::max(start + 1, content_end);
     if (!paragraphs_in_order_) {
