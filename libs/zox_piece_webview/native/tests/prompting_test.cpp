@@ -331,7 +331,8 @@ struct Dropper {
         if (event != WEBKIT_LOAD_STARTED || d->left == 0 || !uri || d->uri != uri)
             return;
         --d->left;
-        // At once, while the load is provisional, as the engine would.
+        // The load goes no further, and fails at once, while provisional, as the engine's would.
+        webkit_web_view_stop_loading(view);
         GError *error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "Operation was cancelled");
         gboolean handled = FALSE;
         g_signal_emit_by_name(view, "load-failed", WEBKIT_LOAD_STARTED, uri, error, &handled);
@@ -376,6 +377,15 @@ TEST(BrowsingNative, ALoadTheNetworkLayerDropsIsStartedAgainThenReported) {
             spin_until([] { return false; }, 300);
         }
     }
+    // A load asked for while a dropped one waits to start again takes its place.
+    dropper.uri = site.url("/page.html?dropped");
+    dropper.left = 1;
+    h.go(dropper.uri);
+    ASSERT_TRUE(spin_until([&] { return dropper.left == 0; }));
+    const std::string other = site.url("/page.html?other");
+    h.go(other);
+    spin_until([] { return false; }, 1500);
+    EXPECT_EQ(h.eval("location.href"), kOk + nlohmann::json(other).dump());
     g_signal_handler_disconnect(h.webkit(), watch);
 }
 
