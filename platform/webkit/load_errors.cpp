@@ -79,7 +79,9 @@ namespace {
 constexpr int kDroppedLoadRetries = 3;
 constexpr guint kDroppedLoadPauseMs = 250; // times the retry's number
 
-bool dropped_load(const GError *error) { return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED); }
+bool dropped_load(const GError *error) {
+    return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+}
 
 struct Watch {
     WebKitWebView *view;
@@ -120,7 +122,8 @@ gboolean on_load_failed(WebKitWebView *, WebKitLoadEvent, const char *uri, GErro
     const auto kind = load_error_kind(error);
     if (!kind)
         return FALSE;
-    watch->failed(LoadFailure{failing, std::string(*kind), error ? error->code : 0, error ? error->message : ""});
+    watch->failed(
+        LoadFailure{failing, std::string(*kind), error ? error->code : 0, error ? error->message : ""});
     return FALSE; // the engine still shows its error page
 }
 

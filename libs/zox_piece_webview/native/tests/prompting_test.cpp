@@ -347,7 +347,8 @@ TEST(BrowsingNative, ALoadTheNetworkLayerDropsIsStartedAgainThenReported) {
     Hosted h(props_for("about:blank"));
     ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
     Dropper dropper;
-    const gulong watch = g_signal_connect(h.webkit(), "load-changed", G_CALLBACK(Dropper::on_load_changed), &dropper);
+    const gulong watch =
+        g_signal_connect(h.webkit(), "load-changed", G_CALLBACK(Dropper::on_load_changed), &dropper);
     struct Case {
         const char *path;
         int drops;
