@@ -37,10 +37,9 @@ std::optional<std::string_view> load_error_kind(const GError *error) {
         return "host-not-found";
     if (domain == G_IO_ERROR) {
         switch (code) {
-        case G_IO_ERROR_CANCELLED:
-            return std::nullopt;
         case G_IO_ERROR_TIMED_OUT:
             return "timeout";
+        case G_IO_ERROR_CANCELLED: // the network layer's own, never a stop (see dropped_load)
         case G_IO_ERROR_CONNECTION_REFUSED:
         case G_IO_ERROR_HOST_UNREACHABLE:
         case G_IO_ERROR_CONNECTION_CLOSED:
@@ -70,25 +69,81 @@ std::optional<std::string_view> load_error_kind(const GError *error) {
 
 namespace {
 
+// A load the application starts makes the engine open its connection ahead
+// of the page's request; when that connection's certificate is refused while
+// the request waits on it, the request fails with the plain I/O cancel
+// instead of the certificate error, and a busy machine makes this common.
+// A stop or a replaced load is the engine's own cancel, so the plain one is
+// a dropped load: it is started again a few times, after a pause (started at
+// once it is dropped the same way), before it is reported.
+constexpr int kDroppedLoadRetries = 3;
+constexpr guint kDroppedLoadPauseMs = 250; // times the retry's number
+
+bool dropped_load(const GError *error) {
+    return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+}
+
+struct Watch {
+    WebKitWebView *view;
+    std::function<void(const LoadFailure &)> failed;
+    std::string dropped_uri; // the last load dropped, and how often it was started again
+    int retries = 0;
+    guint restart = 0; // the pause before the next start
+    ~Watch() { cancel_restart(); }
+    void cancel_restart() {
+        if (restart)
+            g_source_remove(restart);
+        restart = 0;
+    }
+};
+
+gboolean restart_dropped(gpointer data) {
+    auto *watch = static_cast<Watch *>(data);
+    watch->restart = 0;
+    webkit_web_view_load_uri(watch->view, watch->dropped_uri.c_str());
+    return G_SOURCE_REMOVE;
+}
+
 gboolean on_load_failed(WebKitWebView *, WebKitLoadEvent, const char *uri, GError *error, gpointer data) {
+    auto *watch = static_cast<Watch *>(data);
+    const std::string failing = uri ? uri : "";
+    if (dropped_load(error) && !failing.empty()) {
+        if (watch->dropped_uri != failing) {
+            watch->dropped_uri = failing;
+            watch->retries = 0;
+        }
+        if (watch->retries < kDroppedLoadRetries) {
+            ++watch->retries;
+            watch->cancel_restart();
+            watch->restart = g_timeout_add(kDroppedLoadPauseMs * watch->retries, restart_dropped, watch);
+            return TRUE; // no error page for a load that goes on
+        }
+    }
     const auto kind = load_error_kind(error);
     if (!kind)
         return FALSE;
-    auto *failed = static_cast<std::function<void(const LoadFailure &)> *>(data);
-    (*failed)(LoadFailure{uri ? uri : "", std::string(*kind), error ? error->code : 0,
-                          error ? error->message : ""});
+    watch->failed(
+        LoadFailure{failing, std::string(*kind), error ? error->code : 0, error ? error->message : ""});
     return FALSE; // the engine still shows its error page
+}
+
+void on_load_changed(WebKitWebView *, WebKitLoadEvent event, gpointer data) {
+    auto *watch = static_cast<Watch *>(data);
+    if (event == WEBKIT_LOAD_STARTED)
+        watch->cancel_restart(); // another load took the dropped one's place
+    else if (event == WEBKIT_LOAD_COMMITTED)
+        watch->dropped_uri.clear();
 }
 
 } // namespace
 
 void attach_load_errors(WebKitWebView *view, std::function<void(const LoadFailure &)> failed) {
     g_return_if_fail(WEBKIT_IS_WEB_VIEW(view));
-    auto *cb = new std::function<void(const LoadFailure &)>(std::move(failed));
-    g_object_set_data_full(G_OBJECT(view), "zox-load-errors", cb, [](gpointer p) {
-        delete static_cast<std::function<void(const LoadFailure &)> *>(p);
-    });
-    g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), cb);
+    auto *watch = new Watch{view, std::move(failed), {}, 0, 0};
+    g_object_set_data_full(G_OBJECT(view), "zox-load-errors", watch,
+                           [](gpointer p) { delete static_cast<Watch *>(p); });
+    g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), watch);
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), watch);
 }
 
 std::string system_version() {

@@ -24,7 +24,8 @@ struct LoadFailure {
 // user (a cancel, a load given over to a download or a plug-in, a policy change).
 std::optional<std::string_view> load_error_kind(const GError *error);
 
-// Reports the view's failed loads that carry news.
+// Reports the view's failed loads that carry news; a load the network layer
+// dropped on its own is started again a few times before it is reported.
 void attach_load_errors(WebKitWebView *view, std::function<void(const LoadFailure &)> failed);
 
 // A custom text (trimmed, not empty) replaces the engine's user agent; without

@@ -24,7 +24,8 @@ TEST(LoadErrors, TheEnginesErrorsMapToKinds) {
         {WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE, std::nullopt},
         {WEBKIT_MEDIA_ERROR, WEBKIT_MEDIA_ERROR_WILL_HANDLE_LOAD, std::nullopt},
         {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED, std::nullopt},
-        {G_IO_ERROR, G_IO_ERROR_CANCELLED, std::nullopt},
+        // The network layer's own cancel is no stop: a load it dropped.
+        {G_IO_ERROR, G_IO_ERROR_CANCELLED, "connection"},
         {WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI, "unsupported"},
         {WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_SHOW_MIME_TYPE, "unsupported"},
         {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL, "unsupported"},

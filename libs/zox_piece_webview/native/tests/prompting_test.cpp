@@ -317,6 +317,79 @@ TEST(BrowsingNative, FailedLoadsAreNoticedAndCancelsAreNot) {
     EXPECT_EQ(h.count(-12), 1u) << h.seen->of(-12).back().text;
 }
 
+namespace {
+
+// Hands the view the failure the engine gives a load its network layer
+// dropped (a race of its own that cannot be called up at will), for the
+// first `left` starts of one address.
+struct Dropper {
+    std::string uri;
+    int left = 0;
+    static void on_load_changed(WebKitWebView *view, WebKitLoadEvent event, gpointer data) {
+        auto *d = static_cast<Dropper *>(data);
+        const char *uri = webkit_web_view_get_uri(view);
+        if (event != WEBKIT_LOAD_STARTED || d->left == 0 || !uri || d->uri != uri)
+            return;
+        --d->left;
+        // The load goes no further, and fails at once, while provisional, as the engine's would.
+        webkit_web_view_stop_loading(view);
+        GError *error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "Operation was cancelled");
+        gboolean handled = FALSE;
+        g_signal_emit_by_name(view, "load-failed", WEBKIT_LOAD_STARTED, uri, error, &handled);
+        g_error_free(error);
+    }
+};
+
+} // namespace
+
+TEST(BrowsingNative, ALoadTheNetworkLayerDropsIsStartedAgainThenReported) {
+    Site site;
+    Hosted h(props_for("about:blank"));
+    ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
+    Dropper dropper;
+    const gulong watch =
+        g_signal_connect(h.webkit(), "load-changed", G_CALLBACK(Dropper::on_load_changed), &dropper);
+    struct Case {
+        const char *path;
+        int drops;
+        bool loads; // else reported as a failed connection
+    };
+    const Case cases[] = {
+        {"/page.html?once", 1, true},
+        {"/page.html?twice", 2, true},
+        {"/page.html?always", 1000, false},
+    };
+    for (const auto &c : cases) {
+        const std::size_t notices = h.count(-12);
+        dropper.uri = site.url(c.path);
+        dropper.left = c.drops;
+        h.go(dropper.uri);
+        if (c.loads) {
+            const std::string want = kOk + nlohmann::json(dropper.uri + " page").dump(); // not the error page
+            ASSERT_TRUE(spin_until([&] { return h.eval("location.href + ' ' + document.title") == want; }))
+                << c.path;
+            EXPECT_EQ(h.count(-12), notices) << c.path;
+        } else {
+            ASSERT_TRUE(spin_until([&] { return h.count(-12) > notices; })) << c.path;
+            const auto notice = nlohmann::json::parse(h.seen->of(-12).back().text);
+            EXPECT_EQ(notice["url"], dropper.uri);
+            EXPECT_EQ(notice["error"], "connection") << notice.dump();
+            dropper.left = 0; // the engine's error page loads in peace
+            spin_until([] { return false; }, 300);
+        }
+    }
+    // A load asked for while a dropped one waits to start again takes its place.
+    dropper.uri = site.url("/page.html?dropped");
+    dropper.left = 1;
+    h.go(dropper.uri);
+    ASSERT_TRUE(spin_until([&] { return dropper.left == 0; }));
+    const std::string other = site.url("/page.html?other");
+    h.go(other);
+    spin_until([] { return false; }, 1500);
+    EXPECT_EQ(h.eval("location.href"), kOk + nlohmann::json(other).dump());
+    g_signal_handler_disconnect(h.webkit(), watch);
+}
+
 TEST(BrowsingNative, PageMenuEntriesTakeTheEnginesPlace) {
     Site site;
     zw::WebProps props = props_for(site.url("/page.html"));
