@@ -146,6 +146,11 @@ void attach_load_errors(WebKitWebView *view, std::function<void(const LoadFailur
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), watch);
 }
 
+void cancel_load_restart(WebKitWebView *view) {
+    if (auto *watch = static_cast<Watch *>(g_object_get_data(G_OBJECT(view), "zox-load-errors")))
+        watch->cancel_restart();
+}
+
 std::string system_version() {
     struct utsname u;
     if (uname(&u) != 0)

@@ -27,6 +27,8 @@ std::optional<std::string_view> load_error_kind(const GError *error);
 // Reports the view's failed loads that carry news; a load the network layer
 // dropped on its own is started again a few times before it is reported.
 void attach_load_errors(WebKitWebView *view, std::function<void(const LoadFailure &)> failed);
+// A stop: a dropped load waiting to start again stays stopped.
+void cancel_load_restart(WebKitWebView *view);
 
 // A custom text (trimmed, not empty) replaces the engine's user agent; without
 // one the engine's own names this system's version; spaces only leave it as it is.

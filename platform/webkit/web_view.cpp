@@ -502,7 +502,10 @@ void WebView::load_html(const std::string &html, const std::string &base) {
 }
 void WebView::back() { webkit_web_view_go_back(impl_->view); }
 void WebView::forward() { webkit_web_view_go_forward(impl_->view); }
-void WebView::stop() { webkit_web_view_stop_loading(impl_->view); }
+void WebView::stop() {
+    cancel_load_restart(impl_->view);
+    webkit_web_view_stop_loading(impl_->view);
+}
 void WebView::reload() { webkit_web_view_reload(impl_->view); }
 void WebView::reload_from_origin() { webkit_web_view_reload_bypass_cache(impl_->view); }
 void WebView::set_zoom(double factor) { webkit_web_view_set_zoom_level(impl_->view, factor); }

@@ -387,6 +387,14 @@ TEST(BrowsingNative, ALoadTheNetworkLayerDropsIsStartedAgainThenReported) {
     h.go(other);
     spin_until([] { return false; }, 1500);
     EXPECT_EQ(h.eval("location.href"), kOk + nlohmann::json(other).dump());
+    // A stop while a dropped load waits keeps it stopped.
+    dropper.uri = site.url("/page.html?stopped");
+    dropper.left = 1;
+    h.go(dropper.uri);
+    ASSERT_TRUE(spin_until([&] { return dropper.left == 0; }));
+    h.patch({zw::WebPatch::Stop{}});
+    spin_until([] { return false; }, 1500);
+    EXPECT_EQ(h.eval("location.href"), kOk + nlohmann::json(other).dump());
     g_signal_handler_disconnect(h.webkit(), watch);
 }
 
