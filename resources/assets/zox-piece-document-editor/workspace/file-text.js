@@ -111,6 +111,8 @@ W.fileText = (CM) => {
     };
     // Whether a text is shown without syntax colours.
     const isPlain = (text) => text.length > PLAIN_ABOVE || hasLongLine(text);
+    // Whether a state's text is shown without colours, read without joining a text far past the limit.
+    const isPlainState = (state) => state.doc.length > PLAIN_ABOVE || isPlain(writtenText(state));
     // The breaks of a mixed text that differ from its usual one, at their places in the engine's text.
     const endingsOf = (text, eol) => {
         const b = new RangeSetBuilder();
@@ -142,6 +144,6 @@ W.fileText = (CM) => {
     };
 
     return {encoder, decoder, BOM, setFormat, unifyEndings, arrivedEndings, formatField, endingsField, keepEndings,
-            isMixed, eolOf, endingsOf, isPlain, writtenText};
+            isMixed, eolOf, endingsOf, isPlain, isPlainState, writtenText};
 };
 })();
