@@ -145,14 +145,19 @@ test('a file longer than a block shows from its first blocks, takes no edit mean
     assert.equal(w.documents.isDirty(d), false);
     // A key while it arrives is refused, not lost in what comes after it.
     w.view.dispatch({changes: {from: 0, insert: 'typed'}, userEvent: 'input.type'});
-    for (const b of blocks.slice(2)) b();
+    // The same file opened again meanwhile brings its tab to the front.
+    w.lifecycle.newDocument();
+    blocks[2]();
+    await w.channel.onrequest('activate', 7);
+    assert.equal(w.ws.active, d);
+    for (const b of blocks.slice(3)) b();
     await w.channel.onrequest('open', {id: 7, name: 'long.md', recent: ['/files/long.md']});
     assert.equal(d.loading, null);
     assert.deepEqual([d.name, d.location], ['long.md', '/files/long.md']);
     assert.deepEqual(w.documents.bytesOf(d), bytes);
     assert.equal(w.documents.isDirty(d), false);
     assert.equal(CM.undoDepth(w.view.state), 0);
-    assert.deepEqual(w.shown(), ['long.md*']);
+    assert.deepEqual(w.shown(), ['long.md*', 'Untitled']);
     // Edits are the user's again once it is whole.
     w.view.dispatch({changes: {from: 0, insert: 'typed'}, userEvent: 'input.type'});
     assert.equal(w.documents.isDirty(d), true);
