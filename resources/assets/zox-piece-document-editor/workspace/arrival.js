@@ -13,6 +13,11 @@ W.arrival = (CM, {BOM, setFormat, arrivedEndings}) => {
     const ENDING = {'\n': 'lf', '\r\n': 'crlf', '\r': 'cr'};
     const SEPARATOR = {lf: '\n', crlf: '\r\n', cr: '\r'};
     const appended = Annotation.define();
+    const occurrences = (text, what) => {
+        let n = 0;
+        for (let at = text.indexOf(what); at >= 0; at = text.indexOf(what, at + what.length)) n++;
+        return n;
+    };
 
     // The assembly of one stream. `push(bytes)` and `end()` give the next piece,
     // {text, endings, format}: the text to append as the engine holds it (each
@@ -43,14 +48,28 @@ W.arrival = (CM, {BOM, setFormat, arrivedEndings}) => {
                 held = '\r';
                 raw = raw.slice(0, -1);
             }
+            if (eol === null) {
+                const first = /\r\n|\r|\n/.exec(raw);
+                if (first) {
+                    eol = ENDING[first[0]];
+                    format = {eol, bom};
+                }
+            }
+            // Counted first: a piece whose breaks are all the usual kind, as in
+            // most files, is passed without a walk over each break.
+            const cr = occurrences(raw, '\r');
+            const crlf = cr ? occurrences(raw, '\r\n') : 0;
+            const lf = eol === 'lf' && !cr ? 0 : occurrences(raw, '\n') - crlf;
+            if ((eol === 'lf' || eol === null) && !cr || eol === 'crlf' && cr === crlf && !lf ||
+                eol === 'cr' && !crlf && !lf) {
+                length += raw.length - crlf;
+                return {text: raw, endings: [], format};
+            }
             const endings = [];
             const breaks = /\r\n|\r|\n/g;
             let shift = 0;
             for (let m; (m = breaks.exec(raw));) {
-                if (eol === null) {
-                    eol = ENDING[m[0]];
-                    format = {eol, bom};
-                } else if (m[0] !== SEPARATOR[eol]) endings.push({at: length + m.index - shift, text: m[0]});
+                if (m[0] !== SEPARATOR[eol]) endings.push({at: length + m.index - shift, text: m[0]});
                 shift += m[0].length - 1;
             }
             length += raw.length - shift;
