@@ -26,7 +26,41 @@ struct ReadTextJob {
         return valid_text(*bytes) ? bytes : nullptr;
     }
 };
+
+// A FIFO or a terminal would hold a pool thread for good: only a regular file is read.
+struct ReadAheadJob {
+    FileUrl location;
+    Loaded operator()() const {
+        auto path = location.local_path();
+        std::error_code ec;
+        if (!path || !std::filesystem::is_regular_file(*path, ec))
+            return nullptr;
+        return ReadTextJob{location}();
+    }
+};
+
+zox_async::Async<void> reading_ahead(SharedFiles files, std::string path) {
+    auto pending = zox_async::spawn_blocking(ReadAheadJob{FileUrl(path)});
+    auto read = co_await pending;
+    // An open that began meanwhile read the file itself.
+    if (files->reading_ahead.erase(path) && read && *read)
+        files->read_ahead[path] = std::move(*read);
+}
+
+// The text read ahead for this location, taken; else nothing, and a read
+// still running is left to drop its text.
+Loaded take_read_ahead(Files &files, const FileUrl &location) {
+    files.reading_ahead.erase(location.text());
+    auto node = files.read_ahead.extract(location.text());
+    return node ? std::move(node.mapped()) : nullptr;
+}
 } // namespace
+
+void read_ahead(SharedFiles files, std::string path) {
+    if (!files->reading_ahead.insert(path).second)
+        return;
+    (void)zox_core::present::task(reading_ahead(std::move(files), std::move(path)));
+}
 
 zox_async::Async<std::expected<void, std::string>> open(SharedFiles files, SharedPage page, FileUrl location) {
     if (auto id = files->find(location)) {
@@ -38,11 +72,14 @@ zox_async::Async<std::expected<void, std::string>> open(SharedFiles files, Share
     auto name = location.file_name();
     if (!name)
         co_return failed();
-    auto pending = zox_async::spawn_blocking(ReadTextJob{location});
-    auto read = co_await pending;
-    if (!read || !*read)
-        co_return failed();
-    Loaded bytes = std::move(*read);
+    Loaded bytes = take_read_ahead(*files, location);
+    if (!bytes) {
+        auto pending = zox_async::spawn_blocking(ReadTextJob{location});
+        auto read = co_await pending;
+        if (!read || !*read)
+            co_return failed();
+        bytes = std::move(*read);
+    }
     const std::uint64_t id = files->attach(location, bytes);
     bool ok = static_cast<bool>(co_await page->send_bytes("open" + std::to_string(id), *bytes));
     if (ok) {

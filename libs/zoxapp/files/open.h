@@ -15,6 +15,11 @@ namespace zoxapp::files {
 // Null, or the error "Open".
 zox_async::Async<std::expected<void, std::string>> open(SharedFiles files, SharedPage page, FileUrl location);
 
+// Reads a file handed over before the page is ready, as a main-thread task,
+// so that its open after the page's start finds the text already read. Only
+// a regular file is read; one that is not, or is no text, is left to its open.
+void read_ahead(SharedFiles files, std::string path);
+
 } // namespace zoxapp::files
 
 namespace zoxapp {
