@@ -53,6 +53,8 @@ class Arriving(harness.EditorCase):
         ed.wait_js('%s && %s === "# Tides"' % (ARRIVING, FIRST_LINE),
                    'the first line drawn under the bar of a document still arriving', LONG,
                    show='[%s, %s]' % (ARRIVING, FIRST_LINE))
+        # What arrives is no edit: the tab holds the bar alone, no unsaved mark.
+        self.assertEqual(ed.tabs(), [''])
 
     def left_blank(self, ed):
         """One blank untitled document is all the window holds."""
