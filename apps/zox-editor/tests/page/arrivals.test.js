@@ -145,6 +145,8 @@ test('a file longer than a block shows from its first blocks, takes no edit mean
     assert.equal(w.documents.isDirty(d), false);
     // A key while it arrives is refused, not lost in what comes after it.
     w.view.dispatch({changes: {from: 0, insert: 'typed'}, userEvent: 'input.type'});
+    // A language chosen meanwhile is kept.
+    d.language = 'rust';
     // The same file opened again meanwhile brings its tab to the front.
     w.lifecycle.newDocument();
     blocks[2]();
@@ -153,7 +155,7 @@ test('a file longer than a block shows from its first blocks, takes no edit mean
     for (const b of blocks.slice(3)) b();
     await w.channel.onrequest('open', {id: 7, name: 'long.md', recent: ['/files/long.md']});
     assert.equal(d.loading, null);
-    assert.deepEqual([d.name, d.location], ['long.md', '/files/long.md']);
+    assert.deepEqual([d.name, d.location, d.language], ['long.md', '/files/long.md', 'rust']);
     assert.deepEqual(w.documents.bytesOf(d), bytes);
     assert.equal(w.documents.isDirty(d), false);
     assert.equal(CM.undoDepth(w.view.state), 0);

@@ -97,7 +97,9 @@ W.lifecycle = (ws, {view, fileText, arrival, documents, languages, reading, surf
         d.loading = null;
         d.name = name;
         d.location = location;
-        settle(d, languageOf(name), isPlainState(stateOf(d)));
+        // A language the user chose while it arrived stays.
+        const language = d.language === languageOf('') ? languageOf(name) : d.language;
+        settle(d, language, isPlainState(stateOf(d)));
         d.clean = cleanOf(stateOf(d));
         readSoon(d);
         loading.settled(true);
