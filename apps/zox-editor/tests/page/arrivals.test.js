@@ -32,7 +32,10 @@ const workspace = () => {
         else d.state = d.state.update(spec).state;
     };
     const surface = {settingsEffects: () => [], stateFrom, setLanguage() {}, update,
-                     settle: (d, language, plain) => update(d, {effects: lock.reconfigure([])})};
+                     settle: (d, language, plain) => {
+                         Object.assign(d, {language, plain});
+                         update(d, {effects: lock.reconfigure([])});
+                     }};
     const documents = W.documents(ws, {fileText, words, view});
     const lifecycle = W.lifecycle(ws, {view, fileText, arrival, documents, languages: {languageOf: () => 'plain'},
                                        reading: {readSoon() {}, stopReading() {}}, surface, searchChanged: {of() {}},
