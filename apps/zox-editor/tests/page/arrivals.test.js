@@ -159,6 +159,7 @@ test('a file longer than a block shows from its first blocks, takes no edit mean
     await w.channel.onrequest('open', {id: 7, name: 'long.md', recent: ['/files/long.md']});
     assert.equal(d.loading, null);
     assert.deepEqual([d.name, d.location, d.language], ['long.md', '/files/long.md', 'rust']);
+    assert.equal(d.plain, false, 'a short text gets its colours once whole');
     assert.deepEqual(w.documents.bytesOf(d), bytes);
     assert.equal(w.documents.isDirty(d), false);
     assert.equal(CM.undoDepth(w.view.state), 0);
