@@ -208,6 +208,15 @@ test('a document closed, failed or refused while it arrives goes, and is neither
     }
 });
 
+test('a file whose first block is not UTF-8 never shows', () => {
+    const w = workspace();
+    w.start([['Untitled', '', false]]);
+    w.channel.onbytes('open8', new Uint8Array(BLOCK).fill(0xff), {stream: 8, offset: 0, end: false});
+    assert.throws(() => w.channel.onbytes('open8', new Uint8Array(BLOCK).fill(0x41), {stream: 8, offset: BLOCK, end: false}),
+                  /Invalid/);
+    assert.deepEqual(w.shown(), ['Untitled*']);
+});
+
 test('a save asked for while the document arrives writes the whole file once it is there', async () => {
     const w = workspace();
     w.start([['Untitled', '', false]]);

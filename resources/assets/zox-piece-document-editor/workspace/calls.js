@@ -46,12 +46,15 @@ W.calls = (ws, {fileText, arrival, documents, lifecycle, recovery, appearance, s
             s.pieces = [];
             s.doc = arriving(id);
             loadingById.set(id, s);
-            for (const p of s.parts) s.pieces.push(s.assembly.push(p));
-            s.parts = null;
             s.taken = -Infinity;
         }
         if (!ws.docs.includes(s.doc)) return; // closed while it came: what comes is let go
         try {
+            if (s.parts) {
+                const parts = s.parts;
+                s.parts = null;
+                for (const p of parts) s.pieces.push(s.assembly.push(p));
+            }
             if (bytes.length) s.pieces.push(s.assembly.push(bytes));
             if (end) {
                 s.pieces.push(s.assembly.end());
