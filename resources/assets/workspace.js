@@ -16,6 +16,7 @@
 //
 //   changes      what changed, said by one section and heard by others
 //   fileText     UTF-8 and the byte-order mark, line endings, texts too long to colour
+//   arrival      a file's text taken in as its blocks arrive
 //   words        words and the outline's marks, read from the text alone
 //   patterns     a query's pattern, whole words, a replacement's template
 //   settings     the settings' defaults and what a stored value may hold
@@ -51,6 +52,7 @@ const labels = config.labels || {};
 const t = (key) => (Object.prototype.hasOwnProperty.call(labels, key) ? labels[key] : key);
 
 const fileText = W.fileText(CM);
+const arrival = W.arrival(CM, fileText);
 const words = W.words(CM);
 const patterns = W.patterns();
 const settingValues = W.settings();
@@ -82,7 +84,7 @@ const notices = W.notices(ws, {el, notices: frame.notices, focusText: () => surf
 const {notice} = notices;
 const marks = W.marks(ws, {patterns});
 const editing = W.editing(ws, {fileText, words});
-const surface = W.surface(ws, {parent: frame.surface, fileText, editing, marks, languages,
+const surface = W.surface(ws, {parent: frame.surface, fileText, arrival, editing, marks, languages,
                                follow: (d, u) => reading.follow(d, u),
                                setFocusMode: (on) => commands.setFocusMode(on), closeBars: () => find.closeBars(),
                                dismissNotice: notices.dismissLatest});
@@ -90,8 +92,8 @@ const {view, setLanguage} = surface;
 const documents = W.documents(ws, {fileText, words, view});
 const reading = W.reading(ws, {words, stateOf: documents.stateOf});
 const {ask, prompting} = W.prompts(ws, {el, root, view});
-const lifecycle = W.lifecycle(ws, {view, documents, languages, reading, surface, searchChanged: marks.searchChanged,
-                                   ask, notice, save: (d, copy) => saving.save(d, copy),
+const lifecycle = W.lifecycle(ws, {view, fileText, arrival, documents, languages, reading, surface,
+                                   searchChanged: marks.searchChanged, ask, notice, save: (d, copy) => saving.save(d, copy),
                                    saveAll: () => saving.saveAll()});
 const recovery = W.recovery(ws, {fileText, documents, makeDoc: lifecycle.makeDoc, arrive: lifecycle.arrive,
                                  distinctNames: lifecycle.distinctNames, notice, lastingNotice: notices.lastingNotice});
@@ -110,10 +112,13 @@ W.tips(ws, {el, root});
 W.rendering(ws, {el, icon, button, view, frame, fileText, languages, documents,
                                    activate: lifecycle.activate, closeDocument: lifecycle.closeDocument,
                                    newDocument: lifecycle.newDocument, setLanguage, notice,
-                                   showCount: find.showCount});
+                                   showCount: find.showCount, openFailed: () => {
+                                       lifecycle.dropAllArriving();
+                                       notice('open_error');
+                                   }});
 W.keys(ws, {view, frame, activate: lifecycle.activate, openActions: (at) => actions.openActions(at), prompting,
             focusNotice: notices.focusLatest, closeSettings: () => commands.command('settings')});
-W.calls(ws, {fileText, documents, lifecycle, recovery, appearance, saveAll: saving.saveAll, ask, prompting, notice,
+W.calls(ws, {fileText, arrival, documents, lifecycle, recovery, appearance, saveAll: saving.saveAll, ask, prompting, notice,
              noticeNamed: notices.noticeNamed, command: commands.command});
 
 // A channel that goes away takes this workspace with it: the application

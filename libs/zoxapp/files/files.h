@@ -11,6 +11,7 @@
 #include <expected>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     std::shared_ptr<RecoveryInstance> instance;
     std::map<std::uint64_t, Entry> entries;
     std::uint64_t last_id = 0;
+    // Files handed over while the page still loads are read meanwhile: the
+    // paths whose read runs, and the texts read, until their open takes them.
+    std::set<std::string> reading_ahead;
+    std::map<std::string, Loaded> read_ahead;
 
     void remember(const FileUrl &location);
     std::uint64_t attach(FileUrl location, Loaded bytes);

@@ -2,8 +2,12 @@
 
 #include "zoxapp/files/valid_text.h"
 
+#include "zox_core/present/task.h"
+
 #include "zox_async/blocking/spawn_blocking.h"
 #include "zox_process/log/log.h"
+
+#include <filesystem>
 
 namespace zoxapp::files {
 
@@ -49,7 +53,42 @@ struct ReadTextJob {
         return bytes;
     }
 };
+
+// A FIFO or a terminal would hold a pool thread for good: only a regular file is read.
+struct ReadAheadJob {
+    FileUrl location;
+    Loaded operator()() const {
+        auto path = location.local_path();
+        std::error_code ec;
+        if (!path || !std::filesystem::is_regular_file(*path, ec))
+            return nullptr;
+        auto read = ReadTextJob{location}();
+        return read ? std::move(*read) : nullptr;
+    }
+};
+
+zox_async::Async<void> reading_ahead(SharedFiles files, std::string path) {
+    auto pending = zox_async::spawn_blocking(ReadAheadJob{FileUrl(path)});
+    auto read = co_await pending;
+    // An open that began meanwhile read the file itself.
+    if (files->reading_ahead.erase(path) && read && *read)
+        files->read_ahead[path] = std::move(*read);
+}
+
+// The text read ahead for this location, taken; else nothing, and a read
+// still running is left to drop its text.
+Loaded take_read_ahead(Files &files, const FileUrl &location) {
+    files.reading_ahead.erase(location.text());
+    auto node = files.read_ahead.extract(location.text());
+    return node ? std::move(node.mapped()) : nullptr;
+}
 } // namespace
+
+void read_ahead(SharedFiles files, std::string path) {
+    if (!files->reading_ahead.insert(path).second)
+        return;
+    (void)zox_core::present::task(reading_ahead(std::move(files), std::move(path)));
+}
 
 zox_async::Async<Opened> open(SharedFiles files, SharedPage page, FileUrl location) {
     if (auto id = files->find(location)) {
@@ -61,13 +100,16 @@ zox_async::Async<Opened> open(SharedFiles files, SharedPage page, FileUrl locati
     auto name = location.file_name();
     if (!name)
         co_return failed("open a location without a file name");
-    auto pending = zox_async::spawn_blocking(ReadTextJob{location});
-    auto read = co_await pending;
-    if (!read)
-        co_return failed("read the file (" + std::string(zox_async::message(read.error())) + ")");
-    if (!*read)
-        co_return std::unexpected(std::move(read->error()));
-    Loaded bytes = std::move(**read);
+    Loaded bytes = take_read_ahead(*files, location);
+    if (!bytes) {
+        auto pending = zox_async::spawn_blocking(ReadTextJob{location});
+        auto read = co_await pending;
+        if (!read)
+            co_return failed("read the file (" + std::string(zox_async::message(read.error())) + ")");
+        if (!*read)
+            co_return std::unexpected(std::move(read->error()));
+        bytes = std::move(**read);
+    }
     const std::uint64_t id = files->attach(location, bytes);
     auto streamed = co_await page->send_bytes("open" + std::to_string(id), *bytes);
     if (!streamed) {

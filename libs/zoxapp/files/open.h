@@ -17,4 +17,9 @@ zox_async::Async<std::expected<void, OpenError>> open(SharedFiles files, SharedP
 // "opening `<location>`: <describe(error)>" at warning level.
 void log_open_failure(const FileUrl &location, const OpenError &error);
 
+// Reads a file handed over before the page is ready, as a main-thread task,
+// so that its open after the page's start finds the text already read. Only
+// a regular file is read; one that is not, or is no text, is left to its open.
+void read_ahead(SharedFiles files, std::string path);
+
 } // namespace zoxapp::files

@@ -38,6 +38,9 @@ void Editor::open_files(const std::vector<std::string> &paths) {
         return;
     }
     pending_.insert(pending_.end(), paths.begin(), paths.end());
+    // The page takes a while to load: its files are read meanwhile.
+    for (const auto &path : paths)
+        files::read_ahead(files_, path);
 }
 
 void Editor::page_ready() {

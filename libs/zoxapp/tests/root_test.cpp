@@ -127,6 +127,24 @@ TEST_F(Root, FilesHandedOverBeforeThePageIsReadyComeInOrderAfterStartAndRecovery
     EXPECT_EQ(page->calls.back().value["name"], "c.md");
 }
 
+// Read while the page loads: what the page is sent and what a save in place
+// compares the file against are the same text, the one read then.
+TEST_F(Root, FilesHandedOverBeforeThePageIsReadyAreReadMeanwhileAndKeptAsRead) {
+    file("a.md", "as handed over");
+    make();
+    editor->open_files({(dir / "a.md").string(), (dir / "missing.md").string()});
+    settle();
+    file("a.md", "changed while the page loaded");
+    start_up();
+    ASSERT_EQ(stream_names(), (std::vector<std::string>{"open1"}));
+    EXPECT_EQ(page->streams[0].second, "as handed over");
+    auto files = editor->files();
+    ASSERT_EQ(files->entries.count(1), 1u);
+    EXPECT_EQ(*files->entries.at(1).loaded, "as handed over");
+    EXPECT_EQ(page->methods(), (std::vector<std::string>{"start", "open", "error"}));
+    EXPECT_TRUE(files->read_ahead.empty() && files->reading_ahead.empty()) << "each text read ahead is taken";
+}
+
 TEST_F(Root, StoredSettingsThatAreNotJsonStartWithNullAndAnEmptyRecoverySendsNothing) {
     ASSERT_TRUE(zox_part_preferences::set(files::kSettingsKey, "{not json"));
     ASSERT_TRUE(zox_part_preferences::set(files::kRecoveryKey, ""));

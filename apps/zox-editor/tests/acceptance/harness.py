@@ -395,7 +395,8 @@ class Editor:
         if self.proc.poll() is not None:
             raise Unmet('the editor to keep running', 'it ended with status %s:\n%s'
                         % (self.proc.returncode, self.log()[-2000:]))
-        for w in windows(re.escape(' \u2014 ' + label('app_title')) + '$', pid=self.proc.pid):
+        # A file still arriving has no name yet: the title is the program's alone.
+        for w in windows('(^|' + re.escape(' \u2014 ') + ')' + re.escape(label('app_title')) + '$', pid=self.proc.pid):
             return w
         return None
 

@@ -4,12 +4,14 @@
 'use strict';
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
-W.calls = (ws, {fileText, documents, lifecycle, recovery, appearance, saveAll, ask, prompting, notice, noticeNamed,
+W.calls = (ws, {fileText, arrival, documents, lifecycle, recovery, appearance, saveAll, ask, prompting, notice, noticeNamed,
                command}) => {
     const {channel, t} = ws;
     const {decoder} = fileText;
     const {isDirty, anyDirty} = documents;
-    const {makeDoc, activate, arrive, replaceText, reopenFile} = lifecycle;
+    const {makeDoc, activate, arrive, replaceText, reopenFile, arriving, append, arrived, dropArriving,
+           dropAllArriving} = lifecycle;
+    const {assembly} = arrival;
     const {restore, lastRecovery} = recovery;
     const {takeSettings, applyTheme} = appearance;
 
@@ -18,15 +20,73 @@ W.calls = (ws, {fileText, documents, lifecycle, recovery, appearance, saveAll, a
     const streams = new Map();
     const received = new Map(); // complete streams by name, until their call takes them
 
+    // A file's text longer than one block shows from its second block on, and
+    // grows as the rest comes: in pieces a pause apart, so the blocks keep
+    // coming while the page takes each piece in. The "open" call names it.
+    const ARRIVAL_PAUSE = 100;
+    const loadingById = new Map(); // the streams of documents arriving, by id, until their "open" call
+    const OPENED = /^open(\d+)$/;
+    const takeIn = (s) => {
+        clearTimeout(s.timer);
+        s.timer = null;
+        s.taken = performance.now();
+        if (!s.pieces.length || !ws.docs.includes(s.doc)) return;
+        const pieces = s.pieces;
+        s.pieces = [];
+        append(s.doc, pieces.length === 1 ? pieces[0] : {
+            text: pieces.map((p) => p.text).join(''),
+            endings: pieces.flatMap((p) => p.endings),
+            format: pieces.reduce((f, p) => p.format || f, null),
+        });
+    };
+    const arrives = (s, method, bytes, end) => {
+        if (!s.doc) {
+            const id = Number(OPENED.exec(method)[1]);
+            s.assembly = assembly();
+            s.pieces = [];
+            s.doc = arriving(id);
+            loadingById.set(id, s);
+            s.taken = -Infinity;
+        }
+        if (!ws.docs.includes(s.doc)) return; // closed while it came: what comes is let go
+        try {
+            if (s.parts) {
+                const parts = s.parts;
+                s.parts = null;
+                for (const p of parts) s.pieces.push(s.assembly.push(p));
+            }
+            if (bytes.length) s.pieces.push(s.assembly.push(bytes));
+            if (end) {
+                s.pieces.push(s.assembly.end());
+                s.ended = true;
+            }
+        } catch (e) {
+            dropArriving(s.doc);
+            throw new Error('Invalid');
+        }
+        const wait = ARRIVAL_PAUSE - (performance.now() - s.taken);
+        if (end || wait <= 0) takeIn(s);
+        else if (!s.timer) s.timer = setTimeout(() => takeIn(s), wait);
+    };
+
     channel.onbytes = (method, bytes, info) => {
         let s = streams.get(info.stream);
         if (info.offset === 0 || !s) {
-            s = {method, parts: [], length: 0};
+            if (s && s.doc) dropArriving(s.doc);
+            s = {method, parts: [], length: 0, doc: null};
             streams.set(info.stream, s);
         }
         if (info.offset !== s.length || s.method !== method) {
             streams.delete(info.stream);
+            if (s.doc) dropArriving(s.doc);
             throw new Error('Invalid');
+        }
+        // A text being read again for Revert to saved replaces the tab's whole at once.
+        if (s.doc || (bytes.length && s.length && !info.end && OPENED.test(method) && !ws.reverting)) {
+            s.length += bytes.length;
+            if (info.end) streams.delete(info.stream);
+            arrives(s, method, bytes, info.end);
+            return null;
         }
         if (bytes.length) {
             s.parts.push(bytes);
@@ -53,6 +113,23 @@ W.calls = (ws, {fileText, documents, lifecycle, recovery, appearance, saveAll, a
             takeSettings(value);
             return null;
         case 'open': {
+            const s = loadingById.get(value.id);
+            if (s) {
+                loadingById.delete(value.id);
+                const d = s.doc;
+                // Closed while it came: the application need not keep it.
+                if (d.closedWhileLoading) {
+                    channel.request('forget', value.id).catch(() => {});
+                    return null;
+                }
+                if (!d.loading || !s.ended) {
+                    dropArriving(d);
+                    throw new Error('Invalid');
+                }
+                if (Array.isArray(value.recent)) ws.recent = value.recent;
+                arrived(d, String(value.name), typeof ws.recent[0] === 'string' ? ws.recent[0] : null);
+                return null;
+            }
             const bytes = received.get('open' + value.id);
             received.delete('open' + value.id);
             if (!bytes) throw new Error('Invalid');
@@ -87,6 +164,7 @@ W.calls = (ws, {fileText, documents, lifecycle, recovery, appearance, saveAll, a
             return null;
         }
         case 'error':
+            dropAllArriving();
             if (value && typeof value === 'object' && 'name' in value) noticeNamed(String(value.key || 'open_error'), String(value.name));
             else notice(typeof value === 'string' ? value : 'open_error');
             return null;

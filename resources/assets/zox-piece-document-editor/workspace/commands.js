@@ -7,7 +7,7 @@ const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 W.commands = (ws, {view, root, settingsPanel, lifecycle, saving, editCommand, prompting, notice, showFind,
                   showGoTo, openActions, closeActions}) => {
     const {CM, channel, LONG} = ws;
-    const {newDocument, closeDocument, closeAll, duplicateDocument, reopen, revert} = lifecycle;
+    const {newDocument, closeDocument, closeAll, duplicateDocument, reopen, revert, dropAllArriving} = lifecycle;
     const {save, saveAll} = saving;
 
     const command = (key) => {
@@ -16,7 +16,11 @@ W.commands = (ws, {view, root, settingsPanel, lifecycle, saving, editCommand, pr
         switch (key) {
         case 'new_doc': newDocument(); break;
         case 'open':
-            channel.request('open', null, LONG).catch(() => notice('open_error'));
+            // What arrived of a file that failed to open goes with it.
+            channel.request('open', null, LONG).catch(() => {
+                dropAllArriving();
+                notice('open_error');
+            });
             break;
         case 'save': if (ws.active) save(ws.active, false); break;
         case 'save_as': if (ws.active) save(ws.active, true); break;

@@ -38,6 +38,8 @@ W.fileText = (CM) => {
     const restoreEndings = StateEffect.define({
         map: (list, changes) => list.map(({at, text}) => ({at: changes.mapPos(at, 1), text})),
     });
+    // The breaks that differ in text appended as a file arrives, at their places after the append.
+    const arrivedEndings = StateEffect.define();
     // The document's line ending and byte-order mark, {eol, bom}: changed as an
     // edit is, so undo gives them back. Choosing a line ending writes it at every
     // break (`unifyEndings`); undo gives back the breaks that differed.
@@ -56,7 +58,7 @@ W.fileText = (CM) => {
             if (tr.docChanged) set = set.map(tr.changes);
             for (const e of tr.effects) {
                 if (e.is(unifyEndings)) set = RangeSet.empty;
-                else if (e.is(restoreEndings))
+                else if (e.is(restoreEndings) || e.is(arrivedEndings))
                     set = set.update({add: e.value.map(({at, text}) => ENDINGS[text].range(at)), sort: true});
             }
             return set;
@@ -109,6 +111,8 @@ W.fileText = (CM) => {
     };
     // Whether a text is shown without syntax colours.
     const isPlain = (text) => text.length > PLAIN_ABOVE || hasLongLine(text);
+    // Whether a state's text is shown without colours, read without joining a text far past the limit.
+    const isPlainState = (state) => state.doc.length > PLAIN_ABOVE || isPlain(writtenText(state));
     // The breaks of a mixed text that differ from its usual one, at their places in the engine's text.
     const endingsOf = (text, eol) => {
         const b = new RangeSetBuilder();
@@ -139,7 +143,7 @@ W.fileText = (CM) => {
         return parts.join('');
     };
 
-    return {encoder, decoder, BOM, setFormat, unifyEndings, formatField, endingsField, keepEndings, isMixed, eolOf,
-            endingsOf, isPlain, writtenText};
+    return {encoder, decoder, BOM, setFormat, unifyEndings, arrivedEndings, formatField, endingsField, keepEndings,
+            isMixed, eolOf, endingsOf, isPlain, isPlainState, writtenText};
 };
 })();

@@ -4,12 +4,15 @@
 'use strict';
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
-W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged, ask, notice, save, saveAll}) => {
+W.lifecycle = (ws, {view, fileText, arrival, documents, languages, reading, surface, searchChanged, ask, notice, save,
+                    saveAll}) => {
     const {channel, t, LONG} = ws;
-    const {cleanOf, isDirty, isEmpty, fileTextOf, savedTextOf} = documents;
+    const {isPlainState} = fileText;
+    const {appendSpec} = arrival;
+    const {stateOf, cleanOf, isDirty, isEmpty, fileTextOf, savedTextOf} = documents;
     const {languageOf} = languages;
     const {readSoon, stopReading} = reading;
-    const {settingsEffects, stateFrom, setLanguage} = surface;
+    const {settingsEffects, stateFrom, setLanguage, settle} = surface;
 
     let nextKey = 1;
     const names = W.names(t('untitled'));
@@ -18,13 +21,14 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
     // record of the file stays: opening that file again brings the tab back.
     const closed = [];
 
-    const makeDoc = (name, text, id, dirty) => {
+    // `loading`: the document's text is still arriving ({done}, below).
+    const makeDoc = (name, text, id, dirty, loading = null) => {
         const d = {key: nextKey++, id, name, location: null, language: languageOf(name), words: null, marks: null,
-                   reading: null};
+                   reading: null, loading};
         d.state = stateFrom(d, text);
         d.clean = dirty ? null : cleanOf(d.state);
         ws.docs.push(d);
-        readSoon(d);
+        if (!loading) readSoon(d);
         return d;
     };
 
@@ -68,8 +72,71 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
         if (id != null) channel.request('forget', id).catch(() => {});
     };
 
+    // --- A file's document while its text arrives ---
+
+    // Shown from its first blocks, under no name until the application names it.
+    // Its words and outline are read once it is whole: read as it grows, a
+    // large text would be read again at every block. `loading.done` settles
+    // true when it has arrived whole, false when it was dropped; what needs the
+    // whole text (saving it, a copy of it) waits for it.
+    const arriving = (id) => {
+        let settled;
+        const loading = {done: new Promise((resolve) => { settled = resolve; }), settled: (ok) => settled(ok)};
+        return arrive('open', () => makeDoc('', '', id, false, loading));
+    };
+    // More of its text, which is no edit: the document stays as read.
+    const append = (d, piece) => {
+        // Clean before the view hears of it: the tab and the title ask at once.
+        const tr = stateOf(d).update(appendSpec(stateOf(d), piece));
+        d.clean = cleanOf(tr.state);
+        if (d === ws.active) view.dispatch(tr);
+        else d.state = tr.state;
+    };
+    const arrived = (d, name, location) => {
+        const loading = d.loading;
+        d.loading = null;
+        d.name = name;
+        d.location = location;
+        // A language the user chose while it arrived stays.
+        const language = d.language === languageOf('') ? languageOf(name) : d.language;
+        settle(d, language, isPlainState(stateOf(d)));
+        d.clean = cleanOf(stateOf(d));
+        readSoon(d);
+        loading.settled(true);
+        ws.changed('documents', 'unsaved');
+    };
+    // A document whose text will not all come, or that the user closed while it
+    // came, goes: neither kept for reopening nor offered for recovery.
+    // `alone`: another document takes its place in front (closing them all makes its own).
+    const dropArriving = (d, alone = true) => {
+        const loading = d.loading;
+        if (!loading) return;
+        d.loading = null;
+        const index = ws.docs.indexOf(d);
+        if (index >= 0) {
+            ws.docs.splice(index, 1);
+            stopReading(d);
+            if (ws.active === d && alone) {
+                ws.active = null;
+                if (ws.docs.length) activate(ws.docs[Math.min(index, ws.docs.length - 1)]);
+                else newDocument();
+            }
+        }
+        loading.settled(false);
+        ws.changed('documents', 'unsaved');
+    };
+    // The page's own opens that fail: what arrived of them goes with them.
+    const dropAllArriving = () => {
+        for (const d of ws.docs.filter((x) => x.loading)) dropArriving(d);
+    };
+
     const closeDocument = async (d) => {
         if (!d) return;
+        if (d.loading) {
+            d.closedWhileLoading = true;
+            dropArriving(d);
+            return;
+        }
         if (isDirty(d)) {
             const choice = await ask(t('confirm_close'), [d.name], ['save', 'discard', 'cancel']);
             if (choice === 'cancel') return;
@@ -104,7 +171,13 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
             if (choice === 'cancel') return;
             if (choice === 'save' && !(await saveAll())) return;
         }
-        for (const d of [...ws.docs]) putAway(d);
+        for (const d of [...ws.docs]) {
+            if (d.loading) {
+                d.closedWhileLoading = true;
+                dropArriving(d, false);
+            }
+            else putAway(d);
+        }
         ws.active = null;
         newDocument();
         ws.changed('unsaved');
@@ -116,8 +189,8 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
         return dot > 0 ? name.slice(0, dot) + ' ' + t('copy_name') + name.slice(dot) : name + ' ' + t('copy_name');
     };
     // A new unsaved document with the same text, ending and mark, under the copy's name.
-    const duplicateDocument = (d) => {
-        if (!d) return;
+    const duplicateDocument = async (d) => {
+        if (!d || (d.loading && !(await d.loading.done))) return;
         const copy = makeDoc(copyName(d.name), fileTextOf(d), null, true);
         if (copy.language !== d.language) setLanguage(copy, d.language);
         activate(copy);
@@ -186,6 +259,7 @@ W.lifecycle = (ws, {view, documents, languages, reading, surface, searchChanged,
     };
 
     return {makeDoc, activate, arrive, distinctNames: names.distinctNames, newDocument, closeDocument, closeAll,
-            duplicateDocument, reopen, reopenFile, replaceText, canRevert, revert};
+            duplicateDocument, reopen, reopenFile, replaceText, canRevert, revert, arriving, append, arrived,
+            dropArriving, dropAllArriving};
 };
 })();

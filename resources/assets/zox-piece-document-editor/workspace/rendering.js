@@ -5,7 +5,7 @@
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
 W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, documents, activate, closeDocument,
-                   newDocument, setLanguage, notice, showCount}) => {
+                   newDocument, setLanguage, notice, showCount, openFailed}) => {
     const {CM, channel, config, t, LONG} = ws;
     const {EditorView} = CM;
     const {tabs, sidebar, status, findBar} = frame;
@@ -22,7 +22,9 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
     // a rebuild under the pointer would swallow a click that spans it.
     let sidebarShown = null;
     let tabsShown = null;
-    const docsShown = () => ws.docs.map((d) => [d.key, d.name, isDirty(d), d === ws.active, d.location]);
+    const docsShown = () => ws.docs.map((d) => [d.key, d.name, isDirty(d), d === ws.active, d.location, !!d.loading]);
+    // A document still arriving has no name yet: its tab and its row show a bar that runs until it is whole.
+    const arrivingBar = (d) => (d.loading ? el('progress', {class: 'arriving'}) : null);
 
     // The outline changes only where its headings did: a key in one heading
     // redraws one row. A long outline (thousands of headings in a large document)
@@ -132,10 +134,11 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
             sidebar.append(section('documents', el('ul', {onkeydown: moveInList}, ...ws.docs.map((d) =>
                 el('li', {class: d === ws.active ? 'current' : ''},
                    el('button', {type: 'button', tabindex: d === ws.active ? 0 : -1,
-                                 text: d.name + (isDirty(d) ? ' \u2022' : ''), onclick: () => activate(d)}))))));
+                                 text: d.name + (isDirty(d) ? ' \u2022' : ''), onclick: () => activate(d)},
+                      arrivingBar(d)))))));
             const recentList = el('ul', {}, ...ws.recent.map((location, index) =>
                 el('li', {}, el('button', {type: 'button', title: location, text: location.split('/').pop(),
-                                          onclick: () => channel.request('recent', index, LONG).catch(() => notice('open_error'))}))));
+                                          onclick: () => channel.request('recent', index, LONG).catch(openFailed)}))));
             sidebar.append(section('recent', ws.recent.length ? recentList : null,
                 ws.recent.length ? button('clear_recent', () => channel.request('clear', null).then(() => { ws.recent = []; render(); }, () => {})) : null));
             const examples = Array.isArray(config.examples) ? config.examples : [];
@@ -177,11 +180,11 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
         tabs.textContent = '';
         for (const d of ws.docs) {
             const tab = el('div', {class: 'tab' + (d === ws.active ? ' current' : ''), role: 'tab',
-                                   'aria-selected': d === ws.active ? 'true' : 'false'},
+                                   'aria-selected': d === ws.active ? 'true' : 'false', 'aria-busy': d.loading ? 'true' : null},
                 el('button', {type: 'button', class: 'name', text: d.name + (isDirty(d) ? ' \u2022' : ''),
                               tabindex: d === ws.active ? 0 : -1,
                               'aria-label': d.name + ' \u2014 ' + (isDirty(d) ? t('unsaved') : t('saved')),
-                              'data-tip': d.location || null, onclick: () => activate(d)}),
+                              'data-tip': d.location || null, onclick: () => activate(d)}, arrivingBar(d)),
                 el('button', {type: 'button', class: 'close', 'data-tip': t('close'), 'aria-label': t('close'),
                               tabindex: d === ws.active ? 0 : -1,
                               onclick: () => closeDocument(d)}, icon('close') || '\u00d7'));
@@ -259,7 +262,7 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
 
     let titleSent = null;
     const sendTitle = () => {
-        const title = ws.active ? ws.active.name + (isDirty(ws.active) ? ' \u2022' : '') + ' \u2014 ' + t('app_title') : t('app_title');
+        const title = ws.active && !ws.active.loading ? ws.active.name + (isDirty(ws.active) ? ' \u2022' : '') + ' \u2014 ' + t('app_title') : t('app_title');
         if (title === titleSent) return;
         titleSent = title;
         document.title = title;

@@ -12,8 +12,11 @@ W.saving = (ws, {documents, languages, setLanguage, notice, noticeWith, revert, 
     const SAVE_LIMIT = 33554432;
 
     let saving = Promise.resolve();
+    // A document still arriving is saved once it is whole; one that does not
+    // arrive whole is not saved at all: half a file must never be written.
     const save = (d, copy) => {
-        const run = saving.then(() => saveNow(d, copy));
+        const whole = d.loading ? d.loading.done : true;
+        const run = saving.then(async () => (await whole) && saveNow(d, copy));
         saving = run.catch(() => false);
         return run;
     };

@@ -4,7 +4,7 @@
 'use strict';
 const W = window.ZoxWorkspace || (window.ZoxWorkspace = {});
 
-W.surface = (ws, {parent, fileText, editing, marks, languages, follow, setFocusMode, closeBars, dismissNotice}) => {
+W.surface = (ws, {parent, fileText, arrival, editing, marks, languages, follow, setFocusMode, closeBars, dismissNotice}) => {
     const {CM, t} = ws;
     const {EditorState, EditorView, Compartment, Prec, keymap} = CM;
     const {BOM, formatField, endingsField, keepEndings, isMixed, eolOf, endingsOf, isPlain} = fileText;
@@ -45,6 +45,7 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, setFocusM
     const highlightC = new Compartment();
     const syntaxC = new Compartment();
     const commentC = new Compartment();
+    const lockC = new Compartment();
     const numbersOf = () => (ws.settings.numbers ? [CM.lineNumbers(), CM.highlightActiveLineGutter()] : []);
     const wrapOf = () => (ws.settings.wrap ? EditorView.lineWrapping : []);
     const tabsOf = () => [EditorState.tabSize.of(ws.settings.tabSize), CM.indentUnit.of(' '.repeat(ws.settings.tabSize))];
@@ -139,6 +140,7 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, setFocusM
     const extensionsFor = (d, format, endings) => [
         numbersC.of(numbersOf()), wrapC.of(wrapOf()), tabsC.of(tabsOf()), spellC.of(spellOf()),
         highlightC.of(highlightsNow()), syntaxC.of(syntaxFor(d)), commentC.of(commentsFor(d)),
+        lockC.of(d.loading ? arrival.locked : []),
         formatField.init(() => format), endings ? endingsField.init(() => endings) : endingsField, shared];
 
     const view = new EditorView({parent});
@@ -161,9 +163,23 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, setFocusM
         const bom = text.startsWith(BOM);
         if (bom) text = text.slice(1);
         const format = {eol: eolOf(text), bom};
-        d.plain = isPlain(text);
+        // A document that arrives shows without colours until all of it is there.
+        d.plain = !!d.loading || isPlain(text);
         return EditorState.create({doc: text, extensions: extensionsFor(d, format,
                                                                        isMixed(text) ? endingsOf(text, format.eol) : null)});
+    };
+
+    // Applied to whichever of the view or the kept state holds the document.
+    const update = (d, spec) => {
+        if (d === ws.active) view.dispatch(spec);
+        else d.state = d.state.update(spec).state;
+    };
+    // A document that has arrived whole: its language and colours, and the user's edits.
+    const settle = (d, language, plain) => {
+        d.language = language;
+        d.plain = plain;
+        update(d, {effects: [syntaxC.reconfigure(syntaxFor(d)), commentC.reconfigure(commentsFor(d)),
+                             lockC.reconfigure([])]});
     };
 
     const setLanguage = (d, language) => {
@@ -184,6 +200,6 @@ W.surface = (ws, {parent, fileText, editing, marks, languages, follow, setFocusM
         }
     });
 
-    return {view, settingsEffects, stateFrom, setLanguage};
+    return {view, settingsEffects, stateFrom, setLanguage, settle};
 };
 })();
