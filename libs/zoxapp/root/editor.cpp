@@ -1,5 +1,6 @@
 #include "zoxapp/root/editor.h"
 
+#include "zoxapp/files/open.h"
 #include "zoxapp/files/save_records.h"
 #include "zoxapp/res/str.h"
 #include "zoxapp/root/deliver.h"
