@@ -198,7 +198,8 @@ PlainList plain_list(guint rows) {
                                             gtk_string_object_get_string(s));
                      }),
                      nullptr);
-    p.view = gtk_list_view_new(GTK_SELECTION_MODEL(gtk_single_selection_new(G_LIST_MODEL(p.strings))), factory);
+    p.view =
+        gtk_list_view_new(GTK_SELECTION_MODEL(gtk_single_selection_new(G_LIST_MODEL(p.strings))), factory);
     p.scrolled = gtk_scrolled_window_new();
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(p.scrolled), p.view);
     return p;
