@@ -1,4 +1,5 @@
 #include "appkit_fixture.h"
+#include "locale_vars.h"
 
 #include "zox_toolkit_appkit/textarea/textarea.h"
 
@@ -24,30 +25,6 @@ using zox_spec::Event;
 using zox_spec::NativeView;
 using zox_spec::TextAreaPatch;
 using Strings = std::vector<std::string>;
-
-// The locale variables the checker reads, set for one test and put back after.
-class LocaleVars {
-public:
-    explicit LocaleVars(const char *lang) {
-        for (const char *name : kNames) {
-            const char *v = std::getenv(name);
-            saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-            unsetenv(name);
-        }
-        setenv("LANG", lang, 1);
-    }
-    ~LocaleVars() {
-        for (std::size_t i = 0; i < std::size(kNames); ++i)
-            if (saved_[i])
-                setenv(kNames[i], saved_[i]->c_str(), 1);
-            else
-                unsetenv(kNames[i]);
-    }
-
-private:
-    static constexpr const char *kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-    std::vector<std::optional<std::string>> saved_;
-};
 
 class SpellingTest : public AppKitTest {
 protected:
