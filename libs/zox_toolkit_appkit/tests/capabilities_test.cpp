@@ -3,6 +3,7 @@
 // or why nothing on GTK does it. An answer without a proof fails, and so does
 // "unsupported" for what a probe shows working.
 #include "locale_vars.h"
+#include "text_underline.h"
 #include "windows_fixture.h"
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
@@ -78,19 +79,7 @@ Failure spelling_marks_a_misspelt_word(CapsTest &t) {
     std::vector<std::string> marked = pa::text_area_misspelled(widget_of(area));
     if (marked != std::vector<std::string>{"recieve"})
         return "the misspelt words marked are " + std::to_string(marked.size()) + ", not just \"recieve\"";
-    GtkTextBuffer *buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(pa::text_area_view(widget_of(area))));
-    GtkTextIter at;
-    gtk_text_buffer_get_iter_at_offset(buffer, &at, 4);
-    bool underlined = false;
-    GSList *tags = gtk_text_iter_get_tags(&at);
-    for (GSList *tag = tags; tag; tag = tag->next) {
-        gboolean set = FALSE;
-        PangoUnderline line = PANGO_UNDERLINE_NONE;
-        g_object_get(tag->data, "underline-set", &set, "underline", &line, nullptr);
-        underlined = underlined || (set && line == PANGO_UNDERLINE_ERROR);
-    }
-    g_slist_free(tags);
-    if (!underlined)
+    if (underline_at(widget_of(area), 4) != PANGO_UNDERLINE_ERROR)
         return std::string("\"recieve\" carries no error underline");
     return std::nullopt;
 }
