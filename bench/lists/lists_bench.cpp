@@ -447,47 +447,47 @@ void BM_PlainGtkList100kModelBuild(benchmark::State &state) {
 }
 BENCHMARK(BM_PlainGtkList100kModelBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// 1,000 one-row insertions, one per main-loop turn, into the 100,000 rows.
-void BM_Splice100kOnePerTurn(benchmark::State &state) {
+// Times `edit` (it changes the keys and splices the change into the list)
+// on a fresh list, through the layout after it; the list must end with `rows`.
+template <class Edit> void time_splices(benchmark::State &state, std::size_t rows, Edit edit) {
     stage();
     for (auto _ : state) {
         state.PauseTiming();
         auto [keys, list, w] = shown_list();
         state.ResumeTiming();
-        std::uint64_t next = kRows + 1;
-        for (int i = 0; i < 1000; ++i) {
-            std::size_t at = std::size_t(i) * 97 % keys->size();
-            keys->insert(keys->begin() + std::ptrdiff_t(at), next++);
-            zox_core::list::list_splice(list, {{zox_spec::RowDelta::Kind::Insert, at, 0}});
-            pa::drain_main_loop();
-        }
+        edit(*keys, list);
         pa::settle(w);
-        if (pa::list_rows(w) != kRows + 1000)
+        if (pa::list_rows(w) != rows)
             state.SkipWithError("rows lost");
         untimed(state, [&] { remove_node(list); });
     }
+}
+
+// 1,000 one-row insertions, one per main-loop turn, into the 100,000 rows.
+void BM_Splice100kOnePerTurn(benchmark::State &state) {
+    time_splices(state, kRows + 1000, [](std::vector<std::uint64_t> &keys, zox_core::RNode list) {
+        std::uint64_t next = kRows + 1;
+        for (int i = 0; i < 1000; ++i) {
+            std::size_t at = std::size_t(i) * 97 % keys.size();
+            keys.insert(keys.begin() + std::ptrdiff_t(at), next++);
+            zox_core::list::list_splice(list, {{zox_spec::RowDelta::Kind::Insert, at, 0}});
+            pa::drain_main_loop();
+        }
+    });
 }
 BENCHMARK(BM_Splice100kOnePerTurn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // One splice of 65 edits (past the animated size) into the 100,000 rows.
 void BM_Splice100kSixtyFiveEdits(benchmark::State &state) {
-    stage();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto [keys, list, w] = shown_list();
-        state.ResumeTiming();
+    time_splices(state, kRows - 65, [](std::vector<std::uint64_t> &keys, zox_core::RNode list) {
         std::vector<zox_spec::RowDelta> edits;
         for (std::size_t i = 0; i < 65; ++i) {
-            std::size_t at = i * 1531 % keys->size();
-            keys->erase(keys->begin() + std::ptrdiff_t(at));
+            std::size_t at = i * 1531 % keys.size();
+            keys.erase(keys.begin() + std::ptrdiff_t(at));
             edits.push_back({zox_spec::RowDelta::Kind::Remove, at, 0});
         }
         zox_core::list::list_splice(list, edits);
-        pa::settle(w);
-        if (pa::list_rows(w) != kRows - 65)
-            state.SkipWithError("rows lost");
-        untimed(state, [&] { remove_node(list); });
-    }
+    });
 }
 BENCHMARK(BM_Splice100kSixtyFiveEdits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

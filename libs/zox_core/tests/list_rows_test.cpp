@@ -247,6 +247,22 @@ std::vector<std::uint64_t> apply(const std::vector<std::uint64_t> &old_rows, con
     return out;
 }
 
+// The identities 0 to n - 1.
+std::vector<std::uint64_t> ids_below(std::size_t n) {
+    std::vector<std::uint64_t> ids(n);
+    std::iota(ids.begin(), ids.end(), 0);
+    return ids;
+}
+
+// The diff is the plain sequence's and turns the old rows into the new ones.
+void expect_plain_diff(const std::vector<std::uint64_t> &old_rows, const std::vector<std::uint64_t> &new_rows) {
+    auto fast = list::diff_rows(old_rows, new_rows);
+    ASSERT_EQ(fast, plain_diff(old_rows, new_rows));
+    if (fast) {
+        ASSERT_EQ(apply(old_rows, *fast, new_rows), new_rows);
+    }
+}
+
 struct DiffCase {
     const char *name;
     std::vector<std::uint64_t> old_rows, new_rows;
@@ -301,8 +317,7 @@ TEST(DiffRows, MatchesThePlainWorkingSequenceOnRandomCases) {
     std::mt19937_64 rng(14);
     for (int round = 0; round < 400; ++round) {
         std::size_t n = 1 + rng() % 60;
-        std::vector<std::uint64_t> old_rows(n);
-        std::iota(old_rows.begin(), old_rows.end(), 0);
+        std::vector<std::uint64_t> old_rows = ids_below(n);
         std::shuffle(old_rows.begin(), old_rows.end(), rng);
         std::vector<std::uint64_t> new_rows;
         for (std::uint64_t id : old_rows)
@@ -315,12 +330,7 @@ TEST(DiffRows, MatchesThePlainWorkingSequenceOnRandomCases) {
             std::size_t a = rng() % new_rows.size(), b = rng() % new_rows.size();
             std::swap(new_rows[a], new_rows[b]);
         }
-        auto fast = list::diff_rows(old_rows, new_rows);
-        auto plain = plain_diff(old_rows, new_rows);
-        ASSERT_EQ(fast, plain) << "round " << round;
-        if (fast) {
-            ASSERT_EQ(apply(old_rows, *fast, new_rows), new_rows) << "round " << round;
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_plain_diff(old_rows, new_rows)) << "round " << round;
     }
 }
 
@@ -352,8 +362,7 @@ TEST(DiffRows, MatchesThePlainWorkingSequenceWhenOneStretchChanges) {
     std::mt19937_64 rng(61);
     for (int round = 0; round < 300; ++round) {
         std::size_t n = 2 + rng() % 200;
-        std::vector<std::uint64_t> old_rows(n);
-        std::iota(old_rows.begin(), old_rows.end(), 0);
+        std::vector<std::uint64_t> old_rows = ids_below(n);
         std::vector<std::uint64_t> new_rows = old_rows;
         std::size_t from = rng() % n, to = from + rng() % (n - from + 1);
         std::vector<std::uint64_t> stretch(new_rows.begin() + std::ptrdiff_t(from),
@@ -370,11 +379,7 @@ TEST(DiffRows, MatchesThePlainWorkingSequenceWhenOneStretchChanges) {
             stretch.push_back(rng() % n);
         new_rows.erase(new_rows.begin() + std::ptrdiff_t(from), new_rows.begin() + std::ptrdiff_t(to));
         new_rows.insert(new_rows.begin() + std::ptrdiff_t(from), stretch.begin(), stretch.end());
-        auto fast = list::diff_rows(old_rows, new_rows);
-        ASSERT_EQ(fast, plain_diff(old_rows, new_rows)) << "round " << round;
-        if (fast) {
-            ASSERT_EQ(apply(old_rows, *fast, new_rows), new_rows) << "round " << round;
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_plain_diff(old_rows, new_rows)) << "round " << round;
     }
 }
 
