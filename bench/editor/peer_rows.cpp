@@ -449,33 +449,36 @@ std::optional<double> timed(XDisplay &x, const ShownProgram &shown, const Comman
 }
 
 void BM_command_to_paint_32mib(benchmark::State &state) {
-    run_alone(state, "command_to_paint_32mib", [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
-        const auto shown = shown_and_settled(x, Program::zox, row, large_file(), 20, error);
-        if (!shown)
-            return std::nullopt;
-        x.focus(shown->window);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const Command typed{"typed_key", {}, {"z"}};
-        const auto key = timed(x, *shown, typed, 1, 5, error);
-        if (!key)
-            return std::nullopt;
-        row.samples["typed_key_ms"].push_back(*key);
-        const Command commands[] = {
-            {"duplicate_line", {}, {"Control_L", "d"}},
-            {"toggle_comment_3_lines", {{"Shift_L", "Down"}, {"Shift_L", "Down"}}, {"Control_L", "slash"}},
-            {"bold", {{"Shift_L", "Control_L", "Right"}}, {"Control_L", "b"}},
-        };
-        double slowest = 0;
-        for (const auto &c : commands) {
-            const auto took = timed(x, *shown, c, 3, 5, error);
-            if (!took)
-                return std::nullopt;
-            row.samples[std::string(c.name) + "_ms"].push_back(*took);
-            row.samples[std::string(c.name) + "_per_key"].push_back(*took / *key);
-            slowest = std::max(slowest, *took);
-        }
-        return slowest;
-    });
+    run_alone(state, "command_to_paint_32mib",
+              [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
+                  const auto shown = shown_and_settled(x, Program::zox, row, large_file(), 20, error);
+                  if (!shown)
+                      return std::nullopt;
+                  x.focus(shown->window);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                  const Command typed{"typed_key", {}, {"z"}};
+                  const auto key = timed(x, *shown, typed, 1, 5, error);
+                  if (!key)
+                      return std::nullopt;
+                  row.samples["typed_key_ms"].push_back(*key);
+                  const Command commands[] = {
+                      {"duplicate_line", {}, {"Control_L", "d"}},
+                      {"toggle_comment_3_lines",
+                       {{"Shift_L", "Down"}, {"Shift_L", "Down"}},
+                       {"Control_L", "slash"}},
+                      {"bold", {{"Shift_L", "Control_L", "Right"}}, {"Control_L", "b"}},
+                  };
+                  double slowest = 0;
+                  for (const auto &c : commands) {
+                      const auto took = timed(x, *shown, c, 3, 5, error);
+                      if (!took)
+                          return std::nullopt;
+                      row.samples[std::string(c.name) + "_ms"].push_back(*took);
+                      row.samples[std::string(c.name) + "_per_key"].push_back(*took / *key);
+                      slowest = std::max(slowest, *took);
+                  }
+                  return slowest;
+              });
 }
 BENCHMARK(BM_command_to_paint_32mib)
     ->Name("command_to_paint_32mib")
@@ -484,26 +487,28 @@ BENCHMARK(BM_command_to_paint_32mib)
     ->Iterations(kRuns);
 
 void BM_whole_document_command_32mib(benchmark::State &state) {
-    run_alone(state, "whole_document_command_32mib", [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
-        constexpr double kBudget = 1000;
-        const Command indent{"indent_all", {{"Control_L", "a"}}, {"Control_L", "bracketright"}};
-        const Command comment{"comment_all", {{"Control_L", "a"}}, {"Control_L", "slash"}};
-        double slowest = 0;
-        for (const auto &[file, c] : {std::pair{&large_file(), &indent}, std::pair{&large_script_file(), &comment}}) {
-            const auto shown = shown_and_settled(x, Program::zox, row, *file, 20, error);
-            if (!shown)
-                return std::nullopt;
-            x.focus(shown->window);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            const auto took = timed(x, *shown, *c, 1, 30, error);
-            if (!took)
-                return std::nullopt;
-            row.samples[std::string(c->name) + "_ms"].push_back(*took);
-            row.samples[std::string(c->name) + "_per_budget"].push_back(*took / kBudget);
-            slowest = std::max(slowest, *took);
-        }
-        return slowest;
-    });
+    run_alone(state, "whole_document_command_32mib",
+              [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
+                  constexpr double kBudget = 1000;
+                  const Command indent{"indent_all", {{"Control_L", "a"}}, {"Control_L", "bracketright"}};
+                  const Command comment{"comment_all", {{"Control_L", "a"}}, {"Control_L", "slash"}};
+                  double slowest = 0;
+                  for (const auto &[file, c] :
+                       {std::pair{&large_file(), &indent}, std::pair{&large_script_file(), &comment}}) {
+                      const auto shown = shown_and_settled(x, Program::zox, row, *file, 20, error);
+                      if (!shown)
+                          return std::nullopt;
+                      x.focus(shown->window);
+                      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                      const auto took = timed(x, *shown, *c, 1, 30, error);
+                      if (!took)
+                          return std::nullopt;
+                      row.samples[std::string(c->name) + "_ms"].push_back(*took);
+                      row.samples[std::string(c->name) + "_per_budget"].push_back(*took / kBudget);
+                      slowest = std::max(slowest, *took);
+                  }
+                  return slowest;
+              });
 }
 BENCHMARK(BM_whole_document_command_32mib)
     ->Name("whole_document_command_32mib")
@@ -518,20 +523,22 @@ BENCHMARK(BM_whole_document_command_32mib)
 // whole text, with whatever else the open left to do.
 
 void BM_busy_after_open_32mib(benchmark::State &state) {
-    run_alone(state, "busy_after_open_32mib", [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
-        const ShownProgram shown = show(x, Program::zox, large_file(), 180);
-        if (!shown.error.empty())
-            return failed(shown, error);
-        const auto shown_at = shown.run->started() + std::chrono::duration_cast<Clock::duration>(
-                                                         std::chrono::duration<double>(shown.visible));
-        if (!wait_until_settled(shown.run->pid(), 60)) {
-            error = "still busy a minute after the text showed";
-            return std::nullopt;
-        }
-        const double busy = std::chrono::duration<double>(Clock::now() - shown_at).count() - 1;
-        row.samples["text_visible_ms"].push_back(shown.visible * 1000);
-        return std::max(0.0, busy) * 1000;
-    });
+    run_alone(state, "busy_after_open_32mib",
+              [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
+                  const ShownProgram shown = show(x, Program::zox, large_file(), 180);
+                  if (!shown.error.empty())
+                      return failed(shown, error);
+                  const auto shown_at =
+                      shown.run->started() + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(shown.visible));
+                  if (!wait_until_settled(shown.run->pid(), 60)) {
+                      error = "still busy a minute after the text showed";
+                      return std::nullopt;
+                  }
+                  const double busy = std::chrono::duration<double>(Clock::now() - shown_at).count() - 1;
+                  row.samples["text_visible_ms"].push_back(shown.visible * 1000);
+                  return std::max(0.0, busy) * 1000;
+              });
 }
 BENCHMARK(BM_busy_after_open_32mib)
     ->Name("busy_after_open_32mib")
@@ -556,7 +563,8 @@ void type_slowly(XDisplay &x, const char *text) {
     }
 }
 
-std::optional<double> find_run(XDisplay &x, Row &row, const char *typed, const Chord &last, std::string &error) {
+std::optional<double> find_run(XDisplay &x, Row &row, const char *typed, const Chord &last,
+                               std::string &error) {
     const auto shown = shown_and_settled(x, Program::zox, row, large_file(), 20, error);
     if (!shown)
         return std::nullopt;
@@ -612,8 +620,8 @@ void finish_peer_rows() {
         if (zox <= 0 && peer <= 0)
             continue;
         if (row.alone) {
-            std::fprintf(stderr, "\n%-26s zox %9.1f %s (slowest, median of %d runs)\n", name.c_str(), zox, row.unit,
-                         kRuns);
+            std::fprintf(stderr, "\n%-26s zox %9.1f %s (slowest, median of %d runs)\n", name.c_str(), zox,
+                         row.unit, kRuns);
             for (const auto &[what, values] : row.samples)
                 if (what != "zox" && what != "peer")
                     std::fprintf(stderr, "  %-34s %9.2f\n", what.c_str(), median(values));

@@ -103,8 +103,8 @@ void tap(XDisplay &x, const std::vector<const char *> &keys) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
 
-std::optional<double> chord_to_change(XDisplay &x, const ShownProgram &shown, const std::vector<const char *> &keys,
-                                      int lines, double limit) {
+std::optional<double> chord_to_change(XDisplay &x, const ShownProgram &shown,
+                                      const std::vector<const char *> &keys, int lines, double limit) {
     const int pitch = shown.line.bottom - shown.line.top + 8;
     const int left = std::max(0, shown.line.left - 16), top = std::max(0, shown.line.top - 4);
     const int width = shown.width - left, height = pitch * lines;
@@ -115,7 +115,8 @@ std::optional<double> chord_to_change(XDisplay &x, const ShownProgram &shown, co
     if (before) {
         const auto pressed = Clock::now();
         x.key(keys.back(), true);
-        const auto deadline = pressed + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
+        const auto deadline =
+            pressed + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
         while (!took && Clock::now() < deadline) {
             const auto at = Clock::now();
             const auto now = x.grab(shown.window, left, top, width, height);

@@ -37,8 +37,8 @@ std::optional<double> median_keystroke(XDisplay &x, const ShownProgram &shown, i
 // Presses the chord `keys` (modifiers first, its last key timed) and gives the
 // seconds from that press to the first grab in which the band of the first
 // `lines` lines of text changed; nothing when it did not within `limit` seconds.
-std::optional<double> chord_to_change(XDisplay &x, const ShownProgram &shown, const std::vector<const char *> &keys,
-                                      int lines, double limit);
+std::optional<double> chord_to_change(XDisplay &x, const ShownProgram &shown,
+                                      const std::vector<const char *> &keys, int lines, double limit);
 // Presses and releases a chord.
 void tap(XDisplay &x, const std::vector<const char *> &keys);
 

@@ -215,7 +215,8 @@ PlainList plain_list(guint rows) {
                                             gtk_string_object_get_string(s));
                      }),
                      nullptr);
-    p.view = gtk_list_view_new(GTK_SELECTION_MODEL(gtk_single_selection_new(G_LIST_MODEL(p.strings))), factory);
+    p.view =
+        gtk_list_view_new(GTK_SELECTION_MODEL(gtk_single_selection_new(G_LIST_MODEL(p.strings))), factory);
     p.scrolled = gtk_scrolled_window_new();
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(p.scrolled), p.view);
     return p;
@@ -329,8 +330,7 @@ int frames_until_painted(GtkWidget *w, std::function<bool()> shown) {
 // After a change timed to its painted frame: the list removed untimed and the
 // frames it took counted, or false (timing left paused, an error ends the run)
 // when it was never painted.
-template <class Remove>
-bool count_painted(benchmark::State &state, int taken, int &frames, Remove remove) {
+template <class Remove> bool count_painted(benchmark::State &state, int taken, int &frames, Remove remove) {
     state.PauseTiming();
     remove();
     if (taken < 0) {

@@ -154,7 +154,8 @@ void install_css() {
         "listview.zox-row-views > row:selected { background: none; }"
         // Swipe actions fill the row's height edge to edge.
         ".zox-swipe-actions > button { border-radius: 0; margin: 0; padding: 0 14px; min-width: 48px;"
-        " background: @theme_selected_bg_color; color: @theme_selected_fg_color; border: none; box-shadow: none; }");
+        " background: @theme_selected_bg_color; color: @theme_selected_fg_color; border: none; box-shadow: "
+        "none; }");
 }
 
 GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpointer data) {
@@ -194,7 +195,8 @@ void mark_gap(ListState *s, std::size_t gap) {
 
 void forget_swiped(ListState *s) {
     if (s->swipe.row_view)
-        g_object_remove_weak_pointer(G_OBJECT(s->swipe.row_view), reinterpret_cast<gpointer *>(&s->swipe.row_view));
+        g_object_remove_weak_pointer(G_OBJECT(s->swipe.row_view),
+                                     reinterpret_cast<gpointer *>(&s->swipe.row_view));
     s->swipe = ListState::Swipe{};
 }
 
@@ -254,8 +256,9 @@ GtkWidget *swipe_buttons(ListState *s, bool trailing, const std::vector<std::str
     for (std::size_t i = 0; i < labels.size(); ++i) {
         GtkWidget *button = gtk_button_new_with_label(labels[i].c_str());
         gtk_widget_set_focusable(button, FALSE);
-        g_signal_connect_data(button, "clicked", G_CALLBACK(on_swipe_button), new SwipeButton{s, trailing, i},
-                              [](gpointer d, GClosure *) { delete static_cast<SwipeButton *>(d); }, GConnectFlags(0));
+        g_signal_connect_data(
+            button, "clicked", G_CALLBACK(on_swipe_button), new SwipeButton{s, trailing, i},
+            [](gpointer d, GClosure *) { delete static_cast<SwipeButton *>(d); }, GConnectFlags(0));
         if (trailing)
             gtk_box_prepend(GTK_BOX(box), button);
         else

@@ -15,8 +15,8 @@
 struct ZoxRowView {
     GtkWidget parent_instance;
     bool rounded;
-    GtkWidget *watched; // the row whose selected state it draws
-    GtkWidget *content; // drawn and picked over what lies behind it
+    GtkWidget *watched;   // the row whose selected state it draws
+    GtkWidget *content;   // drawn and picked over what lies behind it
     GtkWidget *behind[2]; // uncovered when the content slides: leading, trailing
     double slide;
     unsigned glide; // the tick of a running glide, or 0
@@ -242,7 +242,8 @@ void row_view_set_behind(Widget *row_view, bool trailing, Widget *widget) {
 }
 
 Widget *row_view_behind(Widget *row_view, bool trailing) {
-    return is_row_view(row_view) ? reinterpret_cast<ZoxRowView *>(row_view)->behind[trailing ? 1 : 0] : nullptr;
+    return is_row_view(row_view) ? reinterpret_cast<ZoxRowView *>(row_view)->behind[trailing ? 1 : 0]
+                                 : nullptr;
 }
 
 namespace {

@@ -1,9 +1,9 @@
 #include "platform/appkit/sidebar.h"
 
+#include "platform/appkit/detail/row_holder.h"
 #include "platform/appkit/list_row.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/ticks.h"
-#include "platform/appkit/detail/row_holder.h"
 
 #include "zox_process/ffi_guard/contain.h"
 
@@ -263,9 +263,8 @@ gboolean place_icon(GtkOverlay *overlay, GtkWidget *widget, GdkRectangle *alloca
 GtkWidget *make_cell() {
     auto *p = new CellParts;
     GtkWidget *box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-    g_object_set_qdata_full(G_OBJECT(box), parts_quark(), p, [](gpointer d) {
-        delete static_cast<CellParts *>(d);
-    });
+    g_object_set_qdata_full(G_OBJECT(box), parts_quark(), p,
+                            [](gpointer d) { delete static_cast<CellParts *>(d); });
     p->icon_box = gtk_overlay_new();
     gtk_widget_set_valign(p->icon_box, GTK_ALIGN_CENTER);
     GtkWidget *square = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
@@ -303,16 +302,17 @@ GtkWidget *make_cell() {
 }
 
 GdkContentProvider *on_drag_prepare(GtkDragSource *source, double, double, gpointer sidebar) {
-    return zox_process::ffi_guard::contain(static_cast<GdkContentProvider *>(nullptr), [&]() -> GdkContentProvider * {
-        SidebarState *s = state_of(GTK_WIDGET(sidebar));
-        CellParts *p = parts_of(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(source)));
-        if (!s || !p || !p->row || !s->handlers.can_drag || !s->handlers.can_drag(*p->row))
-            return nullptr;
-        s->dragging = *p->row;
-        std::string text = std::to_string(*p->row);
-        g_autoptr(GBytes) bytes = g_bytes_new(text.data(), text.size());
-        return gdk_content_provider_new_for_bytes(kNavRowType, bytes);
-    });
+    return zox_process::ffi_guard::contain(
+        static_cast<GdkContentProvider *>(nullptr), [&]() -> GdkContentProvider * {
+            SidebarState *s = state_of(GTK_WIDGET(sidebar));
+            CellParts *p = parts_of(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(source)));
+            if (!s || !p || !p->row || !s->handlers.can_drag || !s->handlers.can_drag(*p->row))
+                return nullptr;
+            s->dragging = *p->row;
+            std::string text = std::to_string(*p->row);
+            g_autoptr(GBytes) bytes = g_bytes_new(text.data(), text.size());
+            return gdk_content_provider_new_for_bytes(kNavRowType, bytes);
+        });
 }
 
 void on_setup(GtkSignalListItemFactory *, GtkListItem *item, gpointer sidebar) {
@@ -476,10 +476,12 @@ Widget *sidebar_new(SidebarHandlers handlers) {
     s->rows.add_drop_target(s->list, kNavRowType, G_CALLBACK(on_drop_motion), G_CALLBACK(on_drop), sw);
     static bool css_added = false;
     if (!std::exchange(css_added, true))
-        detail::add_display_css(
-            "listview.navigation-sidebar > row.zox-drop-onto { box-shadow: inset 0 0 0 2px @theme_selected_bg_color; }"
-            "listview.navigation-sidebar > row.zox-drop-above { box-shadow: inset 0 2px @theme_selected_bg_color; }"
-            "listview.navigation-sidebar > row.zox-drop-below { box-shadow: inset 0 -2px @theme_selected_bg_color; }");
+        detail::add_display_css("listview.navigation-sidebar > row.zox-drop-onto { box-shadow: inset 0 0 0 "
+                                "2px @theme_selected_bg_color; }"
+                                "listview.navigation-sidebar > row.zox-drop-above { box-shadow: inset 0 2px "
+                                "@theme_selected_bg_color; }"
+                                "listview.navigation-sidebar > row.zox-drop-below { box-shadow: inset 0 -2px "
+                                "@theme_selected_bg_color; }");
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(sw), s->list);
     g_object_set_qdata_full(G_OBJECT(sw), state_quark(), s, [](gpointer d) {
         auto *st = static_cast<SidebarState *>(d);

@@ -43,8 +43,8 @@ struct SidebarCell {
 
 struct SidebarHandlers {
     std::function<SidebarCell(std::size_t row)> cell;
-    std::function<void(std::size_t row)> selected;  // the user selected the row
-    std::function<void(std::size_t row)> activated; // Return or a double click
+    std::function<void(std::size_t row)> selected;                               // the user selected the row
+    std::function<void(std::size_t row)> activated;                              // Return or a double click
     std::function<void(std::size_t row, Widget *cell, double x, double y)> menu; // a secondary click
     // Drags: whether a row may be dragged; whether this sidebar's own dragged
     // row may drop before the row `at` (a gap; the row count for the end) or,
@@ -78,7 +78,7 @@ struct SidebarCellState {
     std::string title;
     bool selectable = true;
     bool has_icon = false;
-    int icon_side = 0; // the side the icon is drawn at
+    int icon_side = 0;                // the side the icon is drawn at
     std::optional<std::string> badge; // shown badges only
     double badge_points = 0;
     bool spinner = false;

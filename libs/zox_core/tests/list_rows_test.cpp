@@ -255,7 +255,8 @@ std::vector<std::uint64_t> ids_below(std::size_t n) {
 }
 
 // The diff is the plain sequence's and turns the old rows into the new ones.
-void expect_plain_diff(const std::vector<std::uint64_t> &old_rows, const std::vector<std::uint64_t> &new_rows) {
+void expect_plain_diff(const std::vector<std::uint64_t> &old_rows,
+                       const std::vector<std::uint64_t> &new_rows) {
     auto fast = list::diff_rows(old_rows, new_rows);
     ASSERT_EQ(fast, plain_diff(old_rows, new_rows));
     if (fast) {

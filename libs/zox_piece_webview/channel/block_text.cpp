@@ -89,7 +89,8 @@ void append_base64(std::string &out, std::string_view data) {
     char *o = out.data() + at;
     std::size_t i = 0;
     for (; i + 3 <= n; i += 3, o += 4) {
-        const std::uint32_t v = (std::uint32_t(bytes[i]) << 16) | (std::uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
+        const std::uint32_t v =
+            (std::uint32_t(bytes[i]) << 16) | (std::uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
         o[0] = alphabet[v >> 18];
         o[1] = alphabet[(v >> 12) & 63];
         o[2] = alphabet[(v >> 6) & 63];
@@ -97,7 +98,8 @@ void append_base64(std::string &out, std::string_view data) {
     }
     if (i < n) {
         const bool two = i + 1 < n;
-        const std::uint32_t v = (std::uint32_t(bytes[i]) << 16) | (two ? std::uint32_t(bytes[i + 1]) << 8 : 0);
+        const std::uint32_t v =
+            (std::uint32_t(bytes[i]) << 16) | (two ? std::uint32_t(bytes[i + 1]) << 8 : 0);
         o[0] = alphabet[v >> 18];
         o[1] = alphabet[(v >> 12) & 63];
         o[2] = two ? alphabet[(v >> 6) & 63] : '=';

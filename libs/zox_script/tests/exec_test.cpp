@@ -192,8 +192,8 @@ TEST_F(ExecTest, ControlsSendTheirSemanticEvents) {
 TEST_F(ExecTest, APlayedSelectInAListSelectsTheNativeRow) {
     zox_spec::ListProps props;
     props.row_height = 20;
-    zox_core::RNode list =
-        zox_core::BuildCx(root()).native("zox.list", props, zox_core::layout::LeafLayout::shared(), {}, false);
+    zox_core::RNode list = zox_core::BuildCx(root()).native(
+        "zox.list", props, zox_core::layout::LeafLayout::shared(), {}, false);
     auto heard = std::make_shared<std::vector<Event>>();
     zox_core::with_tree([&](zox_core::TreeOps &t) {
         t.set_id(list, "rows");
@@ -208,7 +208,8 @@ TEST_F(ExecTest, APlayedSelectInAListSelectsTheNativeRow) {
     layout();
     auto selections = [&] {
         std::vector<std::vector<std::size_t>> out;
-        const auto *record = toolkit().find(*zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(list); }));
+        const auto *record = toolkit().find(
+            *zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(list); }));
         for (const auto &p : record->patches)
             if (const auto *lp = std::any_cast<zox_spec::ListPatch>(&p.patch))
                 if (const auto *sel = std::get_if<zox_spec::ListPatch::Select>(&lp->change))

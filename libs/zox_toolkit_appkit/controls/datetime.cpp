@@ -207,8 +207,8 @@ zox_spec::NativeView make_date(AppKit &, const std::any &any, zox_spec::NodeId n
     picker.lo = std::min(lo, hi);
     picker.hi = std::max(lo, hi);
     // The day goes one past either end of a month so that a step there can roll over.
-    pa::Widget *view = props.style == 2 ? pa::calendar_new()
-                                        : spin_row(nullptr, {{picker.lo, picker.hi}, {1, 12}, {0, 32}});
+    pa::Widget *view =
+        props.style == 2 ? pa::calendar_new() : spin_row(nullptr, {{picker.lo, picker.hi}, {1, 12}, {0, 32}});
     tables().targets.insert(key(view), node);
     pickers().insert(key(view), picker);
     show(view, datetime::date_seconds(props.value));

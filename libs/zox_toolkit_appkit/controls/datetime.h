@@ -19,7 +19,7 @@ zox_spec::ZoxTime time_of(double seconds);
 // (year, month, day), coming from `before`: a day stepped one past either end
 // of its month rolls into the neighbouring month (not past the years lo..hi),
 // any other day the month lacks is held within it.
-zox_spec::ZoxDate spun_date(std::int32_t year, unsigned month, int day, std::optional<zox_spec::ZoxDate> before,
-                            std::int32_t lo, std::int32_t hi);
+zox_spec::ZoxDate spun_date(std::int32_t year, unsigned month, int day,
+                            std::optional<zox_spec::ZoxDate> before, std::int32_t lo, std::int32_t hi);
 
 } // namespace zox_toolkit_appkit::controls::datetime

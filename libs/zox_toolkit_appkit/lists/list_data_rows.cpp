@@ -238,7 +238,8 @@ void ListData::reload_rows() {
                     for (std::uint64_t key : now)
                         if (heights_.contains(key))
                             present.insert(key);
-                    std::erase_if(heights_, [&](const auto &entry) { return !present.contains(entry.first); });
+                    std::erase_if(heights_,
+                                  [&](const auto &entry) { return !present.contains(entry.first); });
                 }
                 bool permuted = !now.empty() && now.size() == old.size() && now.size() == surface_->rows() &&
                                 now != old && is_permutation_of(now, old);

@@ -229,15 +229,15 @@ TEST(DateTimeTest, ASpinDateNeverHoldsADayItsMonthLacks) {
         ZoxDate expected;
     };
     for (Case c : {
-             Case{2024, 2, 29, {2024, 2, 28}, {2024, 2, 29}},  // a leap day exists
-             Case{2024, 2, 30, {2024, 2, 29}, {2024, 3, 1}},   // stepped past the end: the next month
+             Case{2024, 2, 29, {2024, 2, 28}, {2024, 2, 29}}, // a leap day exists
+             Case{2024, 2, 30, {2024, 2, 29}, {2024, 3, 1}},  // stepped past the end: the next month
              Case{2023, 2, 29, {2023, 2, 28}, {2023, 3, 1}},
              Case{2024, 12, 32, {2024, 12, 31}, {2025, 1, 1}}, // and the next year
              Case{2024, 3, 0, {2024, 3, 1}, {2024, 2, 29}},    // stepped before the start: the previous month
              Case{2024, 1, 0, {2024, 1, 1}, {2023, 12, 31}},
-             Case{2024, 2, 31, {2024, 1, 31}, {2024, 2, 29}},  // the month changed: held to its end
-             Case{2025, 2, 29, {2024, 2, 29}, {2025, 2, 28}},  // the year changed
-             Case{2024, 2, 31, {2024, 2, 3}, {2024, 2, 29}},   // typed
+             Case{2024, 2, 31, {2024, 1, 31}, {2024, 2, 29}}, // the month changed: held to its end
+             Case{2025, 2, 29, {2024, 2, 29}, {2025, 2, 28}}, // the year changed
+             Case{2024, 2, 31, {2024, 2, 3}, {2024, 2, 29}},  // typed
              Case{2024, 2, 0, {2024, 2, 12}, {2024, 2, 1}},
              Case{9999, 12, 32, {9999, 12, 31}, {9999, 12, 31}}, // no year past the range
              Case{-9999, 1, 0, {-9999, 1, 1}, {-9999, 1, 1}},
@@ -265,20 +265,23 @@ TEST_F(ControlsTest, ClickedDateSpinsShowAndSendOnlyRealDates) {
              Case{{2024, 2, 29}, 0, true, 1, {{2025, 2, 28}}},
          }) {
         events.clear();
-        NativeView v = add("zox.piece.datepicker", zox_spec::DateProps{std::nullopt, std::nullopt, c.start, true, 0},
-                           {0, 0, 560, 40});
+        NativeView v =
+            add("zox.piece.datepicker", zox_spec::DateProps{std::nullopt, std::nullopt, c.start, true, 0},
+                {0, 0, 560, 40});
         auto row = pa::row_children(widget_of(v));
         ASSERT_EQ(row.size(), 3u);
         spin_until([] { return false; }, 100);
         // GTK 4 puts the spin's "-" and then its "+" after the text.
-        GtkWidget *button = c.up ? gtk_widget_get_last_child(GTK_WIDGET(row[c.spin]))
-                                 : gtk_widget_get_prev_sibling(gtk_widget_get_last_child(GTK_WIDGET(row[c.spin])));
+        GtkWidget *button =
+            c.up ? gtk_widget_get_last_child(GTK_WIDGET(row[c.spin]))
+                 : gtk_widget_get_prev_sibling(gtk_widget_get_last_child(GTK_WIDGET(row[c.spin])));
         ASSERT_TRUE(GTK_IS_BUTTON(button));
         pa::testing::Synth synth(window);
         for (int i = 0; i < c.clicks; ++i) {
             std::size_t before = events.size();
             synth.click(button, gtk_widget_get_width(button) / 2.0, gtk_widget_get_height(button) / 2.0);
-            ASSERT_TRUE(spin_until([&] { return events.size() > before; })) << c.start.to_string() << " click " << i;
+            ASSERT_TRUE(spin_until([&] { return events.size() > before; }))
+                << c.start.to_string() << " click " << i;
             spin_until([] { return false; }, 60);
             const ZoxDate &want = c.sent[std::size_t(i)];
             ASSERT_EQ(events.size(), before + 1) << c.start.to_string() << " click " << i;

@@ -240,7 +240,7 @@ TEST_F(ListDataTest, CellsBoundAgainAtAReloadKeepTheSelectionAndTakeTheirRowsHei
     for (auto [row, cell] : s->bound)
         data->bind_cell(cell, row);
     run_jobs();
-    s->select({2}); // key 12
+    s->select({2});                // key 12
     rows->content_heights.clear(); // not measured again: the known heights apply
     rows->keys = {12, 10, 13};
     data->reload();

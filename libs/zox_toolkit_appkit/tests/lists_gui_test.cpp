@@ -8,12 +8,12 @@
 
 #include "platform/appkit/accessible.h"
 #include "platform/appkit/detail/row_holder.h"
-#include "platform/appkit/sidebar.h"
 #include "platform/appkit/list_item.h"
 #include "platform/appkit/list_model.h"
 #include "platform/appkit/list_row.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/render.h"
+#include "platform/appkit/sidebar.h"
 #include "platform/appkit/testing/synth.h"
 #include "platform/appkit/tree_model.h"
 
@@ -98,7 +98,8 @@ bool blue_at(pa::Widget *w, int x, int y) {
     cairo_surface_flush(s);
     bool blue = false;
     if (x >= 0 && y >= 0 && x < cairo_image_surface_get_width(s) && y < cairo_image_surface_get_height(s)) {
-        const unsigned char *px = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + 4 * x;
+        const unsigned char *px =
+            cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + 4 * x;
         blue = px[0] > px[2] + 80; // B, G, R, A
     }
     cairo_surface_destroy(s);
@@ -796,7 +797,8 @@ GtkEventController *swipe_controller(pa::Widget *row_view) {
 
 // One touchpad scroll on a row: begin, the deltas in wheel units, end. Whether
 // the row took each delta.
-std::vector<bool> touchpad_scroll(pa::Widget *row_view, const std::vector<std::pair<double, double>> &deltas) {
+std::vector<bool> touchpad_scroll(pa::Widget *row_view,
+                                  const std::vector<std::pair<double, double>> &deltas) {
     GtkEventController *c = swipe_controller(row_view);
     std::vector<bool> taken;
     if (!c)
@@ -837,7 +839,9 @@ TEST_F(ListTest, ASidewaysTouchpadScrollSlidesARowOverItsActions) {
             return {{"Delete"}, {"Flag"}};
         });
     swipe.perform = shared<void(std::size_t, SwipeEdge, std::size_t)>(
-        [performed](std::size_t row, SwipeEdge edge, std::size_t action) { performed->emplace_back(row, edge, action); });
+        [performed](std::size_t row, SwipeEdge edge, std::size_t action) {
+            performed->emplace_back(row, edge, action);
+        });
     NativeView v = add_swiping({1, 2, 3}, swipe);
     auto row_view = [&](std::size_t row) -> pa::Widget * {
         for (auto [r, cell] : pa::list_bound_cells(widget_of(v)))
@@ -858,13 +862,31 @@ TEST_F(ListTest, ASidewaysTouchpadScrollSlidesARowOverItsActions) {
         std::optional<std::tuple<std::size_t, SwipeEdge, std::size_t>> performs;
     } cases[] = {
         {"a short swipe slides back", 0, {{0.1, 0}, {0.1, 0}}, Ends::Closed, std::nullopt},
-        {"part-way leaves the trailing actions shown", 0, {{1, 0}, {1, 0}, {1, 0}}, Ends::OpenTrailing, std::nullopt},
-        {"part-way to the right shows the leading one", 1, {{-1, 0}, {-1, 0}}, Ends::OpenLeading, std::nullopt},
-        {"a full swipe performs the first trailing action", 1, {{2, 0}, {2, 0}, {2, 0}, {2, 0}}, Ends::Closed,
+        {"part-way leaves the trailing actions shown",
+         0,
+         {{1, 0}, {1, 0}, {1, 0}},
+         Ends::OpenTrailing,
+         std::nullopt},
+        {"part-way to the right shows the leading one",
+         1,
+         {{-1, 0}, {-1, 0}},
+         Ends::OpenLeading,
+         std::nullopt},
+        {"a full swipe performs the first trailing action",
+         1,
+         {{2, 0}, {2, 0}, {2, 0}, {2, 0}},
+         Ends::Closed,
          std::tuple{1, SwipeEdge::Trailing, 0}},
-        {"a full swipe to the right performs the leading one", 0, {{-2, 0}, {-2, 0}, {-2, 0}, {-2, 0}}, Ends::Closed,
+        {"a full swipe to the right performs the leading one",
+         0,
+         {{-2, 0}, {-2, 0}, {-2, 0}, {-2, 0}},
+         Ends::Closed,
          std::tuple{0, SwipeEdge::Leading, 0}},
-        {"an edge with no actions does not slide", 2, {{2, 0}, {2, 0}, {2, 0}, {2, 0}}, Ends::Closed, std::nullopt},
+        {"an edge with no actions does not slide",
+         2,
+         {{2, 0}, {2, 0}, {2, 0}, {2, 0}},
+         Ends::Closed,
+         std::nullopt},
         {"a scroll along the list is the list's", 0, {{0.2, 3}, {2, 3}, {2, 3}}, Ends::Closed, std::nullopt},
     };
     for (const Case &c : cases) {
@@ -904,7 +926,8 @@ TEST_F(ListTest, ASidewaysTouchpadScrollSlidesARowOverItsActions) {
     }
     // The first delta decides: along the list, the row takes none of the scroll; across, all of it.
     EXPECT_EQ(touchpad_scroll(row_view(0), {{0, 1}, {1, 0}}), (std::vector<bool>{false, false}));
-    EXPECT_EQ(touchpad_scroll(row_view(0), {{1.5, 0}, {0, 1}, {1.5, 0}}), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(touchpad_scroll(row_view(0), {{1.5, 0}, {0, 1}, {1.5, 0}}),
+              (std::vector<bool>{true, true, true}));
     ASSERT_NE(pa::row_view_slide(row_view(0)), 0);
     GtkEventController *list_scroll = list_scroll_controller(widget_of(v));
     ASSERT_NE(list_scroll, nullptr);
@@ -944,7 +967,9 @@ TEST_F(ListTest, AClickOnAShownSwipeActionPerformsIt) {
             return {{"Delete"}, {"Flag"}};
         });
     swipe.perform = shared<void(std::size_t, SwipeEdge, std::size_t)>(
-        [performed](std::size_t row, SwipeEdge edge, std::size_t action) { performed->emplace_back(row, edge, action); });
+        [performed](std::size_t row, SwipeEdge edge, std::size_t action) {
+            performed->emplace_back(row, edge, action);
+        });
     NativeView v = add_swiping({1, 2}, swipe);
     struct LeftToRightAgain {
         ~LeftToRightAgain() { gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR); }
@@ -958,7 +983,7 @@ TEST_F(ListTest, AClickOnAShownSwipeActionPerformsIt) {
         std::size_t action;
     } cases[] = {
         {false, 1.5, true, "Delete", 0}, {false, 1.5, true, "Flag", 1}, {false, -1.5, false, "Read", 0},
-        {false, -1.5, false, "Pin", 1},  {true, 1.5, false, "Read", 0},  {true, -1.5, true, "Flag", 1},
+        {false, -1.5, false, "Pin", 1},  {true, 1.5, false, "Read", 0}, {true, -1.5, true, "Flag", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.label) + (c.rtl ? " right to left" : ""));
@@ -986,7 +1011,9 @@ TEST_F(ListTest, AClickOnAShownSwipeActionPerformsIt) {
         pa::testing::Synth synth(window);
         synth.click(button, gtk_widget_get_width(button) / 2.0, gtk_widget_get_height(button) / 2.0);
         ASSERT_TRUE(spin_until([&] { return !performed->empty(); }, 2000));
-        EXPECT_EQ(*performed, (std::vector{std::tuple{std::size_t(1), c.trailing ? SwipeEdge::Trailing : SwipeEdge::Leading, c.action}}));
+        EXPECT_EQ(*performed,
+                  (std::vector{std::tuple{std::size_t(1),
+                                          c.trailing ? SwipeEdge::Trailing : SwipeEdge::Leading, c.action}}));
         EXPECT_TRUE(spin_until([&] { return pa::row_view_slide(rv) == 0; }, 2000))
             << "choosing an action puts the actions away";
     }
@@ -1492,8 +1519,8 @@ TEST_F(AppKitTest, ListItemsOutsideAListAreAFocusableListOfItems) {
         g_free(diff);
     }
     patch(items[0], "zox.list_item", zox_spec::ListItemPatch{zox_spec::ListItemPatch::Selected{true}});
-    char *diff =
-        gtk_test_accessible_check_state(GTK_ACCESSIBLE(widget_of(items[0])), GTK_ACCESSIBLE_STATE_SELECTED, TRUE);
+    char *diff = gtk_test_accessible_check_state(GTK_ACCESSIBLE(widget_of(items[0])),
+                                                 GTK_ACCESSIBLE_STATE_SELECTED, TRUE);
     EXPECT_EQ(diff, nullptr) << (diff ? diff : "");
     g_free(diff);
 
@@ -1517,13 +1544,14 @@ TEST_F(AppKitTest, ASectionCardDrawsItsRowSeparators) {
             return std::uint32_t(0);
         cairo_surface_t *surface = *shot;
         cairo_surface_flush(surface);
-        auto v = *reinterpret_cast<const std::uint32_t *>(cairo_image_surface_get_data(surface) +
-                                                           y * cairo_image_surface_get_stride(surface) + x * 4);
+        auto v = *reinterpret_cast<const std::uint32_t *>(
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + x * 4);
         cairo_surface_destroy(surface);
         return v;
     };
     std::uint32_t plain = pixel(100, 50);
-    patch(card, "zox.container", zox_spec::ContainerPatch{zox_spec::ContainerPatch::Separators{{50}, 16, 184}});
+    patch(card, "zox.container",
+          zox_spec::ContainerPatch{zox_spec::ContainerPatch::Separators{{50}, 16, 184}});
     spin(50);
     EXPECT_NE(pixel(100, 50), plain) << "on the line";
     EXPECT_EQ(pixel(8, 50), plain) << "inside the leading inset";
@@ -1535,7 +1563,8 @@ TEST_F(AppKitTest, ASectionCardDrawsItsRowSeparators) {
 // marks, selections and focus rings of rows, items, outlines and sidebars
 // would silently not show.
 TEST_F(AppKitTest, EveryColourTheRowStylesNameIsTheThemes) {
-    GtkWidget *made[] = {pa::list_item_new(), pa::list_new({}, {}), pa::tree_new({}, {}), pa::sidebar_new({})};
+    GtkWidget *made[] = {pa::list_item_new(), pa::list_new({}, {}), pa::tree_new({}, {}),
+                         pa::sidebar_new({})};
     for (GtkWidget *w : made)
         g_object_ref_sink(w);
     EXPECT_EQ(pa::detail::undefined_display_colours(made[0]), std::vector<std::string>{});

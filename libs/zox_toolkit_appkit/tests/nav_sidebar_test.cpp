@@ -14,8 +14,8 @@
 #include "platform/appkit/testing/synth.h"
 
 #include "zox_process/core/panic.h"
-#include "zox_spec/symbol/symbol.h"
 #include "zox_process/testing/log_capture.h"
+#include "zox_spec/symbol/symbol.h"
 
 #include <cairo.h>
 #include <glib.h>
@@ -34,7 +34,8 @@ using zox_spec::NavProgress;
 
 // A 64 x 64 PNG with an opaque square of the side in its middle.
 std::string square_png(const std::string &name, int side) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zox-nav-" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zox-nav-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::string path = (dir / name).string();
     cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
@@ -81,7 +82,8 @@ TEST_F(NavSidebarTest, RowsAHeaderBCAndSelectionByItem) {
         pa::SidebarCellState s = pa::sidebar_cell_state(bound(v, r));
         shown.emplace_back(s.title, s.header);
     }
-    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{{"A", false}, {"Later", true}, {"B", false}, {"C", false}}));
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{
+                         {"A", false}, {"Later", true}, {"B", false}, {"C", false}}));
     EXPECT_FALSE(pa::sidebar_cell_state(bound(v, 1)).selectable);
     // C's row is row 3; the event names item 2. A header does not take the selection.
     pa::sidebar_pick(w, 3);
@@ -148,7 +150,8 @@ TEST_F(NavSidebarTest, ProgressRingsOverIcons) {
     EXPECT_FALSE(pa::sidebar_cell_state(cell).ring);
     pa::sidebar_set_icon_box(cell, 20, 16);
     patch(v, "zox.nav_menu",
-          NavMenuPatch{NavMenuPatch::Progress{{{0, NavProgress::State::Fraction, 1.4}, {2, NavProgress::State::Indeterminate, 0}}}});
+          NavMenuPatch{NavMenuPatch::Progress{
+              {{0, NavProgress::State::Fraction, 1.4}, {2, NavProgress::State::Indeterminate, 0}}}});
     ASSERT_TRUE(run_until([&] { return pa::sidebar_cell_state(cell).ring_side == 16; }));
     pa::SidebarCellState s = pa::sidebar_cell_state(cell);
     EXPECT_EQ(s.ring->stroke_end, 1.0);
@@ -337,7 +340,7 @@ TEST_F(NavSidebarTest, ARealDragShowsAndReportsWhereTheRowLands) {
         const char *name;
         const NavMenuProps *props;
         std::size_t from, over;
-        double at; // how far down the row the pointer stops
+        double at;        // how far down the row the pointer stops
         const char *mark; // the style class the row shows, none for no drop
         std::optional<Event> reported;
     } cases[] = {
@@ -345,7 +348,8 @@ TEST_F(NavSidebarTest, ARealDragShowsAndReportsWhereTheRowLands) {
         {"onto B", &reorder, 3, 1, 0.5, "zox-drop-onto", Event(Event::NavDrop{3, 1})},
         // Onto a header: the first place of its section; above it: the end of the section before.
         {"onto the header", &regroup, 3, 1, 0.5, "zox-drop-onto", Event(Event::NavMove{1, 2, 1})},
-        {"the gap above the header", &regroup, 3, 1, 0.1, "zox-drop-above", Event(Event::NavMove{std::nullopt, 2, 0})},
+        {"the gap above the header", &regroup, 3, 1, 0.1, "zox-drop-above",
+         Event(Event::NavMove{std::nullopt, 2, 0})},
         {"above the first header", &leading, 4, 0, 0.1, nullptr, std::nullopt},
     };
     for (const Case &c : cases) {
@@ -373,12 +377,15 @@ TEST_F(NavSidebarTest, ARealDragShowsAndReportsWhereTheRowLands) {
         }
         // And the mark is drawn: a line along the row's top, or a box around it.
         run_for(50);
-        EXPECT_EQ(blue_rows_of(row), c.mark ? std::string(c.mark) == "zox-drop-onto" ? "top, sides, bottom" : "top"
-                                            : "")
+        EXPECT_EQ(blue_rows_of(row),
+                  c.mark ? std::string(c.mark) == "zox-drop-onto" ? "top, sides, bottom" : "top" : "")
             << "drawn";
         synth.button(1, false);
         ASSERT_TRUE(run_until(
-            [&] { return !gtk_widget_has_css_class(row, "zox-drop-above") && !gtk_widget_has_css_class(row, "zox-drop-onto"); },
+            [&] {
+                return !gtk_widget_has_css_class(row, "zox-drop-above") &&
+                       !gtk_widget_has_css_class(row, "zox-drop-onto");
+            },
             3000))
             << "the mark goes with the drop";
         auto drops = [&] {
@@ -406,7 +413,8 @@ TEST_F(NavSidebarTest, AReleasedMenuAnswersNothing) {
     zox_spec::NativeView v = add("zox.nav_menu", p, {0, 0, 220, 300});
     pa::Widget *w = widget_of(v);
     // A turning ring, released with its menu: its ticks end with the cell.
-    patch(v, "zox.nav_menu", NavMenuPatch{NavMenuPatch::Progress{{{0, NavProgress::State::Indeterminate, 0}}}});
+    patch(v, "zox.nav_menu",
+          NavMenuPatch{NavMenuPatch::Progress{{{0, NavProgress::State::Indeterminate, 0}}}});
     ASSERT_TRUE(run_until([&] {
         auto s = pa::sidebar_cell_state(bound(v, 0));
         return s.ring && s.ring->spinning;

@@ -190,7 +190,8 @@ std::vector<std::string> undefined_display_colours(GtkWidget *widget) {
     for (const std::string &rules : display_rules()) {
         for (std::size_t at = rules.find('@'); at != std::string::npos; at = rules.find('@', at + 1)) {
             std::size_t end = at + 1;
-            while (end < rules.size() && (std::isalnum(static_cast<unsigned char>(rules[end])) || rules[end] == '_'))
+            while (end < rules.size() &&
+                   (std::isalnum(static_cast<unsigned char>(rules[end])) || rules[end] == '_'))
                 ++end;
             const std::string name = rules.substr(at + 1, end - at - 1);
             GdkRGBA c;

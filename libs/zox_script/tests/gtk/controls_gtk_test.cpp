@@ -45,9 +45,10 @@ protected:
     void SetUp() override {
         StepsOnGtk::SetUp();
         show_tree(600, 400);
-        column_ = zox_core::BuildCx(root_node()).layout_only(
-            std::make_shared<zox_core::layout::StackLayout>(8.0, false, zox_core::layout::CrossAlign::Start),
-            {}, false);
+        column_ = zox_core::BuildCx(root_node())
+                      .layout_only(std::make_shared<zox_core::layout::StackLayout>(
+                                       8.0, false, zox_core::layout::CrossAlign::Start),
+                                   {}, false);
     }
     void TearDown() override {
         zox_script::record::stop();

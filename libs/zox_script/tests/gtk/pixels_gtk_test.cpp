@@ -25,9 +25,10 @@ protected:
     void SetUp() override {
         StepsOnGtk::SetUp();
         show_tree(400, 300);
-        zox_core::RNode row = zox_core::BuildCx(root_node()).layout_only(
-            std::make_shared<zox_core::layout::StackLayout>(0.0, true, zox_core::layout::CrossAlign::Start),
-            {}, false);
+        zox_core::RNode row = zox_core::BuildCx(root_node())
+                                  .layout_only(std::make_shared<zox_core::layout::StackLayout>(
+                                                   0.0, true, zox_core::layout::CrossAlign::Start),
+                                               {}, false);
         box(row, "left", *zox_geometry::Color::parse("#d02040"));
         box(row, "right", *zox_geometry::Color::parse("#20a060"));
         relayout(300);
