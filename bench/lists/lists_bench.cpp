@@ -143,14 +143,33 @@ std::shared_ptr<std::vector<std::uint64_t>> keys_of(std::size_t n) {
     return keys;
 }
 
+// Runs `f` with the timing paused.
+template <class F> void untimed(benchmark::State &state, F f) {
+    state.PauseTiming();
+    f();
+    state.ResumeTiming();
+}
+
+// Our list of `kRows` rows over keys the benchmark may change, laid out.
+struct ShownList {
+    std::shared_ptr<std::vector<std::uint64_t>> keys;
+    zox_core::RNode list;
+    pa::Widget *w;
+};
+ShownList shown_list() {
+    auto keys = keys_of(kRows);
+    zox_core::RNode list = core_list(keys);
+    pa::Widget *w = widget_of(view_of_node(list));
+    pa::settle(w);
+    return {keys, list, w};
+}
+
 void BM_List100kFirstFrame(benchmark::State &state) {
     stage();
     for (auto _ : state) {
         zox_core::RNode list = core_list(keys_of(kRows));
         pa::settle(widget_of(view_of_node(list)));
-        state.PauseTiming();
-        remove_node(list);
-        state.ResumeTiming();
+        untimed(state, [&] { remove_node(list); });
     }
 }
 BENCHMARK(BM_List100kFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -166,9 +185,7 @@ void BM_List100kToLastRow(benchmark::State &state) {
         spin_until_last_bound(w);
         if (!last_row_bound(w))
             state.SkipWithError("the last row was never bound");
-        state.PauseTiming();
-        remove_node(list);
-        state.ResumeTiming();
+        untimed(state, [&] { remove_node(list); });
     }
 }
 BENCHMARK(BM_List100kToLastRow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -310,15 +327,34 @@ int frames_until_painted(GtkWidget *w, std::function<bool()> shown) {
     return watch.done ? watch.frames : -1;
 }
 
+// After a change timed to its painted frame: the list removed untimed and the
+// frames it took counted, or false (timing left paused, an error ends the run)
+// when it was never painted.
+template <class Remove> bool count_painted(benchmark::State &state, int taken, int &frames, Remove remove) {
+    state.PauseTiming();
+    remove();
+    if (taken < 0) {
+        state.SkipWithError("the replaced rows were never painted");
+        return false;
+    }
+    frames += taken;
+    state.ResumeTiming();
+    return true;
+}
+
+// The plain list of `kRows` rows in its window, laid out.
+PlainList plain_settled() {
+    PlainList p = plain_shown(kRows);
+    pa::settle(p.view);
+    return p;
+}
+
 void BM_PlainGtkList100kFirstFrame(benchmark::State &state) {
     stage();
     plain_stage();
     for (auto _ : state) {
-        PlainList p = plain_shown(kRows);
-        pa::settle(p.view);
-        state.PauseTiming();
-        plain_remove();
-        state.ResumeTiming();
+        plain_settled();
+        untimed(state, plain_remove);
     }
 }
 BENCHMARK(BM_PlainGtkList100kFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -328,8 +364,7 @@ void BM_PlainGtkList100kToLastRow(benchmark::State &state) {
     plain_stage();
     std::string last = "Row " + std::to_string(kRows);
     for (auto _ : state) {
-        PlainList p = plain_shown(kRows);
-        pa::settle(p.view);
+        PlainList p = plain_settled();
         GtkAdjustment *adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(p.view));
         gtk_adjustment_set_value(adj, gtk_adjustment_get_upper(adj) - gtk_adjustment_get_page_size(adj));
         for (int i = 0; i < 400 && !view_shows(p.view, last); ++i) {
@@ -338,9 +373,7 @@ void BM_PlainGtkList100kToLastRow(benchmark::State &state) {
         }
         if (!view_shows(p.view, last))
             state.SkipWithError("the last row was never shown");
-        state.PauseTiming();
-        plain_remove();
-        state.ResumeTiming();
+        untimed(state, plain_remove);
     }
 }
 BENCHMARK(BM_PlainGtkList100kToLastRow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -353,10 +386,7 @@ void BM_List100kReplacePainted(benchmark::State &state) {
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto keys = keys_of(kRows);
-        zox_core::RNode list = core_list(keys);
-        pa::Widget *w = widget_of(view_of_node(list));
-        pa::settle(w);
+        auto [keys, list, w] = shown_list();
         zox_core::list::Snapshot before{*keys, {}};
         for (std::size_t i = 0; i < std::size_t(state.range(0)); ++i)
             (*keys)[i] = kRows + 1 + i;
@@ -364,16 +394,8 @@ void BM_List100kReplacePainted(benchmark::State &state) {
         state.ResumeTiming();
         zox_core::list::list_sync(list, before, after);
         int n = frames_until_painted(w, [w] { return view_shows_replaced(pa::list_view_of(w)); });
-        state.PauseTiming();
-        if (n < 0) {
-            // Timing stays paused: an error ends the run.
-            state.SkipWithError("the replaced rows were never painted");
-            remove_node(list);
+        if (!count_painted(state, n, frames, [&] { remove_node(list); }))
             break;
-        }
-        frames += n;
-        remove_node(list);
-        state.ResumeTiming();
     }
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
@@ -390,8 +412,7 @@ void BM_PlainGtkList100kReplacePainted(benchmark::State &state) {
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PlainList p = plain_shown(kRows);
-        pa::settle(p.view);
+        PlainList p = plain_settled();
         std::vector<std::string> fresh;
         for (std::size_t i = 0; i < std::size_t(state.range(0)); ++i)
             fresh.push_back("Row " + std::to_string(kRows + 1 + i));
@@ -402,16 +423,8 @@ void BM_PlainGtkList100kReplacePainted(benchmark::State &state) {
         state.ResumeTiming();
         gtk_string_list_splice(p.strings, 0, guint(state.range(0)), strings.data());
         int n = frames_until_painted(p.view, [&p] { return view_shows_replaced(p.view); });
-        state.PauseTiming();
-        if (n < 0) {
-            // Timing stays paused: an error ends the run.
-            state.SkipWithError("the replaced rows were never painted");
-            plain_remove();
+        if (!count_painted(state, n, frames, plain_remove))
             break;
-        }
-        frames += n;
-        plain_remove();
-        state.ResumeTiming();
     }
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
@@ -434,57 +447,47 @@ void BM_PlainGtkList100kModelBuild(benchmark::State &state) {
 }
 BENCHMARK(BM_PlainGtkList100kModelBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// 1,000 one-row insertions, one per main-loop turn, into the 100,000 rows.
-void BM_Splice100kOnePerTurn(benchmark::State &state) {
+// Times `edit` (it changes the keys and splices the change into the list)
+// on a fresh list, through the layout after it; the list must end with `rows`.
+template <class Edit> void time_splices(benchmark::State &state, std::size_t rows, Edit edit) {
     stage();
     for (auto _ : state) {
         state.PauseTiming();
-        auto keys = keys_of(kRows);
-        zox_core::RNode list = core_list(keys);
-        pa::Widget *w = widget_of(view_of_node(list));
-        pa::settle(w);
+        auto [keys, list, w] = shown_list();
         state.ResumeTiming();
+        edit(*keys, list);
+        pa::settle(w);
+        if (pa::list_rows(w) != rows)
+            state.SkipWithError("rows lost");
+        untimed(state, [&] { remove_node(list); });
+    }
+}
+
+// 1,000 one-row insertions, one per main-loop turn, into the 100,000 rows.
+void BM_Splice100kOnePerTurn(benchmark::State &state) {
+    time_splices(state, kRows + 1000, [](std::vector<std::uint64_t> &keys, zox_core::RNode list) {
         std::uint64_t next = kRows + 1;
         for (int i = 0; i < 1000; ++i) {
-            std::size_t at = std::size_t(i) * 97 % keys->size();
-            keys->insert(keys->begin() + std::ptrdiff_t(at), next++);
+            std::size_t at = std::size_t(i) * 97 % keys.size();
+            keys.insert(keys.begin() + std::ptrdiff_t(at), next++);
             zox_core::list::list_splice(list, {{zox_spec::RowDelta::Kind::Insert, at, 0}});
             pa::drain_main_loop();
         }
-        pa::settle(w);
-        if (pa::list_rows(w) != kRows + 1000)
-            state.SkipWithError("rows lost");
-        state.PauseTiming();
-        remove_node(list);
-        state.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(BM_Splice100kOnePerTurn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // One splice of 65 edits (past the animated size) into the 100,000 rows.
 void BM_Splice100kSixtyFiveEdits(benchmark::State &state) {
-    stage();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto keys = keys_of(kRows);
-        zox_core::RNode list = core_list(keys);
-        pa::Widget *w = widget_of(view_of_node(list));
-        pa::settle(w);
-        state.ResumeTiming();
+    time_splices(state, kRows - 65, [](std::vector<std::uint64_t> &keys, zox_core::RNode list) {
         std::vector<zox_spec::RowDelta> edits;
         for (std::size_t i = 0; i < 65; ++i) {
-            std::size_t at = i * 1531 % keys->size();
-            keys->erase(keys->begin() + std::ptrdiff_t(at));
+            std::size_t at = i * 1531 % keys.size();
+            keys.erase(keys.begin() + std::ptrdiff_t(at));
             edits.push_back({zox_spec::RowDelta::Kind::Remove, at, 0});
         }
         zox_core::list::list_splice(list, edits);
-        pa::settle(w);
-        if (pa::list_rows(w) != kRows - 65)
-            state.SkipWithError("rows lost");
-        state.PauseTiming();
-        remove_node(list);
-        state.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(BM_Splice100kSixtyFiveEdits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -531,9 +534,7 @@ void BM_TreeExpand10k(benchmark::State &state) {
         pa::settle(w);
         if (pa::tree_rows(w) != kChildren + 3)
             state.SkipWithError("the node did not expand");
-        state.PauseTiming();
-        remove_node(node);
-        state.ResumeTiming();
+        untimed(state, [&] { remove_node(node); });
     }
 }
 BENCHMARK(BM_TreeExpand10k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -553,9 +554,7 @@ void BM_TreeExpand10kOutlineOnly(benchmark::State &state) {
         pa::settle(w);
         if (pa::tree_rows(w) != kChildren + 3)
             state.SkipWithError("the node did not expand");
-        state.PauseTiming();
-        remove_node(node);
-        state.ResumeTiming();
+        untimed(state, [&] { remove_node(node); });
     }
 }
 BENCHMARK(BM_TreeExpand10kOutlineOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

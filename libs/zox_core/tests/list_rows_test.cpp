@@ -10,6 +10,7 @@
 #include <numeric>
 #include <random>
 #include <set>
+#include <span>
 #include <unordered_map>
 
 namespace zox_core {
@@ -246,9 +247,44 @@ std::vector<std::uint64_t> apply(const std::vector<std::uint64_t> &old_rows, con
     return out;
 }
 
+// The identities 0 to n - 1.
+std::vector<std::uint64_t> ids_below(std::size_t n) {
+    std::vector<std::uint64_t> ids(n);
+    std::iota(ids.begin(), ids.end(), 0);
+    return ids;
+}
+
+// The diff is the plain sequence's and turns the old rows into the new ones.
+void expect_plain_diff(const std::vector<std::uint64_t> &old_rows,
+                       const std::vector<std::uint64_t> &new_rows) {
+    auto fast = list::diff_rows(old_rows, new_rows);
+    ASSERT_EQ(fast, plain_diff(old_rows, new_rows));
+    if (fast) {
+        ASSERT_EQ(apply(old_rows, *fast, new_rows), new_rows);
+    }
+}
+
+struct DiffCase {
+    const char *name;
+    std::vector<std::uint64_t> old_rows, new_rows;
+    std::optional<std::vector<RowDelta>> expected; // none: a reload
+};
+
+// The diff of each case is the one expected, the plain sequence's, and turns
+// the old rows into the new ones.
+void expect_diffs(std::span<const DiffCase> cases) {
+    for (const DiffCase &c : cases) {
+        auto got = list::diff_rows(c.old_rows, c.new_rows);
+        EXPECT_EQ(got, c.expected) << c.name;
+        EXPECT_EQ(got, plain_diff(c.old_rows, c.new_rows)) << c.name;
+        if (got) {
+            EXPECT_EQ(apply(c.old_rows, *got, c.new_rows), c.new_rows) << c.name;
+        }
+    }
+}
+
 TEST(DiffRows, EdgeCases) {
     using Ids = std::vector<std::uint64_t>;
-    using Ops = std::optional<std::vector<RowDelta>>;
     std::optional<std::vector<RowDelta>> reload;
     Ids ten(10), six_hundred(600), appended(600), front(610);
     for (std::uint64_t i = 0; i < 10; ++i)
@@ -259,12 +295,7 @@ TEST(DiffRows, EdgeCases) {
     appended.insert(appended.end(), six_hundred.begin(), six_hundred.end());
     front = six_hundred;
     front.insert(front.end(), ten.begin(), ten.end());
-    struct Case {
-        const char *name;
-        Ids old_rows, new_rows;
-        Ops expected;
-    };
-    const Case cases[] = {
+    const DiffCase cases[] = {
         {"equal", {1, 2, 3}, {1, 2, 3}, std::vector<RowDelta>{}},
         {"both empty", {}, {}, std::vector<RowDelta>{}},
         {"append two", {1, 2}, {1, 2, 3, 4}, std::vector<RowDelta>{ins(2), ins(2)}},
@@ -280,22 +311,14 @@ TEST(DiffRows, EdgeCases) {
         {"600 in front", ten, front, reload},
         {"remove and insert", {1, 2, 3, 4}, {1, 5, 3}, std::vector<RowDelta>{rem(3), rem(1), ins(1)}},
     };
-    for (const Case &c : cases) {
-        Ops got = list::diff_rows(c.old_rows, c.new_rows);
-        EXPECT_EQ(got, c.expected) << c.name;
-        EXPECT_EQ(got, plain_diff(c.old_rows, c.new_rows)) << c.name;
-        if (got) {
-            EXPECT_EQ(apply(c.old_rows, *got, c.new_rows), c.new_rows) << c.name;
-        }
-    }
+    expect_diffs(cases);
 }
 
 TEST(DiffRows, MatchesThePlainWorkingSequenceOnRandomCases) {
     std::mt19937_64 rng(14);
     for (int round = 0; round < 400; ++round) {
         std::size_t n = 1 + rng() % 60;
-        std::vector<std::uint64_t> old_rows(n);
-        std::iota(old_rows.begin(), old_rows.end(), 0);
+        std::vector<std::uint64_t> old_rows = ids_below(n);
         std::shuffle(old_rows.begin(), old_rows.end(), rng);
         std::vector<std::uint64_t> new_rows;
         for (std::uint64_t id : old_rows)
@@ -308,12 +331,7 @@ TEST(DiffRows, MatchesThePlainWorkingSequenceOnRandomCases) {
             std::size_t a = rng() % new_rows.size(), b = rng() % new_rows.size();
             std::swap(new_rows[a], new_rows[b]);
         }
-        auto fast = list::diff_rows(old_rows, new_rows);
-        auto plain = plain_diff(old_rows, new_rows);
-        ASSERT_EQ(fast, plain) << "round " << round;
-        if (fast) {
-            ASSERT_EQ(apply(old_rows, *fast, new_rows), new_rows) << "round " << round;
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_plain_diff(old_rows, new_rows)) << "round " << round;
     }
 }
 
@@ -321,15 +339,8 @@ TEST(DiffRows, MatchesThePlainWorkingSequenceOnRandomCases) {
 // count them, and a row elsewhere sharing an identity with one of them is a
 // duplicate all the same.
 TEST(DiffRows, RowsAlikeAtBothEndsKeepTheirPlaceAndTheirIdentity) {
-    using Ids = std::vector<std::uint64_t>;
-    using Ops = std::optional<std::vector<RowDelta>>;
     std::optional<std::vector<RowDelta>> reload;
-    struct Case {
-        const char *name;
-        Ids old_rows, new_rows;
-        Ops expected;
-    };
-    const Case cases[] = {
+    const DiffCase cases[] = {
         {"one replaced inside", {1, 2, 3, 4}, {1, 2, 9, 4}, std::vector<RowDelta>{rem(2), ins(2)}},
         {"inserted inside", {1, 2, 3}, {1, 9, 2, 3}, std::vector<RowDelta>{ins(1)}},
         {"removed inside", {1, 2, 3, 4}, {1, 4}, std::vector<RowDelta>{rem(2), rem(1)}},
@@ -344,14 +355,7 @@ TEST(DiffRows, RowsAlikeAtBothEndsKeepTheirPlaceAndTheirIdentity) {
         {"the ends repeat each other", {1, 2, 1}, {1, 3, 1}, reload},
         {"the first row twice at the front", {1, 1, 2}, {1, 1, 3}, reload},
     };
-    for (const Case &c : cases) {
-        Ops got = list::diff_rows(c.old_rows, c.new_rows);
-        EXPECT_EQ(got, c.expected) << c.name;
-        EXPECT_EQ(got, plain_diff(c.old_rows, c.new_rows)) << c.name;
-        if (got) {
-            EXPECT_EQ(apply(c.old_rows, *got, c.new_rows), c.new_rows) << c.name;
-        }
-    }
+    expect_diffs(cases);
 }
 
 // Long lists edited in one stretch, as a list of many rows mostly is.
@@ -359,8 +363,7 @@ TEST(DiffRows, MatchesThePlainWorkingSequenceWhenOneStretchChanges) {
     std::mt19937_64 rng(61);
     for (int round = 0; round < 300; ++round) {
         std::size_t n = 2 + rng() % 200;
-        std::vector<std::uint64_t> old_rows(n);
-        std::iota(old_rows.begin(), old_rows.end(), 0);
+        std::vector<std::uint64_t> old_rows = ids_below(n);
         std::vector<std::uint64_t> new_rows = old_rows;
         std::size_t from = rng() % n, to = from + rng() % (n - from + 1);
         std::vector<std::uint64_t> stretch(new_rows.begin() + std::ptrdiff_t(from),
@@ -377,11 +380,7 @@ TEST(DiffRows, MatchesThePlainWorkingSequenceWhenOneStretchChanges) {
             stretch.push_back(rng() % n);
         new_rows.erase(new_rows.begin() + std::ptrdiff_t(from), new_rows.begin() + std::ptrdiff_t(to));
         new_rows.insert(new_rows.begin() + std::ptrdiff_t(from), stretch.begin(), stretch.end());
-        auto fast = list::diff_rows(old_rows, new_rows);
-        ASSERT_EQ(fast, plain_diff(old_rows, new_rows)) << "round " << round;
-        if (fast) {
-            ASSERT_EQ(apply(old_rows, *fast, new_rows), new_rows) << "round " << round;
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_plain_diff(old_rows, new_rows)) << "round " << round;
     }
 }
 

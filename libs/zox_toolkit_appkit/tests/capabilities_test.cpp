@@ -2,7 +2,9 @@
 // that does it here over real widgets, a test of this program that drives it,
 // or why nothing on GTK does it. An answer without a proof fails, and so does
 // "unsupported" for what a probe shows working.
-#include "appkit_fixture.h"
+#include "locale_vars.h"
+#include "text_underline.h"
+#include "windows_fixture.h"
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
 #include "zox_toolkit_appkit/split/split.h"
@@ -18,6 +20,9 @@
 
 #include "zox_spec/props/node_props.h"
 #include "zox_spec/toolkit/list_source.h"
+
+// Last: the X11 headers define names that clash with ours.
+#include "net_state.h"
 
 #include <gdk/x11/gdkx.h>
 #include <gtest/gtest.h>
@@ -43,18 +48,11 @@ using zox_spec::Cap;
 using zox_spec::NativeView;
 using zox_spec::Support;
 
-class CapsTest : public AppKitTest {
+class CapsTest : public WindowsTest {
 public:
     void SetUp() override {
-        AppKitTest::SetUp();
+        WindowsTest::SetUp();
         windows::set_close_asker([](zox_spec::NodeId) { return true; });
-    }
-    void TearDown() override {
-        windows::reset();
-        app_menus::reset();
-        pa::drain_main_loop();
-        pa::app_forget();
-        AppKitTest::TearDown();
     }
     using AppKitTest::add;
     using AppKitTest::toolkit;
@@ -67,30 +65,6 @@ public:
 // What went wrong, or nothing when the probe saw the capability work.
 using Failure = std::optional<std::string>;
 using Probe = Failure (*)(CapsTest &);
-
-// The locale variables the spelling reads, set for one probe and put back after.
-class LocaleVars {
-public:
-    explicit LocaleVars(const char *lang) {
-        for (const char *name : kNames) {
-            const char *v = std::getenv(name);
-            saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-            unsetenv(name);
-        }
-        setenv("LANG", lang, 1);
-    }
-    ~LocaleVars() {
-        for (std::size_t i = 0; i < std::size(kNames); ++i)
-            if (saved_[i])
-                setenv(kNames[i], saved_[i]->c_str(), 1);
-            else
-                unsetenv(kNames[i]);
-    }
-
-private:
-    static constexpr const char *kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-    std::vector<std::optional<std::string>> saved_;
-};
 
 // --- probes ---
 
@@ -105,19 +79,7 @@ Failure spelling_marks_a_misspelt_word(CapsTest &t) {
     std::vector<std::string> marked = pa::text_area_misspelled(widget_of(area));
     if (marked != std::vector<std::string>{"recieve"})
         return "the misspelt words marked are " + std::to_string(marked.size()) + ", not just \"recieve\"";
-    GtkTextBuffer *buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(pa::text_area_view(widget_of(area))));
-    GtkTextIter at;
-    gtk_text_buffer_get_iter_at_offset(buffer, &at, 4);
-    bool underlined = false;
-    GSList *tags = gtk_text_iter_get_tags(&at);
-    for (GSList *tag = tags; tag; tag = tag->next) {
-        gboolean set = FALSE;
-        PangoUnderline line = PANGO_UNDERLINE_NONE;
-        g_object_get(tag->data, "underline-set", &set, "underline", &line, nullptr);
-        underlined = underlined || (set && line == PANGO_UNDERLINE_ERROR);
-    }
-    g_slist_free(tags);
-    if (!underlined)
+    if (underline_at(widget_of(area), 4) != PANGO_UNDERLINE_ERROR)
         return std::string("\"recieve\" carries no error underline");
     return std::nullopt;
 }
@@ -189,27 +151,6 @@ Failure typing_edits_a_text_field(CapsTest &t) {
     if (text != "ok")
         return "typing \"ok\" left \"" + text.value_or("(none)") + "\"";
     return std::nullopt;
-}
-
-// The states the X window is mapped with, as a window manager reads them.
-std::vector<std::string> net_state(pa::Widget *window) {
-    std::vector<std::string> out;
-    GdkDisplay *display = gdk_display_get_default();
-    Display *x = gdk_x11_display_get_xdisplay(display);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    XSync(x, False);
-    if (XGetWindowProperty(x, gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(window))),
-                           gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_STATE"), 0, 64, False,
-                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-        data) {
-        for (unsigned long i = 0; i < count; ++i)
-            out.push_back(gdk_x11_get_xatom_name_for_display(display, reinterpret_cast<Atom *>(data)[i]));
-        XFree(data);
-    }
-    return out;
 }
 
 // No window manager runs under the test's X server to grant a state, so the

@@ -4,6 +4,8 @@
 #include "zox_toolkit_appkit/lists/list_data.h"
 #include "zox_toolkit_appkit/views/emit.h"
 
+#include "row_edits.h"
+
 #include "zox_process/testing/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +21,7 @@ namespace {
 
 using zox_spec::Event;
 using zox_spec::NativeView;
-using K = RowDelta::Kind;
-RowDelta ins(std::size_t at) {
-    return {K::Insert, at, 0};
-}
-RowDelta rem(std::size_t at) {
-    return {K::Remove, at, 0};
-}
-RowDelta mov(std::size_t from, std::size_t to) {
-    return {K::Move, from, to};
-}
+using namespace row_edits;
 
 // Rows 20 points high; cells are bound where the test says.
 class RecordingSurface final : public ListSurface {

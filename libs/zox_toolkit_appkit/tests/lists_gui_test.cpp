@@ -36,6 +36,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace zox_toolkit_appkit::testing {
@@ -46,6 +47,14 @@ using zox_spec::NativeView;
 
 template <class F> zox_spec::SharedFn<F> shared(std::function<F> f) {
     return std::make_shared<const std::function<F>>(std::move(f));
+}
+
+// The keys 0 to n - 1.
+std::vector<std::uint64_t> counted(std::uint64_t n) {
+    std::vector<std::uint64_t> k;
+    for (std::uint64_t i = 0; i < n; ++i)
+        k.push_back(i);
+    return k;
 }
 
 // Turns the main loop for `ms` whatever happens.
@@ -173,6 +182,25 @@ protected:
         list_view = widget_of(v);
         return list;
     }
+    // The list shown with its top scrolled to `y`.
+    zox_core::RNode shown_list(std::shared_ptr<std::vector<std::uint64_t>> keys, double y = 0) {
+        zox_core::RNode list = make_list(std::move(keys));
+        pa::settle(list_view);
+        spin();
+        if (y > 0) {
+            pa::list_scroll_to(list_view, y);
+            pa::settle(list_view);
+            spin();
+        }
+        return list;
+    }
+    // The widgets of the bound cells.
+    std::set<pa::Widget *> bound_widgets() const {
+        std::set<pa::Widget *> out;
+        for (auto [row, cell] : pa::list_bound_cells(list_view))
+            out.insert(cell);
+        return out;
+    }
     // Each bound cell shows the key of its row.
     void expect_cells_match(const std::vector<std::uint64_t> &keys) {
         auto cells = pa::list_bound_cells(list_view);
@@ -219,20 +247,11 @@ TEST_F(ListCoreTest, SplicesFromTheCoreReachTheShownRows) {
 // showed keep their row widgets and the place scrolled to, the selection
 // follows its key, and one frame later every bound cell shows its new row.
 TEST_F(ListCoreTest, AReloadOfAsManyRowsKeepsTheRowWidgetsAndShowsTheNewRowsInOneFrame) {
-    auto keys = std::make_shared<std::vector<std::uint64_t>>();
-    for (std::uint64_t k = 0; k < 2000; ++k)
-        keys->push_back(k);
-    zox_core::RNode list = make_list(keys);
-    pa::settle(list_view);
-    spin();
-    pa::list_scroll_to(list_view, 600);
-    pa::settle(list_view);
-    spin();
+    auto keys = std::make_shared<std::vector<std::uint64_t>>(counted(2000));
+    zox_core::RNode list = shown_list(keys, 600);
     std::vector<std::size_t> selected{25};
     pa::list_select(list_view, selected);
-    std::set<pa::Widget *> widgets;
-    for (auto [row, cell] : pa::list_bound_cells(list_view))
-        widgets.insert(cell);
+    std::set<pa::Widget *> widgets = bound_widgets();
     double y = pa::list_scroll_state(list_view).y;
     ASSERT_NEAR(y, 600, 1.0);
 
@@ -243,10 +262,7 @@ TEST_F(ListCoreTest, AReloadOfAsManyRowsKeepsTheRowWidgetsAndShowsTheNewRowsInOn
     zox_core::list::list_sync(list, before, zox_core::list::Snapshot{*keys, std::nullopt});
     pa::settle(list_view);
     expect_cells_match(*keys);
-    std::set<pa::Widget *> after;
-    for (auto [row, cell] : pa::list_bound_cells(list_view))
-        after.insert(cell);
-    EXPECT_EQ(after, widgets);
+    EXPECT_EQ(bound_widgets(), widgets);
     EXPECT_NEAR(pa::list_scroll_state(list_view).y, y, 1.0);
     EXPECT_EQ(pa::list_selected(list_view), (std::vector<std::size_t>{1500}));
 
@@ -279,27 +295,12 @@ TEST_F(ListCoreTest, RowsReplacedInViewByASpliceShowInTheirPlace) {
         {"rows further down", 900, 25, 15},
     };
     for (const Case &c : cases) {
-        auto keys = std::make_shared<std::vector<std::uint64_t>>();
-        for (std::uint64_t k = 0; k < 2000; ++k)
-            keys->push_back(k);
-        zox_core::RNode list = make_list(keys);
-        pa::settle(list_view);
-        spin();
-        if (c.scrolled > 0) {
-            pa::list_scroll_to(list_view, c.scrolled);
-            pa::settle(list_view);
-            spin();
-        }
+        auto keys = std::make_shared<std::vector<std::uint64_t>>(counted(2000));
+        zox_core::RNode list = shown_list(keys, c.scrolled);
         double y = pa::list_scroll_state(list_view).y;
         ASSERT_NEAR(y, c.scrolled, 1.0) << c.name;
         pa::list_select(list_view, {c.from + 1});
-        auto widgets = [&] {
-            std::set<pa::Widget *> out;
-            for (auto [row, cell] : pa::list_bound_cells(list_view))
-                out.insert(cell);
-            return out;
-        };
-        std::set<pa::Widget *> shown = widgets();
+        std::set<pa::Widget *> shown = bound_widgets();
 
         zox_core::list::Snapshot before{*keys, std::nullopt};
         for (std::size_t i = c.from; i < c.from + c.count; ++i)
@@ -309,7 +310,7 @@ TEST_F(ListCoreTest, RowsReplacedInViewByASpliceShowInTheirPlace) {
         pa::settle(list_view);
         EXPECT_NEAR(pa::list_scroll_state(list_view).y, y, 1.0) << c.name;
         expect_cells_match(*keys);
-        EXPECT_EQ(widgets(), shown) << c.name;
+        EXPECT_EQ(bound_widgets(), shown) << c.name;
         EXPECT_TRUE(pa::list_selected(list_view).empty()) << c.name;
         zox_core::with_tree([&](zox_core::TreeOps &t) { t.remove_subtree(list); });
         spin(30);
@@ -323,10 +324,7 @@ protected:
     NativeView make(zox_spec::ListProps props, std::vector<std::uint64_t> k) {
         keys = std::make_shared<std::vector<std::uint64_t>>(std::move(k));
         NativeView v = add("zox.list", props, {0, 0, 300, 240});
-        zox_spec::ListSource s;
-        auto ks = keys;
-        s.count = shared<std::size_t()>([ks] { return ks->size(); });
-        s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+        zox_spec::ListSource s = keyed_source();
         s.bind = shared<void(std::size_t, NativeView)>([this](std::size_t r, NativeView) {
             if (throw_in_bind)
                 zox_process::panic("bind failed");
@@ -334,10 +332,33 @@ protected:
         });
         s.is_header =
             shared<bool(std::size_t)>([this](std::size_t r) { return header_row && r == *header_row; });
+        attach(v, s);
+        events.clear();
+        return v;
+    }
+    // A source over `keys` whose cells are left empty; a test adds what else it needs.
+    zox_spec::ListSource keyed_source() const {
+        zox_spec::ListSource s;
+        auto ks = keys;
+        s.count = shared<std::size_t()>([ks] { return ks->size(); });
+        s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+        s.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
+        return s;
+    }
+    void attach(NativeView v, const zox_spec::ListSource &s) {
         toolkit().attach_list(v, s);
         pa::settle(widget_of(v));
         spin();
-        events.clear();
+    }
+    // Rows 40 points high over `k`, whose rows slide over the swipe's actions.
+    NativeView add_swiping(std::vector<std::uint64_t> k, zox_spec::ListSwipe swipe) {
+        keys = std::make_shared<std::vector<std::uint64_t>>(std::move(k));
+        zox_spec::ListProps props;
+        props.row_height = 40;
+        NativeView v = add("zox.list", props, {0, 0, 300, 240});
+        zox_spec::ListSource s = keyed_source();
+        s.swipe = std::move(swipe);
+        attach(v, s);
         return v;
     }
     std::shared_ptr<std::vector<std::uint64_t>> keys;
@@ -484,9 +505,7 @@ TEST_F(ListTest, ARealDragOfARowMovesItWhereTheGuardAllows) {
                 ks->erase(ks->begin() + std::ptrdiff_t(f));
                 ks->insert(ks->begin() + std::ptrdiff_t(t), k);
             })};
-        toolkit().attach_list(v, s);
-        pa::settle(widget_of(v));
-        spin();
+        attach(v, s);
         std::map<std::size_t, pa::Widget *> cells;
         for (auto [row, cell] : pa::list_bound_cells(widget_of(v)))
             cells[row] = cell;
@@ -579,15 +598,9 @@ TEST_F(ListTest, SeparatorsLeaveOutTheLinesBesideASupplement) {
     props.row_height = 30;
     props.separators = true;
     NativeView v = add("zox.list", props, {0, 0, 300, 240});
-    zox_spec::ListSource s;
-    auto ks = keys;
-    s.count = shared<std::size_t()>([ks] { return ks->size(); });
-    s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
-    s.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
+    zox_spec::ListSource s = keyed_source();
     s.is_supplement = shared<bool(std::size_t)>([](std::size_t r) { return r == 2; });
-    toolkit().attach_list(v, s);
-    pa::settle(widget_of(v));
-    spin();
+    attach(v, s);
     auto shot = pa::render_widget(widget_of(v), false);
     ASSERT_TRUE(shot) << shot.error();
     cairo_surface_t *surface = *shot;
@@ -622,10 +635,7 @@ TEST_F(ListTest, FloatingHeadersFollowTheSectionAtTheTop) {
     auto floating_binds = std::make_shared<std::vector<std::size_t>>();
     pa::Widget *floating = pa::list_floating_cell(widget_of(v));
     ASSERT_TRUE(floating);
-    zox_spec::ListSource s;
-    auto ks = keys;
-    s.count = shared<std::size_t()>([ks] { return ks->size(); });
-    s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+    zox_spec::ListSource s = keyed_source();
     s.bind =
         shared<void(std::size_t, NativeView)>([floating, floating_binds](std::size_t r, NativeView cell) {
             if (widget_of(cell) == floating)
@@ -634,9 +644,7 @@ TEST_F(ListTest, FloatingHeadersFollowTheSectionAtTheTop) {
     s.height =
         shared<std::optional<double>(NativeView)>([](NativeView) -> std::optional<double> { return 30.0; });
     s.is_header = shared<bool(std::size_t)>([](std::size_t r) { return r % 10 == 0; });
-    toolkit().attach_list(v, s);
-    pa::settle(widget_of(v));
-    spin();
+    attach(v, s);
     struct Case {
         double y;
         std::optional<std::size_t> row; // none: hidden
@@ -663,20 +671,12 @@ TEST_F(ListTest, FloatingHeadersFollowTheSectionAtTheTop) {
 
 // Rows measure 50 points only once bound; the list first lays them out at its estimate.
 TEST_F(ListTest, AScrollToTheLastRowLandsOnceHeightsSettle) {
-    keys = std::make_shared<std::vector<std::uint64_t>>();
-    for (std::uint64_t k = 0; k < 200; ++k)
-        keys->push_back(k);
+    keys = std::make_shared<std::vector<std::uint64_t>>(counted(200));
     NativeView v = add("zox.list", zox_spec::ListProps{}, {0, 0, 300, 240});
-    zox_spec::ListSource s;
-    auto ks = keys;
-    s.count = shared<std::size_t()>([ks] { return ks->size(); });
-    s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
-    s.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
+    zox_spec::ListSource s = keyed_source();
     s.height =
         shared<std::optional<double>(NativeView)>([](NativeView) -> std::optional<double> { return 50.0; });
-    toolkit().attach_list(v, s);
-    pa::settle(widget_of(v));
-    spin();
+    attach(v, s);
     ASSERT_TRUE(toolkit().list_scroll(v, {zox_spec::ListScrollRequest::Target::Row, 199, false,
                                           zox_spec::ListScrollRequest::Position::Bottom}));
     for (int i = 0; i < 30; ++i) {
@@ -698,10 +698,7 @@ TEST_F(ListTest, AnAnimatedScrollGlidesToTheRow) {
         SCOPED_TRACE(animated ? "animated" : "at once");
         zox_spec::ListProps props;
         props.row_height = 30;
-        std::vector<std::uint64_t> k;
-        for (std::uint64_t i = 0; i < 200; ++i)
-            k.push_back(i);
-        NativeView v = make(props, k);
+        NativeView v = make(props, counted(200));
         ASSERT_TRUE(toolkit().list_scroll(v, {zox_spec::ListScrollRequest::Target::Row, 100, animated,
                                               zox_spec::ListScrollRequest::Position::Top}));
         std::vector<double> seen;
@@ -722,18 +719,25 @@ TEST_F(ListTest, AnAnimatedScrollGlidesToTheRow) {
     }
 }
 
+// The widget's own controller of that name.
+GtkEventController *named_controller(GtkWidget *w, std::string_view name) {
+    g_autoptr(GListModel) controllers = gtk_widget_observe_controllers(w);
+    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+        // The widget keeps its own reference to the controller.
+        auto *c = GTK_EVENT_CONTROLLER(g_list_model_get_item(controllers, i));
+        g_object_unref(c);
+        const char *n = gtk_event_controller_get_name(c);
+        if (n && n == name)
+            return c;
+    }
+    return nullptr;
+}
+
 // The list's own scroll controller, whose begin and end frame the user's live scroll.
 GtkEventController *list_scroll_controller(pa::Widget *list) {
     for (GtkWidget *w = pa::list_view_of(list); w; w = gtk_widget_get_parent(w)) {
-        g_autoptr(GListModel) controllers = gtk_widget_observe_controllers(w);
-        for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
-            // The widget keeps its own reference to the controller.
-            auto *c = GTK_EVENT_CONTROLLER(g_list_model_get_item(controllers, i));
-            g_object_unref(c);
-            const char *name = gtk_event_controller_get_name(c);
-            if (name && std::string(name) == "zox-list-scroll")
-                return c;
-        }
+        if (GtkEventController *c = named_controller(w, "zox-list-scroll"))
+            return c;
         if (w == list)
             break;
     }
@@ -745,10 +749,7 @@ GtkEventController *list_scroll_controller(pa::Widget *list) {
 TEST_F(ListTest, ALiveScrollStopsGlidesAndProgrammaticScrolls) {
     zox_spec::ListProps props;
     props.row_height = 30;
-    std::vector<std::uint64_t> k;
-    for (std::uint64_t i = 0; i < 200; ++i)
-        k.push_back(i);
-    NativeView v = make(props, k);
+    NativeView v = make(props, counted(200));
     GtkEventController *scroll = list_scroll_controller(widget_of(v));
     ASSERT_NE(scroll, nullptr);
     auto y = [&] { return pa::list_scroll_state(widget_of(v)).y; };
@@ -772,12 +773,8 @@ TEST_F(ListTest, ALiveScrollStopsGlidesAndProgrammaticScrolls) {
 }
 
 TEST_F(ListCoreTest, ScrollingToTheEndBindsTheLastRow) {
-    auto keys = std::make_shared<std::vector<std::uint64_t>>();
-    for (std::uint64_t k = 0; k < 5000; ++k)
-        keys->push_back(k);
-    make_list(keys);
-    pa::settle(list_view);
-    spin();
+    auto keys = std::make_shared<std::vector<std::uint64_t>>(counted(5000));
+    shown_list(keys);
     toolkit().update(view_of(list_view), "zox.list", zox_spec::ListPatch{zox_spec::ListPatch::ScrollToEnd{}},
                      std::nullopt);
     for (int i = 0; i < 30; ++i) {
@@ -795,15 +792,7 @@ TEST_F(ListCoreTest, ScrollingToTheEndBindsTheLastRow) {
 // A row's own swipe controller (GTK lets only touchpads begin and end a scroll,
 // and the X test extension has no touchpad: the test drives its signals).
 GtkEventController *swipe_controller(pa::Widget *row_view) {
-    g_autoptr(GListModel) controllers = gtk_widget_observe_controllers(row_view);
-    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
-        auto *c = GTK_EVENT_CONTROLLER(g_list_model_get_item(controllers, i));
-        g_object_unref(c); // the widget keeps its own
-        const char *name = gtk_event_controller_get_name(c);
-        if (name && std::string(name) == "zox-row-swipe")
-            return c;
-    }
-    return nullptr;
+    return named_controller(row_view, "zox-row-swipe");
 }
 
 // One touchpad scroll on a row: begin, the deltas in wheel units, end. Whether
@@ -838,16 +827,7 @@ std::vector<bool> touchpad_scroll(pa::Widget *row_view,
 // open on them, slid past half the row it performs the first action.
 TEST_F(ListTest, ASidewaysTouchpadScrollSlidesARowOverItsActions) {
     using zox_spec::SwipeEdge;
-    keys = std::make_shared<std::vector<std::uint64_t>>(std::vector<std::uint64_t>{1, 2, 3});
-    zox_spec::ListProps props;
-    props.row_height = 40;
-    NativeView v = add("zox.list", props, {0, 0, 300, 240});
     auto performed = std::make_shared<std::vector<std::tuple<std::size_t, SwipeEdge, std::size_t>>>();
-    zox_spec::ListSource src;
-    auto ks = keys;
-    src.count = shared<std::size_t()>([ks] { return ks->size(); });
-    src.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
-    src.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
     zox_spec::ListSwipe swipe;
     // Row 2 offers nothing on its trailing edge.
     swipe.actions = shared<std::vector<zox_spec::ListSwipeAction>(std::size_t, SwipeEdge)>(
@@ -862,10 +842,7 @@ TEST_F(ListTest, ASidewaysTouchpadScrollSlidesARowOverItsActions) {
         [performed](std::size_t row, SwipeEdge edge, std::size_t action) {
             performed->emplace_back(row, edge, action);
         });
-    src.swipe = swipe;
-    toolkit().attach_list(v, src);
-    pa::settle(widget_of(v));
-    spin();
+    NativeView v = add_swiping({1, 2, 3}, swipe);
     auto row_view = [&](std::size_t row) -> pa::Widget * {
         for (auto [r, cell] : pa::list_bound_cells(widget_of(v)))
             if (r == row)
@@ -981,16 +958,7 @@ TEST_F(ListTest, ASidewaysTouchpadScrollSlidesARowOverItsActions) {
 // it, by its place in the source's list (the first at the row's outer edge).
 TEST_F(ListTest, AClickOnAShownSwipeActionPerformsIt) {
     using zox_spec::SwipeEdge;
-    keys = std::make_shared<std::vector<std::uint64_t>>(std::vector<std::uint64_t>{1, 2});
-    zox_spec::ListProps props;
-    props.row_height = 40;
-    NativeView v = add("zox.list", props, {0, 0, 300, 240});
     auto performed = std::make_shared<std::vector<std::tuple<std::size_t, SwipeEdge, std::size_t>>>();
-    zox_spec::ListSource src;
-    auto ks = keys;
-    src.count = shared<std::size_t()>([ks] { return ks->size(); });
-    src.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
-    src.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
     zox_spec::ListSwipe swipe;
     swipe.actions = shared<std::vector<zox_spec::ListSwipeAction>(std::size_t, SwipeEdge)>(
         [](std::size_t, SwipeEdge edge) -> std::vector<zox_spec::ListSwipeAction> {
@@ -1002,10 +970,7 @@ TEST_F(ListTest, AClickOnAShownSwipeActionPerformsIt) {
         [performed](std::size_t row, SwipeEdge edge, std::size_t action) {
             performed->emplace_back(row, edge, action);
         });
-    src.swipe = swipe;
-    toolkit().attach_list(v, src);
-    pa::settle(widget_of(v));
-    spin();
+    NativeView v = add_swiping({1, 2}, swipe);
     struct LeftToRightAgain {
         ~LeftToRightAgain() { gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR); }
     } ltr_again;
@@ -1058,25 +1023,13 @@ TEST_F(ListTest, AClickOnAShownSwipeActionPerformsIt) {
 // on another row, or on the slid row's own content.
 TEST_F(ListTest, AClickElsewherePutsShownActionsAway) {
     using zox_spec::SwipeEdge;
-    keys = std::make_shared<std::vector<std::uint64_t>>(std::vector<std::uint64_t>{1, 2, 3});
-    zox_spec::ListProps props;
-    props.row_height = 40;
-    NativeView v = add("zox.list", props, {0, 0, 300, 240});
     auto performed = std::make_shared<std::size_t>(0);
-    zox_spec::ListSource src;
-    auto ks = keys;
-    src.count = shared<std::size_t()>([ks] { return ks->size(); });
-    src.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
-    src.bind = shared<void(std::size_t, NativeView)>([](std::size_t, NativeView) {});
     zox_spec::ListSwipe swipe;
     swipe.actions = shared<std::vector<zox_spec::ListSwipeAction>(std::size_t, SwipeEdge)>(
         [](std::size_t, SwipeEdge) { return std::vector<zox_spec::ListSwipeAction>{{"Delete"}}; });
     swipe.perform = shared<void(std::size_t, SwipeEdge, std::size_t)>(
         [performed](std::size_t, SwipeEdge, std::size_t) { ++*performed; });
-    src.swipe = swipe;
-    toolkit().attach_list(v, src);
-    pa::settle(widget_of(v));
-    spin();
+    NativeView v = add_swiping({1, 2, 3}, swipe);
     struct Case {
         const char *name;
         std::size_t clicked_row;
@@ -1103,10 +1056,7 @@ TEST_F(ListTest, ASecondaryClickOnARowAsksItsContentsMenuBuilder) {
     zox_spec::ListProps props;
     props.row_height = 30;
     NativeView v = add("zox.list", props, {0, 0, 300, 240});
-    zox_spec::ListSource s;
-    auto ks = keys;
-    s.count = shared<std::size_t()>([ks] { return ks->size(); });
-    s.key = shared<std::uint64_t(std::size_t)>([ks](std::size_t r) { return (*ks)[r]; });
+    zox_spec::ListSource s = keyed_source();
     s.bind = shared<void(std::size_t, NativeView)>([asked](std::size_t, NativeView cell) {
         if (pa::flipped_child_count(widget_of(cell)) > 0)
             return;
@@ -1121,9 +1071,7 @@ TEST_F(ListTest, ASecondaryClickOnARowAsksItsContentsMenuBuilder) {
                     return std::vector<zox_spec::MenuItem>{};
                 }));
     });
-    toolkit().attach_list(v, s);
-    pa::settle(widget_of(v));
-    spin();
+    attach(v, s);
     auto cells = pa::list_bound_cells(widget_of(v));
     ASSERT_FALSE(cells.empty());
     pa::Widget *cell = cells.front().second;

@@ -3,6 +3,8 @@
 #include "zox_toolkit_appkit/lists/row_geometry.h"
 #include "zox_toolkit_appkit/lists/splice_rows.h"
 
+#include "row_edits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,16 +14,7 @@
 namespace zox_toolkit_appkit::lists {
 namespace {
 
-using K = RowDelta::Kind;
-RowDelta ins(std::size_t at) {
-    return {K::Insert, at, 0};
-}
-RowDelta rem(std::size_t at) {
-    return {K::Remove, at, 0};
-}
-RowDelta mov(std::size_t from, std::size_t to) {
-    return {K::Move, from, to};
-}
+using namespace row_edits;
 using Rows = std::vector<std::optional<std::size_t>>;
 
 Rows shown_rows(const SpliceRows &map) {

@@ -1,6 +1,6 @@
 // The application shell over GTK: the run loop and its queue, windows and
 // their close path, the menu bar, dialogs, the toolbar and quitting.
-#include "appkit_fixture.h"
+#include "windows_fixture.h"
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
 #include "zox_toolkit_appkit/applications/handlers.h"
@@ -49,23 +49,16 @@ using zox_spec::NodeId;
 using zox_spec::PresentResult;
 using Clock = std::chrono::steady_clock;
 
-class ShellTest : public AppKitTest {
+class ShellTest : public WindowsTest {
 protected:
     void SetUp() override {
         setenv("GSETTINGS_BACKEND", "memory", 1);
-        AppKitTest::SetUp();
+        WindowsTest::SetUp();
         app_menus::set_app_name("Zox");
         windows::set_close_asker([this](NodeId node) {
             asked.push_back(node);
             return agree;
         });
-    }
-    void TearDown() override {
-        windows::reset();
-        app_menus::reset();
-        pa::drain_main_loop();
-        pa::app_forget();
-        AppKitTest::TearDown();
     }
 
     NativeView open(std::uint64_t owner, std::string title = "Doc") {

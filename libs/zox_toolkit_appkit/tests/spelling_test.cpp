@@ -1,4 +1,6 @@
 #include "appkit_fixture.h"
+#include "locale_vars.h"
+#include "text_underline.h"
 
 #include "zox_toolkit_appkit/textarea/textarea.h"
 
@@ -25,30 +27,6 @@ using zox_spec::NativeView;
 using zox_spec::TextAreaPatch;
 using Strings = std::vector<std::string>;
 
-// The locale variables the checker reads, set for one test and put back after.
-class LocaleVars {
-public:
-    explicit LocaleVars(const char *lang) {
-        for (const char *name : kNames) {
-            const char *v = std::getenv(name);
-            saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-            unsetenv(name);
-        }
-        setenv("LANG", lang, 1);
-    }
-    ~LocaleVars() {
-        for (std::size_t i = 0; i < std::size(kNames); ++i)
-            if (saved_[i])
-                setenv(kNames[i], saved_[i]->c_str(), 1);
-            else
-                unsetenv(kNames[i]);
-    }
-
-private:
-    static constexpr const char *kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-    std::vector<std::optional<std::string>> saved_;
-};
-
 class SpellingTest : public AppKitTest {
 protected:
     void SetUp() override {
@@ -66,22 +44,6 @@ protected:
     static GtkTextView *view_of_area(pa::Widget *area) { return GTK_TEXT_VIEW(pa::text_area_view(area)); }
     static GtkTextBuffer *buffer_of(pa::Widget *area) { return gtk_text_view_get_buffer(view_of_area(area)); }
 
-    // The underline the character at `offset` is drawn with.
-    static PangoUnderline underline_at(pa::Widget *area, int offset) {
-        GtkTextIter at;
-        gtk_text_buffer_get_iter_at_offset(buffer_of(area), &at, offset);
-        PangoUnderline line = PANGO_UNDERLINE_NONE;
-        GSList *tags = gtk_text_iter_get_tags(&at);
-        for (GSList *t = tags; t; t = t->next) {
-            gboolean set = FALSE;
-            PangoUnderline u = PANGO_UNDERLINE_NONE;
-            g_object_get(t->data, "underline-set", &set, "underline", &u, nullptr);
-            if (set)
-                line = u;
-        }
-        g_slist_free(tags);
-        return line;
-    }
     static int offset_of(pa::Widget *area, std::string_view word) {
         const std::string text = pa::text_area_text(area);
         const auto at = text.find(word);

@@ -1,7 +1,7 @@
 // Window positions and window-manager hints on X11, read back from the X
 // server itself: no window manager runs under the test's Xvfb, so a window
 // sits exactly where it was put.
-#include "appkit_fixture.h"
+#include "windows_fixture.h"
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
 #include "zox_toolkit_appkit/windows/windows.h"
@@ -14,6 +14,9 @@
 #include "platform/appkit/window_place.h"
 
 #include "zox_part_preferences/native/standard_defaults.h"
+
+// Last: the X11 headers define names that clash with ours.
+#include "net_state.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -30,24 +33,17 @@ using zox_spec::WindowCommand;
 using zox_spec::WindowOptions;
 using zox_spec::WindowPlacement;
 
-class WindowPlaceTest : public AppKitTest {
+class WindowPlaceTest : public WindowsTest {
 protected:
     void SetUp() override {
         setenv("GSETTINGS_BACKEND", "memory", 1);
-        AppKitTest::SetUp();
+        WindowsTest::SetUp();
         app_menus::set_app_name("Zox");
         windows::set_close_asker([](zox_spec::NodeId) { return true; });
         auto &defaults = zox_part_preferences::standard_defaults();
         for (const char *key :
              {"zox.main.x", "zox.main.y", "zox.main.width", "zox.main.height", "zox.main.maximized"})
             defaults.remove_object(key);
-    }
-    void TearDown() override {
-        windows::reset();
-        app_menus::reset();
-        pa::drain_main_loop();
-        pa::app_forget();
-        AppKitTest::TearDown();
     }
 
     static WindowOptions options(double width = 320, double height = 200) {
@@ -79,25 +75,6 @@ protected:
         double sx = 0, sy = 0;
         gtk_native_get_surface_transform(GTK_NATIVE(window), &sx, &sy);
         return {x + int(sx), y + int(sy)};
-    }
-
-    static std::vector<std::string> net_state(pa::Widget *window) {
-        std::vector<std::string> out;
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char *data = nullptr;
-        GdkDisplay *display = gdk_display_get_default();
-        XSync(xdisplay(), False);
-        if (XGetWindowProperty(xdisplay(), gdk_x11_surface_get_xid(surface(window)),
-                               gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_STATE"), 0, 64, False,
-                               XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-            data) {
-            for (unsigned long i = 0; i < count; ++i)
-                out.push_back(gdk_x11_get_xatom_name_for_display(display, reinterpret_cast<Atom *>(data)[i]));
-            XFree(data);
-        }
-        return out;
     }
 
     static bool has(const std::vector<std::string> &list, std::string_view name) {

@@ -2,33 +2,24 @@
 // drags and sideways wheel through the X server, in a shown window under Xvfb.
 #include "zox_pieces/pager/pager.h"
 
-#include "platform/appkit/flipped.h"
-#include "platform/appkit/testing/gui_test.h"
+#include "zox_toolkit_appkit/testing/core_on_gtk.h"
+
 #include "platform/appkit/testing/synth.h"
-#include "platform/appkit/window.h"
 
 #include "zox_core/build/build_cx.h"
 #include "zox_core/build/piece.h"
-#include "zox_core/events/event_pump.h"
 #include "zox_core/layout/size_layouts.h"
-#include "zox_core/testing/test_posters.h"
-#include "zox_core/tree/tree.h"
 #include "zox_core/tree/tree_access.h"
-#include "zox_reactive/batch.h"
 #include "zox_reactive/scope.h"
 #include "zox_reactive/signal.h"
 #include "zox_spec/props/node_props.h"
 #include "zox_spec/support/cap.h"
-#include "zox_toolkit_appkit/appkit.h"
-#include "zox_toolkit_appkit/views/emit.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -43,43 +34,20 @@ struct Page {
     }
 };
 
-class PagerOnGtk : public pa::testing::GuiTest {
+class PagerOnGtk : public zox_toolkit_appkit::testing::CoreOnGtk {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        zox_core::testing::test_platform();
-        kit_ = std::make_unique<zox_toolkit_appkit::AppKit>();
-        kit_->set_event_sink([](zox_spec::NodeId node, zox_spec::Event e) {
-            zox_core::enqueue_native_event(node, std::move(e));
-        });
-        pa::Widget *root = pa::flipped_new();
-        window_ = show_window(root, 500, 360);
-        zox_core::install_tree(
-            std::make_unique<zox_core::Tree>(*kit_, zox_toolkit_appkit::view_of(root), 500, 360));
+        CoreOnGtk::SetUp();
+        show_tree(500, 360);
     }
     void TearDown() override {
         scope_.dispose();
-        zox_core::uninstall_tree();
-        kit_.reset();
-        GuiTest::TearDown();
-    }
-
-    // GTK's loop and the core's posters, the test clock following the real one.
-    static void spin_for(int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            while (g_main_context_iteration(nullptr, FALSE)) {
-            }
-            zox_core::testing::test_platform().advance(2);
-            zox_core::pump_events();
-            zox_reactive::flush_sync();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        CoreOnGtk::TearDown();
     }
 
     // Three pages whose select action is the application's: it shows the page.
     RNode make() {
-        const RNode root = zox_core::with_tree([](zox_core::TreeOps &t) { return t.root_node(); });
+        const RNode root = root_node();
         RNode node;
         scope_.enter([&] {
             RNode frame = zox_core::BuildCx(root).layout_only(
@@ -99,18 +67,10 @@ protected:
                     zox_reactive::Signal<bool>(false)),
                 zox_core::BuildCx(frame));
         });
-        zox_core::with_tree([](zox_core::TreeOps &t) {
-            t.mark_layout_dirty();
-            t.layout_if_needed();
-        });
-        spin_for(300);
+        relayout(300);
         return node;
     }
 
-    static pa::Widget *widget_of(RNode node) {
-        auto v = zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(node); });
-        return v ? zox_toolkit_appkit::widget_of(*v) : nullptr;
-    }
     static std::vector<RNode> children(RNode node) {
         return zox_core::with_tree([&](zox_core::TreeOps &t) { return t.children_of(node); });
     }
@@ -134,8 +94,6 @@ protected:
         return key == 10 ? "first" : key == 20 ? "second" : key == 30 ? "third" : "?";
     }
 
-    std::unique_ptr<zox_toolkit_appkit::AppKit> kit_;
-    pa::Widget *window_ = nullptr;
     zox_reactive::Signal<PagerState> state_{PagerState{{10, 20, 30}, 10, 1}};
     zox_reactive::Scope scope_ = zox_reactive::Scope::child();
 };

@@ -5,23 +5,18 @@
 #include "zox_script/record/player.h"
 #include "zox_script/record/recorder.h"
 
+#include "steps_on_gtk.h"
+
 #include "platform/appkit/controls.h"
-#include "platform/appkit/flipped.h"
 #include "platform/appkit/list_model.h"
-#include "platform/appkit/testing/gui_test.h"
 #include "platform/appkit/testing/synth.h"
-#include "platform/appkit/window.h"
 
 #include "zox_core/build/build_cx.h"
-#include "zox_core/events/event_pump.h"
 #include "zox_core/layout/leaf_layout.h"
 #include "zox_core/layout/size_layouts.h"
 #include "zox_core/layout/stack_layout.h"
 #include "zox_core/list/list_source.h"
-#include "zox_core/testing/test_posters.h"
-#include "zox_core/tree/tree.h"
 #include "zox_core/tree/tree_access.h"
-#include "zox_reactive/batch.h"
 #include "zox_reactive/effect.h"
 #include "zox_reactive/scope.h"
 #include "zox_reactive/signal.h"
@@ -29,17 +24,13 @@
 #include "zox_spec/props/control_props.h"
 #include "zox_spec/props/node_patches.h"
 #include "zox_spec/props/node_props.h"
-#include "zox_toolkit_appkit/appkit.h"
 #include "zox_toolkit_appkit/controls/datetime.h"
-#include "zox_toolkit_appkit/views/emit.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -49,72 +40,21 @@ using zox_script_protocol::Reply;
 using zox_script_protocol::Step;
 using zox_spec::Event;
 
-class ControlsOnGtk : public pa::testing::GuiTest {
+class ControlsOnGtk : public zox_script::testing::StepsOnGtk {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        zox_core::testing::test_platform();
-        kit_ = std::make_unique<zox_toolkit_appkit::AppKit>();
-        kit_->set_event_sink([](zox_spec::NodeId node, zox_spec::Event e) {
-            zox_core::enqueue_native_event(node, std::move(e));
-        });
-        pa::Widget *root = pa::flipped_new();
-        window_ = show_window(root, 600, 400);
-        zox_core::install_tree(
-            std::make_unique<zox_core::Tree>(*kit_, zox_toolkit_appkit::view_of(root), 600, 400));
-        const RNode root_node = zox_core::with_tree([](zox_core::TreeOps &t) { return t.root_node(); });
-        column_ = zox_core::BuildCx(root_node).layout_only(
-            std::make_shared<zox_core::layout::StackLayout>(8.0, false, zox_core::layout::CrossAlign::Start),
-            {}, false);
+        StepsOnGtk::SetUp();
+        show_tree(600, 400);
+        column_ = zox_core::BuildCx(root_node())
+                      .layout_only(std::make_shared<zox_core::layout::StackLayout>(
+                                       8.0, false, zox_core::layout::CrossAlign::Start),
+                                   {}, false);
     }
     void TearDown() override {
         zox_script::record::stop();
         zox_script::record::clear();
         scope_.dispose();
-        zox_core::uninstall_tree();
-        kit_.reset();
-        GuiTest::TearDown();
-    }
-
-    static void relayout() {
-        zox_core::with_tree([](zox_core::TreeOps &t) {
-            t.mark_layout_dirty();
-            t.layout_if_needed();
-        });
-        spin_for(200);
-    }
-
-    // GTK's loop and the core's posters, the test clock following the real one.
-    static void spin_for(int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            while (g_main_context_iteration(nullptr, FALSE)) {
-            }
-            zox_core::testing::test_platform().advance(2);
-            zox_core::pump_events();
-            zox_reactive::flush_sync();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
-    // One step, tried again while its answer is retryable, as the hand-off does.
-    static Reply run(const Step &step) {
-        Reply reply = zox_script::step(step);
-        for (int i = 0; i < 50 && !reply.ok && reply.retryable; ++i) {
-            spin_for(20);
-            reply = zox_script::step(step);
-        }
-        return reply;
-    }
-    static Reply run(const std::string &json) {
-        auto step = Step::from_text(json);
-        EXPECT_TRUE(step) << json;
-        return run(*step);
-    }
-
-    static pa::Widget *widget_of(RNode node) {
-        auto v = zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(node); });
-        return v ? zox_toolkit_appkit::widget_of(*v) : nullptr;
+        StepsOnGtk::TearDown();
     }
 
     // A native control as an application builds one: it keeps the committed
@@ -150,8 +90,6 @@ protected:
         spin_for(150);
     }
 
-    std::unique_ptr<zox_toolkit_appkit::AppKit> kit_;
-    pa::Widget *window_ = nullptr;
     RNode column_;
     zox_reactive::Scope scope_ = zox_reactive::Scope::child();
 };
