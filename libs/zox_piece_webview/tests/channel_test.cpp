@@ -3,6 +3,7 @@
 #include "zox_piece_webview/channel/time_limit.h"
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/tests/fake_page.h"
+#include "zox_piece_webview/tests/page_events.h"
 #include "zox_piece_webview/tests/piece_test.h"
 
 #include "zox_async/coro/async.h"
@@ -92,24 +93,13 @@ public:
         return std::nullopt;
     }
     void reply(std::uint64_t id, std::string text) {
-        toolkit().send(node_.node_id(),
-                       Event(Event::Custom{zw::events::kEval, std::move(text), static_cast<double>(id)}));
+        toolkit().send(node_.node_id(), zw::testing::eval_reply(id, std::move(text)));
     }
     void page_signal() {
         send_signal();
         pump();
     }
-    void send_signal() {
-        toolkit().send(node_.node_id(), Event(Event::Custom{zw::events::kMessage,
-                                                            json{{"id", 99},
-                                                                 {"message",
-                                                                  {{"name", "__zoxChannelSignal"},
-                                                                   {"payload", ""},
-                                                                   {"origin", "file://"},
-                                                                   {"main_frame", true}}}}
-                                                                .dump(),
-                                                            -8}));
-    }
+    void send_signal() { toolkit().send(node_.node_id(), zw::testing::channel_signal()); }
     void advance(std::uint64_t ms) {
         zox_core::testing::test_platform().advance(ms);
         pump();

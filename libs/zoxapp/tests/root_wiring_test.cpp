@@ -3,6 +3,7 @@
 #include "editor_fixture.h"
 
 #include "zox_piece_webview/tests/fake_page.h"
+#include "zox_piece_webview/tests/page_events.h"
 #include "zoxapp/res/catalog.h"
 #include "zoxapp/root/root.h"
 
@@ -102,20 +103,9 @@ public:
         FAIL() << "the channel never went quiet";
     }
     void reply(std::uint64_t id, std::string text) {
-        toolkit().send(web_.node_id(),
-                       Event(Event::Custom{zw::events::kEval, std::move(text), static_cast<double>(id)}));
+        toolkit().send(web_.node_id(), zw::testing::eval_reply(id, std::move(text)));
     }
-    void send_signal() {
-        toolkit().send(web_.node_id(), Event(Event::Custom{zw::events::kMessage,
-                                                           json{{"id", 99},
-                                                                {"message",
-                                                                 {{"name", "__zoxChannelSignal"},
-                                                                  {"payload", ""},
-                                                                  {"origin", "file://"},
-                                                                  {"main_frame", true}}}}
-                                                               .dump(),
-                                                           -8}));
-    }
+    void send_signal() { toolkit().send(web_.node_id(), zw::testing::channel_signal()); }
     void page_signal() {
         send_signal();
         pump();
