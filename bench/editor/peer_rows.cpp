@@ -5,10 +5,14 @@
 //   editor's stages (from its ZOX_START_LOG) and a bare web view showing the
 //   same text in a <pre> as a second anchor.
 // - open_text_visible_32mib: exec to the text of a 32 MiB Markdown file visible.
-// - keystroke_to_paint_1k / _32mib: with the document shown, settled and
-//   focused, an XTEST key press to the first grab in which its line changed;
-//   the median of several keys per run. The 1 KiB row also types into the
-//   bare web view's editable text.
+// - keystroke_to_paint_1k / _32mib: with the document shown, settled (a
+//   program still at work after kLargeSettle fails the round) and focused, an
+//   XTEST key press to the drawing that changed the text after the caret
+//   (heard through DAMAGE, the strip polled every millisecond between); the
+//   median of several keys per run. The 1 KiB row also types into the bare
+//   web view's editable text.
+// - keystroke_burst_30hz_1k / _32mib: 30 keys at 30 Hz, each timed as above
+//   until the next; the median, the slowest and the keys late for the next.
 // - rss_32mib_settled: resident memory of the program and all its helpers
 //   with the 32 MiB document shown and the CPU settled.
 // - idle_cpu_30s: CPU time of the program and its helpers over 30 s with no
@@ -255,21 +259,35 @@ BENCHMARK(BM_open_text_visible_32mib)
     ->Iterations(kRuns);
 
 // Shows the file and waits, at most `settle` seconds, for the CPU to settle;
-// whether it did goes into the row.
+// whether it did, and how long that took, go into the row. With `must_settle`
+// a program still at work by then fails the round: what it measures would be
+// its work, not what the row claims.
 std::optional<ShownProgram> shown_and_settled(XDisplay &x, Program program, Row &row, const fs::path &file,
-                                              double settle, std::string &error, double limit = 180) {
+                                              double settle, std::string &error, double limit = 180,
+                                              bool must_settle = false) {
     ShownProgram shown = show(x, program, file, limit);
     if (!shown.error.empty()) {
         error = shown.error;
         return std::nullopt;
     }
-    row.add(program, "settled", wait_until_settled(shown.run->pid(), settle) ? 1 : 0);
+    const auto from = Clock::now();
+    const bool settled = wait_until_settled(shown.run->pid(), settle);
+    row.add(program, "settled", settled ? 1 : 0);
+    row.add(program, "settle_s", std::chrono::duration<double>(Clock::now() - from).count());
+    if (!settled && must_settle) {
+        error = "still busy " + std::to_string(int(settle)) + " s after its text showed";
+        return std::nullopt;
+    }
     return shown;
 }
 
+// Typing rows wait this long for a program laying out a large text to be
+// done (the peer takes tens of seconds over 32 MiB).
+constexpr double kLargeSettle = 150;
+
 std::optional<double> keystroke(XDisplay &x, Program program, Row &row, const fs::path &file, double settle,
                                 std::string &error, double limit = 180) {
-    const auto shown = shown_and_settled(x, program, row, file, settle, error, limit);
+    const auto shown = shown_and_settled(x, program, row, file, settle, error, limit, true);
     if (!shown)
         return std::nullopt;
     const auto took = median_keystroke(x, *shown, kKeys);
@@ -280,10 +298,36 @@ std::optional<double> keystroke(XDisplay &x, Program program, Row &row, const fs
     return *took * 1000;
 }
 
+// kBurst keys at 30 Hz; the median of those that showed before the next key,
+// with the late ones and the slowest noted.
+constexpr int kBurst = 30;
+std::optional<double> burst(XDisplay &x, Program program, Row &row, const fs::path &file, double settle,
+                            std::string &error) {
+    const auto shown = shown_and_settled(x, program, row, file, settle, error, 180, true);
+    if (!shown)
+        return std::nullopt;
+    const auto times = keystroke_burst(x, *shown, kBurst, 30);
+    if (!times) {
+        error = "the window could not be grabbed";
+        return std::nullopt;
+    }
+    std::vector<double> shown_in_time;
+    for (double t : *times)
+        if (t >= 0)
+            shown_in_time.push_back(t * 1000);
+    row.add(program, "late_keys", double(times->size() - shown_in_time.size()));
+    if (shown_in_time.empty()) {
+        error = "no key of the burst showed before the next";
+        return std::nullopt;
+    }
+    row.add(program, "slowest_ms", *std::max_element(shown_in_time.begin(), shown_in_time.end()));
+    return median(shown_in_time);
+}
+
 void BM_keystroke_to_paint_1k(benchmark::State &state) {
     run_row(state, "keystroke_to_paint_1k", "ms", true,
             [](XDisplay &x, Program p, Row &row, std::string &error) {
-                return keystroke(x, p, row, small_file(), 10, error);
+                return keystroke(x, p, row, small_file(), 30, error);
             });
 }
 BENCHMARK(BM_keystroke_to_paint_1k)
@@ -295,11 +339,33 @@ BENCHMARK(BM_keystroke_to_paint_1k)
 void BM_keystroke_to_paint_32mib(benchmark::State &state) {
     run_row(state, "keystroke_to_paint_32mib", "ms", false,
             [](XDisplay &x, Program p, Row &row, std::string &error) {
-                return keystroke(x, p, row, large_file(), 20, error);
+                return keystroke(x, p, row, large_file(), kLargeSettle, error);
             });
 }
 BENCHMARK(BM_keystroke_to_paint_32mib)
     ->Name("keystroke_to_paint_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+void BM_keystroke_burst_30hz_1k(benchmark::State &state) {
+    run_row(state, "keystroke_burst_30hz_1k", "ms", true, [](XDisplay &x, Program p, Row &row, std::string &error) {
+        return burst(x, p, row, small_file(), 30, error);
+    });
+}
+BENCHMARK(BM_keystroke_burst_30hz_1k)
+    ->Name("keystroke_burst_30hz_1k")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+void BM_keystroke_burst_30hz_32mib(benchmark::State &state) {
+    run_row(state, "keystroke_burst_30hz_32mib", "ms", false, [](XDisplay &x, Program p, Row &row, std::string &error) {
+        return burst(x, p, row, large_file(), kLargeSettle, error);
+    });
+}
+BENCHMARK(BM_keystroke_burst_30hz_32mib)
+    ->Name("keystroke_burst_30hz_32mib")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(kRuns);
@@ -322,7 +388,7 @@ void BM_keystroke_to_paint_one_line_32mib(benchmark::State &state) {
     run_row(
         state, "keystroke_to_paint_one_line_32mib", "ms", false,
         [](XDisplay &x, Program p, Row &row, std::string &error) {
-            return keystroke(x, p, row, one_line_file(), 20, error, p == Program::peer ? 60 : 180);
+            return keystroke(x, p, row, one_line_file(), kLargeSettle, error, p == Program::peer ? 60 : 180);
         },
         true);
 }
@@ -348,7 +414,7 @@ void BM_keystroke_to_paint_1mib_line(benchmark::State &state) {
     run_row(
         state, "keystroke_to_paint_1mib_line", "ms", false,
         [](XDisplay &x, Program p, Row &row, std::string &error) {
-            return keystroke(x, p, row, long_line_file(), 20, error);
+            return keystroke(x, p, row, long_line_file(), kLargeSettle, error);
         },
         true);
 }
@@ -361,7 +427,7 @@ BENCHMARK(BM_keystroke_to_paint_1mib_line)
 void BM_rss_32mib_settled(benchmark::State &state) {
     run_row(state, "rss_32mib_settled", "MiB", false,
             [](XDisplay &x, Program p, Row &row, std::string &error) {
-                const auto shown = shown_and_settled(x, p, row, large_file(), 30, error);
+                const auto shown = shown_and_settled(x, p, row, large_file(), kLargeSettle, error, 180, true);
                 if (!shown)
                     return std::optional<double>();
                 const TreeUsage usage = tree_usage(shown->run->pid(), true);
