@@ -27,6 +27,9 @@
 // - busy_after_open_32mib: from the 32 MiB text shown until the tree settles.
 // - find_first_match_32mib, find_next_32mib: the find field's first match and
 //   Next in the 32 MiB document, beside a typed key.
+// - soak_saves_1mib: PSS growth over 100 saves and 200 tab switches of a
+//   1 MiB document, beside the same on a 1 KiB one.
+//   soak_saves_1mib: bench_editor --benchmark_filter=soak (about ten minutes).
 // "Visible" and "changed" are decided from the window's pixels alone.
 // One row alone: bench_editor --benchmark_filter=keystroke_to_paint_1k
 // (the idle row takes about six minutes, the others one to four).
@@ -669,6 +672,114 @@ BENCHMARK(BM_find_next_32mib)
     ->UseManualTime()
     ->Iterations(kRuns);
 
+// --- Memory that comes back ---
+// soak_saves_1mib: the editor with a 1 MiB Markdown document and a small one;
+// 100 rounds of a letter typed into the large one, Ctrl+S until the title no
+// longer marks it unsaved, and every other round Ctrl+PageDown to the small
+// one and back (100 tab switches). The figure is the growth of the tree's PSS from the
+// document shown and settled to the rounds done and settled, beside the same
+// rounds with a 1 KiB document in the large one's place.
+
+constexpr int kSoakRounds = 100;
+constexpr const char *kUnsaved = "\u2022";
+
+bool wait_title(XDisplay &x, XWindow window, const std::string &name, bool unsaved, double limit) {
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
+    while (Clock::now() < until) {
+        const std::string title = x.title(window);
+        if (title.rfind(name + " ", 0) == 0 && (title.find(kUnsaved) != std::string::npos) == unsaved)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// The tree's PSS once its CPU has settled and its collectors have had their time.
+double settled_pss(pid_t pid) {
+    wait_until_settled(pid, 60);
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    wait_until_settled(pid, 30);
+    return tree_usage(pid, true).pss_mib;
+}
+
+std::optional<double> soak(XDisplay &x, Row &row, const char *what, const fs::path &saved, std::string &error) {
+    const fs::path &other = small_file();
+    const char *program = std::getenv("ZOX_BENCH_EDITOR");
+    const ShownProgram shown = show_program(x, {program && *program ? program : ZOX_EDITOR_PROGRAM, other.string(), saved.string()},
+                                            folder(), false, 120);
+    if (!shown.error.empty()) {
+        error = shown.error;
+        return std::nullopt;
+    }
+    const std::string name = saved.filename().string(), other_name = other.filename().string();
+    x.focus(shown.window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (!wait_title(x, shown.window, name, false, 5)) {
+        tap(x, {"Control_L", "Page_Down"});
+        if (!wait_title(x, shown.window, name, false, 10)) {
+            error = std::string(what) + ": its tab did not come to the front: " + x.title(shown.window);
+            return std::nullopt;
+        }
+    }
+    const double before = settled_pss(shown.run->pid());
+    for (int i = 0; i < kSoakRounds; ++i) {
+        tap(x, {"z"});
+        if (!wait_title(x, shown.window, name, true, 10)) {
+            error = std::string(what) + ": the letter did not make it unsaved";
+            return std::nullopt;
+        }
+        tap(x, {"Control_L", "s"});
+        if (!wait_title(x, shown.window, name, false, 30)) {
+            error = std::string(what) + ": the save did not finish: " + x.title(shown.window);
+            return std::nullopt;
+        }
+        // Every other round there and back: 100 switches in all.
+        if (i % 2)
+            continue;
+        tap(x, {"Control_L", "Page_Down"});
+        if (!wait_title(x, shown.window, other_name, false, 10)) {
+            error = std::string(what) + ": the switch to the other tab did not show";
+            return std::nullopt;
+        }
+        tap(x, {"Control_L", "Page_Down"});
+        if (!wait_title(x, shown.window, name, false, 10)) {
+            error = std::string(what) + ": the switch back did not show";
+            return std::nullopt;
+        }
+    }
+    const double after = settled_pss(shown.run->pid());
+    row.samples[std::string(what) + "_pss_before_MiB"].push_back(before);
+    row.samples[std::string(what) + "_pss_after_MiB"].push_back(after);
+    return after - before;
+}
+
+const fs::path &soak_file(const char *name, std::size_t size) {
+    static std::map<std::string, fs::path> files;
+    auto &path = files[name];
+    if (path.empty()) {
+        path = folder() / name;
+        std::ofstream(path, std::ios::binary) << markdown_of(size);
+    }
+    return path;
+}
+
+void BM_soak_saves_1mib(benchmark::State &state) {
+    run_alone(state, "soak_saves_1mib", [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
+        row.unit = "MiB";
+        const auto small = soak(x, row, "1kib", soak_file("soak-1kib.md", 1024), error);
+        if (!small)
+            return std::nullopt;
+        row.samples["1kib_growth_MiB"].push_back(*small);
+        const auto large = soak(x, row, "1mib", soak_file("soak-1mib.md", 1u << 20), error);
+        if (!large)
+            return std::nullopt;
+        // The row's figure: what a save and a switch of the large document leave, beyond the small one's.
+        row.samples["1mib_growth_MiB"].push_back(*large);
+        return *large;
+    });
+}
+BENCHMARK(BM_soak_saves_1mib)->Name("soak_saves_1mib")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 } // namespace
 
 void finish_peer_rows() {
@@ -678,8 +789,8 @@ void finish_peer_rows() {
         if (zox <= 0 && peer <= 0)
             continue;
         if (row.alone) {
-            std::fprintf(stderr, "\n%-26s zox %9.1f %s (slowest, median of %d runs)\n", name.c_str(), zox, row.unit,
-                         kRuns);
+            std::fprintf(stderr, "\n%-26s zox %9.1f %s (slowest, median of %zu runs)\n", name.c_str(), zox, row.unit,
+                         row.samples["zox"].size());
             for (const auto &[what, values] : row.samples)
                 if (what != "zox" && what != "peer")
                     std::fprintf(stderr, "  %-34s %9.2f\n", what.c_str(), median(values));

@@ -52,6 +52,8 @@ public:
     void forget_drawn();
 
     void focus(XWindow window) const;
+    // The window's title (_NET_WM_NAME), or "".
+    std::string title(XWindow window) const { return property(window, "_NET_WM_NAME"); }
     // Presses or releases the key of a Latin letter.
     void key(char letter, bool press) const;
     // Presses or releases the key of an X key name ("Control_L", "slash", "Down").
