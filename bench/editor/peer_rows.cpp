@@ -15,6 +15,8 @@
 //   until the next; the median, the slowest and the keys late for the next.
 // - rss_32mib_settled: resident memory of the program and all its helpers
 //   with the 32 MiB document shown and the CPU settled.
+// - pss_settled: the tree's PSS 5 s after a 1 KiB document showed (beside the
+//   bare web view), and what a 32 MiB one adds, per byte of its size.
 // - idle_cpu_30s: CPU time of the program and its helpers over 30 s with no
 //   input, a 1 KiB document shown and settled.
 // - open_text_visible_one_line_32mib, keystroke_to_paint_one_line_32mib: a
@@ -445,6 +447,34 @@ BENCHMARK(BM_rss_32mib_settled)
     ->UseManualTime()
     ->Iterations(kRuns);
 
+// The tree's PSS 5 s after the text showed and the CPU settled: the 1 KiB
+// document (the row's figure, beside the bare web view), and what the 32 MiB
+// one adds to it (beside its own size).
+double pss_after_load(XDisplay &x, Program p, Row &row, const fs::path &file, std::string &error) {
+    const auto shown = shown_and_settled(x, p, row, file, kLargeSettle, error, 180, true);
+    if (!shown)
+        return -1;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    return tree_usage(shown->run->pid(), true).pss_mib;
+}
+
+void BM_pss_settled(benchmark::State &state) {
+    run_row(state, "pss_settled", "MiB", true, [](XDisplay &x, Program p, Row &row, std::string &error) {
+        const double small = pss_after_load(x, p, row, small_file(), error);
+        if (small < 0)
+            return std::optional<double>();
+        if (p != Program::bare) {
+            const double large = pss_after_load(x, p, row, large_file(), error);
+            if (large < 0)
+                return std::optional<double>();
+            row.add(p, "pss_32mib_MiB", large);
+            row.add(p, "added_by_32mib_per_size", (large - small) / 32);
+        }
+        return std::optional<double>(small);
+    });
+}
+BENCHMARK(BM_pss_settled)->Name("pss_settled")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
+
 void BM_idle_cpu_30s(benchmark::State &state) {
     run_row(state, "idle_cpu_30s", "cpu_ms", false, [](XDisplay &x, Program p, Row &row, std::string &error) {
         const auto shown = shown_and_settled(x, p, row, small_file(), 10, error);
@@ -676,11 +706,12 @@ BENCHMARK(BM_find_next_32mib)
 // soak_saves_1mib: the editor with a 1 MiB Markdown document and a small one;
 // 100 rounds of a letter typed into the large one, Ctrl+S until the title no
 // longer marks it unsaved, and every other round Ctrl+PageDown to the small
-// one and back (100 tab switches). The figure is the growth of the tree's PSS from the
-// document shown and settled to the rounds done and settled, beside the same
-// rounds with a 1 KiB document in the large one's place.
+// one and back (100 tab switches). The figure is the growth of the tree's PSS
+// from a few such rounds done and settled to the hundred more done and
+// settled, beside the same rounds with a 1 KiB document in the large one's place.
 
 constexpr int kSoakRounds = 100;
+constexpr int kSoakWarmUp = 6;
 constexpr const char *kUnsaved = "\u2022";
 
 bool wait_title(XDisplay &x, XWindow window, const std::string &name, bool unsaved, double limit) {
@@ -721,32 +752,41 @@ std::optional<double> soak(XDisplay &x, Row &row, const char *what, const fs::pa
             return std::nullopt;
         }
     }
-    const double before = settled_pss(shown.run->pid());
-    for (int i = 0; i < kSoakRounds; ++i) {
+    // One round: a letter, a save, and on even rounds a switch there and back.
+    const auto step = [&](int i) -> bool {
         tap(x, {"z"});
         if (!wait_title(x, shown.window, name, true, 10)) {
             error = std::string(what) + ": the letter did not make it unsaved";
-            return std::nullopt;
+            return false;
         }
         tap(x, {"Control_L", "s"});
         if (!wait_title(x, shown.window, name, false, 30)) {
             error = std::string(what) + ": the save did not finish: " + x.title(shown.window);
-            return std::nullopt;
+            return false;
         }
-        // Every other round there and back: 100 switches in all.
         if (i % 2)
-            continue;
+            return true;
         tap(x, {"Control_L", "Page_Down"});
         if (!wait_title(x, shown.window, other_name, false, 10)) {
             error = std::string(what) + ": the switch to the other tab did not show";
-            return std::nullopt;
+            return false;
         }
         tap(x, {"Control_L", "Page_Down"});
         if (!wait_title(x, shown.window, name, false, 10)) {
             error = std::string(what) + ": the switch back did not show";
-            return std::nullopt;
+            return false;
         }
-    }
+        return true;
+    };
+    // The first rounds page in the code that saving and switching run, once
+    // for the program's life: a cost of the first save, not of each.
+    for (int i = 0; i < kSoakWarmUp; ++i)
+        if (!step(i))
+            return std::nullopt;
+    const double before = settled_pss(shown.run->pid());
+    for (int i = 0; i < kSoakRounds; ++i)
+        if (!step(i))
+            return std::nullopt;
     const double after = settled_pss(shown.run->pid());
     row.samples[std::string(what) + "_pss_before_MiB"].push_back(before);
     row.samples[std::string(what) + "_pss_after_MiB"].push_back(after);

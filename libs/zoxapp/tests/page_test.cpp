@@ -470,11 +470,12 @@ TEST_F(Page, CountsAndOutlineFollowEditsInALargeMarkdownDocument) {
 
 namespace {
 
-// Saving a document or coming back to its tab draws none of the sidebar's
-// outline again: its rows are the same elements throughout, and each step
-// shows the outline of the document in front. (Rows built anew at each such
-// step grew the page process by megabytes per save that never came back.)
-TEST_F(Page, TheOutlineStaysDrawnThroughSavesAndTabSwitches) {
+// Saving a document or coming back to its tab draws neither the tabs nor the
+// sidebar's outline again: their elements are the same throughout, and each
+// step shows the marks and the outline of the document in front. (Built anew
+// at each such step, they grew the page process by megabytes per save that
+// never came back.)
+TEST_F(Page, TabsAndOutlineStayDrawnThroughSavesAndTabSwitches) {
     auto out = run(R"js(
       await ch.onrequest('start', null);
       const lines = [];
@@ -495,11 +496,15 @@ TEST_F(Page, TheOutlineStaysDrawnThroughSavesAndTabSwitches) {
       await ch.onrequest('activate', 1);
       await sleep(300);
       const first = rows();
+      const strip = () => [...document.querySelectorAll('.tab')];
+      const firstTabs = strip();
       out.steps = [];
       for (const name of ['edit', 'save', 'away', 'back', 'edit', 'save', 'away', 'back']) {
         await steps[name]();
         const now = rows();
         out.steps.push({name, titles: titles(), tab: tabs().join('|'),
+                        current: document.querySelector('.tab.current .name').textContent,
+                        sameTabs: strip().length === 2 && strip().every((t, i) => t === firstTabs[i]),
                         same: name !== 'away' && now.length === first.length && now.every((r, i) => r === first[i])});
       }
     )js");
@@ -510,12 +515,14 @@ TEST_F(Page, TheOutlineStaysDrawnThroughSavesAndTabSwitches) {
         return titles;
     }();
     struct Expected {
-        const char *name, *tab;
+        const char *name, *tab, *current;
         bool big_in_front;
     };
     const Expected expected[] = {
-        {"edit", "big.md \u2022|other.md", true}, {"save", "big.md|other.md", true},
-        {"away", "big.md|other.md", false},       {"back", "big.md|other.md", true},
+        {"edit", "big.md \u2022|other.md", "big.md \u2022", true},
+        {"save", "big.md|other.md", "big.md", true},
+        {"away", "big.md|other.md", "other.md", false},
+        {"back", "big.md|other.md", "big.md", true},
     };
     ASSERT_EQ(out["steps"].size(), 8u) << out.dump();
     for (std::size_t i = 0; i < 8; ++i) {
@@ -524,6 +531,8 @@ TEST_F(Page, TheOutlineStaysDrawnThroughSavesAndTabSwitches) {
         SCOPED_TRACE(std::to_string(i) + " " + e.name);
         EXPECT_EQ(step["name"], e.name);
         EXPECT_EQ(step["tab"], e.tab);
+        EXPECT_EQ(step["current"], e.current);
+        EXPECT_EQ(step["sameTabs"], true) << "the tabs were built again";
         EXPECT_EQ(step["titles"], e.big_in_front ? big : nlohmann::json::array({"Other"}));
         if (e.big_in_front) {
             EXPECT_EQ(step["same"], true) << "the big document's outline rows were drawn again";

@@ -189,10 +189,36 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
         tabs.scrollLeft += e.deltaMode === WheelEvent.DOM_DELTA_LINE ? by * 40 : by;
     }, {passive: false});
 
+    // A tab's marks: in front or not, saved or not, and where its file is.
+    const markTab = (tab, d) => {
+        const current = d === ws.active;
+        tab.className = 'tab' + (current ? ' current' : '');
+        tab.setAttribute('aria-selected', current ? 'true' : 'false');
+        const [name, close] = tab.children;
+        const label = d.name + (isDirty(d) ? ' \u2022' : '');
+        if (name.textContent !== label) name.textContent = label;
+        name.setAttribute('aria-label', d.name + ' \u2014 ' + (isDirty(d) ? t('unsaved') : t('saved')));
+        if (d.location) name.setAttribute('data-tip', d.location);
+        else name.removeAttribute('data-tip');
+        name.tabIndex = close.tabIndex = current ? 0 : -1;
+    };
+    let tabsOf = null; // the documents the strip was built for, by key
     const renderTabs = () => {
         const shown = JSON.stringify(docsShown());
         if (shown === tabsShown) return;
         tabsShown = shown;
+        // The same documents in the same order: only their marks change, and no
+        // tab is built again (a save or a switch would otherwise rebuild them all).
+        const keys = ws.docs.map((d) => d.key).join(' ');
+        if (keys === tabsOf && tabs.children.length === ws.docs.length) {
+            const hadFocus = tabs.contains(document.activeElement);
+            ws.docs.forEach((d, i) => markTab(tabs.children[i], d));
+            revealTab();
+            const current = tabs.querySelector('.tab.current .name');
+            if (hadFocus && current && !current.parentNode.contains(document.activeElement)) current.focus();
+            return;
+        }
+        tabsOf = keys;
         // Emptying the strip would take its scroll back to the start, and the
         // focus out of the page.
         const scrolled = tabs.scrollLeft;
