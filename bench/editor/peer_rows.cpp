@@ -455,6 +455,11 @@ double pss_after_load(XDisplay &x, Program p, Row &row, const fs::path &file, st
     if (!shown)
         return -1;
     std::this_thread::sleep_for(std::chrono::seconds(5));
+    // Where it goes: the program's own process and each of its helpers.
+    const bool large = file == large_file();
+    for (const auto &[name, mib] : pss_by_name(shown->run->pid()))
+        if (mib >= 1)
+            row.add(p, (large ? "pss_32mib_" : "pss_1k_") + name + "_MiB", mib);
     return tree_usage(shown->run->pid(), true).pss_mib;
 }
 
@@ -784,10 +789,15 @@ std::optional<double> soak(XDisplay &x, Row &row, const char *what, const fs::pa
         if (!step(i))
             return std::nullopt;
     const double before = settled_pss(shown.run->pid());
+    const auto before_by_name = pss_by_name(shown.run->pid());
     for (int i = 0; i < kSoakRounds; ++i)
         if (!step(i))
             return std::nullopt;
     const double after = settled_pss(shown.run->pid());
+    // Which process kept it.
+    for (const auto &[process, mib] : pss_by_name(shown.run->pid()))
+        if (const auto was = before_by_name.find(process); was != before_by_name.end() && was->second >= 1)
+            row.samples[std::string(what) + "_growth_" + process + "_MiB"].push_back(mib - was->second);
     row.samples[std::string(what) + "_pss_before_MiB"].push_back(before);
     row.samples[std::string(what) + "_pss_after_MiB"].push_back(after);
     return after - before;

@@ -81,6 +81,19 @@ TreeUsage tree_usage(pid_t root, bool memory) {
     return usage;
 }
 
+std::map<std::string, double> pss_by_name(pid_t root) {
+    std::map<std::string, double> by_name;
+    for (pid_t pid : process_tree(root)) {
+        const std::string base = "/proc/" + std::to_string(pid);
+        std::ifstream in(base + "/comm");
+        std::string name;
+        if (!std::getline(in, name))
+            continue;
+        by_name[name] += kib_of(base + "/smaps_rollup", "Pss:") / 1024;
+    }
+    return by_name;
+}
+
 bool wait_until_settled(pid_t root, double limit_seconds, double share) {
     using Clock = std::chrono::steady_clock;
     const auto until = Clock::now() + std::chrono::duration<double>(limit_seconds);
