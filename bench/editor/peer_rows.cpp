@@ -730,12 +730,12 @@ bool wait_title(XDisplay &x, XWindow window, const std::string &name, bool unsav
     return false;
 }
 
-// The tree's PSS once its CPU has settled and its collectors have had their time.
-double settled_pss(pid_t pid) {
+// The tree's memory once its CPU has settled and its collectors have had their time.
+TreeUsage settled_usage(pid_t pid) {
     wait_until_settled(pid, 60);
     std::this_thread::sleep_for(std::chrono::seconds(10));
     wait_until_settled(pid, 30);
-    return tree_usage(pid, true).pss_mib;
+    return tree_usage(pid, true);
 }
 
 std::optional<double> soak(XDisplay &x, Row &row, const char *what, const fs::path &saved, std::string &error) {
@@ -788,19 +788,21 @@ std::optional<double> soak(XDisplay &x, Row &row, const char *what, const fs::pa
     for (int i = 0; i < kSoakWarmUp; ++i)
         if (!step(i))
             return std::nullopt;
-    const double before = settled_pss(shown.run->pid());
+    const TreeUsage before = settled_usage(shown.run->pid());
     const auto before_by_name = pss_by_name(shown.run->pid());
     for (int i = 0; i < kSoakRounds; ++i)
         if (!step(i))
             return std::nullopt;
-    const double after = settled_pss(shown.run->pid());
+    const TreeUsage after = settled_usage(shown.run->pid());
     // Which process kept it.
     for (const auto &[process, mib] : pss_by_name(shown.run->pid()))
         if (const auto was = before_by_name.find(process); was != before_by_name.end() && was->second >= 1)
             row.samples[std::string(what) + "_growth_" + process + "_MiB"].push_back(mib - was->second);
-    row.samples[std::string(what) + "_pss_before_MiB"].push_back(before);
-    row.samples[std::string(what) + "_pss_after_MiB"].push_back(after);
-    return after - before;
+    row.samples[std::string(what) + "_pss_before_MiB"].push_back(before.pss_mib);
+    row.samples[std::string(what) + "_pss_after_MiB"].push_back(after.pss_mib);
+    // The part no other program's coming or going moves.
+    row.samples[std::string(what) + "_anonymous_growth_MiB"].push_back(after.anonymous_mib - before.anonymous_mib);
+    return after.pss_mib - before.pss_mib;
 }
 
 const fs::path &soak_file(const char *name, std::size_t size) {

@@ -76,6 +76,7 @@ TreeUsage tree_usage(pid_t root, bool memory) {
             const std::string base = "/proc/" + std::to_string(pid);
             usage.rss_mib += kib_of(base + "/status", "VmRSS:") / 1024;
             usage.pss_mib += kib_of(base + "/smaps_rollup", "Pss:") / 1024;
+            usage.anonymous_mib += kib_of(base + "/smaps_rollup", "Anonymous:") / 1024;
         }
     }
     return usage;

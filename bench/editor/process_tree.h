@@ -12,6 +12,9 @@ struct TreeUsage {
     double cpu_seconds = 0; // user and system time of the processes alive now
     double rss_mib = 0;     // resident sets added up (shared pages count in each)
     double pss_mib = 0;     // proportional sets: shared pages split among sharers
+    // Anonymous memory (heaps, the scripts' objects): unlike the proportional
+    // sets it does not change when other programs sharing a library come or go.
+    double anonymous_mib = 0;
     int processes = 0;
 };
 
