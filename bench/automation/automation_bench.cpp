@@ -27,7 +27,8 @@
 namespace {
 
 constexpr int kSteps = 10'000;
-const std::string kLine = R"({"token":"bench-token","step":{"op":"pause","secs":0}})" "\n";
+const std::string kLine = R"({"token":"bench-token","step":{"op":"pause","secs":0}})"
+                          "\n";
 
 int connect_to(std::uint16_t port) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -68,7 +69,8 @@ void BM_RoundTripEchoFloor(benchmark::State &state) {
         int fd = ::accept(listener, nullptr, nullptr);
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        const std::string reply = R"({"ok":true,"retryable":false,"screenshot_unsupported":false})" "\n";
+        const std::string reply = R"({"ok":true,"retryable":false,"screenshot_unsupported":false})"
+                                  "\n";
         std::string pending;
         char buffer[8192];
         for (;;) {
@@ -90,8 +92,9 @@ void BM_RoundTripEchoFloor(benchmark::State &state) {
     ::close(fd);
     echo.join();
     ::close(listener);
-    state.counters["per_step_us"] = benchmark::Counter(double(state.iterations()) * kSteps * 1e-6,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_step_us"] =
+        benchmark::Counter(double(state.iterations()) * kSteps * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Reader, token check, hand-off to the main loop (this thread), executor and reply.
@@ -115,8 +118,9 @@ void BM_RoundTrip(benchmark::State &state) {
     stop = true;
     server.join();
     harness.end();
-    state.counters["per_step_us"] = benchmark::Counter(double(state.iterations()) * kSteps * 1e-6,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_step_us"] =
+        benchmark::Counter(double(state.iterations()) * kSteps * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // A 3840x2160 RGBA capture as Cairo writes it: gradients and text-like stripes.

@@ -13,7 +13,8 @@ namespace zox_bench {
 // `start` makes the toolkit before the first benchmark runs; `finish` runs
 // after the last.
 template <class Start, class Finish = void (*)()>
-int gui_main(int argc, char **argv, Start start, Finish finish = [] {}) {
+int gui_main(
+    int argc, char **argv, Start start, Finish finish = [] {}) {
     if (!std::getenv("DISPLAY") && !std::getenv("ZOX_BENCH_UNDER_XVFB")) {
         setenv("ZOX_BENCH_UNDER_XVFB", "1", 1);
         std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a")};

@@ -167,7 +167,8 @@ void list_items_10k(benchmark::State &state) {
             ++*builds;
             zox_reactive::Scope row = zox_reactive::Scope::child();
             row_scopes->push_back(row);
-            zox_reactive::Signal<std::size_t> index = row.enter([&] { return zox_reactive::Signal<std::size_t>(i); });
+            zox_reactive::Signal<std::size_t> index =
+                row.enter([&] { return zox_reactive::Signal<std::size_t>(i); });
             row.enter([&] {
                 zox_core::build_piece(
                     ListItem(TextSource([titles, index] { return (*titles)[index.get()]; }))
@@ -175,10 +176,11 @@ void list_items_10k(benchmark::State &state) {
                         .symbol(zox_spec::Symbol{}),
                     BuildCx(host));
             });
-            return zox_core::list::BuiltRow{
-                row, std::make_shared<const std::function<void(std::size_t)>>([index](std::size_t j) { index.set(j); })};
+            return zox_core::list::BuiltRow{row, std::make_shared<const std::function<void(std::size_t)>>(
+                                                     [index](std::size_t j) { index.set(j); })};
         };
-        zox_core::list::install_list(node, std::make_shared<const zox_core::list::ListDriver>(std::move(driver)));
+        zox_core::list::install_list(node,
+                                     std::make_shared<const zox_core::list::ListDriver>(std::move(driver)));
         return node;
     });
     zox_spec::NativeView view = *with_tree([&](TreeOps &t) { return t.node_handle_any(list); });
@@ -223,15 +225,15 @@ void list_items_10k(benchmark::State &state) {
 void cover_churn(benchmark::State &state) {
     zox_core::testing::TreeHarness harness(800, 600);
     zox_reactive::Scope scope = zox_reactive::Scope::child();
-    zox_reactive::Signal<std::optional<std::string>> route = scope.enter([] {
-        return zox_reactive::Signal<std::optional<std::string>>(std::nullopt);
-    });
+    zox_reactive::Signal<std::optional<std::string>> route =
+        scope.enter([] { return zox_reactive::Signal<std::optional<std::string>>(std::nullopt); });
     RNode node = scope.enter([&] {
         return zox_core::build_piece(nav::cover(route,
                                                 [](const std::string &) {
                                                     std::vector<AnyPiece> labels;
                                                     for (int i = 0; i < 200; ++i)
-                                                        labels.emplace_back(Label("item " + std::to_string(i)));
+                                                        labels.emplace_back(
+                                                            Label("item " + std::to_string(i)));
                                                     return AnyPiece(Column(std::move(labels)));
                                                 }),
                                      BuildCx(harness.root()));
@@ -260,14 +262,14 @@ void split_drag(benchmark::State &state) {
     zox_reactive::Scope scope = zox_reactive::Scope::child();
     zox_reactive::Signal<double> share = scope.enter([] { return zox_reactive::Signal<double>(0.5); });
     RNode node = scope.enter([&] {
-        return zox_core::build_piece(split::Split(Label("a"), Label("b"))
-                                         .share(zox_reactive::AnyBinding<double>(share))
-                                         .min_pane(100),
-                                     BuildCx(harness.root()));
+        return zox_core::build_piece(
+            split::Split(Label("a"), Label("b")).share(zox_reactive::AnyBinding<double>(share)).min_pane(100),
+            BuildCx(harness.root()));
     });
     layout_pass();
     RNode divider = with_tree([&](TreeOps &t) { return t.children_of(node)[1]; });
-    harness.toolkit().send(divider.node_id(), zox_spec::Event::Drag{{0, 0}, {0, 0}, zox_spec::GesturePhase::Began});
+    harness.toolkit().send(divider.node_id(),
+                           zox_spec::Event::Drag{{0, 0}, {0, 0}, zox_spec::GesturePhase::Began});
     int i = 0;
     for (auto _ : state) {
         for (int k = 0; k < 10'000; ++k, ++i) {

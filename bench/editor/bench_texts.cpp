@@ -41,7 +41,9 @@ std::string small_text() {
     return text;
 }
 
-std::string large_markdown() { return markdown_of(kLarge); }
+std::string large_markdown() {
+    return markdown_of(kLarge);
+}
 
 std::string markdown_of(std::size_t size) {
     std::string text;

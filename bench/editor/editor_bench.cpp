@@ -74,7 +74,8 @@ double median(std::vector<double> v) {
 const fs::path &scratch() {
     static const fs::path dir = [] {
         const char *base = std::getenv("ZOX_BENCH_SCRATCH");
-        std::string tmpl = ((base && *base ? fs::path(base) : fs::temp_directory_path()) / "editor-bench-XXXXXX").string();
+        std::string tmpl =
+            ((base && *base ? fs::path(base) : fs::temp_directory_path()) / "editor-bench-XXXXXX").string();
         if (!::mkdtemp(tmpl.data()))
             std::abort();
         return fs::path(tmpl);
@@ -139,7 +140,10 @@ void BM_save_in_place_32mib(benchmark::State &state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSize);
 }
-BENCHMARK(BM_save_in_place_32mib)->Name("save_in_place_32mib")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_save_in_place_32mib)
+    ->Name("save_in_place_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // The anchor: the same bytes written, synced and renamed in the same folder.
 void BM_write_sync_rename_32mib(benchmark::State &state) {
@@ -164,16 +168,21 @@ void BM_write_sync_rename_32mib(benchmark::State &state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSize);
 }
-BENCHMARK(BM_write_sync_rename_32mib)->Name("write_sync_rename_32mib")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_write_sync_rename_32mib)
+    ->Name("write_sync_rename_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // --- The running editor ---
 
 zoxapp::live::Session *session = nullptr;
-const std::string kSurface = "ZoxCodeMirror.EditorView.findFromDOM(document.querySelector('.surface .cm-editor'))";
+const std::string kSurface =
+    "ZoxCodeMirror.EditorView.findFromDOM(document.querySelector('.surface .cm-editor'))";
 
 // Resolves after the frame that follows the one being drawn: the content set
 // before it has been painted.
-const std::string kPainted = "await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));";
+const std::string kPainted =
+    "await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));";
 
 const fs::path &big_file() {
     static const fs::path path = [] {
@@ -194,7 +203,8 @@ const std::string kStagesReset =
     "  ch.onbytes = (m, b, i) => { const s = window.__benchStages, t = performance.now() - s.t0;"
     "    if (s.first === undefined) s.first = t; s.last = t; return bytes(m, b, i); };"
     "  ch.onrequest = async (m, v) => { const t = performance.now();"
-    "    try { return await request(m, v); } finally { if (m === 'open') window.__benchStages.open = performance.now() - t; } };"
+    "    try { return await request(m, v); } finally { if (m === 'open') window.__benchStages.open = "
+    "performance.now() - t; } };"
     "}"
     "window.__benchStages = {t0: performance.now()}; return true;";
 
@@ -203,7 +213,8 @@ bool close_current() {
     return session->page("const before = document.querySelectorAll('.tab').length;"
                          "document.querySelector('.tab.current .close').click();"
                          "await new Promise((r) => setTimeout(r, 50));"
-                         "return document.querySelectorAll('.tab').length < before || before === 1;") == "true";
+                         "return document.querySelectorAll('.tab').length < before || before === 1;") ==
+           "true";
 }
 
 void BM_open_32mib(benchmark::State &state) {
@@ -235,7 +246,8 @@ void BM_open_32mib(benchmark::State &state) {
             const auto j = nlohmann::json::parse(*stages, nullptr, false);
             if (j.is_object() && j.contains("first") && j.contains("last") && j.contains("open")) {
                 samples()["open_32mib: to the first block"].push_back(j["first"].get<double>() / 1000);
-                samples()["open_32mib: the stream's blocks"].push_back((j["last"].get<double>() - j["first"].get<double>()) / 1000);
+                samples()["open_32mib: the stream's blocks"].push_back(
+                    (j["last"].get<double>() - j["first"].get<double>()) / 1000);
                 samples()["open_32mib: the page's open"].push_back(j["open"].get<double>() / 1000);
             }
         }
@@ -259,7 +271,8 @@ void BM_open_32mib_from_page_string(benchmark::State &state) {
     std::ifstream in(big_file(), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // Handed over once, untimed; the page keeps it as its own string.
-    session->page("window.__benchText = " + nlohmann::json(text).dump() + "; return window.__benchText.length;",
+    session->page("window.__benchText = " + nlohmann::json(text).dump() +
+                      "; return window.__benchText.length;",
                   120000);
     for (auto _ : state) {
         // A state made from the string and shown, as the page makes a document it opens
@@ -267,18 +280,22 @@ void BM_open_32mib_from_page_string(benchmark::State &state) {
         // back after each round, untimed, without going through the page's updates.
         session->page("window.__benchOld = " + kSurface + ".state; return null;");
         const auto start = Clock::now();
-        const auto shown = session->page("const v = " + kSurface + ";"
-                                         "v.setState(ZoxCodeMirror.EditorState.create({doc: window.__benchText,"
-                                         " extensions: [ZoxCodeMirror.lineNumbers(), ZoxCodeMirror.EditorView.lineWrapping,"
-                                         " ZoxCodeMirror.drawSelection()]}));" +
-                                         kPainted + "return v.state.doc.lines;",
-                                         120000);
-        note(state, "open_32mib_from_page_string", std::chrono::duration<double>(Clock::now() - start).count());
+        const auto shown = session->page(
+            "const v = " + kSurface +
+                ";"
+                "v.setState(ZoxCodeMirror.EditorState.create({doc: window.__benchText,"
+                " extensions: [ZoxCodeMirror.lineNumbers(), ZoxCodeMirror.EditorView.lineWrapping,"
+                " ZoxCodeMirror.drawSelection()]}));" +
+                kPainted + "return v.state.doc.lines;",
+            120000);
+        note(state, "open_32mib_from_page_string",
+             std::chrono::duration<double>(Clock::now() - start).count());
         if (!shown || *shown == "1") {
             state.SkipWithError("the text did not show");
             break;
         }
-        session->page("const v = " + kSurface + "; v.setState(window.__benchOld); window.__benchOld = null; return null;",
+        session->page("const v = " + kSurface +
+                          "; v.setState(window.__benchOld); window.__benchOld = null; return null;",
                       120000);
     }
     session->page("window.__benchText = null; return null;");
@@ -312,9 +329,11 @@ void BM_save_from_page_32mib(benchmark::State &state) {
                   "  window.__benchSaveWrapped = true;"
                   "  const send = ch.sendBytes.bind(ch), request = ch.request.bind(ch);"
                   "  ch.sendBytes = async (m, ...rest) => { const t = performance.now();"
-                  "    try { return await send(m, ...rest); } finally { if (m === 'save') window.__benchSave.stream = performance.now() - t; } };"
+                  "    try { return await send(m, ...rest); } finally { if (m === 'save') "
+                  "window.__benchSave.stream = performance.now() - t; } };"
                   "  ch.request = async (m, ...rest) => { const t = performance.now();"
-                  "    try { return await request(m, ...rest); } finally { if (m === 'save') window.__benchSave.request = performance.now() - t; } };"
+                  "    try { return await request(m, ...rest); } finally { if (m === 'save') "
+                  "window.__benchSave.request = performance.now() - t; } };"
                   "}"
                   "window.__benchSave = {}; return true;");
     char variant = 'a';
@@ -322,13 +341,16 @@ void BM_save_from_page_32mib(benchmark::State &state) {
         // The same length every time: the last character before the final newline changes.
         variant = variant == 'a' ? 'b' : 'a';
         const auto ms = session->page(
-            "const v = " + kSurface + "; const last = v.state.doc.line(v.state.doc.lines - 1);"
-            "v.dispatch({changes: {from: last.to - 1, to: last.to, insert: '" + std::string(1, variant) + "'}});"
-            "while (!document.title.includes('\u2022')) await new Promise((r) => setTimeout(r, 1));"
-            "const start = performance.now();"
-            "document.querySelector('.toolbar button[aria-label=\"Save\"]').click();"
-            "while (document.title.includes('\u2022')) await new Promise((r) => setTimeout(r, 1));"
-            "return performance.now() - start;",
+            "const v = " + kSurface +
+                "; const last = v.state.doc.line(v.state.doc.lines - 1);"
+                "v.dispatch({changes: {from: last.to - 1, to: last.to, insert: '" +
+                std::string(1, variant) +
+                "'}});"
+                "while (!document.title.includes('\u2022')) await new Promise((r) => setTimeout(r, 1));"
+                "const start = performance.now();"
+                "document.querySelector('.toolbar button[aria-label=\"Save\"]').click();"
+                "while (document.title.includes('\u2022')) await new Promise((r) => setTimeout(r, 1));"
+                "return performance.now() - start;",
             120000);
         if (!ms || *ms == "null") {
             state.SkipWithError("the save did not finish");
@@ -352,7 +374,11 @@ void BM_save_from_page_32mib(benchmark::State &state) {
     close_current();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSize);
 }
-BENCHMARK(BM_save_from_page_32mib)->Name("save_from_page_32mib")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_save_from_page_32mib)
+    ->Name("save_from_page_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // --- Starting a program ---
 
@@ -378,8 +404,8 @@ Started start_program(std::vector<std::string> argv, const std::string &title) {
     std::vector<std::string> env_text;
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("ZOX_DATA_DIR=", 0) && entry.rfind("XDG_CONFIG_HOME=", 0) && entry.rfind("HOME=", 0) &&
-            entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0))
+        if (entry.rfind("ZOX_DATA_DIR=", 0) && entry.rfind("XDG_CONFIG_HOME=", 0) &&
+            entry.rfind("HOME=", 0) && entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0))
             env_text.push_back(entry);
     }
     env_text.push_back("ZOX_DATA_DIR=" + (data / "data").string());
@@ -457,7 +483,11 @@ void BM_editor_start(benchmark::State &state) {
         state.counters["mapped_ms"] = s.mapped * 1000;
     }
 }
-BENCHMARK(BM_editor_start)->Name("editor_start")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_editor_start)
+    ->Name("editor_start")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 void BM_gnome_text_editor_start(benchmark::State &state) {
     const char *program = "/usr/bin/gnome-text-editor";
@@ -483,13 +513,14 @@ BENCHMARK(BM_gnome_text_editor_start)
 void ratio(const char *what, const char *name, const char *anchor) {
     const double a = median(samples()[name]), b = median(samples()[anchor]);
     if (a > 0 && b > 0)
-        std::fprintf(stderr, "%-28s %9.1f ms  beside %-28s %9.1f ms  ratio %.2fx\n", what, a * 1000, anchor, b * 1000,
-                     a / b);
+        std::fprintf(stderr, "%-28s %9.1f ms  beside %-28s %9.1f ms  ratio %.2fx\n", what, a * 1000, anchor,
+                     b * 1000, a / b);
 }
 
 void stages(const char *prefix) {
     for (const auto &[name, values] : samples())
-        if (name.rfind(prefix, 0) == 0 && name.size() > std::strlen(prefix) && name[std::strlen(prefix)] == ':')
+        if (name.rfind(prefix, 0) == 0 && name.size() > std::strlen(prefix) &&
+            name[std::strlen(prefix)] == ':')
             std::fprintf(stderr, "  %-44s %9.1f ms\n", name.c_str(), median(values) * 1000);
 }
 
@@ -498,8 +529,8 @@ void stages(const char *prefix) {
 int main(int argc, char **argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("ZOX_BENCH_UNDER_XVFB")) {
         setenv("ZOX_BENCH_UNDER_XVFB", "1", 1);
-        std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a"), const_cast<char *>("-s"),
-                                 const_cast<char *>("-screen 0 1400x900x24")};
+        std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
+                                 const_cast<char *>("-s"), const_cast<char *>("-screen 0 1400x900x24")};
         for (int i = 0; i < argc; ++i)
             args.push_back(argv[i]);
         args.push_back(nullptr);
@@ -541,7 +572,8 @@ int main(int argc, char **argv) {
 
 namespace {
 
-const std::string kRecoveryView = "ZoxCodeMirror.EditorView.findFromDOM(document.querySelector('.surface .cm-editor'))";
+const std::string kRecoveryView =
+    "ZoxCodeMirror.EditorView.findFromDOM(document.querySelector('.surface .cm-editor'))";
 
 // The page's recovery timer gives its function to the bench instead of
 // running it; the recovery stream's answer is kept.
@@ -551,11 +583,13 @@ const std::string kRecoveryHook =
     "  window.__benchRecoveryWrapped = true;"
     "  const send = ch.sendBytes.bind(ch);"
     "  ch.sendBytes = (m, b, ...rest) => { const p = send(m, b, ...rest);"
-    "    if (m === 'recovery') { window.__benchRecoverySent = p; window.__benchRecoveryBytes = b.length; } return p; };"
+    "    if (m === 'recovery') { window.__benchRecoverySent = p; window.__benchRecoveryBytes = b.length; } "
+    "return p; };"
     "}"
     "const plain = window.__benchPlainTimeout = window.__benchPlainTimeout || window.setTimeout;"
     "window.setTimeout = (fn, ms, ...rest) => {"
-    "  if (typeof fn === 'function' && fn.name === 'sendRecovery') { window.__benchSendRecovery = fn; return plain(() => {}, 0); }"
+    "  if (typeof fn === 'function' && fn.name === 'sendRecovery') { window.__benchSendRecovery = fn; return "
+    "plain(() => {}, 0); }"
     "  return plain(fn, ms, ...rest); };"
     "return true;";
 const std::string kRecoveryUnhook = "window.setTimeout = window.__benchPlainTimeout; return true;";
@@ -563,7 +597,8 @@ const std::string kRecoveryUnhook = "window.setTimeout = window.__benchPlainTime
 // Opens the file (or brings it to the front) and waits until it is in front.
 bool recovery_bench_front(const fs::path &file) {
     session->open_files({file.string()});
-    return session->page("while (!document.title.startsWith(" + nlohmann::json(file.filename().string() + " \u2014 ").dump() +
+    return session->page("while (!document.title.startsWith(" +
+                             nlohmann::json(file.filename().string() + " \u2014 ").dump() +
                              ")) await new Promise((r) => setTimeout(r, 1)); return true;",
                          120000) == "true";
 }
@@ -592,7 +627,8 @@ void recovery_after_edit(benchmark::State &state, const std::string &name, bool 
     // Both unsaved by a character at their end, which stays through the rounds.
     if (with_large) {
         fs::copy_file(big_file(), large, fs::copy_options::overwrite_existing);
-        if (!recovery_bench_front(large) || !session->page(recovery_bench_edit(true, "y") + "return true;", 120000)) {
+        if (!recovery_bench_front(large) ||
+            !session->page(recovery_bench_edit(true, "y") + "return true;", 120000)) {
             state.SkipWithError("the large file did not show");
             return;
         }
@@ -606,7 +642,8 @@ void recovery_after_edit(benchmark::State &state, const std::string &name, bool 
     double sent_bytes = 0;
     for (auto _ : state) {
         const auto out = session->page(
-            "window.__benchSendRecovery = null; window.__benchRecoverySent = null; window.__benchRecoveryBytes = 0;"
+            "window.__benchSendRecovery = null; window.__benchRecoverySent = null; "
+            "window.__benchRecoveryBytes = 0;"
             "const start = performance.now();" +
                 recovery_bench_edit(add, "x") +
                 "const send = window.__benchSendRecovery; if (!send) return 'no recovery was due';"
@@ -636,19 +673,23 @@ void recovery_after_edit(benchmark::State &state, const std::string &name, bool 
     if (name == "recovery_after_edit_32mib") {
         const double a = median(samples()[name]), b = median(samples()["recovery_after_edit_1kib"]);
         if (a > 0 && b > 0)
-            std::fprintf(stderr, "%-28s %9.3f ms  beside %-28s %9.3f ms  ratio %.2fx\n", name.c_str(), a * 1000,
-                         "recovery_after_edit_1kib", b * 1000, a / b);
+            std::fprintf(stderr, "%-28s %9.3f ms  beside %-28s %9.3f ms  ratio %.2fx\n", name.c_str(),
+                         a * 1000, "recovery_after_edit_1kib", b * 1000, a / b);
     }
 }
 
-void BM_recovery_after_edit_1kib(benchmark::State &state) { recovery_after_edit(state, "recovery_after_edit_1kib", false); }
+void BM_recovery_after_edit_1kib(benchmark::State &state) {
+    recovery_after_edit(state, "recovery_after_edit_1kib", false);
+}
 BENCHMARK(BM_recovery_after_edit_1kib)
     ->Name("recovery_after_edit_1kib")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(30);
 
-void BM_recovery_after_edit_32mib(benchmark::State &state) { recovery_after_edit(state, "recovery_after_edit_32mib", true); }
+void BM_recovery_after_edit_32mib(benchmark::State &state) {
+    recovery_after_edit(state, "recovery_after_edit_32mib", true);
+}
 BENCHMARK(BM_recovery_after_edit_32mib)
     ->Name("recovery_after_edit_32mib")
     ->Unit(benchmark::kMillisecond)

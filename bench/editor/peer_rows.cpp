@@ -354,9 +354,10 @@ BENCHMARK(BM_keystroke_to_paint_32mib)
     ->Iterations(kRuns);
 
 void BM_keystroke_burst_30hz_1k(benchmark::State &state) {
-    run_row(state, "keystroke_burst_30hz_1k", "ms", true, [](XDisplay &x, Program p, Row &row, std::string &error) {
-        return burst(x, p, row, small_file(), 30, error);
-    });
+    run_row(state, "keystroke_burst_30hz_1k", "ms", true,
+            [](XDisplay &x, Program p, Row &row, std::string &error) {
+                return burst(x, p, row, small_file(), 30, error);
+            });
 }
 BENCHMARK(BM_keystroke_burst_30hz_1k)
     ->Name("keystroke_burst_30hz_1k")
@@ -365,9 +366,10 @@ BENCHMARK(BM_keystroke_burst_30hz_1k)
     ->Iterations(kRuns);
 
 void BM_keystroke_burst_30hz_32mib(benchmark::State &state) {
-    run_row(state, "keystroke_burst_30hz_32mib", "ms", false, [](XDisplay &x, Program p, Row &row, std::string &error) {
-        return burst(x, p, row, large_file(), kLargeSettle, error);
-    });
+    run_row(state, "keystroke_burst_30hz_32mib", "ms", false,
+            [](XDisplay &x, Program p, Row &row, std::string &error) {
+                return burst(x, p, row, large_file(), kLargeSettle, error);
+            });
 }
 BENCHMARK(BM_keystroke_burst_30hz_32mib)
     ->Name("keystroke_burst_30hz_32mib")
@@ -478,7 +480,11 @@ void BM_pss_settled(benchmark::State &state) {
         return std::optional<double>(small);
     });
 }
-BENCHMARK(BM_pss_settled)->Name("pss_settled")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
+BENCHMARK(BM_pss_settled)
+    ->Name("pss_settled")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
 
 void BM_idle_cpu_30s(benchmark::State &state) {
     run_row(state, "idle_cpu_30s", "cpu_ms", false, [](XDisplay &x, Program p, Row &row, std::string &error) {
@@ -553,33 +559,36 @@ std::optional<double> timed(XDisplay &x, const ShownProgram &shown, const Comman
 }
 
 void BM_command_to_paint_32mib(benchmark::State &state) {
-    run_alone(state, "command_to_paint_32mib", [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
-        const auto shown = shown_and_settled(x, Program::zox, row, large_file(), 20, error);
-        if (!shown)
-            return std::nullopt;
-        x.focus(shown->window);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const Command typed{"typed_key", {}, {"z"}};
-        const auto key = timed(x, *shown, typed, 1, 5, error);
-        if (!key)
-            return std::nullopt;
-        row.samples["typed_key_ms"].push_back(*key);
-        const Command commands[] = {
-            {"duplicate_line", {}, {"Control_L", "d"}},
-            {"toggle_comment_3_lines", {{"Shift_L", "Down"}, {"Shift_L", "Down"}}, {"Control_L", "slash"}},
-            {"bold", {{"Shift_L", "Control_L", "Right"}}, {"Control_L", "b"}},
-        };
-        double slowest = 0;
-        for (const auto &c : commands) {
-            const auto took = timed(x, *shown, c, 3, 5, error);
-            if (!took)
-                return std::nullopt;
-            row.samples[std::string(c.name) + "_ms"].push_back(*took);
-            row.samples[std::string(c.name) + "_per_key"].push_back(*took / *key);
-            slowest = std::max(slowest, *took);
-        }
-        return slowest;
-    });
+    run_alone(state, "command_to_paint_32mib",
+              [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
+                  const auto shown = shown_and_settled(x, Program::zox, row, large_file(), 20, error);
+                  if (!shown)
+                      return std::nullopt;
+                  x.focus(shown->window);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                  const Command typed{"typed_key", {}, {"z"}};
+                  const auto key = timed(x, *shown, typed, 1, 5, error);
+                  if (!key)
+                      return std::nullopt;
+                  row.samples["typed_key_ms"].push_back(*key);
+                  const Command commands[] = {
+                      {"duplicate_line", {}, {"Control_L", "d"}},
+                      {"toggle_comment_3_lines",
+                       {{"Shift_L", "Down"}, {"Shift_L", "Down"}},
+                       {"Control_L", "slash"}},
+                      {"bold", {{"Shift_L", "Control_L", "Right"}}, {"Control_L", "b"}},
+                  };
+                  double slowest = 0;
+                  for (const auto &c : commands) {
+                      const auto took = timed(x, *shown, c, 3, 5, error);
+                      if (!took)
+                          return std::nullopt;
+                      row.samples[std::string(c.name) + "_ms"].push_back(*took);
+                      row.samples[std::string(c.name) + "_per_key"].push_back(*took / *key);
+                      slowest = std::max(slowest, *took);
+                  }
+                  return slowest;
+              });
 }
 BENCHMARK(BM_command_to_paint_32mib)
     ->Name("command_to_paint_32mib")
@@ -588,26 +597,28 @@ BENCHMARK(BM_command_to_paint_32mib)
     ->Iterations(kRuns);
 
 void BM_whole_document_command_32mib(benchmark::State &state) {
-    run_alone(state, "whole_document_command_32mib", [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
-        constexpr double kBudget = 1000;
-        const Command indent{"indent_all", {{"Control_L", "a"}}, {"Control_L", "bracketright"}};
-        const Command comment{"comment_all", {{"Control_L", "a"}}, {"Control_L", "slash"}};
-        double slowest = 0;
-        for (const auto &[file, c] : {std::pair{&large_file(), &indent}, std::pair{&large_script_file(), &comment}}) {
-            const auto shown = shown_and_settled(x, Program::zox, row, *file, 20, error);
-            if (!shown)
-                return std::nullopt;
-            x.focus(shown->window);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            const auto took = timed(x, *shown, *c, 1, 30, error);
-            if (!took)
-                return std::nullopt;
-            row.samples[std::string(c->name) + "_ms"].push_back(*took);
-            row.samples[std::string(c->name) + "_per_budget"].push_back(*took / kBudget);
-            slowest = std::max(slowest, *took);
-        }
-        return slowest;
-    });
+    run_alone(state, "whole_document_command_32mib",
+              [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
+                  constexpr double kBudget = 1000;
+                  const Command indent{"indent_all", {{"Control_L", "a"}}, {"Control_L", "bracketright"}};
+                  const Command comment{"comment_all", {{"Control_L", "a"}}, {"Control_L", "slash"}};
+                  double slowest = 0;
+                  for (const auto &[file, c] :
+                       {std::pair{&large_file(), &indent}, std::pair{&large_script_file(), &comment}}) {
+                      const auto shown = shown_and_settled(x, Program::zox, row, *file, 20, error);
+                      if (!shown)
+                          return std::nullopt;
+                      x.focus(shown->window);
+                      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                      const auto took = timed(x, *shown, *c, 1, 30, error);
+                      if (!took)
+                          return std::nullopt;
+                      row.samples[std::string(c->name) + "_ms"].push_back(*took);
+                      row.samples[std::string(c->name) + "_per_budget"].push_back(*took / kBudget);
+                      slowest = std::max(slowest, *took);
+                  }
+                  return slowest;
+              });
 }
 BENCHMARK(BM_whole_document_command_32mib)
     ->Name("whole_document_command_32mib")
@@ -622,20 +633,22 @@ BENCHMARK(BM_whole_document_command_32mib)
 // whole text, with whatever else the open left to do.
 
 void BM_busy_after_open_32mib(benchmark::State &state) {
-    run_alone(state, "busy_after_open_32mib", [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
-        const ShownProgram shown = show(x, Program::zox, large_file(), 180);
-        if (!shown.error.empty())
-            return failed(shown, error);
-        const auto shown_at = shown.run->started() + std::chrono::duration_cast<Clock::duration>(
-                                                         std::chrono::duration<double>(shown.visible));
-        if (!wait_until_settled(shown.run->pid(), 60)) {
-            error = "still busy a minute after the text showed";
-            return std::nullopt;
-        }
-        const double busy = std::chrono::duration<double>(Clock::now() - shown_at).count() - 1;
-        row.samples["text_visible_ms"].push_back(shown.visible * 1000);
-        return std::max(0.0, busy) * 1000;
-    });
+    run_alone(state, "busy_after_open_32mib",
+              [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
+                  const ShownProgram shown = show(x, Program::zox, large_file(), 180);
+                  if (!shown.error.empty())
+                      return failed(shown, error);
+                  const auto shown_at =
+                      shown.run->started() + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(shown.visible));
+                  if (!wait_until_settled(shown.run->pid(), 60)) {
+                      error = "still busy a minute after the text showed";
+                      return std::nullopt;
+                  }
+                  const double busy = std::chrono::duration<double>(Clock::now() - shown_at).count() - 1;
+                  row.samples["text_visible_ms"].push_back(shown.visible * 1000);
+                  return std::max(0.0, busy) * 1000;
+              });
 }
 BENCHMARK(BM_busy_after_open_32mib)
     ->Name("busy_after_open_32mib")
@@ -660,7 +673,8 @@ void type_slowly(XDisplay &x, const char *text) {
     }
 }
 
-std::optional<double> find_run(XDisplay &x, Row &row, const char *typed, const Chord &last, std::string &error) {
+std::optional<double> find_run(XDisplay &x, Row &row, const char *typed, const Chord &last,
+                               std::string &error) {
     const auto shown = shown_and_settled(x, Program::zox, row, large_file(), 20, error);
     if (!shown)
         return std::nullopt;
@@ -720,7 +734,8 @@ constexpr int kSoakWarmUp = 6;
 constexpr const char *kUnsaved = "\u2022";
 
 bool wait_title(XDisplay &x, XWindow window, const std::string &name, bool unsaved, double limit) {
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
+    const auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
     while (Clock::now() < until) {
         const std::string title = x.title(window);
         if (title.rfind(name + " ", 0) == 0 && (title.find(kUnsaved) != std::string::npos) == unsaved)
@@ -738,11 +753,13 @@ TreeUsage settled_usage(pid_t pid) {
     return tree_usage(pid, true);
 }
 
-std::optional<double> soak(XDisplay &x, Row &row, const char *what, const fs::path &saved, std::string &error) {
+std::optional<double> soak(XDisplay &x, Row &row, const char *what, const fs::path &saved,
+                           std::string &error) {
     const fs::path &other = small_file();
     const char *program = std::getenv("ZOX_BENCH_EDITOR");
-    const ShownProgram shown = show_program(x, {program && *program ? program : ZOX_EDITOR_PROGRAM, other.string(), saved.string()},
-                                            folder(), false, 120);
+    const ShownProgram shown =
+        show_program(x, {program && *program ? program : ZOX_EDITOR_PROGRAM, other.string(), saved.string()},
+                     folder(), false, 120);
     if (!shown.error.empty()) {
         error = shown.error;
         return std::nullopt;
@@ -801,7 +818,8 @@ std::optional<double> soak(XDisplay &x, Row &row, const char *what, const fs::pa
     row.samples[std::string(what) + "_pss_before_MiB"].push_back(before.pss_mib);
     row.samples[std::string(what) + "_pss_after_MiB"].push_back(after.pss_mib);
     // The part no other program's coming or going moves.
-    row.samples[std::string(what) + "_anonymous_growth_MiB"].push_back(after.anonymous_mib - before.anonymous_mib);
+    row.samples[std::string(what) + "_anonymous_growth_MiB"].push_back(after.anonymous_mib -
+                                                                       before.anonymous_mib);
     return after.pss_mib - before.pss_mib;
 }
 
@@ -816,21 +834,27 @@ const fs::path &soak_file(const char *name, std::size_t size) {
 }
 
 void BM_soak_saves_1mib(benchmark::State &state) {
-    run_alone(state, "soak_saves_1mib", [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
-        row.unit = "MiB";
-        const auto small = soak(x, row, "1kib", soak_file("soak-1kib.md", 1024), error);
-        if (!small)
-            return std::nullopt;
-        row.samples["1kib_growth_MiB"].push_back(*small);
-        const auto large = soak(x, row, "1mib", soak_file("soak-1mib.md", 1u << 20), error);
-        if (!large)
-            return std::nullopt;
-        // The row's figure: what a save and a switch of the large document leave, beyond the small one's.
-        row.samples["1mib_growth_MiB"].push_back(*large);
-        return *large;
-    });
+    run_alone(state, "soak_saves_1mib",
+              [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
+                  row.unit = "MiB";
+                  const auto small = soak(x, row, "1kib", soak_file("soak-1kib.md", 1024), error);
+                  if (!small)
+                      return std::nullopt;
+                  row.samples["1kib_growth_MiB"].push_back(*small);
+                  const auto large = soak(x, row, "1mib", soak_file("soak-1mib.md", 1u << 20), error);
+                  if (!large)
+                      return std::nullopt;
+                  // The row's figure: what a save and a switch of the large document leave, beyond the small
+                  // one's.
+                  row.samples["1mib_growth_MiB"].push_back(*large);
+                  return *large;
+              });
 }
-BENCHMARK(BM_soak_saves_1mib)->Name("soak_saves_1mib")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_soak_saves_1mib)
+    ->Name("soak_saves_1mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 } // namespace
 
@@ -841,8 +865,8 @@ void finish_peer_rows() {
         if (zox <= 0 && peer <= 0)
             continue;
         if (row.alone) {
-            std::fprintf(stderr, "\n%-26s zox %9.1f %s (slowest, median of %zu runs)\n", name.c_str(), zox, row.unit,
-                         row.samples["zox"].size());
+            std::fprintf(stderr, "\n%-26s zox %9.1f %s (slowest, median of %zu runs)\n", name.c_str(), zox,
+                         row.unit, row.samples["zox"].size());
             for (const auto &[what, values] : row.samples)
                 if (what != "zox" && what != "peer")
                     std::fprintf(stderr, "  %-34s %9.2f\n", what.c_str(), median(values));

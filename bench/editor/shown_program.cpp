@@ -92,8 +92,9 @@ std::optional<GrayImage> grab(XDisplay &x, const ShownProgram &shown, const Area
 // between drawings the area is looked at every millisecond, so the time is
 // that of the drawing that changed it, not of a poll that happened to come
 // after. Nothing when it did not change by `until`.
-std::optional<double> first_change(XDisplay &x, const ShownProgram &shown, const Area &a, const GrayImage &before,
-                                   Clock::time_point pressed, Clock::time_point until) {
+std::optional<double> first_change(XDisplay &x, const ShownProgram &shown, const Area &a,
+                                   const GrayImage &before, Clock::time_point pressed,
+                                   Clock::time_point until) {
     std::optional<Clock::time_point> drawn; // the last drawing heard since a grab that showed no change
     for (;;) {
         const auto at = Clock::now();
@@ -140,7 +141,8 @@ std::optional<double> median_keystroke(XDisplay &x, const ShownProgram &shown, i
     return median(times);
 }
 
-std::optional<std::vector<double>> keystroke_burst(XDisplay &x, const ShownProgram &shown, int keys, double hertz) {
+std::optional<std::vector<double>> keystroke_burst(XDisplay &x, const ShownProgram &shown, int keys,
+                                                   double hertz) {
     x.focus(shown.window);
     x.watch(shown.window);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -179,8 +181,8 @@ void tap(XDisplay &x, const std::vector<const char *> &keys) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
 
-std::optional<double> chord_to_change(XDisplay &x, const ShownProgram &shown, const std::vector<const char *> &keys,
-                                      int lines, double limit) {
+std::optional<double> chord_to_change(XDisplay &x, const ShownProgram &shown,
+                                      const std::vector<const char *> &keys, int lines, double limit) {
     const Area area = text_area(shown, lines, shown.width);
     x.watch(shown.window);
     for (std::size_t i = 0; i + 1 < keys.size(); ++i)
@@ -191,8 +193,9 @@ std::optional<double> chord_to_change(XDisplay &x, const ShownProgram &shown, co
         x.forget_drawn();
         const auto pressed = Clock::now();
         x.key(keys.back(), true);
-        took = first_change(x, shown, area, *before, pressed,
-                            pressed + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit)));
+        took = first_change(
+            x, shown, area, *before, pressed,
+            pressed + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit)));
         x.key(keys.back(), false);
     }
     for (std::size_t i = keys.size() - 1; i-- > 0;)

@@ -38,13 +38,14 @@ std::optional<double> median_keystroke(XDisplay &x, const ShownProgram &shown, i
 // Types `keys` letters at the caret at `hertz` keys a second, as a fast typist
 // does; each key's time to its drawing, -1 for a key that had not shown by the
 // next press (a late frame). Nothing when the window could not be grabbed.
-std::optional<std::vector<double>> keystroke_burst(XDisplay &x, const ShownProgram &shown, int keys, double hertz);
+std::optional<std::vector<double>> keystroke_burst(XDisplay &x, const ShownProgram &shown, int keys,
+                                                   double hertz);
 
 // Presses the chord `keys` (modifiers first, its last key timed) and gives the
 // seconds from that press to the drawing that changed the band of the first
 // `lines` lines of text; nothing when it did not within `limit` seconds.
-std::optional<double> chord_to_change(XDisplay &x, const ShownProgram &shown, const std::vector<const char *> &keys,
-                                      int lines, double limit);
+std::optional<double> chord_to_change(XDisplay &x, const ShownProgram &shown,
+                                      const std::vector<const char *> &keys, int lines, double limit);
 // Presses and releases a chord.
 void tap(XDisplay &x, const std::vector<const char *> &keys);
 

@@ -87,7 +87,9 @@ std::string property_text(Display *display, XWindow window, const char *name) {
     return text;
 }
 
-std::string XDisplay::property(XWindow window, const char *name) const { return property_text(display_, window, name); }
+std::string XDisplay::property(XWindow window, const char *name) const {
+    return property_text(display_, window, name);
+}
 
 std::optional<XDisplay::Mapped> XDisplay::wait_for_window(pid_t pid, Clock::time_point deadline) {
     const std::string wanted = std::to_string(pid);
@@ -188,7 +190,8 @@ void XDisplay::focus(XWindow window) const {
 }
 
 void XDisplay::key(const char *name, bool press) const {
-    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(name)), press ? True : False, CurrentTime);
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(name)), press ? True : False,
+                      CurrentTime);
     XFlush(display_);
 }
 

@@ -1,9 +1,9 @@
 // The motion kernels per step, and drags through gesture routing on a node
 // with an axis lock and long-press emulation.
 #include "zox_core/build/build_cx.h"
+#include "zox_core/frame/frame.h"
 #include "zox_core/gesture/gesture.h"
 #include "zox_core/layout/leaf_layout.h"
-#include "zox_core/frame/frame.h"
 #include "zox_core/motion/animation.h"
 #include "zox_core/motion/spring.h"
 #include "zox_core/present/task.h"

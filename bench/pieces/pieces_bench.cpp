@@ -34,7 +34,8 @@ namespace {
 RNode column(RNode parent) {
     return BuildCx(parent).native(
         "zox.container", std::any(),
-        std::make_shared<zox_core::layout::StackLayout>(0.0, false, zox_core::layout::CrossAlign::Start), {}, false);
+        std::make_shared<zox_core::layout::StackLayout>(0.0, false, zox_core::layout::CrossAlign::Start), {},
+        false);
 }
 
 void layout_pass() {
@@ -122,7 +123,9 @@ struct BoundScreen {
             zox_reactive::Signal<double> v = value;
             for (int i = 0; i < 5000; ++i)
                 Label("row")
-                    .padding([v] { return Insets{v.get(), v.get(), v.get(), v.get()}; })
+                    .padding([v] {
+                        return Insets{v.get(), v.get(), v.get(), v.get()};
+                    })
                     .frame([v] { return v.get() * 20; }, std::nullopt)
                     .opacity([v] { return v.get() / 10; })
                     .build(BuildCx(list));
@@ -142,7 +145,6 @@ void bound_modifiers_5k_equal(benchmark::State &state) {
         screen.value.set(4.0);
         zox_reactive::flush_sync();
         with_tree([](TreeOps &t) { t.layout_if_needed(); }); // nothing was marked: no pass
-
     }
     state.counters["toolkit_calls"] = double(screen.harness.toolkit().calls().size());
     state.SetItemsProcessed(state.iterations() * 5000 * 3);
@@ -214,18 +216,26 @@ const std::string &markdown_document() {
             std::string n = std::to_string(i);
             switch (i % 10) {
             case 0:
-                s += "## Heading " + n + " (a section title) with a few more words to fill the line out nicely, as headings of long documents do in practice\n\n";
+                s += "## Heading " + n +
+                     " (a section title) with a few more words to fill the line out nicely, as headings of "
+                     "long documents do in practice\n\n";
                 break;
             case 7:
-                s += "- a list item " + n + " with *emphasis*, **strong** words and a [link](https://e.org/" + n +
-                     ") that runs on for a while to reach the usual block size of the rest of this document\n\n";
+                s += "- a list item " + n + " with *emphasis*, **strong** words and a [link](https://e.org/" +
+                     n +
+                     ") that runs on for a while to reach the usual block size of the rest of this "
+                     "document\n\n";
                 break;
             case 9:
-                s += "```\nint value_" + n + " = " + n + "; // a code line that is long enough to count as a block of its own kind\nint more_" + n + " = value_" + n + " * 2;\n```\n\n";
+                s += "```\nint value_" + n + " = " + n +
+                     "; // a code line that is long enough to count as a block of its own kind\nint more_" +
+                     n + " = value_" + n + " * 2;\n```\n\n";
                 break;
             default:
-                s += "Paragraph " + n + " has *emphasis*, **strong text**, `inline code` and a [link](https://e.org/" +
-                     n + ") in a sentence that goes on long enough to make about two hundred bytes, and then some more words to pad it out to its size.\n\n";
+                s += "Paragraph " + n +
+                     " has *emphasis*, **strong text**, `inline code` and a [link](https://e.org/" + n +
+                     ") in a sentence that goes on long enough to make about two hundred bytes, and then "
+                     "some more words to pad it out to its size.\n\n";
             }
         }
         return s;

@@ -61,7 +61,8 @@ private:
 std::vector<zox_core::RNode> fields(zox_core::testing::TreeHarness &harness, int n) {
     std::vector<zox_core::RNode> out;
     for (int i = 0; i < n; ++i) {
-        auto node = zox_core::BuildCx(harness.root()).leaf("zox.label", zox_spec::LabelProps{"Field", {}, {}, {}, {}});
+        auto node = zox_core::BuildCx(harness.root())
+                        .leaf("zox.label", zox_spec::LabelProps{"Field", {}, {}, {}, {}});
         zox_core::with_tree([&](zox_core::TreeOps &t) { t.set_id(node, "field_" + std::to_string(i)); });
         out.push_back(node);
     }
@@ -84,7 +85,8 @@ void BM_RecordInputs(benchmark::State &state) {
                                     zox_spec::Event::Input{"text " + std::to_string(i)});
         zox_script::record::stop();
     }
-    state.counters["steps_per_s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["steps_per_s"] =
+        benchmark::Counter(double(steps), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["per_action"] = benchmark::Counter(
         double(steps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     fs::remove(file);
@@ -133,8 +135,8 @@ void BM_PlayNoOps(benchmark::State &state) {
         while (zox_script::record::is_playing())
             platform.run_due();
     }
-    state.counters["per_step"] =
-        benchmark::Counter(10000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_step"] = benchmark::Counter(10000.0, benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
     platform.run_due();
     harness.end();
 }

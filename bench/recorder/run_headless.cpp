@@ -35,7 +35,8 @@ void BM_RunHeadless(benchmark::State &state) {
     auto &platform = zox_core::testing::test_platform();
     std::size_t outcomes = 0;
     for (auto _ : state) {
-        auto started = zox_script::conformance::run_tests({}, zox_script_protocol::ShotPolicy::OnFailure, 0.0);
+        auto started =
+            zox_script::conformance::run_tests({}, zox_script_protocol::ShotPolicy::OnFailure, 0.0);
         zox_script_protocol::Reply report;
         do {
             platform.run_due();
@@ -45,8 +46,8 @@ void BM_RunHeadless(benchmark::State &state) {
         benchmark::DoNotOptimize(started);
     }
     state.counters["cases"] = double(outcomes);
-    state.counters["per_case"] =
-        benchmark::Counter(double(kCases), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_case"] = benchmark::Counter(
+        double(kCases), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     harness.end();
 }
 BENCHMARK(BM_RunHeadless)->Unit(benchmark::kMillisecond);
@@ -56,8 +57,8 @@ void BM_ListCasesFloor(benchmark::State &state) {
     register_all(std::make_integer_sequence<int, kCases>{});
     for (auto _ : state)
         benchmark::DoNotOptimize(zox_core::conformance::cases());
-    state.counters["per_case"] =
-        benchmark::Counter(double(kCases), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_case"] = benchmark::Counter(
+        double(kCases), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ListCasesFloor)->Unit(benchmark::kMillisecond);
 

@@ -59,9 +59,11 @@ void first_frame(benchmark::State &state) {
         options.title = "Bench";
         zox_toolkit_appkit::shell::AppKitPlatform platform(false);
         Clock::time_point start = Clock::now();
-        platform.run(toolkit(), options, [&](zox_spec::Toolkit &, zox_spec::NativeView content, double, double) {
-            quit_on_first_paint(pa::app_window_of_content(zox_toolkit_appkit::widget_of(content)), &frame);
-        });
+        platform.run(toolkit(), options,
+                     [&](zox_spec::Toolkit &, zox_spec::NativeView content, double, double) {
+                         quit_on_first_paint(
+                             pa::app_window_of_content(zox_toolkit_appkit::widget_of(content)), &frame);
+                     });
         state.SetIterationTime(std::chrono::duration<double>(frame.painted - start).count());
     }
 }
@@ -164,10 +166,10 @@ void menu_bar_rebuild(benchmark::State &state) {
     for (int m = 0; m < 10; ++m) {
         std::vector<zox_spec::MenuItem> items;
         for (int i = 0; i < 20; ++i) {
-            zox_spec::MenuItem item = zox_spec::MenuItem::item("Item " + std::to_string(m * 20 + i),
-                                                               std::uint64_t(m * 20 + i + 1));
-            item.shortcut = zox_spec::Shortcut{zox_spec::ShortcutKey::from(std::string(1, char('a' + i))), true,
-                                               m % 2 == 1, m % 3 == 1, false};
+            zox_spec::MenuItem item =
+                zox_spec::MenuItem::item("Item " + std::to_string(m * 20 + i), std::uint64_t(m * 20 + i + 1));
+            item.shortcut = zox_spec::Shortcut{zox_spec::ShortcutKey::from(std::string(1, char('a' + i))),
+                                               true, m % 2 == 1, m % 3 == 1, false};
             items.push_back(std::move(item));
         }
         menus.push_back(zox_spec::MenuItem::submenu("Menu " + std::to_string(m), std::move(items)));
@@ -191,7 +193,8 @@ void toolbar_reconcile(benchmark::State &state) {
     zox_spec::NativeView view = bench_window();
     std::vector<zox_spec::ToolbarOp> fill;
     for (int i = 0; i < 30; ++i)
-        fill.push_back({zox_spec::ToolbarOp::Insert{button("i" + std::to_string(i), std::uint64_t(i + 1)), 100}});
+        fill.push_back(
+            {zox_spec::ToolbarOp::Insert{button("i" + std::to_string(i), std::uint64_t(i + 1)), 100}});
     toolkit().edit_toolbar(view, fill);
     std::vector<zox_spec::ToolbarOp> rotate{{zox_spec::ToolbarOp::Remove{"i29"}},
                                             {zox_spec::ToolbarOp::Insert{button("i29", 30), 0}},

@@ -30,8 +30,8 @@ constexpr int kParagraphs = 100;
 constexpr int kWords = 100; // per paragraph
 
 const char *const kVocabulary[] = {
-    "the",   "garden", "letter", "morning", "river",   "window", "quietly", "bright", "travel", "answer",
-    "house", "people", "around", "between", "because", "little", "number",  "always", "school", "friend",
+    "the",   "garden", "letter",  "morning",  "river",   "window", "quietly", "bright", "travel", "answer",
+    "house", "people", "around",  "between",  "because", "little", "number",  "always", "school", "friend",
     "water", "simple", "evening", "mountain", "kitchen", "yellow", "careful", "market", "silver", "winter",
 };
 // About one word in seventeen, as a hurried writer leaves them.

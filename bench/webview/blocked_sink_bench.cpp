@@ -1,10 +1,11 @@
 // The blocked-load sink: 100,000 reports pushed from 4 threads while one
 // consumer takes them in batches (what it cannot keep up with past 2,000
-// waiting is counted and dropped; "delivered" says how much arrived), beside one thread that pushes and takes alone.
+// waiting is counted and dropped; "delivered" says how much arrived), beside one thread that pushes and takes
+// alone.
 #include "zox_piece_webview/content/blocked.h"
 
-#include <benchmark/benchmark.h>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -68,7 +69,8 @@ void BM_blocked_sink_4_threads(benchmark::State &state) {
         consumer.join();
         delivered += got;
     }
-    state.counters["delivered"] = benchmark::Counter(static_cast<double>(delivered), benchmark::Counter::kAvgIterations);
+    state.counters["delivered"] =
+        benchmark::Counter(static_cast<double>(delivered), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_blocked_sink_4_threads)->Unit(benchmark::kMillisecond)->UseRealTime();
 

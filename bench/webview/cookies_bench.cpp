@@ -29,7 +29,8 @@ const std::string kUrl = "https://www.shop.example/docs/a";
 wk::WebView &view() {
     static wk::WebView *v = [] {
         wk::WebView::Options options;
-        options.network_session = wk::network_session({wk::StoreKind::Ephemeral, "zox-bench-cookies", "", ""});
+        options.network_session =
+            wk::network_session({wk::StoreKind::Ephemeral, "zox-bench-cookies", "", ""});
         return new wk::WebView(options, {});
     }();
     return *v;
@@ -76,7 +77,8 @@ void BM_cookies_1000_read_and_match(benchmark::State &state) {
             std::vector<data::StoredCookie> store;
             store.reserve(all.size());
             for (auto &c : all)
-                store.push_back({std::move(c.name), std::move(c.value), std::move(c.domain), std::move(c.path), c.secure});
+                store.push_back({std::move(c.name), std::move(c.value), std::move(c.domain),
+                                 std::move(c.path), c.secure});
             header = data::cookie_header(kUrl, store);
         });
         spin_until([&] { return header.has_value(); });

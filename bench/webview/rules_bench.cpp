@@ -37,7 +37,8 @@ std::string rule_list(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         if (i)
             out += ',';
-        out += R"({"trigger":{"url-filter":"^https?://ads)" + std::to_string(i) + R"(\\.example/"},"action":{"type":"block"}})";
+        out += R"({"trigger":{"url-filter":"^https?://ads)" + std::to_string(i) +
+               R"(\\.example/"},"action":{"type":"block"}})";
     }
     return out + "]";
 }
@@ -58,7 +59,9 @@ Page &page() {
         pg->window = gtk_window_new();
         gtk_window_set_child(GTK_WINDOW(pg->window), pg->view->widget());
         gtk_window_present(GTK_WINDOW(pg->window));
-        pg->rules->set_filters = [pg](std::vector<rules::RuleStore::Filter> f) { wk::set_filters(*pg->view, f); };
+        pg->rules->set_filters = [pg](std::vector<rules::RuleStore::Filter> f) {
+            wk::set_filters(*pg->view, f);
+        };
         pg->rules->report = [](const zox_piece_webview::ContentRulesError &e) {
             std::fprintf(stderr, "rules failed: %s\n", e.message.c_str());
         };

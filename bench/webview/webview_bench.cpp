@@ -76,7 +76,8 @@ Page &page() {
             ++pg->messages;
             reply("");
         };
-        pg->view = std::make_unique<wk::WebView>(wk::WebView::Options{{"ping", std::string(ch::kSignalName)}, {}, {}, 1.0, true}, cb);
+        pg->view = std::make_unique<wk::WebView>(
+            wk::WebView::Options{{"ping", std::string(ch::kSignalName)}, {}, {}, 1.0, true}, cb);
         pg->window = gtk_window_new();
         gtk_window_set_child(GTK_WINDOW(pg->window), pg->view->widget());
         gtk_window_present(GTK_WINDOW(pg->window));
@@ -142,7 +143,8 @@ BENCHMARK(BM_resource_32mib_fetch)->Unit(benchmark::kMillisecond);
 void BM_resource_32mib_respond(benchmark::State &state) {
     auto &p = page();
     for (auto _ : state)
-        benchmark::DoNotOptimize(rs::respond(p.provider->number(), p.provider->url("big.bin"), "GET", "").body);
+        benchmark::DoNotOptimize(
+            rs::respond(p.provider->number(), p.provider->url("big.bin"), "GET", "").body);
 }
 BENCHMARK(BM_resource_32mib_respond)->Unit(benchmark::kMillisecond);
 
@@ -176,10 +178,12 @@ int main(int argc, char **argv) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - process_start).count();
             std::fprintf(stderr, "page_ready (process start to first page finished): %.3f s\n", first_page);
             // The channel's ready handler runs in the page when the injection answers.
-            const std::string injected = eval(ch::guarded(page().provider->base_url(), ch::injection_text(1, "[]")));
+            const std::string injected =
+                eval(ch::guarded(page().provider->base_url(), ch::injection_text(1, "[]")));
             const double ready =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - process_start).count();
-            std::fprintf(stderr, "page_ready (process start to the channel ready, %s): %.3f s\n", injected.c_str(), ready);
+            std::fprintf(stderr, "page_ready (process start to the channel ready, %s): %.3f s\n",
+                         injected.c_str(), ready);
         },
         [] { fs::remove_all(folder()); });
 }

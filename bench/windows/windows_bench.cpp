@@ -35,8 +35,8 @@ namespace {
 
 // Remembered frames go to a folder of this run's own.
 struct DataDir {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("zox-bench-windows-" + std::to_string(::getpid()));
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("zox-bench-windows-" + std::to_string(::getpid()));
     DataDir() {
         std::filesystem::create_directories(path);
         ::setenv("ZOX_DATA_DIR", path.c_str(), 1);
@@ -59,7 +59,9 @@ struct Desk {
         harness.toolkit().clear_calls();
         harness.end();
     }
-    std::size_t tree_calls() { return harness.toolkit().count("edit_toolbar") + harness.toolkit().count("update_toolbar"); }
+    std::size_t tree_calls() {
+        return harness.toolkit().count("edit_toolbar") + harness.toolkit().count("update_toolbar");
+    }
 };
 
 zox_spec::WindowOptions options(std::optional<std::string> restore_key = std::nullopt) {
@@ -78,8 +80,10 @@ ToolbarItem toolbar_item(std::string id) {
 }
 
 windows::ContentBuilder empty_content() {
-    return std::make_shared<const std::function<AnyPiece()>>(
-        [] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.layout_only(layout::PassThrough::shared(), {}, false); })); });
+    return std::make_shared<const std::function<AnyPiece()>>([] {
+        return AnyPiece(
+            PieceFn([](BuildCx cx) { return cx.layout_only(layout::PassThrough::shared(), {}, false); }));
+    });
 }
 
 // 20 windows of 10 contributions of 5 items; each iteration relabels one item,
@@ -94,9 +98,10 @@ void recompose_20_windows(benchmark::State &state) {
                 for (int c = 0; c < 10; ++c) {
                     std::vector<ToolbarItem> items;
                     for (int i = 0; i < 5; ++i)
-                        items.push_back(toolbar_item("w" + std::to_string(w) + ".c" + std::to_string(c) + "." +
-                                                     std::to_string(i)));
-                    tokens.push_back(toolbar::register_contribution(toolbar::Chrome::window(root), std::move(items)));
+                        items.push_back(toolbar_item("w" + std::to_string(w) + ".c" + std::to_string(c) +
+                                                     "." + std::to_string(i)));
+                    tokens.push_back(
+                        toolbar::register_contribution(toolbar::Chrome::window(root), std::move(items)));
                 }
             });
         }
@@ -124,7 +129,8 @@ struct Content {
         BuildCx inner(c);
         for (int i = 0; i < 199; ++i)
             inner.leaf("zox.label", zox_spec::LabelProps{"row", {}, {}, {}, {}});
-        toolbar::register_contribution(toolbar::current_chrome(), {toolbar_item("share"), toolbar_item("pin")});
+        toolbar::register_contribution(toolbar::current_chrome(),
+                                       {toolbar_item("share"), toolbar_item("pin")});
         toolbar::register_contribution(toolbar::current_chrome(), {toolbar_item("search")});
         return c;
     }

@@ -12,7 +12,7 @@ using namespace zox_script_protocol;
 
 namespace {
 
-void check_round_trip(const Step& step) {
+void check_round_trip(const Step &step) {
     (void)step.op();
     (void)step.element_references();
     auto again = Step::from_json(step.to_json());
@@ -26,8 +26,8 @@ void check_round_trip(const Step& step) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string_view text(reinterpret_cast<const char*>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char *>(data), size);
     if (auto request = Request::from_text(text))
         check_round_trip(request->step);
     if (auto step = Step::from_text(text))

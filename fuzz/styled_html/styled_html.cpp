@@ -1,8 +1,8 @@
 // Pasted HTML: reading must give well-formed styled text, and writing that and
 // reading it back must too. The writers and the span markup must also survive
 // runs that do not fit their text.
-#include "zox_spec/services/styled_codec/span_markup.h"
 #include "zox_spec/services/styled_codec/html_codec.h"
+#include "zox_spec/services/styled_codec/span_markup.h"
 
 #include <cstddef>
 #include <cstdint>

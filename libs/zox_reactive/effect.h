@@ -55,7 +55,8 @@ template <class T, class Compute, class Apply> class BindBody final : public ker
 public:
     BindBody(std::optional<T> seed, Compute compute, Apply apply)
         : compute_(std::move(compute)), apply_(std::move(apply)), last_(std::move(seed)) {
-        plain_destroy_ = std::is_trivially_destructible_v<Compute> && std::is_trivially_destructible_v<Apply> &&
+        plain_destroy_ = std::is_trivially_destructible_v<Compute> &&
+                         std::is_trivially_destructible_v<Apply> &&
                          std::is_trivially_destructible_v<decltype(last_)>;
     }
 
@@ -82,7 +83,8 @@ public:
 private:
     Compute compute_;
     Apply apply_;
-    std::conditional_t<std::is_scalar_v<T>, std::optional<T>, zox_process::BorrowCell<std::optional<T>>> last_;
+    std::conditional_t<std::is_scalar_v<T>, std::optional<T>, zox_process::BorrowCell<std::optional<T>>>
+        last_;
 };
 
 template <class T, class Source, class Callback> class WatchBody final : public kernel::ReactionBody {

@@ -25,13 +25,14 @@ struct WindowData {
     GtkWidget *menu_bar = nullptr;
     bool minimize = true, maximize = true;
     bool overlay_title = false;
-    int width = 0, height = 0;           // asked for
+    int width = 0, height = 0;               // asked for
     int shown_width = -1, shown_height = -1; // last reported
     bool gone = false;
 };
 
 WindowData *data_of(Widget *window) {
-    return window ? static_cast<WindowData *>(g_object_get_data(G_OBJECT(window), "zox-app-window")) : nullptr;
+    return window ? static_cast<WindowData *>(g_object_get_data(G_OBJECT(window), "zox-app-window"))
+                  : nullptr;
 }
 
 void fire_destroyed(GtkWidget *window) {
@@ -160,7 +161,8 @@ Widget *app_window_content(Widget *window) {
 }
 
 Widget *app_window_of_content(Widget *content) {
-    return content ? static_cast<GtkWidget *>(g_object_get_data(G_OBJECT(content), "zox-content-of")) : nullptr;
+    return content ? static_cast<GtkWidget *>(g_object_get_data(G_OBJECT(content), "zox-content-of"))
+                   : nullptr;
 }
 
 void app_window_present(Widget *window) {
@@ -260,7 +262,8 @@ void app_window_set_chrome(Widget *window, const AppWindowChrome &chrome) {
         GtkWidget *empty = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
         gtk_widget_set_visible(empty, FALSE);
         gtk_window_set_titlebar(GTK_WINDOW(window), empty);
-        gtk_header_bar_set_title_widget(GTK_HEADER_BAR(d->header), gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0));
+        gtk_header_bar_set_title_widget(GTK_HEADER_BAR(d->header),
+                                        gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0));
         gtk_widget_add_css_class(d->header, "zox-overlay-title");
         gtk_widget_set_valign(d->header, GTK_ALIGN_START);
         gtk_overlay_add_overlay(GTK_OVERLAY(d->overlay), d->header);
@@ -342,7 +345,8 @@ void app_window_set_shown(Widget *window, bool on) {
 
 ToplevelState app_window_state(Widget *window) {
     g_return_val_if_fail(GTK_IS_WINDOW(window), ToplevelState::Normal);
-    GdkSurface *surface = gtk_widget_get_realized(window) ? gtk_native_get_surface(GTK_NATIVE(window)) : nullptr;
+    GdkSurface *surface =
+        gtk_widget_get_realized(window) ? gtk_native_get_surface(GTK_NATIVE(window)) : nullptr;
     if (surface && GDK_IS_TOPLEVEL(surface)) {
         GdkToplevelState s = gdk_toplevel_get_state(GDK_TOPLEVEL(surface));
         if (s & GDK_TOPLEVEL_STATE_MINIMIZED)
@@ -453,36 +457,37 @@ void set_drag_region(Widget *w, bool on) {
     }
     GtkGesture *press = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press), GDK_BUTTON_PRIMARY);
-    g_signal_connect(press, "pressed", G_CALLBACK(+[](GtkGestureClick *g, int presses, double x, double y, gpointer) {
-                         zox_process::ffi_guard::contain([&] {
-                             GtkWidget *widget = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(g));
-                             GtkNative *native = gtk_widget_get_native(widget);
-                             GdkSurface *surface = native ? gtk_native_get_surface(native) : nullptr;
-                             if (!surface || !GDK_IS_TOPLEVEL(surface))
-                                 return;
-                             if (presses == 2) {
-                                 GtkWindow *window = GTK_WINDOW(native);
-                                 g_autofree gchar *setting = nullptr;
-                                 g_object_get(gtk_widget_get_settings(widget), "gtk-titlebar-double-click", &setting,
-                                              nullptr);
-                                 DoubleClick action = double_click_action(setting ? setting : "");
-                                 if (action == DoubleClick::Minimize)
-                                     gtk_window_minimize(window);
-                                 else if (action == DoubleClick::ToggleMaximize && gtk_window_is_maximized(window))
-                                     gtk_window_unmaximize(window);
-                                 else if (action == DoubleClick::ToggleMaximize)
-                                     gtk_window_maximize(window);
-                                 return;
-                             }
-                             double wx = 0, wy = 0;
-                             gtk_widget_translate_coordinates(widget, GTK_WIDGET(native), x, y, &wx, &wy);
-                             GdkEvent *event = gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(g));
-                             gdk_toplevel_begin_move(GDK_TOPLEVEL(surface), gtk_gesture_get_device(GTK_GESTURE(g)),
-                                                     GDK_BUTTON_PRIMARY, wx, wy,
-                                                     event ? gdk_event_get_time(event) : GDK_CURRENT_TIME);
-                         });
-                     }),
-                     nullptr);
+    g_signal_connect(
+        press, "pressed", G_CALLBACK(+[](GtkGestureClick *g, int presses, double x, double y, gpointer) {
+            zox_process::ffi_guard::contain([&] {
+                GtkWidget *widget = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(g));
+                GtkNative *native = gtk_widget_get_native(widget);
+                GdkSurface *surface = native ? gtk_native_get_surface(native) : nullptr;
+                if (!surface || !GDK_IS_TOPLEVEL(surface))
+                    return;
+                if (presses == 2) {
+                    GtkWindow *window = GTK_WINDOW(native);
+                    g_autofree gchar *setting = nullptr;
+                    g_object_get(gtk_widget_get_settings(widget), "gtk-titlebar-double-click", &setting,
+                                 nullptr);
+                    DoubleClick action = double_click_action(setting ? setting : "");
+                    if (action == DoubleClick::Minimize)
+                        gtk_window_minimize(window);
+                    else if (action == DoubleClick::ToggleMaximize && gtk_window_is_maximized(window))
+                        gtk_window_unmaximize(window);
+                    else if (action == DoubleClick::ToggleMaximize)
+                        gtk_window_maximize(window);
+                    return;
+                }
+                double wx = 0, wy = 0;
+                gtk_widget_translate_coordinates(widget, GTK_WIDGET(native), x, y, &wx, &wy);
+                GdkEvent *event = gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(g));
+                gdk_toplevel_begin_move(GDK_TOPLEVEL(surface), gtk_gesture_get_device(GTK_GESTURE(g)),
+                                        GDK_BUTTON_PRIMARY, wx, wy,
+                                        event ? gdk_event_get_time(event) : GDK_CURRENT_TIME);
+            });
+        }),
+        nullptr);
     gtk_widget_add_controller(w, GTK_EVENT_CONTROLLER(press));
     g_object_set_data(G_OBJECT(w), "zox-drag-region", press);
 }
@@ -509,9 +514,9 @@ std::vector<DisplayMonitor> display_monitors() {
         if (GDK_IS_X11_MONITOR(m))
             gdk_x11_monitor_get_workarea(m, &work);
 #endif
-        out.push_back({connector ? connector : std::to_string(i), model ? model : (connector ? connector : ""), r.x,
-                       r.y, r.width, r.height, work.x, work.y, work.width, work.height,
-                       gdk_monitor_get_scale_factor(m)});
+        out.push_back({connector ? connector : std::to_string(i),
+                       model ? model : (connector ? connector : ""), r.x, r.y, r.width, r.height, work.x,
+                       work.y, work.width, work.height, gdk_monitor_get_scale_factor(m)});
     }
     return out;
 }

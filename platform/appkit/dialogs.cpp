@@ -86,9 +86,9 @@ void chooser_response(GtkNativeDialog *native, int response, gpointer) {
 DialogHandle alert_show(Widget *parent, const AlertSpec &spec, std::function<void(int, std::string)> answer) {
     g_return_val_if_fail(parent == nullptr || GTK_IS_WINDOW(parent), nullptr);
     GtkWindow *host = innermost(parent);
-    GtkWidget *dialog = gtk_message_dialog_new(host, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                               spec.warning ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO,
-                                               GTK_BUTTONS_NONE, "%s", spec.headline.c_str());
+    GtkWidget *dialog = gtk_message_dialog_new(
+        host, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+        spec.warning ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s", spec.headline.c_str());
     if (spec.detail)
         gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", spec.detail->c_str());
     auto *d = new AlertData{std::move(answer), nullptr, spec.buttons};
@@ -104,7 +104,8 @@ DialogHandle alert_show(Widget *parent, const AlertSpec &spec, std::function<voi
         gtk_entry_set_activates_default(GTK_ENTRY(d->entry), TRUE);
         gtk_box_append(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))), d->entry);
     }
-    g_object_set_data_full(G_OBJECT(dialog), "zox-alert", d, [](gpointer p) { delete static_cast<AlertData *>(p); });
+    g_object_set_data_full(G_OBJECT(dialog), "zox-alert", d,
+                           [](gpointer p) { delete static_cast<AlertData *>(p); });
     g_signal_connect(dialog, "response", G_CALLBACK(alert_response), nullptr);
     gtk_window_present(GTK_WINDOW(dialog));
     return dialog;
@@ -113,9 +114,10 @@ DialogHandle alert_show(Widget *parent, const AlertSpec &spec, std::function<voi
 DialogHandle chooser_show(Widget *parent, const ChooserSpec &spec,
                           std::function<void(std::optional<std::vector<std::string>>)> answer) {
     g_return_val_if_fail(parent == nullptr || GTK_IS_WINDOW(parent), nullptr);
-    GtkFileChooserAction action = spec.mode == ChooserSpec::Mode::Save     ? GTK_FILE_CHOOSER_ACTION_SAVE
-                                  : spec.mode == ChooserSpec::Mode::Folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
-                                                                           : GTK_FILE_CHOOSER_ACTION_OPEN;
+    GtkFileChooserAction action = spec.mode == ChooserSpec::Mode::Save ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                  : spec.mode == ChooserSpec::Mode::Folder
+                                      ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                                      : GTK_FILE_CHOOSER_ACTION_OPEN;
     GtkFileChooserNative *native =
         gtk_file_chooser_native_new(spec.title.c_str(), innermost(parent), action, nullptr, nullptr);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
@@ -209,8 +211,9 @@ bool chooser_shows(DialogHandle dialog, const std::string &name) {
 
 Widget *dialog_transient_for(DialogHandle dialog) {
     g_return_val_if_fail(GTK_IS_NATIVE_DIALOG(dialog) || GTK_IS_WINDOW(dialog), nullptr);
-    GtkWindow *parent = GTK_IS_NATIVE_DIALOG(dialog) ? gtk_native_dialog_get_transient_for(GTK_NATIVE_DIALOG(dialog))
-                                                     : gtk_window_get_transient_for(GTK_WINDOW(dialog));
+    GtkWindow *parent = GTK_IS_NATIVE_DIALOG(dialog)
+                            ? gtk_native_dialog_get_transient_for(GTK_NATIVE_DIALOG(dialog))
+                            : gtk_window_get_transient_for(GTK_WINDOW(dialog));
     return parent ? GTK_WIDGET(parent) : nullptr;
 }
 

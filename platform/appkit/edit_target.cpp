@@ -58,10 +58,14 @@ bool text_can(GtkWidget *w, EditCommand command) {
         filled = gtk_text_buffer_get_char_count(buffer) > 0;
     }
     switch (command) {
-    case EditCommand::Cut: return selected && editable && shown;
-    case EditCommand::Copy: return selected && shown;
-    case EditCommand::Paste: return editable;
-    case EditCommand::SelectAll: return filled;
+    case EditCommand::Cut:
+        return selected && editable && shown;
+    case EditCommand::Copy:
+        return selected && shown;
+    case EditCommand::Paste:
+        return editable;
+    case EditCommand::SelectAll:
+        return filled;
     }
     return false;
 }

@@ -27,7 +27,8 @@ Place &own_place(GtkWidget *child) {
     auto *p = static_cast<Place *>(g_object_get_qdata(G_OBJECT(child), place_quark()));
     if (!p) {
         p = new Place;
-        g_object_set_qdata_full(G_OBJECT(child), place_quark(), p, [](gpointer d) { delete static_cast<Place *>(d); });
+        g_object_set_qdata_full(G_OBJECT(child), place_quark(), p,
+                                [](gpointer d) { delete static_cast<Place *>(d); });
     }
     return *p;
 }
@@ -58,8 +59,8 @@ static void zox_fill_finalize(GObject *object) {
     G_OBJECT_CLASS(zox_fill_parent_class)->finalize(object);
 }
 
-static void zox_fill_measure(GtkWidget *, GtkOrientation, int, int *minimum, int *natural, int *minimum_baseline,
-                             int *natural_baseline) {
+static void zox_fill_measure(GtkWidget *, GtkOrientation, int, int *minimum, int *natural,
+                             int *minimum_baseline, int *natural_baseline) {
     *minimum = 0;
     *natural = 0;
     *minimum_baseline = -1;

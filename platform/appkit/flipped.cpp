@@ -233,7 +233,8 @@ static void zox_flipped_snapshot(GtkWidget *widget, GtkSnapshot *snapshot) {
         gtk_snapshot_append_color(snapshot, &fill, &bounds);
         GdkRGBA line{0.5f, 0.5f, 0.5f, 0.35f};
         for (double y : st.separators) {
-            graphene_rect_t r = GRAPHENE_RECT_INIT(float(st.separator_x), float(y), float(st.separator_length), 1);
+            graphene_rect_t r =
+                GRAPHENE_RECT_INIT(float(st.separator_x), float(y), float(st.separator_length), 1);
             gtk_snapshot_append_color(snapshot, &line, &r);
         }
         gtk_snapshot_pop(snapshot);

@@ -81,8 +81,8 @@ constexpr const char *kLabelledBy = "zox-row-labelled-by";
 // follows whichever item it holds now.
 void on_item_mapped(GtkWidget *item, gpointer) {
     if (GtkWidget *row = row_of(item)) {
-        gtk_accessible_update_relation(GTK_ACCESSIBLE(row), GTK_ACCESSIBLE_RELATION_LABELLED_BY, item, nullptr,
-                                       -1);
+        gtk_accessible_update_relation(GTK_ACCESSIBLE(row), GTK_ACCESSIBLE_RELATION_LABELLED_BY, item,
+                                       nullptr, -1);
         g_object_set_data(G_OBJECT(row), kLabelledBy, item);
     }
 }

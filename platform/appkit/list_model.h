@@ -49,7 +49,7 @@ std::size_t list_gap_at(Widget *list, double y);
 struct ListOptions {
     ListSelection selection = ListSelection::Single;
     bool separators = false;
-    bool activate = false; // Return and double click activate rows
+    bool activate = false;    // Return and double click activate rows
     bool reorderable = false; // rows are drag sources and the list a drop target for them
     bool row_views = false;   // rows draw a rounded, inset selection (list_row.h)
     // Section headers float: a host over the top of the list shows the header

@@ -52,7 +52,8 @@ void fill(GMenu *menu, const std::vector<BarEntry> &entries) {
     flush();
 }
 
-void collect_accels(const std::vector<BarEntry> &entries, std::vector<std::pair<std::string, std::string>> &out) {
+void collect_accels(const std::vector<BarEntry> &entries,
+                    std::vector<std::pair<std::string, std::string>> &out) {
     for (const BarEntry &e : entries) {
         if (e.kind == BarEntry::Kind::Submenu)
             collect_accels(e.children, out);
@@ -90,7 +91,8 @@ FocusKeeper *keeper_of(Widget *window) {
 
 template <class F> void each_menu(Widget *bar, F f) {
     for (GtkWidget *item = gtk_widget_get_first_child(bar); item; item = gtk_widget_get_next_sibling(item))
-        for (GtkWidget *child = gtk_widget_get_first_child(item); child; child = gtk_widget_get_next_sibling(child))
+        for (GtkWidget *child = gtk_widget_get_first_child(item); child;
+             child = gtk_widget_get_next_sibling(child))
             if (GTK_IS_POPOVER(child))
                 f(child);
 }
@@ -119,8 +121,11 @@ void note_focus(Widget *window) {
     // and on the item under the pointer while no menu is open.
     constexpr gint64 kSettle = 1'000'000;
     bool closing = keeper->closed_at != 0 && g_get_monotonic_time() - keeper->closed_at < kSettle;
-    auto *pointer = bar ? static_cast<GtkEventController *>(g_object_get_data(G_OBJECT(bar), "zox-bar-pointer")) : nullptr;
-    bool hovered = pointer && gtk_event_controller_motion_contains_pointer(GTK_EVENT_CONTROLLER_MOTION(pointer));
+    auto *pointer =
+        bar ? static_cast<GtkEventController *>(g_object_get_data(G_OBJECT(bar), "zox-bar-pointer"))
+            : nullptr;
+    bool hovered =
+        pointer && gtk_event_controller_motion_contains_pointer(GTK_EVENT_CONTROLLER_MOTION(pointer));
     if (menu_open(bar))
         return;
     if (hovered) {
@@ -178,7 +183,8 @@ void on_menu_shown(GtkWidget *menu, gpointer bar) {
         if (GtkRoot *root = gtk_widget_get_root(menu))
             if (FocusKeeper *keeper = keeper_of(GTK_WIDGET(root)))
                 keeper->closed_at = 0;
-        if (auto *opening = static_cast<std::function<void()> *>(g_object_get_data(G_OBJECT(bar), "zox-bar-opening")))
+        if (auto *opening =
+                static_cast<std::function<void()> *>(g_object_get_data(G_OBJECT(bar), "zox-bar-opening")))
             if (*opening)
                 (*opening)();
     });
@@ -252,12 +258,14 @@ Widget *menubar_new(const std::vector<BarEntry> &entries, std::vector<BarAction>
     GSimpleActionGroup *group = g_simple_action_group_new();
     for (BarAction &a : actions) {
         g_autoptr(GSimpleAction) action =
-            a.checked ? g_simple_action_new_stateful(a.name.c_str(), nullptr, g_variant_new_boolean(*a.checked))
-                      : g_simple_action_new(a.name.c_str(), nullptr);
+            a.checked
+                ? g_simple_action_new_stateful(a.name.c_str(), nullptr, g_variant_new_boolean(*a.checked))
+                : g_simple_action_new(a.name.c_str(), nullptr);
         g_simple_action_set_enabled(action, a.enabled);
         auto *fire = new Fire{std::move(a.fire)};
-        g_signal_connect_data(action, "activate", G_CALLBACK(on_activate), fire,
-                              [](gpointer p, GClosure *) { delete static_cast<Fire *>(p); }, GConnectFlags(0));
+        g_signal_connect_data(
+            action, "activate", G_CALLBACK(on_activate), fire,
+            [](gpointer p, GClosure *) { delete static_cast<Fire *>(p); }, GConnectFlags(0));
         g_action_map_add_action(G_ACTION_MAP(group), G_ACTION(action));
     }
     g_object_set_data_full(G_OBJECT(bar), "zox-bar-group", group, g_object_unref);

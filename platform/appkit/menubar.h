@@ -16,8 +16,8 @@ struct BarEntry {
     enum class Kind { Item, Submenu, Separator };
     Kind kind = Kind::Item;
     std::string title;
-    std::string action;  // the action's name in the bar's group; empty: none
-    std::string accel;   // GTK accelerator text ("<Control><Shift>z"); empty: none
+    std::string action;            // the action's name in the bar's group; empty: none
+    std::string accel;             // GTK accelerator text ("<Control><Shift>z"); empty: none
     std::optional<IconImage> icon; // GTK shows it only on an item without a title
     std::vector<BarEntry> children;
 };

@@ -68,8 +68,9 @@ int paned_divider(Widget *paned) {
         if (c == start || c == end)
             continue;
         int min = 0, nat = 0;
-        gtk_widget_measure(c, paned_side_by_side(paned) ? GTK_ORIENTATION_HORIZONTAL : GTK_ORIENTATION_VERTICAL, -1,
-                           &min, &nat, nullptr, nullptr);
+        gtk_widget_measure(c,
+                           paned_side_by_side(paned) ? GTK_ORIENTATION_HORIZONTAL : GTK_ORIENTATION_VERTICAL,
+                           -1, &min, &nat, nullptr, nullptr);
         return min;
     }
     return 0;
@@ -112,9 +113,9 @@ Widget *side_panel_new(Widget *content, Widget *panel, double width, bool leadin
     g_return_val_if_fail(GTK_IS_WIDGET(panel), nullptr);
     GtkWidget *box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     GtkWidget *revealer = gtk_revealer_new();
-    gtk_revealer_set_transition_type(GTK_REVEALER(revealer),
-                                     leading ? GTK_REVEALER_TRANSITION_TYPE_SLIDE_RIGHT
-                                             : GTK_REVEALER_TRANSITION_TYPE_SLIDE_LEFT);
+    gtk_revealer_set_transition_type(GTK_REVEALER(revealer), leading
+                                                                 ? GTK_REVEALER_TRANSITION_TYPE_SLIDE_RIGHT
+                                                                 : GTK_REVEALER_TRANSITION_TYPE_SLIDE_LEFT);
     gtk_revealer_set_transition_duration(GTK_REVEALER(revealer), 0);
     gtk_widget_set_size_request(panel, pixels(width), -1);
     gtk_widget_set_vexpand(panel, TRUE);
@@ -238,9 +239,8 @@ HeaderParts *header_of(Widget *bar) {
 Widget *header_bar_new(std::function<void()> back) {
     GtkWidget *bar = gtk_center_box_new();
     auto *parts = new HeaderParts;
-    g_object_set_qdata_full(G_OBJECT(bar), header_quark(), parts, [](gpointer d) {
-        delete static_cast<HeaderParts *>(d);
-    });
+    g_object_set_qdata_full(G_OBJECT(bar), header_quark(), parts,
+                            [](gpointer d) { delete static_cast<HeaderParts *>(d); });
     parts->back = gtk_button_new_from_icon_name("go-previous-symbolic");
     gtk_button_set_has_frame(GTK_BUTTON(parts->back), FALSE);
     gtk_widget_set_margin_start(parts->back, 6);

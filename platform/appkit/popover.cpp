@@ -83,7 +83,8 @@ void popover_close(Widget *content) {
 }
 
 Widget *popover_of(Widget *content) {
-    return content ? static_cast<GtkWidget *>(g_object_get_data(G_OBJECT(content), "zox-popover-of")) : nullptr;
+    return content ? static_cast<GtkWidget *>(g_object_get_data(G_OBJECT(content), "zox-popover-of"))
+                   : nullptr;
 }
 
 void toast_show(Widget *window, std::string_view text) {

@@ -34,8 +34,8 @@ void place_document(ScrollState &s) {
     double m = s.magnification;
     int w = int(std::ceil(s.content_w * m)), h = int(std::ceil(s.content_h * m));
     gtk_widget_set_size_request(s.holder, w, h);
-    set_child_frame(s.document, Frame{(s.content_w * m - s.content_w) / 2, (s.content_h * m - s.content_h) / 2,
-                                      s.content_w, s.content_h});
+    set_child_frame(s.document, Frame{(s.content_w * m - s.content_w) / 2,
+                                      (s.content_h * m - s.content_h) / 2, s.content_w, s.content_h});
     if (m == 1.0)
         set_child_transform(s.document, std::nullopt);
     else
@@ -50,7 +50,8 @@ GtkAdjustment *vadj(Widget *w) {
 }
 
 void set_value(GtkAdjustment *a, double v) {
-    double hi = std::max(gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a), gtk_adjustment_get_lower(a));
+    double hi =
+        std::max(gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a), gtk_adjustment_get_lower(a));
     gtk_adjustment_set_value(a, std::clamp(v, gtk_adjustment_get_lower(a), hi));
 }
 
@@ -95,7 +96,8 @@ Widget *scroll_view_new(const ScrollLook &look) {
     gtk_widget_set_halign(s->holder, GTK_ALIGN_START);
     gtk_widget_set_valign(s->holder, GTK_ALIGN_START);
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(sw), s->holder);
-    g_object_set_qdata_full(G_OBJECT(sw), state_quark(), s, [](gpointer d) { delete static_cast<ScrollState *>(d); });
+    g_object_set_qdata_full(G_OBJECT(sw), state_quark(), s,
+                            [](gpointer d) { delete static_cast<ScrollState *>(d); });
     place_document(*s);
     return sw;
 }
@@ -167,7 +169,8 @@ void scroll_view_set_magnification(Widget *scroll, double magnification) {
     double cx = (g.x + g.viewport_w / 2) / old, cy = (g.y + g.viewport_h / 2) / old;
     s->magnification = magnification;
     place_document(*s);
-    scroll_view_set_origin(scroll, cx * magnification - g.viewport_w / 2, cy * magnification - g.viewport_h / 2);
+    scroll_view_set_origin(scroll, cx * magnification - g.viewport_w / 2,
+                           cy * magnification - g.viewport_h / 2);
 }
 
 void scroll_view_on_offset(Widget *scroll, std::function<void()> changed) {
@@ -182,8 +185,8 @@ void scroll_view_on_phases(Widget *scroll, std::function<void(std::uint8_t, std:
     if (!s)
         return;
     s->input = std::move(input);
-    GtkEventController *c = gtk_event_controller_scroll_new(GtkEventControllerScrollFlags(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES |
-                                                            GTK_EVENT_CONTROLLER_SCROLL_KINETIC));
+    GtkEventController *c = gtk_event_controller_scroll_new(GtkEventControllerScrollFlags(
+        GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES | GTK_EVENT_CONTROLLER_SCROLL_KINETIC));
     gtk_event_controller_set_propagation_phase(c, GTK_PHASE_CAPTURE);
     g_signal_connect(c, "scroll-begin", G_CALLBACK(on_begin), scroll);
     g_signal_connect(c, "scroll-end", G_CALLBACK(on_end), scroll);

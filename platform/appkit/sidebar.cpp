@@ -1,8 +1,8 @@
 #include "platform/appkit/sidebar.h"
 
+#include "platform/appkit/detail/row_holder.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/ticks.h"
-#include "platform/appkit/detail/row_holder.h"
 
 #include "zox_process/ffi_guard/contain.h"
 
@@ -237,9 +237,8 @@ void apply_cell(GtkWidget *cell, const SidebarCell &c) {
 GtkWidget *make_cell() {
     auto *p = new CellParts;
     GtkWidget *box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-    g_object_set_qdata_full(G_OBJECT(box), parts_quark(), p, [](gpointer d) {
-        delete static_cast<CellParts *>(d);
-    });
+    g_object_set_qdata_full(G_OBJECT(box), parts_quark(), p,
+                            [](gpointer d) { delete static_cast<CellParts *>(d); });
     p->icon_box = gtk_overlay_new();
     gtk_widget_set_valign(p->icon_box, GTK_ALIGN_CENTER);
     p->image = gtk_image_new();
@@ -284,20 +283,21 @@ void on_setup(GtkSignalListItemFactory *, GtkListItem *item, gpointer sidebar) {
         // The row in decimal; only this sidebar's drop target takes it.
         GtkDragSource *drag = gtk_drag_source_new();
         gtk_drag_source_set_actions(drag, GDK_ACTION_MOVE);
-        g_signal_connect(drag, "prepare", G_CALLBACK(+[](GtkDragSource *src, double, double, gpointer sb) {
-                             return zox_process::ffi_guard::contain(
-                                 static_cast<GdkContentProvider *>(nullptr), [&]() -> GdkContentProvider * {
-                                     GtkWidget *c = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(src));
-                                     SidebarState *s = state_of(GTK_WIDGET(sb));
-                                     CellParts *p = parts_of(c);
-                                     if (!s || !p || !p->row || !s->handlers.can_drag || !s->handlers.can_drag(*p->row))
-                                         return nullptr;
-                                     s->dragging = *p->row;
-                                     std::string text = std::to_string(*p->row);
-                                     return gdk_content_provider_new_typed(G_TYPE_STRING, text.c_str());
-                                 });
-                         }),
-                         sidebar);
+        g_signal_connect(
+            drag, "prepare", G_CALLBACK(+[](GtkDragSource *src, double, double, gpointer sb) {
+                return zox_process::ffi_guard::contain(
+                    static_cast<GdkContentProvider *>(nullptr), [&]() -> GdkContentProvider * {
+                        GtkWidget *c = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(src));
+                        SidebarState *s = state_of(GTK_WIDGET(sb));
+                        CellParts *p = parts_of(c);
+                        if (!s || !p || !p->row || !s->handlers.can_drag || !s->handlers.can_drag(*p->row))
+                            return nullptr;
+                        s->dragging = *p->row;
+                        std::string text = std::to_string(*p->row);
+                        return gdk_content_provider_new_typed(G_TYPE_STRING, text.c_str());
+                    });
+            }),
+            sidebar);
         g_signal_connect(drag, "drag-end", G_CALLBACK(+[](GtkDragSource *, GdkDrag *, gboolean, gpointer sb) {
                              if (SidebarState *s = state_of(GTK_WIDGET(sb)))
                                  s->dragging.reset();
@@ -382,7 +382,8 @@ gboolean on_drop(GtkDropTarget *target, const GValue *value, double x, double y,
             unmark_gap(*s);
         GdkDrop *drop = gtk_drop_target_get_current_drop(target);
         // Only this sidebar's own drag: another application's or view's is refused.
-        if (!s || !drop || !gdk_drop_get_drag(drop) || !s->dragging || !s->handlers.drop || !G_VALUE_HOLDS_STRING(value))
+        if (!s || !drop || !gdk_drop_get_drag(drop) || !s->dragging || !s->handlers.drop ||
+            !G_VALUE_HOLDS_STRING(value))
             return FALSE;
         const char *text = g_value_get_string(value);
         if (!text || std::to_string(*s->dragging) != text)
@@ -462,7 +463,8 @@ Widget *sidebar_new(SidebarHandlers handlers) {
     if (!std::exchange(css_added, true))
         detail::add_display_css(
             "listview.navigation-sidebar > row.zox-drop-above { box-shadow: inset 0 2px @accent_bg_color; }"
-            "listview.navigation-sidebar > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; }");
+            "listview.navigation-sidebar > row.zox-drop-below { box-shadow: inset 0 -2px @accent_bg_color; "
+            "}");
     gtk_widget_add_controller(s->list, GTK_EVENT_CONTROLLER(drop));
     gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(sw), s->list);
     g_object_set_qdata_full(G_OBJECT(sw), state_quark(), s, [](gpointer d) {

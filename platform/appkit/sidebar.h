@@ -39,8 +39,8 @@ struct SidebarCell {
 
 struct SidebarHandlers {
     std::function<SidebarCell(std::size_t row)> cell;
-    std::function<void(std::size_t row)> selected;  // the user selected the row
-    std::function<void(std::size_t row)> activated; // Return or a double click
+    std::function<void(std::size_t row)> selected;                               // the user selected the row
+    std::function<void(std::size_t row)> activated;                              // Return or a double click
     std::function<void(std::size_t row, Widget *cell, double x, double y)> menu; // a secondary click
     // Drags: whether a row may be dragged, and a drop of this sidebar's own
     // dragged row before the gap row (true when taken).

@@ -231,7 +231,8 @@ Spelling &install(GtkTextView *view) {
     gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
     g_signal_connect(keys, "key-pressed", G_CALLBACK(on_key), s);
     gtk_widget_add_controller(GTK_WIDGET(view), keys);
-    g_object_set_data_full(G_OBJECT(view), kStateKey, s, [](gpointer p) { delete static_cast<Spelling *>(p); });
+    g_object_set_data_full(G_OBJECT(view), kStateKey, s,
+                           [](gpointer p) { delete static_cast<Spelling *>(p); });
     return *s;
 }
 

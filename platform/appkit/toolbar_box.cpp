@@ -9,9 +9,7 @@
 namespace platform::appkit {
 namespace {
 
-template <class F> struct Cell {
-    F fn;
-};
+template <class F> struct Cell { F fn; };
 
 template <class F> void keep(GtkWidget *w, const char *key, F fn) {
     g_object_set_data_full(G_OBJECT(w), key, new Cell<F>{std::move(fn)},
@@ -83,7 +81,8 @@ Widget *bar_widget_at(Widget *box, std::size_t index) {
 void bar_insert(Widget *box, Widget *item, std::size_t index, std::string_view identifier) {
     g_return_if_fail(GTK_IS_BOX(box));
     g_return_if_fail(GTK_IS_WIDGET(item));
-    g_object_set_data_full(G_OBJECT(item), "zox-bar-id", g_strndup(identifier.data(), identifier.size()), g_free);
+    g_object_set_data_full(G_OBJECT(item), "zox-bar-id", g_strndup(identifier.data(), identifier.size()),
+                           g_free);
     GtkWidget *before = index == 0 ? nullptr : child_at(box, index - 1);
     if (index > 0 && !before)
         before = gtk_widget_get_last_child(box);
@@ -149,8 +148,8 @@ Widget *bar_toggle(std::string_view label, const BarIcon &icon, bool on, std::fu
     return b;
 }
 
-Widget *bar_search(std::string_view text, std::string_view placeholder, std::function<void(std::string)> changed,
-                   std::function<void(std::string)> submitted) {
+Widget *bar_search(std::string_view text, std::string_view placeholder,
+                   std::function<void(std::string)> changed, std::function<void(std::string)> submitted) {
     GtkWidget *e = gtk_search_entry_new();
     gtk_search_entry_set_search_delay(GTK_SEARCH_ENTRY(e), 0);
     std::string t(text), p(placeholder);
@@ -199,7 +198,8 @@ Widget *bar_segments(const std::vector<BarSegment> &segments, std::size_t select
                              if (!gtk_toggle_button_get_active(w) || quiet(parent))
                                  return;
                              zox_process::ffi_guard::contain([&] {
-                                 if (auto *fn = cell<std::function<void(std::size_t)>>(parent, "zox-bar-chosen"))
+                                 if (auto *fn =
+                                         cell<std::function<void(std::size_t)>>(parent, "zox-bar-chosen"))
                                      (*fn)(GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(w), "zox-bar-index")));
                              });
                          }),
@@ -287,7 +287,8 @@ void bar_set_label(Widget *item, std::string_view label) {
         gtk_label_set_text(GTK_LABEL(item), l.c_str()); // a label sizes itself to its text
     } else if (GTK_IS_BUTTON(item)) {
         if (has_icon(item))
-            gtk_accessible_update_property(GTK_ACCESSIBLE(item), GTK_ACCESSIBLE_PROPERTY_LABEL, l.c_str(), -1);
+            gtk_accessible_update_property(GTK_ACCESSIBLE(item), GTK_ACCESSIBLE_PROPERTY_LABEL, l.c_str(),
+                                           -1);
         else
             gtk_button_set_label(GTK_BUTTON(item), l.c_str());
     } else {

@@ -29,8 +29,8 @@ Widget *bar_toggle(std::string_view label, const BarIcon &icon, bool on, std::fu
 // button); the menu goes with the button.
 Widget *bar_menu_button(std::string_view label, const BarIcon &icon, std::function<void(Widget *)> pressed);
 // Reports each edit at once (no search delay); Return submits.
-Widget *bar_search(std::string_view text, std::string_view placeholder, std::function<void(std::string)> changed,
-                   std::function<void(std::string)> submitted);
+Widget *bar_search(std::string_view text, std::string_view placeholder,
+                   std::function<void(std::string)> changed, std::function<void(std::string)> submitted);
 // Linked toggle buttons, one chosen (none when `selected` is past the end),
 // each at least 44 × 24 and showing its icon, else its label; the label is
 // its tooltip.

@@ -144,7 +144,8 @@ ZoxChildModel *child_model_new(TreeState *s, std::optional<std::uint64_t> parent
 GListModel *create_children(gpointer item, gpointer data) {
     return ffi::contain(static_cast<GListModel *>(nullptr), [&]() -> GListModel * {
         auto *s = static_cast<TreeState *>(data);
-        g_autoptr(GListModel) m = G_LIST_MODEL(child_model_new(s, reinterpret_cast<ZoxTreeItem *>(item)->key));
+        g_autoptr(GListModel) m =
+            G_LIST_MODEL(child_model_new(s, reinterpret_cast<ZoxTreeItem *>(item)->key));
         if (g_list_model_get_n_items(m) == 0)
             return nullptr; // a leaf: no expander
         return static_cast<GListModel *>(g_steal_pointer(&m));

@@ -136,7 +136,8 @@ std::optional<Pixels> render(Widget *w) {
     if (!node)
         return Pixels{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 0)};
     graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, float(width), float(height));
-    g_autoptr(GdkTexture) texture = gsk_renderer_render_texture(gtk_native_get_renderer(native), node, &viewport);
+    g_autoptr(GdkTexture) texture =
+        gsk_renderer_render_texture(gtk_native_get_renderer(native), node, &viewport);
     Pixels pixels{width, height, {}};
     pixels.width = gdk_texture_get_width(texture);
     pixels.height = gdk_texture_get_height(texture);

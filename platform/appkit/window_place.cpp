@@ -4,8 +4,8 @@
 
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
-#include <gdk/x11/gdkx.h>
 #include <X11/Xatom.h>
+#include <gdk/x11/gdkx.h>
 #endif
 
 #include <algorithm>
@@ -79,8 +79,8 @@ void set_net_state(GdkSurface *surface, const char *name, bool on) {
         event.xclient.data.l[0] = on ? 1 : 0;
         event.xclient.data.l[1] = long(which);
         event.xclient.data.l[3] = 1; // from an application
-        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                   &event);
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
         XFlush(display);
         return;
     }
@@ -89,8 +89,8 @@ void set_net_state(GdkSurface *surface, const char *name, bool on) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, xid, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(display, xid, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
         data) {
         if (type == XA_ATOM && format == 32)
             atoms.assign(reinterpret_cast<Atom *>(data), reinterpret_cast<Atom *>(data) + count);
@@ -147,7 +147,8 @@ void on_mapped(GdkSurface *surface, GParamSpec *, gpointer window) {
         if (auto target = std::exchange(p.pending, nullptr)) {
             // The size GTK gave the surface, without its margins.
             auto [sx, sy] = shadow_of(w);
-            int width = gdk_surface_get_width(surface) - int(2 * sx), height = gdk_surface_get_height(surface) - int(2 * sy);
+            int width = gdk_surface_get_width(surface) - int(2 * sx),
+                height = gdk_surface_get_height(surface) - int(2 * sy);
             if (width <= 0 || height <= 0)
                 std::tie(width, height) = window_outer_size(w);
             auto [x, y] = target(width, height);
@@ -194,7 +195,8 @@ Placement &wired(Widget *window) {
         g_signal_connect(window, "realize", G_CALLBACK(on_realized), nullptr);
         g_signal_connect(window, "notify::is-active", G_CALLBACK(on_active), nullptr);
         if (GdkSurface *surface = x11_surface(window))
-            g_signal_connect_object(surface, "notify::mapped", G_CALLBACK(on_mapped), window, GConnectFlags(0));
+            g_signal_connect_object(surface, "notify::mapped", G_CALLBACK(on_mapped), window,
+                                    GConnectFlags(0));
     }
 #endif
     return p;
@@ -247,8 +249,8 @@ std::optional<WindowBox> window_box(Widget *window) {
     Display *display = xdisplay_of(surface);
     int rx = 0, ry = 0;
     Window child = 0;
-    if (!XTranslateCoordinates(display, gdk_x11_surface_get_xid(surface), DefaultRootWindow(display), 0, 0, &rx,
-                               &ry, &child))
+    if (!XTranslateCoordinates(display, gdk_x11_surface_get_xid(surface), DefaultRootWindow(display), 0, 0,
+                               &rx, &ry, &child))
         return std::nullopt;
     int scale = std::max(gdk_surface_get_scale_factor(surface), 1);
     auto [sx, sy] = shadow_of(window);

@@ -194,7 +194,8 @@ private:
 
     // Under the lock: `before` (when given) sees what the file holds and may
     // change this view; then this process's changes go over the file's values.
-    bool write_locked(const std::filesystem::path &target, const std::function<void(const Json &stored)> &before) {
+    bool write_locked(const std::filesystem::path &target,
+                      const std::function<void(const Json &stored)> &before) {
         std::error_code ec;
         if (!target.parent_path().empty())
             std::filesystem::create_directories(target.parent_path(), ec);
@@ -332,8 +333,8 @@ private:
         auto kept = detail::read_file(*aside);
         if (kept && *kept)
             salvaged = detail::whole_leading_members(**kept);
-        const std::string head = "user defaults: `" + target.string() + "` " + why + "; kept it as `" +
-                                 aside->string() + "`";
+        const std::string head =
+            "user defaults: `" + target.string() + "` " + why + "; kept it as `" + aside->string() + "`";
         if (salvaged.empty())
             ZOX_LOG_AT(kWarn, kLogTarget,
                        head + "; nothing in it could be read back, so " + std::string(nothing));

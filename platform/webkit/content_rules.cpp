@@ -9,13 +9,17 @@ namespace {
 ContentFilter wrap(WebKitUserContentFilter *filter) {
     if (!filter)
         return nullptr;
-    return ContentFilter(filter, [](void *f) { webkit_user_content_filter_unref(static_cast<WebKitUserContentFilter *>(f)); });
+    return ContentFilter(
+        filter, [](void *f) { webkit_user_content_filter_unref(static_cast<WebKitUserContentFilter *>(f)); });
 }
 
 } // namespace
 
-FilterStore::FilterStore(const std::string &folder) : store_(webkit_user_content_filter_store_new(folder.c_str())) {}
-FilterStore::~FilterStore() { g_object_unref(store_); }
+FilterStore::FilterStore(const std::string &folder)
+    : store_(webkit_user_content_filter_store_new(folder.c_str())) {}
+FilterStore::~FilterStore() {
+    g_object_unref(store_);
+}
 
 void FilterStore::load(const std::string &identifier, std::function<void(ContentFilter)> done) {
     using D = std::function<void(ContentFilter)>;
@@ -24,8 +28,8 @@ void FilterStore::load(const std::string &identifier, std::function<void(Content
         [](GObject *source, GAsyncResult *result, gpointer data) {
             std::unique_ptr<D> d(static_cast<D *>(data));
             g_autoptr(GError) error = nullptr;
-            WebKitUserContentFilter *f =
-                webkit_user_content_filter_store_load_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), result, &error);
+            WebKitUserContentFilter *f = webkit_user_content_filter_store_load_finish(
+                WEBKIT_USER_CONTENT_FILTER_STORE(source), result, &error);
             (*d)(wrap(f));
         },
         new D(std::move(done)));
@@ -35,16 +39,16 @@ void FilterStore::save(const std::string &identifier, std::shared_ptr<const std:
                        std::function<void(std::expected<ContentFilter, std::string>)> done) {
     using D = std::function<void(std::expected<ContentFilter, std::string>)>;
     auto *holder = new std::shared_ptr<const std::string>(std::move(source));
-    g_autoptr(GBytes) bytes = g_bytes_new_with_free_func((*holder)->data(), (*holder)->size(),
-                                               [](gpointer h) { delete static_cast<std::shared_ptr<const std::string> *>(h); },
-                                               holder);
+    g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
+        (*holder)->data(), (*holder)->size(),
+        [](gpointer h) { delete static_cast<std::shared_ptr<const std::string> *>(h); }, holder);
     webkit_user_content_filter_store_save(
         store_, identifier.c_str(), bytes, nullptr,
         [](GObject *src, GAsyncResult *result, gpointer data) {
             std::unique_ptr<D> d(static_cast<D *>(data));
             g_autoptr(GError) error = nullptr;
-            WebKitUserContentFilter *f =
-                webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(src), result, &error);
+            WebKitUserContentFilter *f = webkit_user_content_filter_store_save_finish(
+                WEBKIT_USER_CONTENT_FILTER_STORE(src), result, &error);
             if (f) {
                 (*d)(wrap(f));
                 return;
@@ -62,7 +66,8 @@ void FilterStore::identifiers(std::function<void(std::vector<std::string>)> done
         store_, nullptr,
         [](GObject *src, GAsyncResult *result, gpointer data) {
             std::unique_ptr<D> d(static_cast<D *>(data));
-            g_auto(GStrv) ids = webkit_user_content_filter_store_fetch_identifiers_finish(WEBKIT_USER_CONTENT_FILTER_STORE(src), result);
+            g_auto(GStrv) ids = webkit_user_content_filter_store_fetch_identifiers_finish(
+                WEBKIT_USER_CONTENT_FILTER_STORE(src), result);
             std::vector<std::string> out;
             for (gchar **p = ids; p && *p; ++p)
                 out.emplace_back(*p);
@@ -77,13 +82,15 @@ void FilterStore::remove(const std::string &identifier) {
         store_, identifier.c_str(), nullptr,
         [](GObject *src, GAsyncResult *result, gpointer) {
             g_autoptr(GError) error = nullptr;
-            webkit_user_content_filter_store_remove_finish(WEBKIT_USER_CONTENT_FILTER_STORE(src), result, &error);
+            webkit_user_content_filter_store_remove_finish(WEBKIT_USER_CONTENT_FILTER_STORE(src), result,
+                                                           &error);
         },
         nullptr);
 }
 
 void set_filters(WebView &view, const std::vector<ContentFilter> &filters) {
-    WebKitUserContentManager *manager = webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view.widget()));
+    WebKitUserContentManager *manager =
+        webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view.widget()));
     webkit_user_content_manager_remove_all_filters(manager);
     for (const ContentFilter &f : filters)
         webkit_user_content_manager_add_filter(manager, static_cast<WebKitUserContentFilter *>(f.get()));

@@ -14,7 +14,7 @@ bool make_private_dir(const std::string &path) {
     // An older folder may have been made with wider rights.
     if (chmod(path.c_str(), 0700) != 0)
         return false;
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -24,13 +24,18 @@ WebKitNetworkSession *network_session(const StoreRequest &request) {
         return it->second;
     WebKitNetworkSession *session = nullptr;
     switch (request.kind) {
-    case StoreKind::Default: session = webkit_network_session_get_default(); break;
-    case StoreKind::Ephemeral: session = webkit_network_session_new_ephemeral(); break;
+    case StoreKind::Default:
+        session = webkit_network_session_get_default();
+        break;
+    case StoreKind::Ephemeral:
+        session = webkit_network_session_new_ephemeral();
+        break;
     case StoreKind::Named:
         if (make_private_dir(request.data_dir) && make_private_dir(request.cache_dir)) {
             session = webkit_network_session_new(request.data_dir.c_str(), request.cache_dir.c_str());
         } else {
-            std::fprintf(stderr, "zox-piece-webview: cannot make the profile folders %s, %s; using memory storage\n",
+            std::fprintf(stderr,
+                         "zox-piece-webview: cannot make the profile folders %s, %s; using memory storage\n",
                          request.data_dir.c_str(), request.cache_dir.c_str());
             session = webkit_network_session_new_ephemeral();
         }

@@ -129,11 +129,11 @@ std::string origin_of(const std::string &uri) {
 gboolean answer_on_main(gpointer data) {
     auto *p = static_cast<Pending *>(data);
     if (g_autoptr(GObject) view = static_cast<GObject *>(g_weak_ref_get(&p->view))) {
-        auto holder = new std::shared_ptr<const std::string>(p->response.body ? p->response.body
-                                                                              : std::make_shared<const std::string>());
-        g_autoptr(GBytes) bytes = g_bytes_new_with_free_func((*holder)->data(), (*holder)->size(),
-                                                   [](gpointer h) { delete static_cast<std::shared_ptr<const std::string> *>(h); },
-                                                   holder);
+        auto holder = new std::shared_ptr<const std::string>(
+            p->response.body ? p->response.body : std::make_shared<const std::string>());
+        g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
+            (*holder)->data(), (*holder)->size(),
+            [](gpointer h) { delete static_cast<std::shared_ptr<const std::string> *>(h); }, holder);
         g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
         g_autoptr(WebKitURISchemeResponse) response =
             webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
@@ -171,7 +171,8 @@ void on_scheme_request(WebKitURISchemeRequest *request, gpointer) {
             req.range = range;
     req.view = reinterpret_cast<std::uintptr_t>(view);
     if (!responder || !view) {
-        g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no resource responder");
+        g_autoptr(GError) error =
+            g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no resource responder");
         webkit_uri_scheme_request_finish_error(request, error);
         return;
     }
@@ -260,7 +261,8 @@ struct EvalCall {
 void on_evaluated(GObject *source, GAsyncResult *result, gpointer data) {
     std::unique_ptr<EvalCall> call(static_cast<EvalCall *>(data));
     g_autoptr(GError) error = nullptr;
-    g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    g_autoptr(JSCValue) value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
     std::expected<std::string, std::string> out;
     if (error) {
         out = std::unexpected(std::string(error->message));
@@ -279,7 +281,8 @@ void on_evaluated(GObject *source, GAsyncResult *result, gpointer data) {
 class ReplyCell {
 public:
     ReplyCell(WebKitScriptMessageReply *reply, JSCContext *ctx)
-        : reply_(webkit_script_message_reply_ref(reply)), ctx_(static_cast<JSCContext *>(g_object_ref(ctx))) {}
+        : reply_(webkit_script_message_reply_ref(reply)), ctx_(static_cast<JSCContext *>(g_object_ref(ctx))) {
+    }
     ReplyCell(const ReplyCell &) = delete;
     ReplyCell &operator=(const ReplyCell &) = delete;
     ~ReplyCell() { answer(std::nullopt); }
@@ -299,7 +302,8 @@ private:
     JSCContext *ctx_;
 };
 
-gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMessageReply *reply, gpointer data) {
+gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMessageReply *reply,
+                    gpointer data) {
     auto *impl = static_cast<WebView::Impl *>(data);
     Message m;
     auto field = [&](const char *name) {
@@ -314,11 +318,10 @@ gboolean on_message(WebKitUserContentManager *, JSCValue *value, WebKitScriptMes
         m.origin = field("origin").first;
         m.main_frame = field("main_frame").second;
     }
-    auto answer = [cell = std::make_shared<ReplyCell>(reply, jsc_value_get_context(value))](std::optional<std::string> text) {
-        cell->answer(text);
-    };
-    const bool known = std::find(impl->options.message_handlers.begin(), impl->options.message_handlers.end(), m.name) !=
-                       impl->options.message_handlers.end();
+    auto answer = [cell = std::make_shared<ReplyCell>(reply, jsc_value_get_context(value))](
+                      std::optional<std::string> text) { cell->answer(text); };
+    const bool known = std::find(impl->options.message_handlers.begin(), impl->options.message_handlers.end(),
+                                 m.name) != impl->options.message_handlers.end();
     if (!known || !impl->callbacks.message) {
         answer(std::nullopt);
         return TRUE;
@@ -347,9 +350,12 @@ void on_terminated(WebKitWebView *, WebKitWebProcessTerminationReason reason, gp
         impl->callbacks.gone(reason == WEBKIT_WEB_PROCESS_CRASHED);
 }
 
-GtkWidget *on_create(WebKitWebView *, WebKitNavigationAction *, gpointer) { return nullptr; }
+GtkWidget *on_create(WebKitWebView *, WebKitNavigationAction *, gpointer) {
+    return nullptr;
+}
 
-gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type, gpointer data) {
+gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
     auto *impl = static_cast<WebView::Impl *>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE || !impl->callbacks.decide)
         return FALSE; // WebKit's own answer
@@ -360,7 +366,8 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKi
         if (const char *uri = webkit_uri_request_get_uri(request))
             a.uri = uri;
     const WebKitNavigationType kind = webkit_navigation_action_get_navigation_type(action);
-    a.link_activated = kind == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED && webkit_navigation_action_is_user_gesture(action);
+    a.link_activated =
+        kind == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED && webkit_navigation_action_is_user_gesture(action);
     a.new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
     a.button = webkit_navigation_action_get_mouse_button(action);
     const guint modifiers = webkit_navigation_action_get_modifiers(action);
@@ -380,10 +387,13 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision, WebKi
 // (Shift+F10, Menu) opens an empty edit menu over the window's corner that keeps
 // the keyboard focus when it closes, and Ctrl+Tab moves the toolkit's focus off
 // it, after which no Tab reaches the page. Both keys reach the page as well.
-void stay_in_page(GtkWidget *text_view) { g_signal_stop_emission_by_name(text_view, "move-focus"); }
+void stay_in_page(GtkWidget *text_view) {
+    g_signal_stop_emission_by_name(text_view, "move-focus");
+}
 
 void keep_keys_in_page(GtkWidget *widget) {
-    for (GtkWidget *child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child)) {
+    for (GtkWidget *child = gtk_widget_get_first_child(widget); child;
+         child = gtk_widget_get_next_sibling(child)) {
         if (GTK_IS_TEXT_VIEW(child)) {
             gtk_widget_action_set_enabled(child, "menu.popup", FALSE);
             if (!g_object_get_data(G_OBJECT(child), "zox-keys-in-page")) {
@@ -401,8 +411,9 @@ void prewarm() {
     g_return_if_fail(gtk_is_initialized());
     if (warm_view())
         return;
-    warm_view() = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "network-session",
-                                               webkit_network_session_get_default(), nullptr));
+    warm_view() =
+        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "network-session",
+                                     webkit_network_session_get_default(), nullptr));
     g_object_ref_sink(warm_view());
     if (g_strcmp0(g_getenv("GSK_RENDERER"), "cairo") == 0)
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(warm_view()),
@@ -411,23 +422,30 @@ void prewarm() {
     webkit_web_view_load_uri(warm_view(), "about:blank");
 }
 
-bool prewarmed() { return warm_view() != nullptr; }
+bool prewarmed() {
+    return warm_view() != nullptr;
+}
 
 WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<Impl>()) {
     impl_->options = std::move(options);
     impl_->callbacks = std::move(callbacks);
     impl_->content = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_with_reply(impl_->content, kHandler, kWorld);
-    g_signal_connect(impl_->content, "script-message-with-reply-received::zoxBridge", G_CALLBACK(on_message), impl_.get());
+    g_signal_connect(impl_->content, "script-message-with-reply-received::zoxBridge", G_CALLBACK(on_message),
+                     impl_.get());
     auto add = [&](const char *source, const char *world, bool main_frame_only = false, bool at_end = false) {
-        const auto frames = main_frame_only ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES;
-        const auto time = at_end ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
-        g_autoptr(WebKitUserScript) script = world ? webkit_user_script_new_for_world(source, frames, time, world, nullptr, nullptr)
-                                         : webkit_user_script_new(source, frames, time, nullptr, nullptr);
+        const auto frames =
+            main_frame_only ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES;
+        const auto time =
+            at_end ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
+        g_autoptr(WebKitUserScript) script =
+            world ? webkit_user_script_new_for_world(source, frames, time, world, nullptr, nullptr)
+                  : webkit_user_script_new(source, frames, time, nullptr, nullptr);
         webkit_user_content_manager_add_script(impl_->content, script);
     };
     add(kStamp, kWorld);
-    const std::string bridge = kPageBridgeHead + names_json(impl_->options.message_handlers) + kPageBridgeBody;
+    const std::string bridge =
+        kPageBridgeHead + names_json(impl_->options.message_handlers) + kPageBridgeBody;
     add(bridge.c_str(), nullptr);
     for (const UserScript &s : impl_->options.user_scripts)
         add(s.source.c_str(), nullptr, s.main_frame_only, s.at_end);
@@ -438,45 +456,50 @@ WebView::WebView(Options options, Callbacks callbacks) : impl_(std::make_shared<
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
     webkit_settings_set_enable_javascript_markup(settings, impl_->options.scripts_enabled);
-    webkit_settings_set_enable_back_forward_navigation_gestures(settings, impl_->options.back_forward_gestures);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings,
+                                                                impl_->options.back_forward_gestures);
     apply_user_agent(settings, impl_->options.user_agent);
     // A window GTK draws with its software renderer takes the page's frames as
     // images: composited on the GPU, each would be read back first, which costs
     // more than drawing it without (a keystroke, a caret blink).
     if (g_strcmp0(g_getenv("GSK_RENDERER"), "cairo") == 0)
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    WebKitNetworkSession *session =
-        impl_->options.network_session ? impl_->options.network_session : webkit_network_session_get_default();
+    WebKitNetworkSession *session = impl_->options.network_session ? impl_->options.network_session
+                                                                   : webkit_network_session_get_default();
     if (WebKitWebView *warm = warm_view(); warm && session == webkit_network_session_get_default()) {
         // A related view takes its context and store from the warm one.
-        impl_->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", warm, "settings", settings,
-                                                   "user-content-manager", impl_->content, nullptr));
+        impl_->view =
+            WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", warm, "settings", settings,
+                                         "user-content-manager", impl_->content, nullptr));
         warm_view() = nullptr;
         g_object_unref(warm); // the process lives on with its new page
     } else {
-        impl_->view =
-            WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "settings", settings,
-                                         "user-content-manager", impl_->content, "network-session", session, nullptr));
+        impl_->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context(), "settings",
+                                                   settings, "user-content-manager", impl_->content,
+                                                   "network-session", session, nullptr));
     }
     g_object_ref_sink(impl_->view);
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(impl_->view, &clear);
     webkit_web_view_set_zoom_level(impl_->view, impl_->options.zoom);
     Impl *raw = impl_.get();
-    impl_->handlers.push_back(g_signal_connect(impl_->view, "load-changed", G_CALLBACK(on_load_changed), raw));
-    for (const char *prop : {"notify::uri", "notify::title", "notify::estimated-load-progress", "notify::is-loading"})
+    impl_->handlers.push_back(
+        g_signal_connect(impl_->view, "load-changed", G_CALLBACK(on_load_changed), raw));
+    for (const char *prop :
+         {"notify::uri", "notify::title", "notify::estimated-load-progress", "notify::is-loading"})
         impl_->handlers.push_back(g_signal_connect(impl_->view, prop, G_CALLBACK(on_notify), raw));
-    impl_->handlers.push_back(g_signal_connect(impl_->view, "web-process-terminated", G_CALLBACK(on_terminated), raw));
+    impl_->handlers.push_back(
+        g_signal_connect(impl_->view, "web-process-terminated", G_CALLBACK(on_terminated), raw));
     impl_->handlers.push_back(g_signal_connect(impl_->view, "create", G_CALLBACK(on_create), raw));
-    impl_->handlers.push_back(g_signal_connect(impl_->view, "decide-policy", G_CALLBACK(on_decide_policy), raw));
+    impl_->handlers.push_back(
+        g_signal_connect(impl_->view, "decide-policy", G_CALLBACK(on_decide_policy), raw));
     GtkEventController *focus = gtk_event_controller_focus_new();
     g_signal_connect_swapped(focus, "enter", G_CALLBACK(keep_keys_in_page), impl_->view);
     gtk_widget_add_controller(GTK_WIDGET(impl_->view), focus);
-    g_signal_connect_swapped(webkit_web_view_get_back_forward_list(impl_->view), "changed", G_CALLBACK(+[](gpointer d) {
-                                 on_notify(nullptr, nullptr, d);
-                             }),
-                             raw);
-    g_signal_connect_swapped(webkit_web_view_get_editor_state(impl_->view), "changed", G_CALLBACK(+[](gpointer d) {
+    g_signal_connect_swapped(webkit_web_view_get_back_forward_list(impl_->view), "changed",
+                             G_CALLBACK(+[](gpointer d) { on_notify(nullptr, nullptr, d); }), raw);
+    g_signal_connect_swapped(webkit_web_view_get_editor_state(impl_->view), "changed",
+                             G_CALLBACK(+[](gpointer d) {
                                  auto *impl = static_cast<WebView::Impl *>(d);
                                  if (impl->callbacks.editing_changed)
                                      impl->callbacks.editing_changed();
@@ -495,33 +518,54 @@ WebView::~WebView() {
     g_object_unref(impl_->content);
 }
 
-GtkWidget *WebView::widget() const { return GTK_WIDGET(impl_->view); }
-void WebView::load_uri(const std::string &uri) { webkit_web_view_load_uri(impl_->view, uri.c_str()); }
+GtkWidget *WebView::widget() const {
+    return GTK_WIDGET(impl_->view);
+}
+void WebView::load_uri(const std::string &uri) {
+    webkit_web_view_load_uri(impl_->view, uri.c_str());
+}
 void WebView::load_html(const std::string &html, const std::string &base) {
     webkit_web_view_load_html(impl_->view, html.c_str(), base.empty() ? nullptr : base.c_str());
 }
-void WebView::back() { webkit_web_view_go_back(impl_->view); }
-void WebView::forward() { webkit_web_view_go_forward(impl_->view); }
-void WebView::stop() { webkit_web_view_stop_loading(impl_->view); }
-void WebView::reload() { webkit_web_view_reload(impl_->view); }
-void WebView::reload_from_origin() { webkit_web_view_reload_bypass_cache(impl_->view); }
-void WebView::set_zoom(double factor) { webkit_web_view_set_zoom_level(impl_->view, factor); }
+void WebView::back() {
+    webkit_web_view_go_back(impl_->view);
+}
+void WebView::forward() {
+    webkit_web_view_go_forward(impl_->view);
+}
+void WebView::stop() {
+    webkit_web_view_stop_loading(impl_->view);
+}
+void WebView::reload() {
+    webkit_web_view_reload(impl_->view);
+}
+void WebView::reload_from_origin() {
+    webkit_web_view_reload_bypass_cache(impl_->view);
+}
+void WebView::set_zoom(double factor) {
+    webkit_web_view_set_zoom_level(impl_->view, factor);
+}
 void WebView::set_scripts_enabled(bool on) {
     webkit_settings_set_enable_javascript_markup(webkit_web_view_get_settings(impl_->view), on);
 }
 
-void WebView::evaluate(const std::string &script, std::function<void(std::expected<std::string, std::string>)> done) {
-    webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, on_evaluated, new EvalCall{impl_, std::move(done)});
+void WebView::evaluate(const std::string &script,
+                       std::function<void(std::expected<std::string, std::string>)> done) {
+    webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), static_cast<gssize>(script.size()),
+                                        nullptr, nullptr, nullptr, on_evaluated,
+                                        new EvalCall{impl_, std::move(done)});
 }
 
 void WebView::keep_awake() {
-    static constexpr std::string_view body = "await new Promise((resolve) => { globalThis.__zoxRunsUnseen = resolve; })";
-    webkit_web_view_call_async_javascript_function(impl_->view, body.data(), static_cast<gssize>(body.size()), nullptr,
-                                                   nullptr, nullptr, nullptr, nullptr, nullptr);
+    static constexpr std::string_view body =
+        "await new Promise((resolve) => { globalThis.__zoxRunsUnseen = resolve; })";
+    webkit_web_view_call_async_javascript_function(impl_->view, body.data(), static_cast<gssize>(body.size()),
+                                                   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-void WebView::terminate_web_process() { webkit_web_view_terminate_web_process(impl_->view); }
+void WebView::terminate_web_process() {
+    webkit_web_view_terminate_web_process(impl_->view);
+}
 
 PageState WebView::state() const {
     PageState s;
@@ -539,10 +583,14 @@ PageState WebView::state() const {
 bool WebView::can_edit(Editing command) const {
     WebKitEditorState *editor = webkit_web_view_get_editor_state(impl_->view);
     switch (command) {
-    case Editing::Cut: return webkit_editor_state_is_cut_available(editor);
-    case Editing::Copy: return webkit_editor_state_is_copy_available(editor);
-    case Editing::Paste: return webkit_editor_state_is_paste_available(editor);
-    case Editing::SelectAll: return true;
+    case Editing::Cut:
+        return webkit_editor_state_is_cut_available(editor);
+    case Editing::Copy:
+        return webkit_editor_state_is_copy_available(editor);
+    case Editing::Paste:
+        return webkit_editor_state_is_paste_available(editor);
+    case Editing::SelectAll:
+        return true;
     }
     return false;
 }

@@ -79,7 +79,7 @@ struct NavigationAction {
     unsigned button = 0;         // 2 is the middle button
     bool command = false;        // Control, the Command of this platform
     bool shift = false;
-    bool history = false;        // a reload or a step back or forward
+    bool history = false; // a reload or a step back or forward
 };
 
 struct UserScript {
@@ -133,7 +133,8 @@ public:
     void set_zoom(double factor);
     void set_scripts_enabled(bool on);
     // The reply is the value when it is a string; another value answers "non-string reply".
-    void evaluate(const std::string &script, std::function<void(std::expected<std::string, std::string>)> done);
+    void evaluate(const std::string &script,
+                  std::function<void(std::expected<std::string, std::string>)> done);
     PageState state() const;
     // From the editor state the page reported last, so it never waits; a page
     // can always select all.

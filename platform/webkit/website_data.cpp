@@ -16,7 +16,9 @@ namespace platform::webkit {
 
 namespace {
 
-WebKitWebView *wk(WebView &view) { return WEBKIT_WEB_VIEW(view.widget()); }
+WebKitWebView *wk(WebView &view) {
+    return WEBKIT_WEB_VIEW(view.widget());
+}
 
 WebKitNetworkSession *session_of(WebView &view) {
     WebKitNetworkSession *s = webkit_web_view_get_network_session(wk(view));
@@ -72,7 +74,8 @@ void all_cookies(WebView &view, std::function<void(std::vector<Cookie>)> done) {
         cm, nullptr,
         [](GObject *src, GAsyncResult *result, gpointer data) {
             std::unique_ptr<D> d(static_cast<D *>(data));
-            GList *list = webkit_cookie_manager_get_all_cookies_finish(WEBKIT_COOKIE_MANAGER(src), result, nullptr);
+            GList *list =
+                webkit_cookie_manager_get_all_cookies_finish(WEBKIT_COOKIE_MANAGER(src), result, nullptr);
             std::vector<Cookie> out;
             for (GList *l = list; l; l = l->next) {
                 auto *c = static_cast<SoupCookie *>(l->data);
@@ -116,14 +119,12 @@ void find_text(WebView &view, const std::string &text, bool backwards, std::func
     };
     WebKitFindController *fc = webkit_web_view_get_find_controller(wk(view));
     auto *d = new D{std::move(done), static_cast<WebKitFindController *>(g_object_ref(fc))};
-    d->found = g_signal_connect(fc, "found-text", G_CALLBACK(+[](WebKitFindController *, guint, gpointer p) {
-                                    static_cast<D *>(p)->answer(true);
-                                }),
-                                d);
-    d->failed = g_signal_connect(fc, "failed-to-find-text", G_CALLBACK(+[](WebKitFindController *, gpointer p) {
-                                     static_cast<D *>(p)->answer(false);
-                                 }),
-                                 d);
+    d->found = g_signal_connect(
+        fc, "found-text",
+        G_CALLBACK(+[](WebKitFindController *, guint, gpointer p) { static_cast<D *>(p)->answer(true); }), d);
+    d->failed = g_signal_connect(
+        fc, "failed-to-find-text",
+        G_CALLBACK(+[](WebKitFindController *, gpointer p) { static_cast<D *>(p)->answer(false); }), d);
     guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
     if (backwards)
         options |= WEBKIT_FIND_OPTIONS_BACKWARDS;
@@ -137,7 +138,9 @@ std::optional<double> scale_factor(WebView &view) {
     return static_cast<double>(gtk_widget_get_scale_factor(w));
 }
 
-double view_width(WebView &view) { return static_cast<double>(gtk_widget_get_width(view.widget())); }
+double view_width(WebView &view) {
+    return static_cast<double>(gtk_widget_get_width(view.widget()));
+}
 
 namespace {
 
@@ -196,7 +199,8 @@ void snapshot_png(WebView &view, std::optional<double> width,
         [](GObject *src, GAsyncResult *result, gpointer data) {
             std::unique_ptr<D> d(static_cast<D *>(data));
             g_autoptr(GError) error = nullptr;
-            g_autoptr(GdkTexture) texture = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(src), result, &error);
+            g_autoptr(GdkTexture) texture =
+                webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(src), result, &error);
             if (!d->alive())
                 return;
             if (!texture) {
@@ -234,8 +238,8 @@ GtkPageSetup *one_long_page(double css_width, double css_height) {
     g_autoptr(GtkPaperSize) a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
     const double width =
         css_width > 0 ? std::ceil(css_width) / px_per_point : gtk_paper_size_get_width(a4, GTK_UNIT_POINTS);
-    const double height =
-        css_height > 0 ? std::ceil(css_height) / px_per_point : gtk_paper_size_get_height(a4, GTK_UNIT_POINTS);
+    const double height = css_height > 0 ? std::ceil(css_height) / px_per_point
+                                         : gtk_paper_size_get_height(a4, GTK_UNIT_POINTS);
     GtkPaperSize *paper = gtk_paper_size_new_custom("zox-page", "Page", width, height, GTK_UNIT_POINTS);
     gtk_page_setup_set_paper_size(setup, paper);
     gtk_paper_size_free(paper);
@@ -247,7 +251,8 @@ GtkPageSetup *one_long_page(double css_width, double css_height) {
     return setup;
 }
 
-void print_pdf_sized(WebKitWebView *view, GtkPageSetup *setup, std::function<void(std::optional<std::string>)> done);
+void print_pdf_sized(WebKitWebView *view, GtkPageSetup *setup,
+                     std::function<void(std::optional<std::string>)> done);
 
 } // namespace
 
@@ -258,13 +263,15 @@ void print_pdf(WebView &view, std::function<void(std::optional<std::string>)> do
     };
     auto *d = new D(view);
     d->done = std::move(done);
-    static const char script[] = "[document.documentElement.scrollWidth, document.documentElement.scrollHeight]";
+    static const char script[] =
+        "[document.documentElement.scrollWidth, document.documentElement.scrollHeight]";
     webkit_web_view_evaluate_javascript(
         wk(view), script, -1, nullptr, nullptr, nullptr,
         [](GObject *src, GAsyncResult *result, gpointer data) {
             std::unique_ptr<D> d(static_cast<D *>(data));
             g_autoptr(GError) error = nullptr;
-            g_autoptr(JSCValue) size = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(src), result, &error);
+            g_autoptr(JSCValue) size =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(src), result, &error);
             if (!d->alive())
                 return;
             double width = 0, height = 0;
@@ -284,7 +291,8 @@ void print_pdf(WebView &view, std::function<void(std::optional<std::string>)> do
 
 namespace {
 
-void print_pdf_sized(WebKitWebView *view, GtkPageSetup *setup, std::function<void(std::optional<std::string>)> done) {
+void print_pdf_sized(WebKitWebView *view, GtkPageSetup *setup,
+                     std::function<void(std::optional<std::string>)> done) {
     g_autofree gchar *path = nullptr;
     const int fd = g_file_open_tmp("zox-page-XXXXXX.pdf", &path, nullptr);
     if (fd < 0) {
@@ -318,7 +326,8 @@ void print_pdf_sized(WebKitWebView *view, GtkPageSetup *setup, std::function<voi
                          std::optional<std::string> bytes;
                          if (!d->failed) {
                              std::ifstream in(d->path, std::ios::binary);
-                             std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                             std::string content((std::istreambuf_iterator<char>(in)),
+                                                 std::istreambuf_iterator<char>());
                              if (content.starts_with("%PDF"))
                                  bytes = std::move(content);
                          }

@@ -13,7 +13,8 @@ namespace {
 struct Window {
     int width = 700, height = 520;
     std::uint8_t paper = 252, ink = 60;
-    int margin = 0;       // black columns left and right and rows at the bottom, as a window drawing its shadow shows
+    int margin =
+        0; // black columns left and right and rows at the bottom, as a window drawing its shadow shows
     bool heading = false; // a short title above the text
 };
 

@@ -25,6 +25,8 @@ zox_spec::Support window_image_support() {
     return on_tree([](zox_core::TreeOps &tree) { return tree.window_image_support(); });
 }
 
-zox_spec::Modifiers modifiers() { return zox_core::app::modifiers(); }
+zox_spec::Modifiers modifiers() {
+    return zox_core::app::modifiers();
+}
 
 } // namespace zox

@@ -49,6 +49,8 @@ std::optional<std::string> env(std::string_view name) {
     return std::string(value);
 }
 
-std::expected<void, std::string> play_script(std::string_view yaml) { return zox_script::record::play(yaml); }
+std::expected<void, std::string> play_script(std::string_view yaml) {
+    return zox_script::record::play(yaml);
+}
 
 } // namespace zox

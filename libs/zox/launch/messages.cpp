@@ -42,7 +42,8 @@ bool is_c(const std::optional<std::string> &locale) {
 } // namespace
 
 std::string gettext_languages(std::string_view tag) {
-    const std::optional<std::string> id = zox_localization::parse_language_id(zox_localization::base_locale(tag));
+    const std::optional<std::string> id =
+        zox_localization::parse_language_id(zox_localization::base_locale(tag));
     if (!id)
         return {};
     const std::vector<std::string> parts = subtags(*id);
@@ -61,7 +62,8 @@ std::string gettext_languages(std::string_view tag) {
     return region.empty() ? language : language + "_" + region + ":" + language;
 }
 
-std::vector<std::pair<std::string, std::string>> message_environment(std::string_view tag, const EnvLookup &env) {
+std::vector<std::pair<std::string, std::string>> message_environment(std::string_view tag,
+                                                                     const EnvLookup &env) {
     const std::string languages = gettext_languages(tag);
     if (languages.empty())
         return {};

@@ -21,7 +21,8 @@ using EnvLookup = std::function<std::optional<std::string>(std::string_view)>;
 // The variables to set: LANGUAGE, and LC_MESSAGES when the messages' locale
 // would be C or POSIX (gettext ignores LANGUAGE there), then LC_CTYPE too when
 // its charset would be ASCII. The formats' LC_* stay as the user set them.
-std::vector<std::pair<std::string, std::string>> message_environment(std::string_view tag, const EnvLookup &env);
+std::vector<std::pair<std::string, std::string>> message_environment(std::string_view tag,
+                                                                     const EnvLookup &env);
 
 // Sets message_environment of the process's own environment.
 void speak_in(std::string_view tag);

@@ -15,7 +15,9 @@ bool &pending() {
 }
 } // namespace
 
-std::string preference_key(const std::string &key) { return "zox.nav." + key; }
+std::string preference_key(const std::string &key) {
+    return "zox.nav." + key;
+}
 
 std::optional<std::string> PrefsNavStore::load(const std::string &key) {
     return zox_part_preferences::get(preference_key(key));
@@ -35,7 +37,9 @@ void flush_nav_saves() {
     (void)zox_part_preferences::standard_defaults().synchronize();
 }
 
-bool nav_saves_pending() { return pending(); }
+bool nav_saves_pending() {
+    return pending();
+}
 
 void install_nav_store() {
     zox_core::nav::set_nav_store(std::make_shared<PrefsNavStore>());

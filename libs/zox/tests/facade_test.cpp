@@ -1,6 +1,6 @@
 // The launch facade's preparation and its preferences-backed navigation store.
-#include "zox/launch/launch.h"
 #include "zox/image/window_image.h"
+#include "zox/launch/launch.h"
 #include "zox/prefs/nav_store.h"
 #include "zox_core/tree/tree_access.h"
 #include "zox_process/core/panic.h"
@@ -104,7 +104,8 @@ TEST_F(Facade, NavigationKeysArePrefixedUnchanged) {
     struct Case {
         std::string key, preference;
     };
-    for (const auto &c : {Case{"a/b", "zox.nav.a/b"}, Case{"", "zox.nav."}, Case{"stack.main", "zox.nav.stack.main"}}) {
+    for (const auto &c :
+         {Case{"a/b", "zox.nav.a/b"}, Case{"", "zox.nav."}, Case{"stack.main", "zox.nav.stack.main"}}) {
         SCOPED_TRACE(c.key);
         ASSERT_TRUE(zox_part_preferences::set(c.preference, "state of " + c.key));
         EXPECT_EQ(zox_core::nav::nav_store_load(c.key), "state of " + c.key);

@@ -13,11 +13,11 @@ TEST(Messages, TheChosenTagBecomesAGettextLanguageList) {
     struct Case {
         std::string tag, want;
     };
-    for (const Case &c : {Case{"fr", "fr"}, Case{"fr-CA", "fr_CA:fr"}, Case{"fr_ca", "fr_CA:fr"},
-                          Case{"pt-BR-u-nu-latn", "pt_BR:pt"}, Case{"sr-Latn-RS", "sr_RS:sr"},
-                          Case{"zh", "zh_CN:zh"}, Case{"zh-Hant", "zh_TW:zh"}, Case{"zh-Hant-HK", "zh_HK:zh"},
-                          Case{"es-419", "es_419:es"}, Case{"en-XA", "en_XA:en"}, Case{"", ""}, Case{"C", ""},
-                          Case{"fr;rm -rf", ""}}) {
+    for (const Case &c :
+         {Case{"fr", "fr"}, Case{"fr-CA", "fr_CA:fr"}, Case{"fr_ca", "fr_CA:fr"},
+          Case{"pt-BR-u-nu-latn", "pt_BR:pt"}, Case{"sr-Latn-RS", "sr_RS:sr"}, Case{"zh", "zh_CN:zh"},
+          Case{"zh-Hant", "zh_TW:zh"}, Case{"zh-Hant-HK", "zh_HK:zh"}, Case{"es-419", "es_419:es"},
+          Case{"en-XA", "en_XA:en"}, Case{"", ""}, Case{"C", ""}, Case{"fr;rm -rf", ""}}) {
         SCOPED_TRACE(c.tag);
         EXPECT_EQ(gettext_languages(c.tag), c.want);
     }

@@ -9,16 +9,14 @@
 
 namespace zox_async {
 
-template <class T>
-class Future {
+template <class T> class Future {
 public:
     using Output = T;
     virtual ~Future() = default;
-    virtual Poll<T> poll(Context& cx) = 0;
+    virtual Poll<T> poll(Context &cx) = 0;
 };
 
-template <class T>
-using BoxFuture = std::unique_ptr<Future<T>>;
+template <class T> using BoxFuture = std::unique_ptr<Future<T>>;
 
 // A future owned by one thread that produces nothing; what executors spawn.
 using LocalFuture = BoxFuture<void>;

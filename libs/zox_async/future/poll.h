@@ -5,16 +5,15 @@
 
 namespace zox_async {
 
-template <class T>
-class Poll {
+template <class T> class Poll {
 public:
     static Poll pending() { return Poll(); }
     static Poll ready(T value) { return Poll(std::move(value)); }
 
     bool is_ready() const { return value_.has_value(); }
     bool is_pending() const { return !value_.has_value(); }
-    T& value() & { return *value_; }
-    T&& value() && { return std::move(*value_); }
+    T &value() & { return *value_; }
+    T &&value() && { return std::move(*value_); }
     // Moves the value out; only valid when ready.
     T take() { return std::move(*value_); }
 
@@ -24,8 +23,7 @@ private:
     std::optional<T> value_;
 };
 
-template <>
-class Poll<void> {
+template <> class Poll<void> {
 public:
     static Poll pending() { return Poll(false); }
     static Poll ready() { return Poll(true); }

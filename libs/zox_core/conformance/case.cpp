@@ -75,11 +75,11 @@ bool is_blank(unsigned c) {
 
 // Unicode white space as UTF-8 sequences, beyond ASCII.
 std::size_t blank_at(std::string_view s, std::size_t i, bool backwards) {
-    static const std::string_view kWide[] = {"\xc2\x85", "\xc2\xa0", "\xe1\x9a\x80", "\xe2\x80\x80", "\xe2\x80\x81",
-                                             "\xe2\x80\x82", "\xe2\x80\x83", "\xe2\x80\x84", "\xe2\x80\x85",
-                                             "\xe2\x80\x86", "\xe2\x80\x87", "\xe2\x80\x88", "\xe2\x80\x89",
-                                             "\xe2\x80\x8a", "\xe2\x80\xa8", "\xe2\x80\xa9", "\xe2\x80\xaf",
-                                             "\xe2\x81\x9f", "\xe3\x80\x80"};
+    static const std::string_view kWide[] = {"\xc2\x85",     "\xc2\xa0",     "\xe1\x9a\x80", "\xe2\x80\x80",
+                                             "\xe2\x80\x81", "\xe2\x80\x82", "\xe2\x80\x83", "\xe2\x80\x84",
+                                             "\xe2\x80\x85", "\xe2\x80\x86", "\xe2\x80\x87", "\xe2\x80\x88",
+                                             "\xe2\x80\x89", "\xe2\x80\x8a", "\xe2\x80\xa8", "\xe2\x80\xa9",
+                                             "\xe2\x80\xaf", "\xe2\x81\x9f", "\xe3\x80\x80"};
     if (backwards) {
         if (i == 0)
             return 0;

@@ -60,7 +60,9 @@ struct Case {
     Case &&proves_duty(std::string_view duty) && { return std::move(proves_duty(duty)); }
     Case &&proves_modifier(std::string_view m) && { return std::move(proves_modifier(m)); }
     Case &&require(zox_spec::Cap cap) && { return std::move(require(cap)); }
-    Case &&requires_support(std::string_view n, SupportProbe p) && { return std::move(requires_support(n, p)); }
+    Case &&requires_support(std::string_view n, SupportProbe p) && {
+        return std::move(requires_support(n, p));
+    }
     Case &&shot(std::string_view name) && { return std::move(shot(name)); }
     Case &&with_page(PageFn page) && { return std::move(with_page(std::move(page))); }
     Case &&with_body(BodyFn body) && { return std::move(with_body(std::move(body))); }
@@ -113,9 +115,11 @@ std::string path_of(std::string_view pretty, std::string_view prefix);
 
 // Declares a conformance test: `ZOX_TEST(list_reorder_basic) { return Case{}...; }`.
 // Its path is the enclosing namespaces and the function's name.
-#define ZOX_TEST(fn)                                                                                               \
-    ::zox_core::conformance::Case fn();                                                                            \
-    static const char *zox_test_path_##fn() { return __PRETTY_FUNCTION__; }                                        \
-    static const ::zox_core::conformance::registry::Registration zox_test_registration_##fn(&zox_test_path_##fn,  \
-                                                                                            &fn);                  \
+#define ZOX_TEST(fn)                                                                                         \
+    ::zox_core::conformance::Case fn();                                                                      \
+    static const char *zox_test_path_##fn() {                                                                \
+        return __PRETTY_FUNCTION__;                                                                          \
+    }                                                                                                        \
+    static const ::zox_core::conformance::registry::Registration zox_test_registration_##fn(                 \
+        &zox_test_path_##fn, &fn);                                                                           \
     ::zox_core::conformance::Case fn()

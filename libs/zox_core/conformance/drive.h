@@ -42,74 +42,222 @@ struct ExpectedDisplay {
 };
 
 struct DriveOp {
-    struct Tap { std::string id; };
-    struct Input { std::string id, text; };
-    struct Toggle { std::string id; bool on; };
-    struct SetValue { std::string id; double value; };
-    struct Select { std::string id; std::size_t index; };
-    struct Focus { std::string id; };
-    struct Submit { std::string id; };
-    struct Navigate { std::string route; };
+    struct Tap {
+        std::string id;
+    };
+    struct Input {
+        std::string id, text;
+    };
+    struct Toggle {
+        std::string id;
+        bool on;
+    };
+    struct SetValue {
+        std::string id;
+        double value;
+    };
+    struct Select {
+        std::string id;
+        std::size_t index;
+    };
+    struct Focus {
+        std::string id;
+    };
+    struct Submit {
+        std::string id;
+    };
+    struct Navigate {
+        std::string route;
+    };
     struct WaitIdle {};
-    struct Pause { double secs; };
-    struct Shot { std::string name; };
-    struct AssertText { std::string id, text; };
-    struct AssertVisible { std::string id; };
-    struct AssertMissing { std::string id; };
-    struct AssertHidden { std::string id; };
-    struct Hover { std::string id; std::optional<DrivePoint> at; };
-    struct HoverLeave { std::string id; };
-    struct Pan { std::string id; double dx, dy; };
-    struct Pinch { std::string id; double scale; };
-    struct Rotate { std::string id; double rotation; };
-    struct Drag { std::string id; DrivePoint from, to; };
-    struct TapAt { std::string id; DrivePoint at; };
-    struct Key { std::string key; std::optional<std::string> id; };
-    struct KeyWithPhase { std::string key, phase; std::optional<std::string> id; };
-    struct Press { std::string id; bool down; };
-    struct LongPress { std::string id; };
-    struct DoubleTap { std::string id; };
-    struct Touches { std::string id; std::vector<DrivePoint> points; std::string phase; };
-    struct Fling { std::string id; DrivePoint from, to, velocity; };
-    struct Pointer { std::string kind; };
-    struct DropText { std::string id, text, phase; };
-    struct DropFiles { std::string id; std::vector<std::string> files; };
-    struct AssertAnnounced { std::string text; };
-    struct AssertValue { std::string id; double value; };
-    struct AssertOn { std::string id; bool on; };
-    struct AssertFocused { std::string id; bool focused; };
-    struct AssertRoute { std::string route; };
-    struct A11yAudit { std::optional<std::string> id; };
-    struct AssertNative { std::string id; ExpectedNative expected; };
-    struct AssertFrame { std::string id; ExpectedFrame expected; };
-    struct AssertDisplayed { std::string id; ExpectedDisplay expected; };
-    struct SamplePixel { std::string id, color; double x, y; };
-    struct AssertOpenedUrl { std::string url; };
-    struct Activate { std::string id; std::size_t index; };
-    struct Reorder { std::string id; std::size_t from, to; };
-    struct DeleteRow { std::string id; std::size_t row; };
-    struct SwipeRow { std::string id; std::size_t row; bool leading; std::size_t action; };
-    struct ScrollTo { std::string id, edge; };
-    struct Expand { std::string id, row; bool expanded; };
+    struct Pause {
+        double secs;
+    };
+    struct Shot {
+        std::string name;
+    };
+    struct AssertText {
+        std::string id, text;
+    };
+    struct AssertVisible {
+        std::string id;
+    };
+    struct AssertMissing {
+        std::string id;
+    };
+    struct AssertHidden {
+        std::string id;
+    };
+    struct Hover {
+        std::string id;
+        std::optional<DrivePoint> at;
+    };
+    struct HoverLeave {
+        std::string id;
+    };
+    struct Pan {
+        std::string id;
+        double dx, dy;
+    };
+    struct Pinch {
+        std::string id;
+        double scale;
+    };
+    struct Rotate {
+        std::string id;
+        double rotation;
+    };
+    struct Drag {
+        std::string id;
+        DrivePoint from, to;
+    };
+    struct TapAt {
+        std::string id;
+        DrivePoint at;
+    };
+    struct Key {
+        std::string key;
+        std::optional<std::string> id;
+    };
+    struct KeyWithPhase {
+        std::string key, phase;
+        std::optional<std::string> id;
+    };
+    struct Press {
+        std::string id;
+        bool down;
+    };
+    struct LongPress {
+        std::string id;
+    };
+    struct DoubleTap {
+        std::string id;
+    };
+    struct Touches {
+        std::string id;
+        std::vector<DrivePoint> points;
+        std::string phase;
+    };
+    struct Fling {
+        std::string id;
+        DrivePoint from, to, velocity;
+    };
+    struct Pointer {
+        std::string kind;
+    };
+    struct DropText {
+        std::string id, text, phase;
+    };
+    struct DropFiles {
+        std::string id;
+        std::vector<std::string> files;
+    };
+    struct AssertAnnounced {
+        std::string text;
+    };
+    struct AssertValue {
+        std::string id;
+        double value;
+    };
+    struct AssertOn {
+        std::string id;
+        bool on;
+    };
+    struct AssertFocused {
+        std::string id;
+        bool focused;
+    };
+    struct AssertRoute {
+        std::string route;
+    };
+    struct A11yAudit {
+        std::optional<std::string> id;
+    };
+    struct AssertNative {
+        std::string id;
+        ExpectedNative expected;
+    };
+    struct AssertFrame {
+        std::string id;
+        ExpectedFrame expected;
+    };
+    struct AssertDisplayed {
+        std::string id;
+        ExpectedDisplay expected;
+    };
+    struct SamplePixel {
+        std::string id, color;
+        double x, y;
+    };
+    struct AssertOpenedUrl {
+        std::string url;
+    };
+    struct Activate {
+        std::string id;
+        std::size_t index;
+    };
+    struct Reorder {
+        std::string id;
+        std::size_t from, to;
+    };
+    struct DeleteRow {
+        std::string id;
+        std::size_t row;
+    };
+    struct SwipeRow {
+        std::string id;
+        std::size_t row;
+        bool leading;
+        std::size_t action;
+    };
+    struct ScrollTo {
+        std::string id, edge;
+    };
+    struct Expand {
+        std::string id, row;
+        bool expanded;
+    };
     struct NavBack {};
-    struct TreeMove { std::string id, row; std::optional<std::string> parent; std::optional<std::size_t> index; };
-    struct ContextMenu { std::string id, item; };
-    struct Menu { std::string id; };
-    struct ToolbarPress { std::string item; };
-    struct ToolbarToggle { std::string item; bool on; };
-    struct DialogsScripted { bool scripted; };
-    struct AssertPresented { std::optional<std::string> title; };
-    struct Respond { std::optional<std::size_t> button; };
-    struct RespondText { std::string text; };
+    struct TreeMove {
+        std::string id, row;
+        std::optional<std::string> parent;
+        std::optional<std::size_t> index;
+    };
+    struct ContextMenu {
+        std::string id, item;
+    };
+    struct Menu {
+        std::string id;
+    };
+    struct ToolbarPress {
+        std::string item;
+    };
+    struct ToolbarToggle {
+        std::string item;
+        bool on;
+    };
+    struct DialogsScripted {
+        bool scripted;
+    };
+    struct AssertPresented {
+        std::optional<std::string> title;
+    };
+    struct Respond {
+        std::optional<std::size_t> button;
+    };
+    struct RespondText {
+        std::string text;
+    };
 
-    using Variant = std::variant<Tap, Input, Toggle, SetValue, Select, Focus, Submit, Navigate, WaitIdle, Pause, Shot,
-                                 AssertText, AssertVisible, AssertMissing, AssertHidden, Hover, HoverLeave, Pan, Pinch,
-                                 Rotate, Drag, TapAt, Key, KeyWithPhase, Press, LongPress, DoubleTap, Touches, Fling,
-                                 Pointer, DropText, DropFiles, AssertAnnounced, AssertValue, AssertOn, AssertFocused,
-                                 AssertRoute, A11yAudit, AssertNative, AssertFrame, AssertDisplayed, SamplePixel,
-                                 AssertOpenedUrl, Activate, Reorder, DeleteRow, SwipeRow, ScrollTo, Expand, NavBack,
-                                 TreeMove, ContextMenu, Menu, ToolbarPress, ToolbarToggle, DialogsScripted,
-                                 AssertPresented, Respond, RespondText>;
+    using Variant =
+        std::variant<Tap, Input, Toggle, SetValue, Select, Focus, Submit, Navigate, WaitIdle, Pause, Shot,
+                     AssertText, AssertVisible, AssertMissing, AssertHidden, Hover, HoverLeave, Pan, Pinch,
+                     Rotate, Drag, TapAt, Key, KeyWithPhase, Press, LongPress, DoubleTap, Touches, Fling,
+                     Pointer, DropText, DropFiles, AssertAnnounced, AssertValue, AssertOn, AssertFocused,
+                     AssertRoute, A11yAudit, AssertNative, AssertFrame, AssertDisplayed, SamplePixel,
+                     AssertOpenedUrl, Activate, Reorder, DeleteRow, SwipeRow, ScrollTo, Expand, NavBack,
+                     TreeMove, ContextMenu, Menu, ToolbarPress, ToolbarToggle, DialogsScripted,
+                     AssertPresented, Respond, RespondText>;
     Variant value;
 
     template <class T>
@@ -139,7 +287,8 @@ public:
     DriveFuture long_press(std::string_view id) const;
     DriveFuture press(std::string_view id, bool down) const;
     DriveFuture key(std::optional<std::string_view> id, std::string_view key) const;
-    DriveFuture key_phase(std::optional<std::string_view> id, std::string_view key, zox_spec::KeyPhase phase) const;
+    DriveFuture key_phase(std::optional<std::string_view> id, std::string_view key,
+                          zox_spec::KeyPhase phase) const;
     DriveFuture input(std::string_view id, std::string_view text) const;
     DriveFuture submit(std::string_view id) const;
     DriveFuture drag(std::string_view id, DrivePoint from, DrivePoint to) const;
@@ -154,7 +303,8 @@ public:
     DriveFuture hover(std::string_view id, std::optional<DrivePoint> at) const;
     DriveFuture hover_leave(std::string_view id) const;
     DriveFuture pointer(zox_spec::PointerKind kind) const;
-    DriveFuture touches(std::string_view id, const std::vector<DrivePoint> &points, zox_spec::TouchPhase phase) const;
+    DriveFuture touches(std::string_view id, const std::vector<DrivePoint> &points,
+                        zox_spec::TouchPhase phase) const;
     DriveFuture scroll_to(std::string_view id, std::string_view edge) const;
     DriveFuture reveal(std::string_view id) const;
     DriveFuture select(std::string_view id, std::size_t index) const;

@@ -80,7 +80,8 @@ template <class T, class E> void deliver(Waiting<T, E> waiting, std::expected<T,
 // request a reset already failed releases its bitmap.
 template <class E>
 void resolve_bitmap_result(
-    zox_process::BorrowCell<std::map<std::uint64_t, std::pair<zox_spec::BitmapId, Waiting<Decoded, E>>>> &pending,
+    zox_process::BorrowCell<std::map<std::uint64_t, std::pair<zox_spec::BitmapId, Waiting<Decoded, E>>>>
+        &pending,
     std::uint64_t request, const std::expected<zox_spec::BitmapInfo, E> &result);
 
 std::uint64_t

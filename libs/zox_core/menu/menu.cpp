@@ -116,8 +116,8 @@ void compose_app_menu(std::vector<MenuItem> &items) {
         }
     }
     std::vector<MenuItem> built;
-    for (auto [id, role] : {std::pair{windows::about_action(), kRoleAbout},
-                            std::pair{windows::updates_action(), kRoleUpdates}})
+    for (auto [id, role] :
+         {std::pair{windows::about_action(), kRoleAbout}, std::pair{windows::updates_action(), kRoleUpdates}})
         if (id != 0 && !fill_role(items, role, id))
             built.push_back(standard_item(id, role));
     if (built.empty())

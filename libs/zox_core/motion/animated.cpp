@@ -29,7 +29,8 @@ std::optional<std::uint64_t> Animated::claim(std::optional<double> destination) 
 }
 
 bool Animated::owned_by(std::uint64_t token) const {
-    return zox_reactive::untrack([&] { return slot_.try_with([&](const Slot &s) { return s.token == token; }); })
+    return zox_reactive::untrack(
+               [&] { return slot_.try_with([&](const Slot &s) { return s.token == token; }); })
         .value_or(false);
 }
 

@@ -50,8 +50,10 @@ void release_value(const Animated &a, std::uint64_t token) {
 
 class SpringRun final : public LeafRun {
 public:
-    SpringRun(Animated value, std::uint64_t token, double target, Spring spring, double pos_tol, double vel_tol)
-        : value_(value), token_(token), target_(target), spring_(spring), pos_tol_(pos_tol), vel_tol_(vel_tol) {}
+    SpringRun(Animated value, std::uint64_t token, double target, Spring spring, double pos_tol,
+              double vel_tol)
+        : value_(value), token_(token), target_(target), spring_(spring), pos_tol_(pos_tol),
+          vel_tol_(vel_tol) {}
 
     Step advance(double dt) override {
         if (gone(value_))
@@ -432,7 +434,8 @@ void Shared::end(Outcome o) {
 void Shared::cleanup() {
     if (!outcome || run.is_borrowed())
         return;
-    std::optional<Run> taken = run.with_mut([](std::optional<Run> &r) { return std::exchange(r, std::nullopt); });
+    std::optional<Run> taken =
+        run.with_mut([](std::optional<Run> &r) { return std::exchange(r, std::nullopt); });
     if (taken)
         zox_reactive::batch([&] { taken->release(); });
     frame::FrameHandle handle = subscription.with_mut([](frame::FrameHandle &h) { return std::move(h); });

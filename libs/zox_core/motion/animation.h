@@ -52,7 +52,8 @@ public:
 
 class SpringLeaf final : public Leaf {
 public:
-    SpringLeaf(Animated value, double target, Spring spring) : value_(value), target_(target), spring_(spring) {}
+    SpringLeaf(Animated value, double target, Spring spring)
+        : value_(value), target_(target), spring_(spring) {}
     std::unique_ptr<LeafRun> begin() override;
     void finish() override;
     bool endless() const override { return false; }
@@ -89,7 +90,8 @@ struct Drive {
 
 class DriveLeaf final : public Leaf {
 public:
-    DriveLeaf(zox_spec::AnimSpec spec, std::shared_ptr<Drive> drive) : spec_(spec), drive_(std::move(drive)) {}
+    DriveLeaf(zox_spec::AnimSpec spec, std::shared_ptr<Drive> drive)
+        : spec_(spec), drive_(std::move(drive)) {}
     std::unique_ptr<LeafRun> begin() override;
     void finish() override;
     // Only a spec that repeats forever never ends.

@@ -58,8 +58,9 @@ void apply_status_bar(bool hidden) {
 }
 
 bool any_hidden() {
-    return group().status_bar.with(
-        [](const auto &list) { return std::any_of(list.begin(), list.end(), [](const auto &e) { return e.second; }); });
+    return group().status_bar.with([](const auto &list) {
+        return std::any_of(list.begin(), list.end(), [](const auto &e) { return e.second; });
+    });
 }
 
 } // namespace
@@ -110,7 +111,8 @@ std::uint64_t push_gesture_deferral(Edges edges) {
 }
 
 void pop_gesture_deferral(std::uint64_t token) {
-    group().deferrals.with_mut([&](auto &list) { std::erase_if(list, [&](const auto &e) { return e.first == token; }); });
+    group().deferrals.with_mut(
+        [&](auto &list) { std::erase_if(list, [&](const auto &e) { return e.first == token; }); });
     apply_deferral(deferred_edges());
     notify_changed();
 }
@@ -138,7 +140,8 @@ void set_status_bar_request(std::uint64_t token, bool hidden) {
 }
 
 void pop_status_bar_request(std::uint64_t token) {
-    group().status_bar.with_mut([&](auto &list) { std::erase_if(list, [&](const auto &e) { return e.first == token; }); });
+    group().status_bar.with_mut(
+        [&](auto &list) { std::erase_if(list, [&](const auto &e) { return e.first == token; }); });
     apply_status_bar(any_hidden());
 }
 

@@ -12,13 +12,13 @@
 #include "zox_core/nav/nav_group.h"
 #include "zox_core/piece_ops/piece_ops.h"
 #include "zox_core/present/present_group.h"
+#include "zox_core/shield/shield_group.h"
 #include "zox_core/shortcuts/shortcuts_group.h"
+#include "zox_core/status/status_group.h"
 #include "zox_core/text/text_group.h"
+#include "zox_core/toolbar/toolbar_group.h"
 #include "zox_core/tree/tree_ops.h"
 #include "zox_core/urls/urls_group.h"
-#include "zox_core/shield/shield_group.h"
-#include "zox_core/status/status_group.h"
-#include "zox_core/toolbar/toolbar_group.h"
 #include "zox_core/windows/windows_group.h"
 
 namespace zox_core {

@@ -18,7 +18,8 @@ struct Tracking {
 };
 
 struct Group {
-    zox_process::BorrowCell<std::vector<std::pair<zox_spec::StatusItemSpec, std::vector<std::uint64_t>>>> items;
+    zox_process::BorrowCell<std::vector<std::pair<zox_spec::StatusItemSpec, std::vector<std::uint64_t>>>>
+        items;
     zox_process::BorrowCell<std::map<std::string, Tracking, std::less<>>> tracking;
     std::uint64_t next_tracking = 1;
     KeepRunning policy = KeepRunning::Auto;

@@ -57,7 +57,8 @@ RecordingToolkit::open_window(std::uint64_t root, const zox_spec::WindowOptions 
 
 NativeView RecordingToolkit::realise_window(std::uint64_t root) {
     log("realise_window", {}, std::to_string(root));
-    auto it = std::find_if(deferred_.begin(), deferred_.end(), [&](const DeferredWindow &d) { return d.root == root; });
+    auto it = std::find_if(deferred_.begin(), deferred_.end(),
+                           [&](const DeferredWindow &d) { return d.root == root; });
     if (it == deferred_.end()) {
         fail("realise_window: no window was deferred for root " + std::to_string(root));
         return NativeView{};

@@ -11,7 +11,8 @@ namespace {
 using namespace test;
 using namespace zox_spec;
 
-NativeSnapshot snapshot(std::optional<std::string> text, std::optional<bool> checked, bool enabled, bool visible) {
+NativeSnapshot snapshot(std::optional<std::string> text, std::optional<bool> checked, bool enabled,
+                        bool visible) {
     NativeSnapshot s;
     s.text = std::move(text);
     s.checked = checked;
@@ -106,7 +107,8 @@ TEST_F(Accessibility, AnnouncingFromInsideAnAccessStops) {
     EXPECT_EQ(panic_text([] { with_tree([](TreeOps &) { announce("nested"); }); }), "already borrowed");
     EXPECT_TRUE(toolkit().app().announcements.empty());
     with_tree([](TreeOps &) { run_posted_or_defer([] { announce("deferred"); }); });
-    EXPECT_EQ(toolkit().app().announcements, (std::vector<std::pair<std::string, bool>>{{"deferred", false}}));
+    EXPECT_EQ(toolkit().app().announcements,
+              (std::vector<std::pair<std::string, bool>>{{"deferred", false}}));
 }
 
 } // namespace

@@ -119,7 +119,8 @@ TEST_F(AnimationTest, ACountedRepeatRunsItsPassesAndCarriesTheLeftover) {
 }
 
 TEST_F(AnimationTest, AGroupEndsWithItsLastChildAndTheSmallestLeftover) {
-    std::unique_ptr<motion::Run> run = Animation::group({Animation::delay(0.1), Animation::delay(0.2)}).node().begin();
+    std::unique_ptr<motion::Run> run =
+        Animation::group({Animation::delay(0.1), Animation::delay(0.2)}).node().begin();
     ASSERT_TRUE(run);
     EXPECT_EQ(run->advance(0.15).status, Status::Running);
     Step end = run->advance(0.15);
@@ -196,7 +197,8 @@ TEST_F(AnimationTest, ADecayCoastsToItsRestAndStops) {
 TEST_F(AnimationTest, ADriveGetsSamplesUntilItsSpecEnds) {
     std::vector<zox_spec::AnimSample> heard;
     zox_spec::AnimSpec spec{.duration_ms = 100};
-    Playing p = Animation::drive(spec, [&](const zox_spec::AnimSample &s) { heard.push_back(s); }).start_on(clock());
+    Playing p =
+        Animation::drive(spec, [&](const zox_spec::AnimSample &s) { heard.push_back(s); }).start_on(clock());
     frames(0, 0.05, 4);
     EXPECT_EQ(p.outcome(), Outcome::Finished);
     ASSERT_EQ(heard.size(), 3u);
@@ -230,8 +232,9 @@ TEST_F(AnimationTest, AnItemThatCannotBeginFailsItsSequenceOrGroup) {
     frames(0, 0.25, 2);
     EXPECT_EQ(seq.outcome(), Outcome::Stopped) << "the second item found no value to claim";
 
-    EXPECT_EQ(Animation::group({Animation::spring(live, kSpring, 10), gone_later}).start_on(clock()).outcome(),
-              Outcome::Stopped);
+    EXPECT_EQ(
+        Animation::group({Animation::spring(live, kSpring, 10), gone_later}).start_on(clock()).outcome(),
+        Outcome::Stopped);
     EXPECT_FALSE(live.animating_signal().get_untracked()) << "the child begun first is released";
     EXPECT_EQ(live.slot_signal().get_untracked().token, 1u);
 }
@@ -257,8 +260,9 @@ TEST_F(AnimationTest, UnderReducedMotionAFiniteTreeEndsWithoutAFrame) {
 
     int ticks = 0;
     Playing endless =
-        Animation::drive(zox_spec::AnimSpec{.duration_ms = 100, .repeat = -1}, [&](const auto &) { ++ticks; })
-            .start_on(clock());
+        Animation::drive(zox_spec::AnimSpec{.duration_ms = 100, .repeat = -1}, [&](const auto &) {
+            ++ticks;
+        }).start_on(clock());
     frames(0, 0.05, 3);
     EXPECT_EQ(endless.outcome(), std::nullopt) << "an endless animation still runs";
     EXPECT_EQ(ticks, 3);
@@ -321,8 +325,9 @@ TEST_F(AnimationTest, PlayingIsAFutureThatWakesItsWaitersOnceAtTheEnd) {
 TEST_F(AnimationTest, StoppingFromInsideItsOwnFrameEndsItOnce) {
     std::optional<Playing> p;
     int ends = 0;
-    p.emplace(Animation::drive(zox_spec::AnimSpec{.duration_ms = 1000}, [&](const auto &) { p->stop(); })
-                  .start_on(clock()));
+    p.emplace(Animation::drive(zox_spec::AnimSpec{.duration_ms = 1000}, [&](const auto &) {
+                  p->stop();
+              }).start_on(clock()));
     p->on_end([&](Outcome) { ++ends; });
     toolkit().tick(at(0));
     EXPECT_EQ(p->outcome(), Outcome::Stopped);

@@ -14,13 +14,19 @@
 #include <thread>
 
 namespace x {
-ZOX_TEST(same) { return {}; }
+ZOX_TEST(same) {
+    return {};
+}
 } // namespace x
 namespace y {
-ZOX_TEST(same) { return {}; }
+ZOX_TEST(same) {
+    return {};
+}
 } // namespace y
 namespace a::b {
-ZOX_TEST(c_d_e) { return zox_core::conformance::Case{}.proves("zox.label"); }
+ZOX_TEST(c_d_e) {
+    return zox_core::conformance::Case{}.proves("zox.label");
+}
 } // namespace a::b
 
 namespace zox_core::conformance {
@@ -31,10 +37,18 @@ template <class F> void on_fresh_thread(F f) {
     std::thread([&] { f(); }).join();
 }
 
-Case make_a() { return Case{}; }
-Case make_b() { return Case{}; }
-Case make_ab() { return Case{}; }
-Case make_b2() { return Case{}; }
+Case make_a() {
+    return Case{};
+}
+Case make_b() {
+    return Case{};
+}
+Case make_ab() {
+    return Case{};
+}
+Case make_b2() {
+    return Case{};
+}
 
 TEST(ConformanceRegistry, NamesAreTheLastSegmentTrimmedWithDashes) {
     struct Row {
@@ -56,8 +70,9 @@ TEST(ConformanceRegistry, DeclaredTestsRecordTheirQualifiedPath) {
     for (const TestFn &t : registry::compiled_tests())
         paths.emplace_back(t.path);
     EXPECT_EQ(paths, (std::vector<std::string>{"x::same", "y::same", "a::b::c_d_e"}));
-    EXPECT_EQ(registry::path_of("zox_core::conformance::Case {anonymous}::zox_test_path_f()", "zox_test_path_"),
-              "{anonymous}::f");
+    EXPECT_EQ(
+        registry::path_of("zox_core::conformance::Case {anonymous}::zox_test_path_f()", "zox_test_path_"),
+        "{anonymous}::f");
     auto c = case_named("c-d-e");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->name, "c-d-e");
@@ -100,9 +115,15 @@ TEST(ConformanceRegistry, CasesSortByNameAndKeepTiesInOrder) {
 }
 
 int probes_called = 0;
-zox_spec::Support native() { return ++probes_called, zox_spec::Support::Native; }
-zox_spec::Support composed() { return ++probes_called, zox_spec::Support::Composed; }
-zox_spec::Support unsupported() { return ++probes_called, zox_spec::Support::Unsupported; }
+zox_spec::Support native() {
+    return ++probes_called, zox_spec::Support::Native;
+}
+zox_spec::Support composed() {
+    return ++probes_called, zox_spec::Support::Composed;
+}
+zox_spec::Support unsupported() {
+    return ++probes_called, zox_spec::Support::Unsupported;
+}
 
 TEST(ConformanceCase, TheFirstMissingSupportStopsTheProbes) {
     probes_called = 0;
@@ -125,8 +146,8 @@ TEST(ConformanceCase, BuildersAppendTagsInOrder) {
                  .require(zox_spec::Cap::FieldLabel)
                  .shot("start")
                  .shot("end");
-    EXPECT_EQ(c.proofs,
-              (std::vector<std::string>{"kind:zox.list", "cap:SearchField", "duty:reorder", "modifier:padding"}));
+    EXPECT_EQ(c.proofs, (std::vector<std::string>{"kind:zox.list", "cap:SearchField", "duty:reorder",
+                                                  "modifier:padding"}));
     EXPECT_EQ(c.required, (std::vector<zox_spec::Cap>{zox_spec::Cap::FieldLabel}));
     EXPECT_EQ(c.shots, (std::vector<std::string>{"start", "end"}));
 }

@@ -121,7 +121,9 @@ protected:
     void TearDown() override { prepare_remount(); }
 
     NativeView view(RNode n) { return *tk_.view_of(n.node_id()); }
-    Displayed shown(RNode n) { return *with_tree([&](TreeOps &t) { return t.read_displayed(n); }); }
+    Displayed shown(RNode n) {
+        return *with_tree([&](TreeOps &t) { return t.read_displayed(n); });
+    }
 
     ScriptedDisplay tk_{testing::gtest_failure_sink()};
     NativeView root_view_;

@@ -49,10 +49,11 @@ struct Kid {
 };
 
 RNode add_kid(FakeOps &ops, const Kid &k) {
-    FakeNode n{[k](Proposal p) {
-                   return Size{k.size.width, k.fills_height ? p.height.value_or(k.size.height) : k.size.height};
-               },
-               k.hints};
+    FakeNode n{
+        [k](Proposal p) {
+            return Size{k.size.width, k.fills_height ? p.height.value_or(k.size.height) : k.size.height};
+        },
+        k.hints};
     n.baseline = [b = k.baseline](Size) { return b; };
     n.label = k.label;
     return ops.add(n);
@@ -70,24 +71,60 @@ TEST(StackLayout, ColumnBaselineIsTheFirstOneBelowWhatComesBefore) {
     };
     const std::vector<Case> cases{
         {"first child", std::nullopt, CrossAlign::Start, {{{50, 20}, 15.0}, {{50, 20}, 4.0}}, {50, 48}, 15.0},
-        {"below a box, adaptive gap", std::nullopt, CrossAlign::Start,
-         {{{50, 30}, std::nullopt}, {{50, 20}, 15.0}}, {50, 58}, 53.0},
-        {"below a box, explicit gap", 4.0, CrossAlign::Start, {{{50, 30}, std::nullopt}, {{50, 20}, 15.0}},
-         {50, 54}, 49.0},
-        {"below a label: its space below", std::nullopt, CrossAlign::Start,
-         {{{50, 30}, std::nullopt, {}, upper}, {{50, 20}, 12.0}}, {50, 55}, 47.0},
-        {"label under label: the lower one's space between", std::nullopt, CrossAlign::Start,
-         {{{50, 30}, std::nullopt, {}, upper}, {{50, 20}, 12.0, {}, lower}}, {50, 51}, 43.0},
-        {"after a grower at its share", std::nullopt, CrossAlign::Start,
-         {{{50, 10}, std::nullopt, test::grows_v(), std::nullopt, true}, {{50, 20}, 15.0}}, {50, 100}, 95.0},
-        {"after a spacer at its share", std::nullopt, CrossAlign::Start,
-         {{{0, 0}, std::nullopt, test::spacer()}, {{50, 20}, 15.0}}, {50, 100}, 95.0},
-        {"Baseline alignment adds no cross offset", std::nullopt, CrossAlign::Baseline,
-         {{{50, 30}, std::nullopt}, {{20, 20}, 15.0}}, {100, 58}, 53.0},
-        {"End alignment adds no cross offset", std::nullopt, CrossAlign::End,
-         {{{50, 30}, std::nullopt}, {{20, 20}, 15.0}}, {100, 58}, 53.0},
-        {"none has one", std::nullopt, CrossAlign::Start,
-         {{{50, 30}, std::nullopt}, {{50, 20}, std::nullopt}}, {50, 58}, std::nullopt},
+        {"below a box, adaptive gap",
+         std::nullopt,
+         CrossAlign::Start,
+         {{{50, 30}, std::nullopt}, {{50, 20}, 15.0}},
+         {50, 58},
+         53.0},
+        {"below a box, explicit gap",
+         4.0,
+         CrossAlign::Start,
+         {{{50, 30}, std::nullopt}, {{50, 20}, 15.0}},
+         {50, 54},
+         49.0},
+        {"below a label: its space below",
+         std::nullopt,
+         CrossAlign::Start,
+         {{{50, 30}, std::nullopt, {}, upper}, {{50, 20}, 12.0}},
+         {50, 55},
+         47.0},
+        {"label under label: the lower one's space between",
+         std::nullopt,
+         CrossAlign::Start,
+         {{{50, 30}, std::nullopt, {}, upper}, {{50, 20}, 12.0, {}, lower}},
+         {50, 51},
+         43.0},
+        {"after a grower at its share",
+         std::nullopt,
+         CrossAlign::Start,
+         {{{50, 10}, std::nullopt, test::grows_v(), std::nullopt, true}, {{50, 20}, 15.0}},
+         {50, 100},
+         95.0},
+        {"after a spacer at its share",
+         std::nullopt,
+         CrossAlign::Start,
+         {{{0, 0}, std::nullopt, test::spacer()}, {{50, 20}, 15.0}},
+         {50, 100},
+         95.0},
+        {"Baseline alignment adds no cross offset",
+         std::nullopt,
+         CrossAlign::Baseline,
+         {{{50, 30}, std::nullopt}, {{20, 20}, 15.0}},
+         {100, 58},
+         53.0},
+        {"End alignment adds no cross offset",
+         std::nullopt,
+         CrossAlign::End,
+         {{{50, 30}, std::nullopt}, {{20, 20}, 15.0}},
+         {100, 58},
+         53.0},
+        {"none has one",
+         std::nullopt,
+         CrossAlign::Start,
+         {{{50, 30}, std::nullopt}, {{50, 20}, std::nullopt}},
+         {50, 58},
+         std::nullopt},
     };
     for (const Case &c : cases) {
         FakeOps ops;
@@ -113,7 +150,7 @@ TEST(Decorators, MinimumAndMaximumHeights) {
     struct Case {
         const char *name;
         std::shared_ptr<const Layout> layout;
-        bool stiff;        // the child keeps its natural size whatever it is offered
+        bool stiff; // the child keeps its natural size whatever it is offered
         Size natural;
         Proposal proposal;
         std::optional<double> offered_height; // the height the child was offered
@@ -125,16 +162,51 @@ TEST(Decorators, MinimumAndMaximumHeights) {
     auto max25 = std::make_shared<MaxHeightLayout>(25);
     const std::vector<Case> cases{
         {"min, open", min50, false, {60, 30}, {}, std::nullopt, {60, 50}, {0, 0, 80, 20}, {0, 0, 60, 50}},
-        {"min, proposal raised", min50, false, {60, 30}, {std::nullopt, 10}, 50, {60, 50}, {0, 0, 80, 90},
+        {"min, proposal raised",
+         min50,
+         false,
+         {60, 30},
+         {std::nullopt, 10},
+         50,
+         {60, 50},
+         {0, 0, 80, 90},
          {0, 0, 60, 90}},
-        {"min, proposal above it", min50, false, {60, 80}, {std::nullopt, 70}, 70, {60, 70}, {0, 0, 80, 70},
+        {"min, proposal above it",
+         min50,
+         false,
+         {60, 80},
+         {std::nullopt, 70},
+         70,
+         {60, 70},
+         {0, 0, 80, 70},
          {0, 0, 60, 70}},
-        {"min, taller child", min50, true, {60, 70}, {}, std::nullopt, {60, 70}, {0, 0, 80, 70},
+        {"min, taller child",
+         min50,
+         true,
+         {60, 70},
+         {},
+         std::nullopt,
+         {60, 70},
+         {0, 0, 80, 70},
          {0, 0, 60, 70}},
         {"max, open", max25, false, {60, 30}, {}, 25, {60, 25}, {0, 0, 80, 100}, {0, 0, 60, 25}},
-        {"max, proposal lowered", max25, false, {60, 30}, {std::nullopt, 100}, 25, {60, 25}, {0, 0, 80, 10},
+        {"max, proposal lowered",
+         max25,
+         false,
+         {60, 30},
+         {std::nullopt, 100},
+         25,
+         {60, 25},
+         {0, 0, 80, 10},
          {0, 0, 60, 10}},
-        {"max, proposal below it", max25, false, {60, 30}, {std::nullopt, 10}, 10, {60, 10}, {0, 0, 80, 10},
+        {"max, proposal below it",
+         max25,
+         false,
+         {60, 30},
+         {std::nullopt, 10},
+         10,
+         {60, 10},
+         {0, 0, 80, 10},
          {0, 0, 60, 10}},
         {"max, stiff child is cut", max25, true, {60, 40}, {}, 25, {60, 25}, {0, 0, 80, 100}, {0, 0, 60, 25}},
     };
@@ -184,7 +256,11 @@ TEST(Decorators, BaselinesAskTheChildAtTheSizeItTakes) {
         {"reserve", make_shared<ReserveLayout>(), {100, 50}, Size{100, 50}, 10.0},
         {"align top", make_shared<AlignmentLayout>(Alignment::TopTrailing), {100, 50}, Size{60, 30}, 10.0},
         {"align centre", make_shared<AlignmentLayout>(Alignment::Center), {100, 50}, Size{60, 30}, 20.0},
-        {"align bottom", make_shared<AlignmentLayout>(Alignment::BottomLeading), {100, 50}, Size{60, 30}, 30.0},
+        {"align bottom",
+         make_shared<AlignmentLayout>(Alignment::BottomLeading),
+         {100, 50},
+         Size{60, 30},
+         30.0},
         {"fill through", FillThrough::shared(), {100, 50}, Size{100, 50}, 10.0},
         {"cell metrics", make_shared<CellMetrics>(6, 16, 6, 16, 44), {300, 44}, Size{60, 30}, 10.0},
         {"cell centre", make_shared<CellCenter>(), {100, 50}, Size{60, 30}, 10.0},
@@ -303,10 +379,11 @@ TEST(FlowLayout, UniformColumnsWidenForGrowingItems) {
         for (std::size_t i = 0; i < c.naturals.size(); ++i) {
             const double natural = c.naturals[i];
             LayoutHints h = int(i) == c.grower ? test::grows_h() : LayoutHints{};
-            kids.push_back(ops.add(FakeNode{[natural](Proposal p) {
-                                                return Size{natural, p.width && *p.width < natural ? 20.0 : 10.0};
-                                            },
-                                            h}));
+            kids.push_back(
+                ops.add(FakeNode{[natural](Proposal p) {
+                                     return Size{natural, p.width && *p.width < natural ? 20.0 : 10.0};
+                                 },
+                                 h}));
         }
         FlowLayout flow(10.0, 4, true, CrossAlign::Start);
         FlowPlan plan = flow.plan(ops, kids, c.width);
@@ -358,7 +435,13 @@ TEST(LanesLayout, WithoutAWidthLanesAreTheirMinimumWidth) {
          {10, 20, 30, 40, 50},
          {320, 75},
          {{0, 0, 100, 10}, {110, 0, 100, 20}, {220, 0, 100, 30}, {0, 15, 100, 40}, {110, 25, 100, 50}}},
-        {"no lane count is one lane", 100, 0, false, {10, 20}, {100, 35}, {{0, 0, 100, 10}, {0, 15, 100, 20}}},
+        {"no lane count is one lane",
+         100,
+         0,
+         false,
+         {10, 20},
+         {100, 35},
+         {{0, 0, 100, 10}, {0, 15, 100, 20}}},
         {"fewer items than lanes", 100, 4, false, {10, 20}, {210, 20}, {{0, 0, 100, 10}, {110, 0, 100, 20}}},
         {"masonry",
          100,

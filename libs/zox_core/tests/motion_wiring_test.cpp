@@ -46,9 +46,7 @@ TEST_F(MotionWiring, EachMotionBatchReachesReadersInOneRun) {
     };
     const Case cases[] = {
         {"jump_to_end",
-         [&](Animated a, Animated b, FrameClock) {
-             return [=] { springs(a, b).jump_to_end(); };
-         },
+         [&](Animated a, Animated b, FrameClock) { return [=] { springs(a, b).jump_to_end(); }; },
          {10, 20}},
         {"reduced-motion start",
          [&](Animated a, Animated b, FrameClock c) {
@@ -90,7 +88,8 @@ TEST_F(MotionWiring, BeginAndReleaseOfAGroupReachReadersInOneRun) {
     std::vector<std::pair<bool, bool>> seen;
     zox_reactive::Scope scope = zox_reactive::Scope::child();
     scope.enter([&] {
-        zox_reactive::Effect e([&] { seen.emplace_back(a.animating_signal().get(), b.animating_signal().get()); });
+        zox_reactive::Effect e(
+            [&] { seen.emplace_back(a.animating_signal().get(), b.animating_signal().get()); });
     });
     seen.clear();
     Playing p = Animation::group({Animation::spring(a, kSpring, 10), Animation::spring(b, kSpring, 20)})

@@ -66,10 +66,13 @@ TEST_F(Toolbar, TokensStartAtOneOnAFreshThreadAndGoOnAfterAReset) {
     std::vector<std::uint64_t> tokens;
     std::thread([&] {
         testing::TreeHarness harness(400, 300);
-        tokens.push_back(toolbar::register_contribution(toolbar::Chrome::window(harness.root()), {item("a")}));
-        tokens.push_back(toolbar::register_contribution(toolbar::Chrome::window(harness.root()), {item("b")}));
+        tokens.push_back(
+            toolbar::register_contribution(toolbar::Chrome::window(harness.root()), {item("a")}));
+        tokens.push_back(
+            toolbar::register_contribution(toolbar::Chrome::window(harness.root()), {item("b")}));
         toolbar::reset_toolbars();
-        tokens.push_back(toolbar::register_contribution(toolbar::Chrome::window(harness.root()), {item("c")}));
+        tokens.push_back(
+            toolbar::register_contribution(toolbar::Chrome::window(harness.root()), {item("c")}));
         harness.end();
     }).join();
     EXPECT_EQ(tokens, (std::vector<std::uint64_t>{1, 2, 3}));
@@ -85,7 +88,8 @@ TEST_F(Toolbar, ContributionsBelongToTheInnermostWindowBeingBuilt) {
     toolbar::register_contribution(toolbar::current_chrome(), {item("main")});
     toolbar::with_window(outer, [&] {
         toolbar::register_contribution(toolbar::current_chrome(), {item("outer.before")});
-        toolbar::with_window(inner, [&] { toolbar::register_contribution(toolbar::current_chrome(), {item("inner")}); });
+        toolbar::with_window(
+            inner, [&] { toolbar::register_contribution(toolbar::current_chrome(), {item("inner")}); });
         toolbar::register_contribution(toolbar::current_chrome(), {item("outer.after")});
     });
     auto bar_of = [&](RNode window) {
@@ -109,14 +113,17 @@ struct RelabelCase {
     std::optional<std::string> first_tooltip;
 };
 
-void PrintTo(const RelabelCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RelabelCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class Relabels : public Toolbar, public ::testing::WithParamInterface<RelabelCase> {};
 
 TEST_P(Relabels, ChangeThePairedItemsOnly) {
     ToolbarItem a = item("a");
     a.tooltip = "old tip";
-    std::uint64_t token = toolbar::register_contribution(toolbar::Chrome::window(root()), {a, item("b"), item("c")});
+    std::uint64_t token =
+        toolbar::register_contribution(toolbar::Chrome::window(root()), {a, item("b"), item("c")});
     toolbar::relabel_contribution(token, GetParam().labels);
     Strings labels;
     for (const ToolbarItem &i : toolbar::toolbar_model())
@@ -129,11 +136,13 @@ TEST_P(Relabels, ChangeThePairedItemsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, Relabels,
-    ::testing::Values(RelabelCase{"fewer_pairs", {{"A", std::nullopt}}, {"A", "b", "c"}, std::nullopt},
-                      RelabelCase{"more_pairs",
-                                  {{"A", std::string("tip")}, {"B", std::nullopt}, {"C", std::nullopt}, {"D", std::nullopt}},
-                                  {"A", "B", "C"},
-                                  std::string("tip")}),
+    ::testing::Values(
+        RelabelCase{"fewer_pairs", {{"A", std::nullopt}}, {"A", "b", "c"}, std::nullopt},
+        RelabelCase{
+            "more_pairs",
+            {{"A", std::string("tip")}, {"B", std::nullopt}, {"C", std::nullopt}, {"D", std::nullopt}},
+            {"A", "B", "C"},
+            std::string("tip")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Toolbar, AValueHandlerLeavesWithTheLastItemThatUsesIt) {
@@ -142,7 +151,8 @@ TEST_F(Toolbar, AValueHandlerLeavesWithTheLastItemThatUsesIt) {
     std::uint64_t alone = toolbar::register_toolbar_value(ignore());
     std::uint64_t first = toolbar::register_contribution(toolbar::Chrome::window(root()),
                                                          {item("a", shared), item("b", alone)});
-    std::uint64_t second = toolbar::register_contribution(toolbar::Chrome::window(root()), {item("c", shared)});
+    std::uint64_t second =
+        toolbar::register_contribution(toolbar::Chrome::window(root()), {item("c", shared)});
     long held = handler.use_count();
 
     toolbar::update_contribution(first, {item("a", shared)}); // keeps `shared`, drops `alone`
@@ -161,7 +171,9 @@ struct ForgetCase {
     bool menu_action_goes;
 };
 
-void PrintTo(const ForgetCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ForgetCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class ForgottenKinds : public Toolbar, public ::testing::WithParamInterface<ForgetCase> {};
 
@@ -186,11 +198,11 @@ ToolbarItemKind menu_kind() {
     return k;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ForgottenKinds,
-                         ::testing::Values(ForgetCase{"button", ToolbarItemKind{}, true},
-                                           ForgetCase{"menu", menu_kind(), true},
-                                           ForgetCase{"toggle", kind_of(ToolbarItemKind::Toggle{false}), false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ForgottenKinds,
+    ::testing::Values(ForgetCase{"button", ToolbarItemKind{}, true}, ForgetCase{"menu", menu_kind(), true},
+                      ForgetCase{"toggle", kind_of(ToolbarItemKind::Toggle{false}), false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Toolbar, ADocumentCarriesItsContributionsFromWindowToWindow) {
     std::optional<windows::WindowHandle> other = second_window();
@@ -213,7 +225,8 @@ TEST_F(Toolbar, ADocumentCarriesItsContributionsFromWindowToWindow) {
         moved = toolbar::register_contribution_gated(toolbar::Chrome::window(a), {item("moves")}, counting);
     });
     doc2.enter([&] {
-        toolbar::with_window(b, [&] { kept = toolbar::register_contribution(toolbar::Chrome::window(b), {item("stays")}); });
+        toolbar::with_window(
+            b, [&] { kept = toolbar::register_contribution(toolbar::Chrome::window(b), {item("stays")}); });
     });
     EXPECT_EQ(toolbar::merged_window(a).size(), 1u);
     EXPECT_EQ(toolbar::merged_window(b).size(), 1u);
@@ -255,7 +268,8 @@ TEST_F(Toolbar, ARequestDuringARecompositionIsASecondPassNotANestedOne) {
         trace.push_back("gate done");
         return true;
     });
-    std::uint64_t token = toolbar::register_contribution_gated(toolbar::Chrome::window(root()), {item("a")}, gate);
+    std::uint64_t token =
+        toolbar::register_contribution_gated(toolbar::Chrome::window(root()), {item("a")}, gate);
     EXPECT_EQ(trace, (Strings{"gate", "gate done", "gate", "gate done"}));
     trace.clear();
     toolbar::chrome_changed();
@@ -268,7 +282,9 @@ TEST_F(Toolbar, ARecompositionWithoutATreeStopsAndCanRunAgain) {
     std::thread([&] {
         for (int i = 0; i < 2; ++i) {
             try {
-                toolbar::with_window(RNode{7, 1}, [] { toolbar::register_contribution(toolbar::current_chrome(), {item("a")}); });
+                toolbar::with_window(RNode{7, 1}, [] {
+                    toolbar::register_contribution(toolbar::current_chrome(), {item("a")});
+                });
             } catch (const zox_process::Panic &p) {
                 stops.push_back(p.what());
             }
@@ -286,7 +302,8 @@ ToolbarItemKind toggle(bool on) {
 }
 ToolbarItemKind segmented(std::size_t selected) {
     ToolbarItemKind::Segmented s{};
-    s.segments = {zox_spec::ToolbarSegment{"One", std::nullopt}, zox_spec::ToolbarSegment{"Two", std::nullopt}};
+    s.segments = {zox_spec::ToolbarSegment{"One", std::nullopt},
+                  zox_spec::ToolbarSegment{"Two", std::nullopt}};
     s.selected = selected;
     ToolbarItemKind k{};
     k.value = s;
@@ -307,7 +324,9 @@ struct ValueCase {
     ToolbarItemKind stored;
 };
 
-void PrintTo(const ValueCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ValueCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class DispatchedValues : public Toolbar, public ::testing::WithParamInterface<ValueCase> {};
 
@@ -316,7 +335,8 @@ TEST_P(DispatchedValues, AreKeptEverywhereTheNextCompositionLooks) {
     std::vector<ToolbarValue> heard;
     ToolbarItem control = item("control", toolbar::register_toolbar_value(recorder(heard)));
     control.kind = c.kind;
-    std::uint64_t token = toolbar::register_contribution(toolbar::Chrome::window(root()), {control, item("other")});
+    std::uint64_t token =
+        toolbar::register_contribution(toolbar::Chrome::window(root()), {control, item("other")});
     std::uint64_t slot = composed("control")->action;
     ASSERT_NE(slot, control.action); // the toolkit sees the slot
     EXPECT_EQ(toolbar::resolve_slot(slot), control.action);
@@ -338,20 +358,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ValueCase{"toggle_on", toggle(false), ToolbarValue{ToolbarValue::OnOff{true}}, toggle(true)},
         ValueCase{"segment_in_range", segmented(0), ToolbarValue{ToolbarValue::Selection{1}}, segmented(1)},
-        ValueCase{"segment_past_the_end", segmented(0), ToolbarValue{ToolbarValue::Selection{2}}, segmented(0)},
+        ValueCase{"segment_past_the_end", segmented(0), ToolbarValue{ToolbarValue::Selection{2}},
+                  segmented(0)},
         ValueCase{"search_text", search("a"), ToolbarValue{ToolbarValue::TextChanged{"ab"}}, search("ab")},
-        ValueCase{"submission_keeps_the_text", search("a"), ToolbarValue{ToolbarValue::TextSubmitted{"zz"}}, search("a")}),
+        ValueCase{"submission_keeps_the_text", search("a"), ToolbarValue{ToolbarValue::TextSubmitted{"zz"}},
+                  search("a")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Toolbar, ASynthesizedSearchTextReachesTheFieldBeforeTheHandler) {
     std::size_t patches_at_handler = 0;
-    std::uint64_t id = toolbar::register_toolbar_value(std::make_shared<const std::function<void(const ToolbarValue &)>>(
-        [&](const ToolbarValue &) { patches_at_handler = patches_sent(toolkit()); }));
+    std::uint64_t id =
+        toolbar::register_toolbar_value(std::make_shared<const std::function<void(const ToolbarValue &)>>(
+            [&](const ToolbarValue &) { patches_at_handler = patches_sent(toolkit()); }));
     ToolbarItem field = item("zox::search", id);
     field.kind = search("");
     std::uint64_t token = toolbar::register_contribution(toolbar::Chrome::window(root()), {field});
     toolkit().clear_calls();
-    toolbar::synthesize_toolbar_value(composed("zox::search")->action, ToolbarValue{ToolbarValue::TextChanged{"q"}});
+    toolbar::synthesize_toolbar_value(composed("zox::search")->action,
+                                      ToolbarValue{ToolbarValue::TextChanged{"q"}});
     EXPECT_EQ(patches_at_handler, 1u);
     ASSERT_EQ(toolkit().app().toolbar_patches.size(), 1u);
     EXPECT_EQ(toolkit().app().toolbar_patches.back().change, (PatchChange{ToolbarPatch::SearchText{"q"}}));
@@ -415,7 +439,8 @@ TEST_F(Toolbar, TheModelListsEveryBarWithSlotIds) {
     std::uint64_t a = toolbar::register_contribution(toolbar::Chrome::window(root()), {item("save", save)});
     std::uint64_t b = 0;
     toolbar::with_window(other->root(), [&] {
-        b = toolbar::register_contribution(toolbar::Chrome::window(other->root()), {item("save", save), item("plain")});
+        b = toolbar::register_contribution(toolbar::Chrome::window(other->root()),
+                                           {item("save", save), item("plain")});
     });
     std::vector<ToolbarItem> model = toolbar::toolbar_model();
     ASSERT_EQ(model.size(), 3u);

@@ -52,14 +52,15 @@ TEST_F(ToolkitStrictness, RemovingAViewThatIsNotAChild) {
 
     with_tree([&](TreeOps &t) { t.remove_subtree(text); });
     ASSERT_EQ(failures_.size(), 1u);
-    EXPECT_EQ(failures_[0], "remove: " + tk().describe(text_view) + " is not a child of " + tk().describe(view(box)));
+    EXPECT_EQ(failures_[0],
+              "remove: " + tk().describe(text_view) + " is not a child of " + tk().describe(view(box)));
     EXPECT_EQ(tk().parent(text_view), root_view());
 
     // Its release after layout is refused too: the view still sits in the window.
     with_tree([](TreeOps &t) { t.layout_if_needed(); });
     ASSERT_EQ(failures_.size(), 2u);
-    EXPECT_EQ(failures_[1], "release: " + tk().describe(text_view) + " is still a child of " +
-                                tk().describe(root_view()));
+    EXPECT_EQ(failures_[1],
+              "release: " + tk().describe(text_view) + " is still a child of " + tk().describe(root_view()));
     EXPECT_FALSE(tk().find(text_view)->released);
 }
 

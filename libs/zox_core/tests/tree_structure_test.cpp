@@ -188,8 +188,8 @@ TEST_F(TreeStructure, CapabilityByOrdinal) {
     toolkit().answers().capabilities[cap] = zox_spec::Support::Composed;
     EXPECT_EQ(capability(zox_spec::cap_ordinal(cap)), zox_spec::Support::Composed);
     // The last capabilities of the table are asked too, not answered unsupported.
-    for (zox_spec::Cap last : {zox_spec::Cap::NavDrawer, zox_spec::Cap::FormTrailing, zox_spec::Cap::FieldLabel,
-                               zox_spec::Cap::NavLargeTitle}) {
+    for (zox_spec::Cap last : {zox_spec::Cap::NavDrawer, zox_spec::Cap::FormTrailing,
+                               zox_spec::Cap::FieldLabel, zox_spec::Cap::NavLargeTitle}) {
         toolkit().answers().capabilities[last] = zox_spec::Support::Composed;
         EXPECT_EQ(capability(zox_spec::cap_ordinal(last)), zox_spec::Support::Composed) << last;
     }

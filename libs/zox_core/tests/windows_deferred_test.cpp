@@ -46,7 +46,9 @@ struct AnswerCase {
     bool content_built;
 };
 
-void PrintTo(const AnswerCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const AnswerCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class WindowAnswers : public WindowsTest, public ::testing::WithParamInterface<AnswerCase> {};
 
@@ -144,8 +146,9 @@ TEST_F(DeferredWindows, GetTheirWholeToolbarOnceTheWindowExists) {
     ASSERT_TRUE(window);
     RNode root = window->root();
     std::vector<ToolbarValue> heard;
-    std::uint64_t pin = toolbar::register_toolbar_value(std::make_shared<const std::function<void(const ToolbarValue &)>>(
-        [&](const ToolbarValue &v) { heard.push_back(v); }));
+    std::uint64_t pin =
+        toolbar::register_toolbar_value(std::make_shared<const std::function<void(const ToolbarValue &)>>(
+            [&](const ToolbarValue &v) { heard.push_back(v); }));
     toolbar::with_window(root, [&] {
         toolbar::register_contribution(toolbar::Chrome::window(root), {button("share"), toggle_item(pin)});
     });

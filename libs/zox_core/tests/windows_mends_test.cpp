@@ -52,7 +52,9 @@ struct SynthesizedCase {
     ToolbarItemKind shown; // the kind the composed bar holds afterwards
 };
 
-void PrintTo(const SynthesizedCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SynthesizedCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class SynthesizedValues : public WindowsTest, public ::testing::WithParamInterface<SynthesizedCase> {};
 
@@ -63,8 +65,9 @@ TEST_P(SynthesizedValues, AreSentAsPatchesAndDeliveredOnce) {
     item.identifier = "control";
     item.label = "Control";
     item.kind = c.kind;
-    item.action = toolbar::register_toolbar_value(std::make_shared<const std::function<void(const ToolbarValue &)>>(
-        [&](const ToolbarValue &v) { heard.push_back(v); }));
+    item.action =
+        toolbar::register_toolbar_value(std::make_shared<const std::function<void(const ToolbarValue &)>>(
+            [&](const ToolbarValue &v) { heard.push_back(v); }));
     std::uint64_t token = toolbar::register_contribution(toolbar::Chrome::window(root()), {item});
     std::vector<ToolbarItem> model = toolbar::toolbar_model();
     ASSERT_EQ(model.size(), 1u);
@@ -93,7 +96,8 @@ ToolbarItemKind toggle(bool on) {
 
 ToolbarItemKind segmented(std::size_t selected) {
     ToolbarItemKind::Segmented s{};
-    s.segments = {zox_spec::ToolbarSegment{"One", std::nullopt}, zox_spec::ToolbarSegment{"Two", std::nullopt},
+    s.segments = {zox_spec::ToolbarSegment{"One", std::nullopt},
+                  zox_spec::ToolbarSegment{"Two", std::nullopt},
                   zox_spec::ToolbarSegment{"Three", std::nullopt}};
     s.selected = selected;
     ToolbarItemKind k{};
@@ -101,15 +105,16 @@ ToolbarItemKind segmented(std::size_t selected) {
     return k;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SynthesizedValues,
-                         ::testing::Values(SynthesizedCase{"toggle_on", toggle(false), ToolbarValue{ToolbarValue::OnOff{true}},
-                                                           toggle(true)},
-                                           SynthesizedCase{"segment_two", segmented(0),
-                                                           ToolbarValue{ToolbarValue::Selection{2}}, segmented(2)}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SynthesizedValues,
+    ::testing::Values(
+        SynthesizedCase{"toggle_on", toggle(false), ToolbarValue{ToolbarValue::OnOff{true}}, toggle(true)},
+        SynthesizedCase{"segment_two", segmented(0), ToolbarValue{ToolbarValue::Selection{2}}, segmented(2)}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WindowMends, ShieldsPushedAndPoppedInsideATreeAccessWaitForIt) {
-    zox_reactive::Scope inner = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    zox_reactive::Scope inner =
+        zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
     std::uint64_t bottom = 0;
     inner.enter([&] {
         bottom = shield::push_gesture_deferral(zox_spec::Edges::bottom());

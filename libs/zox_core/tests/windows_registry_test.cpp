@@ -89,8 +89,10 @@ TEST_F(Registry, AWindowAskedToCloseTakesNoFocusAndNoKey) {
 TEST_F(Registry, TheFocusedScopePrefersTheContentScopeAndFollowsFocus) {
     std::optional<windows::WindowHandle> other = open_plain();
     ASSERT_TRUE(other);
-    zox_reactive::Scope owner = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
-    zox_reactive::Scope content = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    zox_reactive::Scope owner =
+        zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    zox_reactive::Scope content =
+        zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
     std::vector<std::optional<zox_reactive::Scope>> seen;
     owner.enter([&] { zox_reactive::Effect reader([&] { seen.push_back(windows::focused_scope()); }); });
     windows::WindowHandle(root()).set_content_scope(content);
@@ -137,8 +139,8 @@ TEST_F(Registry, OnlyKindZeroCountsAsPrimary) {
 TEST_F(Registry, ReservedIdsAreZeroOnAFreshThread) {
     std::vector<std::uint64_t> ids;
     std::thread([&] {
-        ids = {windows::preferences_action_id(), windows::about_action_id(), windows::check_for_updates_action_id(),
-               windows::new_window_action_id()};
+        ids = {windows::preferences_action_id(), windows::about_action_id(),
+               windows::check_for_updates_action_id(), windows::new_window_action_id()};
     }).join();
     EXPECT_EQ(ids, (std::vector<std::uint64_t>{0, 0, 0, 0}));
 }
@@ -163,19 +165,28 @@ TEST_F(Registry, HandleSettersSendTheirCommandToNativeWindowsOnly) {
     const Case cases[] = {
         {"level", [](auto &w) { w.set_level(zox_spec::WindowLevel::AlwaysOnTop); },
          WindowCommand{WindowCommand::Level{zox_spec::WindowLevel::AlwaysOnTop}}},
-        {"workspaces", [](auto &w) { w.set_on_all_workspaces(true); }, WindowCommand{WindowCommand::OnAllWorkspaces{true}}},
-        {"taskbar", [](auto &w) { w.set_skip_taskbar(true); }, WindowCommand{WindowCommand::SkipTaskbar{true}}},
-        {"resizable", [](auto &w) { w.set_resizable(false); }, WindowCommand{WindowCommand::Resizable{false}}},
-        {"minimizable", [](auto &w) { w.set_minimizable(false); }, WindowCommand{WindowCommand::Minimizable{false}}},
-        {"maximizable", [](auto &w) { w.set_maximizable(false); }, WindowCommand{WindowCommand::Maximizable{false}}},
+        {"workspaces", [](auto &w) { w.set_on_all_workspaces(true); },
+         WindowCommand{WindowCommand::OnAllWorkspaces{true}}},
+        {"taskbar", [](auto &w) { w.set_skip_taskbar(true); },
+         WindowCommand{WindowCommand::SkipTaskbar{true}}},
+        {"resizable", [](auto &w) { w.set_resizable(false); },
+         WindowCommand{WindowCommand::Resizable{false}}},
+        {"minimizable", [](auto &w) { w.set_minimizable(false); },
+         WindowCommand{WindowCommand::Minimizable{false}}},
+        {"maximizable", [](auto &w) { w.set_maximizable(false); },
+         WindowCommand{WindowCommand::Maximizable{false}}},
         {"closable", [](auto &w) { w.set_closable(false); }, WindowCommand{WindowCommand::Closable{false}}},
         {"visible", [](auto &w) { w.set_visible(false); }, WindowCommand{WindowCommand::Visible{false}}},
         {"appearance", [](auto &w) { w.set_appearance(zox_spec::WindowAppearance::Dark); },
          WindowCommand{WindowCommand::Appearance{zox_spec::WindowAppearance::Dark}}},
         {"attention", [](auto &w) { w.request_attention(zox_spec::Attention::Critical); },
          WindowCommand{WindowCommand::RequestAttention{zox_spec::Attention::Critical}}},
-        {"protected", [](auto &w) { w.set_content_protected(true); }, WindowCommand{WindowCommand::ContentProtected{true}}},
-        {"limits", [](auto &w) { w.set_limits(zox_geometry::Size{100, 80}, std::nullopt); },
+        {"protected", [](auto &w) { w.set_content_protected(true); },
+         WindowCommand{WindowCommand::ContentProtected{true}}},
+        {"limits",
+         [](auto &w) {
+             w.set_limits(zox_geometry::Size{100, 80}, std::nullopt);
+         },
          WindowCommand{WindowCommand::Limits{zox_geometry::Size{100, 80}, std::nullopt}}},
     };
     std::optional<windows::WindowHandle> native = open_plain();
@@ -213,8 +224,8 @@ TEST_F(Openers, PreferencesOpenOnceUnderTheirOwnKeyAndReviveTheirCover) {
 
     zox_spec::WindowOptions options = test::window_options(300, 200);
     options.window_key = "mine";
-    windows::register_preferences([] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); },
-                                  options);
+    windows::register_preferences(
+        [] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); }, options);
     toolkit().answers().open_windows = false;
     ASSERT_TRUE(windows::open_preferences());
     std::optional<windows::WindowHandle> prefs = windows::window_by_key("zox.preferences");
@@ -252,9 +263,10 @@ TEST_F(Openers, AboutAndUpdatesRunTheirActionOnce) {
 }
 
 TEST_F(Openers, WithoutLaunchOptionsANewWindowHasAnEmptyTitle) {
-    windows::group().launch_options.reset(); // kept across resets: an earlier launch may have left some
+    windows::group().launch_options.reset();  // kept across resets: an earlier launch may have left some
     EXPECT_FALSE(windows::open_new_window()); // nothing registered
-    windows::register_new_window([] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); });
+    windows::register_new_window(
+        [] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); });
     ASSERT_TRUE(windows::open_new_window());
     EXPECT_EQ(toolkit().windows().back().options.title, "");
     EXPECT_FALSE(toolkit().windows().back().options.app_name);
@@ -262,8 +274,10 @@ TEST_F(Openers, WithoutLaunchOptionsANewWindowHasAnEmptyTitle) {
 
 TEST_F(Openers, TheFirstTabNewActionRunsAndEitherScopeTakesBothAway) {
     Strings ran;
-    zox_reactive::Scope first = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
-    zox_reactive::Scope second = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    zox_reactive::Scope first =
+        zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    zox_reactive::Scope second =
+        zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
     first.enter([&] { windows::register_tab_new("notes", [&] { ran.push_back("first"); }); });
     second.enter([&] { windows::register_tab_new("notes", [&] { ran.push_back("second"); }); });
     EXPECT_FALSE(windows::open_new_window_for_group("notes"));
@@ -279,7 +293,8 @@ TEST_F(Openers, TheFirstTabNewActionRunsAndEitherScopeTakesBothAway) {
 }
 
 TEST_F(Openers, AGroupWindowCarriesTheGroupAsItsTabbingIdentifier) {
-    windows::register_group_window("docs", [] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); });
+    windows::register_group_window(
+        "docs", [] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); });
     ASSERT_TRUE(windows::open_new_window_for_group("docs"));
     EXPECT_EQ(toolkit().windows().back().options.tabbing_preference, zox_spec::WindowTabbing::named("docs"));
 }
@@ -300,7 +315,8 @@ TEST_F(Openers, ACoversBarIsDeliveredToTheCoverAndForgottenWithIt) {
         }));
     });
     toolkit().answers().open_windows = false;
-    std::optional<windows::WindowHandle> cover = windows::open_window(content, test::window_options(300, 200));
+    std::optional<windows::WindowHandle> cover =
+        windows::open_window(content, test::window_options(300, 200));
     ASSERT_TRUE(cover);
     std::vector<testing::Call> edits = toolkit().calls("edit_toolbar");
     ASSERT_EQ(edits.size(), 1u);
@@ -325,7 +341,9 @@ struct SheetCase {
     bool fill;
 };
 
-void PrintTo(const SheetCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SheetCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class Sheets : public WindowsTest, public ::testing::WithParamInterface<SheetCase> {};
 

@@ -50,7 +50,9 @@ struct KeepCase {
     Strings over_item_changes;
 };
 
-void PrintTo(const KeepCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const KeepCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class KeepRunningPolicy : public WindowsTest, public ::testing::WithParamInterface<KeepCase> {};
 
@@ -142,7 +144,8 @@ TEST_F(Shields, TheStatusBarIsHiddenWhileOneRequestSaysSo) {
 TEST_F(Shields, DismissalReadersFollowDismissalAndGestureRequestsOnly) {
     int runs = 0;
     bool disabled = false;
-    zox_reactive::Scope owner = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    zox_reactive::Scope owner =
+        zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
     owner.enter([&] {
         zox_reactive::Effect reader([&] {
             ++runs;
@@ -159,7 +162,7 @@ TEST_F(Shields, DismissalReadersFollowDismissalAndGestureRequestsOnly) {
     shield::set_status_bar_request(bar, false);
     shield::pop_status_bar_request(bar);
     settle();
-    EXPECT_EQ(runs, before); // status-bar requests do not touch the change counter
+    EXPECT_EQ(runs, before);           // status-bar requests do not touch the change counter
     shield::pop_dismiss_disabled(bar); // another kind's token: removes nothing, still notifies
     settle();
     EXPECT_EQ(runs, before + 1);
@@ -185,7 +188,8 @@ TEST_F(Shields, InsideATreeAccessTheToolkitGetsOnlyTheNewestValueAfterIt) {
         bar = shield::push_status_bar_request(true);
         shield::set_status_bar_request(bar, false);
     });
-    EXPECT_EQ(details(toolkit(), "defer_system_gestures"), Strings{std::to_string(zox_spec::Edges::top().bits)});
+    EXPECT_EQ(details(toolkit(), "defer_system_gestures"),
+              Strings{std::to_string(zox_spec::Edges::top().bits)});
     EXPECT_EQ(details(toolkit(), "set_status_bar_hidden"), Strings{"false"});
     shield::pop_gesture_deferral(top);
     shield::pop_status_bar_request(bar);
@@ -201,13 +205,16 @@ struct LastWindowCase {
     std::size_t quits;
 };
 
-void PrintTo(const LastWindowCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LastWindowCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class LastWindow : public WindowsTest, public ::testing::WithParamInterface<LastWindowCase> {
 protected:
     void open_preferences() {
-        windows::register_preferences([] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); },
-                                      zox_spec::WindowOptions{});
+        windows::register_preferences(
+            [] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); },
+            zox_spec::WindowOptions{});
         ASSERT_TRUE(windows::open_preferences());
         ASSERT_EQ(windows::primary_window_count(), 1u);
     }
@@ -290,7 +297,8 @@ TEST_F(WindowRows, AReportedStateTheWindowAlreadyHasNotifiesNoReader) {
         windows::open_window(test::text_content(), test::window_options(300, 200));
     ASSERT_TRUE(window);
     int runs = 0;
-    zox_reactive::Scope owner = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    zox_reactive::Scope owner =
+        zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
     owner.enter([&] {
         zox_reactive::Effect reader([&, state = window->state()] {
             (void)state.get();
@@ -392,7 +400,9 @@ struct PlacementCase {
     Strings order;
 };
 
-void PrintTo(const PlacementCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PlacementCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class Placements : public Toolbars, public ::testing::WithParamInterface<PlacementCase> {};
 
@@ -405,14 +415,17 @@ TEST_P(Placements, OrderTheBarByRankKeepingContributionOrderWithinARank) {
     toolbar::unregister_contribution(token);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, Placements,
-    ::testing::Values(PlacementCase{"zero_to_three", {{"p0", 0}, {"p1", 1}, {"p2", 2}, {"p3", 3}}, {"p1", "p2", "p0", "p3"}},
-                      PlacementCase{"four_and_five_share_a_rank",
-                                    {{"a5", 5}, {"b4", 4}, {"c5", 5}, {"d0", 0}},
-                                    {"d0", "a5", "b4", "c5"}},
-                      PlacementCase{"equal_codes_keep_their_order", {{"x", 2}, {"y", 2}, {"z", 1}}, {"z", "x", "y"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes, Placements,
+                         ::testing::Values(PlacementCase{"zero_to_three",
+                                                         {{"p0", 0}, {"p1", 1}, {"p2", 2}, {"p3", 3}},
+                                                         {"p1", "p2", "p0", "p3"}},
+                                           PlacementCase{"four_and_five_share_a_rank",
+                                                         {{"a5", 5}, {"b4", 4}, {"c5", 5}, {"d0", 0}},
+                                                         {"d0", "a5", "b4", "c5"}},
+                                           PlacementCase{"equal_codes_keep_their_order",
+                                                         {{"x", 2}, {"y", 2}, {"z", 1}},
+                                                         {"z", "x", "y"}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Toolbars, PlacementsSortAcrossContributionsInRegistrationOrder) {
     std::uint64_t first = contribute({item("late", 3), item("plain")});
@@ -423,7 +436,8 @@ TEST_F(Toolbars, PlacementsSortAcrossContributionsInRegistrationOrder) {
 }
 
 TEST_F(Toolbars, AGatedContributionShowsOnlyOnceItsGateOpensAndChromeChanges) {
-    zox_reactive::Scope owner = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    zox_reactive::Scope owner =
+        zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
     zox_reactive::Signal<bool> open = owner.enter([] { return zox_reactive::Signal<bool>(false); });
     std::uint64_t token = toolbar::register_contribution_gated(
         toolbar::Chrome::window(root()), {item("gated")},
@@ -462,8 +476,9 @@ TEST_F(Toolbars, ADuplicateIdShowsTheFirstAfterSortingAndWarnsOncePerPass) {
     std::uint64_t second = contribute({b});
     ASSERT_EQ(toolbar::toolbar_model().size(), 1u);
     EXPECT_EQ(toolbar::toolbar_model()[0].label, "B"); // placement 1 sorts first
-    const std::string warning = "toolbar item id \"save\" appears twice in one window's bar; only the first is "
-                                "shown (ids are unique within a bar)";
+    const std::string warning =
+        "toolbar item id \"save\" appears twice in one window's bar; only the first is "
+        "shown (ids are unique within a bar)";
     EXPECT_EQ(log.count(warning), 1u);
     toolbar::chrome_changed();
     EXPECT_EQ(log.count(warning), 2u);
@@ -504,8 +519,8 @@ TEST_F(Toolbars, MovingTheLastOfFiveToTheFrontKeepsTheOtherFour) {
     forget_sent();
     toolbar::update_contribution(token, {five[4], five[0], five[1], five[2], five[3]});
     ASSERT_EQ(edits().size(), 1u);
-    EXPECT_EQ(edits()[0],
-              (std::vector<ToolbarOp>{ToolbarOp{ToolbarOp::Remove{"e"}}, ToolbarOp{ToolbarOp::Insert{five[4], 0}}}));
+    EXPECT_EQ(edits()[0], (std::vector<ToolbarOp>{ToolbarOp{ToolbarOp::Remove{"e"}},
+                                                  ToolbarOp{ToolbarOp::Insert{five[4], 0}}}));
     EXPECT_TRUE(patches().empty());
     toolbar::unregister_contribution(token);
 }
@@ -555,7 +570,9 @@ struct RefusedValueCase {
     bool synthesize; // else patch_chrome
 };
 
-void PrintTo(const RefusedValueCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RefusedValueCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class RefusedValues : public Toolbars, public ::testing::WithParamInterface<RefusedValueCase> {};
 
@@ -589,11 +606,13 @@ TEST_P(RefusedValues, AreSentAgainByTheNextComposition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RefusedValues,
-                         ::testing::Values(RefusedValueCase{"synthesized", true}, RefusedValueCase{"chrome_patch", false}),
+                         ::testing::Values(RefusedValueCase{"synthesized", true},
+                                           RefusedValueCase{"chrome_patch", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Toolbars, ARecompositionRequestedInABatchRunsAfterTheBatchsReactions) {
-    zox_reactive::Scope owner = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    zox_reactive::Scope owner =
+        zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
     zox_reactive::Signal<int> poke = owner.enter([] { return zox_reactive::Signal<int>(0); });
     std::vector<std::size_t> edits_seen;
     owner.enter([&] {

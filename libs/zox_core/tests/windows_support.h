@@ -1,10 +1,10 @@
 #pragma once
 // Shared set-up of the window tests: the launch window adopted under its own
 // scope, remembered frames in a private data folder, and small builders.
+#include "env_var.h"
 #include "zox_core/frames/frames.h"
 #include "zox_core/testing/test_posters.h"
 #include "zox_core/testing/tree_test.h"
-#include "env_var.h"
 #include "zox_core/windows/windows.h"
 
 #include <gtest/gtest.h>

@@ -28,7 +28,9 @@ struct OnScreenCase {
     bool shown;
 };
 
-void PrintTo(const OnScreenCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const OnScreenCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class FramesOnScreen : public ::testing::TestWithParam<OnScreenCase> {};
 
@@ -80,7 +82,7 @@ TEST_F(Frames, WithoutMonitorsTheMainRootIsTheOnlyMonitor) {
         frames::RememberedFrame frame;
         bool keeps_origin;
     };
-    for (const Case &c : {Case{"near", {736, 568, 200, 200, false}, true},  // 64 x 32 over the main root
+    for (const Case &c : {Case{"near", {736, 568, 200, 200, false}, true},    // 64 x 32 over the main root
                           Case{"off", {737, 568, 200, 200, false}, false}}) { // 63 x 32
         SCOPED_TRACE(c.key);
         frames::save(c.key, c.frame);
@@ -102,7 +104,9 @@ struct StateCase {
     frames::RememberedFrame kept;
 };
 
-void PrintTo(const StateCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const StateCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class FramesAtTeardown : public WindowsTest, public ::testing::WithParamInterface<StateCase> {};
 
@@ -196,7 +200,8 @@ TEST_F(NewWindows, TakeTheLaunchWindowsSizeOrEightHundredBySixHundred) {
     launch.restore_key = "main";
     launch.window_key = "launch";
     windows::set_launch_options(launch);
-    windows::register_new_window([] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); });
+    windows::register_new_window(
+        [] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); });
     bool laid_out = with_tree([](TreeOps &tree) { return tree.node_frame(tree.root_node()).has_value(); });
     ASSERT_FALSE(laid_out); // the launch window has no frame yet
     ASSERT_TRUE(windows::open_new_window());
@@ -222,9 +227,11 @@ TEST_F(NewWindows, TakeTheLaunchWindowsSizeOrEightHundredBySixHundred) {
 
 TEST_F(NewWindows, ATabNewActionRunsOnTheNextTurnAndOpensNoWindow) {
     int ran = 0;
-    windows::register_group_window("docs", [] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); });
+    windows::register_group_window(
+        "docs", [] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); });
     // Tab-new entries outlive the registry's reset: this one goes with its scope.
-    zox_reactive::Scope owner = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    zox_reactive::Scope owner =
+        zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
     owner.enter([&] { windows::register_tab_new("docs", [&] { ++ran; }); });
     std::size_t opened = toolkit().count("open_window");
     EXPECT_FALSE(windows::open_new_window_for_group("docs"));
@@ -237,7 +244,8 @@ TEST_F(NewWindows, ATabNewActionRunsOnTheNextTurnAndOpensNoWindow) {
 
 TEST_F(NewWindows, ATabNewActionRemovedBeforeItsTurnDoesNothing) {
     int ran = 0;
-    zox_reactive::Scope owner = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    zox_reactive::Scope owner =
+        zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
     owner.enter([&] { windows::register_tab_new("docs", [&] { ++ran; }); });
     std::size_t opened = toolkit().count("open_window");
     EXPECT_FALSE(windows::open_new_window_for_group("docs"));
@@ -252,7 +260,8 @@ TEST_F(NewWindows, FinishingAPendingWindowTwiceAnswersTrueOnce) {
         return tree.create_node("zox.container", std::any(), layout::FillLayout::shared(), {},
                                 NodeOptions{false, false, zox_reactive::Scope::root()});
     });
-    zox_reactive::Scope scope = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
+    zox_reactive::Scope scope =
+        zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
     // As the opening registers a window the toolkit realises later.
     windows::register_(pending, std::nullopt, 0, false, scope, windows::PendingTier{"Later", nullptr});
     windows::wire_window_events(pending);
@@ -270,8 +279,10 @@ TEST_F(NewWindows, FinishingAPendingWindowTwiceAnswersTrueOnce) {
 using WindowEvents = WindowsTest;
 
 TEST_F(WindowEvents, KeyChangesMoveFocusAndRaiseTheRevisionByThree) {
-    std::optional<windows::WindowHandle> first = windows::open_window(test::text_content(), test::window_options(300, 200));
-    std::optional<windows::WindowHandle> second = windows::open_window(test::text_content(), test::window_options(300, 200));
+    std::optional<windows::WindowHandle> first =
+        windows::open_window(test::text_content(), test::window_options(300, 200));
+    std::optional<windows::WindowHandle> second =
+        windows::open_window(test::text_content(), test::window_options(300, 200));
     ASSERT_TRUE(first && second);
     std::uint64_t before = windows::focus_revision().get_untracked();
     send(first->root(), Event::WindowKey{true});
@@ -284,7 +295,8 @@ TEST_F(WindowEvents, KeyChangesMoveFocusAndRaiseTheRevisionByThree) {
 }
 
 TEST_F(WindowEvents, ACloseRequestHandlerAnswersFalseAndRunsOncePerRequestLater) {
-    std::optional<windows::WindowHandle> window = windows::open_window(test::text_content(), test::window_options(300, 200));
+    std::optional<windows::WindowHandle> window =
+        windows::open_window(test::text_content(), test::window_options(300, 200));
     ASSERT_TRUE(window);
     EXPECT_TRUE(windows::native_close_requested(window->root().node_id())); // no handler: it may close
     int asked = 0;
@@ -298,7 +310,8 @@ TEST_F(WindowEvents, ACloseRequestHandlerAnswersFalseAndRunsOncePerRequestLater)
 }
 
 TEST_F(WindowEvents, ACloseRequestForAWindowGoneBeforeItsTurnRunsNothing) {
-    std::optional<windows::WindowHandle> window = windows::open_window(test::text_content(), test::window_options(300, 200));
+    std::optional<windows::WindowHandle> window =
+        windows::open_window(test::text_content(), test::window_options(300, 200));
     ASSERT_TRUE(window);
     int asked = 0;
     window->on_close_request([&] { ++asked; });
@@ -309,7 +322,8 @@ TEST_F(WindowEvents, ACloseRequestForAWindowGoneBeforeItsTurnRunsNothing) {
 }
 
 TEST_F(WindowEvents, RevivingANativeWindowSendsNothing) {
-    std::optional<windows::WindowHandle> window = windows::open_window(test::text_content(), test::window_options(300, 200));
+    std::optional<windows::WindowHandle> window =
+        windows::open_window(test::text_content(), test::window_options(300, 200));
     ASSERT_TRUE(window);
     toolkit().clear_calls();
     windows::revive_if_dismissing(window->root());
@@ -325,7 +339,9 @@ struct CoverCase {
     bool sheet;
 };
 
-void PrintTo(const CoverCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CoverCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class Covers : public WindowsTest, public ::testing::WithParamInterface<CoverCase> {};
 
@@ -353,8 +369,8 @@ TEST_P(Covers, AnAuxiliaryWindowIsASheetFromSixHundredPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, Covers,
-                         ::testing::Values(CoverCase{"narrow_599", 599, false}, CoverCase{"at_600", 600, true},
-                                           CoverCase{"wide_900", 900, true}),
+                         ::testing::Values(CoverCase{"narrow_599", 599, false},
+                                           CoverCase{"at_600", 600, true}, CoverCase{"wide_900", 900, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 using CoverDismissal = WindowsTest;
@@ -435,8 +451,8 @@ std::uint64_t slot_of(const std::string &id) {
 TEST_F(SlotIds, AnItemThatComesBackKeepsItsSlotUntilTheWindowIsForgotten) {
     std::uint64_t save = menu::register_menu_action([] {});
     std::uint64_t open = menu::register_menu_action([] {});
-    std::uint64_t token = toolbar::register_contribution(toolbar::Chrome::window(root()),
-                                                         {action_item("save", save), action_item("open", open)});
+    std::uint64_t token = toolbar::register_contribution(
+        toolbar::Chrome::window(root()), {action_item("save", save), action_item("open", open)});
     std::uint64_t save_slot = slot_of("save");
     std::uint64_t open_slot = slot_of("open");
     EXPECT_NE(save_slot, 0u);
@@ -452,7 +468,8 @@ TEST_F(SlotIds, AnItemThatComesBackKeepsItsSlotUntilTheWindowIsForgotten) {
     toolbar::unregister_contribution(token);
     EXPECT_EQ(slot_of("save"), 0u);
 
-    std::optional<windows::WindowHandle> other = windows::open_window(test::text_content(), test::window_options(300, 200));
+    std::optional<windows::WindowHandle> other =
+        windows::open_window(test::text_content(), test::window_options(300, 200));
     ASSERT_TRUE(other);
     std::uint64_t save2 = menu::register_menu_action([] {});
     toolbar::with_window(other->root(), [&] {

@@ -58,8 +58,9 @@ TEST_F(Windows, SecondCloseAsksTheToolkitOnce) {
 TEST_F(Windows, NeverWithPreferencesOpenQuitsOnce) {
     int terminations = 0;
     lifecycle::on_lifecycle(zox_spec::Lifecycle::WillTerminate, [&] { ++terminations; });
-    windows::register_preferences([] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); },
-                                  zox_spec::WindowOptions{});
+    windows::register_preferences(
+        [] { return AnyPiece(PieceFn([](BuildCx cx) { return cx.leaf("zox.text", {}); })); },
+        zox_spec::WindowOptions{});
     ASSERT_TRUE(windows::open_preferences());
     EXPECT_EQ(windows::open_window_count(), 2u);
     EXPECT_EQ(windows::primary_window_count(), 1u);
@@ -120,8 +121,9 @@ ToolbarItem placed(std::string id, std::uint8_t placement) {
 }
 
 TEST_F(Windows, ToolbarOrderPatchesAndRefusedEdits) {
-    std::uint64_t token = toolbar::register_contribution(
-        toolbar::Chrome::window(root()), {placed("p0", 0), placed("p1", 1), placed("p2", 2), placed("p3", 3)});
+    std::uint64_t token =
+        toolbar::register_contribution(toolbar::Chrome::window(root()),
+                                       {placed("p0", 0), placed("p1", 1), placed("p2", 2), placed("p3", 3)});
     std::vector<std::string> ids;
     for (const ToolbarItem &i : toolbar::toolbar_model())
         ids.push_back(i.identifier);

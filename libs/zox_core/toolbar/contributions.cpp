@@ -35,8 +35,9 @@ RNode window_being_built() {
 }
 
 std::optional<RNode> current_page_window() {
-    std::optional<RNode> page = group().page_stack.with(
-        [](const auto &stack) { return stack.empty() ? std::optional<RNode>() : std::optional(stack.back().window); });
+    std::optional<RNode> page = group().page_stack.with([](const auto &stack) {
+        return stack.empty() ? std::optional<RNode>() : std::optional(stack.back().window);
+    });
     if (page)
         return page;
     if (std::optional<RNode> building = building_window())
@@ -45,7 +46,8 @@ std::optional<RNode> current_page_window() {
 }
 
 Gate current_page_gate() {
-    return group().page_stack.with([](const auto &stack) { return stack.empty() ? Gate() : stack.back().gate; });
+    return group().page_stack.with(
+        [](const auto &stack) { return stack.empty() ? Gate() : stack.back().gate; });
 }
 
 std::uint8_t current_page_column() {
@@ -54,8 +56,9 @@ std::uint8_t current_page_column() {
 }
 
 Chrome current_chrome() {
-    std::optional<RNode> page = group().page_stack.with(
-        [](const auto &stack) { return stack.empty() ? std::optional<RNode>() : std::optional(stack.back().page); });
+    std::optional<RNode> page = group().page_stack.with([](const auto &stack) {
+        return stack.empty() ? std::optional<RNode>() : std::optional(stack.back().page);
+    });
     return page ? Chrome::page(*page) : Chrome::window(window_being_built());
 }
 
@@ -76,8 +79,9 @@ std::uint64_t register_contribution(Chrome chrome, std::vector<ToolbarItem> item
 std::uint64_t register_contribution_gated(Chrome chrome, std::vector<ToolbarItem> items, Gate gate) {
     Group &g = group();
     std::uint64_t token = g.next_token++;
-    std::optional<RNode> window = g.page_stack.with(
-        [](const auto &stack) { return stack.empty() ? std::optional<RNode>() : std::optional(stack.back().window); });
+    std::optional<RNode> window = g.page_stack.with([](const auto &stack) {
+        return stack.empty() ? std::optional<RNode>() : std::optional(stack.back().window);
+    });
     if (!window)
         window = window_being_built();
     std::optional<DocumentWindow> document;
@@ -85,7 +89,8 @@ std::uint64_t register_contribution_gated(Chrome chrome, std::vector<ToolbarItem
     if (scope.is_alive())
         document = scope.use_context<DocumentWindow>();
     g.contributions.with_mut([&](auto &map) {
-        map.insert_or_assign(token, Contribution{std::move(items), *window, token, document, std::move(gate), chrome});
+        map.insert_or_assign(
+            token, Contribution{std::move(items), *window, token, document, std::move(gate), chrome});
     });
     schedule_recompose();
     return token;

@@ -95,11 +95,10 @@ void deliver(RNode window, std::vector<ToolbarItem> next, const std::vector<Tool
         return;
     if (!edits.empty() && !with_tree([&](TreeOps &tree) { return tree.edit_window_toolbar(window, edits); }))
         return; // nothing recorded: the next pass sends the whole difference again
-    std::vector<ToolbarItem> shown =
-        group().delivered.with([&](const auto &map) {
-            auto it = map.find(window);
-            return it == map.end() ? std::vector<ToolbarItem>() : it->second;
-        });
+    std::vector<ToolbarItem> shown = group().delivered.with([&](const auto &map) {
+        auto it = map.find(window);
+        return it == map.end() ? std::vector<ToolbarItem>() : it->second;
+    });
     for (const ToolbarOp &edit : edits)
         edit.apply_to(shown);
     bool all = true;
@@ -197,9 +196,11 @@ std::vector<ToolbarItem> merged_window(RNode window) {
     std::sort(taken.begin(), taken.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<ToolbarItem> joined;
     for (auto &[token, items] : taken)
-        joined.insert(joined.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
-    std::stable_sort(joined.begin(), joined.end(),
-                     [](const ToolbarItem &a, const ToolbarItem &b) { return rank(a.placement) < rank(b.placement); });
+        joined.insert(joined.end(), std::make_move_iterator(items.begin()),
+                      std::make_move_iterator(items.end()));
+    std::stable_sort(joined.begin(), joined.end(), [](const ToolbarItem &a, const ToolbarItem &b) {
+        return rank(a.placement) < rank(b.placement);
+    });
     return unique_ids(std::move(joined));
 }
 
@@ -210,7 +211,8 @@ std::vector<ToolbarItem> unique_ids(std::vector<ToolbarItem> items) {
         if (!seen.insert(item.identifier).second) {
             ZOX_LOG_AT(zox_process::log::Level::Warn, "zox_core::toolbar",
                        "toolbar item id " + zox_process::text::debug_quoted(item.identifier) +
-                           " appears twice in one window's bar; only the first is shown (ids are unique within a bar)");
+                           " appears twice in one window's bar; only the first is shown (ids are unique "
+                           "within a bar)");
             continue;
         }
         out.push_back(std::move(item));
@@ -257,7 +259,7 @@ std::vector<std::size_t> longest_increasing(const std::vector<std::optional<std:
 }
 
 std::pair<std::vector<ToolbarOp>, std::vector<ToolbarPatch>> diff_bar(const std::vector<ToolbarItem> &d,
-                                                                     const std::vector<ToolbarItem> &n) {
+                                                                      const std::vector<ToolbarItem> &n) {
     std::vector<std::optional<std::size_t>> mapped(n.size());
     for (std::size_t i = 0; i < n.size(); ++i)
         for (std::size_t j = 0; j < d.size(); ++j)

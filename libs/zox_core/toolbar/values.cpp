@@ -129,7 +129,8 @@ void synthesize_toolbar_value(std::uint64_t slot, const ToolbarValue &value) {
     if (found) {
         if (std::optional<ToolbarPatch> patch = patch_for(found->second, value)) {
             RNode window = found->first.node;
-            bool accepted = with_tree([&](TreeOps &tree) { return tree.patch_window_toolbar(window, *patch); });
+            bool accepted =
+                with_tree([&](TreeOps &tree) { return tree.patch_window_toolbar(window, *patch); });
             // The dispatch below mirrors into the delivered list; a refused
             // patch must leave it as the toolkit shows it.
             std::vector<ToolbarItem> shown = group().delivered.with([&](const auto &map) {

@@ -1,7 +1,7 @@
 #include "zox_core/tree/tree_functions.h"
 
-#include "zox_core/tree/tree_access.h"
 #include "zox_core/conformance/conformance.h"
+#include "zox_core/tree/tree_access.h"
 
 namespace zox_core {
 
@@ -11,7 +11,8 @@ std::optional<std::string> id_of(zox_spec::NodeId node) {
 }
 
 bool takes_secret_text(zox_spec::NodeId node) {
-    auto secret = try_with_tree([&](TreeOps &tree) { return tree.takes_secret_text(RNode::from_node_id(node)); });
+    auto secret =
+        try_with_tree([&](TreeOps &tree) { return tree.takes_secret_text(RNode::from_node_id(node)); });
     return secret && *secret;
 }
 

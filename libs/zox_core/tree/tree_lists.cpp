@@ -263,7 +263,8 @@ void Tree::lay_out_list_cell(RNode list, std::uintptr_t key, double width) {
     cell->height = height;
     NativeView cell_view = cell->cell;
     if (moved_more_than_quarter(before, height))
-        send_patch(toolkit_, nodes_.get(list), kListKind, ListPatch{ListPatch::RowResized{cell_view, height}});
+        send_patch(toolkit_, nodes_.get(list), kListKind,
+                   ListPatch{ListPatch::RowResized{cell_view, height}});
     layout::place_node(*this, host, layout::Rect{0.0, 0.0, width, height}, true, 0.0, 0.0);
     if (const NodeData *h = nodes_.get(host); h && h->view) {
         auto anchor = separator_anchors_.find(host);

@@ -47,7 +47,9 @@ void on_cover_event(const layout::SharedCell<std::optional<Size>> &size, RNode c
             return;
         *dismissing = true;
         run_posted_or_defer([cover] {
-            with_tree([&](TreeOps &tree) { tree.patch(cover, std::any(CoverPatch{CoverPatch::Closing{}}), false); });
+            with_tree([&](TreeOps &tree) {
+                tree.patch(cover, std::any(CoverPatch{CoverPatch::Closing{}}), false);
+            });
         });
     } else if (event.get_if<Event::CoverClosed>()) {
         if (*dismissing)
@@ -67,7 +69,8 @@ WindowHandle open_as_cover(std::optional<std::string> key, bool auxiliary, zox_r
         std::optional<zox_spec::SizeClass> cls = ambient::window_size_class_untracked(primary);
         if (cls && static_cast<int>(cls->width) > 0) {
             sheet = true;
-            composed = capability(zox_spec::cap_ordinal(zox_spec::Cap::CoverSheet)) == zox_spec::Support::Unsupported;
+            composed = capability(zox_spec::cap_ordinal(zox_spec::Cap::CoverSheet)) ==
+                       zox_spec::Support::Unsupported;
         }
     }
     RNode cover = scope.enter([&] {
@@ -84,13 +87,13 @@ WindowHandle open_as_cover(std::optional<std::string> key, bool auxiliary, zox_r
         toolbar::with_window(cover, [&] {
             AnyPiece piece = content();
             if (composed)
-                modal_sheet::ComposedSheet{std::move(piece)}.build(BuildCx(cover)) ;
+                modal_sheet::ComposedSheet{std::move(piece)}.build(BuildCx(cover));
             else
                 std::move(piece).build(BuildCx(cover));
         });
     });
-    CoverPatch present{CoverPatch::Presentation{false, composed ? std::optional(zox_spec::Ink(zox_geometry::Color{}))
-                                                              : std::nullopt}};
+    CoverPatch present{CoverPatch::Presentation{
+        false, composed ? std::optional(zox_spec::Ink(zox_geometry::Color{})) : std::nullopt}};
     with_tree([&](TreeOps &tree) {
         tree.patch(cover, std::any(present), false);
         tree.mark_needs_measure(cover);

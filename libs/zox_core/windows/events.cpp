@@ -95,18 +95,19 @@ bool native_close_requested(zox_spec::NodeId id) {
 }
 
 void revive_if_dismissing(RNode root) {
-    std::optional<RNode> cover = group().windows.with_mut([&](std::vector<WindowRecord> &list) -> std::optional<RNode> {
-        for (WindowRecord &r : list) {
-            if (r.root != root)
-                continue;
-            auto *c = std::get_if<CoverTier>(&r.tier);
-            if (!c || !*c->dismissing)
-                return std::nullopt;
-            *c->dismissing = false;
-            return c->node;
-        }
-        return std::nullopt;
-    });
+    std::optional<RNode> cover =
+        group().windows.with_mut([&](std::vector<WindowRecord> &list) -> std::optional<RNode> {
+            for (WindowRecord &r : list) {
+                if (r.root != root)
+                    continue;
+                auto *c = std::get_if<CoverTier>(&r.tier);
+                if (!c || !*c->dismissing)
+                    return std::nullopt;
+                *c->dismissing = false;
+                return c->node;
+            }
+            return std::nullopt;
+        });
     if (!cover)
         return;
     with_tree([&](TreeOps &tree) {

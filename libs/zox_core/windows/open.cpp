@@ -19,7 +19,6 @@ using zox_spec::WindowOptions;
 namespace {
 constexpr const char *kTarget = "zox_core::windows";
 
-
 template <class Make> void build_in(RNode root, Scope scope, Make &&make) {
     scope.enter([&] {
         toolbar::with_window(root, [&] {
@@ -68,7 +67,8 @@ std::optional<WindowHandle> open_window(ContentBuilder content, WindowOptions op
     }
     std::string title = options.title;
     Scope scope = Scope::root().enter([] { return Scope::child(); });
-    WindowRootReply reply = with_tree([&](TreeOps &tree) { return tree.open_window_root(options, options.auxiliary); });
+    WindowRootReply reply =
+        with_tree([&](TreeOps &tree) { return tree.open_window_root(options, options.auxiliary); });
     switch (reply.outcome) {
     case WindowRootReply::Outcome::Opened: {
         RNode root = *reply.root;
@@ -158,7 +158,8 @@ std::optional<WindowHandle> open_new_window_for_group(std::string_view name) {
 bool open_preferences() {
     auto prefs = copy_of(group().prefs);
     if (!prefs) {
-        ZOX_LOG_AT(zox_process::log::Level::Warn, kTarget, "open_preferences without register_preferences — ignored");
+        ZOX_LOG_AT(zox_process::log::Level::Warn, kTarget,
+                   "open_preferences without register_preferences — ignored");
         return false;
     }
     WindowOptions options = prefs->second;
@@ -199,8 +200,8 @@ bool finish_window_open(zox_spec::NodeId id, zox_spec::NativeView content, doubl
         return false;
     }
     WindowHandle(root).set_title(taken->title);
-    ambient::report_window_change(root, zox_spec::SizeClass{ambient::width_class_of(width),
-                                                            ambient::height_class_of(height)});
+    ambient::report_window_change(
+        root, zox_spec::SizeClass{ambient::width_class_of(width), ambient::height_class_of(height)});
     if (taken->content && *taken->content)
         build_in(root, taken->scope, [&] { return (*taken->content)(); });
     lay_out();
@@ -255,7 +256,8 @@ void register_tab_new(std::string name, std::function<void()> action) {
     Scope scope = Scope::current();
     if (scope.is_alive())
         scope.on_cleanup([name] {
-            group().tab_new.with_mut([&](auto &list) { std::erase_if(list, [&](const auto &e) { return e.first == name; }); });
+            group().tab_new.with_mut(
+                [&](auto &list) { std::erase_if(list, [&](const auto &e) { return e.first == name; }); });
         });
 }
 

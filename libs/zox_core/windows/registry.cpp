@@ -35,13 +35,15 @@ bool closing(const WindowRecord &r) {
 
 template <class F> auto find_record(RNode root, F &&f) {
     return group().windows.with([&](const std::vector<WindowRecord> &list) {
-        auto it = std::find_if(list.begin(), list.end(), [&](const WindowRecord &r) { return r.root == root; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const WindowRecord &r) { return r.root == root; });
         return f(it == list.end() ? nullptr : &*it);
     });
 }
 
 bool is_native_record(RNode root) {
-    return find_record(root, [](const WindowRecord *r) { return r && std::holds_alternative<NativeTier>(r->tier); });
+    return find_record(
+        root, [](const WindowRecord *r) { return r && std::holds_alternative<NativeTier>(r->tier); });
 }
 
 Scope preferred_scope(const WindowRecord &r) {
@@ -64,8 +66,8 @@ void bump_focus_revision() {
 
 // The state signal of a window and the binding that sends what the
 // application sets, never what the native window reported.
-static std::pair<Signal<WindowState>, zox_reactive::Effect>
-state_rail(RNode root, Scope scope, std::shared_ptr<WindowState> native) {
+static std::pair<Signal<WindowState>, zox_reactive::Effect> state_rail(RNode root, Scope scope,
+                                                                       std::shared_ptr<WindowState> native) {
     return scope.enter([&] {
         Signal<WindowState> state(WindowState::Normal);
         zox_reactive::Effect rail = zox_reactive::bind_seeded(
@@ -73,7 +75,9 @@ state_rail(RNode root, Scope scope, std::shared_ptr<WindowState> native) {
             [root, native](const WindowState &value) {
                 if (value == *native || !is_native_record(root))
                     return;
-                with_tree([&](TreeOps &tree) { tree.apply_window(root, WindowCommand{WindowCommand::State{value}}); });
+                with_tree([&](TreeOps &tree) {
+                    tree.apply_window(root, WindowCommand{WindowCommand::State{value}});
+                });
             });
         return std::pair{state, rail};
     });
@@ -130,10 +134,12 @@ void WindowHandle::apply(const WindowCommand &command) const {
     with_tree([&](TreeOps &tree) { tree.apply_window(root_, command); });
 }
 
-void WindowHandle::set_frame(std::optional<zox_geometry::Point> origin, std::optional<zox_geometry::Size> size) const {
+void WindowHandle::set_frame(std::optional<zox_geometry::Point> origin,
+                             std::optional<zox_geometry::Size> size) const {
     apply(WindowCommand{WindowCommand::Frame{origin, size}});
 }
-void WindowHandle::set_limits(std::optional<zox_geometry::Size> min, std::optional<zox_geometry::Size> max) const {
+void WindowHandle::set_limits(std::optional<zox_geometry::Size> min,
+                              std::optional<zox_geometry::Size> max) const {
     apply(WindowCommand{WindowCommand::Limits{min, max}});
 }
 void WindowHandle::set_level(zox_spec::WindowLevel level) const {
@@ -220,7 +226,8 @@ std::vector<zox_spec::NodeId> WindowHandle::tab_order() const {
 
 void WindowHandle::focus() const {
     bool acts = group().windows.with_mut([&](std::vector<WindowRecord> &list) {
-        auto it = std::find_if(list.begin(), list.end(), [&](const WindowRecord &r) { return r.root == root_; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const WindowRecord &r) { return r.root == root_; });
         if (it == list.end())
             return false;
         auto *n = std::get_if<NativeTier>(&it->tier);
@@ -406,8 +413,8 @@ std::optional<WindowHandle> window_by_key(std::string_view key) {
 }
 
 std::optional<RNode> window_root_by_key(std::string_view key) {
-    std::optional<std::pair<RNode, bool>> found =
-        group().windows.with([&](const std::vector<WindowRecord> &list) -> std::optional<std::pair<RNode, bool>> {
+    std::optional<std::pair<RNode, bool>> found = group().windows.with(
+        [&](const std::vector<WindowRecord> &list) -> std::optional<std::pair<RNode, bool>> {
             if (const WindowRecord *r = by_key(list, key))
                 return std::pair{r->root, std::holds_alternative<CoverTier>(r->tier)};
             return std::nullopt;
@@ -425,7 +432,8 @@ std::optional<std::uint8_t> window_kind_of(RNode root) {
 
 std::size_t primary_window_count() {
     return group().windows.with([](const std::vector<WindowRecord> &list) {
-        return std::size_t(std::count_if(list.begin(), list.end(), [](const WindowRecord &r) { return !r.auxiliary; }));
+        return std::size_t(
+            std::count_if(list.begin(), list.end(), [](const WindowRecord &r) { return !r.auxiliary; }));
     });
 }
 
@@ -452,7 +460,8 @@ std::uint64_t check_for_updates_action_id() {
 std::uint64_t new_window_action_id() {
     return group().new_window_action;
 }
-void set_reserved_actions(std::uint64_t prefs, std::uint64_t about, std::uint64_t updates, std::uint64_t new_window) {
+void set_reserved_actions(std::uint64_t prefs, std::uint64_t about, std::uint64_t updates,
+                          std::uint64_t new_window) {
     Group &g = group();
     g.prefs_action = prefs;
     g.about_action = about;

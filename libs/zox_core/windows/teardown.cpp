@@ -47,7 +47,8 @@ void quit_after_last_primary(const WindowRecord &removed) {
 
 void teardown(RNode root) {
     std::optional<WindowRecord> removed = group().windows.with_mut([&](std::vector<WindowRecord> &list) {
-        auto it = std::find_if(list.begin(), list.end(), [&](const WindowRecord &r) { return r.root == root; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const WindowRecord &r) { return r.root == root; });
         if (it == list.end())
             return std::optional<WindowRecord>();
         WindowRecord r = std::move(*it);
@@ -159,22 +160,25 @@ std::optional<frames::RememberedFrame> remembered_frame(RNode root, zox_reactive
     WindowState now = state.get_untracked();
     if (now == WindowState::Minimized || now == WindowState::Fullscreen)
         return std::nullopt;
-    std::optional<zox_geometry::Rect> native = with_tree([&](TreeOps &tree) { return tree.native_window_frame(root); });
+    std::optional<zox_geometry::Rect> native =
+        with_tree([&](TreeOps &tree) { return tree.native_window_frame(root); });
     if (!native)
         return std::nullopt;
     std::optional<zox_geometry::Rect> laid = with_tree([&](TreeOps &tree) { return tree.node_frame(root); });
     zox_geometry::Rect size = laid ? *laid : *native;
-    return frames::RememberedFrame{native->x, native->y, size.width, size.height, now == WindowState::Maximized};
+    return frames::RememberedFrame{native->x, native->y, size.width, size.height,
+                                   now == WindowState::Maximized};
 }
 
 void save_remembered_frames() {
-    std::vector<std::pair<RNode, std::string>> keyed = group().windows.with([](const std::vector<WindowRecord> &list) {
-        std::vector<std::pair<RNode, std::string>> out;
-        for (const WindowRecord &r : list)
-            if (r.frame_key && std::holds_alternative<NativeTier>(r.tier))
-                out.emplace_back(r.root, *r.frame_key);
-        return out;
-    });
+    std::vector<std::pair<RNode, std::string>> keyed =
+        group().windows.with([](const std::vector<WindowRecord> &list) {
+            std::vector<std::pair<RNode, std::string>> out;
+            for (const WindowRecord &r : list)
+                if (r.frame_key && std::holds_alternative<NativeTier>(r.tier))
+                    out.emplace_back(r.root, *r.frame_key);
+            return out;
+        });
     for (const auto &[root, key] : keyed) {
         std::optional<frames::RememberedFrame> frame = remembered_frame(root, WindowHandle(root).state());
         if (frame)

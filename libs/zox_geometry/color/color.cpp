@@ -35,7 +35,9 @@ std::optional<Color> parse_hex(std::string_view digits) {
             channels.push_back(zox_process::text::hex_digit(c) / 15.0);
     } else if (digits.size() == 6 || digits.size() == 8) {
         for (std::size_t i = 0; i < digits.size(); i += 2)
-            channels.push_back((zox_process::text::hex_digit(digits[i]) * 16 + zox_process::text::hex_digit(digits[i + 1])) / 255.0);
+            channels.push_back(
+                (zox_process::text::hex_digit(digits[i]) * 16 + zox_process::text::hex_digit(digits[i + 1])) /
+                255.0);
     } else {
         return std::nullopt;
     }
@@ -163,8 +165,9 @@ std::optional<Color> Color::parse(std::string_view text) {
     std::string_view digits = trimmed;
     if (!digits.empty() && digits.front() == '#')
         digits.remove_prefix(1);
-    bool all_hex = !digits.empty() &&
-                   std::all_of(digits.begin(), digits.end(), [](char c) { return zox_process::text::hex_digit(c) >= 0; });
+    bool all_hex = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+        return zox_process::text::hex_digit(c) >= 0;
+    });
     if (all_hex) {
         if (auto color = parse_hex(digits))
             return color;

@@ -7,8 +7,8 @@
 namespace zox_geometry {
 
 std::string Size::debug_string() const {
-    return "Size { width: " + zox_process::text::debug_number(width) + ", height: " + zox_process::text::debug_number(height) +
-           " }";
+    return "Size { width: " + zox_process::text::debug_number(width) +
+           ", height: " + zox_process::text::debug_number(height) + " }";
 }
 
 std::ostream &operator<<(std::ostream &out, const Size &size) {

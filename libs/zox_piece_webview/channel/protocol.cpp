@@ -24,7 +24,9 @@ std::optional<std::uint64_t> packet_id(const json &j) {
     return std::nullopt;
 }
 
-std::string dump(const json &j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string dump(const json &j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 } // namespace
 
@@ -77,7 +79,9 @@ std::string encode_reply(std::uint64_t id, const json &value) {
 std::string encode_error_reply(std::uint64_t id, std::string_view error) {
     return dump(json{{"error", error}, {"id", id}, {"kind", "reply"}});
 }
-std::string encode_cancel(std::uint64_t id) { return dump(json{{"id", id}, {"kind", "cancel"}}); }
+std::string encode_cancel(std::uint64_t id) {
+    return dump(json{{"id", id}, {"kind", "cancel"}});
+}
 
 std::string reply_text(std::uint64_t id, const std::optional<std::string> &error, const json &value) {
     std::string text = error ? encode_error_reply(id, *error) : encode_reply(id, value);
@@ -133,11 +137,12 @@ std::optional<DocumentAction> parse_action(const json &v) {
     const auto t = v.find("truncated");
     if (!id || !target || !selection || !x || !y || t == v.end() || !t->is_boolean())
         return std::nullopt;
-    return DocumentAction{id->get<std::string>(), target->get<std::string>(), x->get<double>(), y->get<double>(),
-                          selection->get<std::string>(), t->get<bool>()};
+    return DocumentAction{id->get<std::string>(), target->get<std::string>(),    x->get<double>(),
+                          y->get<double>(),       selection->get<std::string>(), t->get<bool>()};
 }
 
-const DocumentCommand *choose_command(const std::vector<DocumentCommand> &menu, const DocumentAction &action) {
+const DocumentCommand *choose_command(const std::vector<DocumentCommand> &menu,
+                                      const DocumentAction &action) {
     for (const DocumentCommand &c : menu)
         if (c.id == action.id && (!c.target || *c.target == action.target))
             return &c;
@@ -158,7 +163,8 @@ std::string menu_json(const std::vector<DocumentCommand> &menu) {
 std::string guarded(std::string_view prefix, std::string_view expression) {
     std::string out = "(/*zox-channel*/(function(){const prefix=";
     out += js_string_literal(prefix);
-    out += ",href=this.location.href;for(let i=0;i<prefix.length;i++)if(href[i]!==prefix[i])return '1\\u001fnull';return ";
+    out += ",href=this.location.href;for(let i=0;i<prefix.length;i++)if(href[i]!==prefix[i])return "
+           "'1\\u001fnull';return ";
     out += wrap_expression(expression);
     // The opening parenthesis before the marker needs its partner, else every
     // guarded text is a syntax error.
@@ -173,7 +179,8 @@ std::string pull_text(std::uint64_t generation, const std::optional<std::string>
 
 std::string injection_text(std::uint64_t generation, std::string_view menu) {
     std::string out(page_script());
-    out += "(" + std::to_string(generation) + "," + std::string(menu) + ",'" + std::string(kSignalName) + "')";
+    out +=
+        "(" + std::to_string(generation) + "," + std::string(menu) + ",'" + std::string(kSignalName) + "')";
     return out;
 }
 

@@ -47,7 +47,8 @@ std::string encode_error_reply(std::uint64_t id, std::string_view error);
 std::string encode_cancel(std::uint64_t id);
 // The reply for an incoming call: the value or error, replaced by a "TooLarge"
 // error reply when the text would pass the limit.
-std::string reply_text(std::uint64_t id, const std::optional<std::string> &error, const nlohmann::json &value);
+std::string reply_text(std::uint64_t id, const std::optional<std::string> &error,
+                       const nlohmann::json &value);
 
 struct WebChunk {
     std::string method;

@@ -18,12 +18,18 @@ using Error = ChannelError::Kind;
 
 std::string display(const ChannelError &error) {
     switch (error.kind) {
-    case Error::Disconnected: return "Disconnected";
-    case Error::Busy: return "Busy";
-    case Error::TooLarge: return "TooLarge";
-    case Error::Timeout: return "Timeout";
-    case Error::Invalid: return "Invalid";
-    case Error::Remote: return "Remote(" + json(error.remote).dump() + ")";
+    case Error::Disconnected:
+        return "Disconnected";
+    case Error::Busy:
+        return "Busy";
+    case Error::TooLarge:
+        return "TooLarge";
+    case Error::Timeout:
+        return "Timeout";
+    case Error::Invalid:
+        return "Invalid";
+    case Error::Remote:
+        return "Remote(" + json(error.remote).dump() + ")";
     }
     return "Disconnected";
 }
@@ -76,9 +82,11 @@ private:
     channel::TimeLimit limit_;
 };
 
-std::unexpected<ChannelError> fail(Error kind) { return std::unexpected(ChannelError{kind, {}}); }
-
+std::unexpected<ChannelError> fail(Error kind) {
+    return std::unexpected(ChannelError{kind, {}});
 }
+
+} // namespace
 
 std::string channel_file_url(const std::filesystem::path &path) {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -98,10 +106,10 @@ std::string channel_file_url(const std::filesystem::path &path) {
     return out;
 }
 
-
 struct WebChannel::State {
     std::deque<std::pair<std::uint64_t, std::string>> queue;
-    std::optional<std::pair<std::vector<channel::DocumentCommand>, std::function<void(const channel::DocumentAction &)>>>
+    std::optional<std::pair<std::vector<channel::DocumentCommand>,
+                            std::function<void(const channel::DocumentAction &)>>>
         menu;
     std::optional<JsHandle> view;
     std::string prefix;
@@ -128,7 +136,8 @@ bool receive_packet(const std::shared_ptr<State> &s, const channel::Packet &pack
 Async<std::expected<std::string, ChannelError>> exchange(std::shared_ptr<State> s, std::string script) {
     if (!s->view)
         co_return fail(Error::Disconnected);
-    auto result = co_await WithTimeout(s->view->eval_raw(channel::guarded(s->prefix, script)), channel::kCallTimeoutMs);
+    auto result =
+        co_await WithTimeout(s->view->eval_raw(channel::guarded(s->prefix, script)), channel::kCallTimeoutMs);
     if (!result)
         co_return fail(Error::Timeout);
     if (!*result)
@@ -288,7 +297,8 @@ Async<std::expected<json, ChannelError>> request(std::shared_ptr<State> s, CallT
     co_return std::move(*result);
 }
 
-Async<std::expected<void, ChannelError>> stream(std::shared_ptr<State> s, std::string method, std::string bytes) {
+Async<std::expected<void, ChannelError>> stream(std::shared_ptr<State> s, std::string method,
+                                                std::string bytes) {
     const std::uint64_t generation = s->generation;
     if (!s->connected)
         co_return fail(Error::Disconnected);
@@ -299,7 +309,10 @@ Async<std::expected<void, ChannelError>> stream(std::shared_ptr<State> s, std::s
             co_return fail(Error::Disconnected);
         const std::string_view block = std::string_view(bytes).substr(at, channel::kBlockSize);
         auto r = co_await request(
-            s, [&](std::uint64_t call) { return channel::block_call_text(call, method, id, offset, block, false); },
+            s,
+            [&](std::uint64_t call) {
+                return channel::block_call_text(call, method, id, offset, block, false);
+            },
             channel::kCallTimeoutMs);
         if (!r)
             co_return std::unexpected(r.error());
@@ -324,8 +337,10 @@ void reset_state(const std::shared_ptr<State> &s) {
     auto pending = std::exchange(s->pending, {});
     auto running = std::exchange(s->running, {});
     if (s->view) {
-        const auto shown = zox_reactive::untrack(
-            [&] { return s->view->channel_generation.try_with([](const std::optional<std::uint64_t> &g) { return g; }); });
+        const auto shown = zox_reactive::untrack([&] {
+            return s->view->channel_generation.try_with(
+                [](const std::optional<std::uint64_t> &g) { return g; });
+        });
         if (shown && *shown == old)
             s->view->channel_generation.set(std::nullopt);
     }
@@ -347,7 +362,8 @@ void signal_state(const std::shared_ptr<State> &s) {
     zox_core::present::task(pull(s, s->generation));
 }
 
-bool receive_packet(const std::shared_ptr<State> &s, const channel::Packet &packet, std::uint64_t generation) {
+bool receive_packet(const std::shared_ptr<State> &s, const channel::Packet &packet,
+                    std::uint64_t generation) {
     struct V {
         const std::shared_ptr<State> &s;
         std::uint64_t generation;
@@ -391,10 +407,18 @@ bool receive_packet(const std::shared_ptr<State> &s, const channel::Packet &pack
 
 WebChannel::WebChannel() : s_(std::make_shared<State>()) {}
 
-void WebChannel::on_request(RequestHandler handler) const { s_->request = std::move(handler); }
-void WebChannel::set_request_limit(std::string method, std::uint32_t ms) const { s_->limits[std::move(method)] = ms; }
-void WebChannel::on_bytes(BytesHandler handler) const { s_->bytes = std::move(handler); }
-void WebChannel::on_ready(std::function<void(WebChannel)> handler) const { s_->ready = std::move(handler); }
+void WebChannel::on_request(RequestHandler handler) const {
+    s_->request = std::move(handler);
+}
+void WebChannel::set_request_limit(std::string method, std::uint32_t ms) const {
+    s_->limits[std::move(method)] = ms;
+}
+void WebChannel::on_bytes(BytesHandler handler) const {
+    s_->bytes = std::move(handler);
+}
+void WebChannel::on_ready(std::function<void(WebChannel)> handler) const {
+    s_->ready = std::move(handler);
+}
 void WebChannel::on_disconnect(std::function<void(std::uint64_t)> handler) const {
     s_->disconnect = std::move(handler);
 }
@@ -409,7 +433,8 @@ Async<std::expected<json, ChannelError>> WebChannel::send(std::string method, js
 Async<std::expected<json, ChannelError>> WebChannel::request_timeout(std::string method, json value,
                                                                      std::uint32_t ms) const {
     return request(
-        s_, [method = std::move(method), value = std::move(value)](std::uint64_t id) {
+        s_,
+        [method = std::move(method), value = std::move(value)](std::uint64_t id) {
             return channel::encode_call(id, method, value);
         },
         ms);
@@ -421,7 +446,9 @@ Async<std::expected<void, ChannelError>> WebChannel::send_bytes(std::string meth
 std::optional<std::uint64_t> WebChannel::generation() const {
     return s_->connected ? std::optional(s_->generation) : std::nullopt;
 }
-bool WebChannel::has_menu() const { return s_->menu && !s_->menu->first.empty(); }
+bool WebChannel::has_menu() const {
+    return s_->menu && !s_->menu->first.empty();
+}
 
 bool WebChannel::bind(const JsHandle &view, std::string_view asset_dir, bool skip, bool enabled) const {
     if (asset_dir.empty() || skip)
@@ -464,8 +491,12 @@ void WebChannel::loaded() const {
     zox_core::present::task(inject(s_, s_->generation, menu, *this));
 }
 
-void WebChannel::signal() const { signal_state(s_); }
-void WebChannel::reset() const { reset_state(s_); }
+void WebChannel::signal() const {
+    signal_state(s_);
+}
+void WebChannel::reset() const {
+    reset_state(s_);
+}
 bool WebChannel::receive(const channel::Packet &packet, std::uint64_t generation) const {
     return receive_packet(s_, packet, generation);
 }

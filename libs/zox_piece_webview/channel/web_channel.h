@@ -27,9 +27,10 @@ struct ChannelError {
 std::string display(const ChannelError &error);
 
 using RequestResult = std::expected<nlohmann::json, std::string>;
-using RequestHandler =
-    std::function<zox_async::BoxFuture<RequestResult>(const std::string &method, const nlohmann::json &value)>;
-using BytesHandler = std::function<zox_async::BoxFuture<std::expected<void, std::string>>(channel::WebChunk chunk)>;
+using RequestHandler = std::function<zox_async::BoxFuture<RequestResult>(const std::string &method,
+                                                                         const nlohmann::json &value)>;
+using BytesHandler =
+    std::function<zox_async::BoxFuture<std::expected<void, std::string>>(channel::WebChunk chunk)>;
 
 // The "file://" address of a folder, ending in "/", as the page sees its own location.
 std::string channel_file_url(const std::filesystem::path &dir);
@@ -48,11 +49,12 @@ public:
     void set_menu(std::vector<channel::DocumentCommand> commands,
                   std::function<void(const channel::DocumentAction &)> handler) const;
 
-    zox_async::Async<std::expected<nlohmann::json, ChannelError>> send(std::string method, nlohmann::json value) const;
-    zox_async::Async<std::expected<nlohmann::json, ChannelError>> request_timeout(std::string method,
-                                                                                  nlohmann::json value,
-                                                                                  std::uint32_t ms) const;
-    zox_async::Async<std::expected<void, ChannelError>> send_bytes(std::string method, std::string bytes) const;
+    zox_async::Async<std::expected<nlohmann::json, ChannelError>> send(std::string method,
+                                                                       nlohmann::json value) const;
+    zox_async::Async<std::expected<nlohmann::json, ChannelError>>
+    request_timeout(std::string method, nlohmann::json value, std::uint32_t ms) const;
+    zox_async::Async<std::expected<void, ChannelError>> send_bytes(std::string method,
+                                                                   std::string bytes) const;
 
     std::optional<std::uint64_t> generation() const;
     bool has_menu() const;

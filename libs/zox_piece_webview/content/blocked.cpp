@@ -8,9 +8,9 @@
 namespace zox_piece_webview::content {
 
 namespace {
-constexpr std::array<std::string_view, 14> kNames = {"document", "subdocument", "script", "stylesheet", "image",
-                                                     "font", "media", "xhr", "fetch", "web-socket", "ping", "object",
-                                                     "other", "unknown"};
+constexpr std::array<std::string_view, 14> kNames = {
+    "document", "subdocument", "script",     "stylesheet", "image",  "font",  "media",
+    "xhr",      "fetch",       "web-socket", "ping",       "object", "other", "unknown"};
 
 std::optional<BlockedLoad> load_of(const nlohmann::json &j) {
     if (!j.is_object())
@@ -26,7 +26,9 @@ std::optional<BlockedLoad> load_of(const nlohmann::json &j) {
 }
 } // namespace
 
-std::string_view kind_name(ResourceKind kind) { return kNames[static_cast<std::size_t>(kind)]; }
+std::string_view kind_name(ResourceKind kind) {
+    return kNames[static_cast<std::size_t>(kind)];
+}
 
 std::optional<ResourceKind> kind_from_name(std::string_view name) {
     for (std::size_t i = 0; i < kNames.size(); ++i)
@@ -41,8 +43,10 @@ std::string to_json(const std::vector<BlockedLoad> &loads) {
     for (const auto &l : loads) {
         if (out.size() > 1)
             out += ',';
-        out += "{\"url\":" + nlohmann::json(l.url).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-               ",\"page_url\":" + nlohmann::json(l.page_url).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+        out += "{\"url\":" +
+               nlohmann::json(l.url).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+               ",\"page_url\":" +
+               nlohmann::json(l.page_url).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
                ",\"kind\":\"" + std::string(kind_name(l.kind)) + "\"}";
     }
     return out + "]";
@@ -113,7 +117,9 @@ std::uint64_t BlockedSink::dropped() const {
     return s_->dropped;
 }
 
-BlockedSink::Take BlockedSink::take_or_wait() const { return Take(s_); }
+BlockedSink::Take BlockedSink::take_or_wait() const {
+    return Take(s_);
+}
 
 zox_async::Poll<std::optional<std::vector<BlockedLoad>>> BlockedSink::Take::poll(zox_async::Context &cx) {
     std::lock_guard lock(s_->mutex);

@@ -14,7 +14,20 @@
 namespace zox_piece_webview::content {
 
 enum class ResourceKind : std::uint8_t {
-    Document, Subdocument, Script, Stylesheet, Image, Font, Media, Xhr, Fetch, WebSocket, Ping, Object, Other, Unknown
+    Document,
+    Subdocument,
+    Script,
+    Stylesheet,
+    Image,
+    Font,
+    Media,
+    Xhr,
+    Fetch,
+    WebSocket,
+    Ping,
+    Object,
+    Other,
+    Unknown
 };
 std::string_view kind_name(ResourceKind kind);
 std::optional<ResourceKind> kind_from_name(std::string_view name);

@@ -48,7 +48,8 @@ zox_async::Async<void> apply(JsHandle page, bool suspended) {
 }
 } // namespace
 
-Media::Media(JsHandle page, bool suspended) : s_(std::make_shared<State>(State{std::move(page), suspended, {}})) {}
+Media::Media(JsHandle page, bool suspended)
+    : s_(std::make_shared<State>(State{std::move(page), suspended, {}})) {}
 
 void Media::set(bool suspended) const {
     s_->suspended = suspended;
@@ -60,6 +61,8 @@ void Media::loaded() const {
         set(true);
 }
 
-bool Media::suspended() const { return s_->suspended; }
+bool Media::suspended() const {
+    return s_->suspended;
+}
 
 } // namespace zox_piece_webview::controls

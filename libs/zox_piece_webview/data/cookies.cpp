@@ -27,7 +27,9 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-bool iequals(std::string_view a, std::string_view b) { return lower(a) == lower(b); }
+bool iequals(std::string_view a, std::string_view b) {
+    return lower(a) == lower(b);
+}
 
 const psl_ctx_t *psl() {
     // The system's list when it has a newer one than the library's own copy.
@@ -39,7 +41,9 @@ const psl_ctx_t *psl() {
 }
 
 // An address path for matching: an empty one is the root.
-std::string url_path(const navigation::ParsedUrl &u) { return u.path.empty() ? std::string("/") : u.path; }
+std::string url_path(const navigation::ParsedUrl &u) {
+    return u.path.empty() ? std::string("/") : u.path;
+}
 
 // The length in UTF-16 units, as the engine on the other platform counts a path.
 std::size_t utf16_length(std::string_view s) {
@@ -77,7 +81,8 @@ bool cookie_allowed(std::string_view url, std::string_view cookie) {
     std::vector<std::string_view> pieces;
     for (std::size_t start = 0;;) {
         const auto semi = cookie.find(';', start);
-        pieces.push_back(cookie.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start));
+        pieces.push_back(
+            cookie.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start));
         if (semi == std::string_view::npos)
             break;
         start = semi + 1;
@@ -94,7 +99,8 @@ bool cookie_allowed(std::string_view url, std::string_view cookie) {
         const std::string_view attr = trim(pieces[i]);
         const auto at = attr.find('=');
         const std::string_view key = trim(attr.substr(0, at));
-        const std::string_view value = at == std::string_view::npos ? std::string_view() : trim(attr.substr(at + 1));
+        const std::string_view value =
+            at == std::string_view::npos ? std::string_view() : trim(attr.substr(at + 1));
         if (iequals(key, "path")) {
             root_path = value == "/";
         } else if (iequals(key, "secure")) {
@@ -158,7 +164,8 @@ std::vector<std::string> split_set_cookie(std::string_view text) {
     // A comma starts a new cookie when a "name=" follows it before the next ";" or ",".
     auto starts_cookie = [&](std::size_t after) {
         const auto end = text.find_first_of(";,", after);
-        const std::string_view next = text.substr(after, end == std::string_view::npos ? std::string_view::npos : end - after);
+        const std::string_view next =
+            text.substr(after, end == std::string_view::npos ? std::string_view::npos : end - after);
         const auto eq = next.find('=');
         return eq != std::string_view::npos && !trim(next.substr(0, eq)).empty() &&
                trim(next.substr(0, eq)).find(' ') == std::string_view::npos;
@@ -182,8 +189,9 @@ std::string cookie_header(std::string_view url, const std::vector<StoredCookie> 
     for (const StoredCookie &c : store)
         if (cookie_matches(url, c.domain, c.path, c.secure))
             kept.push_back(&c);
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const StoredCookie *a, const StoredCookie *b) { return utf16_length(a->path) > utf16_length(b->path); });
+    std::stable_sort(kept.begin(), kept.end(), [](const StoredCookie *a, const StoredCookie *b) {
+        return utf16_length(a->path) > utf16_length(b->path);
+    });
     std::string out;
     for (const StoredCookie *c : kept) {
         if (!out.empty())

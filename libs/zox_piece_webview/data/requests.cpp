@@ -11,7 +11,9 @@ namespace zox_piece_webview::data {
 
 namespace {
 
-std::string failure(std::string_view name, std::string_view message) { return engine_error(name, message); }
+std::string failure(std::string_view name, std::string_view message) {
+    return engine_error(name, message);
+}
 
 std::string text_field(const nlohmann::json &j, const char *name) {
     const auto it = j.find(name);
@@ -77,7 +79,8 @@ std::optional<NavigationState> parse_navigation_state(std::string_view text) {
     if (!j.is_object())
         return std::nullopt;
     NavigationState s;
-    for (auto [name, field] : {std::pair{"can_go_back", &s.can_go_back}, {"can_go_forward", &s.can_go_forward},
+    for (auto [name, field] : {std::pair{"can_go_back", &s.can_go_back},
+                               {"can_go_forward", &s.can_go_forward},
                                {"loading", &s.loading}}) {
         const auto it = j.find(name);
         if (it == j.end() || !it->is_boolean())
@@ -106,7 +109,8 @@ std::string base64(std::string_view bytes) {
     out.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 |
+                           static_cast<unsigned char>(bytes[i + 1]) << 8 |
                            static_cast<unsigned char>(bytes[i + 2]);
         out += table[v >> 18 & 63];
         out += table[v >> 12 & 63];
@@ -201,7 +205,8 @@ JsHandle::EvalFuture JsHandle::data_request_value(const nlohmann::json &value) c
         if (op != value.end() && op->is_string() && op->get<std::string>() == "set-cookie") {
             const auto url = value.find("url");
             const auto cookie = value.find("cookie");
-            const bool ok = url != value.end() && url->is_string() && cookie != value.end() && cookie->is_string() &&
+            const bool ok = url != value.end() && url->is_string() && cookie != value.end() &&
+                            cookie->is_string() &&
                             data::cookie_allowed(url->get<std::string>(), cookie->get<std::string>());
             if (!ok)
                 future.settle(std::unexpected(EvalError{EvalUnsupported{}}));
@@ -210,7 +215,9 @@ JsHandle::EvalFuture JsHandle::data_request_value(const nlohmann::json &value) c
     return future;
 }
 
-JsHandle::EvalFuture JsHandle::clear_data() const { return data_request("clear", "", ""); }
+JsHandle::EvalFuture JsHandle::clear_data() const {
+    return data_request("clear", "", "");
+}
 
 JsHandle::EvalFuture JsHandle::set_cookie(std::string_view url, std::string_view cookie) const {
     return data_request("set-cookie", url, cookie);

@@ -56,7 +56,8 @@ public:
     virtual std::optional<double> scale() = 0;
     virtual double view_width() = 0;
     // PNG bytes, or the engine's message (empty: no image).
-    virtual void snapshot(std::optional<double> width, std::function<void(std::expected<std::string, std::string>)> done) = 0;
+    virtual void snapshot(std::optional<double> width,
+                          std::function<void(std::expected<std::string, std::string>)> done) = 0;
     // Records the view's media flag; answers whether it changed.
     virtual bool change_suspension(bool suspended) = 0;
     virtual void suspend_media(bool suspended, std::function<void()> done) = 0;

@@ -14,8 +14,8 @@ std::optional<std::string> store_uuid(std::string_view key) {
         if (!std::isxdigit(static_cast<unsigned char>(c)))
             return std::nullopt;
     const std::string twice = std::string(hex) + std::string(hex);
-    return twice.substr(0, 8) + "-" + twice.substr(8, 4) + "-" + twice.substr(12, 4) + "-" + twice.substr(16, 4) + "-" +
-           twice.substr(20, 12);
+    return twice.substr(0, 8) + "-" + twice.substr(8, 4) + "-" + twice.substr(12, 4) + "-" +
+           twice.substr(16, 4) + "-" + twice.substr(20, 12);
 }
 
 StoreChoice choose_store(const WebProfile &profile) {

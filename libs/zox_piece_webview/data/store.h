@@ -21,6 +21,8 @@ struct StoreChoice {
 StoreChoice choose_store(const WebProfile &profile);
 
 // Named stores always exist on this target.
-inline constexpr bool named_profiles_available() { return true; }
+inline constexpr bool named_profiles_available() {
+    return true;
+}
 
 } // namespace zox_piece_webview::data

@@ -35,7 +35,9 @@ Tables &tables() {
     return t;
 }
 
-std::pair<std::uint32_t, std::uint32_t> key(zox_core::RNode n) { return {n.index, n.version}; }
+std::pair<std::uint32_t, std::uint32_t> key(zox_core::RNode n) {
+    return {n.index, n.version};
+}
 
 EvalResult as_result(const Decoded &d) {
     if (const auto *json = std::get_if<std::string>(&d))
@@ -53,7 +55,9 @@ JsHandle::EvalFuture JsHandle::eval(std::string_view source) const {
     return EvalFuture(*this, wrap_script(source), wrap_expression(source));
 }
 
-JsHandle::EvalFuture JsHandle::eval_raw(std::string text) const { return EvalFuture(*this, std::move(text), std::nullopt); }
+JsHandle::EvalFuture JsHandle::eval_raw(std::string text) const {
+    return EvalFuture(*this, std::move(text), std::nullopt);
+}
 
 JsHandle::EvalFuture::EvalFuture(const JsHandle &handle, std::optional<std::string> primary,
                                  std::optional<std::string> fallback)
@@ -82,14 +86,16 @@ void JsHandle::EvalFuture::settle(EvalResult result) {
 zox_async::Poll<EvalResult> JsHandle::EvalFuture::poll(zox_async::Context &cx) {
     if (shared_->result)
         return zox_async::Poll<EvalResult>::ready(*std::exchange(shared_->result, std::nullopt));
-    const auto unsupported = zox_reactive::untrack([&] { return unsupported_.try_with([](const bool &v) { return v; }); });
+    const auto unsupported =
+        zox_reactive::untrack([&] { return unsupported_.try_with([](const bool &v) { return v; }); });
     if (!unsupported)
         return zox_async::Poll<EvalResult>::ready(std::unexpected(EvalError{EvalGone{}}));
     if (*unsupported)
         return zox_async::Poll<EvalResult>::ready(std::unexpected(EvalError{EvalUnsupported{}}));
     if (!sent_) {
         sent_ = true;
-        const auto node = zox_reactive::untrack([&] { return node_.try_with([](const std::optional<zox_core::RNode> &n) { return n; }); });
+        const auto node = zox_reactive::untrack(
+            [&] { return node_.try_with([](const std::optional<zox_core::RNode> &n) { return n; }); });
         if (!node || !*node)
             return zox_async::Poll<EvalResult>::ready(std::unexpected(EvalError{EvalGone{}}));
         Tables &t = tables();
@@ -116,7 +122,8 @@ void resolve(std::uint64_t id, std::string_view reply) {
     std::string text(reply);
     Decoded decoded = decode(text);
     if (const auto *err = std::get_if<EvalError>(&decoded)) {
-        if (const auto *script = std::get_if<EvalScriptError>(err); script && script->name == "ZoxEvalRefused") {
+        if (const auto *script = std::get_if<EvalScriptError>(err);
+            script && script->name == "ZoxEvalRefused") {
             if (fallback) {
                 if (auto n = t.nodes.find(id); n != t.nodes.end()) {
                     send_patch(n->second, WebPatch{WebPatch::Evaluate{id, std::move(*fallback)}});
@@ -177,33 +184,39 @@ void set_private_blocked(zox_core::RNode node, bool blocked) {
         tables().blocked.erase(key(node));
 }
 
-bool private_blocked(zox_core::RNode node) { return tables().blocked.contains(key(node)); }
+bool private_blocked(zox_core::RNode node) {
+    return tables().blocked.contains(key(node));
+}
 
 void register_script_eval() {
-    auto handler = std::make_shared<const std::function<void(zox_core::RNode, std::string, zox_core::piece_ops::Reply)>>(
-        [](zox_core::RNode node, std::string source, zox_core::piece_ops::Reply reply) {
-            if (private_blocked(node)) {
-                reply(std::unexpected(display(EvalError{EvalUnsupported{}})));
-                return;
-            }
-            Tables &t = tables();
-            const std::uint64_t id = t.next_id++;
-            t.nodes[id] = node;
-            t.fallbacks[id] = wrap_expression(source);
-            auto shared_reply = std::make_shared<zox_core::piece_ops::Reply>(std::move(reply));
-            t.callbacks[id] = [shared_reply](std::expected<std::string, std::string> r) { (*shared_reply)(std::move(r)); };
-            send_patch(node, WebPatch{WebPatch::Evaluate{id, wrap_script(source)}});
-        });
+    auto handler =
+        std::make_shared<const std::function<void(zox_core::RNode, std::string, zox_core::piece_ops::Reply)>>(
+            [](zox_core::RNode node, std::string source, zox_core::piece_ops::Reply reply) {
+                if (private_blocked(node)) {
+                    reply(std::unexpected(display(EvalError{EvalUnsupported{}})));
+                    return;
+                }
+                Tables &t = tables();
+                const std::uint64_t id = t.next_id++;
+                t.nodes[id] = node;
+                t.fallbacks[id] = wrap_expression(source);
+                auto shared_reply = std::make_shared<zox_core::piece_ops::Reply>(std::move(reply));
+                t.callbacks[id] = [shared_reply](std::expected<std::string, std::string> r) {
+                    (*shared_reply)(std::move(r));
+                };
+                send_patch(node, WebPatch{WebPatch::Evaluate{id, wrap_script(source)}});
+            });
     zox_core::piece_ops::register_piece_operation(kWebViewKind, "zox.webview.eval", handler);
     // A canvas hosts a page only when another engine's surface owns it.
-    auto canvas = std::make_shared<const std::function<void(zox_core::RNode, std::string, zox_core::piece_ops::Reply)>>(
-        [handler](zox_core::RNode node, std::string source, zox_core::piece_ops::Reply reply) {
-            if (!renderer::surface::owns(node)) {
-                reply(std::unexpected(display(EvalError{EvalUnsupported{}})));
-                return;
-            }
-            (*handler)(node, std::move(source), std::move(reply));
-        });
+    auto canvas =
+        std::make_shared<const std::function<void(zox_core::RNode, std::string, zox_core::piece_ops::Reply)>>(
+            [handler](zox_core::RNode node, std::string source, zox_core::piece_ops::Reply reply) {
+                if (!renderer::surface::owns(node)) {
+                    reply(std::unexpected(display(EvalError{EvalUnsupported{}})));
+                    return;
+                }
+                (*handler)(node, std::move(source), std::move(reply));
+            });
     zox_core::piece_ops::register_piece_operation("zox.canvas", "zox.webview.eval", canvas);
 }
 

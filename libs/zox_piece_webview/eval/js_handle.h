@@ -53,7 +53,8 @@ using EvalResult = std::expected<std::string, EvalError>;
 
 class JsHandle::EvalFuture final : public zox_async::Future<EvalResult> {
 public:
-    EvalFuture(const JsHandle &handle, std::optional<std::string> primary, std::optional<std::string> fallback);
+    EvalFuture(const JsHandle &handle, std::optional<std::string> primary,
+               std::optional<std::string> fallback);
     EvalFuture(EvalFuture &&) noexcept;
     EvalFuture &operator=(EvalFuture &&) = delete;
     ~EvalFuture() override;

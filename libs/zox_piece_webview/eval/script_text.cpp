@@ -32,12 +32,23 @@ std::string js_string_literal(std::string_view text) {
         }
         const auto c = static_cast<unsigned char>(text[i]);
         switch (c) {
-        case '"': out += "\\\""; continue;
-        case '\\': out += "\\\\"; continue;
-        case '\t': out += "\\t"; continue;
-        case '\n': out += "\\n"; continue;
-        case '\r': out += "\\r"; continue;
-        default: break;
+        case '"':
+            out += "\\\"";
+            continue;
+        case '\\':
+            out += "\\\\";
+            continue;
+        case '\t':
+            out += "\\t";
+            continue;
+        case '\n':
+            out += "\\n";
+            continue;
+        case '\r':
+            out += "\\r";
+            continue;
+        default:
+            break;
         }
         if (c < 0x20) {
             out += "\\u00";
@@ -47,7 +58,8 @@ std::string js_string_literal(std::string_view text) {
         }
         // U+2028 and U+2029 end a line inside older script string literals.
         if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-            (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+            (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
+             static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
             out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
             i += 2;
             continue;
@@ -67,7 +79,8 @@ std::string wrap_expression(std::string_view source) {
 }
 
 std::string wrap_script(std::string_view source) {
-    std::string out = R"((function(){var v;try{eval("0");}catch(e){return "0\u001fZoxEvalRefused\u001f"+((e&&e.message)||String(e));}try{v=eval()";
+    std::string out =
+        R"((function(){var v;try{eval("0");}catch(e){return "0\u001fZoxEvalRefused\u001f"+((e&&e.message)||String(e));}try{v=eval()";
     out += js_string_literal(source);
     out += kCatchTail;
     return out;
@@ -75,7 +88,9 @@ std::string wrap_script(std::string_view source) {
 
 std::string display(const EvalError &error) {
     struct V {
-        std::string operator()(const EvalUnsupported &) const { return "javascript evaluation is unsupported here"; }
+        std::string operator()(const EvalUnsupported &) const {
+            return "javascript evaluation is unsupported here";
+        }
         std::string operator()(const EvalScriptError &e) const { return e.name + ": " + e.message; }
         std::string operator()(const EvalGone &) const { return "the web view is gone"; }
         std::string operator()(const EvalUndecodable &e) const { return "undecodable reply: " + e.text; }
@@ -94,7 +109,8 @@ Decoded decode(std::string_view reply) {
         const auto next = rest.find(kUnitSeparator);
         if (next == std::string_view::npos)
             return EvalError{EvalScriptError{"Error", std::string(rest)}};
-        return EvalError{EvalScriptError{std::string(rest.substr(0, next)), std::string(rest.substr(next + 1))}};
+        return EvalError{
+            EvalScriptError{std::string(rest.substr(0, next)), std::string(rest.substr(next + 1))}};
     }
     return EvalError{EvalUndecodable{std::string(reply)}};
 }

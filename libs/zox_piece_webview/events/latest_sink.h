@@ -13,11 +13,11 @@ namespace zox_piece_webview {
 
 inline constexpr std::uint32_t kLatestSinkMs = 16;
 
-template <class T>
-class LatestSink {
+template <class T> class LatestSink {
 public:
     // The current scope's end aborts a delivery still waiting.
-    explicit LatestSink(zox_reactive::Signal<T> binding) : s_(std::make_shared<State>(State{std::nullopt, {}, binding})) {
+    explicit LatestSink(zox_reactive::Signal<T> binding)
+        : s_(std::make_shared<State>(State{std::nullopt, {}, binding})) {
         zox_reactive::Scope::current().on_cleanup([s = s_] {
             s->task.abort();
             s->latest.reset();

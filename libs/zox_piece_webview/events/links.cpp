@@ -13,7 +13,9 @@ std::string lower_scheme(std::string_view address) {
             c = static_cast<char>(c - 'A' + 'a');
     return scheme;
 }
-std::string_view before_fragment(std::string_view s) { return s.substr(0, s.find('#')); }
+std::string_view before_fragment(std::string_view s) {
+    return s.substr(0, s.find('#'));
+}
 } // namespace
 
 bool engine_scheme(std::string_view address) {
@@ -23,7 +25,8 @@ bool engine_scheme(std::string_view address) {
     if (scheme.empty())
         return true;
     static constexpr std::array<std::string_view, 11> known = {
-        "http", "https", "about", "blob", "data", "file", "javascript", "zox-resource", "zox-tab", "view-source", "chrome"};
+        "http",       "https",        "about",   "blob",        "data",  "file",
+        "javascript", "zox-resource", "zox-tab", "view-source", "chrome"};
     for (std::string_view k : known)
         if (scheme == k)
             return true;
@@ -71,14 +74,16 @@ NavigationDecision decide_navigation(const NavigationFacts &facts, const Navigat
         return {Kind::Link};
     // A link out of an inline document is the application's to follow.
     if (policy.inline_document && facts.link_activated)
-        return facts.uri == "about:blank" || before_fragment(facts.uri) == before_fragment(*policy.inline_document)
+        return facts.uri == "about:blank" ||
+                       before_fragment(facts.uri) == before_fragment(*policy.inline_document)
                    ? NavigationDecision{}
                    : NavigationDecision{Kind::Link};
     if (!policy.document_base) {
         if (!engine_scheme(facts.uri))
             return {Kind::Link};
         if (policy.external_links_outside &&
-            external_document_link(policy.current.value_or(""), facts.uri, facts.link_activated, facts.new_window, false))
+            external_document_link(policy.current.value_or(""), facts.uri, facts.link_activated,
+                                   facts.new_window, false))
             return {Kind::Link};
         return {};
     }

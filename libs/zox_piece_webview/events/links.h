@@ -38,8 +38,8 @@ struct NavigationPolicy {
     bool new_tabs = false;
     bool app_link = false;
     bool external_links_outside = false;
-    std::optional<std::string> document_base; // the prefix of the view's own site
-    std::optional<std::string> current;       // the page shown now
+    std::optional<std::string> document_base;   // the prefix of the view's own site
+    std::optional<std::string> current;         // the page shown now
     std::optional<std::string> inline_document; // the address of inline HTML the view shows
 };
 

@@ -18,8 +18,12 @@ WebKitNetworkSession *network_session_for(const WebProfile &profile) {
     wk::StoreRequest request;
     request.key = choice.key;
     switch (choice.kind) {
-    case data::StoreChoice::Kind::Default: request.kind = wk::StoreKind::Default; break;
-    case data::StoreChoice::Kind::Ephemeral: request.kind = wk::StoreKind::Ephemeral; break;
+    case data::StoreChoice::Kind::Default:
+        request.kind = wk::StoreKind::Default;
+        break;
+    case data::StoreChoice::Kind::Ephemeral:
+        request.kind = wk::StoreKind::Ephemeral;
+        break;
     case data::StoreChoice::Kind::Named: {
         request.kind = wk::StoreKind::Named;
         const auto data_dir = zox_process::storage::data_dir();
@@ -46,7 +50,9 @@ public:
                  std::function<void(std::expected<Filter, std::string>)> done) override {
         store_.save(identifier, std::move(source), std::move(done));
     }
-    void identifiers(std::function<void(std::vector<std::string>)> done) override { store_.identifiers(std::move(done)); }
+    void identifiers(std::function<void(std::vector<std::string>)> done) override {
+        store_.identifiers(std::move(done));
+    }
     void remove(const std::string &identifier) override { store_.remove(identifier); }
 
 private:
@@ -58,7 +64,9 @@ public:
     Backend(wk::WebView &view, BackendHooks hooks) : view_(view), hooks_(std::move(hooks)) {}
 
     void clear(std::function<void()> done) override { wk::clear_website_data(view_, std::move(done)); }
-    Cookie parse_cookie(const std::string &line, const std::string &url) override { return wk::parse_cookie(line, url); }
+    Cookie parse_cookie(const std::string &line, const std::string &url) override {
+        return wk::parse_cookie(line, url);
+    }
     void add_cookie(Cookie cookie, std::function<void()> done) override {
         wk::add_cookie(view_, std::move(cookie), std::move(done));
     }
@@ -67,19 +75,25 @@ public:
             std::vector<data::StoredCookie> out;
             out.reserve(cookies.size());
             for (auto &c : cookies)
-                out.push_back({std::move(c.name), std::move(c.value), std::move(c.domain), std::move(c.path), c.secure});
+                out.push_back({std::move(c.name), std::move(c.value), std::move(c.domain), std::move(c.path),
+                               c.secure});
             done(std::move(out));
         });
     }
-    data::NavigationState navigation() override { return hooks_.navigation ? hooks_.navigation() : data::NavigationState{}; }
+    data::NavigationState navigation() override {
+        return hooks_.navigation ? hooks_.navigation() : data::NavigationState{};
+    }
     void print(std::function<void()> done) override { wk::print_dialog(view_, std::move(done)); }
-    void pdf(std::function<void(std::optional<std::string>)> done) override { wk::print_pdf(view_, std::move(done)); }
+    void pdf(std::function<void(std::optional<std::string>)> done) override {
+        wk::print_pdf(view_, std::move(done));
+    }
     void find(const std::string &text, bool backwards, std::function<void(bool)> done) override {
         wk::find_text(view_, text, backwards, std::move(done));
     }
     std::optional<double> scale() override { return wk::scale_factor(view_); }
     double view_width() override { return wk::view_width(view_); }
-    void snapshot(std::optional<double> width, std::function<void(std::expected<std::string, std::string>)> done) override {
+    void snapshot(std::optional<double> width,
+                  std::function<void(std::expected<std::string, std::string>)> done) override {
         wk::snapshot_png(view_, width, std::move(done));
     }
     bool change_suspension(bool suspended) override {

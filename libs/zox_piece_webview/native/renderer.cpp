@@ -101,7 +101,8 @@ std::optional<std::uint64_t> provider_of(const std::string &uri) {
 }
 
 void emit(NativeView view, std::string_view name, double number, std::string text) {
-    zox_toolkit_appkit::emit_for(zox_toolkit_appkit::widget_of(view), Event(Event::Custom{name, std::move(text), number}));
+    zox_toolkit_appkit::emit_for(zox_toolkit_appkit::widget_of(view),
+                                 Event(Event::Custom{name, std::move(text), number}));
 }
 
 void emit_event(NativeView view, Event event) {
@@ -110,11 +111,13 @@ void emit_event(NativeView view, Event event) {
 
 void report_state(NativeView view, Entry &entry) {
     const wk::PageState s = entry.view->state();
-    const std::string text = encode_page_state({s.url, s.title, s.progress, s.loading, s.can_go_back, s.can_go_forward});
+    const std::string text =
+        encode_page_state({s.url, s.title, s.progress, s.loading, s.can_go_back, s.can_go_forward});
     if (text == entry.last_state)
         return;
     entry.last_state = text;
-    emit_event(view, page_state_event({s.url, s.title, s.progress, s.loading, s.can_go_back, s.can_go_forward}));
+    emit_event(view,
+               page_state_event({s.url, s.title, s.progress, s.loading, s.can_go_back, s.can_go_forward}));
 }
 
 double now_secs() {
@@ -140,15 +143,21 @@ void load_document(Entry &e, const WebPatch::LoadDocument &doc) {
     });
 }
 
-bool view_alive(NativeView view) { return views().contains(view.raw); }
+bool view_alive(NativeView view) {
+    return views().contains(view.raw);
+}
 
 wk::Editing editing_of(platform::appkit::EditCommand c) {
     using C = platform::appkit::EditCommand;
     switch (c) {
-    case C::Cut: return wk::Editing::Cut;
-    case C::Copy: return wk::Editing::Copy;
-    case C::Paste: return wk::Editing::Paste;
-    case C::SelectAll: return wk::Editing::SelectAll;
+    case C::Cut:
+        return wk::Editing::Cut;
+    case C::Copy:
+        return wk::Editing::Copy;
+    case C::Paste:
+        return wk::Editing::Paste;
+    case C::SelectAll:
+        return wk::Editing::SelectAll;
     }
     return wk::Editing::SelectAll;
 }
@@ -203,7 +212,8 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
         auto e = weak.lock();
         if (!e)
             return true;
-        NavigationFacts facts{a.uri, a.link_activated, a.new_window, a.button, a.command, a.shift, a.history, false};
+        NavigationFacts facts{a.uri,     a.link_activated, a.new_window, a.button,
+                              a.command, a.shift,          a.history,    false};
         // The engine may write the address it was given differently (escapes):
         // the first navigation after our own load that no click started is that load.
         if (e->own_load && (*e->own_load == a.uri || !a.link_activated)) {
@@ -214,8 +224,11 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
         e->policy.current = current.empty() ? std::nullopt : std::optional<std::string>(current);
         const NavigationDecision d = decide_navigation(facts, e->policy, e->open_background);
         switch (d.kind) {
-        case NavigationDecision::Kind::Allow: return true;
-        case NavigationDecision::Kind::Link: emit(*view_cell, events::kLink, -1, a.uri); return false;
+        case NavigationDecision::Kind::Allow:
+            return true;
+        case NavigationDecision::Kind::Link:
+            emit(*view_cell, events::kLink, -1, a.uri);
+            return false;
         case NavigationDecision::Kind::NewTab:
             emit_event(*view_cell, new_tab_event(a.uri, d.background));
             return false;
@@ -226,7 +239,8 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
         if (auto e = weak.lock())
             report_state(*view_cell, *e);
     };
-    cb.message = [view_cell, weak](const wk::Message &m, std::function<void(std::optional<std::string>)> reply) {
+    cb.message = [view_cell, weak](const wk::Message &m,
+                                   std::function<void(std::optional<std::string>)> reply) {
         auto e = weak.lock();
         if (!e) {
             reply(std::nullopt);
@@ -246,7 +260,8 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
             e->view->reload();
             return;
         }
-        emit(*view_cell, events::kNotice, -12, nlohmann::json{{"kind", "renderer-gone"}, {"crashed", crashed}}.dump());
+        emit(*view_cell, events::kNotice, -12,
+             nlohmann::json{{"kind", "renderer-gone"}, {"crashed", crashed}}.dump());
     };
     cb.editing_changed = [view_cell] {
         if (view_alive(*view_cell))
@@ -261,8 +276,8 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
     options.scripts_enabled = props.scripts_enabled;
     options.back_forward_gestures = props.back_forward_gestures;
     options.network_session = network_session_for(props.profile);
-    entry->policy = {props.new_tab_handler, props.app_link_policy, props.external_links_outside, document_base(props),
-                     std::nullopt, std::nullopt};
+    entry->policy = {props.new_tab_handler, props.app_link_policy, props.external_links_outside,
+                     document_base(props),  std::nullopt,          std::nullopt};
     entry->scripts_on = props.scripts_enabled;
     entry->keep_running = props.keep_running;
     entry->report_renderer_loss = props.report_renderer_loss;
@@ -273,15 +288,15 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
     wk::WebView *raw_view = entry->view.get();
     // The standard edit menu items reach the page's editor through this target;
     // the widget may outlive the entry in its container for a moment.
-    platform::appkit::edit_target_set(entry->view->widget(),
-                                      {[weak](platform::appkit::EditCommand c) {
-                                           auto e = weak.lock();
-                                           return e && e->view->can_edit(editing_of(c));
-                                       },
-                                       [weak](platform::appkit::EditCommand c) {
-                                           if (auto e = weak.lock())
-                                               e->view->edit(editing_of(c));
-                                       }});
+    platform::appkit::edit_target_set(entry->view->widget(), {[weak](platform::appkit::EditCommand c) {
+                                                                  auto e = weak.lock();
+                                                                  return e &&
+                                                                         e->view->can_edit(editing_of(c));
+                                                              },
+                                                              [weak](platform::appkit::EditCommand c) {
+                                                                  if (auto e = weak.lock())
+                                                                      e->view->edit(editing_of(c));
+                                                              }});
     entry->rules->set_filters = [raw_view](std::vector<rules::RuleStore::Filter> filters) {
         wk::set_filters(*raw_view, filters);
     };
@@ -291,7 +306,8 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
     };
     BackendHooks hooks;
     hooks.run_script = [raw_view](const std::string &script, std::function<void()> done) {
-        raw_view->evaluate(script, [done = std::move(done)](std::expected<std::string, std::string>) { done(); });
+        raw_view->evaluate(script,
+                           [done = std::move(done)](std::expected<std::string, std::string>) { done(); });
     };
     hooks.navigation = [raw_view] {
         const wk::PageState s = raw_view->state();
@@ -328,7 +344,8 @@ NativeView make(zox_toolkit_appkit::AppKit &, const std::any &any, zox_spec::Nod
 void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) {
     const auto *patch = std::any_cast<WebPatch>(&any);
     if (patch)
-        if (const auto *host = renderer::appkit::get(WebRenderer::Servo); host && host->update && host->update(view, *patch))
+        if (const auto *host = renderer::appkit::get(WebRenderer::Servo);
+            host && host->update && host->update(view, *patch))
             return;
     auto it = views().find(view.raw);
     if (!patch || it == views().end())
@@ -367,7 +384,8 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
                 }))
                 return;
             v.evaluate(p.source, [id, target](std::expected<std::string, std::string> r) {
-                emit(target, events::kEval, static_cast<double>(id), r ? *r : engine_error("Error", r.error()));
+                emit(target, events::kEval, static_cast<double>(id),
+                     r ? *r : engine_error("Error", r.error()));
             });
         }
         void operator()(const WebPatch::ReportState &) const {
@@ -406,7 +424,8 @@ zox_geometry::Size measure(zox_toolkit_appkit::AppKit &, NativeView, zox_spec::M
 }
 
 void release(zox_toolkit_appkit::AppKit &, NativeView view) {
-    if (const auto *host = renderer::appkit::get(WebRenderer::Servo); host && host->release && host->release(view))
+    if (const auto *host = renderer::appkit::get(WebRenderer::Servo);
+        host && host->release && host->release(view))
         return;
     if (kept(view)) // stays loaded, with its delegate, for the session's next node
         return;
@@ -464,8 +483,12 @@ std::vector<std::string> check_spelling(const std::vector<std::string> &language
     return wk::check_spelling(languages);
 }
 
-void set_languages(const std::vector<std::string> &languages) { wk::set_languages(languages); }
+void set_languages(const std::vector<std::string> &languages) {
+    wk::set_languages(languages);
+}
 
-void start_page_process_early() { zox_toolkit_appkit::shell::when_primary([] { wk::prewarm(); }); }
+void start_page_process_early() {
+    zox_toolkit_appkit::shell::when_primary([] { wk::prewarm(); });
+}
 
 } // namespace zox_piece_webview::native

@@ -11,7 +11,8 @@ bool iequals_prefix(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+        if (std::tolower(static_cast<unsigned char>(text[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i])))
             return false;
     return true;
 }
@@ -39,9 +40,12 @@ std::string attribute(std::string_view value) {
 
 std::string HtmlError::message() const {
     switch (kind) {
-    case Kind::Base: return "expected an absolute HTTP(S) base URL without credentials";
-    case Kind::Origin: return "expected an HTTP(S) origin without a path or credentials";
-    case Kind::BaseUnavailable: return "loading HTML with a base URL is unavailable on this target";
+    case Kind::Base:
+        return "expected an absolute HTTP(S) base URL without credentials";
+    case Kind::Origin:
+        return "expected an HTTP(S) origin without a path or credentials";
+    case Kind::BaseUnavailable:
+        return "loading HTML with a base URL is unavailable on this target";
     }
     return {};
 }
@@ -94,7 +98,8 @@ Loader::Loader(Settings settings, navigation::Observer observer)
 }
 
 Answer Loader::load(std::string_view html) const {
-    const std::string address = document_ ? document_->provider().url("document") : std::string("about:blank");
+    const std::string address =
+        document_ ? document_->provider().url("document") : std::string("about:blank");
     // The id comes from the observer when it listens, else from our own count.
     std::uint64_t id = observer_.start(address, true);
     if (id == 0) {

@@ -25,7 +25,7 @@ struct HtmlError {
 };
 
 struct Settings {
-    std::optional<std::string> base;                      // an absolute http(s) address
+    std::optional<std::string> base;                       // an absolute http(s) address
     std::optional<std::vector<std::string>> frame_sources; // https origins pages may frame
 };
 // The settings when the base and every frame source are acceptable.

@@ -12,9 +12,15 @@ Observer::Observer(NavigationCallback callback)
     : cell_(std::make_shared<Cell>()),
       callback_(callback ? std::make_shared<NavigationCallback>(std::move(callback)) : nullptr) {}
 
-bool Observer::listening() const { return callback_ != nullptr; }
-bool Observer::active() const { return cell_->active; }
-std::uint64_t Observer::current_id() const { return cell_->id; }
+bool Observer::listening() const {
+    return callback_ != nullptr;
+}
+bool Observer::active() const {
+    return cell_->active;
+}
+std::uint64_t Observer::current_id() const {
+    return cell_->id;
+}
 
 std::uint64_t Observer::start(std::string url, bool tagged) const {
     if (!callback_)
@@ -79,7 +85,8 @@ void Observer::emit(NavigationKind kind) const {
     if (!callback_)
         return;
     const double now = zox_core::frame::now_secs();
-    NavigationEvent event{std::move(kind), cell_->url, cell_->id, cell_->start, std::max(0.0, now - cell_->start)};
+    NavigationEvent event{std::move(kind), cell_->url, cell_->id, cell_->start,
+                          std::max(0.0, now - cell_->start)};
     // Nothing of the cell is held while the application runs.
     auto callback = callback_;
     zox_reactive::untrack([&] { (*callback)(event); });

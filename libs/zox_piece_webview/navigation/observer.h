@@ -22,9 +22,15 @@ struct LoadError {
 };
 
 struct NavigationKind {
-    struct Started { friend bool operator==(const Started &, const Started &) = default; };
-    struct Redirected { friend bool operator==(const Redirected &, const Redirected &) = default; };
-    struct Finished { friend bool operator==(const Finished &, const Finished &) = default; };
+    struct Started {
+        friend bool operator==(const Started &, const Started &) = default;
+    };
+    struct Redirected {
+        friend bool operator==(const Redirected &, const Redirected &) = default;
+    };
+    struct Finished {
+        friend bool operator==(const Finished &, const Finished &) = default;
+    };
     struct Failed {
         LoadError error;
         friend bool operator==(const Failed &, const Failed &) = default;

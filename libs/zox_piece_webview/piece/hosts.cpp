@@ -10,17 +10,22 @@ namespace zox_piece_webview::renderer {
 
 std::string_view message(RegistrationError error) {
     switch (error) {
-    case RegistrationError::HostUnavailable: return "renderer host is unavailable in this build";
-    case RegistrationError::NotOnUiThread: return "register the renderer on the UI thread";
-    case RegistrationError::AlreadyRegistered: return "renderer already registered by another adapter";
-    case RegistrationError::NativeNotReplaceable: return "the native renderer cannot be replaced";
+    case RegistrationError::HostUnavailable:
+        return "renderer host is unavailable in this build";
+    case RegistrationError::NotOnUiThread:
+        return "register the renderer on the UI thread";
+    case RegistrationError::AlreadyRegistered:
+        return "renderer already registered by another adapter";
+    case RegistrationError::NativeNotReplaceable:
+        return "the native renderer cannot be replaced";
     }
     return {};
 }
 
 namespace {
 template <class H>
-std::expected<void, RegistrationError> store(std::atomic<const H *> &slot, WebRenderer renderer, const H &host) {
+std::expected<void, RegistrationError> store(std::atomic<const H *> &slot, WebRenderer renderer,
+                                             const H &host) {
     if (renderer == WebRenderer::WebView)
         return std::unexpected(RegistrationError::NativeNotReplaceable);
     const H *expected = nullptr;
@@ -75,7 +80,9 @@ bool surface::attach(const Host &host, const WebProps &props, zox_core::RNode no
     return fresh;
 }
 
-bool surface::owns(zox_core::RNode node) { return surface_nodes().contains({node.index, node.version}); }
+bool surface::owns(zox_core::RNode node) {
+    return surface_nodes().contains({node.index, node.version});
+}
 
 std::optional<Capabilities> capabilities(WebRenderer renderer) {
     if (renderer == WebRenderer::WebView)

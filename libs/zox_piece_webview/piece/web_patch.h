@@ -26,17 +26,29 @@ struct WebPatch {
         std::optional<std::string> base;
         friend bool operator==(const LoadDocument &, const LoadDocument &) = default;
     };
-    struct Back { friend bool operator==(const Back &, const Back &) = default; };
-    struct Forward { friend bool operator==(const Forward &, const Forward &) = default; };
-    struct Stop { friend bool operator==(const Stop &, const Stop &) = default; };
-    struct Reload { friend bool operator==(const Reload &, const Reload &) = default; };
-    struct HardReload { friend bool operator==(const HardReload &, const HardReload &) = default; };
+    struct Back {
+        friend bool operator==(const Back &, const Back &) = default;
+    };
+    struct Forward {
+        friend bool operator==(const Forward &, const Forward &) = default;
+    };
+    struct Stop {
+        friend bool operator==(const Stop &, const Stop &) = default;
+    };
+    struct Reload {
+        friend bool operator==(const Reload &, const Reload &) = default;
+    };
+    struct HardReload {
+        friend bool operator==(const HardReload &, const HardReload &) = default;
+    };
     struct Evaluate {
         std::uint64_t id = 0;
         std::string source;
         friend bool operator==(const Evaluate &, const Evaluate &) = default;
     };
-    struct ReportState { friend bool operator==(const ReportState &, const ReportState &) = default; };
+    struct ReportState {
+        friend bool operator==(const ReportState &, const ReportState &) = default;
+    };
     struct Zoom {
         double value = 1.0;
         friend bool operator==(const Zoom &, const Zoom &) = default;
@@ -70,9 +82,9 @@ struct WebPatch {
         friend bool operator==(const PromptAnswer &, const PromptAnswer &) = default;
     };
     // The index is the tag the native side reads.
-    using Variant = std::variant<Navigate, LoadDocument, Back, Forward, Stop, Reload, HardReload, Evaluate,
-                                 ReportState, Zoom, DesktopMode, ScriptsEnabled, Rules, ScriptReply, MediaAnswer,
-                                 PromptAnswer>;
+    using Variant =
+        std::variant<Navigate, LoadDocument, Back, Forward, Stop, Reload, HardReload, Evaluate, ReportState,
+                     Zoom, DesktopMode, ScriptsEnabled, Rules, ScriptReply, MediaAnswer, PromptAnswer>;
     Variant value;
     std::size_t tag() const { return value.index(); }
     friend bool operator==(const WebPatch &, const WebPatch &) = default;
@@ -112,10 +124,10 @@ struct WebProps {
     bool app_link_policy = false;
     bool external_links_outside = false;
     bool native_context_menu = false;
-    bool keep_running = false;           // keep the page scheduled while unseen
+    bool keep_running = false; // keep the page scheduled while unseen
     bool back_forward_gestures = false;
-    bool report_renderer_loss = false;   // a lost page is reported, not loaded again
-    WebProfile profile;                  // chooses the website data store
+    bool report_renderer_loss = false; // a lost page is reported, not loaded again
+    WebProfile profile;                // chooses the website data store
     // The browsing policy's share.
     std::vector<WebMenuItem> page_menu;
     // The titles of the engine's open-link item and of the added open-in-background item.

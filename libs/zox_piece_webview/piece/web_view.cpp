@@ -66,18 +66,21 @@ struct WebView::Options {
 };
 
 WebView::WebView() : WebView(zox_reactive::Signal<std::string>(std::string())) {}
-WebView::WebView(zox_reactive::Signal<std::string> url) : o_(std::make_shared<Options>()) { o_->url = url; }
+WebView::WebView(zox_reactive::Signal<std::string> url) : o_(std::make_shared<Options>()) {
+    o_->url = url;
+}
 
-#define ZOX_SETTER(name, type, body)                                                                               \
-    WebView WebView::name(type value) && {                                                                          \
-        body;                                                                                                       \
-        return std::move(*this);                                                                                    \
+#define ZOX_SETTER(name, type, body)                                                                         \
+    WebView WebView::name(type value) && {                                                                   \
+        body;                                                                                                \
+        return std::move(*this);                                                                             \
     }
 ZOX_SETTER(user_agent, std::string, o_->user_agent = std::move(value))
 ZOX_SETTER(user_script, UserScript, o_->scripts.push_back(std::move(value)))
 ZOX_SETTER(profile, WebProfile, o_->profile = std::move(value))
 ZOX_SETTER(on_app_link, std::function<LinkPolicy(const std::string &)>, o_->app_link = std::move(value))
-ZOX_SETTER(on_external_link, std::function<LinkPolicy(const std::string &)>, o_->external_link = std::move(value))
+ZOX_SETTER(on_external_link, std::function<LinkPolicy(const std::string &)>,
+           o_->external_link = std::move(value))
 ZOX_SETTER(message_policy, navigation::MessagePolicy, o_->policy = std::move(value))
 ZOX_SETTER(zoom, zox_pieces::Reactive<double>, o_->zoom = std::move(value))
 ZOX_SETTER(desktop_mode, zox_pieces::Reactive<bool>, o_->desktop = std::move(value))
@@ -99,22 +102,27 @@ ZOX_SETTER(reload, zox_reactive::Trigger, o_->reload = value)
 ZOX_SETTER(hard_reload, zox_reactive::Trigger, o_->hard_reload = value)
 ZOX_SETTER(scroll_state, zox_reactive::Signal<ScrollState>, o_->scroll_state = value)
 ZOX_SETTER(on_navigation, navigation::NavigationCallback, o_->on_navigation = std::move(value))
-ZOX_SETTER(on_blocked, std::function<void(const std::vector<content::BlockedLoad> &)>, o_->on_blocked = std::move(value))
+ZOX_SETTER(on_blocked, std::function<void(const std::vector<content::BlockedLoad> &)>,
+           o_->on_blocked = std::move(value))
 ZOX_SETTER(on_renderer_gone, std::function<void(bool)>, o_->on_renderer_gone = std::move(value))
 ZOX_SETTER(media_suspended, zox_pieces::Reactive<bool>, o_->media = std::move(value))
 ZOX_SETTER(keep_running, bool, o_->keep_running = value)
 ZOX_SETTER(back_forward_gestures, bool, o_->gestures = value)
 ZOX_SETTER(native_context_menu, bool, o_->native_context_menu = value)
-ZOX_SETTER(content_rules, zox_pieces::Reactive<std::vector<rules::ContentRuleList>>, o_->rules = std::move(value))
+ZOX_SETTER(content_rules, zox_pieces::Reactive<std::vector<rules::ContentRuleList>>,
+           o_->rules = std::move(value))
 ZOX_SETTER(on_rules_error, std::function<void(const ContentRulesError &)>, o_->rules_error = std::move(value))
 ZOX_SETTER(page_text, std::string, o_->page_texts.push_back(std::move(value)))
-ZOX_SETTER(on_media_request, std::function<std::uint8_t(const MediaReport &)>, o_->media_request = std::move(value))
-ZOX_SETTER(request_filter, std::shared_ptr<const std::function<bool(const std::string &)>>, o_->request_filter = std::move(value))
+ZOX_SETTER(on_media_request, std::function<std::uint8_t(const MediaReport &)>,
+           o_->media_request = std::move(value))
+ZOX_SETTER(request_filter, std::shared_ptr<const std::function<bool(const std::string &)>>,
+           o_->request_filter = std::move(value))
 ZOX_SETTER(browsing, browsing::Handlers, o_->browsing = std::move(value))
 ZOX_SETTER(on_load_error, std::function<void(const browsing::LoadError &)>, o_->load_error = std::move(value))
 #undef ZOX_SETTER
 
-WebView WebView::page_menu(std::vector<WebMenuItem> entries, std::function<void(const WebMenuAction &)> callback) && {
+WebView WebView::page_menu(std::vector<WebMenuItem> entries,
+                           std::function<void(const WebMenuAction &)> callback) && {
     o_->page_menu = std::move(entries);
     o_->page_menu_action = std::move(callback);
     return std::move(*this);
@@ -144,7 +152,8 @@ std::expected<WebView, RendererUnavailable> WebView::renderer(WebRenderer render
     return std::move(*this);
 }
 
-std::expected<WebView, html::HtmlError> WebView::html(zox_pieces::Reactive<std::string> text, html::Settings settings) && {
+std::expected<WebView, html::HtmlError> WebView::html(zox_pieces::Reactive<std::string> text,
+                                                      html::Settings settings) && {
     auto valid = html::validated(std::move(settings));
     if (!valid)
         return std::unexpected(valid.error());
@@ -178,7 +187,9 @@ WebView web_view_resources(resources::ResourceProvider provider, std::string_vie
     return std::move(view).resources(std::move(provider)).native_context_menu(true);
 }
 
-std::string PrepareError::message() const { return "no index.html under resource/assets/" + root; }
+std::string PrepareError::message() const {
+    return "no index.html under resource/assets/" + root;
+}
 
 std::expected<std::string, PrepareError> prepare_site(std::string_view dir) {
     std::string root = into_inline_site(dir);
@@ -329,7 +340,8 @@ void on_notice(Live &live, const std::string &text) {
     if (!notice)
         return;
     if (const auto *e = std::get_if<browsing::LoadError>(&*notice)) {
-        live.observer.failed({e->url, e->text, e->code, std::string(browsing::load_error_kind_name(e->error))});
+        live.observer.failed(
+            {e->url, e->text, e->code, std::string(browsing::load_error_kind_name(e->error))});
         if (live.o->load_error)
             zox_reactive::untrack([&] { live.o->load_error(*e); });
     }
@@ -423,8 +435,9 @@ void dispatch(const std::shared_ptr<Live> &live, const Event &event) {
 }
 
 // Delivers blocked loads in batches, resting between them.
-zox_async::Async<void> deliver_blocked(content::BlockedSink sink,
-                                       std::function<void(const std::vector<content::BlockedLoad> &)> callback) {
+zox_async::Async<void>
+deliver_blocked(content::BlockedSink sink,
+                std::function<void(const std::vector<content::BlockedLoad> &)> callback) {
     for (;;) {
         auto batch = co_await sink.take_or_wait();
         if (!batch)
@@ -546,7 +559,8 @@ RNode WebView::build(zox_core::BuildCx cx) && {
 
     const renderer::surface::Host *surface =
         o->renderer == WebRenderer::Servo ? renderer::surface::get(WebRenderer::Servo) : nullptr;
-    const RNode node = surface ? cx.leaf("zox.canvas", zox_pieces::CanvasProps{}) : cx.leaf(kWebViewKind, props);
+    const RNode node =
+        surface ? cx.leaf("zox.canvas", zox_pieces::CanvasProps{}) : cx.leaf(kWebViewKind, props);
     if (surface)
         renderer::surface::attach(*surface, props, node);
     live->node = node;
@@ -557,26 +571,34 @@ RNode WebView::build(zox_core::BuildCx cx) && {
     }
 
     if (live->loader) {
-        zox_reactive::bind_seeded(o->html->get_untracked(), [h = *o->html] { return h.get(); },
-                                  [live](const std::string &text) {
-                                      if (auto patch = html_patch(*live, text)) {
-                                          live->navigating = true;
-                                          deliver(*live, std::move(*patch));
-                                      }
-                                  });
+        zox_reactive::bind_seeded(
+            o->html->get_untracked(), [h = *o->html] { return h.get(); },
+            [live](const std::string &text) {
+                if (auto patch = html_patch(*live, text)) {
+                    live->navigating = true;
+                    deliver(*live, std::move(*patch));
+                }
+            });
     } else if (!live->blocked) {
-        zox_reactive::bind_seeded(o->url.get_untracked(), [url = o->url] { return url.get(); }, [live](const std::string &address) {
-            if (live->reported && *live->reported == address)
-                return;
-            live->reported.reset();
-            live->navigating = true;
-            deliver(*live, load_patch(*live, address));
-        });
+        zox_reactive::bind_seeded(
+            o->url.get_untracked(), [url = o->url] { return url.get(); },
+            [live](const std::string &address) {
+                if (live->reported && *live->reported == address)
+                    return;
+                live->reported.reset();
+                live->navigating = true;
+                deliver(*live, load_patch(*live, address));
+            });
     }
     auto command = [&](const std::optional<zox_reactive::Trigger> &t, std::function<void()> run) {
         if (!t)
             return;
-        zox_reactive::watch([t = *t] { t.track(); return 0; }, [run = std::move(run)](int) { run(); });
+        zox_reactive::watch(
+            [t = *t] {
+                t.track();
+                return 0;
+            },
+            [run = std::move(run)](int) { run(); });
     };
     auto send = [live](WebPatch patch) { return [live, patch] { deliver(*live, patch); }; };
     command(o->load, [live] {
@@ -600,16 +622,19 @@ RNode WebView::build(zox_core::BuildCx cx) && {
         deliver(*live, WebPatch{WebPatch::HardReload{}});
     });
     if (o->zoom && o->zoom->is_dynamic())
-        zox_reactive::bind_seeded(zoom, [z = *o->zoom] { return WebSettings::clamp_zoom(z.get()); },
-                                  [live](const double &v) { deliver(*live, WebPatch{WebPatch::Zoom{v}}); });
+        zox_reactive::bind_seeded(
+            zoom, [z = *o->zoom] { return WebSettings::clamp_zoom(z.get()); },
+            [live](const double &v) { deliver(*live, WebPatch{WebPatch::Zoom{v}}); });
     if (o->rules && o->rules->is_dynamic())
-        zox_reactive::bind_seeded(props.content_rules, [r = *o->rules] { return r.get(); },
-                                  [live](const std::vector<rules::ContentRuleList> &lists) {
-                                      deliver(*live, WebPatch{WebPatch::Rules{lists}});
-                                  });
+        zox_reactive::bind_seeded(
+            props.content_rules, [r = *o->rules] { return r.get(); },
+            [live](const std::vector<rules::ContentRuleList> &lists) {
+                deliver(*live, WebPatch{WebPatch::Rules{lists}});
+            });
     if (o->desktop && o->desktop->is_dynamic())
-        zox_reactive::bind_seeded(desktop, [d = *o->desktop] { return d.get(); },
-                                  [live](const bool &v) { deliver(*live, WebPatch{WebPatch::DesktopMode{v}}); });
+        zox_reactive::bind_seeded(
+            desktop, [d = *o->desktop] { return d.get(); },
+            [live](const bool &v) { deliver(*live, WebPatch{WebPatch::DesktopMode{v}}); });
 
     if (!o->js && (use_channel || o->media))
         o->js = JsHandle();
@@ -620,7 +645,8 @@ RNode WebView::build(zox_core::BuildCx cx) && {
         o->js->unsupported.set(live->blocked);
         o->js->node.set(node);
         zox_reactive::Scope::current().on_cleanup([js = *o->js, node] {
-            if (js.node.try_with([](const std::optional<RNode> &n) { return n; }).value_or(std::nullopt) == node)
+            if (js.node.try_with([](const std::optional<RNode> &n) { return n; }).value_or(std::nullopt) ==
+                node)
                 js.node.set(std::nullopt);
         });
     }
@@ -630,22 +656,25 @@ RNode WebView::build(zox_core::BuildCx cx) && {
         if (first)
             live->media->set(true);
         if (o->media->is_dynamic())
-            zox_reactive::bind_seeded(first, [m = *o->media] { return m.get(); },
-                                      [live](const bool &v) { live->media->set(v); });
+            zox_reactive::bind_seeded(
+                first, [m = *o->media] { return m.get(); }, [live](const bool &v) { live->media->set(v); });
     }
     if (use_channel) {
-        const bool bound = o->channel_prefix.empty() ? o->channel->bind(*o->js, o->site_root, false, scripts_on)
-                                                     : o->channel->bind_prefix(*o->js, o->channel_prefix, scripts_on);
+        const bool bound = o->channel_prefix.empty()
+                               ? o->channel->bind(*o->js, o->site_root, false, scripts_on)
+                               : o->channel->bind_prefix(*o->js, o->channel_prefix, scripts_on);
         if (bound)
             live->channel = *o->channel;
     }
     // Scripts off takes the channel away before the view hears of it.
     if (o->scripts_on && o->scripts_on->is_dynamic())
-        zox_reactive::bind_seeded(scripts_on, [s = *o->scripts_on] { return s.get(); }, [live](const bool &v) {
-            if (live->channel)
-                live->channel->set_enabled(v);
-            deliver(*live, WebPatch{WebPatch::ScriptsEnabled{v}});
-        });
+        zox_reactive::bind_seeded(
+            scripts_on, [s = *o->scripts_on] { return s.get(); },
+            [live](const bool &v) {
+                if (live->channel)
+                    live->channel->set_enabled(v);
+                deliver(*live, WebPatch{WebPatch::ScriptsEnabled{v}});
+            });
     if (o->page_state)
         live->page_sink.emplace(*o->page_state);
     if (o->scroll_state)

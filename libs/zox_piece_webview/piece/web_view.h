@@ -4,16 +4,16 @@
 // "webview:" events into the application's callbacks.
 #include "zox_piece_webview/channel/web_channel.h"
 #include "zox_piece_webview/content/blocked.h"
-#include "zox_piece_webview/events/builders.h"
 #include "zox_piece_webview/eval/js_handle.h"
+#include "zox_piece_webview/events/builders.h"
 #include "zox_piece_webview/events/page_state.h"
+#include "zox_piece_webview/menu/menu.h"
 #include "zox_piece_webview/navigation/loader.h"
 #include "zox_piece_webview/navigation/navigation.h"
 #include "zox_piece_webview/navigation/observer.h"
-#include "zox_piece_webview/prompts/handlers.h"
-#include "zox_piece_webview/menu/menu.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/profile/profile.h"
+#include "zox_piece_webview/prompts/handlers.h"
 #include "zox_piece_webview/resources/resources.h"
 
 #include "zox_core/build/build_cx.h"
@@ -30,7 +30,6 @@
 #include <vector>
 
 namespace zox_piece_webview {
-
 
 struct NewTabRequest {
     std::string url;
@@ -75,7 +74,8 @@ public:
     // Fails for an engine this build has no renderer for.
     std::expected<WebView, RendererUnavailable> renderer(WebRenderer renderer) &&;
     // Shows the HTML text instead of an address; fails for a bad base or frame source.
-    std::expected<WebView, html::HtmlError> html(zox_pieces::Reactive<std::string> text, html::Settings settings = {}) &&;
+    std::expected<WebView, html::HtmlError> html(zox_pieces::Reactive<std::string> text,
+                                                 html::Settings settings = {}) &&;
     WebView on_load(std::function<void()> callback) &&;
     WebView on_new_tab(std::function<void(const NewTabRequest &)> handler) &&;
     WebView site_root(std::string root) &&;
@@ -110,7 +110,8 @@ public:
     // A failed navigation (cancels excepted), after the navigation observer heard it.
     WebView on_load_error(std::function<void(const browsing::LoadError &)> callback) &&;
     // Native context-menu entries of the page; chosen ones reach the callback.
-    WebView page_menu(std::vector<WebMenuItem> entries, std::function<void(const WebMenuAction &)> callback) &&;
+    WebView page_menu(std::vector<WebMenuItem> entries,
+                      std::function<void(const WebMenuAction &)> callback) &&;
     // With new tabs: the title of the engine's open-link item and of the open-in-background item.
     WebView new_tab_labels(std::string open, std::string open_in_background) &&;
 

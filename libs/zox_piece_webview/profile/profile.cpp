@@ -20,12 +20,23 @@ std::string debug_optional(const std::optional<std::string> &text) {
     std::string out = "Some(\"";
     for (char c : *text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += c;
         }
     }
     out += "\")";
@@ -39,7 +50,9 @@ std::string WebProfile::storage_key() const {
     return buf;
 }
 
-std::string_view debug_name(WebRenderer renderer) { return renderer == WebRenderer::Servo ? "Servo" : "WebView"; }
+std::string_view debug_name(WebRenderer renderer) {
+    return renderer == WebRenderer::Servo ? "Servo" : "WebView";
+}
 
 std::uint64_t WebSession::global(std::string_view name) {
     thread_local std::map<std::string, std::uint64_t, std::less<>> ids;
@@ -82,9 +95,13 @@ bool register_servo_host(ServoHost host) {
            slot->profiles == host.profiles && slot->clear_data == host.clear_data;
 }
 
-void reset_servo_host_for_tests() { servo_slot().reset(); }
+void reset_servo_host_for_tests() {
+    servo_slot().reset();
+}
 
-const ServoHost *servo_host() { return servo_slot() ? &*servo_slot() : nullptr; }
+const ServoHost *servo_host() {
+    return servo_slot() ? &*servo_slot() : nullptr;
+}
 
 std::string RendererUnavailable::message() const {
     return std::string(debug_name(renderer)) + " renderer is unavailable in this build";
@@ -102,8 +119,8 @@ HostCapabilities host_capabilities(WebRenderer renderer) {
     const ServoHost *host = servo_host();
     if (!host)
         return {};
-    return {Support::Composed, Support::Native, host->clear_data, Support::Native,
-            host->private_browsing, host->profiles, Support::Unsupported};
+    return {Support::Composed,      Support::Native, host->clear_data,    Support::Native,
+            host->private_browsing, host->profiles,  Support::Unsupported};
 }
 
 bool profile_blocked(WebRenderer renderer, const WebProfile &profile) {

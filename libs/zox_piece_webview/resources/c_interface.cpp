@@ -18,7 +18,8 @@ std::string text(const char *s) {
 
 extern "C" {
 
-ZoxWebResponse *zox_web_resource_read(std::uint64_t provider, const char *url, const char *method, const char *range) {
+ZoxWebResponse *zox_web_resource_read(std::uint64_t provider, const char *url, const char *method,
+                                      const char *range) {
     return new ZoxWebResponse{rs::wire(rs::respond(provider, text(url), text(method), text(range)))};
 }
 
@@ -33,12 +34,22 @@ void zox_web_resource_start(std::uint64_t provider, const char *url, const char 
     });
 }
 
-std::uint16_t zox_web_resource_status(const ZoxWebResponse *response) { return response->wire.status; }
-const char *zox_web_resource_mime(const ZoxWebResponse *response) { return response->wire.mime.c_str(); }
-const char *zox_web_resource_headers(const ZoxWebResponse *response) { return response->wire.headers.c_str(); }
+std::uint16_t zox_web_resource_status(const ZoxWebResponse *response) {
+    return response->wire.status;
+}
+const char *zox_web_resource_mime(const ZoxWebResponse *response) {
+    return response->wire.mime.c_str();
+}
+const char *zox_web_resource_headers(const ZoxWebResponse *response) {
+    return response->wire.headers.c_str();
+}
 const std::uint8_t *zox_web_resource_data(const ZoxWebResponse *response) {
     return reinterpret_cast<const std::uint8_t *>(response->wire.response.body_view().data());
 }
-std::size_t zox_web_resource_len(const ZoxWebResponse *response) { return response->wire.response.body_view().size(); }
-void zox_web_resource_free(ZoxWebResponse *response) { delete response; }
+std::size_t zox_web_resource_len(const ZoxWebResponse *response) {
+    return response->wire.response.body_view().size();
+}
+void zox_web_resource_free(ZoxWebResponse *response) {
+    delete response;
+}
 }

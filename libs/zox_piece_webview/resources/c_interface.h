@@ -11,7 +11,8 @@ extern "C" {
 typedef struct ZoxWebResponse ZoxWebResponse;
 typedef void (*ZoxWebResourceCallback)(void *context, ZoxWebResponse *response);
 
-ZoxWebResponse *zox_web_resource_read(std::uint64_t provider, const char *url, const char *method, const char *range);
+ZoxWebResponse *zox_web_resource_read(std::uint64_t provider, const char *url, const char *method,
+                                      const char *range);
 // Returns at once; the callback runs on a background reader thread.
 void zox_web_resource_start(std::uint64_t provider, const char *url, const char *method, const char *range,
                             void *context, ZoxWebResourceCallback callback);

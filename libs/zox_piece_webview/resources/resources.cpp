@@ -547,6 +547,8 @@ WireResponse wire(ResourceResponse response) {
     return w;
 }
 
-bool text_is_utf8(std::string_view text) { return valid_utf8(text); }
+bool text_is_utf8(std::string_view text) {
+    return valid_utf8(text);
+}
 
 } // namespace zox_piece_webview::resources

@@ -35,13 +35,15 @@ ResourceKind kind_from_extension(std::string_view url) {
     const std::string ext = lower(segment.substr(dot + 1));
     using K = ResourceKind;
     static constexpr std::pair<std::string_view, K> table[] = {
-        {"js", K::Script}, {"mjs", K::Script}, {"cjs", K::Script}, {"css", K::Stylesheet},
-        {"png", K::Image}, {"jpg", K::Image}, {"jpeg", K::Image}, {"gif", K::Image}, {"svg", K::Image},
-        {"ico", K::Image}, {"bmp", K::Image}, {"webp", K::Image}, {"avif", K::Image},
-        {"ttf", K::Font}, {"otf", K::Font}, {"eot", K::Font}, {"woff", K::Font}, {"woff2", K::Font},
-        {"mp4", K::Media}, {"mp3", K::Media}, {"m4a", K::Media}, {"m4v", K::Media}, {"ogg", K::Media},
-        {"oga", K::Media}, {"ogv", K::Media}, {"wav", K::Media}, {"mpd", K::Media}, {"webm", K::Media},
-        {"m3u8", K::Media}, {"htm", K::Subdocument}, {"html", K::Subdocument}, {"xml", K::Xhr}, {"json", K::Xhr},
+        {"js", K::Script},  {"mjs", K::Script},      {"cjs", K::Script},       {"css", K::Stylesheet},
+        {"png", K::Image},  {"jpg", K::Image},       {"jpeg", K::Image},       {"gif", K::Image},
+        {"svg", K::Image},  {"ico", K::Image},       {"bmp", K::Image},        {"webp", K::Image},
+        {"avif", K::Image}, {"ttf", K::Font},        {"otf", K::Font},         {"eot", K::Font},
+        {"woff", K::Font},  {"woff2", K::Font},      {"mp4", K::Media},        {"mp3", K::Media},
+        {"m4a", K::Media},  {"m4v", K::Media},       {"ogg", K::Media},        {"oga", K::Media},
+        {"ogv", K::Media},  {"wav", K::Media},       {"mpd", K::Media},        {"webm", K::Media},
+        {"m3u8", K::Media}, {"htm", K::Subdocument}, {"html", K::Subdocument}, {"xml", K::Xhr},
+        {"json", K::Xhr},
     };
     for (const auto &[name, kind] : table)
         if (name == ext)
@@ -74,7 +76,9 @@ ResourceKind infer_kind(std::string_view url, std::optional<std::string_view> ac
     return by_extension;
 }
 
-bool is_internal(std::string_view url) { return url.starts_with("zox-resource:"); }
+bool is_internal(std::string_view url) {
+    return url.starts_with("zox-resource:");
+}
 
 struct RequestHooks::State {
     Filter filter;

@@ -13,7 +13,8 @@ struct ContentRuleList {
 
     ContentRuleList() = default;
     ContentRuleList(std::string id_, std::string version_, std::string source_)
-        : id(std::move(id_)), version(std::move(version_)), source(std::make_shared<const std::string>(std::move(source_))) {}
+        : id(std::move(id_)), version(std::move(version_)),
+          source(std::make_shared<const std::string>(std::move(source_))) {}
 
     const std::string &text() const;
     friend bool operator==(const ContentRuleList &a, const ContentRuleList &b) {

@@ -9,7 +9,9 @@ const std::string &ContentRuleList::text() const {
     return source ? *source : empty;
 }
 
-std::string store_identifier(const ContentRuleList &list) { return list.id + "@" + list.version; }
+std::string store_identifier(const ContentRuleList &list) {
+    return list.id + "@" + list.version;
+}
 
 std::uint64_t RuleGate::begin(std::optional<Action> continuation) {
     ++generation_;
@@ -76,10 +78,11 @@ void count_down(const std::shared_ptr<Apply> &a) {
 }
 
 void remove_stale(const std::shared_ptr<RuleStore> &store, std::string id, std::string current) {
-    store->identifiers([store, id = std::move(id), current = std::move(current)](std::vector<std::string> all) {
-        for (const std::string &name : stale_identifiers(all, id, current))
-            store->remove(name);
-    });
+    store->identifiers(
+        [store, id = std::move(id), current = std::move(current)](std::vector<std::string> all) {
+            for (const std::string &name : stale_identifiers(all, id, current))
+                store->remove(name);
+        });
 }
 
 } // namespace
@@ -88,7 +91,8 @@ void apply_rules(const std::shared_ptr<RuleStore> &store, const std::shared_ptr<
                  const std::vector<ContentRuleList> &lists, std::optional<Action> continuation) {
     const std::uint64_t g = view->gate.begin(std::move(continuation));
     if (!store) {
-        zox_process::log::warn("zox_piece_webview", "zox-piece-webview: WebKitUserContentFilterStore is unavailable");
+        zox_process::log::warn("zox_piece_webview",
+                               "zox-piece-webview: WebKitUserContentFilterStore is unavailable");
         view->gate.finish(g);
         return;
     }
@@ -113,24 +117,25 @@ void apply_rules(const std::shared_ptr<RuleStore> &store, const std::shared_ptr<
                 count_down(a);
                 return;
             }
-            a->store->compile(identifier, a->lists[i].source ? a->lists[i].source : std::make_shared<const std::string>(),
-                              [a, i, identifier](std::expected<RuleStore::Filter, std::string> compiled) {
-                                  auto view = a->view.lock();
-                                  if (!view)
-                                      return;
-                                  if (compiled) {
-                                      a->slots[i] = std::move(*compiled);
-                                      remove_stale(a->store, a->lists[i].id, identifier);
-                                  } else {
-                                      const std::string message =
-                                          compiled.error().empty() ? std::string("compilation failed") : compiled.error();
-                                      zox_process::log::warn("zox_piece_webview", "zox-piece-webview: rule list " +
-                                                                                      a->lists[i].id + ": " + message);
-                                      if (view->report)
-                                          view->report({a->lists[i].id, message});
-                                  }
-                                  count_down(a);
-                              });
+            a->store->compile(
+                identifier, a->lists[i].source ? a->lists[i].source : std::make_shared<const std::string>(),
+                [a, i, identifier](std::expected<RuleStore::Filter, std::string> compiled) {
+                    auto view = a->view.lock();
+                    if (!view)
+                        return;
+                    if (compiled) {
+                        a->slots[i] = std::move(*compiled);
+                        remove_stale(a->store, a->lists[i].id, identifier);
+                    } else {
+                        const std::string message =
+                            compiled.error().empty() ? std::string("compilation failed") : compiled.error();
+                        zox_process::log::warn("zox_piece_webview", "zox-piece-webview: rule list " +
+                                                                        a->lists[i].id + ": " + message);
+                        if (view->report)
+                            view->report({a->lists[i].id, message});
+                    }
+                    count_down(a);
+                });
         });
     }
 }

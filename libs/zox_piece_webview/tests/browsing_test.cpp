@@ -24,7 +24,9 @@ namespace {
 
 using zox_piece_webview::testing::read_file;
 
-fs::path scratch(const char *name) { return zox_piece_webview::testing::fresh_scratch(std::string("browsing-") + name); }
+fs::path scratch(const char *name) {
+    return zox_piece_webview::testing::fresh_scratch(std::string("browsing-") + name);
+}
 
 void touch(const fs::path &p, const std::string &text = "x") {
     std::ofstream(p) << text;

@@ -2,8 +2,8 @@
 // evaluation patch the way the injected script does.
 #include "zox_piece_webview/channel/time_limit.h"
 #include "zox_piece_webview/piece/web_view.h"
-#include "zox_piece_webview/tests/piece_test.h"
 #include "zox_piece_webview/tests/fake_page.h"
+#include "zox_piece_webview/tests/piece_test.h"
 
 #include "zox_async/coro/async.h"
 #include "zox_core/build/piece.h"
@@ -52,7 +52,8 @@ public:
         load();
     }
     void load() {
-        toolkit().send(node_.node_id(), Event(Event::Custom{zw::events::kState, "100" + US + "0.1" + US + page.href + US, -5}));
+        toolkit().send(node_.node_id(), Event(Event::Custom{zw::events::kState,
+                                                            "100" + US + "0.1" + US + page.href + US, -5}));
         toolkit().send(node_.node_id(), Event(Event::Custom{zw::events::kUrl, page.href, 0}));
         pump();
     }
@@ -91,17 +92,23 @@ public:
         return std::nullopt;
     }
     void reply(std::uint64_t id, std::string text) {
-        toolkit().send(node_.node_id(), Event(Event::Custom{zw::events::kEval, std::move(text), static_cast<double>(id)}));
+        toolkit().send(node_.node_id(),
+                       Event(Event::Custom{zw::events::kEval, std::move(text), static_cast<double>(id)}));
     }
     void page_signal() {
         send_signal();
         pump();
     }
     void send_signal() {
-        toolkit().send(node_.node_id(),
-                       Event(Event::Custom{zw::events::kMessage,
-                                           json{{"id", 99}, {"message", {{"name", "__zoxChannelSignal"}, {"payload", ""}, {"origin", "file://"}, {"main_frame", true}}}}.dump(),
-                                           -8}));
+        toolkit().send(node_.node_id(), Event(Event::Custom{zw::events::kMessage,
+                                                            json{{"id", 99},
+                                                                 {"message",
+                                                                  {{"name", "__zoxChannelSignal"},
+                                                                   {"payload", ""},
+                                                                   {"origin", "file://"},
+                                                                   {"main_frame", true}}}}
+                                                                .dump(),
+                                                            -8}));
     }
     void advance(std::uint64_t ms) {
         zox_core::testing::test_platform().advance(ms);
@@ -127,18 +134,19 @@ TEST_F(ChannelTest, ConnectsAndTalksBothWays) {
     zw::WebChannel channel;
     std::vector<std::uint64_t> ready;
     channel.on_ready([&](zw::WebChannel c) { ready.push_back(*c.generation()); });
-    channel.on_request([](const std::string &method, const json &value) -> zox_async::BoxFuture<zw::RequestResult> {
-        struct Done final : zox_async::Future<zw::RequestResult> {
-            zw::RequestResult r;
-            explicit Done(zw::RequestResult v) : r(std::move(v)) {}
-            zox_async::Poll<zw::RequestResult> poll(zox_async::Context &) override {
-                return zox_async::Poll<zw::RequestResult>::ready(r);
-            }
-        };
-        if (method == "fail")
-            return std::make_unique<Done>(std::unexpected(std::string("no such file")));
-        return std::make_unique<Done>(json{{"echo", value}});
-    });
+    channel.on_request(
+        [](const std::string &method, const json &value) -> zox_async::BoxFuture<zw::RequestResult> {
+            struct Done final : zox_async::Future<zw::RequestResult> {
+                zw::RequestResult r;
+                explicit Done(zw::RequestResult v) : r(std::move(v)) {}
+                zox_async::Poll<zw::RequestResult> poll(zox_async::Context &) override {
+                    return zox_async::Poll<zw::RequestResult>::ready(r);
+                }
+            };
+            if (method == "fail")
+                return std::make_unique<Done>(std::unexpected(std::string("no such file")));
+            return std::make_unique<Done>(json{{"echo", value}});
+        });
     open(channel);
     ASSERT_EQ(ready.size(), 1u);
     EXPECT_EQ(channel.generation(), ready[0]);
@@ -308,7 +316,10 @@ TEST_F(ChannelTest, ProtocolViolationsResetTheChannel) {
         {"unknown kind", [](FakePage &p) { p.out.push_back(R"({"id":1,"kind":"push"})"); }},
         {"negative id", [](FakePage &p) { p.out.push_back(R"({"id":-1,"kind":"reply","value":1})"); }},
         {"not json", [](FakePage &p) { p.out.push_back("{oops"); }},
-        {"oversized", [](FakePage &p) { p.out.push_back(json{{"id", 1}, {"kind", "cancel"}, {"pad", std::string(70000, 'x')}}.dump()); }},
+        {"oversized",
+         [](FakePage &p) {
+             p.out.push_back(json{{"id", 1}, {"kind", "cancel"}, {"pad", std::string(70000, 'x')}}.dump());
+         }},
     };
     for (const auto &c : cases) {
         zw::WebChannel channel;
@@ -338,24 +349,30 @@ TEST_F(ChannelTest, ProtocolViolationsResetTheChannel) {
 TEST_F(ChannelTest, ByteBlocksAndMenuChoices) {
     zw::WebChannel channel;
     std::vector<zw::channel::WebChunk> chunks;
-    channel.on_bytes([&](zw::channel::WebChunk chunk) -> zox_async::BoxFuture<std::expected<void, std::string>> {
-        chunks.push_back(std::move(chunk));
-        struct Ok final : zox_async::Future<std::expected<void, std::string>> {
-            zox_async::Poll<std::expected<void, std::string>> poll(zox_async::Context &) override {
-                return zox_async::Poll<std::expected<void, std::string>>::ready({});
-            }
-        };
-        return std::make_unique<Ok>();
-    });
+    channel.on_bytes(
+        [&](zw::channel::WebChunk chunk) -> zox_async::BoxFuture<std::expected<void, std::string>> {
+            chunks.push_back(std::move(chunk));
+            struct Ok final : zox_async::Future<std::expected<void, std::string>> {
+                zox_async::Poll<std::expected<void, std::string>> poll(zox_async::Context &) override {
+                    return zox_async::Poll<std::expected<void, std::string>>::ready({});
+                }
+            };
+            return std::make_unique<Ok>();
+        });
     std::vector<std::string> chosen;
     channel.set_menu({{"copy", "Copy", std::string("text")}, {"all", "Select all", std::nullopt}},
                      [&](const zw::channel::DocumentAction &a) { chosen.push_back(a.id + "@" + a.target); });
     open(channel);
     auto block = [](std::string data, bool end) {
-        return json{{"method", "file"}, {"stream", 1}, {"offset", 0}, {"end", end}, {"data", zox_process::base64::encode(data)}};
+        return json{{"method", "file"},
+                    {"stream", 1},
+                    {"offset", 0},
+                    {"end", end},
+                    {"data", zox_process::base64::encode(data)}};
     };
     auto action = [](std::string id, std::string target) {
-        return json{{"id", id}, {"target", target}, {"x", 1}, {"y", 2}, {"selection", ""}, {"truncated", false}};
+        return json{{"id", id}, {"target", target}, {"x", 1},
+                    {"y", 2},   {"selection", ""},  {"truncated", false}};
     };
     struct Case {
         std::string method;
@@ -450,7 +467,8 @@ TEST_F(ChannelTest, ScriptsOffTakesTheChannelAwayFirst) {
     EXPECT_EQ(order, (std::vector<std::string>{"disconnect"}));
     const auto &patches = toolkit().find(view())->patches;
     ASSERT_EQ(patches.size(), before + 1);
-    EXPECT_EQ(std::any_cast<zw::WebPatch>(patches.back().patch), (zw::WebPatch{zw::WebPatch::ScriptsEnabled{false}}));
+    EXPECT_EQ(std::any_cast<zw::WebPatch>(patches.back().patch),
+              (zw::WebPatch{zw::WebPatch::ScriptsEnabled{false}}));
     // While off, a finished load connects nothing; on again resets nothing and the next load connects.
     load();
     EXPECT_FALSE(channel.generation());

@@ -28,14 +28,16 @@ struct FakePage {
     bool wants_signal = false;
     std::uint64_t serial = 0;
     // The answer to a script the channel did not guard (the application's own evaluations).
-    std::string unguarded = "0" + std::string(1, '\x1f') + "SyntaxError" + std::string(1, '\x1f') + "unguarded";
+    std::string unguarded =
+        "0" + std::string(1, '\x1f') + "SyntaxError" + std::string(1, '\x1f') + "unguarded";
 
     std::string answer(const std::string &text) {
         const std::string head = "(/*zox-channel*/(function(){const prefix=";
         if (!text.starts_with(head))
             return unguarded;
         const auto end = text.find(",href=this.location.href;");
-        const std::string prefix = json::parse(text.substr(head.size(), end - head.size())).get<std::string>();
+        const std::string prefix =
+            json::parse(text.substr(head.size(), end - head.size())).get<std::string>();
         if (!href.starts_with(prefix))
             return "1" + kUnitSeparator + "null";
         const std::string open = "return (function(){var v;try{v=(\n";
@@ -68,7 +70,10 @@ struct FakePage {
     void receive(const json &packet) {
         received.push_back(packet);
         if (packet["kind"] == "call" && answer_calls)
-            out.push_back(json{{"kind", "reply"}, {"id", packet["id"]}, {"value", onrequest(packet["method"], packet["value"])}}.dump());
+            out.push_back(json{{"kind", "reply"},
+                               {"id", packet["id"]},
+                               {"value", onrequest(packet["method"], packet["value"])}}
+                              .dump());
     }
     std::uint64_t call(std::string method, json value) {
         const std::uint64_t id = ++serial;

@@ -32,7 +32,8 @@ public:
         TreeTest::TearDown();
     }
     zox_core::RNode build(WebView view) {
-        return scope_.enter([&] { return zox_core::build_piece(std::move(view), zox_core::BuildCx(root())); });
+        return scope_.enter(
+            [&] { return zox_core::build_piece(std::move(view), zox_core::BuildCx(root())); });
     }
     void flush() { zox_reactive::flush_sync(); }
     // Runs what is due now, with the effects before and after it.
@@ -62,7 +63,8 @@ public:
 };
 
 // An evaluation's result, for a task to fill.
-inline zox_async::Async<void> eval_into(JsHandle::EvalFuture f, std::shared_ptr<std::optional<EvalResult>> out) {
+inline zox_async::Async<void> eval_into(JsHandle::EvalFuture f,
+                                        std::shared_ptr<std::optional<EvalResult>> out) {
     *out = co_await f;
 }
 

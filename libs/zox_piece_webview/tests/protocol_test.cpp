@@ -60,7 +60,8 @@ TEST(ChannelPackets, SizeLimitAtTheBoundary) {
     EXPECT_TRUE(ch::parse_packet(at_limit));
     const std::string over = head + std::string(ch::kPacketLimit - head.size() - tail.size() + 1, 'x') + tail;
     EXPECT_FALSE(ch::parse_packet(over));
-    EXPECT_EQ(ch::encode_call(1, "m", std::string(ch::kPacketLimit - head.size() - tail.size(), 'x')), at_limit);
+    EXPECT_EQ(ch::encode_call(1, "m", std::string(ch::kPacketLimit - head.size() - tail.size(), 'x')),
+              at_limit);
 }
 
 TEST(ChannelPackets, WrittenWithSortedKeys) {
@@ -71,7 +72,8 @@ TEST(ChannelPackets, WrittenWithSortedKeys) {
     EXPECT_EQ(ch::encode_cancel(5), R"({"id":5,"kind":"cancel"})");
     EXPECT_EQ(ch::reply_text(6, std::nullopt, std::string(70000, 'y')),
               R"({"error":"TooLarge","id":6,"kind":"reply"})");
-    EXPECT_EQ(ch::reply_text(6, std::string("Timeout"), nullptr), R"({"error":"Timeout","id":6,"kind":"reply"})");
+    EXPECT_EQ(ch::reply_text(6, std::string("Timeout"), nullptr),
+              R"({"error":"Timeout","id":6,"kind":"reply"})");
 }
 
 TEST(ChannelBlocks, InvalidBlocks) {
@@ -92,8 +94,10 @@ TEST(ChannelBlocks, InvalidBlocks) {
         {block("not base64!", false), false},
         {block("YQ", false), false}, // unpadded
         {block("Y Q==", false), false},
-        {block(zox_process::base64::encode("abc"), false, std::numeric_limits<std::uint64_t>::max() - 1), false},
-        {block(zox_process::base64::encode("abc"), false, std::numeric_limits<std::uint64_t>::max() - 3), true},
+        {block(zox_process::base64::encode("abc"), false, std::numeric_limits<std::uint64_t>::max() - 1),
+         false},
+        {block(zox_process::base64::encode("abc"), false, std::numeric_limits<std::uint64_t>::max() - 3),
+         true},
         {block(zox_process::base64::encode("abc"), false, -1), false},
         {json{{"method", "file"}, {"stream", 1}, {"offset", 0}, {"end", false}}, false},
         {json{{"method", 1}, {"stream", 1}, {"offset", 0}, {"end", true}, {"data", ""}}, false},
@@ -150,11 +154,11 @@ TEST(ChannelBlocks, BlockCallsAreWrittenAsTheGeneralWriterWritesThem) {
 TEST(ChannelBlocks, TheQuickReaderTakesOnlyWhatTheGeneralOneReadsAlike) {
     const std::string data = zox_process::base64::encode(every_byte(ch::kBlockSize));
     // The page's own form: its keys in the order it writes them.
-    auto page = [](std::string id, std::string method, std::string stream, std::string offset, std::string end,
-                   std::string data) {
+    auto page = [](std::string id, std::string method, std::string stream, std::string offset,
+                   std::string end, std::string data) {
         return R"({"kind":"call","id":)" + id + R"(,"method":"$bytes","value":{"method":)" + method +
-               R"(,"stream":)" + stream + R"(,"offset":)" + offset + R"(,"end":)" + end + R"(,"data":")" + data +
-               "\"}}";
+               R"(,"stream":)" + stream + R"(,"offset":)" + offset + R"(,"end":)" + end + R"(,"data":")" +
+               data + "\"}}";
     };
     struct Case {
         std::string text;
@@ -211,8 +215,8 @@ TEST(ChannelBlocks, StrictBase64ReadsAsTheGeneralDecoderDoes) {
         ASSERT_TRUE(decoded) << size;
         EXPECT_EQ(std::string(decoded->begin(), decoded->end()), bytes) << size;
     }
-    const char *refused[] = {"=",    "Q",    "QQ",       "QQQ",    "Q===",     "====", "QQ=Q", "QQ==QQ==",
-                             "QQ ==", "QQ\n=", "QQ-_",     "QQ\xFF=", "QUJD====", "\xC3\xA9QQ"};
+    const char *refused[] = {"=",        "Q",     "QQ",    "QQQ",  "Q===",    "====",     "QQ=Q",
+                             "QQ==QQ==", "QQ ==", "QQ\n=", "QQ-_", "QQ\xFF=", "QUJD====", "\xC3\xA9QQ"};
     for (const char *text : refused)
         EXPECT_FALSE(ch::decode_block_data(text)) << text;
     // Random texts of the alphabet and padding, in groups of four: accepted and
@@ -233,17 +237,20 @@ TEST(ChannelBlocks, StrictBase64ReadsAsTheGeneralDecoderDoes) {
 }
 
 TEST(ChannelMenu, ChoosingACommand) {
-    std::vector<ch::DocumentCommand> menu{{"copy", "Copy", std::string("text")}, {"copy", "Copy all", std::nullopt},
+    std::vector<ch::DocumentCommand> menu{{"copy", "Copy", std::string("text")},
+                                          {"copy", "Copy all", std::nullopt},
                                           {"link", "Open", std::string("a")}};
     auto action = [](std::string id, std::string target) {
-        return json{{"id", id}, {"target", target}, {"x", 1}, {"y", 2.5}, {"selection", "s"}, {"truncated", false}};
+        return json{{"id", id}, {"target", target}, {"x", 1},
+                    {"y", 2.5}, {"selection", "s"}, {"truncated", false}};
     };
     struct Case {
         json value;
         const char *label; // nullptr: Invalid
     } cases[] = {
-        {action("copy", "text"), "Copy"}, {action("copy", "other"), "Copy all"}, {action("link", "b"), nullptr},
-        {action("none", ""), nullptr},    {json{{"id", "copy"}}, nullptr},        {json("x"), nullptr},
+        {action("copy", "text"), "Copy"}, {action("copy", "other"), "Copy all"},
+        {action("link", "b"), nullptr},   {action("none", ""), nullptr},
+        {json{{"id", "copy"}}, nullptr},  {json("x"), nullptr},
     };
     for (const auto &c : cases) {
         const auto parsed = ch::parse_action(c.value);
@@ -251,14 +258,16 @@ TEST(ChannelMenu, ChoosingACommand) {
         EXPECT_EQ(chosen ? chosen->label : std::string("<invalid>"), c.label ? c.label : "<invalid>")
             << c.value.dump();
     }
-    EXPECT_EQ(ch::menu_json(menu),
-              R"([{"id":"copy","label":"Copy","target":"text"},{"id":"copy","label":"Copy all"},{"id":"link","label":"Open","target":"a"}])");
+    EXPECT_EQ(
+        ch::menu_json(menu),
+        R"([{"id":"copy","label":"Copy","target":"text"},{"id":"copy","label":"Copy all"},{"id":"link","label":"Open","target":"a"}])");
     EXPECT_EQ(ch::menu_json({}), "[]");
 }
 
 TEST(ChannelTexts, GuardPullAndInjection) {
     const std::string g = ch::guarded("file:///a b/\"x\"/", "1");
-    EXPECT_TRUE(g.starts_with("(/*zox-channel*/(function(){const prefix=\"file:///a b/\\\"x\\\"/\",href=this.location.href;"));
+    EXPECT_TRUE(g.starts_with(
+        "(/*zox-channel*/(function(){const prefix=\"file:///a b/\\\"x\\\"/\",href=this.location.href;"));
     EXPECT_NE(g.find("return '1\\u001fnull';return (function(){var v;try{v=(\n1\n);"), std::string::npos);
     EXPECT_TRUE(g.ends_with(";})())"));
     EXPECT_EQ(std::count(g.begin(), g.end(), '('), std::count(g.begin(), g.end(), ')'));

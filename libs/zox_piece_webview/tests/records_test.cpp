@@ -103,9 +103,10 @@ TEST(PageStateRecord, DecodeTable) {
     EXPECT_EQ(no_title->title, "");
     EXPECT_EQ(no_title->progress, 0.25);
 
-    for (std::string bad : {"10" + US + "0.5" + US + "u", "1000" + US + "0.5" + US + "u",
-                            "100" + US + "abc" + US + "u", "100" + US + "inf" + US + "u",
-                            "100" + US + "nan" + US + "u", "100" + US + "0.5", std::string("100"), std::string()})
+    for (std::string bad :
+         {"10" + US + "0.5" + US + "u", "1000" + US + "0.5" + US + "u", "100" + US + "abc" + US + "u",
+          "100" + US + "inf" + US + "u", "100" + US + "nan" + US + "u", "100" + US + "0.5",
+          std::string("100"), std::string()})
         EXPECT_FALSE(zw::decode_page_state(bad)) << bad;
 
     struct P {
@@ -142,9 +143,9 @@ TEST(Links, EngineSchemes) {
     struct Case {
         const char *in;
         bool engine;
-    } cases[] = {{"HTTPS://x", true},  {"no-colon", true},      {":x", true},          {"mailto:a", false},
-                 {"zox-resource://p1/", true}, {"File:///a", true}, {"tel:1", false}, {"javascript:0", true},
-                 {"ssh://h", false}};
+    } cases[] = {{"HTTPS://x", true}, {"no-colon", true},           {":x", true},
+                 {"mailto:a", false}, {"zox-resource://p1/", true}, {"File:///a", true},
+                 {"tel:1", false},    {"javascript:0", true},       {"ssh://h", false}};
     for (const auto &c : cases)
         EXPECT_EQ(zw::engine_scheme(c.in), c.engine) << c.in;
 }
@@ -154,13 +155,18 @@ TEST(Links, ExternalDocumentLink) {
         const char *current, *target;
         bool activated, new_window, sub_frame, out;
     } cases[] = {
-        {"a#x", "a#y", true, false, false, false}, {"a#x", "b", true, false, false, true},
-        {"a", "about:blank", true, false, false, false}, {"", "b", true, false, false, true},
-        {"a", "b", false, false, false, false},  {"a", "b", false, true, false, true},
-        {"a", "b", true, false, true, false},     {"a", "", true, false, false, false},
+        {"a#x", "a#y", true, false, false, false},
+        {"a#x", "b", true, false, false, true},
+        {"a", "about:blank", true, false, false, false},
+        {"", "b", true, false, false, true},
+        {"a", "b", false, false, false, false},
+        {"a", "b", false, true, false, true},
+        {"a", "b", true, false, true, false},
+        {"a", "", true, false, false, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(zw::external_document_link(c.current, c.target, c.activated, c.new_window, c.sub_frame), c.out)
+        EXPECT_EQ(zw::external_document_link(c.current, c.target, c.activated, c.new_window, c.sub_frame),
+                  c.out)
             << c.current << " -> " << c.target;
 }
 
@@ -174,17 +180,16 @@ TEST(Links, OnlyWebAndMailReachTheSystemOpener) {
     struct Case {
         const char *in;
         bool ok;
-    } cases[] = {{"https://a", true}, {"HTTP://a", true}, {"mailto:x@y", true}, {"file:///etc/passwd", false},
-                 {"ssh://h", false},  {"smb://h/s", false}, {"javascript:0", false}, {"no-scheme", false},
-                 {"zox-resource://p1/a", false}};
+    } cases[] = {{"https://a", true},           {"HTTP://a", true},   {"mailto:x@y", true},
+                 {"file:///etc/passwd", false}, {"ssh://h", false},   {"smb://h/s", false},
+                 {"javascript:0", false},       {"no-scheme", false}, {"zox-resource://p1/a", false}};
     for (const auto &c : cases)
         EXPECT_EQ(zw::system_openable(c.in), c.ok) << c.in;
 }
 
 TEST(Profiles, StorageKeys) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "zox-%016llx",
-                  static_cast<unsigned long long>(zw::fnv1a(":None:false")));
+    std::snprintf(buf, sizeof buf, "zox-%016llx", static_cast<unsigned long long>(zw::fnv1a(":None:false")));
     EXPECT_EQ(zw::WebProfile{}.storage_key(), buf);
     std::snprintf(buf, sizeof buf, "zox-%016llx", static_cast<unsigned long long>(zw::fnv1a("a:None:true")));
     EXPECT_EQ((zw::WebProfile{"a", std::nullopt, true}.storage_key()), buf);
@@ -203,8 +208,10 @@ TEST(Profiles, StorageKeys) {
 TEST(Profiles, ZoomClampsAndSessions) {
     struct Case {
         double in, out;
-    } cases[] = {{0.0, 1.0}, {-0.0, 1.0}, {-2, 1.0}, {std::numeric_limits<double>::infinity(), 1.0},
-                 {std::nan(""), 1.0}, {7.5, 5.0}, {0.1, 0.25}, {0.2, 0.25}, {1e-320, 0.25}, {2.0, 2.0}};
+    } cases[] = {
+        {0.0, 1.0},          {-0.0, 1.0}, {-2, 1.0},   {std::numeric_limits<double>::infinity(), 1.0},
+        {std::nan(""), 1.0}, {7.5, 5.0},  {0.1, 0.25}, {0.2, 0.25},
+        {1e-320, 0.25},      {2.0, 2.0}};
     for (const auto &c : cases)
         EXPECT_EQ(zw::WebSettings::clamp_zoom(c.in), c.out) << c.in;
     const auto a = zw::WebSession::global("a");
@@ -241,9 +248,15 @@ TEST(MessagePolicies, OriginsAndFrames) {
     struct Case {
         const char *origin;
         bool ok;
-    } cases[] = {{"https://a.example", true},      {"https://A.EXAMPLE", true},     {"http://a.example", false},
-                 {"https://c.example", false},     {"https://a.example:443", true}, {"https://b.example:8443", true},
-                 {"https://b.example", false},     {"not a url", false},            {"", false},
+    } cases[] = {{"https://a.example", true},
+                 {"https://A.EXAMPLE", true},
+                 {"http://a.example", false},
+                 {"https://c.example", false},
+                 {"https://a.example:443", true},
+                 {"https://b.example:8443", true},
+                 {"https://b.example", false},
+                 {"not a url", false},
+                 {"", false},
                  {"zox-resource://p1", false}};
     for (const auto &c : cases)
         EXPECT_EQ(listed.accepts(c.origin, true), c.ok) << c.origin;
@@ -257,13 +270,17 @@ TEST(MessagePolicies, Bases) {
 
 TEST(Links, NavigationDecisions) {
     using K = zw::NavigationDecision::Kind;
-    const zw::NavigationPolicy tabs{true, false, false, std::nullopt, std::string("https://a.example/p"), std::nullopt};
-    const zw::NavigationPolicy plain{false, false, false, std::nullopt, std::string("https://a.example/p"), std::nullopt};
-    const zw::NavigationPolicy outside{false, false, true, std::nullopt, std::string("https://a.example/p#x"), std::nullopt};
+    const zw::NavigationPolicy tabs{
+        true, false, false, std::nullopt, std::string("https://a.example/p"), std::nullopt};
+    const zw::NavigationPolicy plain{
+        false, false, false, std::nullopt, std::string("https://a.example/p"), std::nullopt};
+    const zw::NavigationPolicy outside{
+        false, false, true, std::nullopt, std::string("https://a.example/p#x"), std::nullopt};
     const zw::NavigationPolicy app{false, true, false, std::nullopt, std::nullopt, std::nullopt};
-    const zw::NavigationPolicy site{false, false, false, std::string("zox-resource://p3/"), std::nullopt, std::nullopt};
-    const zw::NavigationPolicy inline_doc{false, false, false, std::nullopt, std::nullopt,
-                                          std::string("about:blank?zox-document-id=2")};
+    const zw::NavigationPolicy site{false,        false,       false, std::string("zox-resource://p3/"),
+                                    std::nullopt, std::nullopt};
+    const zw::NavigationPolicy inline_doc{
+        false, false, false, std::nullopt, std::nullopt, std::string("about:blank?zox-document-id=2")};
     auto link = [](std::string uri) {
         zw::NavigationFacts f;
         f.uri = std::move(uri);
@@ -281,26 +298,70 @@ TEST(Links, NavigationDecisions) {
         zw::NavigationDecision want;
     } cases[] = {
         {"plain click navigates", link("https://b.example/"), tabs, {K::Allow}},
-        {"command-click: background tab", with(link("https://b.example/"), [](auto &f) { f.command = true; }), tabs, {K::NewTab, true}},
-        {"command-shift-click: foreground tab", with(link("https://b.example/"), [](auto &f) { f.command = f.shift = true; }), tabs, {K::NewTab, false}},
-        {"middle click is command-click", with(link("https://b.example/"), [](auto &f) { f.button = 2; }), tabs, {K::NewTab, true}},
-        {"a new window opens in front", with(link("https://b.example/"), [](auto &f) { f.new_window = true; }), tabs, {K::NewTab, false}},
-        {"no new tabs: a modified click navigates", with(link("https://b.example/"), [](auto &f) { f.command = true; }), plain, {K::Allow}},
+        {"command-click: background tab",
+         with(link("https://b.example/"), [](auto &f) { f.command = true; }),
+         tabs,
+         {K::NewTab, true}},
+        {"command-shift-click: foreground tab",
+         with(link("https://b.example/"), [](auto &f) { f.command = f.shift = true; }),
+         tabs,
+         {K::NewTab, false}},
+        {"middle click is command-click",
+         with(link("https://b.example/"), [](auto &f) { f.button = 2; }),
+         tabs,
+         {K::NewTab, true}},
+        {"a new window opens in front",
+         with(link("https://b.example/"), [](auto &f) { f.new_window = true; }),
+         tabs,
+         {K::NewTab, false}},
+        {"no new tabs: a modified click navigates",
+         with(link("https://b.example/"), [](auto &f) { f.command = true; }),
+         plain,
+         {K::Allow}},
         {"a scheme the engine lacks is a link", link("mailto:a@b.example"), plain, {K::Link}},
-        {"a page's own load of it too", with(link("tel:123"), [](auto &f) { f.link_activated = false; }), plain, {K::Link}},
+        {"a page's own load of it too",
+         with(link("tel:123"), [](auto &f) { f.link_activated = false; }),
+         plain,
+         {K::Link}},
         {"outside the document with the outside policy", link("https://b.example/"), outside, {K::Link}},
         {"another fragment stays", link("https://a.example/p#y"), outside, {K::Allow}},
         {"the app decides user links", link("https://b.example/"), app, {K::Link}},
-        {"never the view's own loads", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; f.own = true; }), app, {K::Allow}},
-        {"nor reloads", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; f.history = true; }), app, {K::Allow}},
-        {"nor a page's script navigation", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; }), app, {K::Allow}},
+        {"never the view's own loads",
+         with(link("https://b.example/"),
+              [](auto &f) {
+                  f.link_activated = false;
+                  f.own = true;
+              }),
+         app,
+         {K::Allow}},
+        {"nor reloads",
+         with(link("https://b.example/"),
+              [](auto &f) {
+                  f.link_activated = false;
+                  f.history = true;
+              }),
+         app,
+         {K::Allow}},
+        {"nor a page's script navigation",
+         with(link("https://b.example/"), [](auto &f) { f.link_activated = false; }),
+         app,
+         {K::Allow}},
         {"inside the site", link("zox-resource://p3/b.html"), site, {K::Allow}},
         {"about:blank", link("about:blank"), site, {K::Allow}},
         {"another provider leaves the site", link("zox-resource://p4/b.html"), site, {K::Link}},
-        {"a fragment of the inline document stays", link("about:blank?zox-document-id=2#x"), inline_doc, {K::Allow}},
+        {"a fragment of the inline document stays",
+         link("about:blank?zox-document-id=2#x"),
+         inline_doc,
+         {K::Allow}},
         {"a link out of the inline document", link("https://b.example/"), inline_doc, {K::Link}},
-        {"its own script navigation is not a link", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; }), inline_doc, {K::Allow}},
-        {"the web leaves the site", with(link("https://b.example/"), [](auto &f) { f.link_activated = false; }), site, {K::Link}},
+        {"its own script navigation is not a link",
+         with(link("https://b.example/"), [](auto &f) { f.link_activated = false; }),
+         inline_doc,
+         {K::Allow}},
+        {"the web leaves the site",
+         with(link("https://b.example/"), [](auto &f) { f.link_activated = false; }),
+         site,
+         {K::Link}},
     };
     for (const auto &c : cases) {
         bool background = false;
@@ -335,8 +396,10 @@ TEST(EventBuilders, NamesNumbersAndPayloads) {
          R"({"camera":true,"id":3,"microphone":false,"origin":"https://a.example"})"},
         {zw::blocked_event({{"u", "p", zw::content::ResourceKind::Font}}), "webview:blocked", -7,
          R"([{"url":"u","page_url":"p","kind":"font"}])"},
-        {zw::new_tab_event("https://b.example/", true), "webview:new-tab", -4, R"({"background":true,"url":"https://b.example/"})"},
-        {zw::page_state_event({"https://a/", "T", 0.456, true, false, false}), "webview:state", -5, "100" + US + "0.46" + US + "https://a/" + US + "T"},
+        {zw::new_tab_event("https://b.example/", true), "webview:new-tab", -4,
+         R"({"background":true,"url":"https://b.example/"})"},
+        {zw::page_state_event({"https://a/", "T", 0.456, true, false, false}), "webview:state", -5,
+         "100" + US + "0.46" + US + "https://a/" + US + "T"},
         {zw::script_message_event(9, {"save", "x", "file://", true}), "webview:message", -8,
          R"({"id":9,"message":{"main_frame":true,"name":"save","origin":"file://","payload":"x"}})"},
         {zw::content_rules_error_event("r1", "bad"), "webview:rules", -9, R"({"id":"r1","message":"bad"})"},
@@ -356,7 +419,8 @@ TEST(EventBuilders, NamesNumbersAndPayloads) {
     EXPECT_FALSE(zw::data_request("document.title"));
     ASSERT_TRUE(zw::data_request("zox-web-data:nope"));
     EXPECT_FALSE(zw::data_request("zox-web-data:nope")->readable);
-    EXPECT_EQ(zw::data_request(R"(zox-web-data:{"operation":"clear"})")->value, (nlohmann::json{{"operation", "clear"}}));
+    EXPECT_EQ(zw::data_request(R"(zox-web-data:{"operation":"clear"})")->value,
+              (nlohmann::json{{"operation", "clear"}}));
 }
 
 TEST(NavigationObserver, TaggedReportsOfOlderDocumentsAreDropped) {
@@ -374,7 +438,8 @@ TEST(NavigationObserver, TaggedReportsOfOlderDocumentsAreDropped) {
     now = 12.0;
     observer.failed({"about:blank?zox-document-id=2", "refused", 7, "policy"});
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[2].kind, (nav::NavigationKind{nav::NavigationKind::Failed{{"about:blank?zox-document-id=2", "refused", 7, "policy"}}}));
+    EXPECT_EQ(seen[2].kind, (nav::NavigationKind{nav::NavigationKind::Failed{
+                                {"about:blank?zox-document-id=2", "refused", 7, "policy"}}}));
     EXPECT_EQ(seen[2].id, 2u);
     EXPECT_DOUBLE_EQ(seen[2].elapsed, 0.5);
     EXPECT_FALSE(observer.active());
@@ -404,14 +469,25 @@ TEST(InlineHtml, DocumentTexts) {
         std::string html, want;
     } cases[] = {
         {"no settings: the doctype only", {}, "<p>a", "<!doctype html><p>a"},
-        {"a base", {std::string("https://a.example/?x=1&y=\"2\""), std::nullopt}, "<p>a",
-         "<!doctype html><meta charset=\"utf-8\"><base href=\"https://a.example/?x=1&amp;y=&quot;2&quot;\"><p>a"},
-        {"an own base stays alone", {std::string("https://a.example/"), std::nullopt}, "<BASE href=x><p>a",
+        {"a base",
+         {std::string("https://a.example/?x=1&y=\"2\""), std::nullopt},
+         "<p>a",
+         "<!doctype html><meta charset=\"utf-8\"><base "
+         "href=\"https://a.example/?x=1&amp;y=&quot;2&quot;\"><p>a"},
+        {"an own base stays alone",
+         {std::string("https://a.example/"), std::nullopt},
+         "<BASE href=x><p>a",
          "<!doctype html><meta charset=\"utf-8\"><BASE href=x><p>a"},
-        {"no frames", {std::nullopt, std::vector<std::string>{}}, "\xEF\xBB\xBF\n <!DocType HTML><p>a",
-         "<!doctype html><meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" content=\"frame-src 'none'\"><p>a"},
-        {"listed frames", {std::nullopt, std::vector<std::string>{"https://a.example", "https://b.example:8443"}}, "x",
-         "<!doctype html><meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" content=\"frame-src https://a.example https://b.example:8443\">x"},
+        {"no frames",
+         {std::nullopt, std::vector<std::string>{}},
+         "\xEF\xBB\xBF\n <!DocType HTML><p>a",
+         "<!doctype html><meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" "
+         "content=\"frame-src 'none'\"><p>a"},
+        {"listed frames",
+         {std::nullopt, std::vector<std::string>{"https://a.example", "https://b.example:8443"}},
+         "x",
+         "<!doctype html><meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" "
+         "content=\"frame-src https://a.example https://b.example:8443\">x"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(h::document_text(c.settings, c.html), c.want) << c.what;

@@ -26,7 +26,9 @@ rs::ResourceProvider fixed(std::uint16_t status, std::string body,
     });
 }
 
-std::string at(const rs::ResourceProvider &p, std::string_view rest) { return p.base_url() + std::string(rest); }
+std::string at(const rs::ResourceProvider &p, std::string_view rest) {
+    return p.base_url() + std::string(rest);
+}
 
 fs::path scratch(const char *name) {
     const char *base = std::getenv("ZOX_TEST_SCRATCH");
@@ -49,8 +51,12 @@ TEST(ResourceScheme, UrlsAndMime) {
     EXPECT_EQ(p.base_url(), "zox-resource://p" + std::to_string(p.number()) + "/");
     struct Case {
         const char *path, *mime;
-    } cases[] = {{"a/index.html", "text/html"}, {"x.HTML", "application/octet-stream"}, {"js", "text/javascript"},
-                 {"m.mjs", "text/javascript"},  {"f.woff2", "font/woff2"},             {"noext", "application/octet-stream"},
+    } cases[] = {{"a/index.html", "text/html"},
+                 {"x.HTML", "application/octet-stream"},
+                 {"js", "text/javascript"},
+                 {"m.mjs", "text/javascript"},
+                 {"f.woff2", "font/woff2"},
+                 {"noext", "application/octet-stream"},
                  {"a.b/c", "application/octet-stream"}};
     for (const auto &c : cases)
         EXPECT_EQ(rs::mime_for_path(c.path), c.mime) << c.path;
@@ -140,16 +146,24 @@ TEST(ResourceScheme, HandlerAnswersAreNormalised) {
     EXPECT_EQ(rs::respond(bad_mime.number(), at(bad_mime, "x"), "GET", "").status, 500);
 
     auto p = fixed(200, "0123456789",
-                   {{"content-length", "99"}, {"Cache-Control", "max-age=9"}, {"X-Ok", "fine"}, {"Bad Name", "v"},
-                    {"", "v"}, {"X-Nl", "a\r\nb"}, {"X-Del", "a\x7f"}, {"X-Tab", "a\tb"}, {"X-Latin", "caf\xC3\xA9"},
-                    {"X-Wide", "\xE2\x82\xAC"}, {"X-C1", "\xC2\x85"}});
+                   {{"content-length", "99"},
+                    {"Cache-Control", "max-age=9"},
+                    {"X-Ok", "fine"},
+                    {"Bad Name", "v"},
+                    {"", "v"},
+                    {"X-Nl", "a\r\nb"},
+                    {"X-Del", "a\x7f"},
+                    {"X-Tab", "a\tb"},
+                    {"X-Latin", "caf\xC3\xA9"},
+                    {"X-Wide", "\xE2\x82\xAC"},
+                    {"X-C1", "\xC2\x85"}});
     auto r = rs::respond(p.number(), at(p, "x"), "GET", "");
     std::vector<std::string> names;
     for (auto &[n, v] : r.headers)
         names.push_back(n + "=" + v);
-    EXPECT_EQ(names, (std::vector<std::string>{"X-Ok=fine", "X-Tab=a\tb", "X-Latin=caf\xC3\xA9", "Cache-Control=no-store",
-                                               "X-Content-Type-Options=nosniff", "Accept-Ranges=bytes",
-                                               "Content-Length=10"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"X-Ok=fine", "X-Tab=a\tb", "X-Latin=caf\xC3\xA9",
+                                               "Cache-Control=no-store", "X-Content-Type-Options=nosniff",
+                                               "Accept-Ranges=bytes", "Content-Length=10"}));
 }
 
 TEST(ResourceScheme, RangesOnATenByteBody) {
@@ -160,13 +174,20 @@ TEST(ResourceScheme, RangesOnATenByteBody) {
         const char *content_range;
         const char *body;
     } cases[] = {
-        {"bytes=0-3", 206, "bytes 0-3/10", "0123"},   {"bytes=-3", 206, "bytes 7-9/10", "789"},
-        {"bytes=8-100", 206, "bytes 8-9/10", "89"},    {"bytes=-30", 206, "bytes 0-9/10", "0123456789"},
-        {"bytes=+2-+3", 206, "bytes 2-3/10", "23"},    {"bytes=10-", 416, "bytes */10", ""},
-        {"bytes=-0", 416, "bytes */10", ""},           {"bytes=0-1,4-5", 416, "bytes */10", ""},
-        {"bytes=3-2", 416, "bytes */10", ""},          {"bytes= 1-2", 416, "bytes */10", ""},
-        {"bytes=", 416, "bytes */10", ""},             {"bytes=-", 416, "bytes */10", ""},
-        {"bytes=99999999999999999999-", 416, "bytes */10", ""}, {"items=0-1", 416, "bytes */10", ""},
+        {"bytes=0-3", 206, "bytes 0-3/10", "0123"},
+        {"bytes=-3", 206, "bytes 7-9/10", "789"},
+        {"bytes=8-100", 206, "bytes 8-9/10", "89"},
+        {"bytes=-30", 206, "bytes 0-9/10", "0123456789"},
+        {"bytes=+2-+3", 206, "bytes 2-3/10", "23"},
+        {"bytes=10-", 416, "bytes */10", ""},
+        {"bytes=-0", 416, "bytes */10", ""},
+        {"bytes=0-1,4-5", 416, "bytes */10", ""},
+        {"bytes=3-2", 416, "bytes */10", ""},
+        {"bytes= 1-2", 416, "bytes */10", ""},
+        {"bytes=", 416, "bytes */10", ""},
+        {"bytes=-", 416, "bytes */10", ""},
+        {"bytes=99999999999999999999-", 416, "bytes */10", ""},
+        {"items=0-1", 416, "bytes */10", ""},
     };
     for (const auto &c : cases) {
         auto r = rs::respond(p.number(), at(p, "x"), "GET", c.range);
@@ -194,7 +215,8 @@ TEST(ResourceScheme, ReaderLimitAndFailures) {
             rs::Reader reader;
             reader.length = length;
             reader.limit = limit;
-            reader.read = [fail](std::uint64_t a, std::uint64_t b) -> std::expected<std::string, std::string> {
+            reader.read = [fail](std::uint64_t a,
+                                 std::uint64_t b) -> std::expected<std::string, std::string> {
                 if (fail)
                     return std::unexpected(std::string("io"));
                 return std::string(b - a, 'x');
@@ -289,9 +311,11 @@ TEST(ResourceScheme, TheHostInterfaceReadsThroughTheSameChecks) {
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(zox_web_resource_status(r), 206);
     EXPECT_STREQ(zox_web_resource_mime(r), "text/plain");
-    EXPECT_STREQ(zox_web_resource_headers(r), "X-A: 1\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
-                                              "Accept-Ranges: bytes\r\nContent-Range: bytes 2-4/10\r\nContent-Length: 3\r\n");
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(zox_web_resource_data(r)), zox_web_resource_len(r)), "234");
+    EXPECT_STREQ(zox_web_resource_headers(r),
+                 "X-A: 1\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
+                 "Accept-Ranges: bytes\r\nContent-Range: bytes 2-4/10\r\nContent-Length: 3\r\n");
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(zox_web_resource_data(r)), zox_web_resource_len(r)),
+              "234");
     zox_web_resource_free(r);
     zox_web_resource_free(nullptr);
 
@@ -299,7 +323,10 @@ TEST(ResourceScheme, TheHostInterfaceReadsThroughTheSameChecks) {
     struct Case {
         const char *url, *method;
         std::uint16_t status;
-    } cases[] = {{url.c_str(), nullptr, 405}, {url.c_str(), "G\xff", 405}, {nullptr, "GET", 403}, {url.c_str(), "HEAD", 200}};
+    } cases[] = {{url.c_str(), nullptr, 405},
+                 {url.c_str(), "G\xff", 405},
+                 {nullptr, "GET", 403},
+                 {url.c_str(), "HEAD", 200}};
     for (const auto &c : cases) {
         ZoxWebResponse *x = zox_web_resource_read(p.number(), c.url, c.method, nullptr);
         EXPECT_EQ(zox_web_resource_status(x), c.status) << (c.method ? c.method : "null");
@@ -309,12 +336,14 @@ TEST(ResourceScheme, TheHostInterfaceReadsThroughTheSameChecks) {
     // Started on the background readers: the callback gets the response.
     auto done = std::make_shared<std::promise<std::pair<int, std::string>>>();
     auto result = done->get_future();
-    zox_web_resource_start(p.number(), url.c_str(), "GET", "", done.get(), [](void *ctx, ZoxWebResponse *resp) {
-        auto *promise = static_cast<std::promise<std::pair<int, std::string>> *>(ctx);
-        promise->set_value({zox_web_resource_status(resp),
-                            std::string(reinterpret_cast<const char *>(zox_web_resource_data(resp)), zox_web_resource_len(resp))});
-        zox_web_resource_free(resp);
-    });
+    zox_web_resource_start(
+        p.number(), url.c_str(), "GET", "", done.get(), [](void *ctx, ZoxWebResponse *resp) {
+            auto *promise = static_cast<std::promise<std::pair<int, std::string>> *>(ctx);
+            promise->set_value({zox_web_resource_status(resp),
+                                std::string(reinterpret_cast<const char *>(zox_web_resource_data(resp)),
+                                            zox_web_resource_len(resp))});
+            zox_web_resource_free(resp);
+        });
     EXPECT_EQ(result.get(), (std::pair<int, std::string>{200, "0123456789"}));
 
     // A header text that would hold a NUL is handed out empty.

@@ -21,7 +21,9 @@ inline std::filesystem::path fresh_dir(const std::filesystem::path &dir) {
     return dir;
 }
 
-inline std::filesystem::path fresh_scratch(const std::string &name) { return fresh_dir(scratch_root() / name); }
+inline std::filesystem::path fresh_scratch(const std::string &name) {
+    return fresh_dir(scratch_root() / name);
+}
 
 inline std::string read_file(const std::filesystem::path &p) {
     std::ifstream in(p);

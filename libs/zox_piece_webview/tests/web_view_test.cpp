@@ -19,13 +19,13 @@
 #include "zox_reactive/scope.h"
 
 #include <gtest/gtest.h>
-#include <thread>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace zw = zox_piece_webview;
 using zox_core::RNode;
-using zox_spec::Event;
 using zox_reactive::Signal;
+using zox_spec::Event;
 
 namespace {
 
@@ -93,8 +93,8 @@ TEST_F(WebViewTest, TriggersSendOneCommandEach) {
     flush();
     back.notify();
     flush();
-    EXPECT_EQ(patches(node), (std::vector<zw::WebPatch>{{zw::WebPatch::Back{}}, {zw::WebPatch::Reload{}},
-                                                        {zw::WebPatch::Back{}}}));
+    EXPECT_EQ(patches(node), (std::vector<zw::WebPatch>{
+                                 {zw::WebPatch::Back{}}, {zw::WebPatch::Reload{}}, {zw::WebPatch::Back{}}}));
 }
 
 TEST_F(WebViewTest, AFinishedLoadWritesTheAddressWithoutLoadingItAgain) {
@@ -113,7 +113,8 @@ TEST_F(WebViewTest, AFinishedLoadWritesTheAddressWithoutLoadingItAgain) {
     // The application's own change still navigates.
     url.set("zox-resource://p1/two.html");
     flush();
-    EXPECT_EQ(patches(node), (std::vector<zw::WebPatch>{{zw::WebPatch::Navigate{"zox-resource://p1/two.html"}}}));
+    EXPECT_EQ(patches(node),
+              (std::vector<zw::WebPatch>{{zw::WebPatch::Navigate{"zox-resource://p1/two.html"}}}));
 }
 
 TEST_F(WebViewTest, ScriptMessagesAreAnsweredUnderThePolicy) {
@@ -126,7 +127,11 @@ TEST_F(WebViewTest, ScriptMessagesAreAnsweredUnderThePolicy) {
                            }));
     auto report = [](std::uint64_t id, std::string name, std::string origin, bool main) {
         return nlohmann::json{{"id", id},
-                              {"message", {{"name", name}, {"payload", "p" + std::to_string(id)}, {"origin", origin}, {"main_frame", main}}}}
+                              {"message",
+                               {{"name", name},
+                                {"payload", "p" + std::to_string(id)},
+                                {"origin", origin},
+                                {"main_frame", main}}}}
             .dump();
     };
     send(node, zw::events::kMessage, -8, report(1, "save", "https://a.example", true));
@@ -234,7 +239,8 @@ TEST_F(WebViewTest, PieceOperationEvaluates) {
     zw::register_script_eval();
     RNode node = build(zw::WebView());
     std::optional<std::expected<std::string, std::string>> answer;
-    ASSERT_TRUE(zox_core::piece_ops::piece_operation(node, "zox.webview.eval", "1+1", [&](auto r) { answer = std::move(r); }));
+    ASSERT_TRUE(zox_core::piece_ops::piece_operation(node, "zox.webview.eval", "1+1",
+                                                     [&](auto r) { answer = std::move(r); }));
     const auto e = std::get<zw::WebPatch::Evaluate>(patches(node).at(0).value);
     send(node, zw::events::kEval, static_cast<double>(e.id), "0" + US + "TypeError" + US + "x");
     ASSERT_TRUE(answer && !*answer);
@@ -251,7 +257,8 @@ TEST_F(WebViewTest, PageStatesAreCoalescedIntoTheirBinding) {
     advance(0);
     EXPECT_EQ(patches(node), (std::vector<zw::WebPatch>{{zw::WebPatch::ReportState{}}}));
     for (int i = 1; i <= 10; ++i)
-        send(node, zw::events::kState, -5, "110" + US + "0." + std::to_string(i) + US + "https://a/" + US + "T" + std::to_string(i));
+        send(node, zw::events::kState, -5,
+             "110" + US + "0." + std::to_string(i) + US + "https://a/" + US + "T" + std::to_string(i));
     send(node, zw::events::kState, -5, "broken");
     EXPECT_EQ(writes, 0);
     advance(15);
@@ -272,7 +279,8 @@ TEST_F(WebViewTest, PageStatesAreCoalescedIntoTheirBinding) {
 TEST_F(WebViewTest, ScrollStatesAndADisposedSink) {
     Signal<zw::ScrollState> scroll(zw::ScrollState{});
     auto inner = scope_.enter([] { return zox_reactive::Scope::child(); });
-    RNode node = inner.enter([&] { return zox_core::build_piece(zw::WebView().scroll_state(scroll), zox_core::BuildCx(root())); });
+    RNode node = inner.enter(
+        [&] { return zox_core::build_piece(zw::WebView().scroll_state(scroll), zox_core::BuildCx(root())); });
     send(node, "scroll", -6, "1" + US + "2" + US + "3" + US + "2"); // a flag of 2 reads as nothing
     send(node, "scroll", -6, "1" + US + "2" + US + "3" + US + "1");
     advance(16);
@@ -286,20 +294,31 @@ TEST_F(WebViewTest, ScrollStatesAndADisposedSink) {
 TEST_F(WebViewTest, NavigationEventsFollowTheReports) {
     std::vector<std::pair<std::string, std::string>> seen; // kind, url
     auto kind_name = [](const zw::navigation::NavigationKind &k) {
-        return std::visit([](const auto &v) -> std::string {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, zw::navigation::NavigationKind::Started>) return "started";
-            else if constexpr (std::is_same_v<V, zw::navigation::NavigationKind::Redirected>) return "redirected";
-            else if constexpr (std::is_same_v<V, zw::navigation::NavigationKind::Finished>) return "finished";
-            else if constexpr (std::is_same_v<V, zw::navigation::NavigationKind::Failed>) return "failed";
-            else return v.crashed ? "gone-crashed" : "gone";
-        }, k.value);
+        return std::visit(
+            [](const auto &v) -> std::string {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, zw::navigation::NavigationKind::Started>)
+                    return "started";
+                else if constexpr (std::is_same_v<V, zw::navigation::NavigationKind::Redirected>)
+                    return "redirected";
+                else if constexpr (std::is_same_v<V, zw::navigation::NavigationKind::Finished>)
+                    return "finished";
+                else if constexpr (std::is_same_v<V, zw::navigation::NavigationKind::Failed>)
+                    return "failed";
+                else
+                    return v.crashed ? "gone-crashed" : "gone";
+            },
+            k.value);
     };
     Signal<std::string> url(std::string("https://a.example/"));
     zox_reactive::Trigger reload;
     bool gone = false;
-    RNode node = build(zw::WebView(url).reload(reload).on_renderer_gone([&](bool c) { gone = c; }).on_navigation(
-        [&](const zw::navigation::NavigationEvent &e) { seen.emplace_back(kind_name(e.kind), e.url); }));
+    RNode node = build(zw::WebView(url)
+                           .reload(reload)
+                           .on_renderer_gone([&](bool c) { gone = c; })
+                           .on_navigation([&](const zw::navigation::NavigationEvent &e) {
+                               seen.emplace_back(kind_name(e.kind), e.url);
+                           }));
     send(node, zw::events::kState, -5, "100" + US + "0.2" + US + "https://a.example/" + US);
     send(node, zw::events::kState, -5, "100" + US + "0.5" + US + "https://b.example/" + US);
     send(node, zw::events::kUrl, 0, "https://b.example/");
@@ -307,12 +326,13 @@ TEST_F(WebViewTest, NavigationEventsFollowTheReports) {
     flush();
     send(node, zw::events::kUrl, 0, "https://b.example/");
     send(node, zw::events::kNotice, -12, R"({"kind":"renderer-gone","crashed":true})");
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{{"started", "https://a.example/"},
-                                                                      {"redirected", "https://b.example/"},
-                                                                      {"finished", "https://b.example/"},
-                                                                      {"started", "https://b.example/"},
-                                                                      {"finished", "https://b.example/"},
-                                                                      {"gone-crashed", "https://b.example/"}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<std::string, std::string>>{{"started", "https://a.example/"},
+                                                                {"redirected", "https://b.example/"},
+                                                                {"finished", "https://b.example/"},
+                                                                {"started", "https://b.example/"},
+                                                                {"finished", "https://b.example/"},
+                                                                {"gone-crashed", "https://b.example/"}}));
     EXPECT_TRUE(gone);
     EXPECT_EQ(patches(node), (std::vector<zw::WebPatch>{{zw::WebPatch::Reload{}}}));
 }
@@ -332,7 +352,8 @@ TEST_F(WebViewTest, InlineHtmlIsTaggedAndOlderReportsAreDropped) {
     html.set("<p>two");
     flush();
     ASSERT_EQ(patches(node).size(), 1u);
-    EXPECT_EQ(std::get<zw::WebPatch::LoadDocument>(patches(node)[0].value).base, "about:blank?zox-document-id=2");
+    EXPECT_EQ(std::get<zw::WebPatch::LoadDocument>(patches(node)[0].value).base,
+              "about:blank?zox-document-id=2");
     // The first document's late finish is dropped: no address, no load callback.
     send(node, zw::events::kUrl, 0, "about:blank?zox-document-id=1");
     EXPECT_EQ(loads, 0);
@@ -346,16 +367,25 @@ TEST_F(WebViewTest, InlineHtmlIsTaggedAndOlderReportsAreDropped) {
     ASSERT_TRUE(based);
     const zw::WebProps q = props(build(std::move(*based)));
     ASSERT_TRUE(q.resource_provider);
-    EXPECT_TRUE(q.url.starts_with("zox-resource://p" + std::to_string(*q.resource_provider) + "/document?zox-document-id="));
+    EXPECT_TRUE(q.url.starts_with("zox-resource://p" + std::to_string(*q.resource_provider) +
+                                  "/document?zox-document-id="));
     const auto served = zw::resources::respond(*q.resource_provider, q.url, "GET", "");
     EXPECT_EQ(served.status, 200);
-    EXPECT_EQ(served.body_view(), "<!doctype html><meta charset=\"utf-8\"><base href=\"https://b.example/\"><p>x");
-    EXPECT_EQ(zw::resources::respond(*q.resource_provider, "zox-resource://p" + std::to_string(*q.resource_provider) +
-                                                               "/document?zox-document-id=999", "GET", "").status, 410);
+    EXPECT_EQ(served.body_view(),
+              "<!doctype html><meta charset=\"utf-8\"><base href=\"https://b.example/\"><p>x");
+    EXPECT_EQ(zw::resources::respond(*q.resource_provider,
+                                     "zox-resource://p" + std::to_string(*q.resource_provider) +
+                                         "/document?zox-document-id=999",
+                                     "GET", "")
+                  .status,
+              410);
 
     EXPECT_EQ(zw::WebView().html(std::string(), {std::string("ftp://x/"), std::nullopt}).error().message(),
               "expected an absolute HTTP(S) base URL without credentials");
-    EXPECT_EQ(zw::WebView().html(std::string(), {std::nullopt, std::vector<std::string>{"https://a.example/x"}}).error().message(),
+    EXPECT_EQ(zw::WebView()
+                  .html(std::string(), {std::nullopt, std::vector<std::string>{"https://a.example/x"}})
+                  .error()
+                  .message(),
               "expected an HTTP(S) origin without a path or credentials");
 }
 
@@ -364,7 +394,8 @@ TEST_F(WebViewTest, BlockedLoadsArriveInBatches) {
     RNode node = build(zw::WebView().on_blocked([&](const auto &loads) { batches.push_back(loads.size()); }));
     ASSERT_TRUE(props(node).blocked_sink);
     EXPECT_TRUE(props(node).blocked_callback);
-    const std::string one = R"({"url":"https://t.example/a.js","page_url":"https://a.example/","kind":"script"})";
+    const std::string one =
+        R"({"url":"https://t.example/a.js","page_url":"https://a.example/","kind":"script"})";
     send(node, zw::events::kBlocked, -7, "[" + one + "," + one + "]");
     EXPECT_EQ(batches, (std::vector<std::size_t>{2}));
     send(node, zw::events::kBlocked, -7, one); // one load, not in a list
@@ -388,8 +419,10 @@ TEST_F(WebViewTest, AViewItsEngineCannotHonourShowsBlank) {
     EXPECT_FALSE(zw::renderer_available(zw::WebRenderer::Servo));
     EXPECT_EQ(zw::host_capabilities(zw::WebRenderer::Servo), zw::HostCapabilities{});
     // A host without private browsing blocks a private profile only.
-    ASSERT_TRUE(zw::register_servo_host({true, zw::Support::Unsupported, zw::Support::Native, zw::Support::Native}));
-    EXPECT_FALSE(zw::register_servo_host({true, zw::Support::Native, zw::Support::Native, zw::Support::Native}));
+    ASSERT_TRUE(
+        zw::register_servo_host({true, zw::Support::Unsupported, zw::Support::Native, zw::Support::Native}));
+    EXPECT_FALSE(
+        zw::register_servo_host({true, zw::Support::Native, zw::Support::Native, zw::Support::Native}));
     zw::JsHandle js = scope_.enter([] { return zw::JsHandle(); });
     zox_reactive::Trigger back;
     Signal<double> zoom(1.0);
@@ -415,7 +448,8 @@ TEST_F(WebViewTest, AViewItsEngineCannotHonourShowsBlank) {
     flush();
     zw::register_script_eval();
     std::optional<std::expected<std::string, std::string>> answer;
-    zox_core::piece_ops::piece_operation(node, "zox.webview.eval", "1", [&](auto r) { answer = std::move(r); });
+    zox_core::piece_ops::piece_operation(node, "zox.webview.eval", "1",
+                                         [&](auto r) { answer = std::move(r); });
     ASSERT_TRUE(answer && !*answer);
     EXPECT_EQ(answer->error(), "javascript evaluation is unsupported here");
     EXPECT_TRUE(patches(node).empty()); // no state report, no command, no zoom for a blank view
@@ -426,8 +460,10 @@ TEST_F(WebViewTest, AViewItsEngineCannotHonourShowsBlank) {
 }
 
 TEST_F(WebViewTest, ViewsOfOneSessionShareOneProvider) {
-    auto first = zw::resources::ResourceProvider::make([](auto &) { return zw::resources::ResourceResponse::not_found(); });
-    auto second = zw::resources::ResourceProvider::make([](auto &) { return zw::resources::ResourceResponse::not_found(); });
+    auto first = zw::resources::ResourceProvider::make(
+        [](auto &) { return zw::resources::ResourceResponse::not_found(); });
+    auto second = zw::resources::ResourceProvider::make(
+        [](auto &) { return zw::resources::ResourceResponse::not_found(); });
     static int run = 0; // a new session each time the test runs
     const std::uint64_t session = zw::WebSession::global("shared-test-" + std::to_string(++run));
     RNode a = build(zw::web_view_resources(first, "index.html").session(session));
@@ -438,7 +474,10 @@ TEST_F(WebViewTest, ViewsOfOneSessionShareOneProvider) {
     EXPECT_EQ(props(b).url, first.url("index.html"));
     EXPECT_EQ(url.get_untracked(), first.url("index.html"));
     // Another profile is another key.
-    RNode c = build(zw::WebView(Signal<std::string>(second.url("x"))).resources(second).session(session).profile({"work", std::nullopt, false}));
+    RNode c = build(zw::WebView(Signal<std::string>(second.url("x")))
+                        .resources(second)
+                        .session(session)
+                        .profile({"work", std::nullopt, false}));
     EXPECT_EQ(props(c).resource_provider, second.number());
 }
 
@@ -469,9 +508,14 @@ TEST_F(WebViewTest, MediaSuspensionRunsInThePageAndAfterEachLoad) {
 namespace {
 std::vector<std::string> surface_log;
 const zw::renderer::surface::Host kSurface{
-    [](const zw::WebProps &, RNode n) { surface_log.push_back("attach " + std::to_string(n.index)); return true; },
+    [](const zw::WebProps &, RNode n) {
+        surface_log.push_back("attach " + std::to_string(n.index));
+        return true;
+    },
     [](RNode n) { surface_log.push_back("detach " + std::to_string(n.index)); },
-    [](RNode n, const zw::WebPatch &p) { surface_log.push_back("patch " + std::to_string(n.index) + " " + std::to_string(p.tag())); },
+    [](RNode n, const zw::WebPatch &p) {
+        surface_log.push_back("patch " + std::to_string(n.index) + " " + std::to_string(p.tag()));
+    },
     {1, 7}};
 const zw::renderer::surface::Host kOtherSurface{};
 const zw::renderer::appkit::Host kNative{};
@@ -504,7 +548,8 @@ TEST_F(WebViewTest, AnotherEnginesHostsAndSurfaces) {
     auto inner = scope_.enter([] { return zox_reactive::Scope::child(); });
     auto view = zw::WebView().back(back).renderer(zw::WebRenderer::Servo);
     ASSERT_TRUE(view);
-    RNode node = inner.enter([&] { return zox_core::build_piece(std::move(*view), zox_core::BuildCx(root())); });
+    RNode node =
+        inner.enter([&] { return zox_core::build_piece(std::move(*view), zox_core::BuildCx(root())); });
     EXPECT_TRUE(r::surface::owns(node));
     EXPECT_EQ(toolkit().find(this->view(node))->kind, "zox.canvas");
     EXPECT_FALSE(r::surface::attach(kSurface, {}, node)); // already there: one entry
@@ -521,10 +566,12 @@ TEST_F(WebViewTest, AnotherEnginesHostsAndSurfaces) {
 TEST_F(WebViewTest, PatchTagsAndTheSmallerOptions) {
     using P = zw::WebPatch;
     const std::pair<P, std::size_t> tags[] = {
-        {{P::Navigate{}}, 0}, {{P::LoadDocument{}}, 1}, {{P::Back{}}, 2}, {{P::Forward{}}, 3}, {{P::Stop{}}, 4},
-        {{P::Reload{}}, 5}, {{P::HardReload{}}, 6}, {{P::Evaluate{}}, 7}, {{P::ReportState{}}, 8}, {{P::Zoom{}}, 9},
-        {{P::DesktopMode{}}, 10}, {{P::ScriptsEnabled{}}, 11}, {{P::Rules{}}, 12}, {{P::ScriptReply{}}, 13},
-        {{P::MediaAnswer{}}, 14}, {{P::PromptAnswer{}}, 15}};
+        {{P::Navigate{}}, 0},     {{P::LoadDocument{}}, 1}, {{P::Back{}}, 2},
+        {{P::Forward{}}, 3},      {{P::Stop{}}, 4},         {{P::Reload{}}, 5},
+        {{P::HardReload{}}, 6},   {{P::Evaluate{}}, 7},     {{P::ReportState{}}, 8},
+        {{P::Zoom{}}, 9},         {{P::DesktopMode{}}, 10}, {{P::ScriptsEnabled{}}, 11},
+        {{P::Rules{}}, 12},       {{P::ScriptReply{}}, 13}, {{P::MediaAnswer{}}, 14},
+        {{P::PromptAnswer{}}, 15}};
     for (const auto &[patch, tag] : tags)
         EXPECT_EQ(patch.tag(), tag);
 
@@ -543,13 +590,15 @@ TEST_F(WebViewTest, PatchTagsAndTheSmallerOptions) {
     flush();
     EXPECT_EQ(patches(ruled), (std::vector<P>{{P::Rules{{one, two}}}}));
     std::vector<zw::ContentRulesError> errors;
-    RNode reported = build(zw::WebView().on_rules_error([&](const zw::ContentRulesError &e) { errors.push_back(e); }));
+    RNode reported =
+        build(zw::WebView().on_rules_error([&](const zw::ContentRulesError &e) { errors.push_back(e); }));
     send(reported, "webview:rules", -9, R"({"id":"ads","message":"bad rule"})");
     send(reported, "webview:rules", -9, R"({"id":1})");
     EXPECT_EQ(errors, (std::vector<zw::ContentRulesError>{{"ads", "bad rule"}}));
 
     // Media requests: the callback's byte, or 0 without one.
-    RNode asks = build(zw::WebView().on_media_request([](const zw::MediaReport &r) -> std::uint8_t { return r.camera ? 2 : 1; }));
+    RNode asks = build(zw::WebView().on_media_request(
+        [](const zw::MediaReport &r) -> std::uint8_t { return r.camera ? 2 : 1; }));
     RNode plain = build(zw::WebView());
     const std::string report = R"({"id":5,"origin":"https://a.example","camera":true,"microphone":false})";
     send(asks, "webview:media", -10, report);
@@ -558,16 +607,20 @@ TEST_F(WebViewTest, PatchTagsAndTheSmallerOptions) {
     EXPECT_EQ(patches(asks), (std::vector<P>{{P::MediaAnswer{5, 2}}}));
     EXPECT_EQ(patches(plain), (std::vector<P>{{P::MediaAnswer{5, 0}}}));
 
-    auto provider = zw::resources::ResourceProvider::make([](auto &) { return zw::resources::ResourceResponse::not_found(); });
+    auto provider = zw::resources::ResourceProvider::make(
+        [](auto &) { return zw::resources::ResourceResponse::not_found(); });
     EXPECT_TRUE(props(build(zw::web_view_resources(provider, "a b.html"))).native_context_menu);
-    EXPECT_EQ(props(build(zw::web_view_resources(provider, "a b.html"))).url, provider.base_url() + "a%20b%2Ehtml");
-    EXPECT_EQ(zw::prepare_site("/no such site/").error().message(), "no index.html under resource/assets/no such site");
+    EXPECT_EQ(props(build(zw::web_view_resources(provider, "a b.html"))).url,
+              provider.base_url() + "a%20b%2Ehtml");
+    EXPECT_EQ(zw::prepare_site("/no such site/").error().message(),
+              "no index.html under resource/assets/no such site");
     EXPECT_EQ(zw::into_inline_site("///"), "");
 
     // Reader documents: the whole view again for each new key.
     Signal<std::string> key(std::string("a"));
-    zox_core::AnyPiece reader = zw::WebView(Signal<std::string>(std::string("https://r.example/"))).session(3).reader_documents(
-        [key] { return key.get(); });
+    zox_core::AnyPiece reader = zw::WebView(Signal<std::string>(std::string("https://r.example/")))
+                                    .session(3)
+                                    .reader_documents([key] { return key.get(); });
     scope_.enter([&] { std::move(reader).build(zox_core::BuildCx(root())); });
     auto views = [&] {
         std::size_t n = 0;

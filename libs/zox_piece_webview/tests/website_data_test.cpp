@@ -32,8 +32,12 @@ using zox_core::RNode;
 
 namespace {
 const std::string US(1, '\x1f');
-std::string ok(const std::string &json) { return "1" + US + json; }
-std::string fail(const std::string &name, const std::string &message) { return "0" + US + name + US + message; }
+std::string ok(const std::string &json) {
+    return "1" + US + json;
+}
+std::string fail(const std::string &name, const std::string &message) {
+    return "0" + US + name + US + message;
+}
 } // namespace
 
 TEST(Cookies, ChecksBeforeSending) {
@@ -42,14 +46,14 @@ TEST(Cookies, ChecksBeforeSending) {
         bool allowed;
     } cases[] = {
         {"https://www.example.com/", "a=1", true},
-        {"https://www.example.com/", "a=1; Domain=com", false},           // a top-level domain
-        {"https://www.example.com/", "a=1; Domain=co.uk", false},         // a public suffix of two labels
-        {"https://www.example.com/", "a=1; Domain=.example.com", true},   // the parent, with a leading dot
-        {"https://www.example.com/", "a=1; domain=EXAMPLE.com", true},    // names and values in any case
+        {"https://www.example.com/", "a=1; Domain=com", false},         // a top-level domain
+        {"https://www.example.com/", "a=1; Domain=co.uk", false},       // a public suffix of two labels
+        {"https://www.example.com/", "a=1; Domain=.example.com", true}, // the parent, with a leading dot
+        {"https://www.example.com/", "a=1; domain=EXAMPLE.com", true},  // names and values in any case
         {"https://www.example.com/", "a=1; Domain=www.example.com", true},
-        {"https://www.example.com/", "a=1; Domain=other.com", false},     // does not cover the host
-        {"https://www.example.com/", "a=1; Domain=ample.com", false},     // a suffix, not a parent domain
-        {"https://www.example.com/", "a=1; Domain=a b.com", false},       // no host
+        {"https://www.example.com/", "a=1; Domain=other.com", false}, // does not cover the host
+        {"https://www.example.com/", "a=1; Domain=ample.com", false}, // a suffix, not a parent domain
+        {"https://www.example.com/", "a=1; Domain=a b.com", false},   // no host
         {"https://www.example.com/", "__Host-a=1; Secure; Path=/", true},
         {"https://www.example.com/", "__Host-a=1; Secure; Path=/; Domain=example.com", false},
         {"https://www.example.com/", "__Host-a=1; Secure; Path=/x", false},
@@ -113,7 +117,8 @@ TEST(Cookies, HeaderOrderAndSplitting) {
         {"a=1", {"a=1"}},
         {"a=1, b=2", {"a=1", "b=2"}},
         {"a=1\nb=2; Path=/", {"a=1", "b=2; Path=/"}},
-        {"a=1; Expires=Wed, 09 Jun 2021 10:18:14 GMT, b=2", {"a=1; Expires=Wed, 09 Jun 2021 10:18:14 GMT", "b=2"}},
+        {"a=1; Expires=Wed, 09 Jun 2021 10:18:14 GMT, b=2",
+         {"a=1; Expires=Wed, 09 Jun 2021 10:18:14 GMT", "b=2"}},
         {"", {}},
     };
     for (const auto &s : splits)
@@ -159,7 +164,8 @@ struct FakeData final : data::DataBackend {
     }
     std::optional<double> scale() override { return scale_; }
     double view_width() override { return width_; }
-    void snapshot(std::optional<double> width, std::function<void(std::expected<std::string, std::string>)> done) override {
+    void snapshot(std::optional<double> width,
+                  std::function<void(std::expected<std::string, std::string>)> done) override {
         snapshot_asked = width.value_or(-1);
         done(std::string("PNG"));
     }
@@ -192,7 +198,7 @@ struct Replies {
 TEST(DataRequests, TakenOnlyWithThePrefixAndAnsweredOnce) {
     auto fake = std::make_shared<FakeData>();
     Replies r;
-    EXPECT_FALSE(data::request(fake, "zox-web-data", r.sink()));      // 12 bytes
+    EXPECT_FALSE(data::request(fake, "zox-web-data", r.sink())); // 12 bytes
     EXPECT_FALSE(data::request(fake, "document.title", r.sink()));
     EXPECT_TRUE(r.texts.empty());
 
@@ -233,8 +239,10 @@ TEST(DataRequests, TakenOnlyWithThePrefixAndAnsweredOnce) {
 TEST(DataRequests, CookiesAreStoredThenReadForTheirAddress) {
     auto fake = std::make_shared<FakeData>();
     Replies r;
-    data::request(fake, R"(zox-web-data:{"operation":"set-cookie","url":"https://example.com/","cookie":"a=1, b=2; Path=/"})",
-                  r.sink());
+    data::request(
+        fake,
+        R"(zox-web-data:{"operation":"set-cookie","url":"https://example.com/","cookie":"a=1, b=2; Path=/"})",
+        r.sink());
     EXPECT_EQ(fake->calls, (std::vector<std::string>{"add a=1", "add b=2; Path=/"}));
     ASSERT_EQ(fake->later.size(), 2u);
     fake->later[0]();
@@ -242,7 +250,8 @@ TEST(DataRequests, CookiesAreStoredThenReadForTheirAddress) {
     fake->later[1]();
     EXPECT_EQ(r.texts, std::vector<std::string>{ok("true")});
 
-    fake->store = {{"b", "2", "example.com", "/", false}, {"a", "1", "example.com", "/docs", false},
+    fake->store = {{"b", "2", "example.com", "/", false},
+                   {"a", "1", "example.com", "/docs", false},
                    {"s", "x\"y", "example.com", "/", true}};
     r.texts.clear();
     data::request(fake, R"(zox-web-data:{"operation":"cookies","url":"http://example.com/docs"})", r.sink());
@@ -266,7 +275,8 @@ TEST(DataRequests, SnapshotWidthAndMediaSuspension) {
         {2, 2, 300, 1},     {601, 2, 1000, 300},       {500, 1, 1000, 500},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(data::snapshot_width(c.requested, c.scale, c.view), c.width) << c.requested << " " << c.scale;
+        EXPECT_EQ(data::snapshot_width(c.requested, c.scale, c.view), c.width)
+            << c.requested << " " << c.scale;
 
     auto fake = std::make_shared<FakeData>();
     Replies r;
@@ -290,9 +300,10 @@ TEST(DataRequests, SnapshotWidthAndMediaSuspension) {
 TEST(DataRequests, NavigationStateReader) {
     const data::NavigationState s{false, true, false, "t", "https://a/"};
     EXPECT_EQ(data::parse_navigation_state(data::to_json(s)), s);
-    for (const char *bad : {"", "[]", R"({"can_go_back":true})",
-                            R"({"can_go_back":1,"can_go_forward":false,"loading":false,"title":"","url":""})",
-                            R"({"can_go_back":true,"can_go_forward":false,"loading":false,"title":null,"url":""})"})
+    for (const char *bad :
+         {"", "[]", R"({"can_go_back":true})",
+          R"({"can_go_back":1,"can_go_forward":false,"loading":false,"title":"","url":""})",
+          R"({"can_go_back":true,"can_go_forward":false,"loading":false,"title":null,"url":""})"})
         EXPECT_EQ(data::parse_navigation_state(bad), std::nullopt) << bad;
 }
 
@@ -414,7 +425,8 @@ TEST(ContentRules, CompiledOnceFoundLaterInListOrder) {
     auto store = std::make_shared<FakeStore>();
     ViewLog v;
     int loads = 0;
-    const std::vector<rules::ContentRuleList> lists{{"a", "1", "A"}, {"bad", "1", "bad no rules"}, {"b", "1", "B"}};
+    const std::vector<rules::ContentRuleList> lists{
+        {"a", "1", "A"}, {"bad", "1", "bad no rules"}, {"b", "1", "B"}};
     rules::apply_rules(store, v.view, lists, [&] { ++loads; });
     store->settle(true); // answers in reverse: the applied order is still the lists' order
     EXPECT_EQ(loads, 1);
@@ -448,8 +460,10 @@ TEST(ContentRules, ANewVersionRemovesOnlyItsOwnOlderVersions) {
         left.push_back(k);
     EXPECT_EQ(left, (std::vector<std::string>{"a@2", "a@x@1", "ab@1", "b@1"}));
 
-    EXPECT_EQ(rules::stale_identifiers({"a@1", "a@2", "a@x@1", "a", "ab@1"}, "a", "a@2"), std::vector<std::string>{"a@1"});
-    EXPECT_EQ(rules::stale_identifiers({"a@x@1", "a@x@2", "a@1"}, "a@x", "a@x@2"), std::vector<std::string>{"a@x@1"});
+    EXPECT_EQ(rules::stale_identifiers({"a@1", "a@2", "a@x@1", "a", "ab@1"}, "a", "a@2"),
+              std::vector<std::string>{"a@1"});
+    EXPECT_EQ(rules::stale_identifiers({"a@x@1", "a@x@2", "a@1"}, "a@x", "a@x@2"),
+              std::vector<std::string>{"a@x@1"});
 }
 
 TEST(ContentRules, AGoneViewOrNoStore) {
@@ -477,7 +491,8 @@ TEST(RequestHooks, BlocksReportsAndRemembersTheTopPage) {
         },
         sink, true);
     using K = content::ResourceKind;
-    EXPECT_FALSE(hooks.decide({"zox-resource://p1/ads.js", std::nullopt, K::Script, false})); // internal: never asked
+    EXPECT_FALSE(
+        hooks.decide({"zox-resource://p1/ads.js", std::nullopt, K::Script, false})); // internal: never asked
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(hooks.decide({"https://ads.example/", std::nullopt, K::Document, true}));
     EXPECT_EQ(hooks.top_url(), ""); // a blocked document never becomes the top page
@@ -550,14 +565,16 @@ TEST_F(DataRequestTest, RequestTextsAndRefusedCookies) {
     auto cleared = std::make_shared<std::optional<zw::EvalResult>>();
     auto cookie = std::make_shared<std::optional<zw::EvalResult>>();
     zox_core::present::task(eval_into(js.clear_data(), cleared));
-    zox_core::present::task(eval_into(js.set_cookie("https://www.example.com/", "a=1; Domain=.example.com"), cookie));
+    zox_core::present::task(
+        eval_into(js.set_cookie("https://www.example.com/", "a=1; Domain=.example.com"), cookie));
     run();
     auto sent = patches(node);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(std::get<zw::WebPatch::Evaluate>(sent[0].value).source,
               R"(zox-web-data:{"cookie":"","operation":"clear","url":""})");
-    EXPECT_EQ(std::get<zw::WebPatch::Evaluate>(sent[1].value).source,
-              R"(zox-web-data:{"cookie":"a=1; Domain=.example.com","operation":"set-cookie","url":"https://www.example.com/"})");
+    EXPECT_EQ(
+        std::get<zw::WebPatch::Evaluate>(sent[1].value).source,
+        R"(zox-web-data:{"cookie":"a=1; Domain=.example.com","operation":"set-cookie","url":"https://www.example.com/"})");
 
     // Refused cookies complete Unsupported at once and send nothing, whichever entry sends them.
     struct Refused {
@@ -567,10 +584,14 @@ TEST_F(DataRequestTest, RequestTextsAndRefusedCookies) {
         {[&] { return js.set_cookie("http://www.example.com/", "__Host-a=1; Secure; Path=/"); }},
         {[&] { return js.data_request("set-cookie", "https://www.example.com/", "a=1\nb=2"); }},
         {[&] {
-             return js.data_request_value(nlohmann::json{
-                 {"operation", "set-cookie"}, {"url", "https://www.example.com/"}, {"cookie", "__Secure-a=1"}});
-         }},
-        {[&] { return js.data_request_value(nlohmann::json{{"operation", "set-cookie"}, {"url", "https://a.example/"}}); }},
+            return js.data_request_value(nlohmann::json{{"operation", "set-cookie"},
+                                                        {"url", "https://www.example.com/"},
+                                                        {"cookie", "__Secure-a=1"}});
+        }},
+        {[&] {
+            return js.data_request_value(
+                nlohmann::json{{"operation", "set-cookie"}, {"url", "https://a.example/"}});
+        }},
     };
     for (const auto &r : refused) {
         auto out = std::make_shared<std::optional<zw::EvalResult>>();
@@ -588,7 +609,8 @@ TEST_F(DataRequestTest, ReaderDocumentsNeitherKeepNorKeepRunning) {
                                .session(7)
                                .keep_running(true))
                      .reader_documents([] { return std::string("doc-1"); });
-    RNode node = scope_.enter([&] { return zox_core::build_piece(std::move(keyed), zox_core::BuildCx(root())); });
+    RNode node =
+        scope_.enter([&] { return zox_core::build_piece(std::move(keyed), zox_core::BuildCx(root())); });
     run();
     std::optional<zw::WebProps> found;
     for (const auto v : toolkit().live_views())

@@ -47,7 +47,8 @@ void AsyncImage::draw(Draw &d, zox_geometry::Rect b, Clip clip, const zox_spec::
             return;
         zox_geometry::Rect dest{0, 0, b.width, b.height};
         if (mode != Mode::Stretch) {
-            double s = mode == Mode::Fit ? std::min(b.width / bw, b.height / bh) : std::max(b.width / bw, b.height / bh);
+            double s = mode == Mode::Fit ? std::min(b.width / bw, b.height / bh)
+                                         : std::max(b.width / bw, b.height / bh);
             dest = {(b.width - bw * s) / 2, (b.height - bh * s) / 2, bw * s, bh * s};
         }
         inner.image(*bitmap, dest);
@@ -57,7 +58,8 @@ void AsyncImage::draw(Draw &d, zox_geometry::Rect b, Clip clip, const zox_spec::
 namespace {
 
 // Decodes the bytes and stores the bitmap; a failure leaves the placeholder.
-zox_async::Async<void> decode_into(zox_spec::SharedBytes bytes, zox_reactive::Signal<std::optional<image::Bitmap>> out) {
+zox_async::Async<void> decode_into(zox_spec::SharedBytes bytes,
+                                   zox_reactive::Signal<std::optional<image::Bitmap>> out) {
     std::expected<image::Bitmap, zox_spec::ImageError> decoded = co_await image::decode(std::move(bytes));
     if (decoded)
         out.set(*decoded);
@@ -84,7 +86,8 @@ struct DecodeState {
 } // namespace
 
 RNode AsyncImage::build(BuildCx cx) && {
-    auto state = std::make_shared<DecodeState>(DecodeState{zox_reactive::Signal<std::optional<image::Bitmap>>(std::nullopt), {}});
+    auto state = std::make_shared<DecodeState>(
+        DecodeState{zox_reactive::Signal<std::optional<image::Bitmap>>(std::nullopt), {}});
     zox_reactive::Scope::current().on_cleanup([state] {
         if (state->task)
             state->task->abort();
@@ -94,7 +97,8 @@ RNode AsyncImage::build(BuildCx cx) && {
     zox_reactive::watch([bytes = bytes_] { return bytes.get(); },
                         [state](const Bytes &next) { state->restart(next); });
     zox_reactive::Signal<std::optional<image::Bitmap>> bitmap = state->bitmap;
-    return canvas([bitmap, clip = clip_, placeholder = placeholder_, mode = mode_](Draw &d, zox_geometry::Rect b) {
+    return canvas([bitmap, clip = clip_, placeholder = placeholder_, mode = mode_](Draw &d,
+                                                                                   zox_geometry::Rect b) {
                std::optional<image::Bitmap> shown = bitmap.get();
                draw(d, b, clip, placeholder, mode, shown);
            })

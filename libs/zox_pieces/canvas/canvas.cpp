@@ -29,7 +29,8 @@ RNode canvas_leaf(BuildCx cx, DrawFn draw) {
     zox_reactive::bind(
         [redraw, node, draw = std::move(draw)] {
             redraw.track();
-            std::optional<zox_geometry::Rect> frame = with_tree([&](TreeOps &tree) { return tree.node_frame(node); });
+            std::optional<zox_geometry::Rect> frame =
+                with_tree([&](TreeOps &tree) { return tree.node_frame(node); });
             zox_geometry::Rect bounds{0, 0, frame ? frame->width : 0.0, frame ? frame->height : 0.0};
             Draw recorder;
             draw(recorder, bounds);

@@ -64,16 +64,19 @@ void Draw::concat(zox_geometry::Transform transform) {
 }
 
 void Draw::text(std::string text, const TextStyle &style, double x, double y) {
-    ops_.push_back(DrawOp::Text{std::move(text), style.font, {x, y}, style.size, resolve_ink(style.ink), style.anchor});
+    ops_.push_back(
+        DrawOp::Text{std::move(text), style.font, {x, y}, style.size, resolve_ink(style.ink), style.anchor});
 }
 
 void Draw::image(const zox_core::image::Bitmap &bitmap, zox_geometry::Rect rect) {
     ops_.push_back(DrawOp::Image{std::nullopt, bitmap.id(), rect, 1.0});
 }
-void Draw::image_region(const zox_core::image::Bitmap &bitmap, zox_geometry::Rect source, zox_geometry::Rect rect) {
+void Draw::image_region(const zox_core::image::Bitmap &bitmap, zox_geometry::Rect source,
+                        zox_geometry::Rect rect) {
     ops_.push_back(DrawOp::Image{source, bitmap.id(), rect, 1.0});
 }
-void Draw::image_with_opacity(const zox_core::image::Bitmap &bitmap, zox_geometry::Rect rect, double opacity) {
+void Draw::image_with_opacity(const zox_core::image::Bitmap &bitmap, zox_geometry::Rect rect,
+                              double opacity) {
     ops_.push_back(DrawOp::Image{std::nullopt, bitmap.id(), rect, clamp_opacity(opacity)});
 }
 void Draw::image_region_with_opacity(const zox_core::image::Bitmap &bitmap, zox_geometry::Rect source,

@@ -33,7 +33,8 @@ public:
     void text(std::string text, const TextStyle &style, double x, double y);
     // The operation records only the bitmap's id: keep the handle while it shows.
     void image(const zox_core::image::Bitmap &bitmap, zox_geometry::Rect rect);
-    void image_region(const zox_core::image::Bitmap &bitmap, zox_geometry::Rect source, zox_geometry::Rect rect);
+    void image_region(const zox_core::image::Bitmap &bitmap, zox_geometry::Rect source,
+                      zox_geometry::Rect rect);
     // The opacity clamped to 0..1 (a NaN passes unchanged).
     void image_with_opacity(const zox_core::image::Bitmap &bitmap, zox_geometry::Rect rect, double opacity);
     void image_region_with_opacity(const zox_core::image::Bitmap &bitmap, zox_geometry::Rect source,

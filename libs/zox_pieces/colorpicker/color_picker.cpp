@@ -77,13 +77,14 @@ void slider_thumb(Draw &d, double fraction, double length, double height) {
     double centre = std::clamp(std::clamp(fraction, 0.0, 1.0) * length, low, high);
     d.fill(Shape::RoundedRect{4, {centre - 4, 0, 8, height}}, Color{1, 1, 1, 1});
     zox_spec::StrokeStyle line = zox_spec::StrokeStyle::plain(1);
-    d.push(zox_spec::DrawOp::stroke(Shape::RoundedRect{3.5, {centre - 3.5, 0.5, 7, std::max(height - 1, 0.0)}}, line,
-                                    zox_spec::Paint(Color{0, 0, 0, 0.4})));
+    d.push(
+        zox_spec::DrawOp::stroke(Shape::RoundedRect{3.5, {centre - 3.5, 0.5, 7, std::max(height - 1, 0.0)}},
+                                 line, zox_spec::Paint(Color{0, 0, 0, 0.4})));
 }
 
 void marker(Draw &d, double x, double y, double radius) {
-    d.stroke(Shape::Ellipse{{x - radius - 1, y - radius - 1, 2 * (radius + 1), 2 * (radius + 1)}}, Color{0, 0, 0, 0.45},
-             3);
+    d.stroke(Shape::Ellipse{{x - radius - 1, y - radius - 1, 2 * (radius + 1), 2 * (radius + 1)}},
+             Color{0, 0, 0, 0.45}, 3);
     d.stroke(Shape::Ellipse{{x - radius, y - radius, 2 * radius, 2 * radius}}, Color{1, 1, 1, 1}, 2);
 }
 
@@ -118,10 +119,12 @@ AnyPiece hue_strip(Signal<double> hue) {
         std::vector<zox_spec::GradientStop> stops;
         for (int i = 0; i <= 6; ++i)
             stops.push_back({i / 6.0, zox_spec::Ink::fixed(Color::hsv(60.0 * i, 1, 1))});
-        d.fill(Shape::RoundedRect{b.height / 2, {0, 0, b.width, b.height}}, gradient(stops, {0, 0.5}, {1, 0.5}));
+        d.fill(Shape::RoundedRect{b.height / 2, {0, 0, b.width, b.height}},
+               gradient(stops, {0, 0.5}, {1, 0.5}));
         slider_thumb(d, hue.get() / 360.0, b.width, b.height);
     });
-    auto pointed = on_point([hue](zox_geometry::Point p) { hue.set(std::clamp(p.x / kStripWidth, 0.0, 1.0) * 360.0); });
+    auto pointed =
+        on_point([hue](zox_geometry::Point p) { hue.set(std::clamp(p.x / kStripWidth, 0.0, 1.0) * 360.0); });
     std::string label = label_text("zox_color_hue");
     return pointed(std::move(drawn))
         .a11y([label](A11yBuilder b) { return std::move(b).label(label); })
@@ -135,9 +138,11 @@ AnyPiece shade_field(Signal<double> hue, Signal<double> saturation, Signal<doubl
         double h = hue.get(), s = saturation.get(), v = value.get();
         d.clipped(Shape::RoundedRect{10, all}, [&](Draw &in) {
             in.fill(Shape::Rect{all}, Color::hsv(h, 1, 1));
-            in.fill(Shape::Rect{all}, gradient({{0, zox_spec::Ink::fixed({1, 1, 1, 1})}, {1, zox_spec::Ink::fixed({1, 1, 1, 0})}},
+            in.fill(Shape::Rect{all}, gradient({{0, zox_spec::Ink::fixed({1, 1, 1, 1})},
+                                                {1, zox_spec::Ink::fixed({1, 1, 1, 0})}},
                                                {0, 0.5}, {1, 0.5}));
-            in.fill(Shape::Rect{all}, gradient({{0, zox_spec::Ink::fixed({0, 0, 0, 0})}, {1, zox_spec::Ink::fixed({0, 0, 0, 1})}},
+            in.fill(Shape::Rect{all}, gradient({{0, zox_spec::Ink::fixed({0, 0, 0, 0})},
+                                                {1, zox_spec::Ink::fixed({0, 0, 0, 1})}},
                                                {0.5, 0}, {0.5, 1}));
             marker(in, s * b.width, (1 - v) * b.height, 7);
         });
@@ -157,24 +162,25 @@ namespace {
 struct SwatchRow {
     std::vector<AnyPiece> swatches;
     RNode build(BuildCx cx) && {
-        RNode node = cx.layout_only(std::make_shared<layout::StackLayout>(6.0, true, layout::CrossAlign::Start), {},
-                                    false);
+        RNode node = cx.layout_only(
+            std::make_shared<layout::StackLayout>(6.0, true, layout::CrossAlign::Start), {}, false);
         build_each(std::move(swatches), BuildCx(node));
         return node;
     }
 };
 } // namespace
 
-AnyPiece preset_row(std::vector<Color> presets, Signal<double> hue, Signal<double> saturation, Signal<double> value,
-                    std::optional<Signal<double>> alpha) {
+AnyPiece preset_row(std::vector<Color> presets, Signal<double> hue, Signal<double> saturation,
+                    Signal<double> value, std::optional<Signal<double>> alpha) {
     SwatchRow row;
     for (const Color &preset : presets) {
         row.swatches.emplace_back(canvas([preset](Draw &d, zox_geometry::Rect b) {
                                       if (preset.a < 1)
                                           checkerboard(d, b.width, b.height);
                                       d.fill(Shape::RoundedRect{6, {0, 0, b.width, b.height}}, preset);
-                                      d.stroke(Shape::RoundedRect{6, {0.5, 0.5, std::max(b.width - 1, 0.0),
-                                                                      std::max(b.height - 1, 0.0)}},
+                                      d.stroke(Shape::RoundedRect{6,
+                                                                  {0.5, 0.5, std::max(b.width - 1, 0.0),
+                                                                   std::max(b.height - 1, 0.0)}},
                                                Color{1, 1, 1, 0.22}, 1);
                                   })
                                       .on_tap([preset, hue, saturation, value, alpha] {

@@ -34,18 +34,20 @@ RNode ComboBox::build(BuildCx cx) && {
     // The last text the field reported, so it is not echoed back.
     auto echo = std::make_shared<std::optional<std::string>>();
     if (items_.is_dynamic())
-        zox_reactive::bind_seeded(std::move(items), [source = items_] { return source.get(); },
-                                  [node](const std::vector<std::string> &list) {
-                                      patch_combo(node, {ComboPatch::Items{list}}, true);
-                                  });
-    zox_reactive::bind_seeded(std::move(text), [signal = text_] { return signal.get(); },
-                              [node, echo](const std::string &next) {
-                                  if (*echo && **echo == next) {
-                                      echo->reset();
-                                      return;
-                                  }
-                                  patch_combo(node, {ComboPatch::Text{next}}, false);
-                              });
+        zox_reactive::bind_seeded(
+            std::move(items), [source = items_] { return source.get(); },
+            [node](const std::vector<std::string> &list) {
+                patch_combo(node, {ComboPatch::Items{list}}, true);
+            });
+    zox_reactive::bind_seeded(
+        std::move(text), [signal = text_] { return signal.get(); },
+        [node, echo](const std::string &next) {
+            if (*echo && **echo == next) {
+                echo->reset();
+                return;
+            }
+            patch_combo(node, {ComboPatch::Text{next}}, false);
+        });
     cx.on(node, [items = items_, signal = text_, echo](const Event &e) {
         if (const auto *select = e.get_if<Event::Select>()) {
             if (select->index < 0)

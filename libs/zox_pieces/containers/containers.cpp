@@ -33,23 +33,28 @@ RNode stack_node(BuildCx cx, std::optional<double> spacing, bool horizontal, Cro
                      std::make_shared<layout::StackLayout>(spacing, horizontal, alignment), {}, false);
 }
 
-RNode flow_node(BuildCx cx, std::optional<double> spacing, double line_spacing, bool uniform, CrossAlign alignment) {
+RNode flow_node(BuildCx cx, std::optional<double> spacing, double line_spacing, bool uniform,
+                CrossAlign alignment) {
     return cx.native("zox.container", zox_spec::ContainerProps{},
-                     std::make_shared<layout::FlowLayout>(spacing, line_spacing, uniform, alignment), {}, false);
+                     std::make_shared<layout::FlowLayout>(spacing, line_spacing, uniform, alignment), {},
+                     false);
 }
 
 RNode row_scroll_node(BuildCx cx) {
     zox_spec::ScrollProps props;
     props.horizontal = true;
-    return cx.native("zox.scroll", props, std::make_shared<layout::ScrollLayout>(zox_geometry::Insets{0, 0, 0, 0}, true),
-                     {}, false);
+    return cx.native("zox.scroll", props,
+                     std::make_shared<layout::ScrollLayout>(zox_geometry::Insets{0, 0, 0, 0}, true), {},
+                     false);
 }
 
 } // namespace containers
 
 namespace {
 
-bool asks_native(zox_spec::Cap cap) { return capability(zox_spec::cap_ordinal(cap)) == zox_spec::Support::Native; }
+bool asks_native(zox_spec::Cap cap) {
+    return capability(zox_spec::cap_ordinal(cap)) == zox_spec::Support::Native;
+}
 
 constexpr std::uint32_t kScrollEndMs = 150;
 
@@ -72,8 +77,9 @@ void tell_scrolling(ScrollRuntime &state, const std::function<void(bool)> &handl
 }
 
 // Ends scrolling once the offset has been still for a while, unless a phase the handler follows holds it.
-zox_async::Async<void> end_scrolling_later(std::shared_ptr<ScrollRuntime> state, std::function<void(bool)> handler,
-                                           zox_reactive::Scope owner, bool follows_phases) {
+zox_async::Async<void> end_scrolling_later(std::shared_ptr<ScrollRuntime> state,
+                                           std::function<void(bool)> handler, zox_reactive::Scope owner,
+                                           bool follows_phases) {
     co_await present::sleep(kScrollEndMs);
     if (follows_phases && state->phase != zox_spec::ScrollPhase::Idle)
         co_return;
@@ -109,19 +115,21 @@ RNode Scroll::build(BuildCx cx) && {
 
     if (target_) {
         zox_reactive::AnyBinding<std::optional<ScrollTarget>> target = *target_;
-        zox_reactive::watch([target] { return target.get(); }, [node, target](const std::optional<ScrollTarget> &next) {
-            if (!next)
-                return;
-            // After the current pass, so the target is scrolled to over the laid-out content.
-            zox_reactive::on_main([node, target, t = *next] {
-                with_tree([&](TreeOps &tree) {
-                    if (tree.node_exists(node))
-                        tree.scroll_to_target(node, t, true);
-                });
-                // Emptied, so that asking for the same target again scrolls again.
-                target.set(std::nullopt);
-            });
-        });
+        zox_reactive::watch([target] { return target.get(); },
+                            [node, target](const std::optional<ScrollTarget> &next) {
+                                if (!next)
+                                    return;
+                                // After the current pass, so the target is scrolled to over the laid-out
+                                // content.
+                                zox_reactive::on_main([node, target, t = *next] {
+                                    with_tree([&](TreeOps &tree) {
+                                        if (tree.node_exists(node))
+                                            tree.scroll_to_target(node, t, true);
+                                    });
+                                    // Emptied, so that asking for the same target again scrolls again.
+                                    target.set(std::nullopt);
+                                });
+                            });
     }
 
     const bool phase_handler = phase_ || dismiss_composed || (wants_phases && phases_native);
@@ -180,16 +188,18 @@ RNode Scroll::build(BuildCx cx) && {
             if (!(std::abs(held - v) <= kEchoEpsilon))
                 offset.set(v);
         });
-        zox_reactive::watch([offset] { return offset.get(); }, [state, node, horizontal](const double &v) {
-            if (state->from_view && std::abs(*state->from_view - v) <= kEchoEpsilon)
-                return;
-            state->from_view.reset();
-            ScrollTarget t{ScrollTarget::Offset{horizontal ? zox_geometry::Point{v, 0} : zox_geometry::Point{0, v}}};
-            with_tree([&](TreeOps &tree) {
-                if (tree.node_exists(node))
-                    tree.scroll_to_target(node, t, false);
-            });
-        });
+        zox_reactive::watch([offset] { return offset.get(); },
+                            [state, node, horizontal](const double &v) {
+                                if (state->from_view && std::abs(*state->from_view - v) <= kEchoEpsilon)
+                                    return;
+                                state->from_view.reset();
+                                ScrollTarget t{ScrollTarget::Offset{horizontal ? zox_geometry::Point{v, 0}
+                                                                               : zox_geometry::Point{0, v}}};
+                                with_tree([&](TreeOps &tree) {
+                                    if (tree.node_exists(node))
+                                        tree.scroll_to_target(node, t, false);
+                                });
+                            });
     }
     if (magnification_) {
         auto magnification = *magnification_;
@@ -205,20 +215,21 @@ RNode Scroll::build(BuildCx cx) && {
         });
         zox_reactive::watch([magnification] { return magnification.get(); },
                             [node, reported, range](const double &v) {
-            std::optional<double> from_view = std::exchange(*reported, std::nullopt);
-            if (from_view && std::abs(*from_view - v) <= kZoomEcho)
-                return;
-            double m = v;
-            if (range) {
-                if (!(range->minimum <= range->maximum))
-                    zox_process::panic("Scroll: zoom range with min > max, or either was NaN");
-                m = std::clamp(v, range->minimum, range->maximum);
-            }
-            with_tree([&](TreeOps &tree) {
-                if (tree.node_exists(node))
-                    tree.patch(node, std::any(zox_spec::ScrollPatch{m, true}), false);
-            });
-        });
+                                std::optional<double> from_view = std::exchange(*reported, std::nullopt);
+                                if (from_view && std::abs(*from_view - v) <= kZoomEcho)
+                                    return;
+                                double m = v;
+                                if (range) {
+                                    if (!(range->minimum <= range->maximum))
+                                        zox_process::panic(
+                                            "Scroll: zoom range with min > max, or either was NaN");
+                                    m = std::clamp(v, range->minimum, range->maximum);
+                                }
+                                with_tree([&](TreeOps &tree) {
+                                    if (tree.node_exists(node))
+                                        tree.patch(node, std::any(zox_spec::ScrollPatch{m, true}), false);
+                                });
+                            });
     }
     return node;
 }

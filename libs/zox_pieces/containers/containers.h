@@ -172,7 +172,8 @@ public:
         return std::move(*this);
     }
     Scroll target(zox_reactive::Signal<std::optional<zox_core::ScrollTarget>> target) && {
-        return std::move(*this).target(zox_reactive::AnyBinding<std::optional<zox_core::ScrollTarget>>(target));
+        return std::move(*this).target(
+            zox_reactive::AnyBinding<std::optional<zox_core::ScrollTarget>>(target));
     }
     // Two-way: the view's offset along its axis, and an application write scrolls it.
     Scroll offset(zox_reactive::AnyBinding<double> offset) && {

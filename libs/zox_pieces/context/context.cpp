@@ -79,7 +79,8 @@ void install_popover(RNode anchor, zox_reactive::Signal<bool> visible, ContentFn
     // Installed while already visible: the anchor is only being built, so the
     // popover opens on the next frame, once it has been laid out.
     std::optional<zox_reactive::Signal<bool>> ready;
-    if (zox_reactive::untrack([&] { return visible.try_with([](const bool &v) { return v; }).value_or(false); })) {
+    if (zox_reactive::untrack(
+            [&] { return visible.try_with([](const bool &v) { return v; }).value_or(false); })) {
         zox_reactive::Signal<bool> later(false);
         ready = later;
         next_frame_in_scope([later] { later.set(true); });
@@ -99,7 +100,8 @@ void install_popover(RNode anchor, zox_reactive::Signal<bool> visible, ContentFn
             RNode host = scope.enter([&] {
                 RNode node = with_tree([&](TreeOps &tree) {
                     return tree.create_node("zox.container", zox_spec::ContainerProps{},
-                                            layout::PassThrough::shared(), {}, NodeOptions{true, false, scope});
+                                            layout::PassThrough::shared(), {},
+                                            NodeOptions{true, false, scope});
                 });
                 content(BuildCx(node));
                 BuildCx(node).on(node, [visible](const Event &e) {
@@ -155,9 +157,9 @@ void install_tooltip(RNode node, TextSource text, bool touch) {
                 owner.enter([&] { install_touch_help(node, text); });
         });
     }
-    zox_reactive::bind([text] { return text.resolve(); }, [node](const std::string &t) {
-        with_tree([&](TreeOps &tree) { tree.set_tooltip(node, t); });
-    });
+    zox_reactive::bind(
+        [text] { return text.resolve(); },
+        [node](const std::string &t) { with_tree([&](TreeOps &tree) { tree.set_tooltip(node, t); }); });
 }
 
 } // namespace zox_pieces::context

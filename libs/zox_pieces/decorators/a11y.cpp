@@ -108,16 +108,19 @@ Wrap op_a11y(std::function<A11yBuilder(A11yBuilder)> configure) {
             with_tree([&](TreeOps &tree) { tree.set_a11y(target, split.props); });
             for (A11yBuilder::DynamicFlag &f : split.flags) {
                 bool seed = *flag_field(split.props, f.flag);
-                zox_reactive::bind_seeded(seed, [source = f.source] { return source.get(); },
-                                          [target, which = f.flag](const bool &value) {
-                                              with_tree([&](TreeOps &tree) {
-                                                  tree.set_a11y(target, A11yBuilder::flag_patch(which, value));
-                                              });
-                                          });
+                zox_reactive::bind_seeded(
+                    seed, [source = f.source] { return source.get(); },
+                    [target, which = f.flag](const bool &value) {
+                        with_tree([&](TreeOps &tree) {
+                            tree.set_a11y(target, A11yBuilder::flag_patch(which, value));
+                        });
+                    });
             }
             for (A11yBuilder::DynamicText &t : split.texts)
                 t.source.bind_to(target, [which = t.text](RNode n, std::string text) {
-                    with_tree([&](TreeOps &tree) { tree.set_a11y(n, A11yBuilder::text_patch(which, std::move(text))); });
+                    with_tree([&](TreeOps &tree) {
+                        tree.set_a11y(n, A11yBuilder::text_patch(which, std::move(text)));
+                    });
                 });
             return node;
         };

@@ -26,7 +26,8 @@ void CellPaddingLayout::place(LayoutOps &ops, std::span<const RNode> children, R
 bool CellPaddingLayout::forwards_label_spacing() const {
     return padding_of(cell_).forwards_label_spacing();
 }
-std::optional<double> CellPaddingLayout::baseline(LayoutOps &ops, std::span<const RNode> children, Size size) const {
+std::optional<double> CellPaddingLayout::baseline(LayoutOps &ops, std::span<const RNode> children,
+                                                  Size size) const {
     return padding_of(cell_).baseline(ops, children, size);
 }
 
@@ -64,7 +65,8 @@ void OverlayHost::place(LayoutOps &ops, std::span<const RNode> children, Rect re
     for (std::size_t i = 0; i < children.size(); ++i)
         ops.place_child(children[i], i == 0 ? Rect{0, 0, rect.width, rect.height} : Rect{0, 0, 0, 0});
 }
-std::optional<double> OverlayHost::baseline(LayoutOps &ops, std::span<const RNode> children, Size size) const {
+std::optional<double> OverlayHost::baseline(LayoutOps &ops, std::span<const RNode> children,
+                                            Size size) const {
     if (children.empty())
         return std::nullopt;
     return ops.baseline_of(children.front(), size);

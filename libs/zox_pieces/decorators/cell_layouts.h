@@ -15,13 +15,16 @@ using FramePair = std::pair<std::optional<double>, std::optional<double>>;
 
 class CellPaddingLayout final : public zox_core::layout::Layout {
 public:
-    explicit CellPaddingLayout(zox_core::layout::SharedCell<zox_geometry::Insets> cell) : cell_(std::move(cell)) {}
-    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
+    explicit CellPaddingLayout(zox_core::layout::SharedCell<zox_geometry::Insets> cell)
+        : cell_(std::move(cell)) {}
+    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops,
+                                   std::span<const zox_core::RNode> children,
                                    zox_core::layout::Proposal proposal) const override;
     void place(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
                zox_core::layout::Rect rect) const override;
     bool forwards_label_spacing() const override;
-    std::optional<double> baseline(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
+    std::optional<double> baseline(zox_core::layout::LayoutOps &ops,
+                                   std::span<const zox_core::RNode> children,
                                    zox_core::layout::Size size) const override;
 
 private:
@@ -31,12 +34,14 @@ private:
 class CellMinWidthLayout final : public zox_core::layout::Layout {
 public:
     explicit CellMinWidthLayout(zox_core::layout::SharedCell<double> cell) : cell_(std::move(cell)) {}
-    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
+    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops,
+                                   std::span<const zox_core::RNode> children,
                                    zox_core::layout::Proposal proposal) const override;
     void place(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
                zox_core::layout::Rect rect) const override;
     bool forwards_label_spacing() const override { return true; }
-    std::optional<double> baseline(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
+    std::optional<double> baseline(zox_core::layout::LayoutOps &ops,
+                                   std::span<const zox_core::RNode> children,
                                    zox_core::layout::Size size) const override;
 
 private:
@@ -48,12 +53,14 @@ private:
 class ReactiveFrameLayout final : public zox_core::layout::Layout {
 public:
     explicit ReactiveFrameLayout(zox_core::layout::SharedCell<FramePair> cell) : cell_(std::move(cell)) {}
-    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
+    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops,
+                                   std::span<const zox_core::RNode> children,
                                    zox_core::layout::Proposal proposal) const override;
     void place(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
                zox_core::layout::Rect rect) const override;
     bool forwards_label_spacing() const override;
-    std::optional<double> baseline(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
+    std::optional<double> baseline(zox_core::layout::LayoutOps &ops,
+                                   std::span<const zox_core::RNode> children,
                                    zox_core::layout::Size size) const override;
 
 private:
@@ -64,11 +71,13 @@ private:
 // whole size, every overlay the zero rectangle.
 class OverlayHost final : public zox_core::layout::Layout {
 public:
-    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
+    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops,
+                                   std::span<const zox_core::RNode> children,
                                    zox_core::layout::Proposal proposal) const override;
     void place(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
                zox_core::layout::Rect rect) const override;
-    std::optional<double> baseline(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
+    std::optional<double> baseline(zox_core::layout::LayoutOps &ops,
+                                   std::span<const zox_core::RNode> children,
                                    zox_core::layout::Size size) const override;
 };
 

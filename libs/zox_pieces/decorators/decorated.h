@@ -19,7 +19,9 @@ template <class Derived> class Modifiers {
 public:
     // Insets on every side from a length, or explicit insets; none: the toolkit's default.
     auto padding() && { return self().push(op_padding(std::nullopt)); }
-    auto padding(Reactive<zox_geometry::Insets> insets) && { return self().push(op_padding(std::move(insets))); }
+    auto padding(Reactive<zox_geometry::Insets> insets) && {
+        return self().push(op_padding(std::move(insets)));
+    }
     auto min_width(Reactive<double> width) && { return self().push(op_min_width(std::move(width))); }
     auto width(double width) && { return self().push(op_frame(Reactive<double>(width), std::nullopt)); }
     auto frame(std::optional<Reactive<double>> width, std::optional<Reactive<double>> height) && {
@@ -27,7 +29,9 @@ public:
     }
     auto grow(Dimension dimension) && { return self().push(op_grow(dimension)); }
 
-    auto background(Reactive<zox_spec::Paint> paint) && { return self().push(op_background(std::move(paint))); }
+    auto background(Reactive<zox_spec::Paint> paint) && {
+        return self().push(op_background(std::move(paint)));
+    }
     // A surface of that absolute radius on all corners, clipping its content.
     auto corner_radius(double radius) && {
         Surface s;
@@ -96,24 +100,31 @@ public:
     std::size_t wrap_count() const { return wraps_.size(); }
 
     // The piece's own builder operations, forwarded where it has them.
-    Decorated compact() && requires requires(P p) { { std::move(p).compact() } -> std::same_as<P>; } {
+    Decorated compact() && requires requires(P p) {
+        { std::move(p).compact() } -> std::same_as<P>;
+    }
+    {
         piece_ = std::move(piece_).compact();
         return std::move(*this);
     }
-    template <class R>
-    Decorated runs(R &&runs) && requires requires(P p) { { std::move(p).runs(std::forward<R>(runs)) } -> std::same_as<P>; } {
+    template <class R> Decorated runs(R &&runs) && requires requires(P p) {
+        { std::move(p).runs(std::forward<R>(runs)) } -> std::same_as<P>;
+    }
+    {
         piece_ = std::move(piece_).runs(std::forward<R>(runs));
         return std::move(*this);
     }
-    template <class B>
-    Decorated runs_from(B &&built) && requires requires(P p) {
+    template <class B> Decorated runs_from(B &&built) && requires requires(P p) {
         { std::move(p).runs_from(std::forward<B>(built)) } -> std::same_as<P>;
-    } {
+    }
+    {
         piece_ = std::move(piece_).runs_from(std::forward<B>(built));
         return std::move(*this);
     }
-    template <class T>
-    Decorated preset(const T &preset) && requires requires(P p) { { std::move(p).preset(preset) } -> std::same_as<P>; } {
+    template <class T> Decorated preset(const T &preset) && requires requires(P p) {
+        { std::move(p).preset(preset) } -> std::same_as<P>;
+    }
+    {
         piece_ = std::move(piece_).preset(preset);
         return std::move(*this);
     }
@@ -122,8 +133,8 @@ public:
         Builder piece = [p = std::move(piece_)](BuildCx inner_cx) mutable {
             return zox_core::build_piece(std::move(p), inner_cx);
         };
-        return build_decorated(std::move(piece), std::move(inner_ops_), std::move(wraps_), std::move(outer_ops_),
-                               cx);
+        return build_decorated(std::move(piece), std::move(inner_ops_), std::move(wraps_),
+                               std::move(outer_ops_), cx);
     }
 
 private:

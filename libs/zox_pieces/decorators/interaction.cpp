@@ -72,16 +72,16 @@ Wrap op_cursor(Reactive<zox_spec::Cursor> cursor) {
         zox_spec::Cursor initial = cursor.get_untracked();
         with_tree([&](TreeOps &tree) { tree.set_node_cursor(node, initial); });
         if (cursor.is_dynamic())
-            zox_reactive::bind([cursor] { return cursor.get(); }, [node](const zox_spec::Cursor &c) {
-                with_tree([&](TreeOps &tree) { tree.set_node_cursor(node, c); });
-            });
+            zox_reactive::bind([cursor] { return cursor.get(); },
+                               [node](const zox_spec::Cursor &c) {
+                                   with_tree([&](TreeOps &tree) { tree.set_node_cursor(node, c); });
+                               });
     });
 }
 
 Wrap op_selectable() {
-    return acting([](BuildCx, RNode node) {
-        with_tree([&](TreeOps &tree) { tree.set_node_selectable(node, true); });
-    });
+    return acting(
+        [](BuildCx, RNode node) { with_tree([&](TreeOps &tree) { tree.set_node_selectable(node, true); }); });
 }
 
 Wrap op_tweak(TweakFn tweak) {

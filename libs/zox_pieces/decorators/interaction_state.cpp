@@ -18,8 +18,8 @@ std::optional<zox_core::RNode> NativeRef::node() const {
     if (!*cell_)
         return std::nullopt;
     zox_core::RNode node = **cell_;
-    std::optional<bool> exists = zox_core::try_with_tree(
-        [&](zox_core::TreeOps &tree) { return tree.node_kind(node).has_value(); });
+    std::optional<bool> exists =
+        zox_core::try_with_tree([&](zox_core::TreeOps &tree) { return tree.node_kind(node).has_value(); });
     if (!exists || !*exists)
         return std::nullopt;
     return node;

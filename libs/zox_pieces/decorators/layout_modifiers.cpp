@@ -18,7 +18,8 @@ using namespace zox_core;
 namespace {
 
 // Each later different value goes into the cell, then the wrapper is measured again.
-template <class T> void bind_cell(T seed, std::function<T()> compute, layout::SharedCell<T> cell, RNode node) {
+template <class T>
+void bind_cell(T seed, std::function<T()> compute, layout::SharedCell<T> cell, RNode node) {
     zox_reactive::bind_seeded(std::move(seed), std::move(compute), [cell, node](const T &value) {
         cell->with_mut([&](T &v) { v = value; });
         with_tree([&](TreeOps &tree) { tree.mark_needs_measure(node); });
@@ -43,7 +44,8 @@ Wrap op_padding(std::optional<Reactive<zox_geometry::Insets>> insets) {
             RNode node = cx.layout_only(std::make_shared<CellPaddingLayout>(cell), {}, false);
             inner(BuildCx(node));
             if (insets && insets->is_dynamic())
-                bind_cell<zox_geometry::Insets>(initial, [r = *insets] { return r.get(); }, cell, node);
+                bind_cell<zox_geometry::Insets>(
+                    initial, [r = *insets] { return r.get(); }, cell, node);
             return node;
         };
     };
@@ -57,7 +59,8 @@ Wrap op_min_width(Reactive<double> width) {
             RNode node = cx.layout_only(std::make_shared<CellMinWidthLayout>(cell), {}, false);
             inner(BuildCx(node));
             if (width.is_dynamic())
-                bind_cell<double>(initial, [r = width] { return r.get(); }, cell, node);
+                bind_cell<double>(
+                    initial, [r = width] { return r.get(); }, cell, node);
             return node;
         };
     };
@@ -81,7 +84,9 @@ Wrap op_frame(std::optional<Reactive<double>> width, std::optional<Reactive<doub
             if (dynamic)
                 bind_cell<FramePair>(
                     initial,
-                    [width, height, side] { return FramePair{side(width, true), side(height, true)}; },
+                    [width, height, side] {
+                        return FramePair{side(width, true), side(height, true)};
+                    },
                     cell, node);
             return node;
         };
@@ -97,7 +102,8 @@ Wrap op_grow(Dimension dimension) {
             hints.weight = 1.0;
             hints.grow_horizontal = horizontal;
             hints.grow_vertical = vertical;
-            RNode node = cx.layout_only(std::make_shared<layout::GrowLayout>(horizontal, vertical), hints, false);
+            RNode node =
+                cx.layout_only(std::make_shared<layout::GrowLayout>(horizontal, vertical), hints, false);
             inner(BuildCx(node));
             return node;
         };

@@ -18,8 +18,10 @@ std::shared_ptr<bool> alive_flag(zox_reactive::Scope scope) {
 zox_spec::DragSource scoped_drag_source(DragProvider provider) {
     zox_reactive::Scope scope = zox_reactive::Scope::current();
     std::shared_ptr<bool> alive = alive_flag(scope);
-    return std::make_shared<const std::function<std::optional<zox_spec::transfer::Offer>(zox_geometry::Point)>>(
-        [scope, alive, provider = std::move(provider)](zox_geometry::Point at) -> std::optional<zox_spec::transfer::Offer> {
+    return std::make_shared<
+        const std::function<std::optional<zox_spec::transfer::Offer>(zox_geometry::Point)>>(
+        [scope, alive,
+         provider = std::move(provider)](zox_geometry::Point at) -> std::optional<zox_spec::transfer::Offer> {
             if (!*alive)
                 return std::nullopt;
             return scope.enter([&] { return provider(at); });

@@ -1,7 +1,7 @@
 // Backgrounds, styled surfaces, cards and opacity layers: "zox.container"
 // nodes with a native view around the piece.
-#include "zox_pieces/decorators/ops.h"
 #include "zox_pieces/decorators/surface.h"
+#include "zox_pieces/decorators/ops.h"
 
 #include "zox_core/layout/engine.h"
 #include "zox_core/layout/pass_through.h"
@@ -92,37 +92,40 @@ Wrap op_styled_surface(Reactive<Surface> surface, bool clip) {
         return [surface = std::move(surface), clip, inner = std::move(inner)](BuildCx cx) mutable {
             Surface initial = surface.get_untracked();
             zox_spec::SurfaceStyle style = initial.props(clip, {0, 0});
-            RNode node = cx.native("zox.container", container_props(style), layout::PassThrough::shared(), {},
-                                   false);
+            RNode node =
+                cx.native("zox.container", container_props(style), layout::PassThrough::shared(), {}, false);
             inner(BuildCx(node));
             bool fraction = initial.corner.form == Corner::Form::Fraction;
             auto state = std::make_shared<SurfaceState>(initial, clip);
             if (surface.is_dynamic() || fraction) {
-                auto callback = std::make_shared<const std::function<std::optional<std::any>(zox_geometry::Size)>>(
-                    [state](zox_geometry::Size size) -> std::optional<std::any> {
-                        if (state->size && std::abs(size.width - state->size->width) <= 0.25 &&
-                            std::abs(size.height - state->size->height) <= 0.25)
-                            return std::nullopt;
-                        state->size = size;
-                        if (state->surface.is_borrowed())
-                            return std::nullopt;
-                        return state->surface.with([&](const Surface &s) -> std::optional<std::any> {
-                            if (s.corner.form != Corner::Form::Fraction)
+                auto callback =
+                    std::make_shared<const std::function<std::optional<std::any>(zox_geometry::Size)>>(
+                        [state](zox_geometry::Size size) -> std::optional<std::any> {
+                            if (state->size && std::abs(size.width - state->size->width) <= 0.25 &&
+                                std::abs(size.height - state->size->height) <= 0.25)
                                 return std::nullopt;
-                            return std::any(ContainerPatch{ContainerPatch::Surface{s.props(state->clip, size)}});
+                            state->size = size;
+                            if (state->surface.is_borrowed())
+                                return std::nullopt;
+                            return state->surface.with([&](const Surface &s) -> std::optional<std::any> {
+                                if (s.corner.form != Corner::Form::Fraction)
+                                    return std::nullopt;
+                                return std::any(
+                                    ContainerPatch{ContainerPatch::Surface{s.props(state->clip, size)}});
+                            });
                         });
-                    });
                 layout::patch_on_frame(node, std::move(callback));
                 zox_reactive::Scope::current().on_cleanup([node] { layout::stop_frame_patches(node); });
             }
             if (surface.is_dynamic())
-                zox_reactive::bind_seeded(std::move(initial), [surface] { return surface.get(); },
-                                          [state, node](const Surface &s) {
-                                              state->surface.with_mut([&](Surface &held) { held = s; });
-                                              zox_spec::SurfaceStyle next =
-                                                  s.props(state->clip, state->size.value_or(zox_geometry::Size{}));
-                                              patch_node(node, {ContainerPatch::Surface{next}});
-                                          });
+                zox_reactive::bind_seeded(
+                    std::move(initial), [surface] { return surface.get(); },
+                    [state, node](const Surface &s) {
+                        state->surface.with_mut([&](Surface &held) { held = s; });
+                        zox_spec::SurfaceStyle next =
+                            s.props(state->clip, state->size.value_or(zox_geometry::Size{}));
+                        patch_node(node, {ContainerPatch::Surface{next}});
+                    });
             return node;
         };
     };
@@ -149,9 +152,10 @@ Wrap op_opacity(Reactive<double> opacity) {
             RNode node = layer_node(cx);
             inner(BuildCx(node));
             // Also a constant goes through the binding: it applies once at creation.
-            zox_reactive::bind([opacity] { return opacity.get(); }, [node](const double &value) {
-                with_tree([&](TreeOps &tree) { tree.set_node_opacity(node, value); });
-            });
+            zox_reactive::bind([opacity] { return opacity.get(); },
+                               [node](const double &value) {
+                                   with_tree([&](TreeOps &tree) { tree.set_node_opacity(node, value); });
+                               });
             return node;
         };
     };

@@ -35,14 +35,18 @@ void bind_header(BuildCx cx, RNode node, TextSource title, zox_reactive::AnyBind
     bool open = expanded.get_untracked();
     with_tree([&](TreeOps &tree) { tree.set_a11y(node, expanded_props(open)); });
     title.bind_to(node, [](RNode n, std::string text) {
-        with_tree([&](TreeOps &tree) { tree.patch(n, std::any(DisclosurePatch{DisclosurePatch::Title{text}}), true); });
-    });
-    zox_reactive::bind_seeded(open, [expanded] { return expanded.get(); }, [node](const bool &now) {
         with_tree([&](TreeOps &tree) {
-            tree.patch(node, std::any(DisclosurePatch{DisclosurePatch::Expanded{now}}), true);
-            tree.set_a11y(node, expanded_props(now));
+            tree.patch(n, std::any(DisclosurePatch{DisclosurePatch::Title{text}}), true);
         });
     });
+    zox_reactive::bind_seeded(
+        open, [expanded] { return expanded.get(); },
+        [node](const bool &now) {
+            with_tree([&](TreeOps &tree) {
+                tree.patch(node, std::any(DisclosurePatch{DisclosurePatch::Expanded{now}}), true);
+                tree.set_a11y(node, expanded_props(now));
+            });
+        });
     cx.on(node, [expanded](const Event &e) {
         bool current = expanded.get_untracked();
         std::optional<bool> next;

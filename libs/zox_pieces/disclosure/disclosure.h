@@ -23,7 +23,8 @@ void bind_header(zox_core::BuildCx cx, zox_core::RNode node, TextSource title,
 class ExpanderLayout final : public zox_core::layout::Layout {
 public:
     ExpanderLayout(double inset, bool keep_header) : inset_(inset), keep_header_(keep_header) {}
-    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
+    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops,
+                                   std::span<const zox_core::RNode> children,
                                    zox_core::layout::Proposal proposal) const override;
     void place(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
                zox_core::layout::Rect rect) const override;

@@ -40,11 +40,14 @@ void apply_name(RNode node, const std::string &text) {
     with_tree([&](TreeOps &tree) { tree.set_a11y(node, change); });
 }
 
-double half_round(double v) { return std::round(v * 2.0) / 2.0; }
+double half_round(double v) {
+    return std::round(v * 2.0) / 2.0;
+}
 } // namespace
 
 void name_control(RNode control, TextSource label) {
-    std::optional<zox_spec::A11yProps> own = with_tree([&](TreeOps &tree) { return tree.node_a11y(control); });
+    std::optional<zox_spec::A11yProps> own =
+        with_tree([&](TreeOps &tree) { return tree.node_a11y(control); });
     if (own && own->label)
         return;
     apply_name(control, label.initial());
@@ -146,7 +149,8 @@ void LabeledLayout::place(LayoutOps &ops, std::span<const RNode> children, Rect 
     }
 }
 
-std::optional<double> LabeledLayout::baseline(LayoutOps &ops, std::span<const RNode> children, Size size) const {
+std::optional<double> LabeledLayout::baseline(LayoutOps &ops, std::span<const RNode> children,
+                                              Size size) const {
     return plan(ops, children, size.width).baseline;
 }
 
@@ -228,9 +232,10 @@ namespace detail {
 RNode labeled_row_node(BuildCx cx, bool trailing_control) {
     layout::LayoutHints hints;
     hints.grow_horizontal = true;
-    std::optional<std::shared_ptr<LabelColumn>> column = zox_reactive::use_context<std::shared_ptr<LabelColumn>>();
-    RNode row = cx.layout_only(std::make_shared<LabeledLayout>(trailing_control, column.value_or(nullptr)), hints,
-                               false);
+    std::optional<std::shared_ptr<LabelColumn>> column =
+        zox_reactive::use_context<std::shared_ptr<LabelColumn>>();
+    RNode row = cx.layout_only(std::make_shared<LabeledLayout>(trailing_control, column.value_or(nullptr)),
+                               hints, false);
     if (column && *column)
         (*column)->rows.push_back(row);
     return row;
@@ -251,8 +256,8 @@ RNode section_nodes(BuildCx cx, std::shared_ptr<LabelColumn> column) {
     props.section_card = cx.metrics().card_radius;
     layout::LayoutHints hints;
     hints.grow_horizontal = true;
-    RNode card = cx.native("zox.container", props, std::make_shared<SectionCardLayout>(kSectionCardInsets), hints,
-                           false);
+    RNode card = cx.native("zox.container", props, std::make_shared<SectionCardLayout>(kSectionCardInsets),
+                           hints, false);
     return BuildCx(card).layout_only(std::make_shared<SectionRowsLayout>(std::move(column)), {}, false);
 }
 

@@ -80,7 +80,8 @@ public:
         zox_core::layout::Size size;
         std::optional<double> baseline;
     };
-    Plan plan(zox_core::layout::LayoutOps &ops, std::span<const RNode> children, std::optional<double> width) const;
+    Plan plan(zox_core::layout::LayoutOps &ops, std::span<const RNode> children,
+              std::optional<double> width) const;
 
 private:
     bool trailing_;

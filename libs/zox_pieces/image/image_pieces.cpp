@@ -21,7 +21,8 @@ Reactive<ImageSource> into_image_source(image::Bitmap bitmap) {
     return Reactive<ImageSource>::computed([bitmap] { return ImageSource::decoded(bitmap.id()); });
 }
 
-layout::Size ProposedImage::measure(layout::LayoutOps &, std::span<const RNode>, layout::Proposal proposal) const {
+layout::Size ProposedImage::measure(layout::LayoutOps &, std::span<const RNode>,
+                                    layout::Proposal proposal) const {
     return {proposal.width.value_or(0.0), proposal.height.value_or(0.0)};
 }
 
@@ -49,15 +50,16 @@ RNode Image::build(BuildCx cx) && {
     zox_spec::ImageProps props{initial, tint_};
     RNode node;
     if (aspect_)
-        node = cx.native("zox.image", props, std::make_shared<layout::AspectRatioLayout>(*aspect_), {}, false);
+        node =
+            cx.native("zox.image", props, std::make_shared<layout::AspectRatioLayout>(*aspect_), {}, false);
     else if (resizable_)
         node = cx.native("zox.image", props, std::make_shared<ProposedImage>(), {}, false);
     else
         node = cx.leaf("zox.image", props);
     if (source_.is_dynamic())
-        zox_reactive::bind_seeded(std::move(initial), [s = source_] { return s.get(); }, [node](const ImageSource &src) {
-            patch_image(node, {ImagePatch::Source{src}}, true);
-        });
+        zox_reactive::bind_seeded(
+            std::move(initial), [s = source_] { return s.get(); },
+            [node](const ImageSource &src) { patch_image(node, {ImagePatch::Source{src}}, true); });
     return node;
 }
 
@@ -84,11 +86,15 @@ RNode Vector::build(BuildCx cx) && {
     RNode node = cx.leaf("zox.image", zox_spec::ImageProps{initial, tint});
     if (name_.is_dynamic())
         zox_reactive::bind_seeded(
-            std::move(initial), [name = name_, weight = weight_] { return ImageSource::named(weighted_name(name.get(), weight)); },
+            std::move(initial),
+            [name = name_, weight = weight_] {
+                return ImageSource::named(weighted_name(name.get(), weight));
+            },
             [node](const ImageSource &src) { patch_image(node, {ImagePatch::Source{src}}, true); });
     if (tint_)
-        zox_reactive::bind_seeded(*tint, [t = *tint_] { return t.get(); },
-                                  [node](const zox_spec::Ink &ink) { patch_image(node, {ImagePatch::Tint{ink}}, false); });
+        zox_reactive::bind_seeded(
+            *tint, [t = *tint_] { return t.get(); },
+            [node](const zox_spec::Ink &ink) { patch_image(node, {ImagePatch::Tint{ink}}, false); });
     return node;
 }
 

@@ -36,9 +36,11 @@ Reactive<zox_spec::ImageSource> into_image_source(zox_core::image::Bitmap bitmap
 // Takes the size proposed to it; 0 on an axis without a proposal.
 class ProposedImage final : public zox_core::layout::Layout {
 public:
-    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
+    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops,
+                                   std::span<const zox_core::RNode> children,
                                    zox_core::layout::Proposal proposal) const override;
-    void place(zox_core::layout::LayoutOps &, std::span<const zox_core::RNode>, zox_core::layout::Rect) const override {}
+    void place(zox_core::layout::LayoutOps &, std::span<const zox_core::RNode>,
+               zox_core::layout::Rect) const override {}
 };
 
 class Image : public Decoratable<Image> {

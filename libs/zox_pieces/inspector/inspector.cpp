@@ -14,8 +14,8 @@ namespace zox_pieces::inspector {
 using namespace zox_core;
 
 RNode pane(BuildCx cx, std::uint32_t index, nav::PageSizes sizes) {
-    RNode node =
-        cx.native("zox.inspector_pane", zox_spec::InspectorPaneProps{index}, layout::PassThrough::shared(), {}, false);
+    RNode node = cx.native("zox.inspector_pane", zox_spec::InspectorPaneProps{index},
+                           layout::PassThrough::shared(), {}, false);
     nav::watch_content_size(cx, node, std::move(sizes));
     return node;
 }

@@ -93,25 +93,34 @@ RNode Button::build_native(BuildCx cx, bool overlay) && {
         style.kind = zox_spec::ButtonStyle::Kind::Tinted;
         style.tint = *tint;
     }
-    RNode node = cx.leaf("zox.button", zox_spec::ButtonProps{title, content, tint, enabled, selected, style, overlay});
+    RNode node =
+        cx.leaf("zox.button", zox_spec::ButtonProps{title, content, tint, enabled, selected, style, overlay});
 
     if (selected_.is_dynamic())
-        zox_reactive::bind_seeded(selected, [s = selected_] { return s.get(); },
-                                  [node](const bool &v) { patch_button(node, {ButtonPatch::Selected{v}}, false); });
+        zox_reactive::bind_seeded(
+            selected, [s = selected_] { return s.get(); },
+            [node](const bool &v) { patch_button(node, {ButtonPatch::Selected{v}}, false); });
     if (tint_ && tint_->is_dynamic())
-        zox_reactive::bind_seeded(*tint, [t = *tint_] { return t.get(); },
-                                  [node](const zox_spec::Ink &i) { patch_button(node, {ButtonPatch::Tint{i}}, false); });
+        zox_reactive::bind_seeded(
+            *tint, [t = *tint_] { return t.get(); },
+            [node](const zox_spec::Ink &i) { patch_button(node, {ButtonPatch::Tint{i}}, false); });
     if (enabled_.is_dynamic())
-        zox_reactive::bind_seeded(enabled, [e = enabled_] { return e.get(); },
-                                  [node](const bool &v) { patch_button(node, {ButtonPatch::Enabled{v}}, false); });
+        zox_reactive::bind_seeded(
+            enabled, [e = enabled_] { return e.get(); },
+            [node](const bool &v) { patch_button(node, {ButtonPatch::Enabled{v}}, false); });
     if (icon_) {
         if (icon_->is_dynamic() || !title_.is_static())
             zox_reactive::bind_seeded(
                 content,
-                [title = title_, icon = *icon_] { return zox_spec::ButtonContent{title.resolve(), icon.get()}; },
-                [node](const zox_spec::ButtonContent &c) { patch_button(node, {ButtonPatch::Content{c}}, true); });
+                [title = title_, icon = *icon_] {
+                    return zox_spec::ButtonContent{title.resolve(), icon.get()};
+                },
+                [node](const zox_spec::ButtonContent &c) {
+                    patch_button(node, {ButtonPatch::Content{c}}, true);
+                });
     } else {
-        title_.bind_to(node, [](RNode n, std::string t) { patch_button(n, {ButtonPatch::Title{std::move(t)}}, true); });
+        title_.bind_to(
+            node, [](RNode n, std::string t) { patch_button(n, {ButtonPatch::Title{std::move(t)}}, true); });
     }
     if (action_)
         cx.on(node, [action = action_, enabled = enabled_](const Event &e) {
@@ -123,7 +132,8 @@ RNode Button::build_native(BuildCx cx, bool overlay) && {
 
 RNode Button::build_composed(BuildCx cx) && {
     zox_reactive::Signal<bool> pressed(false);
-    RNode container = cx.native("zox.container", zox_spec::ContainerProps{}, std::make_shared<ButtonLayout>(), {}, false);
+    RNode container =
+        cx.native("zox.container", zox_spec::ContainerProps{}, std::make_shared<ButtonLayout>(), {}, false);
     AnyPiece content = std::move(*content_);
     content_.reset();
     Reactive<bool> enabled = enabled_;

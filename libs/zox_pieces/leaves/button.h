@@ -22,7 +22,8 @@ namespace zox_pieces {
 // placed over the whole container.
 class ButtonLayout final : public zox_core::layout::Layout {
 public:
-    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
+    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops,
+                                   std::span<const zox_core::RNode> children,
                                    zox_core::layout::Proposal proposal) const override;
     void place(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
                zox_core::layout::Rect rect) const override;

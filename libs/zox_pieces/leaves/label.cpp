@@ -49,7 +49,8 @@ double label_font_scale_untracked(const Reactive<double> &scale, std::optional<d
 }
 
 LabelState::LabelState(zox_spec::FontSpec font, bool markdown, std::optional<std::string> link,
-                       std::optional<zox_spec::TextLine> underline, std::optional<zox_spec::TextLine> strikethrough)
+                       std::optional<zox_spec::TextLine> underline,
+                       std::optional<zox_spec::TextLine> strikethrough)
     : font_(std::move(font)), markdown_(markdown), link_(std::move(link)), underline_(std::move(underline)),
       strikethrough_(std::move(strikethrough)) {}
 
@@ -279,8 +280,8 @@ RNode Label::build(BuildCx cx) && {
     bool links = link_handler_ || link_;
     for (const TextRun &run : shaped.runs)
         links = links || run.link.has_value();
-    RNode node =
-        cx.leaf("zox.label", zox_spec::LabelProps{shaped.text, std::move(shaped.runs), font_spec, paragraph, ink});
+    RNode node = cx.leaf(
+        "zox.label", zox_spec::LabelProps{shaped.text, std::move(shaped.runs), font_spec, paragraph, ink});
 
     if (links) {
         cx.on(node, [handler = link_handler_, own = link_](const Event &e) {
@@ -319,7 +320,10 @@ RNode Label::build(BuildCx cx) && {
     });
     if (scale_.is_dynamic() || max_text_scale_) {
         zox_reactive::bind_seeded(
-            scale, [scale = scale_, max = max_text_scale_, kind = font_.kind] { return label_font_scale(scale, max, kind); },
+            scale,
+            [scale = scale_, max = max_text_scale_, kind = font_.kind] {
+                return label_font_scale(scale, max, kind);
+            },
             [state, node](const double &next) {
                 zox_spec::FontSpec font = state->with_mut([&](LabelState &s) {
                     s.set_scale(next);
@@ -328,8 +332,8 @@ RNode Label::build(BuildCx cx) && {
                 patch_label(node, {LabelPatch::Font{font}}, true);
                 bool wide = state->with([](const LabelState &s) { return s.label_wide(); });
                 if (wide) {
-                    LabelState::Shaped again =
-                        state->with_mut([&](LabelState &s) { return s.shape(std::string(s.last_text()), {}); });
+                    LabelState::Shaped again = state->with_mut(
+                        [&](LabelState &s) { return s.shape(std::string(s.last_text()), {}); });
                     patch_label(node, {LabelPatch::Text{std::move(again.text), std::move(again.runs)}}, true);
                 }
             });
@@ -337,8 +341,8 @@ RNode Label::build(BuildCx cx) && {
     if (paragraph_dynamic()) {
         zox_reactive::bind_seeded(
             paragraph,
-            [lines = lines_, truncation = truncation_, line_spacing = line_spacing_, letter_spacing = letter_spacing_,
-             base = paragraph] {
+            [lines = lines_, truncation = truncation_, line_spacing = line_spacing_,
+             letter_spacing = letter_spacing_, base = paragraph] {
                 zox_spec::LabelParagraph p = base;
                 p.lines = lines.get();
                 p.truncation = truncation.get();
@@ -346,11 +350,14 @@ RNode Label::build(BuildCx cx) && {
                 p.letter_spacing = letter_spacing.get();
                 return p;
             },
-            [node](const zox_spec::LabelParagraph &p) { patch_label(node, {LabelPatch::Paragraph{p}}, true); });
+            [node](const zox_spec::LabelParagraph &p) {
+                patch_label(node, {LabelPatch::Paragraph{p}}, true);
+            });
     }
     if (ink_ && ink_->is_dynamic()) {
-        zox_reactive::bind_seeded(*ink, [source = *ink_] { return source.get(); },
-                                  [node](const zox_spec::Ink &i) { patch_label(node, {LabelPatch::Ink{i}}, false); });
+        zox_reactive::bind_seeded(
+            *ink, [source = *ink_] { return source.get(); },
+            [node](const zox_spec::Ink &i) { patch_label(node, {LabelPatch::Ink{i}}, false); });
     }
     return node;
 }

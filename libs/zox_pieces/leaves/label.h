@@ -131,7 +131,8 @@ private:
     SelectionHandler selection_handler_;
     Reactive<double> scale_ = Reactive<double>(1.0);
     std::optional<double> max_text_scale_;
-    Reactive<std::optional<std::uint32_t>> lines_ = Reactive<std::optional<std::uint32_t>>::constant(std::nullopt);
+    Reactive<std::optional<std::uint32_t>> lines_ =
+        Reactive<std::optional<std::uint32_t>>::constant(std::nullopt);
     Reactive<std::uint8_t> truncation_ = Reactive<std::uint8_t>::constant(0);
     Reactive<double> line_spacing_ = Reactive<double>(0.0);
     Reactive<double> letter_spacing_ = Reactive<double>(0.0);

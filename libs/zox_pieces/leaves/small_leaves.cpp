@@ -20,7 +20,8 @@ RNode Divider::build(BuildCx cx) && {
     return cx.native("zox.divider", DividerProps{true}, std::make_shared<VerticalLeaf>(), {}, false);
 }
 
-layout::Size VerticalLeaf::measure(layout::LayoutOps &ops, std::span<const RNode>, layout::Proposal proposal) const {
+layout::Size VerticalLeaf::measure(layout::LayoutOps &ops, std::span<const RNode>,
+                                   layout::Proposal proposal) const {
     layout::Size turned = ops.measure_leaf({proposal.height, proposal.width});
     return {turned.height, turned.width};
 }
@@ -49,9 +50,9 @@ RNode Progress::build(BuildCx cx) && {
     bool indeterminate = fraction_ ? false : active;
     RNode node = cx.leaf("zox.progress", zox_spec::ProgressProps{fraction, indeterminate});
     if (!fraction_ && active_.is_dynamic())
-        zox_reactive::bind_seeded(active, [a = active_] { return a.get(); }, [node](const bool &on) {
-            patch_progress(node, {ProgressPatch::Indeterminate{on}});
-        });
+        zox_reactive::bind_seeded(
+            active, [a = active_] { return a.get(); },
+            [node](const bool &on) { patch_progress(node, {ProgressPatch::Indeterminate{on}}); });
     if (fraction_)
         fraction_->bind_to(node, [](RNode n, double f) { patch_progress(n, {ProgressPatch::Fraction{f}}); });
     return node;

@@ -29,9 +29,11 @@ private:
 // A vertical divider measures as a horizontal one turned by a right angle.
 class VerticalLeaf final : public zox_core::layout::Layout {
 public:
-    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
+    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops,
+                                   std::span<const zox_core::RNode> children,
                                    zox_core::layout::Proposal proposal) const override;
-    void place(zox_core::layout::LayoutOps &, std::span<const zox_core::RNode>, zox_core::layout::Rect) const override {}
+    void place(zox_core::layout::LayoutOps &, std::span<const zox_core::RNode>,
+               zox_core::layout::Rect) const override {}
 };
 
 // Takes no space of its own; stacks hand it their free space.

@@ -42,7 +42,8 @@ struct RowStyle {
     static zox_core::AnyPiece build(std::shared_ptr<const RowStyle> style, const RowShape &shape,
                                     zox_reactive::Signal<zox_spec::MarkdownBlock> block);
     // A label reading the block's text from the signal, its inline Markdown as runs.
-    static Label text(const RowStyle &style, zox_reactive::Signal<zox_spec::MarkdownBlock> block, zox_spec::Font font);
+    static Label text(const RowStyle &style, zox_reactive::Signal<zox_spec::MarkdownBlock> block,
+                      zox_spec::Font font);
 };
 
 // Tracked readers of a code block's signal.

@@ -40,7 +40,8 @@ std::optional<zox_spec::Shortcut> role_shortcut(MenuRole role);
 class MenuEntry;
 namespace detail {
 // `used`: the shortcuts of the whole list, which a role's default must not repeat.
-zox_spec::MenuItem lower_entry(const MenuEntry &entry, const std::function<std::uint64_t(MenuAction)> &registrar,
+zox_spec::MenuItem lower_entry(const MenuEntry &entry,
+                               const std::function<std::uint64_t(MenuAction)> &registrar,
                                std::vector<zox_spec::Shortcut> &used);
 void collect_shortcuts(const std::vector<MenuEntry> &entries, std::vector<zox_spec::Shortcut> &out);
 } // namespace detail

@@ -58,8 +58,9 @@ std::vector<MenuEntry> Share::entries() const {
     if (has_scheme(url_))
         content.representations.emplace_back("text/uri-list", bytes(url_ + "\r\n"));
     std::vector<MenuEntry> out;
-    out.push_back(MenuEntry::make(TextSource([] { return zox_localization::t("zox_copy"); }))
-                      .action([content] { (void)zox_part_clipboard::write(content); }));
+    out.push_back(MenuEntry::make(TextSource([] {
+                      return zox_localization::t("zox_copy");
+                  })).action([content] { (void)zox_part_clipboard::write(content); }));
     if (!actions_.empty())
         out.push_back(MenuEntry::separator());
     for (const ShareAction &a : actions_) {

@@ -47,7 +47,8 @@ void remove_content(CoverState &s) {
     with_tree([&](TreeOps &tree) {
         if (!tree.node_exists(s.node))
             return;
-        for (std::vector<RNode> left = tree.children_of(s.node); !left.empty(); left = tree.children_of(s.node))
+        for (std::vector<RNode> left = tree.children_of(s.node); !left.empty();
+             left = tree.children_of(s.node))
             tree.remove_subtree(left.front());
     });
     if (scope)
@@ -92,8 +93,9 @@ RNode build_cover(BuildCx cx, CoverSpec spec) {
     auto shared = std::make_shared<CoverSpec>(std::move(spec));
 
     bool disabled = zox_reactive::untrack([] { return shield::dismiss_disabled(); });
-    zox_reactive::bind_seeded(disabled, [] { return shield::dismiss_disabled(); },
-                              [node](const bool &on) { patch_cover(node, CoverPatch{CoverPatch::DismissDisabled{on}}); });
+    zox_reactive::bind_seeded(
+        disabled, [] { return shield::dismiss_disabled(); },
+        [node](const bool &on) { patch_cover(node, CoverPatch{CoverPatch::DismissDisabled{on}}); });
 
     cx.on(node, [state, shared](const Event &e) {
         if (e.is<Event::CoverClosed>()) {
@@ -163,13 +165,15 @@ RNode build_cover(BuildCx cx, CoverSpec spec) {
                 scope.provide(NavLayer{state->layer, state->depth + 1});
                 state->content = scope;
                 scope.enter([&] {
-                    toolbar::with_window(state->window, [&] { shared->content().build(BuildCx(state->node)); });
+                    toolbar::with_window(state->window,
+                                         [&] { shared->content().build(BuildCx(state->node)); });
                 });
                 state->shown = key;
                 std::optional<zox_spec::Ink> fill = shared->background;
                 if (shared->adaptive && !window_compact(state->window))
                     fill.reset();
-                patch_cover(state->node, CoverPatch{CoverPatch::Presentation{shield::dismiss_disabled(), fill}});
+                patch_cover(state->node,
+                            CoverPatch{CoverPatch::Presentation{shield::dismiss_disabled(), fill}});
                 // The new content is laid out before the toolkit shows it.
                 with_tree([&](TreeOps &tree) {
                     if (!tree.node_exists(state->node))

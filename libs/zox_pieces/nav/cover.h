@@ -21,11 +21,11 @@ namespace zox_pieces::nav {
 
 // The route-independent side of a cover.
 struct CoverSpec {
-    std::function<std::optional<std::string>()> key;      // tracked: the shown route's key, none when closed
-    std::function<bool()> present;                         // untracked
-    std::function<void()> clear;                           // sets the route to none
-    std::function<void(const std::string &)> open;         // sets the route from a segment
-    std::function<zox_core::AnyPiece()> content;           // for the route held now
+    std::function<std::optional<std::string>()> key; // tracked: the shown route's key, none when closed
+    std::function<bool()> present;                   // untracked
+    std::function<void()> clear;                     // sets the route to none
+    std::function<void(const std::string &)> open;   // sets the route from a segment
+    std::function<zox_core::AnyPiece()> content;     // for the route held now
     std::optional<zox_spec::Ink> background;
     zox_spec::CoverProps props;
     bool sheet_suppressed = false;
@@ -68,7 +68,9 @@ public:
                 return Route<R>::key(*r);
             });
         };
-        spec.present = [route] { return route.with_untracked([](const std::optional<R> &r) { return r.has_value(); }); };
+        spec.present = [route] {
+            return route.with_untracked([](const std::optional<R> &r) { return r.has_value(); });
+        };
         spec.clear = [route] { route.set(std::nullopt); };
         spec.open = [route](const std::string &segment) {
             if (std::optional<R> r = Route<R>::from_key(segment))
@@ -95,7 +97,8 @@ private:
 };
 
 template <class R, class F> Cover<R> cover(zox_reactive::Signal<std::optional<R>> route, F content) {
-    return Cover<R>(route, std::make_shared<const std::function<zox_core::AnyPiece(const R &)>>(std::move(content)));
+    return Cover<R>(route,
+                    std::make_shared<const std::function<zox_core::AnyPiece(const R &)>>(std::move(content)));
 }
 
 } // namespace zox_pieces::nav

@@ -41,17 +41,35 @@ bool all_true(const std::vector<Gate> &gates) {
 
 } // namespace
 
-std::string RoutePath::to_route() const { return zox_core::nav::encode_route(segments, query); }
-bool RoutePath::navigate() const { return zox_core::nav::navigate(to_route()); }
-std::ostream &operator<<(std::ostream &out, const RoutePath &path) { return out << path.to_route(); }
+std::string RoutePath::to_route() const {
+    return zox_core::nav::encode_route(segments, query);
+}
+bool RoutePath::navigate() const {
+    return zox_core::nav::navigate(to_route());
+}
+std::ostream &operator<<(std::ostream &out, const RoutePath &path) {
+    return out << path.to_route();
+}
 
-bool navigate(std::string_view route) { return zox_core::nav::navigate(route); }
-bool nav_back() { return zox_core::nav::nav_back(); }
-std::optional<std::string> current_route() { return zox_core::nav::current_route(); }
-std::optional<std::string> route_param(std::string_view key) { return zox_core::nav::route_param(key); }
-std::shared_ptr<const zox_core::nav::RouteParams> route_params() { return zox_core::nav::route_params(); }
+bool navigate(std::string_view route) {
+    return zox_core::nav::navigate(route);
+}
+bool nav_back() {
+    return zox_core::nav::nav_back();
+}
+std::optional<std::string> current_route() {
+    return zox_core::nav::current_route();
+}
+std::optional<std::string> route_param(std::string_view key) {
+    return zox_core::nav::route_param(key);
+}
+std::shared_ptr<const zox_core::nav::RouteParams> route_params() {
+    return zox_core::nav::route_params();
+}
 
-bool participates_in_app_route() { return !zox_reactive::use_context<LocalNavigation>().has_value(); }
+bool participates_in_app_route() {
+    return !zox_reactive::use_context<LocalNavigation>().has_value();
+}
 
 void note_selection(const std::string &route, const std::optional<std::string> &detail) {
     if (participates_in_app_route())
@@ -74,23 +92,31 @@ void NavHostCx::vote_guard(bool up) const {
     });
 }
 
-void push_nav_host(std::optional<NavHostCx> cx) { slots().hosts.push_back(std::move(cx)); }
+void push_nav_host(std::optional<NavHostCx> cx) {
+    slots().hosts.push_back(std::move(cx));
+}
 void pop_nav_host() {
     if (!slots().hosts.empty())
         slots().hosts.pop_back();
 }
-std::size_t nav_host_depth() { return slots().hosts.size(); }
+std::size_t nav_host_depth() {
+    return slots().hosts.size();
+}
 std::optional<NavHostCx> current_nav_host() {
     if (slots().hosts.empty())
         return std::nullopt;
     return slots().hosts.back();
 }
-void push_page_gate(Gate gate) { slots().gates.push_back(std::move(gate)); }
+void push_page_gate(Gate gate) {
+    slots().gates.push_back(std::move(gate));
+}
 void pop_page_gate() {
     if (!slots().gates.empty())
         slots().gates.pop_back();
 }
-std::vector<Gate> page_gates() { return slots().gates; }
+std::vector<Gate> page_gates() {
+    return slots().gates;
+}
 
 void note_routed_one_of_n() {
     zox_reactive::Scope scope = zox_reactive::Scope::current();
@@ -110,9 +136,13 @@ std::size_t routed_one_of_n(std::size_t depth) {
     return it == slots().routed.end() ? 0 : it->second;
 }
 
-std::uint64_t take_cover_layer() { return slots().next_cover_layer++; }
+std::uint64_t take_cover_layer() {
+    return slots().next_cover_layer++;
+}
 
-PageSizes make_page_sizes() { return layout::make_shared_cell<std::map<RNode, zox_geometry::Size>>(); }
+PageSizes make_page_sizes() {
+    return layout::make_shared_cell<std::map<RNode, zox_geometry::Size>>();
+}
 
 void watch_content_size(BuildCx cx, RNode node, PageSizes sizes) {
     cx.on(node, [node, sizes](const Event &e) {
@@ -141,20 +171,23 @@ RNode nav_page(BuildCx cx, zox_spec::NavPageProps props, PageSizes sizes) {
     return node;
 }
 
-void bind_title_mode(RNode page, std::optional<std::shared_ptr<const std::function<zox_spec::NavTitleMode()>>> mode) {
+void bind_title_mode(RNode page,
+                     std::optional<std::shared_ptr<const std::function<zox_spec::NavTitleMode()>>> mode) {
     if (!mode)
         return;
     auto source = *mode;
     zox_spec::NavTitleMode seed = zox_reactive::untrack([&] { return (*source)(); });
-    zox_reactive::bind_seeded(seed, [source] { return (*source)(); }, [page](const zox_spec::NavTitleMode &m) {
-        with_tree([&](TreeOps &tree) {
-            tree.patch(page, std::any(zox_spec::NavPatch{zox_spec::NavPatch::TitleMode{m}}), true);
+    zox_reactive::bind_seeded(
+        seed, [source] { return (*source)(); },
+        [page](const zox_spec::NavTitleMode &m) {
+            with_tree([&](TreeOps &tree) {
+                tree.patch(page, std::any(zox_spec::NavPatch{zox_spec::NavPatch::TitleMode{m}}), true);
+            });
         });
-    });
 }
 
-std::optional<zox_reactive::Effect> install_back_handler(RNode element, Enabled enabled,
-                                                        std::shared_ptr<const std::function<void()>> action) {
+std::optional<zox_reactive::Effect>
+install_back_handler(RNode element, Enabled enabled, std::shared_ptr<const std::function<void()>> action) {
     zox_reactive::Scope scope = zox_reactive::Scope::current();
     // A disposed scope would drop the clean-up unrun and leave the handler registered for ever.
     if (!scope.is_alive())
@@ -181,8 +214,8 @@ std::optional<zox_reactive::Effect> install_back_handler(RNode element, Enabled 
 }
 
 PageContext PageContext::current() {
-    return PageContext{toolbar::current_chrome(), toolbar::current_page_gate(), toolbar::current_page_column(),
-                       toolbar::current_page_window()};
+    return PageContext{toolbar::current_chrome(), toolbar::current_page_gate(),
+                       toolbar::current_page_column(), toolbar::current_page_window()};
 }
 
 Gate within_page_gate(Gate gate) {
@@ -268,7 +301,8 @@ layout::Size FoldSplitLayout::measure(layout::LayoutOps &ops, std::span<const RN
     return {width, proposal.height.value_or(height)};
 }
 
-void FoldSplitLayout::place(layout::LayoutOps &ops, std::span<const RNode> children, layout::Rect rect) const {
+void FoldSplitLayout::place(layout::LayoutOps &ops, std::span<const RNode> children,
+                            layout::Rect rect) const {
     Split s = split_for(ops, rect.width);
     if (!children.empty())
         ops.place_child(children[0], {0, 0, s.leading, rect.height});

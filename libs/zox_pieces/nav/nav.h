@@ -116,13 +116,14 @@ std::uint64_t take_cover_layer();
 RNode nav_page(BuildCx cx, zox_spec::NavPageProps props, PageSizes sizes);
 // The size handler of pages, covers and panes.
 void watch_content_size(BuildCx cx, RNode node, PageSizes sizes);
-void bind_title_mode(RNode page, std::optional<std::shared_ptr<const std::function<zox_spec::NavTitleMode()>>> mode);
+void bind_title_mode(RNode page,
+                     std::optional<std::shared_ptr<const std::function<zox_spec::NavTitleMode()>>> mode);
 
 using Enabled = std::variant<bool, std::shared_ptr<const std::function<bool()>>>;
 // Registers a back handler active while every page enclosing it now is active.
 // Inside a disposed scope nothing is registered.
 std::optional<zox_reactive::Effect> install_back_handler(RNode element, Enabled enabled,
-                                                        std::shared_ptr<const std::function<void()>> action);
+                                                         std::shared_ptr<const std::function<void()>> action);
 
 // What a page being built sees: its chrome, gate, column and window.
 struct PageContext {

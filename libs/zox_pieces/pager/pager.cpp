@@ -21,7 +21,9 @@ using namespace zox_core;
 using zox_spec::Event;
 using zox_spec::PagerPatch;
 
-zox_spec::Support support() { return capability(zox_spec::cap_ordinal(zox_spec::Cap::Pager)); }
+zox_spec::Support support() {
+    return capability(zox_spec::cap_ordinal(zox_spec::Cap::Pager));
+}
 
 std::optional<std::uint64_t> parse_unsigned(std::string_view word) {
     if (!word.empty() && word.front() == '+')
@@ -45,7 +47,8 @@ std::optional<double> parse_finite(std::string_view word) {
     return v;
 }
 
-layout::Size PageLayout::measure(layout::LayoutOps &, std::span<const RNode>, layout::Proposal proposal) const {
+layout::Size PageLayout::measure(layout::LayoutOps &, std::span<const RNode>,
+                                 layout::Proposal proposal) const {
     return {proposal.width.value_or(0.0), proposal.height.value_or(0.0)};
 }
 
@@ -68,10 +71,11 @@ std::vector<std::string> words_of(const std::string &text) {
 
 RNode Pager::build(BuildCx cx) && {
     const bool native = support() == zox_spec::Support::Native;
-    RNode node = native ? cx.native("zox.piece.pager", zox_spec::PagerProps{pages_.size(), progress_.has_value()},
-                                    std::make_shared<PageLayout>(), {}, false)
-                        : cx.native("zox.container", zox_spec::ContainerProps{}, std::make_shared<PageLayout>(), {},
-                                    false);
+    RNode node =
+        native ? cx.native("zox.piece.pager", zox_spec::PagerProps{pages_.size(), progress_.has_value()},
+                           std::make_shared<PageLayout>(), {}, false)
+               : cx.native("zox.container", zox_spec::ContainerProps{}, std::make_shared<PageLayout>(), {},
+                           false);
     auto state = state_;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         std::vector<AnyPiece> content;
@@ -84,7 +88,9 @@ RNode Pager::build(BuildCx cx) && {
                         return i < s.pages.size() && s.pages[i] == s.current;
                     });
                 },
-                [page](const bool &shown) { with_tree([&](TreeOps &tree) { tree.set_presented(page, shown); }); });
+                [page](const bool &shown) {
+                    with_tree([&](TreeOps &tree) { tree.set_presented(page, shown); });
+                });
         }
     }
     if (index_) {
@@ -107,12 +113,15 @@ RNode Pager::build(BuildCx cx) && {
     auto echo = std::make_shared<std::optional<double>>();
     if (progress_ && native) {
         auto progress = *progress_;
-        zox_reactive::bind_seeded(progress.get_untracked(), [progress] { return progress.get(); },
-                                  [node, echo](const double &p) {
-            if (*echo && std::abs(**echo - p) <= kProgressEcho)
-                return;
-            with_tree([&](TreeOps &tree) { tree.patch(node, std::any(PagerPatch{PagerPatch::Progress{p}}), true); });
-        });
+        zox_reactive::bind_seeded(
+            progress.get_untracked(), [progress] { return progress.get(); },
+            [node, echo](const double &p) {
+                if (*echo && std::abs(**echo - p) <= kProgressEcho)
+                    return;
+                with_tree([&](TreeOps &tree) {
+                    tree.patch(node, std::any(PagerPatch{PagerPatch::Progress{p}}), true);
+                });
+            });
     }
     auto select = select_;
     auto dragging = dragging_;
@@ -152,10 +161,13 @@ RNode Pager::build(BuildCx cx) && {
         }
     });
     if (native) {
-        zox_reactive::bind_seeded(state.get_untracked(), [state] { return state.get(); },
-                                  [node](const zox_spec::PagerState &s) {
-            with_tree([&](TreeOps &tree) { tree.patch(node, std::any(PagerPatch{PagerPatch::State{s}}), true); });
-        });
+        zox_reactive::bind_seeded(
+            state.get_untracked(), [state] { return state.get(); },
+            [node](const zox_spec::PagerState &s) {
+                with_tree([&](TreeOps &tree) {
+                    tree.patch(node, std::any(PagerPatch{PagerPatch::State{s}}), true);
+                });
+            });
     }
     return node;
 }

@@ -15,7 +15,9 @@ zox_spec::Support support() {
     return s == zox_spec::Support::Unsupported ? zox_spec::Support::Composed : s;
 }
 
-zox_spec::Support gesture_support() { return capability(zox_spec::cap_ordinal(zox_spec::Cap::PullRefreshGesture)); }
+zox_spec::Support gesture_support() {
+    return capability(zox_spec::cap_ordinal(zox_spec::Cap::PullRefreshGesture));
+}
 
 void begin(zox_reactive::Signal<bool> refreshing, const Action &action) {
     if (refreshing.get_untracked())

@@ -47,7 +47,9 @@ ScrollState::ScrollState()
       anchors_(std::vector<ScrollAnchor>{}) {}
 
 zox_geometry::Point ScrollState::offset() const {
-    return location_.with([](const Location &l) { return l.held ? zox_geometry::Point{l.x, l.y} : zox_geometry::Point{}; });
+    return location_.with([](const Location &l) {
+        return l.held ? zox_geometry::Point{l.x, l.y} : zox_geometry::Point{};
+    });
 }
 
 std::optional<FirstRow> ScrollState::first_row() const {
@@ -88,14 +90,15 @@ void ScrollState::moved(const ScrollGeometry &g, bool user, double x, double y) 
     });
 }
 
-std::shared_ptr<RememberScroll> RememberScroll::make(ScrollState state, std::shared_ptr<const layout::Layout> inner,
-                                                     bool horizontal) {
+std::shared_ptr<RememberScroll>
+RememberScroll::make(ScrollState state, std::shared_ptr<const layout::Layout> inner, bool horizontal) {
     std::shared_ptr<RememberScroll> r(new RememberScroll(std::move(state), std::move(inner), horizontal));
     r->self_ = r;
     return r;
 }
 
-RememberScroll::RememberScroll(ScrollState state, std::shared_ptr<const layout::Layout> inner, bool horizontal)
+RememberScroll::RememberScroll(ScrollState state, std::shared_ptr<const layout::Layout> inner,
+                               bool horizontal)
     : state_(std::move(state)), inner_(std::move(inner)), horizontal_(horizontal),
       owner_(zox_reactive::Scope::current()) {}
 

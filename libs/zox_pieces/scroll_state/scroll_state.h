@@ -76,10 +76,11 @@ private:
 class RememberScroll final : public zox_core::layout::Layout {
 public:
     // Owned by the current scope.
-    static std::shared_ptr<RememberScroll> make(ScrollState state, std::shared_ptr<const zox_core::layout::Layout> inner,
-                                                bool horizontal);
+    static std::shared_ptr<RememberScroll>
+    make(ScrollState state, std::shared_ptr<const zox_core::layout::Layout> inner, bool horizontal);
 
-    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
+    zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops,
+                                   std::span<const zox_core::RNode> children,
                                    zox_core::layout::Proposal proposal) const override;
     void place(zox_core::layout::LayoutOps &ops, std::span<const zox_core::RNode> children,
                zox_core::layout::Rect rect) const override;

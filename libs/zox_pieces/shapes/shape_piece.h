@@ -77,7 +77,8 @@ struct Drag {
 };
 
 // Rotates (degrees) and scales about the rectangle's centre, then translates.
-zox_geometry::Transform shape_transform(zox_geometry::Rect rect, double angle, double scale, double dx, double dy);
+zox_geometry::Transform shape_transform(zox_geometry::Rect rect, double angle, double scale, double dx,
+                                        double dy);
 
 class ShapePiece : public Decoratable<ShapePiece> {
 public:

@@ -19,7 +19,8 @@ concept HasValueConversion = requires(const From &from) {
 } // namespace detail
 
 template <class To, class From>
-concept ValueInto = std::convertible_to<From, To> || detail::HasValueConversion<To, std::remove_cvref_t<From>>;
+concept ValueInto =
+    std::convertible_to<From, To> || detail::HasValueConversion<To, std::remove_cvref_t<From>>;
 
 template <class To, class From>
 requires ValueInto<To, From> To convert_value(From &&from) {

@@ -36,7 +36,8 @@ template <class T, class U>
 concept FnInto = !is_signal<bare<U>>::value && !is_reactive<bare<U>>::value && !ValueInto<T, bare<U>> &&
                  std::invocable<bare<U> &> && ValueInto<T, std::decay_t<std::invoke_result_t<bare<U> &>>>;
 template <class T, class U> struct SignalIntoImpl : std::false_type {};
-template <class T, class V> struct SignalIntoImpl<T, zox_reactive::Signal<V>> : std::bool_constant<ValueInto<T, V>> {};
+template <class T, class V>
+struct SignalIntoImpl<T, zox_reactive::Signal<V>> : std::bool_constant<ValueInto<T, V>> {};
 template <class T, class U>
 concept SignalInto = SignalIntoImpl<T, bare<U>>::value;
 } // namespace detail
@@ -45,7 +46,7 @@ concept SignalInto = SignalIntoImpl<T, bare<U>>::value;
 // a callable (FnMark), each possibly through a value conversion (IntoMark).
 template <class U, class T>
 concept IntoReactive = detail::StaticInto<T, U> || detail::FnInto<T, U> || detail::SignalInto<T, U> ||
-                       std::same_as<detail::bare<U>, Reactive<T>>;
+    std::same_as<detail::bare<U>, Reactive<T>>;
 
 template <class T> class Reactive {
 public:
@@ -54,7 +55,7 @@ public:
     Reactive() requires std::default_initializable<T> : value_(T{}) {}
     template <class U>
     requires(IntoReactive<U, T> && !std::same_as<detail::bare<U>, Reactive<T>>)
-    Reactive(U &&input) // NOLINT: every accepted input converts, so call sites read naturally
+        Reactive(U &&input) // NOLINT: every accepted input converts, so call sites read naturally
         : value_(make(std::forward<U>(input))) {}
 
     static Reactive constant(T value) { return Reactive(std::in_place_index<0>, std::move(value)); }
@@ -88,7 +89,8 @@ public:
     }
 
 private:
-    template <std::size_t I, class V> Reactive(std::in_place_index_t<I> i, V &&v) : value_(i, std::forward<V>(v)) {}
+    template <std::size_t I, class V>
+    Reactive(std::in_place_index_t<I> i, V &&v) : value_(i, std::forward<V>(v)) {}
 
     template <class U> static std::variant<T, Fn> make(U &&input) {
         using B = detail::bare<U>;
@@ -96,13 +98,15 @@ private:
             return std::variant<T, Fn>(std::in_place_index<0>, convert_value<T>(std::forward<U>(input)));
         } else if constexpr (detail::SignalInto<T, U>) {
             B signal = input;
-            return std::variant<T, Fn>(std::in_place_index<1>, std::make_shared<const std::function<T()>>([signal] {
-                                           return signal.with([](const auto &v) { return convert_value<T>(v); });
-                                       }));
+            return std::variant<T, Fn>(
+                std::in_place_index<1>, std::make_shared<const std::function<T()>>([signal] {
+                    return signal.with([](const auto &v) { return convert_value<T>(v); });
+                }));
         } else {
-            return std::variant<T, Fn>(std::in_place_index<1>,
-                                       std::make_shared<const std::function<T()>>(
-                                           [f = B(std::forward<U>(input))]() mutable { return convert_value<T>(f()); }));
+            return std::variant<T, Fn>(std::in_place_index<1>, std::make_shared<const std::function<T()>>(
+                                                                   [f = B(std::forward<U>(input))]() mutable {
+                                                                       return convert_value<T>(f());
+                                                                   }));
         }
     }
 

@@ -11,8 +11,8 @@ TextSource::TextSource(zox_reactive::Signal<std::string> signal)
           [signal] { return signal.with([](const std::string &s) { return s; }); })) {}
 
 TextSource::TextSource(zox_localization_ui::LocalizedText text)
-    : value_(std::make_shared<const std::function<std::string()>>([text = std::move(text)] { return text.format(); })) {
-}
+    : value_(std::make_shared<const std::function<std::string()>>(
+          [text = std::move(text)] { return text.format(); })) {}
 
 std::string TextSource::initial() const {
     if (const std::string *s = std::get_if<0>(&value_))

@@ -28,18 +28,18 @@ public:
 
     TextSource() : value_(std::string()) {}
     // StaticMark: a copy of the text.
-    TextSource(std::string text) : value_(std::move(text)) {}           // NOLINT
-    TextSource(std::string_view text) : value_(std::string(text)) {}    // NOLINT
-    TextSource(const char *text) : value_(std::string(text)) {}         // NOLINT
+    TextSource(std::string text) : value_(std::move(text)) {}        // NOLINT
+    TextSource(std::string_view text) : value_(std::string(text)) {} // NOLINT
+    TextSource(const char *text) : value_(std::string(text)) {}      // NOLINT
     // SignalMark: reads the signal, tracked.
-    TextSource(zox_reactive::Signal<std::string> signal);               // NOLINT
+    TextSource(zox_reactive::Signal<std::string> signal); // NOLINT
     // LocalizedMark: formatted at each read, so a locale change re-translates.
-    TextSource(zox_localization_ui::LocalizedText text);                // NOLINT
+    TextSource(zox_localization_ui::LocalizedText text); // NOLINT
     // FnMark: a callable returning a text.
     template <class F>
-    requires(std::invocable<F &> && std::convertible_to<std::invoke_result_t<F &>, std::string> &&
+    requires(std::invocable<F &> &&std::convertible_to<std::invoke_result_t<F &>, std::string> &&
              !std::convertible_to<F, std::string> && !std::same_as<std::remove_cvref_t<F>, TextSource>)
-    TextSource(F f) // NOLINT
+        TextSource(F f) // NOLINT
         : value_(std::make_shared<const std::function<std::string()>>(
               [f = std::move(f)]() mutable { return std::string(f()); })) {}
 
@@ -74,12 +74,12 @@ class FractionSource {
 public:
     using Fn = std::shared_ptr<const std::function<double()>>;
 
-    FractionSource(double fraction) : value_(fraction) {}             // NOLINT
-    FractionSource(zox_reactive::Signal<double> signal);              // NOLINT
+    FractionSource(double fraction) : value_(fraction) {} // NOLINT
+    FractionSource(zox_reactive::Signal<double> signal);  // NOLINT
     template <class F>
-    requires(std::invocable<F &> && std::convertible_to<std::invoke_result_t<F &>, double> &&
+    requires(std::invocable<F &> &&std::convertible_to<std::invoke_result_t<F &>, double> &&
              !std::convertible_to<F, double> && !std::same_as<std::remove_cvref_t<F>, FractionSource>)
-    FractionSource(F f) // NOLINT
+        FractionSource(F f) // NOLINT
         : value_(std::make_shared<const std::function<double()>>(
               [f = std::move(f)]() mutable { return double(f()); })) {}
 

@@ -34,7 +34,9 @@ double clamp_checked(double v, double lo, double hi) {
     return std::clamp(v, lo, hi);
 }
 // A share that is not a number shows the leading end.
-double clamp01(double v) { return std::isnan(v) ? 0.0 : clamp_checked(v, 0.0, 1.0); }
+double clamp01(double v) {
+    return std::isnan(v) ? 0.0 : clamp_checked(v, 0.0, 1.0);
+}
 
 // The share as shown; a NaN in the binding is replaced by what is shown, so
 // that the binding never disagrees with the divider.
@@ -59,7 +61,9 @@ void relayout(RNode node, bool now) {
 
 } // namespace
 
-double normalised_min(double min_pane) { return std::isnan(min_pane) || min_pane < 0.0 ? 0.0 : min_pane; }
+double normalised_min(double min_pane) {
+    return std::isnan(min_pane) || min_pane < 0.0 ? 0.0 : min_pane;
+}
 
 double clamp_share(double share, double total, double min_pane) {
     if (total <= 0.0 || 2.0 * min_pane >= total)
@@ -117,7 +121,8 @@ void ComposedLayout::place(layout::LayoutOps &ops, std::span<const RNode> childr
 }
 
 RNode pane(BuildCx cx, std::uint8_t index, nav::PageSizes sizes) {
-    RNode node = cx.native("zox.split_pane", zox_spec::SplitPaneProps{index}, layout::PassThrough::shared(), {}, false);
+    RNode node = cx.native("zox.split_pane", zox_spec::SplitPaneProps{index}, layout::PassThrough::shared(),
+                           {}, false);
     nav::watch_content_size(cx, node, std::move(sizes));
     return node;
 }
@@ -146,21 +151,27 @@ RNode Split::build_native(BuildCx cx, zox_reactive::AnyBinding<double> share) &&
     std::move(trailing_).build(BuildCx(trail));
 
     Reactive<SplitAxis> axis_source = axis_;
-    zox_reactive::bind_seeded(axis, [axis_source] { return axis_source.get(); }, [node, vertical](const SplitAxis &a) {
-        vertical->with_mut([&](bool &v) { v = a == SplitAxis::Stacked; });
-        with_tree([&](TreeOps &tree) { tree.patch(node, std::any(SplitPatch{SplitPatch::Axis{a}}), true); });
-        relayout(node, true);
-    });
+    zox_reactive::bind_seeded(
+        axis, [axis_source] { return axis_source.get(); },
+        [node, vertical](const SplitAxis &a) {
+            vertical->with_mut([&](bool &v) { v = a == SplitAxis::Stacked; });
+            with_tree(
+                [&](TreeOps &tree) { tree.patch(node, std::any(SplitPatch{SplitPatch::Axis{a}}), true); });
+            relayout(node, true);
+        });
 
     auto echo = std::make_shared<std::optional<double>>();
-    zox_reactive::bind_seeded(initial, [share] { return share.get(); }, [node, fraction, echo, share](const double &v) {
-        double c = shown_share(share, v);
-        fraction->with_mut([&](double &f) { f = c; });
-        if (*echo && std::abs(**echo - c) <= kEcho)
-            return;
-        with_tree([&](TreeOps &tree) { tree.patch(node, std::any(SplitPatch{SplitPatch::Share{c}}), true); });
-        relayout(node, true);
-    });
+    zox_reactive::bind_seeded(
+        initial, [share] { return share.get(); },
+        [node, fraction, echo, share](const double &v) {
+            double c = shown_share(share, v);
+            fraction->with_mut([&](double &f) { f = c; });
+            if (*echo && std::abs(**echo - c) <= kEcho)
+                return;
+            with_tree(
+                [&](TreeOps &tree) { tree.patch(node, std::any(SplitPatch{SplitPatch::Share{c}}), true); });
+            relayout(node, true);
+        });
     cx.on(node, [share, echo](const Event &e) {
         const auto *changing = e.get_if<Event::ValueChanging>();
         if (!changing)
@@ -175,8 +186,8 @@ RNode Split::build_native(BuildCx cx, zox_reactive::AnyBinding<double> share) &&
 
 RNode Split::build_composed(BuildCx cx, zox_reactive::AnyBinding<double> share) && {
     SplitAxis axis = axis_.get_untracked();
-    auto state =
-        std::make_shared<ComposedState>(ComposedState{shown_share(share, share.get_untracked()), min_pane_, 0.0, axis});
+    auto state = std::make_shared<ComposedState>(
+        ComposedState{shown_share(share, share.get_untracked()), min_pane_, 0.0, axis});
     RNode node = cx.layout_only(std::make_shared<ComposedLayout>(state), {}, false);
     std::move(leading_).build(BuildCx(node));
 
@@ -185,7 +196,7 @@ RNode Split::build_composed(BuildCx cx, zox_reactive::AnyBinding<double> share) 
     Reactive<zox_spec::Cursor> cursor = Reactive<zox_spec::Cursor>::computed([drawn_axis] {
         zox_spec::Cursor c;
         c.kind = drawn_axis.get() == SplitAxis::SideBySide ? zox_spec::Cursor::Kind::ColResize
-                                                          : zox_spec::Cursor::Kind::RowResize;
+                                                           : zox_spec::Cursor::Kind::RowResize;
         return c;
     });
     decorate(canvas([drawn_axis](Draw &d, zox_geometry::Rect bounds) {
@@ -202,7 +213,8 @@ RNode Split::build_composed(BuildCx cx, zox_reactive::AnyBinding<double> share) 
                          *start = state->share;
                          return;
                      }
-                     double along = state->axis == SplitAxis::SideBySide ? drag.translation.x : drag.translation.y;
+                     double along =
+                         state->axis == SplitAxis::SideBySide ? drag.translation.x : drag.translation.y;
                      double next = dragged_share(*state, *start, along);
                      if (!(std::abs(next - share.get_untracked()) <= kEcho))
                          share.set(next);
@@ -212,16 +224,19 @@ RNode Split::build_composed(BuildCx cx, zox_reactive::AnyBinding<double> share) 
     std::move(trailing_).build(BuildCx(node));
 
     Reactive<SplitAxis> axis_source = axis_;
-    zox_reactive::bind_seeded(axis, [axis_source] { return axis_source.get(); },
-                              [node, state, drawn_axis](const SplitAxis &a) {
-                                  state->axis = a;
-                                  drawn_axis.set(a);
-                                  relayout(node, false);
-                              });
-    zox_reactive::bind_seeded(state->share, [share] { return share.get(); }, [node, state, share](const double &v) {
-        state->share = shown_share(share, v);
-        relayout(node, false);
-    });
+    zox_reactive::bind_seeded(
+        axis, [axis_source] { return axis_source.get(); },
+        [node, state, drawn_axis](const SplitAxis &a) {
+            state->axis = a;
+            drawn_axis.set(a);
+            relayout(node, false);
+        });
+    zox_reactive::bind_seeded(
+        state->share, [share] { return share.get(); },
+        [node, state, share](const double &v) {
+            state->share = shown_share(share, v);
+            relayout(node, false);
+        });
     return node;
 }
 

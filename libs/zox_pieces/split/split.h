@@ -56,7 +56,8 @@ RNode pane(BuildCx cx, std::uint8_t index, nav::PageSizes sizes);
 
 class Split {
 public:
-    Split(AnyPiece leading, AnyPiece trailing) : leading_(std::move(leading)), trailing_(std::move(trailing)) {}
+    Split(AnyPiece leading, AnyPiece trailing)
+        : leading_(std::move(leading)), trailing_(std::move(trailing)) {}
     Split(Split &&) = default;
 
     Split axis(Reactive<SplitAxis> axis) && {

@@ -59,27 +59,30 @@ RNode ListItem::build_native(BuildCx cx) && {
     RNode node = cx.leaf("zox.list_item", props);
     title_.bind_to(node, [](RNode n, std::string t) { patch_item(n, ListItemPatch::title(std::move(t))); });
     if (subtitle_)
-        subtitle_->bind_to(node, [](RNode n, std::string t) { patch_item(n, ListItemPatch::subtitle(std::move(t))); });
+        subtitle_->bind_to(
+            node, [](RNode n, std::string t) { patch_item(n, ListItemPatch::subtitle(std::move(t))); });
     if (detail_)
-        detail_->bind_to(node, [](RNode n, std::string t) { patch_item(n, ListItemPatch::detail(std::move(t))); });
+        detail_->bind_to(node,
+                         [](RNode n, std::string t) { patch_item(n, ListItemPatch::detail(std::move(t))); });
     if (selected_.is_dynamic()) {
         Reactive<bool> selected = selected_;
-        zox_reactive::bind_seeded(props.selected, [selected] { return selected.get(); }, [node](const bool &on) {
-            patch_item(node, ListItemPatch{ListItemPatch::Selected{on}});
-        });
+        zox_reactive::bind_seeded(
+            props.selected, [selected] { return selected.get(); },
+            [node](const bool &on) { patch_item(node, ListItemPatch{ListItemPatch::Selected{on}}); });
     }
     if (tint_ && tint_->is_dynamic()) {
         Reactive<zox_spec::Ink> tint = *tint_;
-        zox_reactive::bind_seeded(*props.tint, [tint] { return tint.get(); }, [node](const zox_spec::Ink &ink) {
-            patch_item(node, ListItemPatch{ListItemPatch::Tint{ink}});
-        });
+        zox_reactive::bind_seeded(
+            *props.tint, [tint] { return tint.get(); },
+            [node](const zox_spec::Ink &ink) { patch_item(node, ListItemPatch{ListItemPatch::Tint{ink}}); });
     }
     if (icon_.is_reactive()) {
         ItemIcon icon = icon_;
-        zox_reactive::bind_seeded(props.icon, [icon] { return icon.spec(true); },
-                                  [node](const std::optional<zox_spec::Icon> &spec) {
-                                      patch_item(node, ListItemPatch{ListItemPatch::Icon{spec}});
-                                  });
+        zox_reactive::bind_seeded(
+            props.icon, [icon] { return icon.spec(true); },
+            [node](const std::optional<zox_spec::Icon> &spec) {
+                patch_item(node, ListItemPatch{ListItemPatch::Icon{spec}});
+            });
     }
     return node;
 }
@@ -88,12 +91,14 @@ RNode ListItem::build_composed(BuildCx cx) && {
     std::vector<AnyPiece> parts;
     if (const ItemIcon::NameFn *fn = icon_.name_fn()) {
         ItemIcon::NameFn name = *fn;
-        parts.emplace_back(when([name] { return !(*name)().empty(); }, [name] {
-            return AnyPiece(Image(Reactive<zox_spec::ImageSource>::computed(
-                [name] { return zox_spec::ImageSource::named((*name)()); })));
-        }));
+        parts.emplace_back(when([name] { return !(*name)().empty(); },
+                                [name] {
+                                    return AnyPiece(Image(Reactive<zox_spec::ImageSource>::computed(
+                                        [name] { return zox_spec::ImageSource::named((*name)()); })));
+                                }));
     } else if (std::optional<zox_spec::Icon> spec = icon_.spec(false)) {
-        std::string name = spec->symbol() ? zox_spec::image_name(*spec->symbol()) : spec->vector_image()->name;
+        std::string name =
+            spec->symbol() ? zox_spec::image_name(*spec->symbol()) : spec->vector_image()->name;
         parts.emplace_back(Image(zox_spec::ImageSource::named(std::move(name))));
     }
     std::vector<AnyPiece> texts;
@@ -157,16 +162,26 @@ RNode TreeRowShell::build(BuildCx cx) && {
 }
 
 std::string tree_chevron_svg(std::string_view path_data) {
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" viewBox=\"0 0 24 24\">"
-                      "<path d=\"";
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" viewBox=\"0 0 24 24\">"
+        "<path d=\"";
     // The path data is the caller's text inside an attribute: markup characters are escaped.
     for (char c : path_data) {
         switch (c) {
-        case '"': svg += "&quot;"; break;
-        case '<': svg += "&lt;"; break;
-        case '>': svg += "&gt;"; break;
-        case '&': svg += "&amp;"; break;
-        default: svg += c;
+        case '"':
+            svg += "&quot;";
+            break;
+        case '<':
+            svg += "&lt;";
+            break;
+        case '>':
+            svg += "&gt;";
+            break;
+        case '&':
+            svg += "&amp;";
+            break;
+        default:
+            svg += c;
         }
     }
     svg += "\"/></svg>";

@@ -122,7 +122,8 @@ struct TreeShape {
 // The child shifted right by the depth's indentation.
 class TreeIndent final : public zox_core::layout::Layout {
 public:
-    TreeIndent(std::shared_ptr<const double> metric, std::uint32_t depth) : metric_(std::move(metric)), depth_(depth) {}
+    TreeIndent(std::shared_ptr<const double> metric, std::uint32_t depth)
+        : metric_(std::move(metric)), depth_(depth) {}
 
     zox_core::layout::Size measure(zox_core::layout::LayoutOps &ops, std::span<const RNode> children,
                                    zox_core::layout::Proposal proposal) const override;

@@ -60,16 +60,19 @@ public:
         auto key = key_;
         auto make = build_;
         auto last = std::make_shared<std::optional<K>>();
-        return When(std::make_shared<const std::function<bool()>>([key, last, flip = std::make_shared<bool>(false)] {
-                        K now = (*key)();
-                        if (!*last || !(**last == now)) {
-                            *last = std::move(now);
-                            *flip = !*flip;
-                        }
-                        return *flip;
-                    }),
-                    std::make_shared<const std::function<AnyPiece()>>([make, last] { return (*make)(**last); }),
-                    std::make_shared<const std::function<AnyPiece()>>([make, last] { return (*make)(**last); }))
+        return When(std::make_shared<const std::function<bool()>>(
+                        [key, last, flip = std::make_shared<bool>(false)] {
+                            K now = (*key)();
+                            if (!*last || !(**last == now)) {
+                                *last = std::move(now);
+                                *flip = !*flip;
+                            }
+                            return *flip;
+                        }),
+                    std::make_shared<const std::function<AnyPiece()>>(
+                        [make, last] { return (*make)(**last); }),
+                    std::make_shared<const std::function<AnyPiece()>>(
+                        [make, last] { return (*make)(**last); }))
             .build(cx);
     }
 

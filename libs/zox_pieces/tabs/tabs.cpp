@@ -14,9 +14,12 @@ using namespace zox_core;
 RNode TabChromeHost::build(BuildCx cx) && {
     RNode node = std::move(host_).build(cx);
     Reactive<bool> flag = flag_;
-    zox_reactive::bind_seeded(flag.get_untracked(), [flag] { return flag.get(); }, [node](const bool &on) {
-        with_tree([&](TreeOps &tree) { tree.patch(node, std::any(zox_spec::DocumentTabsPatch{on}), true); });
-    });
+    zox_reactive::bind_seeded(
+        flag.get_untracked(), [flag] { return flag.get(); },
+        [node](const bool &on) {
+            with_tree(
+                [&](TreeOps &tree) { tree.patch(node, std::any(zox_spec::DocumentTabsPatch{on}), true); });
+        });
     return node;
 }
 

@@ -40,8 +40,8 @@ TEST_F(Buttons, ATitleAloneIsPatchedAloneAndWithAnIconTogether) {
     title.set("b");
     flush();
     EXPECT_EQ(last_patch<ButtonPatch>(plain), (ButtonPatch{ButtonPatch::Title{"b"}}));
-    EXPECT_EQ(last_patch<ButtonPatch>(iconic),
-              (ButtonPatch{ButtonPatch::Content{zox_spec::ButtonContent{"b", zox_spec::Icon(zox_spec::Symbol{})}}}));
+    EXPECT_EQ(last_patch<ButtonPatch>(iconic), (ButtonPatch{ButtonPatch::Content{zox_spec::ButtonContent{
+                                                   "b", zox_spec::Icon(zox_spec::Symbol{})}}}));
 }
 
 TEST_F(Buttons, AComposedButtonDimsItsContentAndMeasuresAsIt) {
@@ -78,14 +78,18 @@ TEST_F(Buttons, TheStyleTravelsInTheFirstPropertiesAndATintMakesItTinted) {
     std::vector<Case> cases;
     cases.push_back({"plain", button("p"), {}});
     cases.push_back({"borderless", button("b").style({Kind::Borderless, {}}), {Kind::Borderless, {}}});
-    cases.push_back({"default action", button("d").style({Kind::DefaultAction, {}}), {Kind::DefaultAction, {}}});
+    cases.push_back(
+        {"default action", button("d").style({Kind::DefaultAction, {}}), {Kind::DefaultAction, {}}});
     cases.push_back({"tint", button("t").tint(red), {Kind::Tinted, red}});
-    cases.push_back({"tint over a style", button("o").style({Kind::Borderless, {}}).tint(red), {Kind::Tinted, red}});
+    cases.push_back(
+        {"tint over a style", button("o").style({Kind::Borderless, {}}).tint(red), {Kind::Tinted, red}});
     cases.push_back({"compact", button("c").compact(), {Kind::Bordered, {}, true}});
     cases.push_back({"compact twice", button("c").compact().compact(), {Kind::Bordered, {}, true}});
-    cases.push_back({"compact default action", button("c").style({Kind::DefaultAction, {}}).compact(),
+    cases.push_back({"compact default action",
+                     button("c").style({Kind::DefaultAction, {}}).compact(),
                      {Kind::DefaultAction, {}, true}});
-    cases.push_back({"borderless has no compact form", button("c").style({Kind::Borderless, {}}).compact(),
+    cases.push_back({"borderless has no compact form",
+                     button("c").style({Kind::Borderless, {}}).compact(),
                      {Kind::Borderless, {}}});
     cases.push_back({"compact tinted", button("c").tint(red).compact(), {Kind::Tinted, red, true}});
     for (Case &c : cases) {
@@ -97,7 +101,8 @@ TEST_F(Buttons, TheStyleTravelsInTheFirstPropertiesAndATintMakesItTinted) {
     EXPECT_EQ(props<ButtonProps>(build(button("t").tint(red))).tint, red);
     // A decorated button still takes its compact form.
     RNode outer = build(button("d").padding(2.0).compact());
-    EXPECT_EQ(props<ButtonProps>(children(outer)[0]).style, (zox_spec::ButtonStyle{Kind::Bordered, {}, true}));
+    EXPECT_EQ(props<ButtonProps>(children(outer)[0]).style,
+              (zox_spec::ButtonStyle{Kind::Bordered, {}, true}));
 }
 
 TEST_F(Buttons, OnlyTheHitAreaOfAComposedButtonIsAnOverlay) {

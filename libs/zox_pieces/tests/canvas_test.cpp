@@ -28,7 +28,8 @@ public:
     // A frame around the canvas whose size follows the signals.
     RNode sized(Signal<double> w, Signal<double> h, DrawFn draw) {
         RNode box = BuildCx(root()).layout_only(zox_core::layout::PassThrough::shared(), {}, false);
-        RNode outer = build(canvas(std::move(draw)).frame([w] { return w.get(); }, [h] { return h.get(); }), box);
+        RNode outer =
+            build(canvas(std::move(draw)).frame([w] { return w.get(); }, [h] { return h.get(); }), box);
         return children(outer)[0];
     }
 };
@@ -154,18 +155,21 @@ TEST_F(Canvases, APngExportRendersThenEncodes) {
         ASSERT_TRUE(exported.poll(cx).is_pending());
         if (o == Outcome::RenderFails) {
             toolkit().send(zox_spec::NodeId::application(),
-                           Event::BitmapRendered{request_of("render_bitmap"), std::unexpected(zox_spec::ExportError::empty())});
+                           Event::BitmapRendered{request_of("render_bitmap"),
+                                                 std::unexpected(zox_spec::ExportError::empty())});
             auto done = exported.poll(cx);
             ASSERT_TRUE(done.is_ready());
             EXPECT_EQ(done.take().error(), zox_spec::ExportError::empty());
             continue;
         }
-        toolkit().send(zox_spec::NodeId::application(), Event::BitmapRendered{request_of("render_bitmap"), info});
+        toolkit().send(zox_spec::NodeId::application(),
+                       Event::BitmapRendered{request_of("render_bitmap"), info});
         std::size_t encodes = toolkit().count("encode_image");
         ASSERT_TRUE(exported.poll(cx).is_pending()); // rendered: now the encoding
         EXPECT_EQ(toolkit().count("encode_image"), encodes + 1);
         if (o == Outcome::Bytes)
-            toolkit().send(zox_spec::NodeId::application(), Event::ImageEncoded{request_of("encode_image"), png});
+            toolkit().send(zox_spec::NodeId::application(),
+                           Event::ImageEncoded{request_of("encode_image"), png});
         else
             toolkit().send(zox_spec::NodeId::application(),
                            Event::ImageEncoded{request_of("encode_image"),
@@ -177,8 +181,8 @@ TEST_F(Canvases, APngExportRendersThenEncodes) {
             EXPECT_EQ(result, PngResult(png));
         } else {
             ASSERT_FALSE(result.has_value());
-            EXPECT_EQ(result.error(), zox_spec::ExportError::failed(
-                                          std::string(zox_spec::message(zox_spec::ImageError::UnsupportedFormat))));
+            EXPECT_EQ(result.error(), zox_spec::ExportError::failed(std::string(
+                                          zox_spec::message(zox_spec::ImageError::UnsupportedFormat))));
         }
     }
 }

@@ -73,7 +73,8 @@ TEST_F(Containers, SpacingTokensAndWrappingLayOutAsTheyRead) {
     std::vector<AnyPiece> items;
     for (int i = 0; i < 20; ++i)
         items.emplace_back(TestLeaf{"x"});
-    RNode flow = build(Row(std::move(items)).arrangement(RowArrangement::Wrap).spacing(10.0).line_spacing(5.0));
+    RNode flow =
+        build(Row(std::move(items)).arrangement(RowArrangement::Wrap).spacing(10.0).line_spacing(5.0));
     layout();
     std::vector<RNode> kids = children(flow);
     ASSERT_EQ(kids.size(), 20u);
@@ -86,8 +87,9 @@ TEST_F(Containers, SpacingTokensAndWrappingLayOutAsTheyRead) {
 TEST_F(Containers, APhaseReportedTwiceChangesTheBindingOnce) {
     Signal<ScrollPhase> phase(ScrollPhase::Idle);
     int writes = 0;
-    scope_.enter(
-        [&] { return zox_reactive::watch([phase] { return phase.get(); }, [&](const ScrollPhase &) { ++writes; }); });
+    scope_.enter([&] {
+        return zox_reactive::watch([phase] { return phase.get(); }, [&](const ScrollPhase &) { ++writes; });
+    });
     RNode node = build(Scroll(TestLeaf{"a"}).phase(AnyBinding<ScrollPhase>(phase)));
     EXPECT_TRUE(props<zox_spec::ScrollProps>(node).report_phases);
     send(node, Event::ScrollPhase{ScrollPhase::Scrolling});
@@ -199,7 +201,8 @@ TEST_F(Containers, TheViewsOwnOffsetIsNotSentBackButAnApplicationWriteScrolls) {
 
 TEST_F(Containers, TheMagnificationZoomsWithinItsRangeAndTheViewsOwnIsNotSentBack) {
     Signal<double> magnification(1.0);
-    RNode node = tall_scroll(over_tall_content().zoom(0.5, 3.0).magnification(AnyBinding<double>(magnification)));
+    RNode node =
+        tall_scroll(over_tall_content().zoom(0.5, 3.0).magnification(AnyBinding<double>(magnification)));
     EXPECT_EQ(props<zox_spec::ScrollProps>(node).zoom, (zox_spec::ZoomLimits{0.5, 3.0}));
     auto zooms = [&] {
         std::vector<double> out;
@@ -253,8 +256,10 @@ TEST_F(Containers, ScrollHandlersEndWithTheirScope) {
     toolkit().answers().capabilities[Cap::ScrollPhases] = Support::Unsupported;
     Signal<double> offset(0.0);
     std::vector<bool> told;
-    RNode node = tall_scroll(
-        over_tall_content().offset(AnyBinding<double>(offset)).on_scrolling([&](bool on) { told.push_back(on); }));
+    RNode node =
+        tall_scroll(over_tall_content().offset(AnyBinding<double>(offset)).on_scrolling([&](bool on) {
+            told.push_back(on);
+        }));
     send(node, Event::Scrolled{{0, 10}});
     scope_.dispose();
     advance(500);

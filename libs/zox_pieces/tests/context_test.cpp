@@ -40,7 +40,8 @@ TEST_F(Help, ATooltipFollowsItsTextWithoutARebuild) {
     flush();
     EXPECT_EQ(toolkit().count("set_tooltip"), 1u);
     EXPECT_EQ(record(node).tooltip, "");
-    EXPECT_EQ(record(node).gestures, std::vector<zox_spec::GestureKind>{}); // a pointer toolkit: no touch help
+    EXPECT_EQ(record(node).gestures,
+              std::vector<zox_spec::GestureKind>{}); // a pointer toolkit: no touch help
 }
 
 TEST_F(Help, TouchHelpShowsOnALongPressUntilThreeSecondsAfterTheLast) {
@@ -70,9 +71,8 @@ TEST_F(Help, ARefusedOrDismissedPopoverTurnsItsFlagOff) {
     toolkit().answers().open_popovers = false;
     Signal<bool> shown(false);
     RNode anchor = build(TestLeaf{});
-    scope_.enter([&] {
-        context::install_popover(anchor, shown, [](BuildCx cx) { TestLeaf{"in"}.build(cx); });
-    });
+    scope_.enter(
+        [&] { context::install_popover(anchor, shown, [](BuildCx cx) { TestLeaf{"in"}.build(cx); }); });
     shown.set(true);
     flush();
     EXPECT_FALSE(shown.get_untracked());
@@ -107,12 +107,13 @@ TEST_F(Help, OnATouchToolkitATooltipAddsTouchHelpWhereNoLongPressOrMenuIsThere) 
     };
     zox_core::frame::install_frame_requester(zox_core::frame::tree_frame_requester());
     double now = 1.0;
-    for (Case c : {Case{Setting::Plain, true}, Case{Setting::ContextMenu, false}, Case{Setting::InsideALongPress, false},
-                   Case{Setting::RemovedFirst, false}, Case{Setting::ScopeGoneFirst, false}}) {
+    for (Case c : {Case{Setting::Plain, true}, Case{Setting::ContextMenu, false},
+                   Case{Setting::InsideALongPress, false}, Case{Setting::RemovedFirst, false},
+                   Case{Setting::ScopeGoneFirst, false}}) {
         zox_reactive::Scope owner = scope_.enter([] { return zox_reactive::Scope::child(); });
         RNode holder = build(zox_core::PieceFn([](BuildCx cx) {
-            return cx.native("zox.container", zox_spec::ContainerProps{}, zox_core::layout::PassThrough::shared(), {},
-                             false);
+            return cx.native("zox.container", zox_spec::ContainerProps{},
+                             zox_core::layout::PassThrough::shared(), {}, false);
         }));
         RNode node = build(TestLeaf{"anchor"}, holder);
         with_tree([&](TreeOps &t) {
@@ -123,7 +124,7 @@ TEST_F(Help, OnATouchToolkitATooltipAddsTouchHelpWhereNoLongPressOrMenuIsThere) 
         });
         const std::size_t consumers = zox_core::frame::frame_consumer_count();
         owner.enter([&] { context::install_tooltip(node, "help", true); });
-        EXPECT_EQ(record(node).tooltip, "help"); // the tooltip itself at once
+        EXPECT_EQ(record(node).tooltip, "help");    // the tooltip itself at once
         EXPECT_TRUE(record(node).gestures.empty()); // touch help waits for the next frame
         EXPECT_EQ(zox_core::frame::frame_consumer_count(), consumers + 1);
         if (c.setting == Setting::RemovedFirst)
@@ -150,7 +151,8 @@ TEST_F(Help, APopoverInstalledWhileVisibleOpensOnTheNextFrame) {
     zox_core::frame::install_frame_requester(zox_core::frame::tree_frame_requester());
     Signal<bool> shown(true);
     RNode anchor = build(TestLeaf{});
-    scope_.enter([&] { context::install_popover(anchor, shown, [](BuildCx cx) { TestLeaf{"in"}.build(cx); }); });
+    scope_.enter(
+        [&] { context::install_popover(anchor, shown, [](BuildCx cx) { TestLeaf{"in"}.build(cx); }); });
     flush();
     EXPECT_EQ(toolkit().count("open_popover"), 0u); // the anchor is still being built
     toolkit().tick(zox_spec::FrameStamp{std::nullopt, 1.0});

@@ -62,9 +62,10 @@ TEST_F(Controls, CapabilityQueriesPassOnOrComposeAnUnsupportedAnswer) {
 
 TEST_F(Controls, ADisclosureHeaderFollowsItsBindingBothWays) {
     Signal<bool> open(false);
-    zox_reactive::AnyBinding<bool> binding = scope_.enter([&] { return zox_reactive::AnyBinding<bool>(open); });
-    RNode node = scope_.enter(
-        [&] { return disclosure::native_header(BuildCx(root()), "Details", binding, false); });
+    zox_reactive::AnyBinding<bool> binding =
+        scope_.enter([&] { return zox_reactive::AnyBinding<bool>(open); });
+    RNode node =
+        scope_.enter([&] { return disclosure::native_header(BuildCx(root()), "Details", binding, false); });
     EXPECT_EQ(props<zox_spec::DisclosureProps>(node), (zox_spec::DisclosureProps{"Details", false, false}));
     send(node, Event::Tap{});
     EXPECT_TRUE(open.get_untracked());
@@ -85,8 +86,9 @@ TEST_F(Controls, AGroupWithEmptyContentIsAsTallAsItsHeader) {
     toolkit().set_natural_size("zox.piece.disclosure", {100, 24});
     toolkit().set_natural_size("zox.label", {150, 30});
     auto group = [&](bool with_label) {
-        RNode node = BuildCx(root()).native("zox.piece.disclosure", zox_spec::DisclosureProps{},
-                                            std::make_shared<disclosure::ExpanderLayout>(8.0, true), {}, false);
+        RNode node =
+            BuildCx(root()).native("zox.piece.disclosure", zox_spec::DisclosureProps{},
+                                   std::make_shared<disclosure::ExpanderLayout>(8.0, true), {}, false);
         if (with_label)
             build(TestLeaf{"content"}, node);
         else

@@ -138,18 +138,20 @@ TEST_F(Covers, EachOpeningDrawsAFreshLayerAndNestedCoversSeeTheirDepth) {
 }
 
 TEST_F(Covers, DisposingTheCoverLeavesNoControllerScopeOrContent) {
-    Signal<std::optional<std::string>> route = scope_.enter([] { return Signal<std::optional<std::string>>(std::string("a")); });
+    Signal<std::optional<std::string>> route =
+        scope_.enter([] { return Signal<std::optional<std::string>>(std::string("a")); });
     zox_reactive::Scope page = scope_.enter([] { return zox_reactive::Scope::child(); });
     Signal<int> source = scope_.enter([] { return Signal<int>(0); });
     int runs = 0;
     page.enter([&] {
-        return zox_core::build_piece(cover(route, [&, source](const std::string &) {
-                                         zox_reactive::Effect([&, source] {
-                                             source.get();
-                                             ++runs;
-                                         });
-                                         return AnyPiece(TestLeaf{"content"});
-                                     }),
+        return zox_core::build_piece(cover(route,
+                                           [&, source](const std::string &) {
+                                               zox_reactive::Effect([&, source] {
+                                                   source.get();
+                                                   ++runs;
+                                               });
+                                               return AnyPiece(TestLeaf{"content"});
+                                           }),
                                      BuildCx(root()));
     });
     EXPECT_EQ(runs, 1);
@@ -195,13 +197,15 @@ TEST_F(Covers, APresentedCoverIsLaidOutAtOnceAndAnAdaptiveOneDropsItsBackgroundO
         bool filled;
     };
     // The unreported size class first: once reported a window keeps one.
-    for (Case c : {Case{true, true, std::nullopt, false}, Case{false, false, std::nullopt, false},
-                   Case{true, false, HeightClass::Expanded, true}, Case{true, true, HeightClass::Compact, true},
-                   Case{true, true, HeightClass::Medium, false}, Case{false, true, HeightClass::Compact, false}}) {
+    for (Case c :
+         {Case{true, true, std::nullopt, false}, Case{false, false, std::nullopt, false},
+          Case{true, false, HeightClass::Expanded, true}, Case{true, true, HeightClass::Compact, true},
+          Case{true, true, HeightClass::Medium, false}, Case{false, true, HeightClass::Compact, false}}) {
         if (c.height)
             zox_core::ambient::set_window_size_class(root(), zox_spec::WidthClass::Compact, *c.height);
         Signal<std::optional<std::string>> route(std::nullopt);
-        auto piece = cover(route, [](const std::string &) { return AnyPiece(TestLeaf{"x"}); }).adaptive(c.adaptive);
+        auto piece =
+            cover(route, [](const std::string &) { return AnyPiece(TestLeaf{"x"}); }).adaptive(c.adaptive);
         if (c.background)
             piece = std::move(piece).background(ink);
         RNode node = build(std::move(piece));

@@ -73,9 +73,14 @@ TEST_F(DecoratedBuild, AnIdLandsOnThePieceWhereverItIsAdded) {
         std::function<RNode(DecoratedBuild &)> make;
     };
     std::vector<Case> cases{
-        {"before the wraps", [](DecoratedBuild &t) { return t.build(decorate(TestLeaf{}).id("k").padding(2.0).opacity(0.5)); }},
-        {"between", [](DecoratedBuild &t) { return t.build(decorate(TestLeaf{}).padding(2.0).id("k").grow(Dimension::Both)); }},
-        {"after", [](DecoratedBuild &t) { return t.build(decorate(TestLeaf{}).frame(10.0, 10.0).card().id("k")); }},
+        {"before the wraps",
+         [](DecoratedBuild &t) { return t.build(decorate(TestLeaf{}).id("k").padding(2.0).opacity(0.5)); }},
+        {"between",
+         [](DecoratedBuild &t) {
+             return t.build(decorate(TestLeaf{}).padding(2.0).id("k").grow(Dimension::Both));
+         }},
+        {"after",
+         [](DecoratedBuild &t) { return t.build(decorate(TestLeaf{}).frame(10.0, 10.0).card().id("k")); }},
     };
     for (const Case &c : cases) {
         RNode outer = c.make(*this);
@@ -103,7 +108,7 @@ TEST_F(DecoratedBuild, FrameSidesAreNormalised) {
         Size expected;
     };
     std::vector<Case> cases{
-        {-5.0, nan, {0, 0}},   {inf, std::nullopt, {0, 20}}, {nan, 7.0, {0, 7}},
+        {-5.0, nan, {0, 0}},     {inf, std::nullopt, {0, 20}},   {nan, 7.0, {0, 7}},
         {12.5, -1.0, {12.5, 0}}, {40.0, std::nullopt, {40, 20}}, {std::nullopt, -inf, {50, 0}},
     };
     for (const Case &c : cases) {

@@ -28,18 +28,23 @@ TEST_F(Disposal, NothingAScreenStartedOutlivesItsScope) {
     Signal<double> v(1.0);
     Signal<std::string> text("a");
     using Bytes = AsyncImage::Bytes;
-    Signal<Bytes> bytes(Bytes{std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1})});
+    Signal<Bytes> bytes(
+        Bytes{std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1})});
     RNode box = BuildCx(root()).layout_only(zox_core::layout::PassThrough::shared(), {}, false);
     RNode label = build(Label(text)
                             .scale([v] { return v.get(); })
-                            .padding([v] { return zox_geometry::Insets{v.get(), 0, 0, 0}; })
+                            .padding([v] {
+                                return zox_geometry::Insets{v.get(), 0, 0, 0};
+                            })
                             .surface(Surface{Corner::fraction_of(0.5), {}, {}, {}, 15})
                             .opacity([v] { return v.get() / 2; })
                             .tooltip(text)
                             .touch_help(text)
                             .frame([v] { return v.get() * 100; }, 40.0),
                         box);
-    build(canvas([v](Draw &d, zox_geometry::Rect) { d.fill(zox_spec::Shape::rect(0, 0, v.get(), 1), zox_geometry::Color{}); }));
+    build(canvas([v](Draw &d, zox_geometry::Rect) {
+        d.fill(zox_spec::Shape::rect(0, 0, v.get(), 1), zox_geometry::Color{});
+    }));
     build(AsyncImage(bytes));
     layout();
     flush();
@@ -61,9 +66,11 @@ TEST_F(Disposal, NothingAScreenStartedOutlivesItsScope) {
     layout();
     platform().advance(5000); // the hide timer would have fired
     flush();
-    EXPECT_EQ(toolkit().ops({"update", "set_opacity", "set_tooltip", "replay", "open_popover", "decode_image"}),
-              std::vector<std::string>{});
-    toolkit().send(zox_spec::NodeId::application(), zox_spec::Event::ImageDecoded{decode, zox_spec::BitmapInfo{{4, 4}}});
+    EXPECT_EQ(
+        toolkit().ops({"update", "set_opacity", "set_tooltip", "replay", "open_popover", "decode_image"}),
+        std::vector<std::string>{});
+    toolkit().send(zox_spec::NodeId::application(),
+                   zox_spec::Event::ImageDecoded{decode, zox_spec::BitmapInfo{{4, 4}}});
     EXPECT_EQ(toolkit().count("release_image"), 1u); // nobody waited for the decode any more
 }
 

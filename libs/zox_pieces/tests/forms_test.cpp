@@ -92,13 +92,15 @@ TEST_F(Forms, ListRowsNeedTrailingControlsWithoutFieldLabels) {
         Support field_label;
         bool list_rows;
     };
-    for (Case c : {Case{Support::Native, Support::Composed, true}, Case{Support::Native, Support::Native, false},
-                   Case{Support::Composed, Support::Composed, false},
-                   Case{Support::Native, Support::Unsupported, true}})
+    for (Case c :
+         {Case{Support::Native, Support::Composed, true}, Case{Support::Native, Support::Native, false},
+          Case{Support::Composed, Support::Composed, false},
+          Case{Support::Native, Support::Unsupported, true}})
         EXPECT_EQ(forms::list_rows_for(c.trailing, c.field_label), c.list_rows);
     // Through the tree: both capabilities are asked of the toolkit.
-    for (Case c : {Case{Support::Native, Support::Composed, true}, Case{Support::Native, Support::Native, false},
-                   Case{Support::Unsupported, Support::Unsupported, false}}) {
+    for (Case c :
+         {Case{Support::Native, Support::Composed, true}, Case{Support::Native, Support::Native, false},
+          Case{Support::Unsupported, Support::Unsupported, false}}) {
         toolkit().answers().capabilities[Cap::FormTrailing] = c.trailing;
         toolkit().answers().capabilities[Cap::FieldLabel] = c.field_label;
         EXPECT_EQ(forms::list_rows(), c.list_rows);
@@ -121,7 +123,8 @@ TEST_F(Forms, ALabeledRowSitsOnOneLineAlignedOnBaselinesOrWraps) {
                    Case{400, true, {0, 4, 60, 20}, {300, 0, 100, 30}, 30},
                    Case{168, false, {0, 4, 60, 20}, {68, 0, 100, 30}, 30},
                    Case{150, false, {0, 0, 60, 20}, {0, 26, 100, 30}, 56}}) {
-        RNode r = build(column(decorate(forms::labeled_row("Label", Control{}).list_row(c.trailing)).width(c.width)));
+        RNode r = build(
+            column(decorate(forms::labeled_row("Label", Control{}).list_row(c.trailing)).width(c.width)));
         layout();
         RNode row = children(children(r)[0])[0];
         std::vector<RNode> parts = children(row);
@@ -216,7 +219,8 @@ TEST_F(Forms, ASectionIsACardOverItsRows) {
     EXPECT_EQ(frame(card)->height, 96.0);
     // The card draws the line between them, from the rows' 16-point inset to its edge.
     ASSERT_GE(patches(card), 1u);
-    auto lines = std::get<zox_spec::ContainerPatch::Separators>(last_patch<zox_spec::ContainerPatch>(card).change);
+    auto lines =
+        std::get<zox_spec::ContainerPatch::Separators>(last_patch<zox_spec::ContainerPatch>(card).change);
     EXPECT_EQ(lines.ys, (std::vector<double>{48}));
     EXPECT_EQ(lines.x, 16.0);
     EXPECT_EQ(lines.length, frame(card)->width - 16);
@@ -239,11 +243,12 @@ TEST_F(Forms, ASectionsControlsStartInOneColumn) {
     };
     // Labels of 10, 60 and 30 points; 8 points of spacing; rows 268 wide.
     for (Case c : {Case{false, {68, 68, 68}}, Case{true, {168, 168, 168}}}) {
-        RNode outer = build(column(decorate(forms::section(forms::labeled_row("A", Control{}).list_row(c.trailing),
-                                                           forms::labeled_row("Longer", Control{}).list_row(c.trailing),
-                                                           forms::labeled_row("Mid", Control{}).list_row(c.trailing)))
-                                       .width(300),
-                                   forms::labeled_row("A", Control{}).list_row(c.trailing)));
+        RNode outer =
+            build(column(decorate(forms::section(forms::labeled_row("A", Control{}).list_row(c.trailing),
+                                                 forms::labeled_row("Longer", Control{}).list_row(c.trailing),
+                                                 forms::labeled_row("Mid", Control{}).list_row(c.trailing)))
+                             .width(300),
+                         forms::labeled_row("A", Control{}).list_row(c.trailing)));
         layout();
         RNode rows = children(children(children(outer)[0])[0])[0];
         std::vector<RNode> list = children(rows);

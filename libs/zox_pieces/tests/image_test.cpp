@@ -68,15 +68,16 @@ TEST_F(Images, FittedAndFilledBitmapsAndTheClipShapes) {
         AsyncImage::Mode mode;
         Rect dest;
     };
-    for (Case c : {Case{AsyncImage::Mode::Fit, {0, 25, 100, 50}}, Case{AsyncImage::Mode::Fill, {-50, 0, 200, 100}},
-                   Case{AsyncImage::Mode::Stretch, {0, 0, 100, 100}}}) {
+    for (Case c :
+         {Case{AsyncImage::Mode::Fit, {0, 25, 100, 50}}, Case{AsyncImage::Mode::Fill, {-50, 0, 200, 100}},
+          Case{AsyncImage::Mode::Stretch, {0, 0, 100, 100}}}) {
         std::vector<DrawOp> ops = drawn({}, c.mode, {0, 0, 100, 100}, wide);
         ASSERT_EQ(ops.size(), 5u); // save, clip, placeholder, image, restore
         EXPECT_EQ(ops[3].as<DrawOp::Image>()->dest, c.dest) << int(c.mode);
         EXPECT_EQ(ops[3].as<DrawOp::Image>()->bitmap, 77u);
     }
-    std::vector<DrawOp> circle = drawn({AsyncImage::Clip::Form::Circle, 0}, AsyncImage::Mode::Fit, {0, 0, 100, 60},
-                                       std::nullopt);
+    std::vector<DrawOp> circle =
+        drawn({AsyncImage::Clip::Form::Circle, 0}, AsyncImage::Mode::Fit, {0, 0, 100, 60}, std::nullopt);
     ASSERT_EQ(circle.size(), 4u); // no bitmap: the placeholder only
     EXPECT_EQ(circle[1].as<DrawOp::Clip>()->shape, Shape(Shape::Ellipse{{20, 0, 60, 60}}));
     EXPECT_EQ(drawn({}, AsyncImage::Mode::Fit, {0, 0, 10, 10}, bitmap_of(0, 5)).size(), 4u);
@@ -110,7 +111,8 @@ TEST_F(Images, ImageBytesPatchByBufferIdentity) {
 
 TEST_F(Images, OnlyTheLastBytesAreDecodedAndShown) {
     using Bytes = AsyncImage::Bytes;
-    Signal<Bytes> bytes(Bytes{std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1})});
+    Signal<Bytes> bytes(
+        Bytes{std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1})});
     RNode outer = build(AsyncImage(bytes));
     RNode node = children(outer)[0];
     EXPECT_EQ(kind(node), "zox.canvas");
@@ -120,7 +122,7 @@ TEST_F(Images, OnlyTheLastBytesAreDecodedAndShown) {
     flush();
     ASSERT_EQ(toolkit().count("decode_image"), 2u);
     std::uint64_t second = last_decode_request();
-    answer(first, 10, 10); // the aborted decode's answer writes nothing
+    answer(first, 10, 10);                       // the aborted decode's answer writes nothing
     EXPECT_EQ(record(node).replayed.size(), 4u); // still the placeholder alone
     answer(second, 20, 10);
     ASSERT_EQ(record(node).replayed.size(), 5u);
@@ -129,7 +131,8 @@ TEST_F(Images, OnlyTheLastBytesAreDecodedAndShown) {
 
 TEST_F(Images, RemovingThePieceAbortsItsDecode) {
     using Bytes = AsyncImage::Bytes;
-    Signal<Bytes> bytes(Bytes{std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1})});
+    Signal<Bytes> bytes(
+        Bytes{std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1})});
     build(AsyncImage(bytes));
     std::uint64_t request = last_decode_request();
     scope_.dispose();

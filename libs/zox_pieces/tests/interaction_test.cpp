@@ -24,8 +24,10 @@ TEST_F(Interaction, GestureModifiersEnableTheirKindAndAnswerOnlyTheirEvent) {
     std::vector<zox_spec::Event::Drag> drags;
     RNode tap = build(decorate(TestLeaf{}).on_tap([&] { ++taps; }));
     RNode at = build(decorate(TestLeaf{}).on_tap_at([&](zox_geometry::Point p) { points.push_back(p); }));
-    RNode drag = build(decorate(TestLeaf{}).on_drag(zox_core::gesture::Axis::Horizontal,
-                                                    [&](const Event::Drag &d) { drags.push_back(d); }));
+    RNode drag =
+        build(decorate(TestLeaf{}).on_drag(zox_core::gesture::Axis::Horizontal, [&](const Event::Drag &d) {
+            drags.push_back(d);
+        }));
     EXPECT_EQ(record(tap).gestures, std::vector<GestureKind>{GestureKind::Tap});
     EXPECT_EQ(record(drag).gestures, std::vector<GestureKind>{GestureKind::Drag});
     send(tap, Event::TapAt{{3, 4}});
@@ -70,7 +72,9 @@ TEST_F(Interaction, SelectableAndTweakActOnTheInnerNodeWithoutANodeOfTheirOwn) {
 
 class Accessibility : public PiecesTest {
 public:
-    zox_spec::A11yProps a11y(RNode n) { return *with_tree([&](TreeOps &t) { return t.node_a11y(n); }); }
+    zox_spec::A11yProps a11y(RNode n) {
+        return *with_tree([&](TreeOps &t) { return t.node_a11y(n); });
+    }
 };
 
 TEST_F(Accessibility, AReactiveLabelFollowsItsSignalWithoutReapplyingTheRest) {
@@ -95,10 +99,11 @@ TEST_F(Accessibility, AReactiveLabelFollowsItsSignalWithoutReapplyingTheRest) {
 
 TEST_F(Accessibility, HiddenAndRepeatedDescriptionsMerge) {
     Signal<bool> selected(false);
-    RNode node = build(decorate(TestLeaf{})
-                           .a11y([](A11yBuilder b) { return std::move(b).label("one").value("v"); })
-                           .a11y([selected](A11yBuilder b) { return std::move(b).label("two").selected(selected); })
-                           .a11y_hidden());
+    RNode node =
+        build(decorate(TestLeaf{})
+                  .a11y([](A11yBuilder b) { return std::move(b).label("one").value("v"); })
+                  .a11y([selected](A11yBuilder b) { return std::move(b).label("two").selected(selected); })
+                  .a11y_hidden());
     zox_spec::A11yProps p = a11y(node);
     EXPECT_EQ(p.label, "two");
     EXPECT_EQ(p.value, "v");
@@ -113,8 +118,7 @@ TEST_F(Accessibility, HiddenAndRepeatedDescriptionsMerge) {
 TEST(A11ySplit, DynamicFieldsAreReadNowAndListed) {
     Signal<bool> on(true);
     Signal<std::string> text("t");
-    A11yBuilder::Split split =
-        A11yBuilder().selected(true).expanded(on).label(text).help("h").split();
+    A11yBuilder::Split split = A11yBuilder().selected(true).expanded(on).label(text).help("h").split();
     EXPECT_EQ(split.props.selected, true);
     EXPECT_EQ(split.props.expanded, true);
     EXPECT_EQ(split.props.label, "t");

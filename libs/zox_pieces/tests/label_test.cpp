@@ -44,10 +44,11 @@ TEST(LabelFontScale, BadScalesCountAsOneAndTheMaximumCapsTheSystemScale) {
         double system;
         double expected;
     };
-    for (Case c : {Case{2, 1.5, 3, 1.0}, Case{1, 1.5, 2, 0.75}, Case{0, std::nullopt, 1, 1}, Case{-2, std::nullopt, 1, 1},
-                   Case{nan, std::nullopt, 1, 1}, Case{inf, std::nullopt, 1, 1}, Case{1.5, 2.0, 1.5, 1.5},
-                   Case{3, std::nullopt, 4, 3}}) {
-        EXPECT_DOUBLE_EQ(label_font_scale(c.scale, c.max, c.system), c.expected) << c.scale << " " << c.system;
+    for (Case c : {Case{2, 1.5, 3, 1.0}, Case{1, 1.5, 2, 0.75}, Case{0, std::nullopt, 1, 1},
+                   Case{-2, std::nullopt, 1, 1}, Case{nan, std::nullopt, 1, 1}, Case{inf, std::nullopt, 1, 1},
+                   Case{1.5, 2.0, 1.5, 1.5}, Case{3, std::nullopt, 4, 3}}) {
+        EXPECT_DOUBLE_EQ(label_font_scale(c.scale, c.max, c.system), c.expected)
+            << c.scale << " " << c.system;
     }
 }
 
@@ -60,7 +61,8 @@ TEST(TextBuilderRuns, EachStyledSlicePushesOneRunOverItsBytes) {
                           .link("here", "https://x.org")
                           .sized("big", 2.0)
                           .build();
-    EXPECT_EQ(built.text, "a bolditchere" "big");
+    EXPECT_EQ(built.text, "a bolditchere"
+                          "big");
     ASSERT_EQ(built.runs.size(), 5u);
     EXPECT_EQ(built.runs[0].start, 2u);
     EXPECT_EQ(built.runs[0].end, 6u);
@@ -88,7 +90,8 @@ TEST_F(Labels, ExplicitRunsApplyToTheFirstTextOnly) {
 }
 
 TEST_F(Labels, ADecoratedLabelStillTakesItsRuns) {
-    RNode outer = build(Label("abc").padding(2.0).with_inner([](Label l) { return std::move(l).runs({run(0, 1)}); }));
+    RNode outer =
+        build(Label("abc").padding(2.0).with_inner([](Label l) { return std::move(l).runs({run(0, 1)}); }));
     RNode node = children(outer)[0];
     EXPECT_EQ(props<LabelProps>(node).runs.size(), 1u);
     RNode forwarded = build(Label("abc").padding(2.0).runs(std::vector<TextRun>{run(0, 1), run(1, 2)}));
@@ -106,7 +109,8 @@ TEST_F(Labels, InvalidRunsAreDroppedWithTheFixedWarning) {
     EXPECT_EQ(records[0].target, "zox_pieces::leaves");
     EXPECT_EQ(records[0].message.rfind("label runs ignored: ", 0), 0u);
     EXPECT_NE(records[0].message.find("; the text renders unstyled"), std::string::npos);
-    EXPECT_GT(records[0].message.size(), std::string("label runs ignored: ; the text renders unstyled").size());
+    EXPECT_GT(records[0].message.size(),
+              std::string("label runs ignored: ; the text renders unstyled").size());
 }
 
 TEST_F(Labels, MarkdownIsShownAsPlainTextWithRuns) {
@@ -132,9 +136,8 @@ TEST_F(Labels, ALabelWideUnderlineCoversEveryByte) {
 
 TEST_F(Labels, SelectionsCutOnlyOnCharacterBoundaries) {
     std::vector<std::tuple<std::string, std::size_t, std::size_t>> got;
-    RNode node = build(Label("aé€b").on_select([&](const std::string &t, std::size_t s, std::size_t e) {
-        got.emplace_back(t, s, e);
-    }));
+    RNode node = build(Label("aé€b").on_select(
+        [&](const std::string &t, std::size_t s, std::size_t e) { got.emplace_back(t, s, e); }));
     EXPECT_TRUE(record(node).selectable);
     struct Case {
         std::size_t start, end;
@@ -142,8 +145,8 @@ TEST_F(Labels, SelectionsCutOnlyOnCharacterBoundaries) {
     };
     // "a" is 1 byte, "é" 2 (1..3), "€" 3 (3..6), "b" 1 (6..7).
     std::vector<Case> cases{
-        {1, 3, {"é", 1, 3}},   {3, 6, {"€", 3, 6}},  {2, 3, {"", 0, 0}},    {1, 4, {"", 0, 0}},
-        {5, 2, {"", 0, 0}},    {6, 99, {"b", 6, 7}}, {40, 99, {"", 7, 7}}, {0, 7, {"aé€b", 0, 7}},
+        {1, 3, {"é", 1, 3}}, {3, 6, {"€", 3, 6}},  {2, 3, {"", 0, 0}},   {1, 4, {"", 0, 0}},
+        {5, 2, {"", 0, 0}},  {6, 99, {"b", 6, 7}}, {40, 99, {"", 7, 7}}, {0, 7, {"aé€b", 0, 7}},
     };
     for (const Case &c : cases) {
         got.clear();
@@ -184,7 +187,8 @@ TEST_F(Labels, ALinkWithoutNativeLinksComposesATapInTheLinkColour) {
     zox_core::nav::unregister_nav(token);
 
     std::vector<std::string> handled;
-    RNode handled_node = build(Label("h").link("x:y").on_link([&](const std::string &u) { handled.push_back(u); }));
+    RNode handled_node =
+        build(Label("h").link("x:y").on_link([&](const std::string &u) { handled.push_back(u); }));
     send(handled_node, Event::TapAt{{1, 1}});
     EXPECT_EQ(handled, std::vector<std::string>{"x:y"});
 }
@@ -197,7 +201,7 @@ TEST_F(Labels, ALabelWideLinkIsOneNativeRunWhereTheToolkitHasLinks) {
     EXPECT_EQ(p.runs[0].start, 0u);
     EXPECT_EQ(p.runs[0].end, 8u);
     EXPECT_EQ(p.runs[0].link, "https://example.org");
-    EXPECT_FALSE(p.ink); // the toolkit draws its own link colour
+    EXPECT_FALSE(p.ink);                        // the toolkit draws its own link colour
     EXPECT_TRUE(record(node).gestures.empty()); // the label's link takes the click, not a tap
     send(node, Event::Link{"https://example.org"});
     EXPECT_EQ(toolkit().app().opened_urls, std::vector<std::string>{"https://example.org"});
@@ -233,7 +237,8 @@ TEST_F(Labels, ReactiveInputsPatchOnlyTheirOwnField) {
     EXPECT_EQ(std::get<LabelPatch::Paragraph>(last_patch<LabelPatch>(node).change).paragraph.lines, 2u);
     colour.set({1, 1, 1, 1});
     flush();
-    EXPECT_EQ(std::get<LabelPatch::Ink>(last_patch<LabelPatch>(node).change).ink, zox_spec::Ink::fixed({1, 1, 1, 1}));
+    EXPECT_EQ(std::get<LabelPatch::Ink>(last_patch<LabelPatch>(node).change).ink,
+              zox_spec::Ink::fixed({1, 1, 1, 1}));
     EXPECT_EQ(patches(node), 3u);
 }
 
@@ -243,10 +248,11 @@ TEST_F(Labels, APresetAppliesItsFontAlwaysAndTheRestWhereGiven) {
     title.spacing = std::pair{2.0, 0.5};
     title.alignment = 1;
     title.no_wrap = true;
-    LabelProps p = props<LabelProps>(build(Label("t").ink(zox_geometry::Color{1, 0, 0, 1}).scale(2.0).preset(title)));
+    LabelProps p =
+        props<LabelProps>(build(Label("t").ink(zox_geometry::Color{1, 0, 0, 1}).scale(2.0).preset(title)));
     EXPECT_EQ(p.font.font.kind, zox_spec::FontKind::Title);
-    EXPECT_EQ(p.font.scale, 2.0);                              // no scale in the preset
-    EXPECT_EQ(p.ink, zox_spec::Ink::fixed({1, 0, 0, 1}));      // no colour in the preset
+    EXPECT_EQ(p.font.scale, 2.0);                         // no scale in the preset
+    EXPECT_EQ(p.ink, zox_spec::Ink::fixed({1, 0, 0, 1})); // no colour in the preset
     EXPECT_EQ(p.paragraph.line_spacing, 2.0);
     EXPECT_EQ(p.paragraph.letter_spacing, 0.5);
     EXPECT_EQ(p.paragraph.alignment, 1);

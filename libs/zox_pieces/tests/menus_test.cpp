@@ -150,25 +150,31 @@ TEST_F(Menus, AStandardEntryLeavesOutADefaultShortcutAnotherItemOfTheListUses) {
         std::vector<std::string> shortcuts; // of the leaves, in order ("-": none)
     };
     auto text = [](const std::optional<Shortcut> &s) {
-        return !s ? std::string("-") : std::string(s->shift ? "shift+" : "") + (s->primary ? "cmd+" : "") + s->key.text;
+        return !s ? std::string("-")
+                  : std::string(s->shift ? "shift+" : "") + (s->primary ? "cmd+" : "") + s->key.text;
     };
-    auto item = [](const char *title, Shortcut s) { return MenuEntry::make(title).shortcut(s).action([] {}); };
+    auto item = [](const char *title, Shortcut s) {
+        return MenuEntry::make(title).shortcut(s).action([] {});
+    };
     std::vector<Case> cases;
     cases.push_back({"an item in another menu, listed after the role",
                      {sub_menu("Edit", {MenuEntry::role(MenuRole::Cut)}),
                       sub_menu("Tools", {item("Crop", primary("x"))})},
                      {"-", "cmd+x"}});
-    cases.push_back({"a letter in the other case",
-                     {sub_menu("File", {item("New document", primary("N")), MenuEntry::role(MenuRole::NewWindow)})},
-                     {"cmd+N", "-"}});
+    cases.push_back(
+        {"a letter in the other case",
+         {sub_menu("File", {item("New document", primary("N")), MenuEntry::role(MenuRole::NewWindow)})},
+         {"cmd+N", "-"}});
     cases.push_back({"two roles with one default: the first keeps it",
                      {sub_menu("Edit", {MenuEntry::role(MenuRole::Paste), MenuEntry::role(MenuRole::Paste)})},
                      {"cmd+v", "-"}});
-    cases.push_back({"other modifiers are another shortcut",
-                     {sub_menu("Edit", {item("Copy style", primary("c", true)), MenuEntry::role(MenuRole::Copy)})},
-                     {"shift+cmd+c", "cmd+c"}});
+    cases.push_back(
+        {"other modifiers are another shortcut",
+         {sub_menu("Edit", {item("Copy style", primary("c", true)), MenuEntry::role(MenuRole::Copy)})},
+         {"shift+cmd+c", "cmd+c"}});
     cases.push_back({"a role's own shortcut stays, even when repeated",
-                     {sub_menu("Edit", {item("Yank", primary("y")), MenuEntry::role(MenuRole::Redo).shortcut(primary("y"))})},
+                     {sub_menu("Edit", {item("Yank", primary("y")),
+                                        MenuEntry::role(MenuRole::Redo).shortcut(primary("y"))})},
                      {"cmd+y", "cmd+y"}});
     for (Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -460,24 +466,28 @@ TEST_F(ComposedMenus, AShareMenuButtonListsCopyThenTheActionsAndCopiesTheItems) 
     const std::string text_type(zox_part_clipboard::kTextType);
     const std::vector<Case> cases{
         {"a text", "", "Hello", {{text_type, "Hello"}}},
-        {"a link", "https://example.org/a", "", {{text_type, "https://example.org/a"},
-                                                  {"text/uri-list", "https://example.org/a\r\n"}}},
-        {"a link with a text", "https://example.org/a", "Read this",
+        {"a link",
+         "https://example.org/a",
+         "",
+         {{text_type, "https://example.org/a"}, {"text/uri-list", "https://example.org/a\r\n"}}},
+        {"a link with a text",
+         "https://example.org/a",
+         "Read this",
          {{text_type, "Read this"}, {"text/uri-list", "https://example.org/a\r\n"}}},
         {"a word that is no URL", "example", "", {{text_type, "example"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> posted;
-        Share share = Share(c.url, c.text)
-                          .action(ShareAction{"Send to Notes",
-                                              std::make_shared<const std::function<void()>>(
-                                                  [&] { posted.push_back("notes"); }),
-                                              std::nullopt})
-                          .action(ShareAction{"Post",
-                                              std::make_shared<const std::function<void()>>(
-                                                  [&] { posted.push_back("post"); }),
-                                              zox_spec::Symbol::Share});
+        Share share =
+            Share(c.url, c.text)
+                .action(ShareAction{"Send to Notes", std::make_shared<const std::function<void()>>([&] {
+                                        posted.push_back("notes");
+                                    }),
+                                    std::nullopt})
+                .action(ShareAction{
+                    "Post", std::make_shared<const std::function<void()>>([&] { posted.push_back("post"); }),
+                    zox_spec::Symbol::Share});
         RNode host = build(share_menu_button("Share", share));
         zox_spec::MenuBuilder menu = record(children(host).at(0)).button_menu;
         ASSERT_TRUE(menu);

@@ -56,10 +56,23 @@ TEST_F(ModifierBindings, ConstantInputsCreateNoReactionExceptOpacity) {
         {"padding", [](ModifierBindings &t) { return t.build(decorate(TestLeaf{}).padding(8.0)); }, 0},
         {"frame", [](ModifierBindings &t) { return t.build(decorate(TestLeaf{}).frame(10.0, 4.0)); }, 0},
         {"min width", [](ModifierBindings &t) { return t.build(decorate(TestLeaf{}).min_width(30.0)); }, 0},
-        {"background", [](ModifierBindings &t) { return t.build(decorate(TestLeaf{}).background(Color{1, 0, 0, 1})); }, 0},
-        {"corner radius", [](ModifierBindings &t) { return t.build(decorate(TestLeaf{}).corner_radius(6.0)); }, 0},
-        {"cursor", [](ModifierBindings &t) { return t.build(decorate(TestLeaf{}).cursor(Cursor{Cursor::Kind::Pointer, {}})); }, 0},
-        {"accessibility", [](ModifierBindings &t) { return t.build(decorate(TestLeaf{}).a11y([](A11yBuilder b) { return std::move(b).label("x"); })); }, 0},
+        {"background",
+         [](ModifierBindings &t) {
+             return t.build(decorate(TestLeaf{}).background(Color{1, 0, 0, 1}));
+         },
+         0},
+        {"corner radius",
+         [](ModifierBindings &t) { return t.build(decorate(TestLeaf{}).corner_radius(6.0)); }, 0},
+        {"cursor",
+         [](ModifierBindings &t) {
+             return t.build(decorate(TestLeaf{}).cursor(Cursor{Cursor::Kind::Pointer, {}}));
+         },
+         0},
+        {"accessibility",
+         [](ModifierBindings &t) {
+             return t.build(decorate(TestLeaf{}).a11y([](A11yBuilder b) { return std::move(b).label("x"); }));
+         },
+         0},
         {"opacity", [](ModifierBindings &t) { return t.build(decorate(TestLeaf{}).opacity(0.5)); }, 1},
     };
     for (const Case &c : cases) {
@@ -78,7 +91,10 @@ TEST_F(ModifierBindings, ConstantInputsCreateNoReactionExceptOpacity) {
 TEST_F(ModifierBindings, AClosurePaddingRemeasuresOnlyOnARealChange) {
     Signal<double> edge(4.0);
     RNode box = holder();
-    RNode outer = build(decorate(TestLeaf{}).padding([edge] { return Insets{edge.get(), edge.get(), 0, 0}; }), box);
+    RNode outer = build(decorate(TestLeaf{}).padding([edge] {
+        return Insets{edge.get(), edge.get(), 0, 0};
+    }),
+                        box);
     RNode label = label_under(outer);
     layout();
     EXPECT_EQ(frame(label), (zox_geometry::Rect{4, 4, 50, 20}));
@@ -107,11 +123,16 @@ TEST_F(ModifierBindings, ASignalBackgroundPatchesTheFillOnEachChange) {
     EXPECT_EQ(calls_after([&] { colour.set(Color{1, 0, 0, 1}); }), std::vector<std::string>{});
     calls_after([&] { colour.set(Color{0, 1, 0, 1}); });
     ASSERT_EQ(patches(node), 1u);
-    EXPECT_EQ(last_patch<ContainerPatch>(node), (ContainerPatch{ContainerPatch::Background{Color{0, 1, 0, 1}}}));
+    EXPECT_EQ(last_patch<ContainerPatch>(node),
+              (ContainerPatch{ContainerPatch::Background{Color{0, 1, 0, 1}}}));
     // An equal gradient (equal stops) again patches nothing.
-    Signal<zox_spec::LinearGradient> gradient(zox_spec::LinearGradient::horizontal({0, 0, 0, 1}, {1, 1, 1, 1}));
-    RNode shaded = build(decorate(TestLeaf{}).background([gradient] { return zox_spec::Paint(gradient.get()); }));
-    EXPECT_EQ(calls_after([&] { gradient.set(zox_spec::LinearGradient::horizontal({0, 0, 0, 1}, {1, 1, 1, 1})); }),
+    Signal<zox_spec::LinearGradient> gradient(
+        zox_spec::LinearGradient::horizontal({0, 0, 0, 1}, {1, 1, 1, 1}));
+    RNode shaded =
+        build(decorate(TestLeaf{}).background([gradient] { return zox_spec::Paint(gradient.get()); }));
+    EXPECT_EQ(calls_after([&] {
+                  gradient.set(zox_spec::LinearGradient::horizontal({0, 0, 0, 1}, {1, 1, 1, 1}));
+              }),
               std::vector<std::string>{});
     EXPECT_EQ(patches(shaded), 0u);
 }
@@ -129,8 +150,14 @@ TEST_F(ModifierBindings, AReactiveCursorIsSetTwiceWhileBuildingThenOnlyOnChange)
     Signal<Cursor> cursor(Cursor{Cursor::Kind::Named, "grab-me"});
     RNode node = build(decorate(TestLeaf{}).cursor(cursor));
     EXPECT_EQ(toolkit().count("set_cursor"), 2u);
-    EXPECT_EQ(calls_after([&] { cursor.set(Cursor{Cursor::Kind::Named, "grab-me"}); }), std::vector<std::string>{});
-    EXPECT_EQ(calls_after([&] { cursor.set(Cursor{Cursor::Kind::Text, {}}); }), std::vector<std::string>{"set_cursor"});
+    EXPECT_EQ(calls_after([&] {
+                  cursor.set(Cursor{Cursor::Kind::Named, "grab-me"});
+              }),
+              std::vector<std::string>{});
+    EXPECT_EQ(calls_after([&] {
+                  cursor.set(Cursor{Cursor::Kind::Text, {}});
+              }),
+              std::vector<std::string>{"set_cursor"});
     EXPECT_EQ(record(node).cursor, (Cursor{Cursor::Kind::Text, {}}));
 }
 
@@ -138,7 +165,9 @@ TEST_F(ModifierBindings, DisposingTheBuildScopeEndsEveryBinding) {
     Signal<double> v(1.0);
     Signal<Color> c(Color{0, 0, 0, 1});
     RNode node = build(decorate(TestLeaf{})
-                           .padding([v] { return Insets{v.get(), 0, 0, 0}; })
+                           .padding([v] {
+                               return Insets{v.get(), 0, 0, 0};
+                           })
                            .frame([v] { return v.get() * 10; }, std::nullopt)
                            .background(c)
                            .opacity([v] { return v.get() / 2; }));

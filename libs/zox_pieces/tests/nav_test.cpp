@@ -116,12 +116,11 @@ TEST_F(Navigation, ARepeatedPageSizeCausesNoLayoutPass) {
         zox_geometry::Size size;
         bool relayout;
     };
-    for (Case c : {Case{{300, 200}, true}, Case{{300, 200}, false}, Case{{300, 250}, true}, Case{{310, 250}, true},
-                   Case{{310, 250}, false}}) {
+    for (Case c : {Case{{300, 200}, true}, Case{{300, 200}, false}, Case{{300, 250}, true},
+                   Case{{310, 250}, true}, Case{{310, 250}, false}}) {
         *passes = 0;
         send(page, Event::Resized{c.size});
-        EXPECT_EQ(*passes > 0, c.relayout)
-            << c.size.width << " x " << c.size.height;
+        EXPECT_EQ(*passes > 0, c.relayout) << c.size.width << " x " << c.size.height;
         EXPECT_EQ(zox_core::layout::read_cell(sizes).at(page), c.size);
     }
 }
@@ -135,8 +134,9 @@ TEST_F(Navigation, ABackHandlerFollowsEveryEnclosingPage) {
     push_page_gate(std::make_shared<const std::function<bool()>>([outer] { return outer.get(); }));
     push_page_gate(std::make_shared<const std::function<bool()>>([inner] { return inner.get(); }));
     scope_.enter([&] {
-        install_back_handler(element, std::make_shared<const std::function<bool()>>([enabled] { return enabled.get(); }),
-                             std::make_shared<const std::function<void()>>([&] { ++ran; }));
+        install_back_handler(
+            element, std::make_shared<const std::function<bool()>>([enabled] { return enabled.get(); }),
+            std::make_shared<const std::function<void()>>([&] { ++ran; }));
     });
     pop_page_gate();
     pop_page_gate();
@@ -145,8 +145,9 @@ TEST_F(Navigation, ABackHandlerFollowsEveryEnclosingPage) {
     struct Case {
         bool outer, inner, enabled, armed;
     };
-    for (Case c : {Case{false, true, true, false}, Case{true, true, true, true}, Case{true, false, true, false},
-                   Case{true, true, false, false}, Case{true, true, true, true}}) {
+    for (Case c :
+         {Case{false, true, true, false}, Case{true, true, true, true}, Case{true, false, true, false},
+          Case{true, true, false, false}, Case{true, true, true, true}}) {
         outer.set(c.outer);
         inner.set(c.inner);
         enabled.set(c.enabled);
@@ -164,7 +165,8 @@ TEST_F(Navigation, NoBackHandlerIsRegisteredFromADisposedScope) {
     int ran = 0;
     RNode element = build(TestLeaf{"x"});
     std::optional<zox_reactive::Effect> binding = gone.enter([&] {
-        return install_back_handler(element, true, std::make_shared<const std::function<void()>>([&] { ++ran; }));
+        return install_back_handler(element, true,
+                                    std::make_shared<const std::function<void()>>([&] { ++ran; }));
     });
     EXPECT_FALSE(binding.has_value());
     EXPECT_FALSE(zox_core::nav::run_back_handler());
@@ -175,7 +177,8 @@ TEST_F(Navigation, NoBackHandlerIsRegisteredFromADisposedScope) {
 TEST_F(Navigation, ABackHandlerEndsWithItsScope) {
     zox_reactive::Scope page = scope_.enter([] { return zox_reactive::Scope::child(); });
     RNode element = build(TestLeaf{"x"});
-    page.enter([&] { install_back_handler(element, true, std::make_shared<const std::function<void()>>([] {})); });
+    page.enter(
+        [&] { install_back_handler(element, true, std::make_shared<const std::function<void()>>([] {})); });
     EXPECT_EQ(zox_core::nav::back_handlers_newest_first().size(), 1u);
     page.dispose();
     EXPECT_TRUE(zox_core::nav::back_handlers_newest_first().empty());
@@ -183,9 +186,9 @@ TEST_F(Navigation, ABackHandlerEndsWithItsScope) {
 
 TEST_F(Navigation, ALocalNavigationKeepsSelectionsOffTheAppRoute) {
     std::vector<std::string> noted;
-    zox_core::nav::set_nav_observer(std::make_shared<const std::function<void(
-                                        const std::string &, const std::optional<std::string> &)>>(
-        [&](const std::string &route, const std::optional<std::string> &) { noted.push_back(route); }));
+    zox_core::nav::set_nav_observer(
+        std::make_shared<const std::function<void(const std::string &, const std::optional<std::string> &)>>(
+            [&](const std::string &route, const std::optional<std::string> &) { noted.push_back(route); }));
     scope_.enter([] { note_selection("a", std::nullopt); });
     zox_reactive::Scope local = scope_.enter([] { return zox_reactive::Scope::child(); });
     local.provide(LocalNavigation{});
@@ -258,12 +261,12 @@ TEST(FoldSplit, TheFoldIsUsedOnlyWhenBothSidesKeep200Points) {
         double trailing;
     };
     for (Case c : {Case{{400, 20, 1000, true}, false, 0, 400, 420},
-                   Case{{400, 20, 1000, false}, false, 0, 495, 505},    // not side by side
-                   Case{{199, 20, 1000, true}, false, 0, 495, 505},     // 199 points before the fold
+                   Case{{400, 20, 1000, false}, false, 0, 495, 505}, // not side by side
+                   Case{{199, 20, 1000, true}, false, 0, 495, 505},  // 199 points before the fold
                    Case{{200, 20, 1000, true}, false, 0, 200, 220},
-                   Case{{400, 20, 1000, true}, false, 100, 300, 320},   // the node starts 100 in
-                   Case{{781, 20, 1000, true}, false, 0, 495, 505},     // 199 points after it
-                   Case{{300, 20, 1000, true}, true, 0, 680, 700}}) {   // mirrored
+                   Case{{400, 20, 1000, true}, false, 100, 300, 320}, // the node starts 100 in
+                   Case{{781, 20, 1000, true}, false, 0, 495, 505},   // 199 points after it
+                   Case{{300, 20, 1000, true}, true, 0, 680, 700}}) { // mirrored
         FoldSplitLayout::Split got = plain.split(1000, c.fold, c.rtl, c.origin);
         EXPECT_EQ(got.leading, c.leading) << c.fold.start;
         EXPECT_EQ(got.trailing_origin, c.trailing) << c.fold.start;
@@ -275,7 +278,8 @@ TEST_F(Navigation, TheTitleModeFollowsItsSourceAndPatchesOnlyChanges) {
     PageSizes sizes = make_page_sizes();
     RNode page = build(zox_core::PieceFn([&](BuildCx cx) {
         RNode p = nav_page(cx, {}, sizes);
-        bind_title_mode(p, std::make_shared<const std::function<zox_spec::NavTitleMode()>>([mode] { return mode.get(); }));
+        bind_title_mode(p, std::make_shared<const std::function<zox_spec::NavTitleMode()>>(
+                               [mode] { return mode.get(); }));
         bind_title_mode(p, std::nullopt);
         return p;
     }));
@@ -323,7 +327,8 @@ TEST_F(Navigation, APageSeesItsFrameAndABackRequestProceedsLater) {
     RNode element = build(TestLeaf{"x"});
     scope_.enter([&] {
         install_back_handler(element, true, std::make_shared<const std::function<void()>>([&] {
-                                 held = BackRequest(std::make_shared<const std::function<void()>>([&] { ++steps; }));
+                                 held = BackRequest(
+                                     std::make_shared<const std::function<void()>>([&] { ++steps; }));
                              }));
     });
     EXPECT_TRUE(zox_core::nav::run_back_handler());

@@ -79,13 +79,13 @@ TEST_F(Pagers, ReportsOfTheCurrentGenerationDriveTheDragAndSelection) {
         std::vector<std::uint64_t> selected;
         double progress;
     };
-    for (Case c : {Case{"begin 3", false, {}, 0}, Case{"begin 4", true, {}, 0}, Case{"progress 4 0.4", true, {}, 0.4},
-                   Case{"progress 4 nan", true, {}, 0.4}, Case{"progress 4 inf", true, {}, 0.4},
-                   Case{"progress 4", true, {}, 0.4}, Case{"progress 4 0.5 extra", true, {}, 0.4},
-                   Case{"settle 3 20", true, {}, 0.4}, Case{"settle 4 99", false, {}, 0.4},
-                   Case{"begin +4", true, {}, 0.4}, Case{"settle 4", false, {}, 0.4},
-                   Case{"begin 4", true, {}, 0.4}, Case{"settle 4 20", false, {20}, 0.4},
-                   Case{"flip 4", false, {20}, 0.4}}) {
+    for (Case c :
+         {Case{"begin 3", false, {}, 0}, Case{"begin 4", true, {}, 0}, Case{"progress 4 0.4", true, {}, 0.4},
+          Case{"progress 4 nan", true, {}, 0.4}, Case{"progress 4 inf", true, {}, 0.4},
+          Case{"progress 4", true, {}, 0.4}, Case{"progress 4 0.5 extra", true, {}, 0.4},
+          Case{"settle 3 20", true, {}, 0.4}, Case{"settle 4 99", false, {}, 0.4},
+          Case{"begin +4", true, {}, 0.4}, Case{"settle 4", false, {}, 0.4}, Case{"begin 4", true, {}, 0.4},
+          Case{"settle 4 20", false, {20}, 0.4}, Case{"flip 4", false, {20}, 0.4}}) {
         send(node, report(c.text));
         flush();
         EXPECT_EQ(dragging.get_untracked(), c.dragging) << c.text;
@@ -124,9 +124,10 @@ TEST_F(Pagers, TheNativePagerHearsTheApplicationsProgressButNotItsOwnReports) {
         int writes;
     };
     for (Case c : {Case{nullptr, 0.3, 0.3, 0.3, 1}, Case{"progress 1 0.4", 0, std::nullopt, 0.4, 2},
-                   Case{"progress 1 0.4000000001", 0, std::nullopt, 0.4, 2}, Case{"progress 1 nan", 0, std::nullopt, 0.4, 2},
-                   Case{nullptr, 0.4000000002, std::nullopt, 0.4000000002, 3}, Case{nullptr, 0.6, 0.6, 0.6, 4},
-                   Case{"progress 0 0.9", 0, std::nullopt, 0.6, 4}}) {
+                   Case{"progress 1 0.4000000001", 0, std::nullopt, 0.4, 2},
+                   Case{"progress 1 nan", 0, std::nullopt, 0.4, 2},
+                   Case{nullptr, 0.4000000002, std::nullopt, 0.4000000002, 3},
+                   Case{nullptr, 0.6, 0.6, 0.6, 4}, Case{"progress 0 0.9", 0, std::nullopt, 0.6, 4}}) {
         std::size_t before = patches(node);
         if (c.report)
             send(node, report(c.report));
@@ -161,8 +162,9 @@ TEST_F(Pagers, TheIndexFollowsTheCurrentPagesPosition) {
         double index;
         int writes;
     };
-    for (Case c : {Case{PagerState{{10, 20, 30}, 30, 1}, 2.0, 1}, Case{PagerState{{10, 20, 30}, 99, 1}, 2.0, 1},
-                   Case{PagerState{{30, 10, 20}, 30, 2}, 0.0, 2}, Case{PagerState{{30, 10}, 30, 3}, 0.0, 2}}) {
+    for (Case c :
+         {Case{PagerState{{10, 20, 30}, 30, 1}, 2.0, 1}, Case{PagerState{{10, 20, 30}, 99, 1}, 2.0, 1},
+          Case{PagerState{{30, 10, 20}, 30, 2}, 0.0, 2}, Case{PagerState{{30, 10}, 30, 3}, 0.0, 2}}) {
         state.set(c.state);
         flush();
         EXPECT_EQ(index.get_untracked(), c.index) << c.state.current; // a key not in the list keeps the index
@@ -207,8 +209,9 @@ TEST_F(Pagers, OneRefreshAtATime) {
     send(node, Event::Toggle{true});
     EXPECT_EQ(calls, 2);
 
-    for (auto [answer, shown] : {std::pair{Support::Native, Support::Native}, std::pair{Support::Composed, Support::Composed},
-                                 std::pair{Support::Unsupported, Support::Composed}}) {
+    for (auto [answer, shown] :
+         {std::pair{Support::Native, Support::Native}, std::pair{Support::Composed, Support::Composed},
+          std::pair{Support::Unsupported, Support::Composed}}) {
         toolkit().answers().capabilities[Cap::PullRefresh] = answer;
         EXPECT_EQ(pullrefresh::support(), shown);
     }
@@ -229,9 +232,8 @@ TEST_F(Pagers, ATabHostPatchesOnlyOnAChangeAndAStaleMoveGivesAPlaceholder) {
     RNode tab = build(TestLeaf{"content"});
     RNode target = build(TestLeaf{"other"});
     with_tree([&](TreeOps &t) { t.remove_subtree(target); });
-    RNode a = build(zox_core::PieceFn([](BuildCx cx) {
-        return cx.layout_only(zox_core::layout::PassThrough::shared(), {}, false);
-    }));
+    RNode a = build(zox_core::PieceFn(
+        [](BuildCx cx) { return cx.layout_only(zox_core::layout::PassThrough::shared(), {}, false); }));
     RNode moved = build(tabs::MoveTab(tab), a);
     EXPECT_EQ(moved, tab);
     EXPECT_EQ(parent(tab), a);

@@ -21,13 +21,14 @@ std::vector<DrawOp> recorded(const ShapePiece &piece, Rect bounds) {
 }
 
 ShapeKind triangle() {
-    return {ShapeKind::Polygon{std::make_shared<const std::vector<UnitPoint>>(
-        std::vector<UnitPoint>{{0, 0}, {1, 0}, {0, 1}})}};
+    return {ShapeKind::Polygon{
+        std::make_shared<const std::vector<UnitPoint>>(std::vector<UnitPoint>{{0, 0}, {1, 0}, {0, 1}})}};
 }
 
 TEST(ShapeRecording, StrokesInsetHalfTheirWidthExceptLinesAndPolygons) {
     zox_spec::Ink black = zox_spec::Ink::fixed({0, 0, 0, 1});
-    std::vector<DrawOp> rect = recorded(shape(ShapeKind{ShapeKind::Rect{}}).stroke(black, 4.0), {0, 0, 100, 100});
+    std::vector<DrawOp> rect =
+        recorded(shape(ShapeKind{ShapeKind::Rect{}}).stroke(black, 4.0), {0, 0, 100, 100});
     ASSERT_EQ(rect.size(), 1u);
     EXPECT_EQ(rect[0].as<DrawOp::Stroke>()->shape, Shape(Shape::Rect{{2, 2, 96, 96}}));
 
@@ -40,7 +41,8 @@ TEST(ShapeRecording, StrokesInsetHalfTheirWidthExceptLinesAndPolygons) {
     ASSERT_EQ(filled_line.size(), 1u);
     EXPECT_TRUE(filled_line[0].as<DrawOp::Stroke>());
     EXPECT_EQ(recorded(shape(line).stroke(black, 2.0), {0, 0, 0, 0}).size(), 1u);
-    EXPECT_TRUE(recorded(shape(ShapeKind{ShapeKind::Rect{}}).fill(zox_geometry::Color{}), {0, 0, 0, 0}).empty());
+    EXPECT_TRUE(
+        recorded(shape(ShapeKind{ShapeKind::Rect{}}).fill(zox_geometry::Color{}), {0, 0, 0, 0}).empty());
 }
 
 TEST(ShapeRecording, TheIdentityTransformRecordsNoSaveAndATurnDoes) {
@@ -48,8 +50,8 @@ TEST(ShapeRecording, TheIdentityTransformRecordsNoSaveAndATurnDoes) {
         recorded(shape(ShapeKind{ShapeKind::Ellipse{}}).fill(zox_geometry::Color{}).rotation(0.0).scale(1.0),
                  {0, 0, 10, 10});
     EXPECT_EQ(plain.size(), 1u);
-    std::vector<DrawOp> turned =
-        recorded(shape(ShapeKind{ShapeKind::Ellipse{}}).fill(zox_geometry::Color{}).rotation(90.0), {0, 0, 10, 10});
+    std::vector<DrawOp> turned = recorded(
+        shape(ShapeKind{ShapeKind::Ellipse{}}).fill(zox_geometry::Color{}).rotation(90.0), {0, 0, 10, 10});
     ASSERT_EQ(turned.size(), 4u);
     EXPECT_TRUE(turned[0].as<DrawOp::Save>());
     const zox_geometry::Transform &t = turned[1].as<DrawOp::Transform>()->transform;
@@ -73,9 +75,12 @@ TEST(ShapeGeometry, KindsWithinTheirBounds) {
         bool inside;
     };
     std::vector<Case> cases{
-        {{ShapeKind::Circle{}}, {5, 25}, false},  {{ShapeKind::Circle{}}, {50, 25}, true},
-        {{ShapeKind::Rect{}}, {100, 50}, true},   {{ShapeKind::Rect{}}, {100.1, 50}, false},
-        {triangle(), {33, 16}, true},             {triangle(), {90, 45}, false},
+        {{ShapeKind::Circle{}}, {5, 25}, false},
+        {{ShapeKind::Circle{}}, {50, 25}, true},
+        {{ShapeKind::Rect{}}, {100, 50}, true},
+        {{ShapeKind::Rect{}}, {100.1, 50}, false},
+        {triangle(), {33, 16}, true},
+        {triangle(), {90, 45}, false},
         {{ShapeKind::Line{{0, 0}, {1, 1}}}, {90, 5}, true},
     };
     for (const Case &c : cases)

@@ -62,7 +62,8 @@ TEST_F(SmallLeaves, ASpacerPushesItsNeighboursToTheEnds) {
     toolkit().set_natural_size("zox.label", {50, 20});
     RNode row = BuildCx(root()).native(
         "zox.container", std::any(),
-        std::make_shared<zox_core::layout::StackLayout>(0.0, true, zox_core::layout::CrossAlign::Start), {}, false);
+        std::make_shared<zox_core::layout::StackLayout>(0.0, true, zox_core::layout::CrossAlign::Start), {},
+        false);
     RNode a = build(TestLeaf{"a"}, row);
     RNode gap = build(Spacer(), row);
     RNode b = build(TestLeaf{"b"}, row);

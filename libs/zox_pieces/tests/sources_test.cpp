@@ -53,7 +53,8 @@ TEST_F(Sources, SignalsConvertOnEachRead) {
     EXPECT_EQ(Reactive<zox_spec::Ink>(c).get(), zox_spec::Ink::fixed({1, 0, 0, 1}));
     EXPECT_EQ(Reactive<zox_spec::Paint>(c).get(), zox_spec::Paint(zox_spec::Ink::fixed({1, 0, 0, 1})));
     Signal<zox_spec::SystemColor> role(zox_spec::SystemColor::Link);
-    EXPECT_EQ(Reactive<zox_spec::Paint>(role).get(), zox_spec::Paint(zox_spec::Ink::system(zox_spec::SystemColor::Link)));
+    EXPECT_EQ(Reactive<zox_spec::Paint>(role).get(),
+              zox_spec::Paint(zox_spec::Ink::system(zox_spec::SystemColor::Link)));
     Signal<zox_spec::Symbol> symbol(zox_spec::Symbol{});
     EXPECT_EQ(Reactive<ImageName>(symbol).get().name, zox_spec::image_name(zox_spec::Symbol{}));
     Signal<std::string> name("logo");
@@ -65,13 +66,16 @@ TEST_F(Sources, SignalsConvertOnEachRead) {
     ink.set(zox_spec::Ink::fixed({0, 1, 0, 1}));
     EXPECT_EQ(ink_paint.get(), zox_spec::Paint(zox_spec::Ink::fixed({0, 1, 0, 1})));
     zox_spec::LinearGradient linear = zox_spec::LinearGradient::horizontal({1, 0, 0, 1}, {0, 0, 1, 1});
-    EXPECT_EQ(Reactive<zox_spec::Paint>(Signal<zox_spec::LinearGradient>(linear)).get(), zox_spec::Paint(linear));
+    EXPECT_EQ(Reactive<zox_spec::Paint>(Signal<zox_spec::LinearGradient>(linear)).get(),
+              zox_spec::Paint(linear));
     zox_spec::RadialGradient radial;
     radial.stops = linear.stops;
-    EXPECT_EQ(Reactive<zox_spec::Paint>(Signal<zox_spec::RadialGradient>(radial)).get(), zox_spec::Paint(radial));
+    EXPECT_EQ(Reactive<zox_spec::Paint>(Signal<zox_spec::RadialGradient>(radial)).get(),
+              zox_spec::Paint(radial));
     zox_spec::ConicGradient conic;
     conic.stops = linear.stops;
-    EXPECT_EQ(Reactive<zox_spec::Paint>(Signal<zox_spec::ConicGradient>(conic)).get(), zox_spec::Paint(conic));
+    EXPECT_EQ(Reactive<zox_spec::Paint>(Signal<zox_spec::ConicGradient>(conic)).get(),
+              zox_spec::Paint(conic));
 }
 
 TEST_F(Sources, AnUntrackedReadInsideAnEffectDoesNotSubscribeIt) {

@@ -31,8 +31,8 @@ public:
     void composed() { toolkit().answers().capabilities[Cap::Split] = Support::Composed; }
     // A composed split in a fixed frame, laid out; answers the split node.
     RNode composed_split(Split split, double width, double height) {
-        RNode outer =
-            build(column(decorate(std::move(split)).frame(Reactive<double>(width), Reactive<double>(height))));
+        RNode outer = build(
+            column(decorate(std::move(split)).frame(Reactive<double>(width), Reactive<double>(height))));
         layout();
         return children(children(outer)[0])[0];
     }
@@ -48,8 +48,8 @@ TEST_F(Splits, SharesOutsideZeroToOneAreShownClamped) {
                 EXPECT_EQ(kind(node), "zox.split");
                 EXPECT_EQ(props<SplitProps>(node).share, shown);
             } else {
-                RNode node = composed_split(Split(TestLeaf{"a"}, TestLeaf{"b"}).share(AnyBinding<double>(share)), 409,
-                                            100);
+                RNode node = composed_split(
+                    Split(TestLeaf{"a"}, TestLeaf{"b"}).share(AnyBinding<double>(share)), 409, 100);
                 EXPECT_EQ(frame(children(node)[0])->width, std::round(400 * shown)) << given;
             }
         }
@@ -119,12 +119,13 @@ TEST_F(Splits, TheComposedLayoutHoldsTheMinimumOnlyWhereBothPanesFit) {
         double lead;
     };
     // 100 points leave 91 for the panes: a minimum of 60 cannot hold on both sides.
-    for (Case c : {Case{100, 60, 0.9, 82}, Case{100, 60, 0.0, 0}, Case{100, 20, 0.0, 20}, Case{100, 20, 1.0, 71},
-                   Case{100, 20, 0.5, 46}, Case{409, 100, 0.1, 100}, Case{409, 100, 0.9, 300},
-                   Case{100, std::nan(""), 0.9, 82}, Case{100, -5, 0.0, 0}}) {
+    for (Case c : {Case{100, 60, 0.9, 82}, Case{100, 60, 0.0, 0}, Case{100, 20, 0.0, 20},
+                   Case{100, 20, 1.0, 71}, Case{100, 20, 0.5, 46}, Case{409, 100, 0.1, 100},
+                   Case{409, 100, 0.9, 300}, Case{100, std::nan(""), 0.9, 82}, Case{100, -5, 0.0, 0}}) {
         Signal<double> share(c.share);
         RNode node = composed_split(
-            Split(TestLeaf{"a"}, TestLeaf{"b"}).share(AnyBinding<double>(share)).min_pane(c.min), c.width, 50);
+            Split(TestLeaf{"a"}, TestLeaf{"b"}).share(AnyBinding<double>(share)).min_pane(c.min), c.width,
+            50);
         std::vector<RNode> parts = children(node);
         ASSERT_EQ(parts.size(), 3u);
         EXPECT_EQ(frame(parts[0])->width, c.lead) << c.width << " " << c.min << " " << c.share;
@@ -140,9 +141,10 @@ TEST_F(Splits, DraggingTheComposedDividerMovesTheShareButNotForATinyDrag) {
     composed();
     Signal<double> share(0.5);
     int writes = 0;
-    scope_.enter([&] { zox_reactive::watch([share] { return share.get(); }, [&](const double &) { ++writes; }); });
-    RNode node = composed_split(Split(TestLeaf{"a"}, TestLeaf{"b"}).share(AnyBinding<double>(share)).min_pane(100),
-                                409, 100);
+    scope_.enter(
+        [&] { zox_reactive::watch([share] { return share.get(); }, [&](const double &) { ++writes; }); });
+    RNode node = composed_split(
+        Split(TestLeaf{"a"}, TestLeaf{"b"}).share(AnyBinding<double>(share)).min_pane(100), 409, 100);
     RNode divider = children(node)[1];
     send(divider, Event::Drag{{0, 0}, {0, 0}, zox_spec::GesturePhase::Began});
     send(divider, Event::Drag{{0, 0}, {1e-5, 0}, zox_spec::GesturePhase::Changed});

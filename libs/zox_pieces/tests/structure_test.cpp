@@ -43,14 +43,15 @@ TEST_F(Structure, WhenBuildsItsBranchOnceAndStopsTheOldBranchsEffects) {
     Signal<int> source(0);
     int builds = 0;
     int effect_runs = 0;
-    RNode node = build(when([shown] { return shown.get(); }, [&, source] {
-        ++builds;
-        zox_reactive::Effect([&, source] {
-            source.get();
-            ++effect_runs;
-        });
-        return AnyPiece(TestLeaf{"then"});
-    }));
+    RNode node = build(when([shown] { return shown.get(); },
+                            [&, source] {
+                                ++builds;
+                                zox_reactive::Effect([&, source] {
+                                    source.get();
+                                    ++effect_runs;
+                                });
+                                return AnyPiece(TestLeaf{"then"});
+                            }));
     EXPECT_TRUE(children(node).empty()); // false without an otherwise branch: empty
     shown.set(true);
     flush();
@@ -73,11 +74,11 @@ TEST_F(Structure, WhenBuildsItsBranchOnceAndStopsTheOldBranchsEffects) {
 
 TEST_F(Structure, WhenSwitchesBetweenItsTwoBranches) {
     Signal<bool> flag(true);
-    RNode node = build(when([flag] { return flag.get(); }, [] { return AnyPiece(TestLeaf{"a"}); }).otherwise([] {
-        return AnyPiece(zox_core::PieceFn([](BuildCx cx) {
-            return cx.leaf("zox.button", zox_spec::ButtonProps{});
+    RNode node =
+        build(when([flag] { return flag.get(); }, [] { return AnyPiece(TestLeaf{"a"}); }).otherwise([] {
+            return AnyPiece(
+                zox_core::PieceFn([](BuildCx cx) { return cx.leaf("zox.button", zox_spec::ButtonProps{}); }));
         }));
-    }));
     EXPECT_EQ(kinds_under(node), std::vector<std::string>{"zox.label"});
     flag.set(false);
     flush();
@@ -90,10 +91,11 @@ TEST_F(Structure, WhenSwitchesBetweenItsTwoBranches) {
 TEST_F(Structure, AKeyedSubtreeIsRebuiltForEachNewKey) {
     Signal<std::string> key("a");
     std::vector<std::string> built;
-    RNode node = build(keyed([key] { return key.get(); }, [&](const std::string &k) {
-        built.push_back(k);
-        return AnyPiece(TestLeaf{k});
-    }));
+    RNode node = build(keyed([key] { return key.get(); },
+                             [&](const std::string &k) {
+                                 built.push_back(k);
+                                 return AnyPiece(TestLeaf{k});
+                             }));
     key.set("a");
     flush();
     key.set("b");
@@ -219,7 +221,8 @@ TEST_F(Structure, AGuardedPageAlwaysShowsSomething) {
     };
     for (Case c : {Case{FakeCase::Page::Builds, "case page"}, Case{FakeCase::Page::Missing, ""},
                    Case{FakeCase::Page::BuildsNothing, ""}}) {
-        RNode holder = build(zox_core::PieceFn([](BuildCx cx) { return Column(std::vector<AnyPiece>{}).build(cx); }));
+        RNode holder =
+            build(zox_core::PieceFn([](BuildCx cx) { return Column(std::vector<AnyPiece>{}).build(cx); }));
         RNode page = build(guarded_page(FakeCase{c.page}), holder);
         ASSERT_TRUE(with_tree([&](TreeOps &t) { return t.node_exists(page); })) << c.text;
         EXPECT_EQ(kind(page), "zox.label");

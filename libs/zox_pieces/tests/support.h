@@ -112,7 +112,9 @@ public:
 // A leaf label piece the toolkit measures at a fixed size.
 struct TestLeaf {
     std::string text;
-    RNode build(BuildCx cx) && { return cx.leaf("zox.label", zox_spec::LabelProps{std::move(text), {}, {}, {}, {}}); }
+    RNode build(BuildCx cx) && {
+        return cx.leaf("zox.label", zox_spec::LabelProps{std::move(text), {}, {}, {}, {}});
+    }
 };
 
 } // namespace zox_pieces::test

@@ -86,7 +86,8 @@ TEST_F(SurfaceBuild, AFractionalCornerRepatchesOnlyOnVisibleResizes) {
     EXPECT_EQ(props<zox_spec::ContainerProps>(container).corner_radius, 0.0); // no size yet
     layout();
     ASSERT_EQ(patches(container), 1u);
-    EXPECT_EQ(std::get<ContainerPatch::Surface>(last_patch<ContainerPatch>(container).change).style.radius, 10.0);
+    EXPECT_EQ(std::get<ContainerPatch::Surface>(last_patch<ContainerPatch>(container).change).style.radius,
+              10.0);
     struct Step {
         double width, height;
         std::size_t patches;
@@ -109,13 +110,14 @@ TEST_F(SurfaceBuild, FrameReportsStopWithTheSurfacesScope) {
     Signal<double> w(100.0);
     zox_reactive::Scope surface_scope = scope_.enter([] { return zox_reactive::Scope::child(); });
     RNode box = BuildCx(root()).layout_only(zox_core::layout::PassThrough::shared(), {}, false);
-    RNode frame_node = build(decorate(zox_core::PieceFn([&](BuildCx cx) {
-                                 return surface_scope.enter([&] {
-                                     return zox_core::build_piece(
-                                         decorate(TestLeaf{}).surface(with_corner(Corner::fraction_of(0.5))), cx);
-                                 });
-                             })).frame([w] { return w.get(); }, 40.0),
-                             box);
+    RNode frame_node =
+        build(decorate(zox_core::PieceFn([&](BuildCx cx) {
+                  return surface_scope.enter([&] {
+                      return zox_core::build_piece(
+                          decorate(TestLeaf{}).surface(with_corner(Corner::fraction_of(0.5))), cx);
+                  });
+              })).frame([w] { return w.get(); }, 40.0),
+              box);
     RNode container = children(frame_node)[0];
     layout();
     ASSERT_EQ(patches(container), 1u);
@@ -142,7 +144,8 @@ TEST_F(SurfaceBuild, TheCornerMaskTravelsInTheFirstProperties) {
 TEST_F(SurfaceBuild, AFixedCornerIsNeverRepatchedByResizing) {
     Signal<double> w(100.0);
     RNode box = BuildCx(root()).layout_only(zox_core::layout::PassThrough::shared(), {}, false);
-    RNode frame_node = build(decorate(TestLeaf{}).corner_radius(6.0).frame([w] { return w.get(); }, 30.0), box);
+    RNode frame_node =
+        build(decorate(TestLeaf{}).corner_radius(6.0).frame([w] { return w.get(); }, 30.0), box);
     RNode container = children(frame_node)[0];
     layout();
     w.set(200);
@@ -167,7 +170,8 @@ TEST_F(SurfaceBuild, AReactiveSurfacePatchesOnceForABorderChangeAndNeverForNoCha
     border.set(2.0);
     flush();
     ASSERT_EQ(patches(node), 1u);
-    EXPECT_EQ(std::get<ContainerPatch::Surface>(last_patch<ContainerPatch>(node).change).style.border->width, 2.0);
+    EXPECT_EQ(std::get<ContainerPatch::Surface>(last_patch<ContainerPatch>(node).change).style.border->width,
+              2.0);
 }
 
 } // namespace

@@ -21,21 +21,20 @@ struct SlotKey {
     static constexpr SlotKey from_u64(std::uint64_t v) {
         return {std::uint32_t(v & 0xffffffffu), std::uint32_t(v >> 32)};
     }
-    friend constexpr auto operator<=>(const SlotKey&, const SlotKey&) = default;
+    friend constexpr auto operator<=>(const SlotKey &, const SlotKey &) = default;
 };
 
-inline constexpr const char* kInvalidSlotMapKey = "invalid SlotMap key used";
+inline constexpr const char *kInvalidSlotMapKey = "invalid SlotMap key used";
 
 // K is a key type constructible from and convertible to SlotKey (or SlotKey itself).
 // Versions are odd while a slot is occupied, even while it is free.
-template <class K, class V>
-class SlotMap {
+template <class K, class V> class SlotMap {
 public:
     K insert(V value) {
         std::uint32_t index;
         if (free_head_ != UINT32_MAX) {
             index = free_head_;
-            Slot& s = slots_[index];
+            Slot &s = slots_[index];
             free_head_ = s.next_free;
             s.version += 1;
             s.value.emplace(std::move(value));
@@ -49,27 +48,27 @@ public:
 
     bool contains(K key) const { return get(key) != nullptr; }
 
-    V* get(K key) {
+    V *get(K key) {
         SlotKey k = raw(key);
         if (k.index >= slots_.size())
             return nullptr;
-        Slot& s = slots_[k.index];
+        Slot &s = slots_[k.index];
         return (s.version == k.version && s.value) ? &*s.value : nullptr;
     }
-    const V* get(K key) const { return const_cast<SlotMap*>(this)->get(key); }
+    const V *get(K key) const { return const_cast<SlotMap *>(this)->get(key); }
 
-    V& operator[](K key) {
-        V* v = get(key);
+    V &operator[](K key) {
+        V *v = get(key);
         if (!v)
             panic(kInvalidSlotMapKey);
         return *v;
     }
-    const V& operator[](K key) const { return const_cast<SlotMap&>(*this)[key]; }
+    const V &operator[](K key) const { return const_cast<SlotMap &>(*this)[key]; }
 
     std::optional<V> remove(K key) {
         if (!get(key))
             return std::nullopt;
-        Slot& s = slots_[raw(key).index];
+        Slot &s = slots_[raw(key).index];
         std::optional<V> out = std::move(s.value);
         s.value.reset();
         s.version += 1;
@@ -83,8 +82,7 @@ public:
     bool empty() const { return len_ == 0; }
 
     // Calls f(key, value) for every live record in slot order.
-    template <class F>
-    void for_each(F&& f) {
+    template <class F> void for_each(F &&f) {
         for (std::uint32_t i = 0; i < slots_.size(); ++i)
             if (slots_[i].value)
                 f(make_key(SlotKey{i, slots_[i].version}), *slots_[i].value);

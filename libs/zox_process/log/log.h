@@ -19,7 +19,7 @@ struct Record {
 class Logger {
 public:
     virtual ~Logger() = default;
-    virtual void write(const Record& record) = 0;
+    virtual void write(const Record &record) = 0;
 };
 
 // Installs the process-wide logger; the first one wins. Returns whether this
@@ -35,11 +35,21 @@ bool enabled(Level level);
 
 void write(Level level, std::string_view target, std::string_view message);
 
-inline void error(std::string_view target, std::string_view message) { write(Level::Error, target, message); }
-inline void warn(std::string_view target, std::string_view message) { write(Level::Warn, target, message); }
-inline void info(std::string_view target, std::string_view message) { write(Level::Info, target, message); }
-inline void debug(std::string_view target, std::string_view message) { write(Level::Debug, target, message); }
-inline void trace(std::string_view target, std::string_view message) { write(Level::Trace, target, message); }
+inline void error(std::string_view target, std::string_view message) {
+    write(Level::Error, target, message);
+}
+inline void warn(std::string_view target, std::string_view message) {
+    write(Level::Warn, target, message);
+}
+inline void info(std::string_view target, std::string_view message) {
+    write(Level::Info, target, message);
+}
+inline void debug(std::string_view target, std::string_view message) {
+    write(Level::Debug, target, message);
+}
+inline void trace(std::string_view target, std::string_view message) {
+    write(Level::Trace, target, message);
+}
 
 } // namespace zox_process::log
 

@@ -11,14 +11,14 @@ struct Store {
     std::vector<CapturedRecord> records;
 };
 
-Store& store() {
-    static Store* s = new Store;
+Store &store() {
+    static Store *s = new Store;
     return *s;
 }
 
 class CaptureLogger final : public log::Logger {
 public:
-    void write(const log::Record& r) override {
+    void write(const log::Record &r) override {
         std::lock_guard lock(store().mutex);
         store().records.push_back({r.level, std::string(r.target), std::string(r.message)});
     }
@@ -44,14 +44,14 @@ std::vector<CapturedRecord> LogCapture::records() const {
 
 std::vector<std::string> LogCapture::messages() const {
     std::vector<std::string> out;
-    for (auto& r : records())
+    for (auto &r : records())
         out.push_back(r.message);
     return out;
 }
 
 std::size_t LogCapture::count(std::string_view needle) const {
     std::size_t n = 0;
-    for (auto& r : records())
+    for (auto &r : records())
         if (r.message.find(needle) != std::string::npos)
             ++n;
     return n;

@@ -123,12 +123,16 @@ TEST(Utf8, MalformedInputTakesOneReplacementPerMaximalSubpart) {
 // Runs of ASCII are passed a word at a time: a sequence at any place among
 // them is still read, a broken one found.
 TEST(Utf8, ASequenceAmongAsciiIsReadWhereverItFalls) {
-    const std::pair<std::string, bool> sequences[] = {
-        {"\xC3\xA9", true}, {"\xF0\x9F\x98\x80", true}, {"\xC3", false}, {"\xED\xA0\x80", false}, {"\x80", false}};
+    const std::pair<std::string, bool> sequences[] = {{"\xC3\xA9", true},
+                                                      {"\xF0\x9F\x98\x80", true},
+                                                      {"\xC3", false},
+                                                      {"\xED\xA0\x80", false},
+                                                      {"\x80", false}};
     for (const auto &[sequence, valid] : sequences) {
         for (std::size_t before = 0; before < 20; ++before) {
             const std::string text = std::string(before, 'a') + sequence + std::string(19 - before, 'b');
-            EXPECT_EQ(utf8::is_valid(text), valid) << before << " bytes before " << testing::PrintToString(sequence);
+            EXPECT_EQ(utf8::is_valid(text), valid)
+                << before << " bytes before " << testing::PrintToString(sequence);
         }
     }
     EXPECT_TRUE(utf8::is_valid(std::string(64, 'x')));

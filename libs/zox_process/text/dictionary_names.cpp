@@ -16,7 +16,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kUsual{{
 }};
 
 bool letters(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
 
 std::string cased(std::string_view s, bool upper) {
@@ -53,7 +54,8 @@ std::vector<std::string> dictionary_names(std::string_view locale) {
         if (s.size() != 4)
             break;
     }
-    const auto usual = std::find_if(kUsual.begin(), kUsual.end(), [&](const auto &u) { return u.first == lang; });
+    const auto usual =
+        std::find_if(kUsual.begin(), kUsual.end(), [&](const auto &u) { return u.first == lang; });
     std::string fallback = usual != kUsual.end() ? std::string(usual->second) : lang;
     if (out.empty() || out.front() != fallback)
         out.push_back(std::move(fallback));

@@ -31,7 +31,9 @@ public:
 
     // Reads and writes.
     // The key by reference: its two halves are loaded where they are compared.
-    static kernel::ValueCell *read(const NodeKey &key, bool track) { return runtime().read(pass(), key, track); }
+    static kernel::ValueCell *read(const NodeKey &key, bool track) {
+        return runtime().read(pass(), key, track);
+    }
     static void track(NodeKey key) { runtime().track(pass(), key); }
     static kernel::ValueCell *cell_for_write(NodeKey key, const void *type, std::source_location call_site) {
         return runtime().cell_for_write(pass(), key, type, call_site);

@@ -23,16 +23,18 @@ template <class T> inline constexpr char kTypeTag = 0;
 // A type whose == compares its bits, small enough for the kernel to compare and
 // store them itself.
 template <class T>
-inline constexpr bool kComparesBits = (std::is_integral_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>) &&
-                                      (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
+inline constexpr bool kComparesBits = (std::is_integral_v<T> || std::is_enum_v<T> ||
+                                       std::is_pointer_v<T>)&&(sizeof(T) == 1 || sizeof(T) == 2 ||
+                                                               sizeof(T) == 4 || sizeof(T) == 8);
 
 template <class T> class TypedCell final : public kernel::ValueCell {
 public:
     explicit TypedCell(T value) : ValueCell(&kTypeTag<T>), value_(std::move(value)) {
         plain_destroy_ = std::is_trivially_destructible_v<T>;
         if constexpr (kComparesBits<T>)
-            bits_at_ = std::uint8_t(reinterpret_cast<const char *>(&value_) -
-                                    reinterpret_cast<const char *>(static_cast<const kernel::ValueCell *>(this)));
+            bits_at_ =
+                std::uint8_t(reinterpret_cast<const char *>(&value_) -
+                             reinterpret_cast<const char *>(static_cast<const kernel::ValueCell *>(this)));
     }
 
     template <class F> decltype(auto) with(F &&f) {

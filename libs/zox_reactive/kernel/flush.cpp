@@ -319,7 +319,8 @@ void Runtime::flush_sync(Pass) {
         std::uint64_t word = q.word_at(0);
         NodeKey key = key_of_word<NodeKey>(word);
         Node *node = graph_.get_made(key); // queued by marking: a key the runtime made
-        if (!node || node->state() != NodeState::Dirty || (node->flags & (flag::kHasCleanups | flag::kOwnerGone)))
+        if (!node || node->state() != NodeState::Dirty ||
+            (node->flags & (flag::kHasCleanups | flag::kOwnerGone)))
             return Start::General;
         run.saved_owner = owners_.current;
         observers_.push_word(word);

@@ -142,9 +142,9 @@ void Graph::mark_from(LinkIndex first, NodeState level, Queue &queue) {
     // Reaches the observer of link i, which the caller knows: along a chain,
     // from the node before (its tail_reader), so that the next node is found
     // without waiting for the link. `next` gets the observer of the link returned.
-    auto reach = [&](LinkIndex i, NodeIndex observer, NodeState at, bool from_stack,
-                     NodeIndex &next) __attribute__((always_inline))
-                     ->LinkIndex {
+    auto reach = [&](LinkIndex i, NodeIndex observer, NodeState at, bool from_stack, NodeIndex &next)
+                     __attribute__((always_inline))
+                         ->LinkIndex {
         Node &node = nodes[observer];
         // A node that is running reads its sources afresh: a link it has not
         // read again yet is not a dependency of this run.
@@ -200,7 +200,7 @@ Cleanups Graph::take_cleanups(NodeIndex index) {
 }
 
 [[gnu::always_inline]] inline void Graph::remove(NodeIndex index, Cleanups &cleanups,
-                                                std::vector<Payload *> &dead) {
+                                                 std::vector<Payload *> &dead) {
     Node &node = at(index); // unlinking never moves the store
     while (node.sources.head != kNoLink)
         unlink(node.sources.head);

@@ -90,8 +90,8 @@ public:
     std::uint32_t drain_next = 0; // the drain's first untaken entry
     std::uint32_t drain_end = 0;
     std::uint32_t first_drain_end = 0; // where the round's first drain ended
-    bool in_order = true;          // what waits arrived in flush order
-    bool in_order_of_drain = true; // the drain under way did
+    bool in_order = true;              // what waits arrived in flush order
+    bool in_order_of_drain = true;     // the drain under way did
 
 private:
     [[gnu::noinline]] void push_slow(NodeIndex index, const Node &node, const Node *base) {
@@ -310,7 +310,7 @@ private:
 
     std::vector<Node> nodes_;
     std::vector<std::source_location> sites_; // by slot, beside nodes_
-    Node *base_ = nullptr; // nodes_.data() and nodes_.size(), kept by insert
+    Node *base_ = nullptr;                    // nodes_.data() and nodes_.size(), kept by insert
     std::uint32_t count_ = 0;
     NodeIndex free_ = kNoNode;
     std::vector<std::pair<LinkIndex, NodeState>> mark_work_; // (link, level)

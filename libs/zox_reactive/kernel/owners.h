@@ -39,7 +39,8 @@ public:
 
     ScopeRecord *get(ScopeKey key) {
         // From a copy of the list's size: no division on every look-up.
-        return key.index < count_ && scopes_[key.index].version == key.version ? &scopes_[key.index] : nullptr;
+        return key.index < count_ && scopes_[key.index].version == key.version ? &scopes_[key.index]
+                                                                               : nullptr;
     }
     const ScopeRecord *get(ScopeKey key) const { return const_cast<Owners *>(this)->get(key); }
     bool contains(ScopeKey key) const { return get(key) != nullptr; }

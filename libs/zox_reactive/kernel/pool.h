@@ -11,7 +11,7 @@ namespace zox_reactive::kernel::pool {
 // pooled block costs what the allocator would have given anyway.
 inline constexpr std::size_t kGrain = 16;
 inline constexpr std::size_t kSmallest = 24;
-inline constexpr std::size_t kClasses = 16; // blocks up to 264 bytes; larger ones go to the allocator
+inline constexpr std::size_t kClasses = 16;  // blocks up to 264 bytes; larger ones go to the allocator
 inline constexpr std::uint32_t kKeep = 4096; // blocks kept per class; the rest go back
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -138,8 +138,7 @@ void Runtime::add_node_cleanup(Pass, NodeKey key, std::move_only_function<void()
 std::vector<NodeKey> Runtime::owned_nodes(ScopeKey key) const {
     std::vector<NodeKey> out;
     if (const ScopeRecord *scope = owners_.get(key))
-        for (NodeIndex i = scope->first_node; i != kNoNode;
-             i = const_cast<Graph &>(graph_).at(i).next_owned)
+        for (NodeIndex i = scope->first_node; i != kNoNode; i = const_cast<Graph &>(graph_).at(i).next_owned)
             out.push_back(graph_.key_of(i));
     return out;
 }
@@ -217,9 +216,10 @@ ValueCell *Runtime::read_derived_rest(NodeKey key, Node &found, bool track) {
         // The usual case first, in one test: a derived value to compute that
         // compares without user code, has no clean-ups, is not stale and is
         // not running.
-        constexpr std::uint32_t kUsualMask =
-            flag::kDerived | flag::kPlainCommit | flag::kHasCleanups | flag::kRunning | flag::kStale | flag::kState;
-        constexpr std::uint32_t kUsual = flag::kDerived | flag::kPlainCommit | std::uint32_t(NodeState::Dirty);
+        constexpr std::uint32_t kUsualMask = flag::kDerived | flag::kPlainCommit | flag::kHasCleanups |
+                                             flag::kRunning | flag::kStale | flag::kState;
+        constexpr std::uint32_t kUsual =
+            flag::kDerived | flag::kPlainCommit | std::uint32_t(NodeState::Dirty);
         if ((node->flags & kUsualMask) == kUsual) [[likely]] {
             needs_refresh = true;
             computing = static_cast<MemoBody *>(node->body); // pinned right after the access
@@ -236,8 +236,8 @@ ValueCell *Runtime::read_derived_rest(NodeKey key, Node &found, bool track) {
             !((node->flags & flag::kRunning) && innermost_run() == key)) {
             needs_refresh = true;
             bool compute = (node->flags & flag::kStale) || node->state() == NodeState::Dirty;
-            if (compute &&
-                (node->flags & (flag::kPlainCommit | flag::kHasCleanups | flag::kRunning)) == flag::kPlainCommit) {
+            if (compute && (node->flags & (flag::kPlainCommit | flag::kHasCleanups | flag::kRunning)) ==
+                               flag::kPlainCommit) {
                 computing = static_cast<MemoBody *>(node->body); // pinned right after the access
                 entered = enter_run(*node, key, saved);
                 if (!entered)
@@ -308,7 +308,6 @@ ValueCell *Runtime::cell_for_write(Pass, NodeKey key, const void *type, std::sou
         return node->value;
     });
 }
-
 
 void Runtime::call_scheduler(Hook *hook) {
     struct Done {

@@ -34,7 +34,7 @@ public:
     KeyStack() { allocate(64, 0); }
     KeyStack(const KeyStack &) = delete;
     KeyStack &operator=(const KeyStack &) = delete;
-    ~KeyStack() { delete[] (begin_ - 1); }
+    ~KeyStack() { delete[](begin_ - 1); }
 
     // Keys go in and out as whole words (see load_word): the top is usually
     // read right after it was pushed.
@@ -67,7 +67,7 @@ private:
         allocate(size * 2, size);
         for (std::size_t i = 0; i < size; ++i)
             begin_[i] = old[i];
-        delete[] (old - 1);
+        delete[](old - 1);
     }
     // Room for `room` keys after the null one; `size` of them in use.
     void allocate(std::size_t room, std::size_t size) {
@@ -346,7 +346,7 @@ private:
 
     struct SettleFrame {
         NodeKey key;
-        NodeKey source;     // the source waited for, once the frame has descended
+        NodeKey source; // the source waited for, once the frame has descended
         LinkIndex link; // the link to it; before, the frame has not looked at its node
     };
     // Shared by nested settles, each above its own base; [0, frames_top_) in use.

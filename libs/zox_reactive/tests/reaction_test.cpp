@@ -382,7 +382,8 @@ TEST_F(ReactionTest, ConsecutiveRunsKeepTheirOwnOwnersAndReads) {
     runs.clear();
     all.set(1);
     flush_sync();
-    EXPECT_EQ(runs, (std::vector<std::pair<int, ScopeKey>>{{2, scope.key()}, {0, first.key()}, {1, second.key()}}));
+    EXPECT_EQ(runs,
+              (std::vector<std::pair<int, ScopeKey>>{{2, scope.key()}, {0, first.key()}, {1, second.key()}}));
     EXPECT_EQ(Scope::current(), scope);
     for (int i = 0; i < 3; ++i) {
         runs.clear();
@@ -423,7 +424,8 @@ TEST_F(ReactionTest, DerivedValuesComputedInOneReadKeepTheirOwnRunsOwnersAndRead
         std::vector<char> computed;
         int applied;
     };
-    for (const Case &c : {Case{"the shared source", s, {'l', 'u'}, 10}, Case{"the lower one's own", only_lower, {'l', 'u'}, 20},
+    for (const Case &c : {Case{"the shared source", s, {'l', 'u'}, 10},
+                          Case{"the lower one's own", only_lower, {'l', 'u'}, 20},
                           Case{"the upper one's own", only_upper, {'u'}, 21}}) {
         seen.clear();
         c.written.set(1);

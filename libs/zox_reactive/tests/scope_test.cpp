@@ -14,7 +14,9 @@ using ScopeTest = ReactiveTest;
 class WritesWhenDestroyed {
 public:
     explicit WritesWhenDestroyed(Signal<int> count) : count_(count) {}
-    ~WritesWhenDestroyed() { count_.update([](int &n) { ++n; }); }
+    ~WritesWhenDestroyed() {
+        count_.update([](int &n) { ++n; });
+    }
 
 private:
     Signal<int> count_;

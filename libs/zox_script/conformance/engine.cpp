@@ -43,7 +43,7 @@ const std::string *element_of(const D::DriveOp &op) {
 } // namespace
 
 std::expected<void, std::string> record_success(const D::DriveOp &op, const Reply &reply, ShotList &shots,
-                                        UnreadList &native_unread) {
+                                                UnreadList &native_unread) {
     if (auto shot = op.get<D::DriveOp::Shot>()) {
         if (!reply.png_base64)
             return {};
@@ -118,8 +118,8 @@ zox_async::Async<std::expected<void, std::string>> run_step(D::DriveOp op, std::
         }
         std::string error = reply.error.value_or("failed");
         if (reply.retryable) {
-            auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                 start)
+            auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - start)
                                .count();
             if (elapsed >= 0 && elapsed <= std::numeric_limits<std::uint32_t>::max() &&
                 std::max<std::uint64_t>(std::uint64_t(elapsed), waited) < kBudget) {

@@ -33,9 +33,12 @@ constexpr const char *kTarget = "zox_script::conformance";
 
 std::string code_of(zox_spec::Support level) {
     switch (level) {
-    case zox_spec::Support::Native: return "N";
-    case zox_spec::Support::Composed: return "E";
-    case zox_spec::Support::Unsupported: return "-";
+    case zox_spec::Support::Native:
+        return "N";
+    case zox_spec::Support::Composed:
+        return "E";
+    case zox_spec::Support::Unsupported:
+        return "-";
     }
     return "-";
 }
@@ -79,7 +82,8 @@ zox_async::Async<CaseRun> run_case(C::Case c, ShotPolicy policy, std::optional<d
     for (zox_spec::Cap cap : c.required)
         if (level_of(cap) == zox_spec::Support::Unsupported) {
             outcome.verdict = "skip";
-            outcome.reason = "Cap::" + std::string(zox_spec::cap_name(cap)) + " is Unsupported on this toolkit";
+            outcome.reason =
+                "Cap::" + std::string(zox_spec::cap_name(cap)) + " is Unsupported on this toolkit";
             co_return out;
         }
     if (auto support = c.missing_support()) {
@@ -98,8 +102,8 @@ zox_async::Async<CaseRun> run_case(C::Case c, ShotPolicy policy, std::optional<d
         secs = *c.timeout_secs;
     else if (case_timeout_secs)
         secs = *case_timeout_secs;
-    GuardResult result = co_await Guarded(std::make_unique<zox_async::Async<GuardResult>>(inner(c, drive)), limited,
-                                          limited ? secs : 0);
+    GuardResult result = co_await Guarded(std::make_unique<zox_async::Async<GuardResult>>(inner(c, drive)),
+                                          limited, limited ? secs : 0);
     std::vector<std::string> placeholders = zox_spec::placeholder::seen();
     for (const std::string &tag : c.proofs) {
         if (!tag.starts_with("kind:"))
@@ -204,8 +208,9 @@ nlohmann::json report_json(const RunReport &report) {
         shots.push_back({{"name", s.name}, {"png_base64", s.png_base64}, {"test", s.test}});
     nlohmann::json tests = nlohmann::json::array();
     for (const Outcome &o : report.tests) {
-        nlohmann::json t = {{"kind", o.kind},           {"ms", o.ms},          {"name", o.name},
-                            {"proves", texts(o.proves)}, {"shots", texts(o.shots)}, {"verdict", o.verdict}};
+        nlohmann::json t = {{"kind", o.kind},          {"ms", o.ms},
+                            {"name", o.name},          {"proves", texts(o.proves)},
+                            {"shots", texts(o.shots)}, {"verdict", o.verdict}};
         if (o.message)
             t["message"] = *o.message;
         if (o.reason)
@@ -287,7 +292,8 @@ std::string seconds_text(double secs) {
 }
 
 std::uint64_t Stopwatch::elapsed_ms() const {
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started)
+                  .count();
     return ns < 0 ? 0 : std::uint64_t(ns) / 1000000u;
 }
 

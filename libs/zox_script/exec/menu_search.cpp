@@ -7,9 +7,9 @@ namespace zox_script {
 namespace {
 
 constexpr std::array<std::string_view, 15> kStandardKeys = {
-    "zox_cut",      "zox_copy",     "zox_paste",       "zox_select_all", "zox_undo",
-    "zox_redo",     "zox_delete",   "zox_about",       "zox_quit",       "zox_preferences",
-    "zox_minimize", "zox_close",    "zox_fullscreen",  "zox_new_window", "zox_check_for_updates",
+    "zox_cut",      "zox_copy",   "zox_paste",      "zox_select_all", "zox_undo",
+    "zox_redo",     "zox_delete", "zox_about",      "zox_quit",       "zox_preferences",
+    "zox_minimize", "zox_close",  "zox_fullscreen", "zox_new_window", "zox_check_for_updates",
 };
 
 struct Search {

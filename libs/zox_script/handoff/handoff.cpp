@@ -63,7 +63,8 @@ template <class Op> std::optional<double> timeout_of(const Step &step) {
     return std::nullopt;
 }
 
-void run_on_main(Step step, Sender sender, std::shared_ptr<std::atomic<bool>> abandoned, std::uint32_t revision) {
+void run_on_main(Step step, Sender sender, std::shared_ptr<std::atomic<bool>> abandoned,
+                 std::uint32_t revision) {
     if (abandoned->load(std::memory_order_acquire))
         return;
     if (zox_core::has_tree())
@@ -180,7 +181,8 @@ Reply run_step_with_wait(Step step, const MainThread &main, const std::function<
                 reply = std::move(*channel->reply);
             } else {
                 abandoned->store(true, std::memory_order_release);
-                reply = Reply::fail("main thread did not respond within " + whole_seconds(attempt_timeout.count()) +
+                reply = Reply::fail("main thread did not respond within " +
+                                        whole_seconds(attempt_timeout.count()) +
                                         "s — raise ZOX_SCRIPT_MAIN_TIMEOUT_SECS if this machine is just slow",
                                     false);
                 reply.main_thread_stalled = true;

@@ -35,8 +35,8 @@ Reply sample(std::optional<std::uint64_t> limit) {
 }
 
 Reply sample_of(std::optional<std::uint64_t> bytes, std::optional<std::uint64_t> limit) {
-    std::string message = "Memory usage: " + (bytes ? size_text(*bytes) : std::string("unavailable")) + " [" +
-                          kMetric + "]";
+    std::string message =
+        "Memory usage: " + (bytes ? size_text(*bytes) : std::string("unavailable")) + " [" + kMetric + "]";
     if (limit)
         message += "; limit " + size_text(*limit);
     Reply reply;

@@ -126,9 +126,10 @@ constexpr std::uint16_t kLengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13
                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::uint8_t kLengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                          2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::uint16_t kDistBase[] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                       193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::uint8_t kDistExtra[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+constexpr std::uint16_t kDistBase[] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                       33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                       1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::uint8_t kDistExtra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                        6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 std::expected<void, std::string> codes(BitReader &in, Bytes &out, const Huffman &lit, const Huffman &dist,
@@ -174,7 +175,8 @@ std::expected<void, std::string> dynamic_block(BitReader &in, Bytes &out, std::u
     hlit += 257;
     hdist += 1;
     hclen += 4;
-    static constexpr std::uint8_t kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    static constexpr std::uint8_t kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                11, 4,  12, 3, 13, 2, 14, 1, 15};
     std::array<std::uint8_t, 19> cl{};
     for (std::uint32_t i = 0; i < hclen; ++i) {
         std::uint32_t v;
@@ -284,7 +286,7 @@ struct Layout {
 std::expected<Layout, std::string> layout_of(const Png &png, std::uint64_t rows, std::uint64_t &needed) {
     std::uint64_t bpp = std::uint64_t(png.channels) * png.sample_bytes;
     std::uint64_t stride = std::uint64_t(png.width) * bpp; // below 2^32 * 8
-    needed = rows * (stride + 1);                          // rows ≤ 2^32: below 2^68 only when stride is huge
+    needed = rows * (stride + 1); // rows ≤ 2^32: below 2^68 only when stride is huge
     if (stride + 1 != 0 && needed / (stride + 1) != rows)
         return Fault("PNG too large");
     // The two row buffers are allocated even for an image with no rows.
@@ -314,7 +316,8 @@ std::expected<Bytes, std::string> inflate_up_to(std::span<const std::uint8_t> da
             in.pos += 4;
             if (data.size() - in.pos < len)
                 return Fault("short stored block");
-            out.insert(out.end(), data.begin() + std::ptrdiff_t(in.pos), data.begin() + std::ptrdiff_t(in.pos + len));
+            out.insert(out.end(), data.begin() + std::ptrdiff_t(in.pos),
+                       data.begin() + std::ptrdiff_t(in.pos + len));
             in.pos += len;
         } else if (type == 1) {
             static const Huffman lit = [] {
@@ -388,11 +391,20 @@ std::expected<Png, std::string> Png::read(std::span<const std::uint8_t> bytes) {
     if (interlace != 0)
         return Fault("interlaced PNG");
     switch (colour) {
-    case 0: png.channels = 1; break;
-    case 2: png.channels = 3; break;
-    case 4: png.channels = 2; break;
-    case 6: png.channels = 4; break;
-    default: return Fault("PNG color type " + std::to_string(colour));
+    case 0:
+        png.channels = 1;
+        break;
+    case 2:
+        png.channels = 3;
+        break;
+    case 4:
+        png.channels = 2;
+        break;
+    case 6:
+        png.channels = 4;
+        break;
+    default:
+        return Fault("PNG color type " + std::to_string(colour));
     }
     if (depth != 8 && depth != 16)
         return Fault("PNG bit depth " + std::to_string(depth));
@@ -402,10 +414,14 @@ std::expected<Png, std::string> Png::read(std::span<const std::uint8_t> bytes) {
 
 Rgba Png::rgba_of(std::uint32_t channels, std::uint32_t s, const std::uint8_t *p) {
     switch (channels) {
-    case 1: return {p[0], p[0], p[0], 255};
-    case 2: return {p[0], p[0], p[0], p[s]};
-    case 3: return {p[0], p[s], p[2 * s], 255};
-    default: return {p[0], p[s], p[2 * s], p[3 * s]};
+    case 1:
+        return {p[0], p[0], p[0], 255};
+    case 2:
+        return {p[0], p[0], p[0], p[s]};
+    case 3:
+        return {p[0], p[s], p[2 * s], 255};
+    default:
+        return {p[0], p[s], p[2 * s], p[3 * s]};
     }
 }
 
@@ -425,7 +441,8 @@ std::expected<std::optional<Rgba>, std::string> Png::pixel(std::uint64_t x, std:
         return Fault("short image data");
     Bytes prior(shape->stride, 0), row(shape->stride, 0);
     for (std::uint64_t r = 0; r <= y; ++r) {
-        if (auto ok = unfilter(data->data() + r * (shape->stride + 1), shape->stride, shape->bpp, prior, row); !ok)
+        if (auto ok = unfilter(data->data() + r * (shape->stride + 1), shape->stride, shape->bpp, prior, row);
+            !ok)
             return Fault(ok.error());
         std::swap(prior, row);
     }
@@ -454,7 +471,8 @@ std::expected<Image, std::string> decode(std::span<const std::uint8_t> bytes) {
     image.rgba.reserve(std::size_t(png->width) * png->height * 4);
     Bytes prior(shape->stride, 0), row(shape->stride, 0);
     for (std::uint64_t r = 0; r < png->height; ++r) {
-        if (auto ok = unfilter(data->data() + r * (shape->stride + 1), shape->stride, shape->bpp, prior, row); !ok)
+        if (auto ok = unfilter(data->data() + r * (shape->stride + 1), shape->stride, shape->bpp, prior, row);
+            !ok)
             return Fault(ok.error());
         if (png->channels == 4 && png->sample_bytes == 1) {
             image.rgba.insert(image.rgba.end(), row.begin(), row.end()); // already RGBA

@@ -146,9 +146,11 @@ void Recorder::flush() {
 void install_observers() {
     zox_core::set_event_observer(std::make_shared<const zox_core::EventObserver>(
         [](zox_spec::NodeId node, const zox_spec::Event &event) { on_event(node, event); }));
-    zox_core::nav::set_nav_observer(std::make_shared<const std::function<void(const std::string &,
-                                                                              const std::optional<std::string> &)>>(
-        [](const std::string &route, const std::optional<std::string> &detail) { on_nav(route, detail); }));
+    zox_core::nav::set_nav_observer(
+        std::make_shared<const std::function<void(const std::string &, const std::optional<std::string> &)>>(
+            [](const std::string &route, const std::optional<std::string> &detail) {
+                on_nav(route, detail);
+            }));
 }
 
 void remove_observers() {
@@ -254,7 +256,8 @@ void echo_action(const Step &step, const std::optional<std::string> &label, bool
     write_line(action_line(step, label, recording));
 }
 
-std::string annotate_yaml(const std::vector<Step> &steps, const std::vector<std::optional<std::string>> &labels) {
+std::string annotate_yaml(const std::vector<Step> &steps,
+                          const std::vector<std::optional<std::string>> &labels) {
     const std::string yaml = zox_script_protocol::format::steps_to_yaml(steps);
     std::string out;
     // The head, then each entry from its "- " line on, which no other line begins with.
@@ -292,7 +295,8 @@ void start_to_file(std::filesystem::path path) {
     start_common(std::nullopt, std::move(path));
 }
 
-void start_common(std::optional<zox_reactive::Signal<std::string>> sink, std::optional<std::filesystem::path> path) {
+void start_common(std::optional<zox_reactive::Signal<std::string>> sink,
+                  std::optional<std::filesystem::path> path) {
     with_rec([&](Recorder &r) {
         if (!r.recording) {
             r.reset();

@@ -22,7 +22,8 @@ using zox_script_protocol::Step;
 void start();
 void start_into(zox_reactive::Signal<std::string> sink);
 void start_to_file(std::filesystem::path path);
-void start_common(std::optional<zox_reactive::Signal<std::string>> sink, std::optional<std::filesystem::path> path);
+void start_common(std::optional<zox_reactive::Signal<std::string>> sink,
+                  std::optional<std::filesystem::path> path);
 void stop();
 void clear();
 // Plain YAML, without label comments; the file is replaced whole or not at all.
@@ -33,7 +34,8 @@ std::string script();
 // Step entries formatted for the published text on this thread so far; an
 // action formats again only the steps it changed.
 std::uint64_t formatted_entries();
-std::string annotate_yaml(const std::vector<Step> &steps, const std::vector<std::optional<std::string>> &labels);
+std::string annotate_yaml(const std::vector<Step> &steps,
+                          const std::vector<std::optional<std::string>> &labels);
 
 void exclude_prefix(std::string prefix);
 bool is_excluded(const std::optional<std::string> &id, std::string_view prefix);

@@ -15,8 +15,8 @@ namespace zox_script {
 
 namespace server {
 
-std::optional<StartPlan> plan_from(std::optional<std::string_view> port, std::optional<std::string_view> token,
-                                   std::string *why_not) {
+std::optional<StartPlan> plan_from(std::optional<std::string_view> port,
+                                   std::optional<std::string_view> token, std::string *why_not) {
     if (!port || !token || !zox_process::utf8::is_valid(*port) || !zox_process::utf8::is_valid(*token))
         return std::nullopt;
     auto number = parse_port(*port);
@@ -53,9 +53,9 @@ void init() {
     if (!plan)
         return;
     try {
-        std::thread(
-            [plan = std::move(*plan)]() mutable { serve(plan.port, std::move(plan.token)); })
-            .detach();
+        std::thread([plan = std::move(*plan)]() mutable {
+            serve(plan.port, std::move(plan.token));
+        }).detach();
     } catch (const std::system_error &) {
         zox_process::panic("failed to spawn thread");
     }

@@ -18,8 +18,8 @@ struct StartPlan {
 
 // What the two variables ask for (none: unset); a plan only for a valid port
 // and a token that is not empty. `why_not` tells why an empty token starts nothing.
-std::optional<StartPlan> plan_from(std::optional<std::string_view> port, std::optional<std::string_view> token,
-                                   std::string *why_not = nullptr);
+std::optional<StartPlan> plan_from(std::optional<std::string_view> port,
+                                   std::optional<std::string_view> token, std::string *why_not = nullptr);
 
 } // namespace server
 

@@ -27,11 +27,11 @@
 
 namespace zox_script {
 
+using server::LineReader;
+using server::LineStatus;
 using zox_script_protocol::Reply;
 using zox_script_protocol::Request;
 using zox_script_protocol::Step;
-using server::LineReader;
-using server::LineStatus;
 
 namespace {
 
@@ -107,8 +107,8 @@ std::optional<UniqueFd> bind_window(std::uint16_t port, const ServerOptions &opt
         }
         if (!warned) {
             warned = true;
-            zox_process::log::warn(kTarget, "zox-script: 127.0.0.1:" + std::to_string(port) + " still busy (" + error +
-                                                ") — waiting for it");
+            zox_process::log::warn(kTarget, "zox-script: 127.0.0.1:" + std::to_string(port) +
+                                                " still busy (" + error + ") — waiting for it");
         }
         sleep_unless_stopped(options, options.bind_retry);
     }
@@ -188,10 +188,11 @@ public:
                 break;
             }
             if (status == LineStatus::TimedOut) {
-                zox_process::log::warn(kTarget, token_by ? "zox-script: closing a connection that sent no valid "
-                                                           "token in time"
-                                                         : "zox-script: closing a connection that stalled inside "
-                                                           "a line");
+                zox_process::log::warn(kTarget, token_by
+                                                    ? "zox-script: closing a connection that sent no valid "
+                                                      "token in time"
+                                                    : "zox-script: closing a connection that stalled inside "
+                                                      "a line");
                 break;
             }
             if (status != LineStatus::Line)
@@ -312,11 +313,12 @@ void serve(std::uint16_t port, std::string token, ServerOptions options) {
             if (!client) {
                 std::string error = os_error(client.error());
                 if (reopened) {
-                    zox_process::log::error(kTarget, "zox-script: replacement listener also failed (" + error +
-                                                         "); stopping the script server");
+                    zox_process::log::error(kTarget, "zox-script: replacement listener also failed (" +
+                                                         error + "); stopping the script server");
                     return;
                 }
-                zox_process::log::warn(kTarget, "zox-script: accept failed (" + error + "); reopening the listener");
+                zox_process::log::warn(kTarget,
+                                       "zox-script: accept failed (" + error + "); reopening the listener");
                 listener->reset();
                 sleep_unless_stopped(options, options.bind_retry);
                 reopened = true;

@@ -108,8 +108,8 @@ Reply arm(const s::AssertFocused &op, std::uint32_t) {
         return p.error();
     if (p->focused == want)
         return Reply::success();
-    return Reply::fail(in_quotes(op.id) + ": expected focused=" + flag(want) + ", found focused=" + flag(p->focused),
-                       true);
+    return Reply::fail(
+        in_quotes(op.id) + ": expected focused=" + flag(want) + ", found focused=" + flag(p->focused), true);
 }
 
 namespace {

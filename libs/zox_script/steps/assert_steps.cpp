@@ -47,10 +47,12 @@ Reply arm(const s::AssertText &op, std::uint32_t) {
     if (!p)
         return p.error();
     std::string found = zox_localization::strip_isolates(p->value);
-    std::string expected = zox_localization::strip_isolates(op.key ? format_key(*op.key, op.args) : op.text.value_or(""));
+    std::string expected =
+        zox_localization::strip_isolates(op.key ? format_key(*op.key, op.args) : op.text.value_or(""));
     if (found == expected)
         return Reply::success();
-    return Reply::fail(in_quotes(op.id) + ": expected " + in_quotes(expected) + ", found " + in_quotes(found), true);
+    return Reply::fail(in_quotes(op.id) + ": expected " + in_quotes(expected) + ", found " + in_quotes(found),
+                       true);
 }
 
 namespace {
@@ -121,8 +123,9 @@ Reply arm(const s::AssertValue &op, std::uint32_t) {
         passes = op.value.get<bool>() == p->state;
     if (passes)
         return Reply::success();
-    return Reply::fail(in_quotes(op.id) + ": expected " + op.value.dump() + ", probe text=" + in_quotes(p->value) +
-                           " value=" + display_number(p->number) + " flag=" + flag(p->state),
+    return Reply::fail(in_quotes(op.id) + ": expected " + op.value.dump() +
+                           ", probe text=" + in_quotes(p->value) + " value=" + display_number(p->number) +
+                           " flag=" + flag(p->state),
                        true);
 }
 
@@ -177,8 +180,8 @@ Reply arm(const s::AssertDisplayed &op, std::uint32_t) {
     const double coarse = op.tolerance.value_or(1.0);
     std::vector<std::string> mismatches;
     std::vector<std::string> unread;
-    auto check = [&](const std::string &name, const std::optional<double> &expected, std::optional<double> actual,
-                     double tolerance) {
+    auto check = [&](const std::string &name, const std::optional<double> &expected,
+                     std::optional<double> actual, double tolerance) {
         if (!expected)
             return;
         if (!actual) {
@@ -202,11 +205,14 @@ Reply arm(const s::AssertDisplayed &op, std::uint32_t) {
           field([](const auto &d) { return d.translation ? std::optional(d.translation->y) : std::nullopt; }),
           coarse);
     check("frame", op.width,
-          field([](const auto &d) { return d.frame ? std::optional(d.frame->width) : std::nullopt; }), coarse);
+          field([](const auto &d) { return d.frame ? std::optional(d.frame->width) : std::nullopt; }),
+          coarse);
     check("frame", op.height,
-          field([](const auto &d) { return d.frame ? std::optional(d.frame->height) : std::nullopt; }), coarse);
+          field([](const auto &d) { return d.frame ? std::optional(d.frame->height) : std::nullopt; }),
+          coarse);
     if (background) {
-        const double channels[3] = {(*background)[0] / 255.0, (*background)[1] / 255.0, (*background)[2] / 255.0};
+        const double channels[3] = {(*background)[0] / 255.0, (*background)[1] / 255.0,
+                                    (*background)[2] / 255.0};
         for (int i = 0; i < 3; ++i)
             check("background", channels[i], field([i](const auto &d) -> std::optional<double> {
                       if (!d.background)
@@ -251,7 +257,8 @@ Reply arm(const s::AssertNative &op, std::uint32_t) {
         else if (std::abs(*native.number - *op.number) > 0.001 * std::max(1.0, std::abs(*op.number)))
             mismatch("number", display_number(*native.number), display_number(*op.number));
     }
-    auto check_flag = [&](const char *name, const std::optional<bool> &expected, const std::optional<bool> &actual) {
+    auto check_flag = [&](const char *name, const std::optional<bool> &expected,
+                          const std::optional<bool> &actual) {
         if (!expected)
             return;
         if (!actual)
@@ -274,10 +281,11 @@ Reply arm(const s::AssertNoPlaceholders &op, std::uint32_t) {
             left.push_back(std::move(kind));
     if (left.empty())
         return Reply::success();
-    return Reply::fail("rendered a placeholder for " + joined(left, ", ") +
-                           " \u2014 no renderer on this backend. Enable the piece's feature for this toolkit, or "
-                           "add the kind to `allow:` if the gap is intended.",
-                       true);
+    return Reply::fail(
+        "rendered a placeholder for " + joined(left, ", ") +
+            " \u2014 no renderer on this backend. Enable the piece's feature for this toolkit, or "
+            "add the kind to `allow:` if the gap is intended.",
+        true);
 }
 
 Reply arm(const s::A11yAudit &op, std::uint32_t) {
@@ -292,8 +300,8 @@ Reply arm(const s::A11yAudit &op, std::uint32_t) {
         if (n.native.visible == false)
             continue;
         if (n.native.identifier != n.id)
-            problems.push_back(n.id + ": native identifier " + optional_text(n.native.identifier) + " \u2260 " +
-                               in_quotes(n.id));
+            problems.push_back(n.id + ": native identifier " + optional_text(n.native.identifier) +
+                               " \u2260 " + in_quotes(n.id));
         const zox_spec::Role wanted = n.props.role;
         const zox_spec::Role shown = n.native.role.value_or(zox_spec::Role{});
         const bool both_headings =

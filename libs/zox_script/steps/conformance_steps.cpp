@@ -52,7 +52,8 @@ Reply arm(const s::AssertAnnounced &op, std::uint32_t) {
     for (const std::string &text : announced)
         if (zox_localization::strip_isolates(text) == wanted)
             return Reply::success();
-    return Reply::fail(in_quotes(op.text) + " was not announced (announced: " + debug_list(announced) + ")", true);
+    return Reply::fail(in_quotes(op.text) + " was not announced (announced: " + debug_list(announced) + ")",
+                       true);
 }
 
 } // namespace zox_script::arms

@@ -154,7 +154,8 @@ Reply arm(const s::WebEval &op, std::uint32_t) {
         return Reply::fail(who + ": " + result.error(), true);
     std::string text = result_text(*result);
     if (op.contains && text.find(*op.contains) == std::string::npos)
-        return Reply::fail(who + ": result " + in_quotes(text) + " does not contain " + in_quotes(*op.contains), true);
+        return Reply::fail(
+            who + ": result " + in_quotes(text) + " does not contain " + in_quotes(*op.contains), true);
     if (op.text && text != *op.text)
         return Reply::fail(who + ": result " + in_quotes(text) + ", expected " + in_quotes(*op.text), true);
     return Reply::success();

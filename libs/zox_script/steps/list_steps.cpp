@@ -23,8 +23,8 @@ Reply arm(const s::Reorder &op, std::uint32_t) {
         return node.error();
     auto moved = zox_core::list::list_try_reorder(*node, op.from, op.to);
     if (!moved)
-        return Reply::fail("reorder " + in_quotes(op.id) + " " + number(op.from) + "->" + number(op.to) + ": " +
-                               std::string(moved.error()),
+        return Reply::fail("reorder " + in_quotes(op.id) + " " + number(op.from) + "->" + number(op.to) +
+                               ": " + std::string(moved.error()),
                            false);
     return Reply::success();
 }
@@ -49,8 +49,8 @@ Reply arm(const s::SwipeRow &op, std::uint32_t) {
     if (op.edge && *op.edge == "leading")
         edge = zox_spec::SwipeEdge::Leading;
     else if (op.edge && *op.edge != "trailing")
-        return Reply::fail("swipe_row " + in_quotes(op.id) + ": edge " + in_quotes(*op.edge) + " (leading|trailing)",
-                           false);
+        return Reply::fail(
+            "swipe_row " + in_quotes(op.id) + ": edge " + in_quotes(*op.edge) + " (leading|trailing)", false);
     std::optional<std::string> label = op.label;
     if (!label && op.key)
         label = format_key(*op.key, std::nullopt);
@@ -59,7 +59,8 @@ Reply arm(const s::SwipeRow &op, std::uint32_t) {
         expected = *label;
     auto swiped = zox_core::list::list_try_swipe(*node, op.row, edge, op.action, expected);
     if (!swiped)
-        return Reply::fail("swipe_row " + in_quotes(op.id) + " " + number(op.row) + ": " + swiped.error(), false);
+        return Reply::fail("swipe_row " + in_quotes(op.id) + " " + number(op.row) + ": " + swiped.error(),
+                           false);
     return Reply::success();
 }
 
@@ -95,14 +96,16 @@ Reply arm(const s::TreeMove &op, std::uint32_t) {
     if (op.parent) {
         parent = lookup(*op.parent);
         if (!parent)
-            return Reply::fail("tree_move " + in_quotes(op.id) + ": no parent row " + in_quotes(*op.parent), true);
+            return Reply::fail("tree_move " + in_quotes(op.id) + ": no parent row " + in_quotes(*op.parent),
+                               true);
     }
     std::optional<std::size_t> index;
     if (op.index)
         index = std::size_t(*op.index);
     auto moved = zox_core::outline::tree_try_move(*node, *row, parent, index);
     if (!moved)
-        return Reply::fail("tree_move " + in_quotes(op.id) + " " + in_quotes(op.row) + ": " + moved.error(), false);
+        return Reply::fail("tree_move " + in_quotes(op.id) + " " + in_quotes(op.row) + ": " + moved.error(),
+                           false);
     return Reply::success();
 }
 

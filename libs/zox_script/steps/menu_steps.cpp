@@ -88,8 +88,8 @@ Reply choose(Surface surface, const std::string &prefix, const std::vector<zox_s
     if (matches.size() > 1) {
         if (surface == Surface::Context)
             return Reply::fail(prefix + ": " + what + " is ambiguous; add a path", false);
-        return Reply::fail(prefix + ": " + what + " is ambiguous \u2014 disambiguate with path: " +
-                               joined_paths(matches),
+        return Reply::fail(prefix + ": " + what +
+                               " is ambiguous \u2014 disambiguate with path: " + joined_paths(matches),
                            false);
     }
     const MenuMatch &match = matches.front();
@@ -176,7 +176,8 @@ Reply arm(const s::Toolbar &op, std::uint32_t) {
             return Reply::fail("toolbar: " + name + " has " + std::to_string(segmented->segments.size()) +
                                    " segments, asked for " + std::to_string(*op.index),
                                false);
-        zox_core::toolbar::dispatch_toolbar_value(Value{Value::Selection{std::size_t(*op.index)}}, item->action);
+        zox_core::toolbar::dispatch_toolbar_value(Value{Value::Selection{std::size_t(*op.index)}},
+                                                  item->action);
         zox_reactive::flush_sync();
         return Reply::success();
     }

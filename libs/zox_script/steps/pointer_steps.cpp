@@ -68,7 +68,8 @@ Reply arm(const s::Tap &op, std::uint32_t) {
     settle();
     if (!zox_core::with_tree([](zox_core::TreeOps &t) { return t.app().ui_idle(); }))
         return Reply::fail("ui transitions still settling", true);
-    if (op.if_present && !zox_core::with_tree([&](zox_core::TreeOps &t) { return t.find_by_id(op.id).has_value(); }))
+    if (op.if_present &&
+        !zox_core::with_tree([&](zox_core::TreeOps &t) { return t.find_by_id(op.id).has_value(); }))
         return Reply::success();
     if (auto shown = visible(op.id); !shown)
         return shown.error();
@@ -153,7 +154,8 @@ Reply arm(const s::Touches &op, std::uint32_t) {
     else if (*op.phase == "cancelled")
         phase = zox_spec::TouchPhase::Cancelled;
     else
-        return Reply::fail("unknown touch phase " + in_quotes(*op.phase) + " (began, moved, ended or cancelled)", false);
+        return Reply::fail(
+            "unknown touch phase " + in_quotes(*op.phase) + " (began, moved, ended or cancelled)", false);
     Event::Touches touches;
     for (std::size_t i = 0; i < op.points.size(); ++i)
         touches.touches.push_back({{op.points[i][0], op.points[i][1]}, i, 1.0, phase, 0});
@@ -205,30 +207,33 @@ template <class Make> Reply gesture(const std::string &id, std::optional<std::ui
 }
 
 Reply arm(const s::Pan &op, std::uint32_t) {
-    return gesture(op.id, op.steps, [&](Point c, std::uint32_t, std::uint32_t n, zox_spec::GesturePhase phase) {
-        Point delta = phase == zox_spec::GesturePhase::Changed ? Point{op.by[0] / n, op.by[1] / n} : Point{0, 0};
-        return Event(Event::Pan{delta, c, phase});
-    });
+    return gesture(
+        op.id, op.steps, [&](Point c, std::uint32_t, std::uint32_t n, zox_spec::GesturePhase phase) {
+            Point delta =
+                phase == zox_spec::GesturePhase::Changed ? Point{op.by[0] / n, op.by[1] / n} : Point{0, 0};
+            return Event(Event::Pan{delta, c, phase});
+        });
 }
 
 Reply arm(const s::Pinch &op, std::uint32_t) {
-    return gesture(op.id, op.steps, [&](Point c, std::uint32_t i, std::uint32_t n, zox_spec::GesturePhase phase) {
-        double scale = phase == zox_spec::GesturePhase::Began ? 1.0
-                       : phase == zox_spec::GesturePhase::Ended
-                           ? op.scale
-                           : 1.0 + (op.scale - 1.0) * double(i) / double(n);
-        return Event(Event::Pinch{scale, c, phase});
-    });
+    return gesture(op.id, op.steps,
+                   [&](Point c, std::uint32_t i, std::uint32_t n, zox_spec::GesturePhase phase) {
+                       double scale = phase == zox_spec::GesturePhase::Began ? 1.0
+                                      : phase == zox_spec::GesturePhase::Ended
+                                          ? op.scale
+                                          : 1.0 + (op.scale - 1.0) * double(i) / double(n);
+                       return Event(Event::Pinch{scale, c, phase});
+                   });
 }
 
 Reply arm(const s::Rotate &op, std::uint32_t) {
-    return gesture(op.id, op.steps, [&](Point c, std::uint32_t i, std::uint32_t n, zox_spec::GesturePhase phase) {
-        double angle = phase == zox_spec::GesturePhase::Began ? 0.0
-                       : phase == zox_spec::GesturePhase::Ended
-                           ? op.rotation
-                           : op.rotation * double(i) / double(n);
-        return Event(Event::Rotate{angle, c, phase});
-    });
+    return gesture(
+        op.id, op.steps, [&](Point c, std::uint32_t i, std::uint32_t n, zox_spec::GesturePhase phase) {
+            double angle = phase == zox_spec::GesturePhase::Began   ? 0.0
+                           : phase == zox_spec::GesturePhase::Ended ? op.rotation
+                                                                    : op.rotation * double(i) / double(n);
+            return Event(Event::Rotate{angle, c, phase});
+        });
 }
 
 Reply arm(const s::Drop &op, std::uint32_t) {
@@ -250,8 +255,8 @@ Reply arm(const s::Drop &op, std::uint32_t) {
     if (op.text)
         offer.items[0].representations.emplace_back("text/plain", *op.text);
     using zox_spec::transfer::Operation;
-    zox_spec::transfer::Location location{offer.types(), {Operation::Copy, Operation::Move, Operation::Link},
-                                          point_in(*node, op.at), false};
+    zox_spec::transfer::Location location{
+        offer.types(), {Operation::Copy, Operation::Move, Operation::Link}, point_in(*node, op.at), false};
     if (!op.phase || *op.phase == "drop") {
         if (target->proposal(location) == Operation::None ||
             !target->deliver(location, std::move(offer.items)))
@@ -280,9 +285,9 @@ namespace zox_script::arms {
 namespace {
 
 constexpr std::string_view kNamedKeys[] = {
-    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Enter", "Tab", "Escape", "Backspace", "Delete",
-    "Home",      "End",        "PageUp",  "PageDown",  "Insert", "F1", "F2",   "F3",        "F4",
-    "F5",        "F6",         "F7",      "F8",        "F9",     "F10", "F11", "F12",
+    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Enter",  "Tab", "Escape", "Backspace", "Delete",
+    "Home",      "End",        "PageUp",  "PageDown",  "Insert", "F1",  "F2",     "F3",        "F4",
+    "F5",        "F6",         "F7",      "F8",        "F9",     "F10", "F11",    "F12",
 };
 
 bool is_named_key(std::string_view key) {
@@ -328,8 +333,8 @@ Reply arm(const s::Key &op, std::uint32_t) {
     if (control)
         bits |= zox_spec::Modifiers::kControl;
     const zox_spec::Modifiers mods(bits);
-    const bool typed = (bits & (zox_spec::Modifiers::kPrimary | zox_spec::Modifiers::kAlt)) == 0 && !control &&
-                       zox_spec::keys::text(target->node_id()) && !is_named_key(op.key);
+    const bool typed = (bits & (zox_spec::Modifiers::kPrimary | zox_spec::Modifiers::kAlt)) == 0 &&
+                       !control && zox_spec::keys::text(target->node_id()) && !is_named_key(op.key);
     zox_spec::KeyEvent event;
     if (typed) {
         event = zox_spec::KeyEvent::typed_text(op.key, mods);
@@ -357,10 +362,11 @@ Reply arm(const s::ScrollTo &op, std::uint32_t) {
         else if (*op.edge == "trailing")
             target = zox_core::ScrollTarget{zox_core::ScrollTarget::Trailing{}};
         else
-            return Reply::fail("scroll_to: unknown edge " + in_quotes(*op.edge) + " (top|bottom|leading|trailing)",
-                               false);
+            return Reply::fail(
+                "scroll_to: unknown edge " + in_quotes(*op.edge) + " (top|bottom|leading|trailing)", false);
     } else if (op.x || op.y) {
-        target = zox_core::ScrollTarget{zox_core::ScrollTarget::Offset{{op.x.value_or(0.0), op.y.value_or(0.0)}}};
+        target =
+            zox_core::ScrollTarget{zox_core::ScrollTarget::Offset{{op.x.value_or(0.0), op.y.value_or(0.0)}}};
     }
     if (!target) {
         if (!zox_core::with_tree([&](zox_core::TreeOps &t) { return t.scroll_reveal(*node, false); }))

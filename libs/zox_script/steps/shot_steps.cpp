@@ -100,7 +100,8 @@ Reply arm(const s::SamplePixel &op, std::uint32_t) {
     auto want = parse_hex_color(op.color);
     if (!want)
         return Reply::fail("sample_pixel: " + in_quotes(op.color) + " is not #rrggbb", false);
-    if (zox_core::capability(zox_spec::cap_ordinal(zox_spec::Cap::Snapshot)) == zox_spec::Support::Unsupported)
+    if (zox_core::capability(zox_spec::cap_ordinal(zox_spec::Cap::Snapshot)) ==
+        zox_spec::Support::Unsupported)
         return unread_pixel();
     if (auto wait = settling())
         return *wait;

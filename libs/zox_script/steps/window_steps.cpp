@@ -46,7 +46,8 @@ Reply nothing_went_back() {
 } // namespace
 
 Reply arm(const s::CloseWindow &op, std::uint32_t) {
-    auto window = op.window ? zox_core::windows::window_by_key(*op.window) : zox_core::windows::initial_window();
+    auto window =
+        op.window ? zox_core::windows::window_by_key(*op.window) : zox_core::windows::initial_window();
     if (window)
         window->close();
     zox_reactive::flush_sync();
@@ -137,8 +138,8 @@ Reply arm(const s::SizeClass &op, std::uint32_t) {
     if (op.height) {
         auto parsed = parse_height_class(*op.height);
         if (!parsed)
-            return Reply::fail("size_class: unknown height " + in_quotes(*op.height) + " (compact|medium|expanded)",
-                               false);
+            return Reply::fail(
+                "size_class: unknown height " + in_quotes(*op.height) + " (compact|medium|expanded)", false);
         height = *parsed;
     }
     zox_core::ambient::override_size_class(*width, height);
@@ -164,8 +165,8 @@ Reply arm(const s::Resize &op, std::uint32_t) {
     else
         shown << "None";
     return Reply::fail("resize to " + display_number(*op.width) + "x" + display_number(*op.height) +
-                           " wants width " + std::string(zox_spec::width_class_name(expected)) + ", window reports " +
-                           shown.str() +
+                           " wants width " + std::string(zox_spec::width_class_name(expected)) +
+                           ", window reports " + shown.str() +
                            " (a width within a few points of a breakpoint can fall the other side of it once "
                            "safe-area insets come out \u2014 aim for mid-bucket)",
                        true);

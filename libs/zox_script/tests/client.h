@@ -60,7 +60,8 @@ public:
                 buffer_.erase(0, lf + 1);
                 return out;
             }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return std::nullopt;
             pollfd p{fd_, POLLIN, 0};
@@ -77,7 +78,8 @@ public:
     bool closed_by_server(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
         auto until = std::chrono::steady_clock::now() + timeout;
         for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return false;
             pollfd p{fd_, POLLIN, 0};

@@ -54,9 +54,19 @@ TEST(HandOffBudget, MainThreadTimeoutFromTheEnvironment) {
         std::optional<std::string_view> text;
         double secs;
     };
-    const Case cases[] = {{std::nullopt, 30}, {"45.5", 45.5}, {"1e2", 100}, {"word", 30}, {"0", 30},
-                          {"-3", 30},         {"inf", 30},    {"nan", 30},  {" 45", 30},  {"45 ", 30},
-                          {"", 30},           {"1e400", 30},  {"1e300", handoff::kLongestSecs}};
+    const Case cases[] = {{std::nullopt, 30},
+                          {"45.5", 45.5},
+                          {"1e2", 100},
+                          {"word", 30},
+                          {"0", 30},
+                          {"-3", 30},
+                          {"inf", 30},
+                          {"nan", 30},
+                          {" 45", 30},
+                          {"45 ", 30},
+                          {"", 30},
+                          {"1e400", 30},
+                          {"1e300", handoff::kLongestSecs}};
     for (const Case &c : cases)
         EXPECT_EQ(handoff::main_timeout_from(c.text).count(), c.secs) << c.text.value_or("(unset)");
 }
@@ -83,7 +93,8 @@ TEST(HandOff, NoUiThreadYetIsRetriedUntilTheBudgetEnds) {
 TEST(HandOff, ABlockedMainThreadGivesOneStallAndItsJobLaterDoesNothing) {
     Env timeout("ZOX_SCRIPT_MAIN_TIMEOUT_SECS", "1");
     std::vector<zox_reactive::MainJob> held;
-    MainThread blocked{[] { return true; }, [&](zox_reactive::MainJob job) { held.push_back(std::move(job)); }};
+    MainThread blocked{[] { return true; },
+                       [&](zox_reactive::MainJob job) { held.push_back(std::move(job)); }};
     auto start = std::chrono::steady_clock::now();
     Reply reply = run_step_with_wait(step_of(R"({"op":"pause","secs":0})"), blocked);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
@@ -91,8 +102,8 @@ TEST(HandOff, ABlockedMainThreadGivesOneStallAndItsJobLaterDoesNothing) {
     EXPECT_FALSE(reply.retryable);
     EXPECT_TRUE(reply.main_thread_stalled);
     // The attempt timeout is the larger of the 5 s budget and the main-thread timeout.
-    EXPECT_EQ(reply.error,
-              "main thread did not respond within 5s — raise ZOX_SCRIPT_MAIN_TIMEOUT_SECS if this machine is just slow");
+    EXPECT_EQ(reply.error, "main thread did not respond within 5s — raise ZOX_SCRIPT_MAIN_TIMEOUT_SECS if "
+                           "this machine is just slow");
     ASSERT_EQ(held.size(), 1u); // no retry after a stall
     held[0]();                  // abandoned: runs nothing (there is no tree here to panic over)
 }
@@ -177,9 +188,8 @@ protected:
 
 TEST_F(HandOffLoop, AnElementThatAppearsLaterIsWaitedFor) {
     auto start = std::chrono::steady_clock::now();
-    Reply reply = while_looping([&] {
-        return run_step_with_wait(step_of(R"({"op":"wait_for","id":"late","timeout_secs":3})"));
-    });
+    Reply reply = while_looping(
+        [&] { return run_step_with_wait(step_of(R"({"op":"wait_for","id":"late","timeout_secs":3})")); });
     EXPECT_FALSE(reply.ok); // nothing made it: the last retryable answer once the budget is spent
     EXPECT_EQ(reply.error, "no element \"late\"");
     EXPECT_GE(std::chrono::steady_clock::now() - start, 3s);
@@ -204,7 +214,8 @@ TEST_F(HandOffLoop, AnElementThatAppearsLaterIsWaitedFor) {
 TEST_F(HandOffLoop, EachStepTakesOneRevisionHoweverOftenItIsRetried) {
     element("here");
     std::uint32_t before = capture_revision_counter().load();
-    while_looping([] { return run_step_with_wait(step_of(R"({"op":"wait_for","id":"nope","timeout_secs":0.3})")); });
+    while_looping(
+        [] { return run_step_with_wait(step_of(R"({"op":"wait_for","id":"nope","timeout_secs":0.3})")); });
     EXPECT_EQ(capture_revision_counter().load(), before + 1);
     while_looping([] { return run_step_with_wait(step_of(R"({"op":"pause","secs":0})")); });
     while_looping([] { return run_step_with_wait(step_of(R"({"op":"pause","secs":0})")); });
@@ -213,7 +224,8 @@ TEST_F(HandOffLoop, EachStepTakesOneRevisionHoweverOftenItIsRetried) {
 
 TEST_F(HandOffLoop, ASlowMainThreadStillAnswersWithinTheAttemptTimeout) {
     element("here");
-    Reply reply = while_looping([] { return run_step_with_wait(step_of(R"({"op":"wait_for","id":"here"})")); });
+    Reply reply =
+        while_looping([] { return run_step_with_wait(step_of(R"({"op":"wait_for","id":"here"})")); });
     EXPECT_TRUE(reply.ok);
 }
 
@@ -227,7 +239,8 @@ protected:
 
 TEST_F(SlowLoop, ABusyMainThreadIsWaitedForNotReportedStalled) {
     element("here");
-    Reply reply = while_looping([] { return run_step_with_wait(step_of(R"({"op":"assert_visible","id":"here"})")); });
+    Reply reply =
+        while_looping([] { return run_step_with_wait(step_of(R"({"op":"assert_visible","id":"here"})")); });
     EXPECT_TRUE(reply.ok);
     EXPECT_FALSE(reply.main_thread_stalled);
 }

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <string>
 
 namespace zox_script {
@@ -21,10 +21,17 @@ TEST(StartPlan, PortAndToken) {
         bool explains;
     };
     const Case cases[] = {
-        {"9000", "t", true, false},      {"+9000", "t", true, false},    {"0", "t", true, false},
-        {" 9000", "t", false, false},    {"9000 ", "t", false, false},   {"-9000", "t", false, false},
-        {"+", "t", false, false},        {"", "t", false, false},        {"65536", "t", false, false},
-        {"9000", std::nullopt, false, false}, {std::nullopt, "t", false, false},
+        {"9000", "t", true, false},
+        {"+9000", "t", true, false},
+        {"0", "t", true, false},
+        {" 9000", "t", false, false},
+        {"9000 ", "t", false, false},
+        {"-9000", "t", false, false},
+        {"+", "t", false, false},
+        {"", "t", false, false},
+        {"65536", "t", false, false},
+        {"9000", std::nullopt, false, false},
+        {std::nullopt, "t", false, false},
         {"9000", "", false, true}, // an empty token would admit every local process
         {"9000", "\xff", false, false},
     };
@@ -64,7 +71,8 @@ TEST(Init, StartsTheServerOnlyWhenAskedAndHidesTheToken) {
     };
     for (const Case &c : cases) {
         std::string out = run_probe(c.env);
-        EXPECT_EQ(out.find("zox-script: listening on 127.0.0.1:") != std::string::npos, c.listens) << c.env << out;
+        EXPECT_EQ(out.find("zox-script: listening on 127.0.0.1:") != std::string::npos, c.listens)
+            << c.env << out;
         if (!c.error.empty()) {
             EXPECT_NE(out.find(c.error), std::string::npos) << c.env << out;
         }

@@ -15,20 +15,26 @@ TEST(MemorySample, MessagesAndLimits) {
         std::string message;
         std::optional<std::string> error;
     };
-    const std::string over = "Memory usage: 123.46 MB (123456789 bytes) [physical_footprint]; limit 100.00 MB "
-                             "(100000000 bytes)";
+    const std::string over =
+        "Memory usage: 123.46 MB (123456789 bytes) [physical_footprint]; limit 100.00 MB "
+        "(100000000 bytes)";
     const Case cases[] = {
         {123456789, 100000000, false, over, over + "; exceeds limit"},
-        {123456789, 123456789, true, "Memory usage: 123.46 MB (123456789 bytes) [physical_footprint]; limit 123.46 MB "
-                                     "(123456789 bytes)", std::nullopt},
-        {123456789, 123456788, false, "Memory usage: 123.46 MB (123456789 bytes) [physical_footprint]; limit 123.46 MB "
-                                      "(123456788 bytes)", "Memory usage: 123.46 MB (123456789 bytes) "
-                                      "[physical_footprint]; limit 123.46 MB (123456788 bytes); exceeds limit"},
+        {123456789, 123456789, true,
+         "Memory usage: 123.46 MB (123456789 bytes) [physical_footprint]; limit 123.46 MB "
+         "(123456789 bytes)",
+         std::nullopt},
+        {123456789, 123456788, false,
+         "Memory usage: 123.46 MB (123456789 bytes) [physical_footprint]; limit 123.46 MB "
+         "(123456788 bytes)",
+         "Memory usage: 123.46 MB (123456789 bytes) "
+         "[physical_footprint]; limit 123.46 MB (123456788 bytes); exceeds limit"},
         {5000, std::nullopt, true, "Memory usage: 0.01 MB (5000 bytes) [physical_footprint]", std::nullopt},
         {std::nullopt, std::nullopt, false, "Memory usage: unavailable [physical_footprint]",
          "Memory usage: unavailable [physical_footprint]; cannot measure current app memory"},
         {std::nullopt, 1, false, "Memory usage: unavailable [physical_footprint]; limit 0.00 MB (1 bytes)",
-         "Memory usage: unavailable [physical_footprint]; limit 0.00 MB (1 bytes); cannot measure current app memory"},
+         "Memory usage: unavailable [physical_footprint]; limit 0.00 MB (1 bytes); cannot measure current "
+         "app memory"},
     };
     for (const Case &c : cases) {
         Reply reply = sample_of(c.bytes, c.limit);
@@ -43,9 +49,10 @@ TEST(MemorySample, MessagesAndLimits) {
         EXPECT_EQ((*reply.data)["metric"], "physical_footprint");
     }
     // The written order of the data's keys.
-    EXPECT_EQ(sample_of(1, std::nullopt).to_line(),
-              R"({"ok":true,"retryable":false,"screenshot_unsupported":false,"data":{"bytes":1,"limit_bytes":null,)"
-              R"("message":"Memory usage: 0.00 MB (1 bytes) [physical_footprint]","metric":"physical_footprint"}})");
+    EXPECT_EQ(
+        sample_of(1, std::nullopt).to_line(),
+        R"({"ok":true,"retryable":false,"screenshot_unsupported":false,"data":{"bytes":1,"limit_bytes":null,)"
+        R"("message":"Memory usage: 0.00 MB (1 bytes) [physical_footprint]","metric":"physical_footprint"}})");
 }
 
 TEST(MemorySample, TheProcessIsMeasured) {

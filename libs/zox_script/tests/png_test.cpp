@@ -67,8 +67,10 @@ TEST(PngReader, MatchesLibpngPixelForPixel) {
         // And one pixel at a time, at the corners and in the middle.
         auto png = Png::read(bytes);
         ASSERT_TRUE(png) << name;
-        for (auto [x, y] : {std::pair<std::uint32_t, std::uint32_t>{0, 0}, {png->width - 1, 0},
-                            {png->width / 2, png->height / 2}, {png->width - 1, png->height - 1}}) {
+        for (auto [x, y] : {std::pair<std::uint32_t, std::uint32_t>{0, 0},
+                            {png->width - 1, 0},
+                            {png->width / 2, png->height / 2},
+                            {png->width - 1, png->height - 1}}) {
             auto px = png->pixel(x, y);
             ASSERT_TRUE(px && *px) << name;
             const std::uint8_t *want = theirs.rgba.data() + (std::size_t(y) * theirs.width + x) * 4;
@@ -120,8 +122,13 @@ Bytes made(std::uint32_t width, std::uint32_t height, std::uint8_t depth, std::u
 
 // zlib header, then one final stored block holding `data`.
 Bytes stored(const Bytes &data) {
-    Bytes out = {0x78, 0x01, 0x01, std::uint8_t(data.size()), std::uint8_t(data.size() >> 8),
-                 std::uint8_t(~data.size()), std::uint8_t(~data.size() >> 8)};
+    Bytes out = {0x78,
+                 0x01,
+                 0x01,
+                 std::uint8_t(data.size()),
+                 std::uint8_t(data.size() >> 8),
+                 std::uint8_t(~data.size()),
+                 std::uint8_t(~data.size() >> 8)};
     out.insert(out.end(), data.begin(), data.end());
     return out;
 }
@@ -166,14 +173,16 @@ TEST(PngReader, RefusalsCarryTheFixedTexts) {
         {"filter 5", made(1, 1, 8, 6, 0, stored({5, 1, 2, 3, 4})), "PNG filter 5"},
         {"short image data", made(1, 2, 8, 6, 0, one_pixel), "short image data"},
         {"ran out", made(1, 1, 8, 6, 0, {0x78, 0x01}), "deflate data ran out"},
-        {"short stored block", made(1, 1, 8, 6, 0, {0x78, 0x01, 0x01, 5, 0, 0xfa, 0xff, 0}), "short stored block"},
+        {"short stored block", made(1, 1, 8, 6, 0, {0x78, 0x01, 0x01, 5, 0, 0xfa, 0xff, 0}),
+         "short stored block"},
         {"block type 3", made(1, 1, 8, 6, 0, {0x78, 0x01, 0x07}), "bad deflate block type"},
         {"needs more than 1 GiB", huge_row, "PNG too large"},
     };
     // The whole-image path would otherwise reserve tens of gigabytes for this header.
     // Nor two row buffers of gigabytes for a header with no rows at all,
     // nor four bytes a pixel for a grey image of a gigabyte.
-    for (const Bytes &header : {huge_row, made(587202560, 0, 8, 6, 0, one_pixel), made(40000, 10000, 8, 0, 0, one_pixel)}) {
+    for (const Bytes &header :
+         {huge_row, made(587202560, 0, 8, 6, 0, one_pixel), made(40000, 10000, 8, 0, 0, one_pixel)}) {
         auto whole = decode(header);
         ASSERT_FALSE(whole);
         EXPECT_EQ(whole.error(), "PNG too large");
@@ -217,7 +226,8 @@ TEST(Inflate, DynamicCodeFaults) {
     // Dynamic block whose first code-length symbol is a repeat (16).
     // Header: BFINAL 1, BTYPE 2; HLIT 0, HDIST 0, HCLEN 0 (4 lengths: 16, 17, 18, 0).
     // Code lengths for 16 and 0 are 1 each: codes 0 (sym 0) and 1 (sym 16).
-    // Bits LSB first: 1, 01 (type 2 -> bits 0,1), then 5+5+4 zero bits, then 3-bit lengths 1,0,0,1, then code 1.
+    // Bits LSB first: 1, 01 (type 2 -> bits 0,1), then 5+5+4 zero bits, then 3-bit lengths 1,0,0,1, then
+    // code 1.
     auto bits = [](std::vector<int> seq) {
         Bytes out;
         int n = 0;

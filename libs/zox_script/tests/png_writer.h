@@ -6,8 +6,9 @@
 
 namespace zox_script::test {
 
-inline std::vector<std::uint8_t> stored_png(std::uint32_t width, std::uint32_t height,
-                                            const std::function<std::array<std::uint8_t, 4>(std::uint32_t x, std::uint32_t y)> &pixel) {
+inline std::vector<std::uint8_t>
+stored_png(std::uint32_t width, std::uint32_t height,
+           const std::function<std::array<std::uint8_t, 4>(std::uint32_t x, std::uint32_t y)> &pixel) {
     std::vector<std::uint8_t> raw;
     for (std::uint32_t y = 0; y < height; ++y) {
         raw.push_back(0);

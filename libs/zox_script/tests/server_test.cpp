@@ -18,7 +18,8 @@ using test::ServerThread;
 using zox_script_protocol::Reply;
 
 constexpr const char *kToken = "s3cret-Token";
-constexpr const char *kBadToken = R"({"ok":false,"error":"bad token","retryable":false,"screenshot_unsupported":false})";
+constexpr const char *kBadToken =
+    R"({"ok":false,"error":"bad token","retryable":false,"screenshot_unsupported":false})";
 
 // Answers every step with its operation name, so replies show which request they answer.
 ServerOptions echo_options() {
@@ -43,7 +44,8 @@ std::string request(std::string_view step, std::string_view token = kToken) {
 }
 
 std::string echoed(std::string_view op) {
-    return R"({"ok":true,"retryable":false,"screenshot_unsupported":false,"data":")" + std::string(op) + "\"}";
+    return R"({"ok":true,"retryable":false,"screenshot_unsupported":false,"data":")" + std::string(op) +
+           "\"}";
 }
 
 std::string nested(int depth) {
@@ -74,21 +76,34 @@ TEST(Server, RepliesOneLineEachInRequestOrder) {
         {"white space around", "  \t" + request(pause) + "  \n", echoed("pause"), ""},
         {"empty line", "\n", "", "bad request: EOF while parsing a value"},
         {"two values", request(pause) + " {}\n", "", "bad request: trailing characters"},
-        {"no token", R"({"step":{"op":"pause","secs":0}})" "\n", "", "bad request: missing field `token`"},
-        {"no token, unknown step: no op list", R"({"step":{"op":"nope"}})" "\n", "",
-         "bad request: missing field `token`", "expected one of"},
-        {"syntax fault before the token", R"({"step":{"op":"pause",}, "token":"x"})" "\n", "", "bad request: "},
+        {"no token",
+         R"({"step":{"op":"pause","secs":0}})"
+         "\n",
+         "", "bad request: missing field `token`"},
+        {"no token, unknown step: no op list",
+         R"({"step":{"op":"nope"}})"
+         "\n",
+         "", "bad request: missing field `token`", "expected one of"},
+        {"syntax fault before the token",
+         R"({"step":{"op":"pause",}, "token":"x"})"
+         "\n",
+         "", "bad request: "},
         {"wrong token", request(pause, "s3cret-Tokem") + "\n", kBadToken, ""},
         {"empty token", request(pause, "") + "\n", kBadToken, ""},
         {"token as a prefix", request(pause, "s3cret") + "\n", kBadToken, ""},
         {"wrong token, unknown step", request(R"({"op":"nope"})", "x") + "\n", kBadToken, ""},
-        {"wrong token, broken step", R"({"token":"x","step":{"op":)" "\n", kBadToken, ""},
-        {"right token, unknown step", request(R"({"op":"nope"})") + "\n", "", "bad request: unknown variant `nope`"},
-        {"right token, missing field", request(R"({"op":"tap"})") + "\n", "", "bad request: missing field `id`"},
+        {"wrong token, broken step",
+         R"({"token":"x","step":{"op":)"
+         "\n",
+         kBadToken, ""},
+        {"right token, unknown step", request(R"({"op":"nope"})") + "\n", "",
+         "bad request: unknown variant `nope`"},
+        {"right token, missing field", request(R"({"op":"tap"})") + "\n", "",
+         "bad request: missing field `id`"},
         {"127 levels in all", request(R"({"op":"pause","secs":0,"x":)" + nested(125) + "}") + "\n",
          echoed("pause"), ""},
-        {"128 levels in all", request(R"({"op":"pause","secs":0,"x":)" + nested(126) + "}") + "\n",
-         "", "bad request: recursion limit exceeded"},
+        {"128 levels in all", request(R"({"op":"pause","secs":0,"x":)" + nested(126) + "}") + "\n", "",
+         "bad request: recursion limit exceeded"},
         {"after all that, still served", request(pause) + "\n", echoed("pause"), ""},
     };
     for (const Case &c : cases)
@@ -120,7 +135,8 @@ TEST(Server, LinePastTheCapIsRefusedAndTheConnectionClosed) {
     ServerThread server(kToken, echo_options());
     {
         Client client(server.port());
-        std::string at_cap = request(R"({"op":"pause","secs":0,"pad":")" + std::string(1'048'400, 'a') + "\"}");
+        std::string at_cap =
+            request(R"({"op":"pause","secs":0,"pad":")" + std::string(1'048'400, 'a') + "\"}");
         ASSERT_LE(at_cap.size(), 1'048'576u);
         client.send(at_cap + "\n");
         EXPECT_EQ(client.line(), echoed("pause"));
@@ -140,7 +156,8 @@ TEST(Server, LinePastTheCapIsRefusedAndTheConnectionClosed) {
 TEST(Server, InvalidUtf8EndsTheConnectionWithoutAReply) {
     ServerThread server(kToken, echo_options());
     Client client(server.port());
-    client.send("{\"token\":\"" + std::string(kToken) + "\",\"step\":{\"op\":\"pause\",\"secs\":0,\"x\":\"\xff\"}}\n");
+    client.send("{\"token\":\"" + std::string(kToken) +
+                "\",\"step\":{\"op\":\"pause\",\"secs\":0,\"x\":\"\xff\"}}\n");
     EXPECT_TRUE(client.closed_by_server());
 }
 
@@ -205,7 +222,8 @@ TEST(Server, MemoryWatchSamplesBetweenReplies) {
     const std::string ok = R"({"ok":true,"retryable":false,"screenshot_unsupported":false})";
     const std::string refused = "memory_watch interval must be 0 or 100..60000 ms";
     auto watch = [&](std::uint64_t ms, std::string_view token = kToken) {
-        client.send(request(R"({"op":"memory_watch","interval_ms":)" + std::to_string(ms) + "}", token) + "\n");
+        client.send(request(R"({"op":"memory_watch","interval_ms":)" + std::to_string(ms) + "}", token) +
+                    "\n");
     };
     auto is_sample = [](const std::optional<std::string> &line) {
         if (!line)
@@ -284,9 +302,12 @@ TEST(Server, PortParsing) {
         std::string text;
         std::optional<std::uint16_t> port;
     };
-    const Case cases[] = {{"9000", 9000}, {"+9000", 9000}, {"0", 0},          {"65535", 65535},
-                          {"65536", {}},  {" 9000", {}},   {"9000 ", {}},     {"-1", {}},
-                          {"+", {}},      {"", {}},        {"++9000", {}},    {"9e3", {}},
+    const Case cases[] = {{"9000", 9000}, {"+9000", 9000},
+                          {"0", 0},       {"65535", 65535},
+                          {"65536", {}},  {" 9000", {}},
+                          {"9000 ", {}},  {"-1", {}},
+                          {"+", {}},      {"", {}},
+                          {"++9000", {}}, {"9e3", {}},
                           {"000080", 80}, {"99999999999999999999", {}}};
     for (const Case &c : cases)
         EXPECT_EQ(server::parse_port(c.text), c.port) << '"' << c.text << '"';

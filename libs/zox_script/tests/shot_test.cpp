@@ -45,24 +45,27 @@ TEST_F(Pixels, ScreenshotRetriesThirtyTimesThenSaysUnsupportedThenCaptures) {
 
 TEST_F(Pixels, SamplePixelComparesWithinTheTolerance) {
     element("box", "A box of text");
-    auto frame = *zox_core::with_tree([](zox_core::TreeOps &t) { return t.node_frame(*t.find_by_id("box")); });
+    auto frame =
+        *zox_core::with_tree([](zox_core::TreeOps &t) { return t.node_frame(*t.find_by_id("box")); });
     auto window = *zox_core::with_tree([](zox_core::TreeOps &t) { return t.node_frame(t.root_node()); });
     // Twice the window's size: a scale of 2 pixels per point.
     auto w = std::uint32_t(window.width * 2), h = std::uint32_t(window.height * 2);
     toolkit().answers().snapshot = test::stored_png(w, h, [&](std::uint32_t x, std::uint32_t y) {
         bool inside = x >= frame.x * 2 && x < (frame.x + frame.width) * 2 && y >= frame.y * 2 &&
                       y < (frame.y + frame.height) * 2;
-        return inside ? std::array<std::uint8_t, 4>{250, 10, 20, 255} : std::array<std::uint8_t, 4>{255, 255, 255, 255};
+        return inside ? std::array<std::uint8_t, 4>{250, 10, 20, 255}
+                      : std::array<std::uint8_t, 4>{255, 255, 255, 255};
     });
     EXPECT_TRUE(run(R"({"op":"sample_pixel","id":"box","x":0.5,"y":0.5,"color":"#ff0000"})").ok);
-    EXPECT_TRUE(run(R"({"op":"sample_pixel","id":"box","x":0.5,"y":0.5,"color":"#fa0a14","tolerance":0})").ok);
+    EXPECT_TRUE(
+        run(R"({"op":"sample_pixel","id":"box","x":0.5,"y":0.5,"color":"#fa0a14","tolerance":0})").ok);
     expect_failure(R"({"op":"sample_pixel","id":"box","x":0.5,"y":0.5,"color":"#fb0a14","tolerance":0})",
                    "\"box\" at (0.5, 0.5): #fa0a14 ≠ #fb0a14", true);
     expect_failure(R"({"op":"sample_pixel","id":"box","x":0.5,"y":0.5,"color":"#00FF00"})",
                    "\"box\" at (0.5, 0.5): #fa0a14 ≠ #00FF00", true);
     expect_failure(R"({"op":"sample_pixel","id":"box","x":0.5,"y":100000,"color":"#ff0000"})",
-                   "\"box\": (" + std::to_string(std::uint64_t(2 * (frame.x + 0.5 * frame.width))) +
-                       ", " + std::to_string(std::uint64_t(2 * (frame.y + 100000 * frame.height))) +
+                   "\"box\": (" + std::to_string(std::uint64_t(2 * (frame.x + 0.5 * frame.width))) + ", " +
+                       std::to_string(std::uint64_t(2 * (frame.y + 100000 * frame.height))) +
                        ") is outside the capture",
                    false);
 

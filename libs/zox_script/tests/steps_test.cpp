@@ -5,12 +5,12 @@
 #include "zox_script/exec/exec.h"
 #include "zox_script/exec/menu_search.h"
 
+#include "zox_core/ambient/ambient.h"
 #include "zox_core/menu/actions.h"
 #include "zox_core/menu/menu.h"
 #include "zox_core/piece_ops/piece_ops.h"
 #include "zox_core/present/present.h"
 #include "zox_core/present/task.h"
-#include "zox_core/ambient/ambient.h"
 #include "zox_core/testing/test_posters.h"
 #include "zox_core/toolbar/toolbar.h"
 
@@ -27,10 +27,10 @@ ZOX_KEYED_ELEMENT_ID(kScriptTestRow, "script_test::row", "zox-script-tests", "0.
 namespace zox_script {
 namespace {
 
+using test::ExecTest;
 using zox_script_protocol::Step;
 using zox_spec::Event;
 using zox_spec::MenuItem;
-using test::ExecTest;
 
 Reply run(std::string_view json) {
     auto step = Step::from_text(json);
@@ -96,13 +96,14 @@ TEST_F(KeySteps, TypedTextOnlyForTextNodesPlainKeysAndNoNamedKey) {
 
 TEST_F(KeySteps, FailuresComeBeforeAnyEvent) {
     element("plain");
-    expect_failure(R"({"op":"key","key":"a"})", "nothing has focus \u2014 name an `id`, or `focus:` a piece first",
-                   true);
+    expect_failure(R"({"op":"key","key":"a"})",
+                   "nothing has focus \u2014 name an `id`, or `focus:` a piece first", true);
     expect_failure(R"({"op":"key","id":"plain","key":"a","phase":"Down"})",
                    "unknown key phase \"Down\" (down, repeat or up)", false);
     expect_failure(R"({"op":"scroll_to","id":"plain","edge":"Top"})",
                    "scroll_to: unknown edge \"Top\" (top|bottom|leading|trailing)", false);
-    expect_failure(R"({"op":"scroll_to","id":"plain"})", "scroll_to: \"plain\" has no enclosing scroll", true);
+    expect_failure(R"({"op":"scroll_to","id":"plain"})", "scroll_to: \"plain\" has no enclosing scroll",
+                   true);
     expect_failure(R"({"op":"scroll_to","id":"plain","y":40})",
                    "scroll_to: \"plain\" does not support this scroll target", true);
     EXPECT_TRUE(events().empty());
@@ -134,9 +135,20 @@ TEST(MenuSearch, ByIdTitleStandardKeyAndTrailingPath) {
         {std::nullopt, "zox_copy", std::nullopt, std::nullopt, {{11, true, {"Edit"}}}},
         {std::nullopt, "zox_cut", std::nullopt, std::nullopt, {}},
         {"Print", std::nullopt, std::nullopt, std::nullopt, {{13, false, {"File"}}}},
-        {"Open", std::nullopt, std::nullopt, std::nullopt, {{14, true, {"File"}}, {15, true, {"Edit", "Recent"}}}},
-        {"Open", std::nullopt, std::nullopt, Path(MenuPath{{"Recent", "x"}}), {{15, true, {"Edit", "Recent"}}}},
-        {"Open", std::nullopt, std::nullopt, Path(MenuPath{{"x", "Edit"}, {"Recent", "y"}}),
+        {"Open",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         {{14, true, {"File"}}, {15, true, {"Edit", "Recent"}}}},
+        {"Open",
+         std::nullopt,
+         std::nullopt,
+         Path(MenuPath{{"Recent", "x"}}),
+         {{15, true, {"Edit", "Recent"}}}},
+        {"Open",
+         std::nullopt,
+         std::nullopt,
+         Path(MenuPath{{"x", "Edit"}, {"Recent", "y"}}),
          {{15, true, {"Edit", "Recent"}}}},
         {"Open", std::nullopt, std::nullopt, Path(MenuPath{{"A", "B"}, {"C", "D"}, {"E", "F"}}), {}},
         {"", std::nullopt, std::nullopt, std::nullopt, {}}, // separators and empty titles never match
@@ -174,20 +186,21 @@ TEST_F(MenuSteps, AppMenuChoicesRunTheirActionOrSayWhyNot) {
     MenuItem off = MenuItem::item("Archive", action("archive"));
     off.enabled = false;
     zox_core::menu::set_app_menu({
-        MenuItem::submenu("File", {MenuItem::item("Open", action("open file")), off,
-                                   MenuItem::item("Native", 0)}),
-        MenuItem::submenu("Go", {MenuItem::submenu("Recent", {MenuItem::item("Open", action("open recent"))})}),
+        MenuItem::submenu("File",
+                          {MenuItem::item("Open", action("open file")), off, MenuItem::item("Native", 0)}),
+        MenuItem::submenu("Go",
+                          {MenuItem::submenu("Recent", {MenuItem::item("Open", action("open recent"))})}),
     });
     expect_failure(R"({"op":"menu"})", "menu: needs `id:`, `item:` or `key:`", false);
     expect_failure(R"({"op":"menu","item":"Missing"})", "menu: no item \"Missing\"", true);
     expect_failure(R"({"op":"menu","id":"nope"})", "menu: no item id \"nope\"", true);
     expect_failure(R"({"op":"menu","item":"Archive"})", "menu: \"Archive\" is disabled", true);
-    expect_failure(R"({"op":"menu","item":"Native"})",
-                   "menu: \"Native\" runs a native selector (no zox action) \u2014 not invokable from zoxscript",
-                   false);
-    expect_failure(R"({"op":"menu","item":"Open"})",
-                   "menu: \"Open\" is ambiguous \u2014 disambiguate with path: [\"File\", \"Go \u25B8 Recent\"]",
-                   false);
+    expect_failure(
+        R"({"op":"menu","item":"Native"})",
+        "menu: \"Native\" runs a native selector (no zox action) \u2014 not invokable from zoxscript", false);
+    expect_failure(
+        R"({"op":"menu","item":"Open"})",
+        "menu: \"Open\" is ambiguous \u2014 disambiguate with path: [\"File\", \"Go \u25B8 Recent\"]", false);
     expect_ok(R"({"op":"menu","item":"Open","path":["Recent"]})");
     expect_ok(R"({"op":"menu","item":"Open","path":["File"]})");
     EXPECT_EQ(ran, (std::vector<std::string>{"open recent", "open file"}));
@@ -200,14 +213,15 @@ TEST_F(MenuSteps, ContextMenuIsReadAtTheOriginAndChosenByItemId) {
     rename.id = "rename";
     std::vector<zox_geometry::Point> asked;
     zox_core::with_tree([&](zox_core::TreeOps &t) {
-        t.set_context_menu_fn(node, std::make_shared<const std::function<std::vector<MenuItem>(zox_geometry::Point)>>(
-                                        [&asked, rename](zox_geometry::Point p) {
-                                            asked.push_back(p);
-                                            return std::vector<MenuItem>{rename, MenuItem::item("Rename", 0)};
-                                        }));
+        t.set_context_menu_fn(
+            node, std::make_shared<const std::function<std::vector<MenuItem>(zox_geometry::Point)>>(
+                      [&asked, rename](zox_geometry::Point p) {
+                          asked.push_back(p);
+                          return std::vector<MenuItem>{rename, MenuItem::item("Rename", 0)};
+                      }));
     });
-    expect_failure(R"({"op":"context_menu","id":"bare","item":"x"})", "context_menu \"bare\": the element has no menu",
-                   true);
+    expect_failure(R"({"op":"context_menu","id":"bare","item":"x"})",
+                   "context_menu \"bare\": the element has no menu", true);
     expect_failure(R"({"op":"context_menu","id":"row"})", "context_menu: needs `item_id:`, `item:` or `key:`",
                    false);
     expect_failure(R"({"op":"context_menu","id":"row","item":"Rename"})",
@@ -222,7 +236,8 @@ TEST_F(MenuSteps, ContextMenuIsReadAtTheOriginAndChosenByItemId) {
 TEST_F(MenuSteps, ToolbarItemsUnknownToTheModelAreRetried) {
     expect_failure(R"({"op":"toolbar","item":"zox.share"})", "toolbar: no item \"zox.share\"", true);
     // Without a search host the reserved search item is just another unknown item.
-    expect_failure(R"({"op":"toolbar","item":"zox::search","text":"x"})", "toolbar: no item \"zox::search\"", true);
+    expect_failure(R"({"op":"toolbar","item":"zox::search","text":"x"})", "toolbar: no item \"zox::search\"",
+                   true);
 }
 
 TEST_F(MenuSteps, ToolbarStepsSendTheValueEachKindOfItemTakes) {
@@ -231,8 +246,9 @@ TEST_F(MenuSteps, ToolbarStepsSendTheValueEachKindOfItemTakes) {
     using zox_spec::ToolbarValue;
     std::vector<ToolbarValue> heard;
     auto value_id = [&] {
-        return zox_core::toolbar::register_toolbar_value(std::make_shared<const std::function<void(const ToolbarValue &)>>(
-            [&heard](const ToolbarValue &v) { heard.push_back(v); }));
+        return zox_core::toolbar::register_toolbar_value(
+            std::make_shared<const std::function<void(const ToolbarValue &)>>(
+                [&heard](const ToolbarValue &v) { heard.push_back(v); }));
     };
     auto make = [](std::string id, std::uint64_t action, ToolbarItemKind kind) {
         ToolbarItem i{};
@@ -252,10 +268,10 @@ TEST_F(MenuSteps, ToolbarStepsSendTheValueEachKindOfItemTakes) {
          make("find", value_id(), {ToolbarItemKind::Search{}})});
     expect_failure(R"({"op":"toolbar","item":"none"})", "toolbar: \"none\" has no command", false);
     expect_failure(R"({"op":"toolbar","item":"off"})", "toolbar: \"off\" is disabled", false);
-    expect_failure(R"({"op":"toolbar","item":"view"})", "toolbar: \"view\" is segmented \u2014 say `index: <n>`",
-                   false);
-    expect_failure(R"({"op":"toolbar","item":"view","index":2})", "toolbar: \"view\" has 2 segments, asked for 2",
-                   false);
+    expect_failure(R"({"op":"toolbar","item":"view"})",
+                   "toolbar: \"view\" is segmented \u2014 say `index: <n>`", false);
+    expect_failure(R"({"op":"toolbar","item":"view","index":2})",
+                   "toolbar: \"view\" has 2 segments, asked for 2", false);
     expect_failure(R"({"op":"toolbar","item":"pin"})",
                    "toolbar: \"pin\" is a toggle \u2014 say `on: true` or `on: false`", false);
     expect_failure(R"({"op":"toolbar","item":"click","submit":true})",
@@ -340,8 +356,8 @@ TEST_F(DialogSteps, PendingDialogsBlockModeChangesAndNameTheirTitle) {
     expect_failure(R"({"op":"dialog_mode","mode":"native"})",
                    "answer pending dialogs with respond before changing dialog_mode", false);
     expect_failure(R"({"op":"assert_not_presented"})", "unanswered presentation: \"Quit?\"", true);
-    expect_failure(R"({"op":"assert_presented","title":"Leave?"})", "modal title \"Quit?\" != expected \"Leave?\"",
-                   true);
+    expect_failure(R"({"op":"assert_presented","title":"Leave?"})",
+                   "modal title \"Quit?\" != expected \"Leave?\"", true);
     expect_ok(R"({"op":"respond","dismiss":true})");
     zox_core::testing::test_platform().run_due();
     EXPECT_TRUE(answer);
@@ -349,7 +365,8 @@ TEST_F(DialogSteps, PendingDialogsBlockModeChangesAndNameTheirTitle) {
 
 TEST_F(DialogSteps, SizeClassForcesAndResizeWaitsForTheReportedWidth) {
     expect_failure(R"({"op":"size_class","width":"Compact"})",
-                   "size_class: unknown width \"Compact\" (auto|compact|medium|expanded|large|extra-large)", false);
+                   "size_class: unknown width \"Compact\" (auto|compact|medium|expanded|large|extra-large)",
+                   false);
     expect_failure(R"({"op":"size_class","width":"compact","height":"large"})",
                    "size_class: unknown height \"large\" (compact|medium|expanded)", false);
     expect_ok(R"({"op":"size_class","width":"compact"})");
@@ -358,11 +375,12 @@ TEST_F(DialogSteps, SizeClassForcesAndResizeWaitsForTheReportedWidth) {
     expect_ok(R"({"op":"resize","width":700})"); // one side only: restores and succeeds
     zox_core::ambient::set_size_class(zox_spec::WidthClass::Expanded, zox_spec::HeightClass::Medium);
     expect_ok(R"({"op":"resize","width":900,"height":600})");
-    expect_failure(R"({"op":"resize","width":839,"height":600})",
-                   "resize to 839x600 wants width Medium, window reports Some(SizeClass { width: Expanded, height: "
-                   "Medium }) (a width within a few points of a breakpoint can fall the other side of it once "
-                   "safe-area insets come out \u2014 aim for mid-bucket)",
-                   true);
+    expect_failure(
+        R"({"op":"resize","width":839,"height":600})",
+        "resize to 839x600 wants width Medium, window reports Some(SizeClass { width: Expanded, height: "
+        "Medium }) (a width within a few points of a breakpoint can fall the other side of it once "
+        "safe-area insets come out \u2014 aim for mid-bucket)",
+        true);
     // Nothing to go back to: fine in a wide window, a retry in a compact one.
     expect_ok(R"({"op":"nav_back"})");
     zox_core::ambient::set_size_class(zox_spec::WidthClass::Compact, zox_spec::HeightClass::Medium);
@@ -378,7 +396,8 @@ protected:
         ExecTest::SetUp();
         zox_core::piece_ops::register_piece_operation(
             "zox.label", "zox.webview.eval",
-            std::make_shared<const std::function<void(zox_core::RNode, std::string, zox_core::piece_ops::Reply)>>(
+            std::make_shared<
+                const std::function<void(zox_core::RNode, std::string, zox_core::piece_ops::Reply)>>(
                 [this](zox_core::RNode, std::string script, zox_core::piece_ops::Reply reply) {
                     scripts.push_back(script);
                     replies.push_back(std::move(reply));
@@ -437,12 +456,14 @@ TEST_F(ExecTest, SucceedingStepsOnDeclaredIdsCarryTheirEvidence) {
     };
     const Case cases[] = {
         {R"({"op":"tap","id":"script_test::save"})", {{"script_test::save", EvidenceClass::Interaction}}},
-        {R"({"op":"assert_visible","id":"script_test::row:7"})", {{"script_test::row", EvidenceClass::Assertion}}},
+        {R"({"op":"assert_visible","id":"script_test::row:7"})",
+         {{"script_test::row", EvidenceClass::Assertion}}},
         {R"({"op":"wait_for","id":"script_test::save"})", {{"script_test::save", EvidenceClass::Observed}}},
-        {R"({"op":"assert_missing","id":"script_test::row:8"})", {{"script_test::row", EvidenceClass::Negative}}},
+        {R"({"op":"assert_missing","id":"script_test::row:8"})",
+         {{"script_test::row", EvidenceClass::Negative}}},
         {R"({"op":"assert_text","id":"script_test::save","text":"wrong"})", {}}, // failed
-        {R"({"op":"tap","id":"plain_label"})", {}},                               // not declared
-        {R"({"op":"tap","id":"script_test::row:9","if_present":true})", {}},       // skipped: absent
+        {R"({"op":"tap","id":"plain_label"})", {}},                              // not declared
+        {R"({"op":"tap","id":"script_test::row:9","if_present":true})", {}},     // skipped: absent
     };
     for (const Case &c : cases)
         EXPECT_EQ(run(c.step).id_evidence, c.evidence) << c.step;
@@ -452,7 +473,8 @@ TEST_F(ExecTest, SucceedingStepsOnDeclaredIdsCarryTheirEvidence) {
 
 TEST_F(ExecTest, ValueFrameAndPlaceholderAssertions) {
     element("field", "3");
-    auto frame = *zox_core::with_tree([](zox_core::TreeOps &t) { return t.node_frame(*t.find_by_id("field")); });
+    auto frame =
+        *zox_core::with_tree([](zox_core::TreeOps &t) { return t.node_frame(*t.find_by_id("field")); });
     expect_ok(R"({"op":"assert_value","id":"field","value":"3"})");
     expect_failure(R"({"op":"assert_value","id":"field","value":null})",
                    "\"field\": expected null, probe text=\"3\" value=0 flag=false", true);
@@ -478,7 +500,8 @@ TEST_F(ExecTest, ValueFrameAndPlaceholderAssertions) {
     zox_spec::placeholder::report("zox.zz_first", "test");
     Reply left = run(R"({"op":"assert_no_placeholders"})");
     ASSERT_FALSE(left.ok);
-    EXPECT_NE(left.error->find("zox.zz_first, zox.zz_second \u2014 no renderer on this backend."), std::string::npos)
+    EXPECT_NE(left.error->find("zox.zz_first, zox.zz_second \u2014 no renderer on this backend."),
+              std::string::npos)
         << *left.error;
     auto all = zox_spec::placeholder::seen();
     nlohmann::json allow = all;

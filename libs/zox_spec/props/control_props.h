@@ -121,7 +121,7 @@ struct ComboProps {
 struct ButtonStyle {
     enum class Kind : std::uint8_t { Bordered, Borderless, DefaultAction, Tinted };
     Kind kind = Kind::Bordered;
-    Ink tint; // Tinted only
+    Ink tint;             // Tinted only
     bool compact = false; // the smaller control size; a borderless button has none
     ZOX_CONTROL_EQ(ButtonStyle);
 };

@@ -36,7 +36,13 @@ struct WindowPlacement {
 // transparent untitled title bar, or no frame at all.
 enum class WindowChrome : std::uint8_t { Standard = 0, FullSizeContent = 1, Frameless = 2 };
 // What is drawn behind the content.
-enum class WindowBackdrop : std::uint8_t { WindowBackground = 0, Sidebar = 1, Popover = 2, None = 3, Transparent = 4 };
+enum class WindowBackdrop : std::uint8_t {
+    WindowBackground = 0,
+    Sidebar = 1,
+    Popover = 2,
+    None = 3,
+    Transparent = 4
+};
 
 struct WindowOptions {
     std::string title = "Zox";

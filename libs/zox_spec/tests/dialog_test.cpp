@@ -1,4 +1,3 @@
-#include "zox_spec/services/present/app_temp_dir.h"
 #include "zox_spec/dialog/button_style.h"
 #include "zox_spec/dialog/date_time.h"
 #include "zox_spec/dialog/pager_state.h"
@@ -6,6 +5,7 @@
 #include "zox_spec/dialog/present_spec.h"
 #include "zox_spec/dialog/stepper_value.h"
 #include "zox_spec/dialog/text_selection.h"
+#include "zox_spec/services/present/app_temp_dir.h"
 
 #include "zox_process/core/borrow_cell.h"
 

@@ -1,5 +1,5 @@
-#include "zox_spec/services/draw/draw_encoding.h"
 #include "zox_spec/draw/draw_op.h"
+#include "zox_spec/services/draw/draw_encoding.h"
 #include "zox_spec/services/draw/op_code.h"
 
 #include <gtest/gtest.h>

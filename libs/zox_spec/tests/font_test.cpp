@@ -1,11 +1,11 @@
 #include "zox_spec/font/baseline.h"
 #include "zox_spec/font/canvas_font.h"
 #include "zox_spec/font/font.h"
-#include "zox_spec/resource/font_family.h"
 #include "zox_spec/font/font_family_info.h"
 #include "zox_spec/font/font_spec.h"
 #include "zox_spec/font/text_anchor.h"
 #include "zox_spec/font/text_metrics.h"
+#include "zox_spec/resource/font_family.h"
 #include "zox_spec/resource/weight_alias.h"
 
 #include <gtest/gtest.h>

@@ -157,21 +157,19 @@ private:
         std::optional<std::string> link;
 
         std::string letters() const {
-            std::string s = std::string(bold ? "b" : "") + (italic ? "i" : "") + (code ? "c" : "") +
-                            (strike ? "s" : "");
+            std::string s =
+                std::string(bold ? "b" : "") + (italic ? "i" : "") + (code ? "c" : "") + (strike ? "s" : "");
             return link ? s + "->" + *link : s;
         }
     };
     struct Closer {
-        std::string text;             // empty for the top level and links
-        std::size_t close = npos;     // links: the label's "]"
-        std::size_t resume = 0;       // links: after the target's ")"
+        std::string text;         // empty for the top level and links
+        std::size_t close = npos; // links: the label's "]"
+        std::size_t resume = 0;   // links: after the target's ")"
     };
     static constexpr std::size_t npos = std::string_view::npos;
 
-    static bool punct(char c) {
-        return c > 0x20 && c < 0x7F && !std::isalnum(static_cast<unsigned char>(c));
-    }
+    static bool punct(char c) { return c > 0x20 && c < 0x7F && !std::isalnum(static_cast<unsigned char>(c)); }
     bool escape_at(std::size_t i) const { return in_[i] == '\\' && i + 1 < in_.size() && punct(in_[i + 1]); }
 
     void emit(char c, const Style &style) {
@@ -317,9 +315,10 @@ std::vector<std::string> byte_styles(const markdown::InlineText &out) {
 TEST(MarkdownInline, AgreesWithTheRulesReadDirectly) {
     // The cases above, and short random texts of the characters that matter.
     const std::vector<std::string> fixed = {
-        "[*]()*",  "[_]()_",     "[~~]()~~",   "[`]()`",       "[*](*)",         "[`[`]()",
-        "[*a](x)*", "[a *b](x) c*", "**a*b**", "_a *b_ c*",  "[a [b](y) c](x)", "[*a `*` ](x)",
-        "[`]`](u)", "[a\\](x)",     "*a `*` b", "**bold *italic** text*",
+        "[*]()*",   "[_]()_",    "[~~]()~~",        "[`]()`",
+        "[*](*)",   "[`[`]()",   "[*a](x)*",        "[a *b](x) c*",
+        "**a*b**",  "_a *b_ c*", "[a [b](y) c](x)", "[*a `*` ](x)",
+        "[`]`](u)", "[a\\](x)",  "*a `*` b",        "**bold *italic** text*",
     };
     for (const std::string &input : fixed) {
         markdown::InlineText out = markdown::parse(input, Font());

@@ -1,9 +1,9 @@
 #pragma once
 // A short text of a styled text's runs and paragraphs, for codec test tables:
 // "0-1 b i link=x fg=#ff0000 | 0-2 center bullet".
+#include "zox_spec/services/styled_codec/codec_text.h"
 #include "zox_spec/services/styled_codec/number_text.h"
 #include "zox_spec/styled/styled_text.h"
-#include "zox_spec/services/styled_codec/codec_text.h"
 
 #include <string>
 

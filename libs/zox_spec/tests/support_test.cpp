@@ -1,9 +1,9 @@
 #include "zox_spec/event/touch.h"
-#include "zox_spec/support/cap.h"
 #include "zox_spec/services/capture/capture.h"
 #include "zox_spec/services/environment/environment.h"
-#include "zox_spec/support/nav_drag.h"
 #include "zox_spec/services/placeholder/placeholder.h"
+#include "zox_spec/support/cap.h"
+#include "zox_spec/support/nav_drag.h"
 #include "zox_spec/support/window_options.h"
 
 #include "zox_process/testing/log_capture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Toolkit operations of drag and drop.
-#include "zox_spec/toolkit/native_view.h"
 #include "zox_spec/forward.h"
+#include "zox_spec/toolkit/native_view.h"
 
 #include "zox_geometry/space/point.h"
 

@@ -87,13 +87,27 @@ void run(const BarCommand &c) {
         if (c.action != 0)
             emit(NodeId::application(), Event::MenuAction{c.action});
         break;
-    case Command::Cut: edit(pa::EditCommand::Cut, zox_spec::EditOp::Cut); break;
-    case Command::Copy: edit(pa::EditCommand::Copy, zox_spec::EditOp::Copy); break;
-    case Command::Paste: edit(pa::EditCommand::Paste, zox_spec::EditOp::Paste); break;
-    case Command::SelectAll: edit(pa::EditCommand::SelectAll, zox_spec::EditOp::SelectAll); break;
-    case Command::Undo: edit("text.undo", Event::UndoRedo{false}); break;
-    case Command::Redo: edit("text.redo", Event::UndoRedo{true}); break;
-    case Command::Delete: edit("selection.delete", Event::Edit{zox_spec::EditOp::Cut}); break;
+    case Command::Cut:
+        edit(pa::EditCommand::Cut, zox_spec::EditOp::Cut);
+        break;
+    case Command::Copy:
+        edit(pa::EditCommand::Copy, zox_spec::EditOp::Copy);
+        break;
+    case Command::Paste:
+        edit(pa::EditCommand::Paste, zox_spec::EditOp::Paste);
+        break;
+    case Command::SelectAll:
+        edit(pa::EditCommand::SelectAll, zox_spec::EditOp::SelectAll);
+        break;
+    case Command::Undo:
+        edit("text.undo", Event::UndoRedo{false});
+        break;
+    case Command::Redo:
+        edit("text.redo", Event::UndoRedo{true});
+        break;
+    case Command::Delete:
+        edit("selection.delete", Event::Edit{zox_spec::EditOp::Cut});
+        break;
     case Command::About:
         if (c.action != 0)
             emit(NodeId::application(), Event::MenuAction{c.action});
@@ -136,7 +150,8 @@ void run(const BarCommand &c) {
                                             ? pa::ToplevelState::Normal
                                             : pa::ToplevelState::Fullscreen);
         break;
-    case Command::Inert: break;
+    case Command::Inert:
+        break;
     }
 }
 
@@ -148,16 +163,22 @@ bool can_edit(pa::Widget *window, pa::EditCommand command, bool core) {
 bool enabled_now(const BarCommand &c, pa::Widget *window) {
     const State &s = state();
     switch (c.command) {
-    case Command::Cut: return c.enabled && can_edit(window, pa::EditCommand::Cut, s.edit.can_cut);
-    case Command::Copy: return c.enabled && can_edit(window, pa::EditCommand::Copy, s.edit.can_copy);
+    case Command::Cut:
+        return c.enabled && can_edit(window, pa::EditCommand::Cut, s.edit.can_cut);
+    case Command::Copy:
+        return c.enabled && can_edit(window, pa::EditCommand::Copy, s.edit.can_copy);
     // Paste also needs something on the clipboard.
     case Command::Paste:
         return c.enabled && can_edit(window, pa::EditCommand::Paste, s.edit.can_paste) &&
                !pa::clipboard_formats().mimes.empty();
-    case Command::SelectAll: return c.enabled && can_edit(window, pa::EditCommand::SelectAll, s.edit.can_select_all);
-    case Command::Undo: return c.enabled && s.undo.can_undo;
-    case Command::Redo: return c.enabled && s.undo.can_redo;
-    default: return c.enabled;
+    case Command::SelectAll:
+        return c.enabled && can_edit(window, pa::EditCommand::SelectAll, s.edit.can_select_all);
+    case Command::Undo:
+        return c.enabled && s.undo.can_undo;
+    case Command::Redo:
+        return c.enabled && s.undo.can_redo;
+    default:
+        return c.enabled;
     }
 }
 

@@ -3,8 +3,8 @@
 // undo state that enables the editing items.
 #include "platform/appkit/widget.h"
 
-#include "zox_spec/toolkit/app_services.h"
 #include "zox_spec/toolbar/menu_item.h"
+#include "zox_spec/toolkit/app_services.h"
 
 #include <string>
 #include <vector>

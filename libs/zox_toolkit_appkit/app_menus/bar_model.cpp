@@ -27,21 +27,36 @@ struct RoleDefault {
 
 RoleDefault role_default(std::uint8_t role) {
     switch (Role(role)) {
-    case Role::Cut: return {"Cut", "x", false, false, Command::Cut};
-    case Role::Copy: return {"Copy", "c", false, false, Command::Copy};
-    case Role::Paste: return {"Paste", "v", false, false, Command::Paste};
-    case Role::SelectAll: return {"Select All", "a", false, false, Command::SelectAll};
-    case Role::Undo: return {"Undo", "z", false, false, Command::Undo};
-    case Role::Redo: return {"Redo", "z", true, false, Command::Redo};
-    case Role::Delete: return {"Delete", "", false, false, Command::Delete};
-    case Role::About: return {"About", "", false, false, Command::About};
-    case Role::Quit: return {"Quit", "q", false, false, Command::Quit};
-    case Role::Preferences: return {"Settings…", ",", false, false, Command::Fire};
-    case Role::Minimize: return {"Minimize", "m", false, false, Command::Minimize};
-    case Role::Close: return {"Close", "w", false, false, Command::Close};
-    case Role::FullScreen: return {"Enter Full Screen", "f", false, true, Command::FullScreen};
-    case Role::NewWindow: return {"New Window", "n", false, false, Command::Fire};
-    case Role::CheckForUpdates: return {"Check for Updates…", "", false, false, Command::Fire};
+    case Role::Cut:
+        return {"Cut", "x", false, false, Command::Cut};
+    case Role::Copy:
+        return {"Copy", "c", false, false, Command::Copy};
+    case Role::Paste:
+        return {"Paste", "v", false, false, Command::Paste};
+    case Role::SelectAll:
+        return {"Select All", "a", false, false, Command::SelectAll};
+    case Role::Undo:
+        return {"Undo", "z", false, false, Command::Undo};
+    case Role::Redo:
+        return {"Redo", "z", true, false, Command::Redo};
+    case Role::Delete:
+        return {"Delete", "", false, false, Command::Delete};
+    case Role::About:
+        return {"About", "", false, false, Command::About};
+    case Role::Quit:
+        return {"Quit", "q", false, false, Command::Quit};
+    case Role::Preferences:
+        return {"Settings…", ",", false, false, Command::Fire};
+    case Role::Minimize:
+        return {"Minimize", "m", false, false, Command::Minimize};
+    case Role::Close:
+        return {"Close", "w", false, false, Command::Close};
+    case Role::FullScreen:
+        return {"Enter Full Screen", "f", false, true, Command::FullScreen};
+    case Role::NewWindow:
+        return {"New Window", "n", false, false, Command::Fire};
+    case Role::CheckForUpdates:
+        return {"Check for Updates…", "", false, false, Command::Fire};
     }
     return {"", "", false, false, Command::Fire};
 }
@@ -181,18 +196,30 @@ std::string key_name(std::string_view key) {
         if (c >= '0' && c <= '9')
             return std::string(key);
         switch (c) {
-        case ',': return "comma";
-        case '.': return "period";
-        case '/': return "slash";
-        case ';': return "semicolon";
-        case '\'': return "apostrophe";
-        case '[': return "bracketleft";
-        case ']': return "bracketright";
-        case '-': return "minus";
-        case '=': return "equal";
-        case '`': return "grave";
-        case '\\': return "backslash";
-        default: return "";
+        case ',':
+            return "comma";
+        case '.':
+            return "period";
+        case '/':
+            return "slash";
+        case ';':
+            return "semicolon";
+        case '\'':
+            return "apostrophe";
+        case '[':
+            return "bracketleft";
+        case ']':
+            return "bracketright";
+        case '-':
+            return "minus";
+        case '=':
+            return "equal";
+        case '`':
+            return "grave";
+        case '\\':
+            return "backslash";
+        default:
+            return "";
         }
     }
     // Named keys beyond these ("F5", "PageDown", "Left") give no accelerator.
@@ -310,10 +337,11 @@ BarModel build_bar(std::vector<MenuItem> model, const BarInputs &inputs) {
     std::optional<MenuItem> updates = menus::extract_app_role(model, std::uint8_t(Role::CheckForUpdates));
     std::optional<MenuItem> settings = menus::extract_app_role(model, std::uint8_t(Role::Preferences));
     std::optional<MenuItem> quit = menus::extract_app_role(model, std::uint8_t(Role::Quit));
-    add_application_menu(out, b, inputs, std::move(about), std::move(updates), std::move(settings), std::move(quit));
+    add_application_menu(out, b, inputs, std::move(about), std::move(updates), std::move(settings),
+                         std::move(quit));
 
-    std::vector<MenuItem> bar = zox_core::menu::standard_menu_bar_for(zox_core::menu::MenuBarStyle::Mac,
-                                                                     std::move(model));
+    std::vector<MenuItem> bar =
+        zox_core::menu::standard_menu_bar_for(zox_core::menu::MenuBarStyle::Mac, std::move(model));
     bool has_minimize = std::any_of(bar.begin(), bar.end(), [](const MenuItem &m) {
         return menus::model_has_role(m, std::uint8_t(Role::Minimize));
     });
@@ -348,13 +376,14 @@ BarModel build_default_bar(const BarInputs &inputs) {
         settings = titled(Role::Preferences, "", inputs.preferences);
     add_application_menu(out, b, inputs, std::nullopt, std::nullopt, std::move(settings), std::nullopt);
     if (inputs.new_window != 0)
-        out.entries.push_back(submenu(
-            t("zox_file"), b.list({titled(Role::NewWindow, t("zox_new_window"), inputs.new_window),
-                                   MenuItem::separator(), titled(Role::Close, t("zox_close"))})));
-    out.entries.push_back(submenu(
-        t("zox_edit"), b.list({default_item(Role::Undo), default_item(Role::Redo), MenuItem::separator(),
-                               titled(Role::Cut, t("zox_cut")), titled(Role::Copy, t("zox_copy")),
-                               titled(Role::Paste, t("zox_paste")), titled(Role::SelectAll, t("zox_select_all"))})));
+        out.entries.push_back(
+            submenu(t("zox_file"), b.list({titled(Role::NewWindow, t("zox_new_window"), inputs.new_window),
+                                           MenuItem::separator(), titled(Role::Close, t("zox_close"))})));
+    out.entries.push_back(
+        submenu(t("zox_edit"),
+                b.list({default_item(Role::Undo), default_item(Role::Redo), MenuItem::separator(),
+                        titled(Role::Cut, t("zox_cut")), titled(Role::Copy, t("zox_copy")),
+                        titled(Role::Paste, t("zox_paste")), titled(Role::SelectAll, t("zox_select_all"))})));
     add_window_menu(out, b);
     out.commands = b.take_commands();
     return out;

@@ -60,7 +60,8 @@ struct BarInputs {
     std::string redo_title = "Redo";
     std::string undo_name, redo_name;
     // The image of an item's icon (none: items show no icons).
-    std::function<std::optional<platform::appkit::IconImage>(const zox_spec::Icon &, std::string_view)> icon_image;
+    std::function<std::optional<platform::appkit::IconImage>(const zox_spec::Icon &, std::string_view)>
+        icon_image;
 };
 
 // "<Control><Shift>z" from a shortcut: Command is Control, Control is Super,

@@ -29,6 +29,7 @@ std::string file_url(std::string_view path);
 std::optional<std::string> path_of_file_url(std::string_view url);
 
 std::expected<ApplicationHandlers, ApplicationError> handlers(const ApplicationQuery &query);
-void open(std::string_view url, const Application &application, zox_spec::applications::OpenCompletion completion);
+void open(std::string_view url, const Application &application,
+          zox_spec::applications::OpenCompletion completion);
 
 } // namespace zox_toolkit_appkit::applications

@@ -51,7 +51,8 @@ bool full_route_key_down(pa::ViewKey view, zox_spec::NodeId node, const pa::KeyR
             },
             shortcut);
     else
-        return detail::full_route(view, node, key, [&] { return bool(input_method()); }, shortcut);
+        return detail::full_route(
+            view, node, key, [&] { return bool(input_method()); }, shortcut);
 }
 
 // For nodes that handle keys but take no text: arrows and bare digits only.

@@ -81,8 +81,8 @@ double ListData::settle_target() {
     std::size_t n = surface_->rows();
     double target = std::max(s.upper - s.page, 0.0);
     if (settle_.kind == SettleRequest::Kind::Row && n >= 1)
-        target = scroll_target(settle_.placement, row_rect(std::min(settle_.row, n - 1), surface_->bound_spans()),
-                               s.y, s.page);
+        target = scroll_target(settle_.placement,
+                               row_rect(std::min(settle_.row, n - 1), surface_->bound_spans()), s.y, s.page);
     return std::clamp(target, 0.0, std::max(s.upper - s.page, 0.0));
 }
 

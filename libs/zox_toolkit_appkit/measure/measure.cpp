@@ -3,8 +3,8 @@
 #include "zox_toolkit_appkit/appkit.h"
 
 #include "zox_toolkit_appkit/images/native_image.h"
-#include "zox_toolkit_appkit/nav/sidebar.h"
 #include "zox_toolkit_appkit/lists/list_item.h"
+#include "zox_toolkit_appkit/nav/sidebar.h"
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
 #include "zox_toolkit_appkit/views/emit.h"

@@ -38,11 +38,11 @@ struct Nav {
     bool content_list_positioned = false;
     bool placed = false;
     std::string title;
-    pa::Widget *outer = nullptr;        // sidebar | rest
-    pa::Widget *inner = nullptr;        // content list | content, when there is a content list
-    pa::Widget *sidebar_box = nullptr;  // fills the sidebar pane
-    pa::Widget *list_box = nullptr;     // fills the content-list pane
-    pa::Widget *content = nullptr;      // the pages (or the tabs) and the header bar
+    pa::Widget *outer = nullptr;       // sidebar | rest
+    pa::Widget *inner = nullptr;       // content list | content, when there is a content list
+    pa::Widget *sidebar_box = nullptr; // fills the sidebar pane
+    pa::Widget *list_box = nullptr;    // fills the content-list pane
+    pa::Widget *content = nullptr;     // the pages (or the tabs) and the header bar
     pa::Widget *tabs = nullptr;
     std::optional<zox_spec::NodeId> tab_target;
     std::vector<pa::Widget *> pages;
@@ -162,7 +162,8 @@ void present(pa::Widget *host, Nav &n, std::uint8_t presentation) {
         pa::set_visible(n.sidebar_view, true);
     }
     auto it = std::find(n.pages.begin(), n.pages.end(), showing);
-    n.top = it != n.pages.end() ? std::size_t(it - n.pages.begin()) : (n.pages.empty() ? 0 : n.pages.size() - 1);
+    n.top =
+        it != n.pages.end() ? std::size_t(it - n.pages.begin()) : (n.pages.empty() ? 0 : n.pages.size() - 1);
     n.presentation = presentation;
     show_only_top(n);
     if (presentation == 1) {
@@ -326,8 +327,9 @@ void update_host(pa::Widget *host, const std::any &patch) {
         // An entry out of range would read past the pages and a repeated one
         // would drop a page whose view stays: only a permutation reorders.
         if (!is_permutation(reorder->order, n.pages.size())) {
-            zox_process::log::warn("zox-toolkit-appkit", "navigation host: a reorder that is not a permutation of its " +
-                                                             std::to_string(n.pages.size()) + " pages was refused");
+            zox_process::log::warn("zox-toolkit-appkit",
+                                   "navigation host: a reorder that is not a permutation of its " +
+                                       std::to_string(n.pages.size()) + " pages was refused");
             return;
         }
         std::vector<pa::Widget *> pages;

@@ -70,14 +70,16 @@ double badge_point_size(double title_points) {
     return std::max(title_points - 2.0, 9.0);
 }
 
-std::optional<zox_spec::NavProgress> progress_of(std::span<const zox_spec::NavProgress> list, std::size_t item) {
+std::optional<zox_spec::NavProgress> progress_of(std::span<const zox_spec::NavProgress> list,
+                                                 std::size_t item) {
     for (const auto &p : list)
         if (p.item == item && p.state != zox_spec::NavProgress::State::None)
             return p;
     return std::nullopt;
 }
 
-bool same_progress(const std::optional<zox_spec::NavProgress> &a, const std::optional<zox_spec::NavProgress> &b) {
+bool same_progress(const std::optional<zox_spec::NavProgress> &a,
+                   const std::optional<zox_spec::NavProgress> &b) {
     if (!a || !b)
         return !a && !b;
     if (a->state != b->state)
@@ -99,7 +101,8 @@ std::optional<std::size_t> parse_row(std::string_view text) {
 
 double fill_factor(std::span<const std::uint8_t> pixels, int width, int height, int stride, double points_w,
                    double points_h) {
-    if (width <= 0 || height <= 0 || stride < 4 * width || pixels.size() < std::size_t(stride) * std::size_t(height))
+    if (width <= 0 || height <= 0 || stride < 4 * width ||
+        pixels.size() < std::size_t(stride) * std::size_t(height))
         return 1.0;
     int left = width, top = height, right = 0, bottom = 0;
     for (int y = 0; y < height; ++y) {
@@ -137,8 +140,9 @@ double ring_stroke_end(const zox_spec::NavProgress &p) {
     return std::fmin(std::fmax(p.fraction, 0.0), 1.0);
 }
 
-Drop evaluate_drop(std::span<const Row> rows, const std::vector<bool> &movable, const std::vector<bool> &regroup_only,
-                   bool regroup, std::size_t dragged_row, std::size_t proposed, bool onto) {
+Drop evaluate_drop(std::span<const Row> rows, const std::vector<bool> &movable,
+                   const std::vector<bool> &regroup_only, bool regroup, std::size_t dragged_row,
+                   std::size_t proposed, bool onto) {
     namespace nd = zox_spec::nav_drag;
     std::vector<nd::Row> shown;
     shown.reserve(rows.size());

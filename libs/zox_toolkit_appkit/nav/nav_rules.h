@@ -56,8 +56,10 @@ std::optional<std::size_t> tab_to_select(std::size_t top, std::size_t tabs);
 double badge_point_size(double title_points);
 
 // Two progress states are equal in kind; fractions only when exactly equal.
-bool same_progress(const std::optional<zox_spec::NavProgress> &a, const std::optional<zox_spec::NavProgress> &b);
-std::optional<zox_spec::NavProgress> progress_of(std::span<const zox_spec::NavProgress> list, std::size_t item);
+bool same_progress(const std::optional<zox_spec::NavProgress> &a,
+                   const std::optional<zox_spec::NavProgress> &b);
+std::optional<zox_spec::NavProgress> progress_of(std::span<const zox_spec::NavProgress> list,
+                                                 std::size_t item);
 
 // Where a dragged row may land: refused, no change (back where it is), a
 // reorder within its run of movable items, or (in regroup mode) a move into
@@ -66,15 +68,16 @@ struct Drop {
     enum class Kind : std::uint8_t { Refused, NoChange, Reorder, Regroup };
     Kind kind = Kind::Refused;
     std::size_t gap = 0;
-    std::size_t dragged = 0;                 // items, not rows
-    std::size_t target = 0;                  // a reorder: the item now at the destination
-    std::optional<std::size_t> following;    // a regroup: the item after the drop, none at the end
-    std::size_t section_first = 0;           // a regroup: the target section's first item
+    std::size_t dragged = 0;              // items, not rows
+    std::size_t target = 0;               // a reorder: the item now at the destination
+    std::optional<std::size_t> following; // a regroup: the item after the drop, none at the end
+    std::size_t section_first = 0;        // a regroup: the target section's first item
     friend bool operator==(const Drop &, const Drop &) = default;
 };
 // `onto`: the proposal is onto the row at `proposed` rather than before it.
-Drop evaluate_drop(std::span<const Row> rows, const std::vector<bool> &movable, const std::vector<bool> &regroup_only,
-                   bool regroup, std::size_t dragged_row, std::size_t proposed, bool onto);
+Drop evaluate_drop(std::span<const Row> rows, const std::vector<bool> &movable,
+                   const std::vector<bool> &regroup_only, bool regroup, std::size_t dragged_row,
+                   std::size_t proposed, bool onto);
 
 // An unsigned decimal, optionally after a "+"; nothing for a sign alone,
 // other characters or overflow.

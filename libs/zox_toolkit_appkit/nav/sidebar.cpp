@@ -41,7 +41,8 @@ std::shared_ptr<Menu> menu_of(pa::Widget *w) {
     return w ? menus().get(key_of(view_of(w))).value_or(nullptr) : nullptr;
 }
 
-std::optional<pa::SidebarImage> tinted(std::optional<pa::SidebarImage> image, const std::optional<zox_spec::Ink> &tint) {
+std::optional<pa::SidebarImage> tinted(std::optional<pa::SidebarImage> image,
+                                       const std::optional<zox_spec::Ink> &tint) {
     if (image && tint)
         image->tint = views::rgba(tint->resolved());
     return image;
@@ -88,7 +89,8 @@ pa::SidebarCell cell_of(pa::Widget *view, const Menu &m, std::size_t row) {
     c.accessory = k < m.accessories.size() ? m.accessories[k] : std::nullopt;
     c.busy = is_busy(m, k);
     if (std::optional<zox_spec::NavProgress> p = progress_of(m.progress, k))
-        c.ring = pa::SidebarRing{ring_stroke_end(*p), p->state == zox_spec::NavProgress::State::Indeterminate};
+        c.ring =
+            pa::SidebarRing{ring_stroke_end(*p), p->state == zox_spec::NavProgress::State::Indeterminate};
     return c;
 }
 
@@ -234,7 +236,8 @@ bool drop_rows(pa::Widget *view, std::size_t dragged_row, std::size_t gap, bool 
     std::shared_ptr<Menu> m = menu_of(view);
     if (!m)
         return false;
-    Drop d = evaluate_drop(m->rows, m->items.movable, m->items.regroup_only, m->items.regroup, dragged_row, gap, onto);
+    Drop d = evaluate_drop(m->rows, m->items.movable, m->items.regroup_only, m->items.regroup, dragged_row,
+                           gap, onto);
     switch (d.kind) {
     case Drop::Kind::Refused:
         return false;
@@ -244,8 +247,9 @@ bool drop_rows(pa::Widget *view, std::size_t dragged_row, std::size_t gap, bool 
         emit(m->node, zox_spec::Event::NavDrop{d.dragged, d.target});
         return true;
     case Drop::Kind::Regroup:
-        emit(m->node, zox_spec::Event::NavMove{d.following ? std::optional<std::uint64_t>(*d.following) : std::nullopt,
-                                               d.dragged, d.section_first});
+        emit(m->node,
+             zox_spec::Event::NavMove{d.following ? std::optional<std::uint64_t>(*d.following) : std::nullopt,
+                                      d.dragged, d.section_first});
         return true;
     }
     return false;

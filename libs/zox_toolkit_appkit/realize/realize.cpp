@@ -6,11 +6,11 @@
 #include "zox_toolkit_appkit/canvas/canvas.h"
 #include "zox_toolkit_appkit/images/native_image.h"
 #include "zox_toolkit_appkit/input/key_view.h"
+#include "zox_toolkit_appkit/lists/list_item.h"
+#include "zox_toolkit_appkit/lists/native_list.h"
 #include "zox_toolkit_appkit/nav/host.h"
 #include "zox_toolkit_appkit/nav/pages.h"
 #include "zox_toolkit_appkit/nav/sidebar.h"
-#include "zox_toolkit_appkit/lists/list_item.h"
-#include "zox_toolkit_appkit/lists/native_list.h"
 #include "zox_toolkit_appkit/picker/picker.h"
 #include "zox_toolkit_appkit/realize/builtin_controls.h"
 #include "zox_toolkit_appkit/scroll/scroll.h"
@@ -31,8 +31,8 @@
 #include "zox_spec/props/nav_props.h"
 #include "zox_spec/props/scroll_props.h"
 #include "zox_spec/props/split_props.h"
-#include "zox_spec/services/placeholder/props_of.h"
 #include "zox_spec/services/placeholder/placeholder.h"
+#include "zox_spec/services/placeholder/props_of.h"
 
 namespace zox_toolkit_appkit {
 namespace pa = platform::appkit;

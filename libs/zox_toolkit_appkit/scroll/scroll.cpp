@@ -99,10 +99,13 @@ void snap(pa::Widget *view, State &s) {
     set_phase(s, kMoving);
     pa::scroll_view_stop_kinetic(view);
     double x = s.horizontal ? *target : g.x, y = s.horizontal ? g.y : *target;
-    scroll_clip_to(view, true, [view] {
-        if (std::shared_ptr<State> st = state_of(view))
-            set_phase(*st, kIdle);
-    }, x, y);
+    scroll_clip_to(
+        view, true,
+        [view] {
+            if (std::shared_ptr<State> st = state_of(view))
+                set_phase(*st, kIdle);
+        },
+        x, y);
 }
 
 // The quiet time starts again; a wheel event or an offset change before it ends overtakes it.
@@ -144,7 +147,8 @@ pa::Widget *realize(zox_spec::NodeId node, const zox_spec::ScrollProps *props) {
             report(view, *st, false);
         });
     if (s->snap.mode != 0 || s->report_phases)
-        pa::scroll_view_on_phases(view, [view](std::uint8_t event, std::uint8_t momentum) { track(view, event, momentum); });
+        pa::scroll_view_on_phases(
+            view, [view](std::uint8_t event, std::uint8_t momentum) { track(view, event, momentum); });
     return view;
 }
 
@@ -234,23 +238,24 @@ void scroll_clip_to(pa::Widget *view, bool animated, std::function<void()> done,
     std::int64_t start = pa::frame_time_us(view);
     double fx = g.x, fy = g.y;
     pa::hold(view);
-    s->move_tick = pa::add_tick(view, [view, fx, fy, tx, ty, start, generation, done](const pa::FrameTime &t) {
-        std::shared_ptr<State> st = state_of(view);
-        if (!st || st->move_generation != generation) {
+    s->move_tick =
+        pa::add_tick(view, [view, fx, fy, tx, ty, start, generation, done](const pa::FrameTime &t) {
+            std::shared_ptr<State> st = state_of(view);
+            if (!st || st->move_generation != generation) {
+                pa::unhold(view);
+                return false;
+            }
+            double k = std::min(double(t.frame_us - start) / (kMoveSeconds * 1e6), 1.0);
+            double eased = 1 - (1 - k) * (1 - k);
+            pa::scroll_view_set_origin(view, fx + (tx - fx) * eased, fy + (ty - fy) * eased);
+            if (k < 1)
+                return true;
+            st->move_tick = 0;
+            if (done)
+                done();
             pa::unhold(view);
             return false;
-        }
-        double k = std::min(double(t.frame_us - start) / (kMoveSeconds * 1e6), 1.0);
-        double eased = 1 - (1 - k) * (1 - k);
-        pa::scroll_view_set_origin(view, fx + (tx - fx) * eased, fy + (ty - fy) * eased);
-        if (k < 1)
-            return true;
-        st->move_tick = 0;
-        if (done)
-            done();
-        pa::unhold(view);
-        return false;
-    });
+        });
 }
 
 void stop_clip_animation(pa::Widget *view) {

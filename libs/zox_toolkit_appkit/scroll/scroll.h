@@ -21,7 +21,8 @@ platform::appkit::Widget *document_of(platform::appkit::Widget *w);
 void zoom(platform::appkit::Widget *view, bool animated, double magnification);
 // Moves the visible origin, animated or at once; a running move stops first.
 // The completion runs once, when the origin has landed.
-void scroll_clip_to(platform::appkit::Widget *view, bool animated, std::function<void()> done, double x, double y);
+void scroll_clip_to(platform::appkit::Widget *view, bool animated, std::function<void()> done, double x,
+                    double y);
 void stop_clip_animation(platform::appkit::Widget *view);
 // The visible origin in scaled content points; (0, 0) for other views.
 zox_geometry::Point offset(platform::appkit::Widget *view);

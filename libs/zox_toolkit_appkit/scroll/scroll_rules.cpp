@@ -92,7 +92,7 @@ double row_origin(std::uint8_t position, double current, double viewport, double
     case 2: {
         constexpr double kHuge = 8.988465674311579e307;
         double middle = std::abs(row_start) > kHuge || std::abs(row_end) > kHuge ? row_start / 2 + row_end / 2
-                                                                                : (row_start + row_end) / 2;
+                                                                                 : (row_start + row_end) / 2;
         return middle - viewport / 2;
     }
     default:
@@ -104,9 +104,10 @@ std::optional<zox_spec::ZoomLimits> zoom_limits(const std::optional<zox_spec::Zo
     if (!asked)
         return std::nullopt;
     if (!(asked->minimum <= asked->maximum)) {
-        zox_process::log::warn("zox-toolkit-appkit", "scroll view: zoom minimum " + std::to_string(asked->minimum) +
-                                                         " is above its maximum " + std::to_string(asked->maximum) +
-                                                         "; zoom is not allowed");
+        zox_process::log::warn("zox-toolkit-appkit",
+                               "scroll view: zoom minimum " + std::to_string(asked->minimum) +
+                                   " is above its maximum " + std::to_string(asked->maximum) +
+                                   "; zoom is not allowed");
         return std::nullopt;
     }
     return asked;

@@ -14,14 +14,14 @@ enum : std::uint8_t { kIdle = 0, kUser = 1, kMoving = 2 };
 
 // What happened, as the phase machine reads it.
 enum : std::uint8_t {
-    kNoPhase = 0,    // a wheel without phases (a classic mouse wheel)
+    kNoPhase = 0, // a wheel without phases (a classic mouse wheel)
     kMayBegin = 1,
     kBegan = 2,
-    kChanged = 3,    // or stationary
-    kEnded = 4,      // or cancelled
+    kChanged = 3, // or stationary
+    kEnded = 4,   // or cancelled
     kLiveStart = 5,
     kLiveEnd = 6,
-    kQuiet = 8,      // the quiet timer ran out
+    kQuiet = 8, // the quiet timer ran out
 };
 constexpr unsigned kQuietMs = 150;
 // Snaps closer than this do not move.

@@ -26,8 +26,8 @@
 #include "zox_fonts/discovery/font_files.h"
 
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -89,7 +89,9 @@ void deliver_open_uris(const std::vector<std::string> &uris) {
         zox_core::documents::request_open_files(std::move(split.files));
 }
 
-void when_primary(std::function<void()> job) { primary_jobs().push_back(std::move(job)); }
+void when_primary(std::function<void()> job) {
+    primary_jobs().push_back(std::move(job));
+}
 
 void AppKitPlatform::post(zox_spec::MainJob job) {
     pa::post_main(copyable(std::move(job)));

@@ -26,9 +26,8 @@ namespace zox_toolkit_appkit {
 namespace pa = platform::appkit;
 using zox_spec::NativeView;
 
-std::expected<NativeView, zox_spec::OpenWindowError> AppKit::open_window(std::uint64_t root,
-                                                                          const zox_spec::WindowOptions &options,
-                                                                          bool auxiliary) {
+std::expected<NativeView, zox_spec::OpenWindowError>
+AppKit::open_window(std::uint64_t root, const zox_spec::WindowOptions &options, bool auxiliary) {
     return view_of(windows::open_secondary(zox_spec::NodeId{root}, options, auxiliary));
 }
 
@@ -85,7 +84,8 @@ std::vector<zox_spec::Monitor> AppKit::monitors() {
     std::vector<zox_spec::Monitor> out;
     for (const pa::DisplayMonitor &m : pa::display_monitors()) {
         zox_geometry::Rect frame{double(m.x), double(m.y), double(m.width), double(m.height)};
-        zox_geometry::Rect visible{double(m.work_x), double(m.work_y), double(m.work_width), double(m.work_height)};
+        zox_geometry::Rect visible{double(m.work_x), double(m.work_y), double(m.work_width),
+                                   double(m.work_height)};
         out.push_back(zox_spec::Monitor{m.connector, m.name, frame, visible, double(m.scale), out.empty()});
     }
     return out;
@@ -156,9 +156,10 @@ bool AppKit::share(const zox_spec::share::ShareSpec &spec, std::optional<NativeV
     }
     std::vector<pa::ShareEntry> actions;
     for (const zox_spec::share::ShareAction &a : spec.actions)
-        actions.push_back({a.label, a.action, a.symbol ? images::symbol_icon_name(*a.symbol) : std::string()});
-    return pa::share_popup(at, rect, {spec.url, spec.text}, std::move(actions), zox_localization::t("zox_copy"),
-                           [](std::uint64_t action) {
+        actions.push_back(
+            {a.label, a.action, a.symbol ? images::symbol_icon_name(*a.symbol) : std::string()});
+    return pa::share_popup(at, rect, {spec.url, spec.text}, std::move(actions),
+                           zox_localization::t("zox_copy"), [](std::uint64_t action) {
                                emit(zox_spec::NodeId::application(), zox_spec::Event::MenuAction{action});
                            });
 }
@@ -167,7 +168,8 @@ void AppKit::open_url(std::string_view url) {
     pa::show_uri(url);
 }
 
-void AppKit::open_url_with_application(std::string_view url, const zox_spec::applications::Application &application,
+void AppKit::open_url_with_application(std::string_view url,
+                                       const zox_spec::applications::Application &application,
                                        zox_spec::applications::OpenCompletion completion) {
     applications::open(url, application, std::move(completion));
 }

@@ -30,7 +30,8 @@ struct InspectorState {
 
 struct Tables {
     SideTable<std::shared_ptr<SplitState>> splits = SideTable<std::shared_ptr<SplitState>>::build();
-    SideTable<std::shared_ptr<InspectorState>> inspectors = SideTable<std::shared_ptr<InspectorState>>::build();
+    SideTable<std::shared_ptr<InspectorState>> inspectors =
+        SideTable<std::shared_ptr<InspectorState>>::build();
     SideTable<bool> split_panes = SideTable<bool>::build();     // true: the second pane
     SideTable<bool> inspector_panes = SideTable<bool>::build(); // true: the panel
 };
@@ -74,7 +75,8 @@ void laid_out(pa::Widget *host) {
 } // namespace
 
 pa::Widget *realize_split(zox_spec::NodeId node, const zox_spec::SplitProps *props) {
-    zox_spec::SplitProps p = props ? *props : zox_spec::SplitProps{zox_spec::SplitAxis::SideBySide, 0.5, kDefaultMinimum};
+    zox_spec::SplitProps p =
+        props ? *props : zox_spec::SplitProps{zox_spec::SplitAxis::SideBySide, 0.5, kDefaultMinimum};
     auto state = std::make_shared<SplitState>();
     state->node = node;
     state->divider.fraction = clamp_fraction(p.share);
@@ -143,7 +145,8 @@ void update_split(pa::Widget *view, const std::any &patch) {
     if (const auto *share = std::get_if<zox_spec::SplitPatch::Share>(&p->change)) {
         s.divider.fraction = clamp_fraction(share->share);
         if (s.divider.placed)
-            if (auto at = placement(usable(pa::paned_extent(s.paned), pa::paned_divider(s.paned)), s.divider.fraction))
+            if (auto at = placement(usable(pa::paned_extent(s.paned), pa::paned_divider(s.paned)),
+                                    s.divider.fraction))
                 place(s, *at);
     } else if (const auto *axis = std::get_if<zox_spec::SplitPatch::Axis>(&p->change)) {
         pa::Quiet quiet(s.paned);

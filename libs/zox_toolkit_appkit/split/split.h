@@ -16,7 +16,8 @@ platform::appkit::Widget *realize_split(zox_spec::NodeId node, const zox_spec::S
 // A pane: a page whose flag puts it into the second pane (or the inspector's panel).
 platform::appkit::Widget *realize_split_pane(zox_spec::NodeId node, const zox_spec::SplitPaneProps *props);
 platform::appkit::Widget *realize_inspector(zox_spec::NodeId node, const zox_spec::InspectorProps *props);
-platform::appkit::Widget *realize_inspector_pane(zox_spec::NodeId node, const zox_spec::InspectorPaneProps *props);
+platform::appkit::Widget *realize_inspector_pane(zox_spec::NodeId node,
+                                                 const zox_spec::InspectorPaneProps *props);
 
 // Takes the child into the split's or inspector's panes; false when the parent is neither.
 bool insert(platform::appkit::Widget *parent, platform::appkit::Widget *child);

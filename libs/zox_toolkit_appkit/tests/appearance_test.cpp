@@ -217,16 +217,19 @@ TEST_F(AppearanceTest, LabelInksFollowingThePaletteTakeTheNewAppearance) {
         return attrs.find(std::string(cases[i].attribute) + " " + pango_hex(want)) != std::string::npos;
     };
     for (std::size_t i = 0; i < views.size(); ++i)
-        EXPECT_TRUE(shows(i, cases[i].light)) << cases[i].name << ": " << pa::label_attributes(widget_of(views[i]));
+        EXPECT_TRUE(shows(i, cases[i].light))
+            << cases[i].name << ": " << pa::label_attributes(widget_of(views[i]));
     toolkit().set_appearance(zox_spec::Appearance::Dark);
     for (std::size_t i = 0; i < views.size(); ++i)
-        EXPECT_TRUE(shows(i, cases[i].dark)) << cases[i].name << ": " << pa::label_attributes(widget_of(views[i]));
+        EXPECT_TRUE(shows(i, cases[i].dark))
+            << cases[i].name << ": " << pa::label_attributes(widget_of(views[i]));
     // The core sends the same ink again once its palette followed: it stays dark.
     patch(views[0], "zox.label", zox_spec::LabelPatch{zox_spec::LabelPatch::Ink{*slot_ink.ink}});
     EXPECT_TRUE(shows(0, cases[0].dark)) << pa::label_attributes(widget_of(views[0]));
     toolkit().set_appearance(zox_spec::Appearance::Light);
     for (std::size_t i = 0; i < views.size(); ++i)
-        EXPECT_TRUE(shows(i, cases[i].light)) << cases[i].name << ": " << pa::label_attributes(widget_of(views[i]));
+        EXPECT_TRUE(shows(i, cases[i].light))
+            << cases[i].name << ": " << pa::label_attributes(widget_of(views[i]));
     for (auto v : views) {
         toolkit().remove(view_of(root), v);
         toolkit().release(v);

@@ -35,11 +35,12 @@ protected:
     }
     void present(NativeView cover, bool shown) {
         if (shown)
-            toolkit().update(cover, "zox.cover", std::any(zox_spec::CoverPatch{zox_spec::CoverPatch::Presentation{}}),
+            toolkit().update(cover, "zox.cover",
+                             std::any(zox_spec::CoverPatch{zox_spec::CoverPatch::Presentation{}}),
                              std::nullopt);
         else
-            toolkit().update(cover, "zox.cover", std::any(zox_spec::CoverPatch{zox_spec::CoverPatch::Closing{}}),
-                             std::nullopt);
+            toolkit().update(cover, "zox.cover",
+                             std::any(zox_spec::CoverPatch{zox_spec::CoverPatch::Closing{}}), std::nullopt);
     }
     pa::Widget *focus() const { return gtk_window_get_focus(GTK_WINDOW(window)); }
     static bool within(pa::Widget *w, pa::Widget *ancestor) {
@@ -75,7 +76,8 @@ TEST_F(CoverTest, AnOverlayHidesThePageTakesTheFocusAndClosesByEscape) {
     for (int y = 20; y < 60; ++y)
         for (int x = 20; x < 140; ++x) {
             pa::Rgba c = shot->at(x, y);
-            if (std::abs(c.red - bg.r) > 0.02 || std::abs(c.green - bg.g) > 0.02 || std::abs(c.blue - bg.b) > 0.02)
+            if (std::abs(c.red - bg.r) > 0.02 || std::abs(c.green - bg.g) > 0.02 ||
+                std::abs(c.blue - bg.b) > 0.02)
                 ++differing;
         }
     EXPECT_EQ(differing, 0) << "pixels of the page show through the cover";
@@ -92,10 +94,12 @@ TEST_F(CoverTest, AnOverlayHidesThePageTakesTheFocusAndClosesByEscape) {
         synth.tap("Tab");
         EXPECT_NE(focus(), beneath) << "Tab " << i + 1 << " reached the page";
     }
-    EXPECT_FALSE(within(gtk_widget_pick(window, 60, 40, GTK_PICK_DEFAULT), beneath)) << "the page takes clicks";
+    EXPECT_FALSE(within(gtk_widget_pick(window, 60, 40, GTK_PICK_DEFAULT), beneath))
+        << "the page takes clicks";
 
     synth.tap("Escape");
-    EXPECT_TRUE(spin_until([&] { return backs() == 1; })) << "Escape asked " << backs() << " times to go back";
+    EXPECT_TRUE(spin_until([&] { return backs() == 1; }))
+        << "Escape asked " << backs() << " times to go back";
 
     present(cover, false);
     pa::drain_main_loop();

@@ -105,9 +105,8 @@ TEST_F(DragTest, ADragStartsFourPointsFromThePressAndOnlyOnce) {
     transfer::dragged(w, {9, 9});
     EXPECT_EQ(started, 1);
     // A source that fails is contained: no drag, and the gesture goes on.
-    toolkit().set_drag_source(v, source_of([](Point) -> std::optional<tr::Offer> {
-        throw std::runtime_error("source failed");
-    }));
+    toolkit().set_drag_source(
+        v, source_of([](Point) -> std::optional<tr::Offer> { throw std::runtime_error("source failed"); }));
     transfer::pressed(w, {0, 0});
     EXPECT_TRUE(transfer::dragged(w, {9, 9}));
     EXPECT_EQ(started, 1);

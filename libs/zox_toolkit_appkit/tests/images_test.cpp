@@ -144,7 +144,8 @@ TEST_F(ImagesTest, AnImageNodeMeasuresItsImage) {
         zox_geometry::Size size;
     };
     const Case cases[] = {
-        {"encoded bytes", zox_spec::ImageSource(zox_spec::ImageSource::Bytes{png_of(C{1, 0, 0, 1}, 30, 20)}),
+        {"encoded bytes",
+         zox_spec::ImageSource(zox_spec::ImageSource::Bytes{png_of(C{1, 0, 0, 1}, 30, 20)}),
          {30, 20}},
         {"a decoded bitmap", zox_spec::ImageSource(zox_spec::ImageSource::Decoded{90}), {5, 7}},
         {"undecodable bytes", zox_spec::ImageSource::from({1, 2, 3}), {0, 0}},

@@ -185,8 +185,9 @@ TEST_F(InputGui, AltAndSuperChordsReachTheWindowsShortcuts) {
     GtkEventController *shortcuts = gtk_shortcut_controller_new();
     gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(shortcuts), GTK_SHORTCUT_SCOPE_MANAGED);
     auto add = [shortcuts](const char *trigger, GtkShortcutAction *action) {
-        gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(shortcuts),
-                                             gtk_shortcut_new(gtk_shortcut_trigger_parse_string(trigger), action));
+        gtk_shortcut_controller_add_shortcut(
+            GTK_SHORTCUT_CONTROLLER(shortcuts),
+            gtk_shortcut_new(gtk_shortcut_trigger_parse_string(trigger), action));
     };
     add("<Alt>a", count(&alt_a));
     add("<Super>b", count(&super_b));

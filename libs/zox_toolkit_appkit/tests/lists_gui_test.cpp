@@ -1115,8 +1115,8 @@ TEST_F(AppKitTest, ListItemsOutsideAListAreAFocusableListOfItems) {
         g_free(diff);
     }
     patch(items[0], "zox.list_item", zox_spec::ListItemPatch{zox_spec::ListItemPatch::Selected{true}});
-    char *diff =
-        gtk_test_accessible_check_state(GTK_ACCESSIBLE(widget_of(items[0])), GTK_ACCESSIBLE_STATE_SELECTED, TRUE);
+    char *diff = gtk_test_accessible_check_state(GTK_ACCESSIBLE(widget_of(items[0])),
+                                                 GTK_ACCESSIBLE_STATE_SELECTED, TRUE);
     EXPECT_EQ(diff, nullptr) << (diff ? diff : "");
     g_free(diff);
 
@@ -1140,13 +1140,14 @@ TEST_F(AppKitTest, ASectionCardDrawsItsRowSeparators) {
             return std::uint32_t(0);
         cairo_surface_t *surface = *shot;
         cairo_surface_flush(surface);
-        auto v = *reinterpret_cast<const std::uint32_t *>(cairo_image_surface_get_data(surface) +
-                                                           y * cairo_image_surface_get_stride(surface) + x * 4);
+        auto v = *reinterpret_cast<const std::uint32_t *>(
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + x * 4);
         cairo_surface_destroy(surface);
         return v;
     };
     std::uint32_t plain = pixel(100, 50);
-    patch(card, "zox.container", zox_spec::ContainerPatch{zox_spec::ContainerPatch::Separators{{50}, 16, 184}});
+    patch(card, "zox.container",
+          zox_spec::ContainerPatch{zox_spec::ContainerPatch::Separators{{50}, 16, 184}});
     spin(50);
     EXPECT_NE(pixel(100, 50), plain) << "on the line";
     EXPECT_EQ(pixel(8, 50), plain) << "inside the leading inset";

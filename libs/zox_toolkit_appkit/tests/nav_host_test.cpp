@@ -30,7 +30,8 @@ NavHostProps host_props(std::uint8_t presentation) {
 class NavHostTest : public AppKitTest {
 protected:
     zox_spec::NativeView page(zox_spec::NativeView host, std::optional<Pane> pane = std::nullopt) {
-        zox_spec::NativeView v = toolkit().realize("zox.nav_page", NavPageProps{pane}, zox_spec::NodeId{++next_node});
+        zox_spec::NativeView v =
+            toolkit().realize("zox.nav_page", NavPageProps{pane}, zox_spec::NodeId{++next_node});
         toolkit().insert(host, v, 0);
         return v;
     }
@@ -49,7 +50,8 @@ protected:
 };
 
 TEST_F(NavHostTest, StackedPagesGoBelowTheHeaderOnceThereAreTwo) {
-    zox_spec::NativeView host = add("zox.nav", NavHostProps{1, std::nullopt, true, "Home", false}, {0, 0, 300, 200});
+    zox_spec::NativeView host =
+        add("zox.nav", NavHostProps{1, std::nullopt, true, "Home", false}, {0, 0, 300, 200});
     zox_spec::NodeId host_node = node_of_last();
     zox_spec::NativeView first = page(host);
     zox_spec::NodeId first_node = node_of_last();
@@ -205,7 +207,11 @@ TEST(NavHostRules, ASplitAtTheTopTakesTheTitleBarShift) {
         double y;
         bool split_between;
         double bounds_y, overhang;
-    } cases[] = {{0.4, false, -28, 28}, {0.6, false, -28, 0}, {0, true, -28, 0}, {0, false, 0, 0}, {-0.5, false, -10, 10}};
+    } cases[] = {{0.4, false, -28, 28},
+                 {0.6, false, -28, 0},
+                 {0, true, -28, 0},
+                 {0, false, 0, 0},
+                 {-0.5, false, -10, 10}};
     for (const Case &c : cases)
         EXPECT_EQ(nav::top_overhang(c.y, c.split_between, c.bounds_y), c.overhang) << c.y;
 }

@@ -45,8 +45,8 @@ TEST(NavRules, OnlyPermutationsReorder) {
     struct Case {
         std::vector<std::size_t> order;
         bool ok;
-    } cases[] = {{{2, 0, 1}, true}, {{0, 1, 2}, true}, {{0, 0, 1}, false}, {{0, 1, 3}, false},
-                 {{0, 1}, false},   {{0, 1, 2, 0}, false}};
+    } cases[] = {{{2, 0, 1}, true},  {{0, 1, 2}, true}, {{0, 0, 1}, false},
+                 {{0, 1, 3}, false}, {{0, 1}, false},   {{0, 1, 2, 0}, false}};
     for (const Case &c : cases)
         EXPECT_EQ(is_permutation(c.order, 3), c.ok) << c.order.size();
     EXPECT_TRUE(is_permutation({}, 0));
@@ -94,9 +94,9 @@ TEST(NavRules, DropsReorderWithinTheRunAndRegroupAcrossSections) {
         K kind;
         std::size_t target;
     } reorders[] = {
-        {all, 3, 2, K::Reorder, 1},           // C before B
-        {all, 3, 0, K::Reorder, 1},           // clamped into C's run below the header
-        {all, 3, 3, K::NoChange, 0},          // back where it is
+        {all, 3, 2, K::Reorder, 1},                  // C before B
+        {all, 3, 0, K::Reorder, 1},                  // clamped into C's run below the header
+        {all, 3, 3, K::NoChange, 0},                 // back where it is
         {{true, false, true}, 3, 2, K::NoChange, 0}, // B does not move: C stops at it
         {{true, false, true}, 2, 4, K::Refused, 0},  // B itself cannot be dragged
     };
@@ -115,7 +115,8 @@ TEST(NavRules, DropsReorderWithinTheRunAndRegroupAcrossSections) {
     EXPECT_EQ(up, (Drop{K::Regroup, 1, 2, 0, 0, 0}));
     Drop onto = evaluate_drop(grouped, all, pinned, true, 1, 3, true); // onto the second header
     EXPECT_EQ(onto, (Drop{K::Regroup, 4, 0, 0, 2, 2}));
-    EXPECT_EQ(evaluate_drop(grouped, all, pinned, true, 4, 0, false).kind, K::Refused); // above the first header
+    EXPECT_EQ(evaluate_drop(grouped, all, pinned, true, 4, 0, false).kind,
+              K::Refused); // above the first header
     EXPECT_EQ(evaluate_drop(grouped, all, pinned, true, 1, 1, false).kind, K::NoChange);
     // A regroup-only item may change section but not move inside its own.
     std::vector<bool> only_a{true};
@@ -145,17 +146,16 @@ TEST(NavRules, FillFactors) {
         std::uint8_t alpha;
         double factor;
     } cases[] = {
-        {16, 16, 32, 32, 255, 0.5},
-        {16, 16, 32, 8, 255, 0.5}, // the larger side counts
-        {30, 30, 1, 1, 255, 0.25}, // clamped
-        {0, 0, 64, 64, 255, 1.0},
-        {0, 0, 0, 0, 0, 1.0},      // fully transparent
-        {16, 16, 32, 32, 24, 1.0}, // alpha 24 is not opaque
-        {16, 16, 32, 32, 25, 0.5}, // alpha 25 is
+        {16, 16, 32, 32, 255, 0.5}, {16, 16, 32, 8, 255, 0.5}, // the larger side counts
+        {30, 30, 1, 1, 255, 0.25},                             // clamped
+        {0, 0, 64, 64, 255, 1.0},   {0, 0, 0, 0, 0, 1.0},      // fully transparent
+        {16, 16, 32, 32, 24, 1.0},                             // alpha 24 is not opaque
+        {16, 16, 32, 32, 25, 0.5},                             // alpha 25 is
     };
     for (const Case &c : cases) {
         std::vector<std::uint8_t> px = canvas_with_box(c.x, c.y, c.w, c.h, c.alpha);
-        EXPECT_DOUBLE_EQ(fill_factor(px, 64, 64, 256, 16, 16), c.factor) << c.w << "x" << c.h << " a" << int(c.alpha);
+        EXPECT_DOUBLE_EQ(fill_factor(px, 64, 64, 256, 16, 16), c.factor)
+            << c.w << "x" << c.h << " a" << int(c.alpha);
     }
     // An image 32 x 16 points: the box is measured in points along each side.
     std::vector<std::uint8_t> px = canvas_with_box(0, 0, 64, 32, 255);

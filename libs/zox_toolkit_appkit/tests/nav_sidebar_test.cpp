@@ -32,7 +32,8 @@ using zox_spec::NavProgress;
 
 // A 64 x 64 PNG with an opaque square of the side in its middle.
 std::string square_png(const std::string &name, int side) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zox-nav-" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zox-nav-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::string path = (dir / name).string();
     cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
@@ -79,7 +80,8 @@ TEST_F(NavSidebarTest, RowsAHeaderBCAndSelectionByItem) {
         pa::SidebarCellState s = pa::sidebar_cell_state(bound(v, r));
         shown.emplace_back(s.title, s.header);
     }
-    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{{"A", false}, {"Later", true}, {"B", false}, {"C", false}}));
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{
+                         {"A", false}, {"Later", true}, {"B", false}, {"C", false}}));
     EXPECT_FALSE(pa::sidebar_cell_state(bound(v, 1)).selectable);
     // C's row is row 3; the event names item 2. A header does not take the selection.
     pa::sidebar_pick(w, 3);
@@ -146,7 +148,8 @@ TEST_F(NavSidebarTest, ProgressRingsOverIcons) {
     EXPECT_FALSE(pa::sidebar_cell_state(cell).ring);
     pa::sidebar_set_icon_box(cell, 20, 16);
     patch(v, "zox.nav_menu",
-          NavMenuPatch{NavMenuPatch::Progress{{{0, NavProgress::State::Fraction, 1.4}, {2, NavProgress::State::Indeterminate, 0}}}});
+          NavMenuPatch{NavMenuPatch::Progress{
+              {{0, NavProgress::State::Fraction, 1.4}, {2, NavProgress::State::Indeterminate, 0}}}});
     ASSERT_TRUE(run_until([&] { return pa::sidebar_cell_state(cell).ring_side == 16; }));
     pa::SidebarCellState s = pa::sidebar_cell_state(cell);
     EXPECT_EQ(s.ring->stroke_end, 1.0);
@@ -277,7 +280,8 @@ TEST_F(NavSidebarTest, AReleasedMenuAnswersNothing) {
     zox_spec::NativeView v = add("zox.nav_menu", p, {0, 0, 220, 300});
     pa::Widget *w = widget_of(v);
     // A turning ring, released with its menu: its ticks end with the cell.
-    patch(v, "zox.nav_menu", NavMenuPatch{NavMenuPatch::Progress{{{0, NavProgress::State::Indeterminate, 0}}}});
+    patch(v, "zox.nav_menu",
+          NavMenuPatch{NavMenuPatch::Progress{{{0, NavProgress::State::Indeterminate, 0}}}});
     ASSERT_TRUE(run_until([&] {
         auto s = pa::sidebar_cell_state(bound(v, 0));
         return s.ring && s.ring->spinning;

@@ -82,8 +82,9 @@ protected:
         RightToLeftTest::SetUp();
         if (IsSkipped())
             return;
-        toolkit().set_event_sink(
-            [](zox_spec::NodeId node, zox_spec::Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
+        toolkit().set_event_sink([](zox_spec::NodeId node, zox_spec::Event e) {
+            zox_core::enqueue_native_event(node, std::move(e));
+        });
         auto tree = std::make_unique<zox_core::Tree>(toolkit(), view_of(root), 600, 400);
         core_root = tree->root_node();
         zox_core::install_tree(std::move(tree));
@@ -100,8 +101,9 @@ protected:
     pa::Widget *make_list(std::size_t rows) {
         zox_spec::ListProps props;
         props.row_height = 36;
-        zox_core::RNode list = zox_core::BuildCx(*core_root).native(
-            "zox.list", props, zox_core::layout::LeafLayout::shared(), {}, false);
+        zox_core::RNode list =
+            zox_core::BuildCx(*core_root)
+                .native("zox.list", props, zox_core::layout::LeafLayout::shared(), {}, false);
         zox_core::list::ListDriver d;
         d.row_height = zox_core::list::RowHeight{zox_core::list::RowHeight::Rule::Fixed, 36.0};
         d.count = [rows] { return rows; };
@@ -115,8 +117,8 @@ protected:
                 item.selected = true;
                 zox_core::BuildCx(host).leaf("zox.list_item", item);
             });
-            return zox_core::list::BuiltRow{scope, std::make_shared<const std::function<void(std::size_t)>>(
-                                                       [](std::size_t) {})};
+            return zox_core::list::BuiltRow{
+                scope, std::make_shared<const std::function<void(std::size_t)>>([](std::size_t) {})};
         };
         zox_core::list::install_list(list, std::make_shared<const zox_core::list::ListDriver>(std::move(d)));
         NativeView v = *zox_core::with_tree([&](zox_core::TreeOps &t) { return t.node_handle_any(list); });
@@ -137,13 +139,15 @@ TEST_F(RightToLeftListTest, ARowStartsAtTheRight) {
     for (auto [row, cell] : cells) {
         GtkWidget *title = label_reading(cell, "title " + std::to_string(row));
         GtkWidget *detail = label_reading(cell, "detail " + std::to_string(row));
-        GtkWidget *check = find(cell, [](GtkWidget *c) { return GTK_IS_IMAGE(c) && gtk_widget_get_visible(c); });
+        GtkWidget *check =
+            find(cell, [](GtkWidget *c) { return GTK_IS_IMAGE(c) && gtk_widget_get_visible(c); });
         ASSERT_TRUE(title && detail && check) << "row " << row;
         // Title, detail, checkmark: from the right edge leftwards.
         EXPECT_GT(middle_x(title), middle_x(detail)) << "row " << row;
         EXPECT_GT(middle_x(detail), middle_x(check)) << "row " << row;
         graphene_rect_t whole = box_in_window(list);
-        EXPECT_GT(middle_x(title), whole.origin.x + whole.size.width / 2) << "the title in the right half, row " << row;
+        EXPECT_GT(middle_x(title), whole.origin.x + whole.size.width / 2)
+            << "the title in the right half, row " << row;
     }
 }
 
@@ -178,13 +182,15 @@ TEST_F(RightToLeftTest, TheFirstPaneOfASplitIsAtTheRight) {
 TEST_F(RightToLeftTest, TheSidebarOfANavigationHostIsAtTheRight) {
     NativeView host = add("zox.nav", std::any(), {0, 0, 600, 300});
     auto page = [&](std::optional<zox_spec::props::Pane> pane) {
-        NativeView v = toolkit().realize("zox.nav_page", zox_spec::NavPageProps{pane}, zox_spec::NodeId{++next_node});
+        NativeView v =
+            toolkit().realize("zox.nav_page", zox_spec::NavPageProps{pane}, zox_spec::NodeId{++next_node});
         toolkit().insert(host, v, 0);
         return widget_of(v);
     };
     pa::Widget *sidebar = page(zox_spec::props::Pane::Sidebar);
     pa::Widget *detail = page(std::nullopt);
-    ASSERT_TRUE(spin_until([&] { return box_in_window(sidebar).size.width > 0 && box_in_window(detail).size.width > 0; }));
+    ASSERT_TRUE(spin_until(
+        [&] { return box_in_window(sidebar).size.width > 0 && box_in_window(detail).size.width > 0; }));
     spin(60);
     graphene_rect_t side = box_in_window(sidebar), content = box_in_window(detail);
     EXPECT_GE(side.origin.x, content.origin.x + content.size.width);
@@ -216,7 +222,11 @@ TEST_F(RightToLeftTest, ASliderRunsFromTheRight) {
 TEST_F(RightToLeftTest, TheMenuBarStartsAtTheRight) {
     using pa::BarEntry;
     auto menu = [](std::string title, std::string item) {
-        return BarEntry{BarEntry::Kind::Submenu, title, "", "", std::nullopt,
+        return BarEntry{BarEntry::Kind::Submenu,
+                        title,
+                        "",
+                        "",
+                        std::nullopt,
                         {BarEntry{BarEntry::Kind::Item, item, "nothing", "", std::nullopt, {}}}};
     };
     pa::Widget *bar = pa::menubar_new({menu("First", "One"), menu("Second", "Two"), menu("Third", "Three")},

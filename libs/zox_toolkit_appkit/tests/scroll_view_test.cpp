@@ -55,7 +55,8 @@ TEST_F(ScrollViewTest, PagingSnapsAtMostOnePageFromTheStart) {
         zox_spec::NativeView v = scroller(paging, c.extent);
         gesture(v, c.release);
         // The quiet time ends the gesture, then the snap animates there.
-        EXPECT_TRUE(run_until([&] { return scroll::phase(widget_of(v)) == scroll::kIdle; }, 3000)) << c.release;
+        EXPECT_TRUE(run_until([&] { return scroll::phase(widget_of(v)) == scroll::kIdle; }, 3000))
+            << c.release;
         EXPECT_EQ(y(v), c.landing) << c.extent << " " << c.release;
         EXPECT_EQ(phases(), (std::vector<std::uint8_t>{1, 2, 0})) << c.release;
         toolkit().release(v);

@@ -79,7 +79,8 @@ std::optional<std::string> clipboard_text() {
 
 std::string clipboard_bytes(const std::string &mime) {
     std::optional<std::optional<std::vector<std::uint8_t>>> got;
-    pa::clipboard_read(mime, 1 << 20, [&](std::optional<std::vector<std::uint8_t>> b) { got = std::move(b); });
+    pa::clipboard_read(mime, 1 << 20,
+                       [&](std::optional<std::vector<std::uint8_t>> b) { got = std::move(b); });
     spin_until([&] { return got.has_value(); });
     return got && *got ? std::string((*got)->begin(), (*got)->end()) : std::string();
 }
@@ -142,10 +143,13 @@ protected:
 };
 
 TEST_F(ShareTest, ThePopoverListsCopyThenTheApplicationsActionsBelowItsAnchor) {
-    ShareSpec spec{"https://example.org/a", "", {ShareAction{"Send to Notes", std::nullopt, 41},
-                                                 ShareAction{"Post", zox_spec::Symbol::Share, 42}}};
+    ShareSpec spec{
+        "https://example.org/a",
+        "",
+        {ShareAction{"Send to Notes", std::nullopt, 41}, ShareAction{"Post", zox_spec::Symbol::Share, 42}}};
     ASSERT_TRUE(share(spec, anchor));
-    EXPECT_EQ(shown_titles(), (std::vector<std::string>{zox_localization::t("zox_copy"), "Send to Notes", "Post"}));
+    EXPECT_EQ(shown_titles(),
+              (std::vector<std::string>{zox_localization::t("zox_copy"), "Send to Notes", "Post"}));
     EXPECT_EQ(icon_of(shown_button("Send to Notes")), "");
     EXPECT_EQ(icon_of(shown_button("Post")), images::symbol_icon_name(zox_spec::Symbol::Share));
     EXPECT_FALSE(icon_of(shown_button("Post")).empty());
@@ -215,10 +219,16 @@ TEST_F(ShareTest, CopyPutsTheItemsOnTheClipboardInTheirForms) {
     };
     const std::vector<Case> cases{
         {"a text", {"", "Hello, world", {}}, "Hello, world", "", false},
-        {"a link", {"https://example.org/a?b=1", "", {}}, "https://example.org/a?b=1",
-         "https://example.org/a?b=1\r\n", false},
-        {"a link with a text", {"https://example.org/a", "Read this", {}}, "Read this",
-         "https://example.org/a\r\n", false},
+        {"a link",
+         {"https://example.org/a?b=1", "", {}},
+         "https://example.org/a?b=1",
+         "https://example.org/a?b=1\r\n",
+         false},
+        {"a link with a text",
+         {"https://example.org/a", "Read this", {}},
+         "Read this",
+         "https://example.org/a\r\n",
+         false},
         {"a file", {txt_uri, "", {}}, txt_uri, std::string(txt_uri) + "\r\n", false},
         {"an image file", {png_uri, "", {}}, png_uri, std::string(png_uri) + "\r\n", true},
     };
@@ -242,8 +252,9 @@ TEST_F(ShareTest, CopyPutsTheItemsOnTheClipboardInTheirForms) {
 }
 
 TEST_F(ShareTest, APickedActionReachesTheCoreWithItsId) {
-    ShareSpec spec{"https://example.org/a", "", {ShareAction{"Send to Notes", std::nullopt, 41},
-                                                 ShareAction{"Post", std::nullopt, 42}}};
+    ShareSpec spec{"https://example.org/a",
+                   "",
+                   {ShareAction{"Send to Notes", std::nullopt, 41}, ShareAction{"Post", std::nullopt, 42}}};
     ASSERT_TRUE(share(spec, anchor));
     pick("Post");
     pa::drain_main_loop();

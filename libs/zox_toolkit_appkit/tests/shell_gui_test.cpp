@@ -3,8 +3,8 @@
 #include "appkit_fixture.h"
 
 #include "zox_toolkit_appkit/app_menus/app_menus.h"
-#include "zox_toolkit_appkit/color/appearance.h"
 #include "zox_toolkit_appkit/applications/handlers.h"
+#include "zox_toolkit_appkit/color/appearance.h"
 #include "zox_toolkit_appkit/dialogs/present.h"
 #include "zox_toolkit_appkit/shell/platform.h"
 #include "zox_toolkit_appkit/toolbar/toolbar.h"
@@ -12,15 +12,15 @@
 
 #include "platform/appkit/app_window.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/clipboard.h"
 #include "platform/appkit/dialogs.h"
 #include "platform/appkit/flipped.h"
-#include "platform/appkit/main_queue.h"
 #include "platform/appkit/icon_image.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/menubar.h"
 #include "platform/appkit/popover.h"
 #include "platform/appkit/share_popover.h"
 #include "platform/appkit/testing/synth.h"
-#include "platform/appkit/clipboard.h"
 #include "platform/appkit/text.h"
 #include "platform/appkit/toolbar_box.h"
 
@@ -28,9 +28,9 @@
 
 #include "zox_core/menu/menu_bar.h"
 #include "zox_core/windows/windows.h"
-#include "zox_spec/props/node_patches.h"
 #include "zox_part_preferences/native/standard_defaults.h"
 #include "zox_process/testing/log_capture.h"
+#include "zox_spec/props/node_patches.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -371,7 +371,8 @@ TEST_F(ShellTest, TheDefaultBarEndsWithWindowAndPasteWaitsForTheClipboard) {
     std::string paste = pa::menubar_action_for(window, "Paste");
     ASSERT_FALSE(paste.empty());
     pa::clipboard_set({});
-    toolkit().set_edit_state({.can_cut = false, .can_copy = false, .can_paste = true, .can_select_all = false});
+    toolkit().set_edit_state(
+        {.can_cut = false, .can_copy = false, .can_paste = true, .can_select_all = false});
     EXPECT_FALSE(pa::menubar_enabled(window, paste)) << "an empty clipboard has nothing to paste";
     auto text = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{'h', 'i'});
     pa::clipboard_set({{pa::kClipboardText, text}});
@@ -386,7 +387,8 @@ TEST_F(ShellTest, EditItemsFollowTheEditAndUndoStateAndGoToTheCore) {
     std::string copy = pa::menubar_action_for(window, "Copy");
     ASSERT_FALSE(copy.empty());
     EXPECT_FALSE(pa::menubar_enabled(window, copy)) << "nothing to copy before the core says so";
-    toolkit().set_edit_state({.can_cut = false, .can_copy = true, .can_paste = false, .can_select_all = true});
+    toolkit().set_edit_state(
+        {.can_cut = false, .can_copy = true, .can_paste = false, .can_select_all = true});
     EXPECT_TRUE(pa::menubar_enabled(window, copy));
     ASSERT_TRUE(pa::menubar_activate(window, copy));
     ASSERT_EQ(taken<Event::Edit>().size(), 1u);
@@ -415,7 +417,9 @@ TEST_F(ShellTest, EditItemsFollowTheFocusedTextFieldAndActOnIt) {
     gtk_editable_set_text(GTK_EDITABLE(entry), "hello");
     gtk_widget_grab_focus(entry);
     gtk_editable_select_region(GTK_EDITABLE(entry), 0, 0);
-    auto enabled = [&](const char *title) { return pa::menubar_enabled(window, pa::menubar_action_for(window, title)); };
+    auto enabled = [&](const char *title) {
+        return pa::menubar_enabled(window, pa::menubar_action_for(window, title));
+    };
     toolkit().set_edit_state({.can_cut = true, .can_copy = true, .can_paste = true, .can_select_all = true});
     EXPECT_FALSE(enabled("Cut")) << "the field has no selection, whatever the core says";
     EXPECT_FALSE(enabled("Copy"));
@@ -501,7 +505,8 @@ TEST_F(ShellTest, QuitAsksEveryWindowAndQuitsOnlyWhenAllAgree) {
 TEST_F(ShellTest, AQuitWaitsForAHandlerThatClosesItsWindowAfterADialog) {
     NativeView a = open(31);
     windows::set_close_asker([](NodeId) { return false; });
-    zox_spec::PresentSpec save{zox_spec::PresentSpec::Alert{"Save changes?", std::nullopt, {{"Save"}, {"Cancel"}}}};
+    zox_spec::PresentSpec save{
+        zox_spec::PresentSpec::Alert{"Save changes?", std::nullopt, {{"Save"}, {"Cancel"}}}};
     toolkit().present(1, save);
     windows::request_quit();
     for (int i = 0; i < 20; ++i) {
@@ -516,7 +521,8 @@ TEST_F(ShellTest, AQuitWaitsForAHandlerThatClosesItsWindowAfterADialog) {
 }
 
 TEST_F(ShellTest, AlertsAnswerTheirButtonIndexAndClosingIsCancelled) {
-    zox_spec::PresentSpec alert{zox_spec::PresentSpec::Alert{"Sure?", "Really", {{"One"}, {"Two"}, {"Three"}}}};
+    zox_spec::PresentSpec alert{
+        zox_spec::PresentSpec::Alert{"Sure?", "Really", {{"One"}, {"Two"}, {"Three"}}}};
     toolkit().present(1, alert);
     ASSERT_EQ(taken<Event::Presented>().size(), 1u) << "no window: answered at once";
     EXPECT_EQ(taken<Event::Presented>()[0].second.result, PresentResult{PresentResult::Dismissed{}});
@@ -540,7 +546,8 @@ TEST_F(ShellTest, AlertsAnswerTheirButtonIndexAndClosingIsCancelled) {
     EXPECT_EQ(answers[1].second.result, PresentResult{PresentResult::Dismissed{}});
     EXPECT_EQ(dialogs::shown(2), nullptr);
 
-    zox_spec::PresentSpec prompt{zox_spec::PresentSpec::TextPrompt{"Name", "name", "draft", "OK", "Cancel", {}}};
+    zox_spec::PresentSpec prompt{
+        zox_spec::PresentSpec::TextPrompt{"Name", "name", "draft", "OK", "Cancel", {}}};
     toolkit().present(4, prompt);
     pa::dialog_set_prompt_text(dialogs::shown(4), "typed");
     pa::dialog_respond(dialogs::shown(4), 1);
@@ -634,11 +641,13 @@ TEST_F(ShellTest, ToolbarItemsReportAndPatchesStaySilent) {
     using K = zox_spec::ToolbarItemKind;
     NativeView view = open(60);
     pa::Widget *window = windows::window_for(widget_of(view));
-    EXPECT_FALSE(toolkit().update_toolbar(view, {"a", zox_spec::ToolbarPatch::Enabled{false}})) << "no toolbar yet";
+    EXPECT_FALSE(toolkit().update_toolbar(view, {"a", zox_spec::ToolbarPatch::Enabled{false}}))
+        << "no toolbar yet";
     EXPECT_FALSE(toolkit().edit_toolbar(view_of(root), {}));
     events.clear();
     ASSERT_TRUE(toolkit().edit_toolbar(
-        view, {insert(bar_item("a", K{K::Button{}}, 11), 0), insert(bar_item("s", K{K::Search{"", "Find", {}}}, 12), 1),
+        view, {insert(bar_item("a", K{K::Button{}}, 11), 0),
+               insert(bar_item("s", K{K::Search{"", "Find", {}}}, 12), 1),
                insert(bar_item("t", K{K::Toggle{false}}, 13), 2),
                insert(bar_item("g", K{K::Segmented{{{"L", {}}, {"R", {}}}, 0}}, 14), 3)}));
     EXPECT_FALSE(toolkit().ui_idle()) << "the chrome settles for 120 ms";
@@ -683,7 +692,8 @@ TEST_F(ShellTest, ToolbarItemsReportAndPatchesStaySilent) {
             if (const auto *m = e.get_if<Event::MenuAction>())
                 out += "menu " + std::to_string(m->action) + "; ";
             else if (const auto *t = e.get_if<Event::Toolbar>())
-                out += "toolbar " + std::to_string(t->action) + " kind " + std::to_string(t->value.value.index()) +
+                out += "toolbar " + std::to_string(t->action) + " kind " +
+                       std::to_string(t->value.value.index()) +
                        std::visit(
                            [](const auto &v) {
                                using T = std::decay_t<decltype(v)>;
@@ -744,8 +754,8 @@ TEST_F(ShellTest, CoversInsideAWindowHideItsToolbarUntilTheLastGoesOrIsReleased)
     using K = zox_spec::ToolbarItemKind;
     NativeView view = open(62);
     pa::Widget *window = windows::window_for(widget_of(view));
-    ASSERT_TRUE(toolkit().edit_toolbar(view, {insert(bar_item("a", K{K::Button{}}, 1), 0),
-                                              insert(bar_item("b", K{K::Button{}}, 2), 1)}));
+    ASSERT_TRUE(toolkit().edit_toolbar(
+        view, {insert(bar_item("a", K{K::Button{}}, 1), 0), insert(bar_item("b", K{K::Button{}}, 2), 1)}));
     pa::Widget *box = toolbar::bar_of(window);
     auto cover = [&](std::uint64_t node) {
         NativeView c = toolkit().realize("zox.cover", std::any(zox_spec::CoverProps{}), NodeId{node});
@@ -852,7 +862,8 @@ TEST_F(ShellTest, TheSidebarToggleIsAButtonOfItsOwnAndTheHostAnswersTheToggle) {
     pa::bar_click(button);
     ASSERT_EQ(taken<Event::MenuAction>().size(), 1u);
     EXPECT_EQ(taken<Event::MenuAction>()[0].second.action, 31u);
-    EXPECT_TRUE(toolkit().update_toolbar(view, {"zox::sidebar_toggle", zox_spec::ToolbarPatch::Enabled{false}}));
+    EXPECT_TRUE(
+        toolkit().update_toolbar(view, {"zox::sidebar_toggle", zox_spec::ToolbarPatch::Enabled{false}}));
     EXPECT_FALSE(pa::is_sensitive(button));
     toolkit().release(view);
 }
@@ -934,7 +945,8 @@ TEST(OpenWithTest, HandlersComeFromTheDesktopFilesAndOpeningCompletesOnce) {
         << "[Desktop Entry]\nType=Application\nName=a viewer\nExec=true %U\nMimeType=text/markdown;\n";
     std::ofstream(root / "data/applications/mimeinfo.cache")
         << "[MIME Cache]\ntext/markdown=zoxnotes.desktop;zoxviewer.desktop;\n";
-    std::ofstream(root / "config/mimeapps.list") << "[Default Applications]\ntext/markdown=zoxnotes.desktop\n";
+    std::ofstream(root / "config/mimeapps.list")
+        << "[Default Applications]\ntext/markdown=zoxnotes.desktop\n";
     pa::testing::start_gui();
 
     using zox_spec::applications::ApplicationError;
@@ -945,7 +957,8 @@ TEST(OpenWithTest, HandlersComeFromTheDesktopFilesAndOpeningCompletesOnce) {
     EXPECT_EQ(md->applications[0].name, "a viewer");
     EXPECT_EQ(md->applications[1].name, "Zox Notes");
     ASSERT_TRUE(md->default_);
-    EXPECT_EQ(md->default_->url, applications::file_url((root / "data/applications/zoxnotes.desktop").string()));
+    EXPECT_EQ(md->default_->url,
+              applications::file_url((root / "data/applications/zoxnotes.desktop").string()));
     EXPECT_EQ(applications::handlers({ApplicationQuery::Kind::MimeType, "text/markdown"}), md);
     EXPECT_EQ(applications::handlers({ApplicationQuery::Kind::Extension, ".md"}),
               std::unexpected(ApplicationError::InvalidArgument));
@@ -974,16 +987,16 @@ TEST(OpenWithTest, HandlersComeFromTheDesktopFilesAndOpeningCompletesOnce) {
 } // namespace zox_toolkit_appkit::testing
 
 #include "zox_core/appearance/appearance.h"
-#include "zox_core/documents/documents.h"
-#include "zox_core/urls/urls.h"
-#include "zox_core/windows/windows.h"
 #include "zox_core/build/build_cx.h"
 #include "zox_core/build/piece.h"
-#include "zox_core/layout/stack_layout.h"
+#include "zox_core/documents/documents.h"
 #include "zox_core/launch/launch.h"
+#include "zox_core/layout/stack_layout.h"
 #include "zox_core/lifecycle/lifecycle.h"
 #include "zox_core/tree/tree_access.h"
 #include "zox_core/tree/window_functions.h"
+#include "zox_core/urls/urls.h"
+#include "zox_core/windows/windows.h"
 
 namespace zox_toolkit_appkit::testing {
 namespace {
@@ -1036,16 +1049,18 @@ TEST_F(LiveShellTest, OpenedUrlsAndFilesReachTheCoreAndAReopenWithoutAWindowOpen
     bool terminating = false;
     launch([&] {
         zox_core::lifecycle::on_lifecycle(zox_spec::Lifecycle::WillTerminate, [&] { terminating = true; });
-        zox_core::urls::register_url_handler(std::make_shared<const std::function<bool(const std::string &)>>(
-            [&](const std::string &url) {
+        zox_core::urls::register_url_handler(
+            std::make_shared<const std::function<bool(const std::string &)>>([&](const std::string &url) {
                 urls.push_back(url);
                 return true;
             }));
-        zox_core::documents::on_open_files([&](const std::vector<std::string> &paths) { files.push_back(paths); });
+        zox_core::documents::on_open_files(
+            [&](const std::vector<std::string> &paths) { files.push_back(paths); });
         zox_core::windows::register_new_window([] { return label_piece("new"); });
         // As the desktop's "open" hands them over: one web address, two files.
-        platform.post(
-            [] { pa::app_open_uris({"https://example.com/a", "file:///tmp/one.txt", "file:///tmp/t%20wo.md"}); });
+        platform.post([] {
+            pa::app_open_uris({"https://example.com/a", "file:///tmp/one.txt", "file:///tmp/t%20wo.md"});
+        });
         later(300, [&] { pa::app_activate(); }); // a window shows: nothing to do
         later(600, [&] {
             after_visible_reopen = windows::all().size();
@@ -1075,8 +1090,9 @@ TEST_F(LiveShellTest, AShareActionPickedInThePopoverRunsInTheApplication) {
     bool shown = false;
     std::unique_ptr<pa::testing::Synth> synth;
     auto action = [&](std::string name) {
-        return zox_core::CustomShareAction{name, std::nullopt, std::make_shared<const std::function<void()>>(
-                                                                   [&ran, name] { ran.push_back(name); })};
+        return zox_core::CustomShareAction{
+            name, std::nullopt,
+            std::make_shared<const std::function<void()>>([&ran, name] { ran.push_back(name); })};
     };
     launch([&] {
         later(200, [&] {
@@ -1244,7 +1260,8 @@ TEST_F(ShellTest, ClosingTheMainWindowEndsTheProgramUnlessItKeepsRunning) {
         bool timed_out = false, alive_after_close = false;
         auto alive = std::make_shared<int>(0);
         // Jobs of this round only: the first round ends before its jobs are due.
-        auto later = [&platform, weak = std::weak_ptr<int>(alive)](std::uint64_t ms, std::function<void()> job) {
+        auto later = [&platform, weak = std::weak_ptr<int>(alive)](std::uint64_t ms,
+                                                                   std::function<void()> job) {
             platform.post_delayed(ms, [weak, job = std::move(job)] {
                 if (weak.lock())
                     job();

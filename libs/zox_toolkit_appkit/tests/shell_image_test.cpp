@@ -95,16 +95,19 @@ TEST_F(AppKitTest, IconImagesFollowOneRuleForSymbolsSvgsAndFiles) {
         std::optional<pa::IconImage> want;
     };
     const Case cases[] = {
-        {"a themed symbol is the theme's symbolic icon", Symbol::Folder, pa::IconImage{"folder-symbolic", "", "L"}},
+        {"a themed symbol is the theme's symbolic icon", Symbol::Folder,
+         pa::IconImage{"folder-symbolic", "", "L"}},
         {"a symbol the theme lacks is our outline", *outline_only, pa::IconImage{outline_name, "", "L"}},
-        {"an SVG is registered as a template", Icon::vector("mark"), pa::IconImage{"zox_vector_mark-symbolic", "", "L"}},
+        {"an SVG is registered as a template", Icon::vector("mark"),
+         pa::IconImage{"zox_vector_mark-symbolic", "", "L"}},
         {"an image file is shown as it is", Icon::vector("photo"), pa::IconImage{"", png.string(), "L"}},
         {"no file gives no image", Icon::vector("nowhere"), std::nullopt},
         {"a file that does not load gives no image", Icon::vector("broken"), std::nullopt},
     };
     for (const Case &c : cases) {
         std::optional<pa::IconImage> got = toolbar::image_for(c.icon, "L");
-        EXPECT_EQ(got, c.want) << c.what << ": got " << (got ? got->icon_name + " | " + got->file : "nothing");
+        EXPECT_EQ(got, c.want) << c.what << ": got "
+                               << (got ? got->icon_name + " | " + got->file : "nothing");
         if (got && c.want) {
             EXPECT_EQ(got->template_image(), !c.want->icon_name.empty()) << c.what;
         }
@@ -141,13 +144,14 @@ TEST_F(AppKitTest, ToolbarItemsShowTheirIconsAndFallBackToTheirLabels) {
     zox_spec::ToolbarItem tipped = icon_item("tip", K{K::Button{}}, std::nullopt, 5);
     tipped.tooltip = "Own tip";
     ASSERT_TRUE(toolkit().edit_toolbar(
-        view, {insert(icon_item("b", K{K::Button{}}, Symbol::Folder, 1), 0),
-               insert(icon_item("missing", K{K::Button{}}, Icon::vector("nowhere"), 2), 1),
-               insert(icon_item("t", K{K::Toggle{true}}, Symbol::Folder, 3), 2),
-               insert(icon_item("g", K{K::Segmented{{{"One", Symbol::Folder}, {"Two", {}}, {"Three", {}}}, 1}},
-                                std::nullopt, 4),
-                      3),
-               insert(icon_item("m", K{K::Menu{{open}}}, std::nullopt, 0), 4), insert(tipped, 5)}));
+        view,
+        {insert(icon_item("b", K{K::Button{}}, Symbol::Folder, 1), 0),
+         insert(icon_item("missing", K{K::Button{}}, Icon::vector("nowhere"), 2), 1),
+         insert(icon_item("t", K{K::Toggle{true}}, Symbol::Folder, 3), 2),
+         insert(icon_item("g", K{K::Segmented{{{"One", Symbol::Folder}, {"Two", {}}, {"Three", {}}}, 1}},
+                          std::nullopt, 4),
+                3),
+         insert(icon_item("m", K{K::Menu{{open}}}, std::nullopt, 0), 4), insert(tipped, 5)}));
     auto item = [&](const char *id) { return toolbar::item_widget(window, id); };
 
     EXPECT_EQ(pa::icon_image_shown(item("b")), "folder-symbolic");
@@ -183,7 +187,8 @@ TEST_F(AppKitTest, ToolbarItemsShowTheirIconsAndFallBackToTheirLabels) {
     EXPECT_TRUE(fired);
 
     // A label patch keeps the icon and relabels for assistive technologies.
-    EXPECT_TRUE(toolkit().update_toolbar(view, {"b", zox_spec::ToolbarPatch::Label{"Renamed", std::nullopt}}));
+    EXPECT_TRUE(
+        toolkit().update_toolbar(view, {"b", zox_spec::ToolbarPatch::Label{"Renamed", std::nullopt}}));
     EXPECT_EQ(pa::icon_image_shown(item("b")), "folder-symbolic");
     EXPECT_EQ(pa::bar_label(item("b")), "Renamed");
     EXPECT_EQ(pa::tooltip(item("b")), "Renamed");

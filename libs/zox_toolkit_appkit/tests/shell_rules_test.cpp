@@ -27,9 +27,17 @@ TEST(ShellRules, ScreenNumbersParseAsUnsigned32BitDecimals) {
         const char *text;
         std::optional<std::uint32_t> number;
     } cases[] = {
-        {" +2 ", 2u},       {"2", 2u},        {"4294967295", 4294967295u}, {"-1", std::nullopt},
-        {"+", std::nullopt}, {"-", std::nullopt}, {"2x", std::nullopt},    {"4294967296", std::nullopt},
-        {"", std::nullopt},  {"++2", std::nullopt}, {"\t7\n", 7u},
+        {" +2 ", 2u},
+        {"2", 2u},
+        {"4294967295", 4294967295u},
+        {"-1", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"2x", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"", std::nullopt},
+        {"++2", std::nullopt},
+        {"\t7\n", 7u},
     };
     for (const Case &c : cases)
         EXPECT_EQ(shell::parse_screen_number(c.text), c.number) << '"' << c.text << '"';
@@ -161,7 +169,8 @@ TEST(ShellRules, RedoKeepsItsDefaultUnlessTheModelGivesAShortcut) {
     EXPECT_EQ(plain->accel, "<Control><Shift>z");
     EXPECT_EQ(custom->accel, "<Control>y") << "the model's shortcut replaces the default whole";
     auto command_of = [&](const std::string &name) {
-        return std::find_if(bar.commands.begin(), bar.commands.end(), [&](auto &c) { return c.name == name; });
+        return std::find_if(bar.commands.begin(), bar.commands.end(),
+                            [&](auto &c) { return c.name == name; });
     };
     EXPECT_EQ(command_of(copy->action)->command, app_menus::Command::Copy)
         << "an editing role never fires its action id";
@@ -192,9 +201,11 @@ TEST(ShellRules, ApplicationMenuOrderInEnglishAndJapanese) {
         app_menus::BarModel bar = app_menus::build_bar(model, in);
         ASSERT_FALSE(bar.entries.empty());
         EXPECT_EQ(bar.entries[0].title, "Notes");
-        EXPECT_EQ(rows(bar.entries[0]), (std::vector<std::string>{about_title, "-", settings_title, "-", quit_title}))
+        EXPECT_EQ(rows(bar.entries[0]),
+                  (std::vector<std::string>{about_title, "-", settings_title, "-", quit_title}))
             << locale;
-        auto tools = std::find_if(bar.entries.begin(), bar.entries.end(), [](auto &e) { return e.title == "Tools"; });
+        auto tools =
+            std::find_if(bar.entries.begin(), bar.entries.end(), [](auto &e) { return e.title == "Tools"; });
         ASSERT_NE(tools, bar.entries.end());
         EXPECT_EQ(rows(*tools), std::vector<std::string>{"Run"}) << "About and Settings were lifted out";
         EXPECT_EQ(bar.hidden.size(), 4u) << "Services, Hide, Hide Others and Show All stay in the model";
@@ -208,8 +219,8 @@ std::vector<std::vector<std::string>> menus_of(const app_menus::BarModel &bar) {
         std::vector<std::string> rows{menu.title};
         for (const auto &e : menu.children)
             rows.push_back(e.kind == platform::appkit::BarEntry::Kind::Separator ? "-"
-                           : e.accel.empty()                                    ? e.title
-                                                                                : e.title + "\t" + e.accel);
+                           : e.accel.empty()                                     ? e.title
+                                                                                 : e.title + "\t" + e.accel);
         out.push_back(std::move(rows));
     }
     return out;
@@ -218,9 +229,16 @@ std::vector<std::vector<std::string>> menus_of(const app_menus::BarModel &bar) {
 using Menus = std::vector<std::vector<std::string>>;
 
 TEST(ShellRules, TheDefaultBarHasFileOnlyWithANewWindowCommand) {
-    const std::vector<std::string> edit{"Edit", "Undo\t<Control>z", "Redo\t<Control><Shift>z", "-", "Cut\t<Control>x",
-                                        "Copy\t<Control>c", "Paste\t<Control>v", "Select All\t<Control>a"};
-    const std::vector<std::string> window{"Window", "Minimize\t<Control>m", "Zoom", "-", "Bring All to Front"};
+    const std::vector<std::string> edit{"Edit",
+                                        "Undo\t<Control>z",
+                                        "Redo\t<Control><Shift>z",
+                                        "-",
+                                        "Cut\t<Control>x",
+                                        "Copy\t<Control>c",
+                                        "Paste\t<Control>v",
+                                        "Select All\t<Control>a"};
+    const std::vector<std::string> window{"Window", "Minimize\t<Control>m", "Zoom", "-",
+                                          "Bring All to Front"};
     app_menus::BarInputs in;
     in.app_name = "Notes";
     EXPECT_EQ(menus_of(app_menus::build_default_bar(in)),
@@ -229,14 +247,16 @@ TEST(ShellRules, TheDefaultBarHasFileOnlyWithANewWindowCommand) {
     in.new_window = 12;
     in.preferences = 13;
     app_menus::BarModel bar = app_menus::build_default_bar(in);
-    EXPECT_EQ(menus_of(bar), (Menus{{"Notes", "About Notes", "-", "Settings…\t<Control>comma", "-", "Quit Notes\t<Control>q"},
+    EXPECT_EQ(menus_of(bar), (Menus{{"Notes", "About Notes", "-", "Settings…\t<Control>comma", "-",
+                                     "Quit Notes\t<Control>q"},
                                     {"File", "New Window\t<Control>n", "-", "Close\t<Control>w"},
                                     edit,
                                     window}));
     // New Window fires its command; Close, Zoom and Bring All to Front act on the windows.
     auto command = [&](std::size_t menu, std::size_t row) {
         const std::string &name = bar.entries[menu].children[row].action;
-        return *std::find_if(bar.commands.begin(), bar.commands.end(), [&](auto &c) { return c.name == name; });
+        return *std::find_if(bar.commands.begin(), bar.commands.end(),
+                             [&](auto &c) { return c.name == name; });
     };
     EXPECT_EQ(command(1, 0).command, app_menus::Command::Fire);
     EXPECT_EQ(command(1, 0).action, 12u);
@@ -261,7 +281,8 @@ TEST(ShellRules, AStandardEntryGetsNoDefaultShortcutThatAnotherItemOfTheBarUses)
     };
     zox_spec::Shortcut comma = zox_spec::Shortcut::primary_(",");
     std::vector<MenuItem> model{
-        MenuItem::submenu("File", {keyed("Close document", 1, zox_spec::Shortcut::primary_("w")), role(Role::Close)},
+        MenuItem::submenu("File",
+                          {keyed("Close document", 1, zox_spec::Shortcut::primary_("w")), role(Role::Close)},
                           zox_spec::MenuBarRole::File),
         MenuItem::submenu("View", {keyed("Editor settings", 2, comma)}, zox_spec::MenuBarRole::View),
         MenuItem::submenu("Tools", {role(Role::Minimize), role(Role::Minimize)}),
@@ -272,14 +293,17 @@ TEST(ShellRules, AStandardEntryGetsNoDefaultShortcutThatAnotherItemOfTheBarUses)
         const char *row;
         const char *accel;
     };
-    for (const Case &c : {Case{"Close document", "<Control>w"}, Case{"Close", ""}, Case{"Editor settings", "<Control>comma"},
-                          Case{"Settings…", ""}, Case{"Quit Zox", "<Control>q"}}) {
+    for (const Case &c :
+         {Case{"Close document", "<Control>w"}, Case{"Close", ""}, Case{"Editor settings", "<Control>comma"},
+          Case{"Settings…", ""}, Case{"Quit Zox", "<Control>q"}}) {
         const auto *row = find_row(bar.entries, c.row);
         ASSERT_TRUE(row) << c.row;
         EXPECT_EQ(row->accel, c.accel) << c.row;
     }
-    const auto &tools = *std::find_if(bar.entries.begin(), bar.entries.end(), [](auto &e) { return e.title == "Tools"; });
-    EXPECT_EQ(menus_of({{tools}, {}, {}})[0], (std::vector<std::string>{"Tools", "Minimize\t<Control>m", "Minimize"}))
+    const auto &tools =
+        *std::find_if(bar.entries.begin(), bar.entries.end(), [](auto &e) { return e.title == "Tools"; });
+    EXPECT_EQ(menus_of({{tools}, {}, {}})[0],
+              (std::vector<std::string>{"Tools", "Minimize\t<Control>m", "Minimize"}))
         << "of two standard entries with one default, the first keeps it";
 
     app_menus::BarInputs in;
@@ -303,9 +327,11 @@ TEST(ShellRules, AModelBarGetsTheWindowMenuUnlessItMinimizesAndItsHelpMenuLast) 
               (std::vector<std::string>{"Zox", "Edit", "View", "Tools", "Window", "Help"}))
         << "a menu titled Help is the Help menu even without the role, and comes last";
     std::vector<MenuItem> own_window{MenuItem::submenu("Arrange", {minimize})};
-    EXPECT_EQ(titles(app_menus::build_bar(own_window, {})), (std::vector<std::string>{"Zox", "Edit", "View", "Arrange"}))
+    EXPECT_EQ(titles(app_menus::build_bar(own_window, {})),
+              (std::vector<std::string>{"Zox", "Edit", "View", "Arrange"}))
         << "a model with its own Minimize gets no standard Window menu";
-    EXPECT_EQ(titles(app_menus::build_bar({}, {})), (std::vector<std::string>{"Zox", "Edit", "View", "Window"}))
+    EXPECT_EQ(titles(app_menus::build_bar({}, {})),
+              (std::vector<std::string>{"Zox", "Edit", "View", "Window"}))
         << "no empty Help menu: GTK fills none";
 }
 
@@ -313,7 +339,8 @@ TEST(ShellRules, ItemsWithoutRoleOrActionAreNeverEnabledAndQuitWithAnActionFires
     MenuItem quit;
     quit.role = std::uint8_t(zox_core::menu::ItemRole::Quit);
     quit.action = 77;
-    app_menus::BarModel bar = app_menus::build_bar({MenuItem::submenu("File", {MenuItem::item("Nothing", 0), quit})}, {});
+    app_menus::BarModel bar =
+        app_menus::build_bar({MenuItem::submenu("File", {MenuItem::item("Nothing", 0), quit})}, {});
     const auto *nothing = find_row(bar.entries, "Nothing");
     const auto *quit_row = find_row(bar.entries, "Quit Zox");
     ASSERT_TRUE(nothing && quit_row);
@@ -445,10 +472,18 @@ TEST(ShellRules, OpenWithQueriesAreCheckedBeforeAnyLookUp) {
         const char *text;
         bool scheme, mime, extension;
     } cases[] = {
-        {"x+y", true, false, true},      {"1abc", false, false, true}, {"", false, false, false},
-        {"text/plain", false, true, false}, {"/plain", false, false, false}, {"text/", false, false, false},
-        {"text/pl ain", false, false, false}, {".md", false, false, false}, {"m.d", true, false, false},
-        {"m d", false, false, false},   {"m\u00A0d", false, false, false}, {"md", true, false, true},
+        {"x+y", true, false, true},
+        {"1abc", false, false, true},
+        {"", false, false, false},
+        {"text/plain", false, true, false},
+        {"/plain", false, false, false},
+        {"text/", false, false, false},
+        {"text/pl ain", false, false, false},
+        {".md", false, false, false},
+        {"m.d", true, false, false},
+        {"m d", false, false, false},
+        {"m\u00A0d", false, false, false},
+        {"md", true, false, true},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(valid_scheme(c.text), c.scheme) << c.text;
@@ -464,9 +499,11 @@ TEST(ShellRules, OpenWithQueriesAreCheckedBeforeAnyLookUp) {
 
 TEST(ShellRules, HandlersListTheDefaultOnceAndOrderNamesWithoutCase) {
     using applications::Application;
-    Application b{"file:///b.desktop", "editor"}, a{"file:///a.desktop", "Editor"}, c{"file:///c.desktop", "Alpha"};
+    Application b{"file:///b.desktop", "editor"}, a{"file:///a.desktop", "Editor"},
+        c{"file:///c.desktop", "Alpha"};
     zox_spec::applications::ApplicationHandlers h = applications::ordered({b, a, c}, a);
-    EXPECT_EQ(h.applications, (std::vector<Application>{c, a, b})) << "the same name in two cases goes by url";
+    EXPECT_EQ(h.applications, (std::vector<Application>{c, a, b}))
+        << "the same name in two cases goes by url";
     EXPECT_EQ(h.default_, a);
 }
 

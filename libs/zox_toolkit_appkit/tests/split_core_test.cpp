@@ -29,8 +29,9 @@ class SplitCoreTest : public AppKitTest {
 protected:
     void SetUp() override {
         AppKitTest::SetUp();
-        toolkit().set_event_sink(
-            [](zox_spec::NodeId node, zox_spec::Event event) { enqueue_native_event(node, std::move(event)); });
+        toolkit().set_event_sink([](zox_spec::NodeId node, zox_spec::Event event) {
+            enqueue_native_event(node, std::move(event));
+        });
         auto tree = std::make_unique<Tree>(toolkit(), view_of(root), 600, 400);
         root_node = tree->root_node();
         install_tree(std::move(tree));
@@ -81,7 +82,8 @@ TEST_F(SplitCoreTest, PaneContentTakesThePaneSize) {
         usable = pa::paned_extent(paned) - pa::paned_divider(paned);
         return usable > 0 && pa::width(view(contents[0])) == pa::paned_position(paned) &&
                pa::width(view(contents[1])) == usable - pa::paned_position(paned);
-    })) << pa::width(view(contents[0])) << " " << pa::width(view(contents[1]));
+    })) << pa::width(view(contents[0]))
+        << " " << pa::width(view(contents[1]));
     EXPECT_EQ(pa::paned_position(paned), std::lround(usable * 0.25));
     EXPECT_EQ(pa::height(view(contents[0])), pa::height(paned));
 }

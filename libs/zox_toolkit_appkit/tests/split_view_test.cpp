@@ -37,7 +37,8 @@ TEST_F(SplitViewTest, FractionsBeyondTheRangePlaceAtTheEnds) {
         bool at_end;
     } cases[] = {{1.5, true}, {-1, false}};
     for (const Case &c : cases) {
-        zox_spec::NativeView v = add("zox.split", SplitProps{SplitAxis::SideBySide, c.fraction, 0}, {0, 0, 401, 200});
+        zox_spec::NativeView v =
+            add("zox.split", SplitProps{SplitAxis::SideBySide, c.fraction, 0}, {0, 0, 401, 200});
         pa::Widget *p = paned(v);
         ASSERT_TRUE(run_until([&] { return pa::paned_extent(p) == 401; }));
         run_for(50);
@@ -85,8 +86,10 @@ TEST_F(SplitViewTest, PatchesMoveTheDividerWithoutReporting) {
 
 TEST_F(SplitViewTest, PanesGoToTheSideTheirFlagNamesAndReportTheirSize) {
     zox_spec::NativeView v = add("zox.split", SplitProps{SplitAxis::SideBySide, 0.5, 0}, {0, 0, 401, 200});
-    zox_spec::NativeView second = toolkit().realize("zox.split_pane", zox_spec::SplitPaneProps{1}, zox_spec::NodeId{7});
-    zox_spec::NativeView first = toolkit().realize("zox.split_pane", zox_spec::SplitPaneProps{0}, zox_spec::NodeId{8});
+    zox_spec::NativeView second =
+        toolkit().realize("zox.split_pane", zox_spec::SplitPaneProps{1}, zox_spec::NodeId{7});
+    zox_spec::NativeView first =
+        toolkit().realize("zox.split_pane", zox_spec::SplitPaneProps{0}, zox_spec::NodeId{8});
     toolkit().insert(v, second, 0);
     toolkit().insert(v, first, 1);
     pa::Widget *p = paned(v);
@@ -96,7 +99,8 @@ TEST_F(SplitViewTest, PanesGoToTheSideTheirFlagNamesAndReportTheirSize) {
     toolkit().set_frame(first, {5, 5, 10, 10}, std::nullopt);
     ASSERT_TRUE(run_until([&] {
         for (const auto &[node, e] : events)
-            if (node == zox_spec::NodeId{7} && e.is<Event::Resized>() && e.get_if<Event::Resized>()->size.height == 200)
+            if (node == zox_spec::NodeId{7} && e.is<Event::Resized>() &&
+                e.get_if<Event::Resized>()->size.height == 200)
                 return true;
         return false;
     }));
@@ -132,10 +136,11 @@ TEST_F(SplitViewTest, AnInspectorPanelShowsAtItsWidthOnTheNamedSide) {
 
 TEST_F(SplitViewTest, LengthsBeyondPixelsAreKeptWithinThem) {
     // A length from an application's props never reaches GTK as a NaN or beyond int's range.
-    zox_spec::NativeView v = toolkit().realize("zox.split", SplitProps{SplitAxis::SideBySide, 0.5, 1e12}, zox_spec::NodeId{3});
+    zox_spec::NativeView v =
+        toolkit().realize("zox.split", SplitProps{SplitAxis::SideBySide, 0.5, 1e12}, zox_spec::NodeId{3});
     EXPECT_EQ(pa::measure_width(pa::paned_start(paned(v))).minimum, 1000000);
-    zox_spec::NativeView i =
-        toolkit().realize("zox.inspector", zox_spec::InspectorProps{NAN, true, false, false}, zox_spec::NodeId{4});
+    zox_spec::NativeView i = toolkit().realize(
+        "zox.inspector", zox_spec::InspectorProps{NAN, true, false, false}, zox_spec::NodeId{4});
     EXPECT_EQ(pa::measure_width(pa::side_panel_revealer(widget_of(i))).minimum, 0);
     toolkit().release(v);
     toolkit().release(i);

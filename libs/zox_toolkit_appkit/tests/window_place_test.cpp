@@ -9,16 +9,16 @@
 #include "platform/appkit/app_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/main_queue.h"
+#include "platform/appkit/testing/synth.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_place.h"
-#include "platform/appkit/testing/synth.h"
 
 #include "zox_part_preferences/native/standard_defaults.h"
 
-#include <gtk/gtk.h>
-#include <gdk/x11/gdkx.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <gdk/x11/gdkx.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 
@@ -38,7 +38,8 @@ protected:
         app_menus::set_app_name("Zox");
         windows::set_close_asker([](zox_spec::NodeId) { return true; });
         auto &defaults = zox_part_preferences::standard_defaults();
-        for (const char *key : {"zox.main.x", "zox.main.y", "zox.main.width", "zox.main.height", "zox.main.maximized"})
+        for (const char *key :
+             {"zox.main.x", "zox.main.y", "zox.main.width", "zox.main.height", "zox.main.maximized"})
             defaults.remove_object(key);
     }
     void TearDown() override {
@@ -73,8 +74,8 @@ protected:
         int x = 0, y = 0;
         Window child = 0;
         XSync(xdisplay(), False);
-        XTranslateCoordinates(xdisplay(), gdk_x11_surface_get_xid(surface(window)), DefaultRootWindow(xdisplay()),
-                              0, 0, &x, &y, &child);
+        XTranslateCoordinates(xdisplay(), gdk_x11_surface_get_xid(surface(window)),
+                              DefaultRootWindow(xdisplay()), 0, 0, &x, &y, &child);
         double sx = 0, sy = 0;
         gtk_native_get_surface_transform(GTK_NATIVE(window), &sx, &sy);
         return {x + int(sx), y + int(sy)};
@@ -122,7 +123,8 @@ TEST_F(WindowPlaceTest, SecondaryWindowsCascadeFromTheMainWindowAndReportWhereTh
     pa::Widget *first = open(7, options());
     pa::Widget *second = open(8, options());
     EXPECT_EQ(x_position(first), (std::pair{124, 104})) << "down and right of the main window";
-    EXPECT_EQ(x_position(second), (std::pair{148, 128})) << "on from the first, not from the main window again";
+    EXPECT_EQ(x_position(second), (std::pair{148, 128}))
+        << "on from the first, not from the main window again";
 
     // The frame tells the outer box's top-left and the content's size.
     NativeView view = view_of(pa::app_window_content(first));
@@ -135,7 +137,8 @@ TEST_F(WindowPlaceTest, SecondaryWindowsCascadeFromTheMainWindowAndReportWhereTh
     EXPECT_EQ(frame->height, ch);
 
     // The frame command moves a shown window.
-    toolkit().apply_window(view, WindowCommand{WindowCommand::Frame{zox_geometry::Point{300, 250}, std::nullopt}});
+    toolkit().apply_window(view,
+                           WindowCommand{WindowCommand::Frame{zox_geometry::Point{300, 250}, std::nullopt}});
     EXPECT_TRUE(spin_until([&] { return x_position(first) == std::pair{300, 250}; }));
     frame = toolkit().window_frame(view);
     ASSERT_TRUE(frame);
@@ -232,7 +235,8 @@ TEST_F(WindowPlaceTest, WindowManagerHintsReachTheXWindow) {
     ASSERT_TRUE(hidden_view);
     pa::Widget *hidden = windows::window_for(widget_of(*hidden_view));
     gtk_widget_realize(hidden);
-    toolkit().apply_window(*hidden_view, WindowCommand{WindowCommand::Level{zox_spec::WindowLevel::AlwaysOnTop}});
+    toolkit().apply_window(*hidden_view,
+                           WindowCommand{WindowCommand::Level{zox_spec::WindowLevel::AlwaysOnTop}});
     toolkit().apply_window(*hidden_view, WindowCommand{WindowCommand::OnAllWorkspaces{true}});
     EXPECT_TRUE(has(net_state(hidden), "_NET_WM_STATE_ABOVE"));
     Atom type = 0;
@@ -240,9 +244,10 @@ TEST_F(WindowPlaceTest, WindowManagerHintsReachTheXWindow) {
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
     XSync(xdisplay(), False);
-    ASSERT_EQ(XGetWindowProperty(xdisplay(), gdk_x11_surface_get_xid(surface(hidden)),
-                                 gdk_x11_get_xatom_by_name_for_display(gdk_display_get_default(), "_NET_WM_DESKTOP"),
-                                 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data),
+    ASSERT_EQ(XGetWindowProperty(
+                  xdisplay(), gdk_x11_surface_get_xid(surface(hidden)),
+                  gdk_x11_get_xatom_by_name_for_display(gdk_display_get_default(), "_NET_WM_DESKTOP"), 0, 1,
+                  False, XA_CARDINAL, &type, &format, &count, &after, &data),
               Success);
     ASSERT_EQ(count, 1u);
     EXPECT_EQ(std::uint32_t(*reinterpret_cast<long *>(data)), 0xFFFFFFFFu) << "every desktop";
@@ -273,12 +278,14 @@ TEST_F(WindowPlaceTest, WindowManagerHintsReachTheXWindow) {
     // goes once the user comes to the window.
     pa::testing::Synth synth(window); // the keyboard to another window
     ASSERT_TRUE(spin_until([&] { return !gtk_window_is_active(GTK_WINDOW(shown)); }));
-    toolkit().apply_window(*view, WindowCommand{WindowCommand::RequestAttention{zox_spec::Attention::Critical}});
+    toolkit().apply_window(*view,
+                           WindowCommand{WindowCommand::RequestAttention{zox_spec::Attention::Critical}});
     EXPECT_TRUE(urgent());
     pa::testing::Synth back(shown);
     EXPECT_TRUE(spin_until([&] { return !urgent(); }));
     // At the window already: nothing to ask for.
-    toolkit().apply_window(*view, WindowCommand{WindowCommand::RequestAttention{zox_spec::Attention::Informational}});
+    toolkit().apply_window(
+        *view, WindowCommand{WindowCommand::RequestAttention{zox_spec::Attention::Informational}});
     EXPECT_FALSE(urgent());
 }
 
@@ -348,7 +355,8 @@ TEST_F(WindowPlaceTest, MinimizeAndMaximizeButtonsFollowTheirFlags) {
             }
         return "(no header bar)";
     };
-    g_object_set(gtk_widget_get_settings(w), "gtk-decoration-layout", "menu:minimize,maximize,close", nullptr);
+    g_object_set(gtk_widget_get_settings(w), "gtk-decoration-layout", "menu:minimize,maximize,close",
+                 nullptr);
     toolkit().apply_window(view, WindowCommand{WindowCommand::Minimizable{false}});
     EXPECT_EQ(layout(), "menu:maximize,close");
     toolkit().apply_window(view, WindowCommand{WindowCommand::Maximizable{false}});

@@ -42,7 +42,8 @@ std::shared_ptr<TAState> state_of(pa::Widget *view) {
 // Automatic correction and grammar, which the flag also asks for, have no
 // checker here.
 void check_spelling(pa::Widget *area, bool on) {
-    pa::text_area_set_spell_checker(area, on ? pa::spell_checker_for(zox_spec::posix_locale_hints()) : nullptr);
+    pa::text_area_set_spell_checker(area,
+                                    on ? pa::spell_checker_for(zox_spec::posix_locale_hints()) : nullptr);
 }
 
 } // namespace

@@ -95,7 +95,8 @@ void reconcile(LiveBar &bar, const std::vector<std::string> &wanted) {
                 ++i;
                 break;
             }
-            if (!repeats(c) && std::find(wanted.begin() + std::ptrdiff_t(k) + 1, wanted.end(), c) != wanted.end()) {
+            if (!repeats(c) &&
+                std::find(wanted.begin() + std::ptrdiff_t(k) + 1, wanted.end(), c) != wanted.end()) {
                 insert_at(bar, w, i);
                 break;
             }

@@ -94,10 +94,11 @@ pa::Widget *make_item(const std::shared_ptr<WinToolbar> &bar, const std::string 
         [&](const auto &kind) -> pa::Widget * {
             using T = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<T, K::Toggle>) {
-                return pa::bar_toggle(item->label, icon_of(item->icon, item->label), kind.on, [action](bool on) {
-                    if (action)
-                        toolbar_value(action, ToolbarValue{ToolbarValue::OnOff{on}});
-                });
+                return pa::bar_toggle(item->label, icon_of(item->icon, item->label), kind.on,
+                                      [action](bool on) {
+                                          if (action)
+                                              toolbar_value(action, ToolbarValue{ToolbarValue::OnOff{on}});
+                                      });
             } else if constexpr (std::is_same_v<T, K::Search>) {
                 bar->remembered[identifier] = kind.text;
                 auto changed = [weak, identifier, action](std::string text) {
@@ -124,8 +125,9 @@ pa::Widget *make_item(const std::shared_ptr<WinToolbar> &bar, const std::string 
             } else if constexpr (std::is_same_v<T, K::Menu>) {
                 // A pull-down: the menu pops below the button, its items fire their actions.
                 std::vector<zox_spec::MenuItem> items = kind.items;
-                return pa::bar_menu_button(item->label, icon_of(item->icon, item->label),
-                                           [items](pa::Widget *self) { menus::pop_menu(self, items, std::nullopt); });
+                return pa::bar_menu_button(
+                    item->label, icon_of(item->icon, item->label),
+                    [items](pa::Widget *self) { menus::pop_menu(self, items, std::nullopt); });
             } else if constexpr (std::is_same_v<T, K::FlexibleSpace>) {
                 return pa::bar_flexible_space();
             } else if constexpr (std::is_same_v<T, K::Separator>) {
@@ -177,8 +179,7 @@ void reconcile_window(pa::Widget *window) {
 
 void report_content_size(pa::Widget *root, pa::Widget *window) {
     auto [w, h] = pa::app_window_content_size(window);
-    emit(windows::node_for(root),
-         Event::WindowResized{zox_geometry::Size{double(w), double(h)}});
+    emit(windows::node_for(root), Event::WindowResized{zox_geometry::Size{double(w), double(h)}});
 }
 
 } // namespace

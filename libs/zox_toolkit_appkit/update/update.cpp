@@ -15,9 +15,9 @@
 #include "zox_toolkit_appkit/split/split.h"
 #include "zox_toolkit_appkit/text/label.h"
 #include "zox_toolkit_appkit/textarea/textarea.h"
+#include "zox_toolkit_appkit/toolbar/toolbar.h"
 #include "zox_toolkit_appkit/tree/native_tree.h"
 #include "zox_toolkit_appkit/views/container.h"
-#include "zox_toolkit_appkit/toolbar/toolbar.h"
 #include "zox_toolkit_appkit/views/cover.h"
 #include "zox_toolkit_appkit/views/emit.h"
 

@@ -27,7 +27,7 @@ struct CoverState {
     pa::Widget *cover = nullptr;
     bool overlay_shown = false;
     std::optional<zox_spec::Ink> fill; // the shown overlay's
-    pa::Widget *sheet = nullptr; // the presented sheet window
+    pa::Widget *sheet = nullptr;       // the presented sheet window
 };
 
 SideTable<std::shared_ptr<CoverState>> &covers() {

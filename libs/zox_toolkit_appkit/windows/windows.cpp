@@ -18,13 +18,13 @@
 #include "zox_core/appearance/appearance.h"
 #include "zox_core/tree/rnode.h"
 #include "zox_core/tree/tree_access.h"
-#include "zox_process/ffi_guard/contain.h"
-#include "zox_part_preferences/native/standard_defaults.h"
 #include "zox_core/windows/windows.h"
+#include "zox_part_preferences/native/standard_defaults.h"
+#include "zox_process/ffi_guard/contain.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace zox_toolkit_appkit::windows {
@@ -130,7 +130,8 @@ bool on_screen(int x, int y, int width, int height) {
 // Returns whether a saved position was restored.
 bool restore_main(pa::Widget *window) {
     auto &defaults = zox_part_preferences::standard_defaults();
-    std::optional<std::int64_t> w = defaults.integer_for_key(kMainWidth), h = defaults.integer_for_key(kMainHeight);
+    std::optional<std::int64_t> w = defaults.integer_for_key(kMainWidth),
+                                h = defaults.integer_for_key(kMainHeight);
     if (w && h && *w > 0 && *h > 0 && *w < 100'000 && *h < 100'000)
         pa::app_window_set_size(window, int(*w), int(*h));
     bool placed = false;
@@ -150,7 +151,8 @@ bool restore_main(pa::Widget *window) {
 // `above` is the share of the free height left above the window.
 void center_in(pa::Widget *window, pa::WindowBox v, double above) {
     pa::window_move_for_size(window, [v, above](int w, int h) {
-        return std::pair{v.x + std::max((v.width - w) / 2, 0), v.y + std::max(int((v.height - h) * above), 0)};
+        return std::pair{v.x + std::max((v.width - w) / 2, 0),
+                         v.y + std::max(int((v.height - h) * above), 0)};
     });
 }
 
@@ -194,7 +196,8 @@ void place(pa::Widget *window, const zox_spec::WindowPlacement &placement, pa::W
     if (placement.kind == K::Centered)
         center_on_screen_of(window, reference);
     else if (placement.kind == K::TopLeft)
-        pa::window_move(window, int(std::lround(placement.top_left.x)), int(std::lround(placement.top_left.y)));
+        pa::window_move(window, int(std::lround(placement.top_left.x)),
+                        int(std::lround(placement.top_left.y)));
 }
 
 void save_main(pa::Widget *window) {
@@ -297,7 +300,8 @@ void report_title_inset(ShellWindow &w) {
     } else if (!zox_core::has_tree()) {
         zox_core::ambient::seed_safe_area(insets);
     } else {
-        pa::post_main([insets] { zox_process::ffi_guard::contain([&] { zox_core::ambient::set_safe_area(insets); }); });
+        pa::post_main(
+            [insets] { zox_process::ffi_guard::contain([&] { zox_core::ambient::set_safe_area(insets); }); });
     }
 }
 
@@ -364,8 +368,9 @@ std::shared_ptr<ShellWindow> make(std::optional<NodeId> owner, const zox_spec::W
                                                                : pa::TitleBarStyle::Standard;
     chrome.shadow = options.shadow;
     // GTK blurs nothing behind a window: the materials are the theme's background.
-    chrome.background = options.backdrop == zox_spec::WindowBackdrop::Transparent ? pa::WindowBackground::Transparent
-                                                                                 : pa::WindowBackground::Theme;
+    chrome.background = options.backdrop == zox_spec::WindowBackdrop::Transparent
+                            ? pa::WindowBackground::Transparent
+                            : pa::WindowBackground::Theme;
     pa::app_window_set_chrome(w->window, chrome);
     wire(w);
     app_menus::attach_to(w->window);

@@ -31,7 +31,8 @@ pa::Widget *make_main(const zox_spec::WindowOptions &options);
 pa::Widget *main_window();
 // An auxiliary window (preferences) has only a title and a close button: it
 // is not resizable.
-pa::Widget *open_secondary(zox_spec::NodeId owner, const zox_spec::WindowOptions &options, bool auxiliary = false);
+pa::Widget *open_secondary(zox_spec::NodeId owner, const zox_spec::WindowOptions &options,
+                           bool auxiliary = false);
 // The window whose content view this is (secondary first, then main).
 pa::Widget *window_for(pa::Widget *content);
 // The node a window's events go to: its owner, else the main root.

@@ -24,7 +24,8 @@ std::string text_resource(std::string_view name) {
     return text;
 }
 
-constexpr std::array<std::string_view, 4> kExamples = {"Blue Hour.md", "field_notes.md", "tide.rs", "shots.json"};
+constexpr std::array<std::string_view, 4> kExamples = {"Blue Hour.md", "field_notes.md", "tide.rs",
+                                                       "shots.json"};
 
 } // namespace
 

@@ -11,7 +11,9 @@
 namespace zoxapp::files {
 
 namespace {
-std::unexpected<std::string> failed() { return std::unexpected(std::string("Open")); }
+std::unexpected<std::string> failed() {
+    return std::unexpected(std::string("Open"));
+}
 
 // Read, made a text and checked on the blocking pool: for a large file the
 // copy and the check would hold the main thread for tens of milliseconds.
@@ -28,7 +30,8 @@ struct ReadTextJob {
 };
 } // namespace
 
-zox_async::Async<std::expected<void, std::string>> open(SharedFiles files, SharedPage page, FileUrl location) {
+zox_async::Async<std::expected<void, std::string>> open(SharedFiles files, SharedPage page,
+                                                        FileUrl location) {
     if (auto id = files->find(location)) {
         auto answer = co_await page->call("activate", *id, kCallLimitMs);
         if (!answer)

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <set>
 #include <sys/file.h>
@@ -88,7 +88,9 @@ fs::path lock_path(const fs::path &folder, std::string_view id) {
     return folder / (std::string(id) + std::string(kLockSuffix));
 }
 
-void warn(const std::string &message) { ZOX_LOG_AT(zox_process::log::Level::Warn, kLogTarget, message); }
+void warn(const std::string &message) {
+    ZOX_LOG_AT(zox_process::log::Level::Warn, kLogTarget, message);
+}
 
 // A new file "<defaults>.damaged-recovery-<UTC>[-n]" beside the defaults file
 // holding the text, on disk before this returns; nothing when it cannot be made.
@@ -150,11 +152,13 @@ RecoveryText check_recovery(const fs::path &defaults_file, const std::string &st
     keep = !aside;
     if (out.documents == 0)
         warn("recovery: a stored recovery text (" + std::to_string(stored.size()) +
-             " bytes) is not one the page reads; " + kept + "; no document in it could be read, so none is restored");
+             " bytes) is not one the page reads; " + kept +
+             "; no document in it could be read, so none is restored");
     else
         warn("recovery: a stored recovery text (" + std::to_string(stored.size()) +
              " bytes) is not one the page reads; " + kept + " and restored the " +
-             (out.documents == 1 ? std::string("whole document") : std::to_string(out.documents) + " whole documents") +
+             (out.documents == 1 ? std::string("whole document")
+                                 : std::to_string(out.documents) + " whole documents") +
              " read from it");
     return out;
 }
@@ -188,7 +192,8 @@ bool RecoveryInstance::hold() {
     std::error_code ec;
     fs::create_directories(folder_.parent_path(), ec);
     if (ec || (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST)) {
-        warn("recovery: cannot make `" + folder_.string() + "`: " + (ec ? ec.message() : std::strerror(errno)));
+        warn("recovery: cannot make `" + folder_.string() +
+             "`: " + (ec ? ec.message() : std::strerror(errno)));
         return false;
     }
     // Locked before it takes its name: no one ever sees it unlocked.
@@ -302,8 +307,8 @@ std::vector<std::string> RecoveryInstance::take_over() {
 std::shared_ptr<RecoveryInstance> make_recovery_instance() {
     auto &defaults = zox_part_preferences::standard_defaults();
     const fs::path file = defaults.file();
-    return std::make_shared<RecoveryInstance>(defaults,
-                                              file.empty() ? fs::path() : file.parent_path() / "recovery-instances");
+    return std::make_shared<RecoveryInstance>(
+        defaults, file.empty() ? fs::path() : file.parent_path() / "recovery-instances");
 }
 
 } // namespace zoxapp::files

@@ -144,8 +144,8 @@ RecoveryText readable_recovery(std::string_view stored) {
     if (sax.records.empty())
         return {{}, 0, true};
     const std::size_t kept = sax.records.size();
-    return {Json{{"documents", std::move(sax.records)}}.dump(-1, ' ', false, Json::error_handler_t::replace), kept,
-            true};
+    return {Json{{"documents", std::move(sax.records)}}.dump(-1, ' ', false, Json::error_handler_t::replace),
+            kept, true};
 }
 
 } // namespace zoxapp::files

@@ -8,9 +8,9 @@
 namespace zoxapp::files {
 
 struct RecoveryText {
-    std::string text;        // for the page; empty when nothing in it reads
-    std::size_t documents;   // the records it holds
-    bool damaged;            // `text` is not the stored text but what reads of it
+    std::string text;      // for the page; empty when nothing in it reads
+    std::size_t documents; // the records it holds
+    bool damaged;          // `text` is not the stored text but what reads of it
 };
 
 // A text the page reads is given back as it is. Of any other, the whole

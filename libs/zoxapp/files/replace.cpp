@@ -31,7 +31,9 @@ std::unexpected<SaveError> fail(SaveWord word, std::string_view step, int code =
     return std::unexpected(SaveError(word, step, code));
 }
 
-bool same_file(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool same_file(const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 struct Temporary {
     UniqueFd fd;
@@ -94,7 +96,8 @@ std::expected<std::optional<std::string>, int> attribute(int fd, const std::stri
     for (;;) {
         ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
         if (size < 0)
-            return errno == ENODATA ? std::expected<std::optional<std::string>, int>() : std::unexpected(errno);
+            return errno == ENODATA ? std::expected<std::optional<std::string>, int>()
+                                    : std::unexpected(errno);
         std::string value(std::size_t(size), '\0');
         ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
         if (got < 0 && errno == ERANGE)
@@ -131,8 +134,8 @@ std::optional<Refusal> carry(int from, const struct stat &st, int to) {
     if (!inherited)
         return Refusal{"list a new file's attributes", inherited.error()};
     for (const std::string &name : *inherited)
-        if (std::find(names->begin(), names->end(), name) == names->end() && ::fremovexattr(to, name.c_str()) != 0 &&
-            errno != ENODATA)
+        if (std::find(names->begin(), names->end(), name) == names->end() &&
+            ::fremovexattr(to, name.c_str()) != 0 && errno != ENODATA)
             return Refusal{"drop an attribute a new file inherited", errno};
     return std::nullopt;
 }
@@ -150,8 +153,9 @@ int reserve(int fd, off_t length) {
 
 // The copy holds the whole new text, synced; the record says so. Only now is
 // the file itself written, through its own descriptor.
-std::expected<void, SaveError> write_in_place(const fs::path &file, const struct stat &st, std::string_view expected,
-                                              std::string_view bytes, const Temporary &copy, bool &keep_copy,
+std::expected<void, SaveError> write_in_place(const fs::path &file, const struct stat &st,
+                                              std::string_view expected, std::string_view bytes,
+                                              const Temporary &copy, bool &keep_copy,
                                               SaveRecords::Held &record, const ReplaceHooks &hooks) {
     record.note(copy.path, file, &copy.st, true, true);
     UniqueFd fd(::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -187,21 +191,23 @@ std::expected<void, SaveError> write_in_place(const fs::path &file, const struct
         return {};
     // The file may now hold neither text: put the old one back, and keep the
     // copy unless that worked.
-    const bool restored = pwrite_all(fd.get(), expected, 0) == 0 && ::ftruncate(fd.get(), off_t(expected.size())) == 0 &&
-                          ::fdatasync(fd.get()) == 0;
+    const bool restored = pwrite_all(fd.get(), expected, 0) == 0 &&
+                          ::ftruncate(fd.get(), off_t(expected.size())) == 0 && ::fdatasync(fd.get()) == 0;
     if (!restored) {
         keep_copy = true;
         record.keep();
-        zox_process::log::error(kLogTarget, "an in-place save of `" + file.string() + "` broke off; its new text is in `" +
-                                                copy.path.string() + "`");
+        zox_process::log::error(kLogTarget, "an in-place save of `" + file.string() +
+                                                "` broke off; its new text is in `" + copy.path.string() +
+                                                "`");
     }
     return fail(SaveWord::Save, step, error);
 }
 
 } // namespace
 
-std::expected<void, SaveError> replace(const fs::path &target, std::string_view expected, std::string_view bytes,
-                                       const ReplaceHooks &hooks, const SaveRecords &records) {
+std::expected<void, SaveError> replace(const fs::path &target, std::string_view expected,
+                                       std::string_view bytes, const ReplaceHooks &hooks,
+                                       const SaveRecords &records) {
     fs::path file = target;
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0)
@@ -265,7 +271,8 @@ std::expected<void, SaveError> replace(const fs::path &target, std::string_view 
     else if (auto refused = carry(source.get(), st, tmp.fd.get())) {
         in_place = true;
         zox_process::log::info(kLogTarget, "`" + file.string() + "` is written in place: cannot " +
-                                               std::string(refused->step) + ": " + std::strerror(refused->code));
+                                               std::string(refused->step) + ": " +
+                                               std::strerror(refused->code));
     }
     record.note(tmp.path, folder / file.filename(), &tmp.st, in_place, false);
 

@@ -13,13 +13,16 @@ namespace zoxapp::files {
 
 namespace {
 
-std::unexpected<std::string> error(SaveError e) { return std::unexpected(std::string(word(e))); }
+std::unexpected<std::string> error(SaveError e) {
+    return std::unexpected(std::string(word(e)));
+}
 
 bool good_name(const nlohmann::json &name) {
     if (!name.is_string())
         return false;
     const auto &text = name.get_ref<const std::string &>();
-    return !text.empty() && text != "." && text != ".." && text.find_first_of(std::string_view("\0/\\", 3)) == std::string::npos;
+    return !text.empty() && text != "." && text != ".." &&
+           text.find_first_of(std::string_view("\0/\\", 3)) == std::string::npos;
 }
 
 // A named job: g++ 12 mishandles a capturing lambda made inside co_await.
@@ -31,10 +34,11 @@ struct SaveJob {
 };
 
 // Owned by its own task: finishes and updates the entry even when nobody waits.
-zox_async::Async<void> write_in_place(SharedFiles files, std::uint64_t id, FileUrl location, std::filesystem::path path,
-                                      Loaded expected, Loaded bytes, zox_async::Deliver<SaveAnswer> answer) {
-    auto pending =
-        zox_async::spawn_blocking(SaveJob{std::move(path), std::move(expected), std::move(bytes), app_save_records()});
+zox_async::Async<void> write_in_place(SharedFiles files, std::uint64_t id, FileUrl location,
+                                      std::filesystem::path path, Loaded expected, Loaded bytes,
+                                      zox_async::Deliver<SaveAnswer> answer) {
+    auto pending = zox_async::spawn_blocking(
+        SaveJob{std::move(path), std::move(expected), std::move(bytes), app_save_records()});
     auto job = co_await pending;
     if (!job) {
         answer.send(error(SaveError::Save));
@@ -53,7 +57,9 @@ zox_async::Async<void> write_in_place(SharedFiles files, std::uint64_t id, FileU
 zox_async::Async<SaveAnswer> through_panel(SharedFiles files, std::optional<std::uint64_t> id, Loaded text,
                                            std::string name) {
     zox_pieces::dialogs::Bytes bytes(text->begin(), text->end());
-    auto outcome = co_await *zox_pieces::dialogs::save_file(std::move(bytes)).suggested_name(std::move(name)).into_future();
+    auto outcome = co_await *zox_pieces::dialogs::save_file(std::move(bytes))
+                       .suggested_name(std::move(name))
+                       .into_future();
     if (!outcome)
         co_return error(SaveError::Save);
     if (!*outcome)
@@ -85,7 +91,8 @@ std::expected<Loaded, SaveError> save(const std::filesystem::path &target, Loade
                                       const SaveRecords &records) {
     auto done = replace(target, *expected, *bytes, {}, records);
     if (!done) {
-        zox_process::log::warn("zoxapp::files", "saving `" + target.string() + "`: " + describe(done.error()));
+        zox_process::log::warn("zoxapp::files",
+                               "saving `" + target.string() + "`: " + describe(done.error()));
         return std::unexpected(done.error());
     }
     return bytes;

@@ -5,8 +5,8 @@
 #include "zoxapp/files/save_error.h"
 #include "zoxapp/files/save_records.h"
 
-#include "zox_async/coro/async.h"
 #include "zox_async/blocking/blocking.h"
+#include "zox_async/coro/async.h"
 
 #include <expected>
 #include <filesystem>

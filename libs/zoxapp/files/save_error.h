@@ -23,8 +23,12 @@ struct SaveError {
     friend bool operator==(const SaveError &e, SaveWord w) { return e.word == w; }
 };
 
-constexpr std::string_view word(SaveWord w) { return w == SaveWord::Conflict ? "Conflict" : "Save"; }
-inline std::string_view word(const SaveError &error) { return word(error.word); }
+constexpr std::string_view word(SaveWord w) {
+    return w == SaveWord::Conflict ? "Conflict" : "Save";
+}
+inline std::string_view word(const SaveError &error) {
+    return word(error.word);
+}
 
 // "<word>: cannot <step>: <strerror>", for the log.
 inline std::string describe(const SaveError &error) {

@@ -28,7 +28,9 @@ constexpr std::string_view kLogTarget = "zoxapp::files";
 constexpr std::string_view kSuffix = ".save";
 constexpr std::size_t kRecordLimit = 64 * 1024;
 
-void warn(const std::string &message) { zox_process::log::warn(kLogTarget, message); }
+void warn(const std::string &message) {
+    zox_process::log::warn(kLogTarget, message);
+}
 
 // Paths are bytes, not always UTF-8: kept as hex so they come back exactly.
 std::string hex(const std::string &bytes) {
@@ -47,7 +49,9 @@ std::optional<std::string> unhex(const Json &value) {
     const auto &text = value.get_ref<const std::string &>();
     if (text.size() % 2 != 0)
         return std::nullopt;
-    auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
     std::string out;
     for (std::size_t i = 0; i < text.size(); i += 2) {
         int hi = digit(text[i]), lo = digit(text[i + 1]);
@@ -77,7 +81,8 @@ std::optional<Record> parse(const std::string &text) {
     r.target = *target;
     r.copy = j.value("copy", false);
     r.complete = j.value("complete", false);
-    if (j.contains("dev") && j["dev"].is_number_unsigned() && j.contains("ino") && j["ino"].is_number_unsigned()) {
+    if (j.contains("dev") && j["dev"].is_number_unsigned() && j.contains("ino") &&
+        j["ino"].is_number_unsigned()) {
         r.made = true;
         r.dev = j["dev"].get<std::uint64_t>();
         r.ino = j["ino"].get<std::uint64_t>();
@@ -96,7 +101,8 @@ std::optional<Taken> take(const fs::path &path) {
     UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
     if (!fd || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
         return std::nullopt;
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::fstat(fd.get(), &held) != 0 || ::lstat(path.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
         held.st_ino != named.st_ino)
         return std::nullopt;
@@ -149,7 +155,9 @@ void SaveRecords::Held::note(const fs::path &temporary, const fs::path &target, 
                              bool copy, bool complete) {
     if (!fd_)
         return;
-    Json j{{"temporary", hex(temporary.string())}, {"target", hex(target.string())}, {"copy", copy},
+    Json j{{"temporary", hex(temporary.string())},
+           {"target", hex(target.string())},
+           {"copy", copy},
            {"complete", complete}};
     if (made) {
         j["dev"] = std::uint64_t(made->st_dev);
@@ -246,8 +254,8 @@ std::vector<fs::path> SaveRecords::recover() const {
             remove_file(path);
             return;
         }
-        warn("a save of `" + r.target.string() + "` was interrupted; its new text is in `" + r.temporary.string() +
-             "`, opened now");
+        warn("a save of `" + r.target.string() + "` was interrupted; its new text is in `" +
+             r.temporary.string() + "`, opened now");
         out.push_back(r.temporary);
         remove_file(path);
     });

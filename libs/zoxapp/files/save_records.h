@@ -28,7 +28,8 @@ public:
     class Held {
     public:
         Held() = default;
-        Held(std::filesystem::path path, zox_process::UniqueFd fd) : path_(std::move(path)), fd_(std::move(fd)) {}
+        Held(std::filesystem::path path, zox_process::UniqueFd fd)
+            : path_(std::move(path)), fd_(std::move(fd)) {}
         Held(Held &&) = default;
         Held &operator=(Held &&) = default;
         ~Held() { drop(); }

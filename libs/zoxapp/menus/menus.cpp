@@ -31,9 +31,9 @@ zox_async::Async<void> send_command(zox_piece_webview::WebChannel channel, std::
 MenuEntry item(const std::shared_ptr<const zox_piece_webview::WebChannel> &channel, const char *key,
                Shortcut shortcut) {
     std::string command = key;
-    return MenuEntry::make(zox_localization_ui::tr(key))
-        .shortcut(shortcut)
-        .action([channel, command] { zox_core::present::task(send_command(*channel, command)); });
+    return MenuEntry::make(zox_localization_ui::tr(key)).shortcut(shortcut).action([channel, command] {
+        zox_core::present::task(send_command(*channel, command));
+    });
 }
 
 } // namespace

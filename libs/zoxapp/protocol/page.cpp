@@ -6,7 +6,8 @@ zox_async::Async<CallResult> ChannelPage::call(std::string method, nlohmann::jso
     co_return co_await channel_.request_timeout(std::move(method), std::move(value), ms);
 }
 
-zox_async::Async<std::expected<void, ChannelError>> ChannelPage::send_bytes(std::string name, std::string bytes) {
+zox_async::Async<std::expected<void, ChannelError>> ChannelPage::send_bytes(std::string name,
+                                                                            std::string bytes) {
     co_return co_await channel_.send_bytes(std::move(name), std::move(bytes));
 }
 

@@ -25,7 +25,8 @@ class Page {
 public:
     virtual ~Page() = default;
     virtual zox_async::Async<CallResult> call(std::string method, nlohmann::json value, std::uint32_t ms) = 0;
-    virtual zox_async::Async<std::expected<void, ChannelError>> send_bytes(std::string name, std::string bytes) = 0;
+    virtual zox_async::Async<std::expected<void, ChannelError>> send_bytes(std::string name,
+                                                                           std::string bytes) = 0;
 };
 
 using SharedPage = std::shared_ptr<Page>;
@@ -34,7 +35,8 @@ class ChannelPage final : public Page {
 public:
     explicit ChannelPage(zox_piece_webview::WebChannel channel) : channel_(std::move(channel)) {}
     zox_async::Async<CallResult> call(std::string method, nlohmann::json value, std::uint32_t ms) override;
-    zox_async::Async<std::expected<void, ChannelError>> send_bytes(std::string name, std::string bytes) override;
+    zox_async::Async<std::expected<void, ChannelError>> send_bytes(std::string name,
+                                                                   std::string bytes) override;
     const zox_piece_webview::WebChannel &channel() const { return channel_; }
 
 private:

@@ -10,7 +10,9 @@ namespace zoxapp::protocol {
 
 namespace {
 
-std::unexpected<std::string> fail(const char *word) { return std::unexpected(std::string(word)); }
+std::unexpected<std::string> fail(const char *word) {
+    return std::unexpected(std::string(word));
+}
 
 zox_async::Async<Answer> open_chosen(SharedPage page, files::SharedFiles files) {
     auto chosen = co_await *zox_pieces::dialogs::open_files().into_future();
@@ -45,8 +47,9 @@ std::string first_characters(std::string_view text, std::size_t limit) {
     return std::string(text.substr(0, at));
 }
 
-zox_async::Async<Answer> handle(SharedPage page, files::SharedFiles files, std::optional<zox_core::windows::WindowHandle> window,
-                                std::string method, nlohmann::json value) {
+zox_async::Async<Answer> handle(SharedPage page, files::SharedFiles files,
+                                std::optional<zox_core::windows::WindowHandle> window, std::string method,
+                                nlohmann::json value) {
     if (!page)
         co_return fail("Disposed");
     if (method == "title") {

@@ -21,8 +21,8 @@ void stop_program(const std::string &message) {
     std::_Exit(101);
 }
 
-Editor::Editor(SharedPage page, std::shared_ptr<Host> host, std::optional<zox_core::windows::WindowHandle> window,
-               EditorHooks hooks)
+Editor::Editor(SharedPage page, std::shared_ptr<Host> host,
+               std::optional<zox_core::windows::WindowHandle> window, EditorHooks hooks)
     : page_(std::move(page)), host_(std::move(host)), window_(window), hooks_(std::move(hooks)),
       recovery_(files::make_recovery_instance()), files_(fresh_files()) {}
 
@@ -101,9 +101,13 @@ zox_async::Async<void> send_theme(SharedPage page, bool dark) {
 }
 } // namespace
 
-void Editor::theme_changed(bool dark) { (void)zox_core::present::task(send_theme(page_, dark)); }
+void Editor::theme_changed(bool dark) {
+    (void)zox_core::present::task(send_theme(page_, dark));
+}
 
-void Editor::close_requested() { (void)zox_core::present::task(ask_to_close()); }
+void Editor::close_requested() {
+    (void)zox_core::present::task(ask_to_close());
+}
 
 zox_async::Async<void> Editor::ask_to_close() {
     auto self = shared_from_this();

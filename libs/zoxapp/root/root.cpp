@@ -41,7 +41,9 @@ zox_async::BoxFuture<zox_piece_webview::RequestResult> boxed(zox_async::Async<pr
     return std::make_unique<zox_async::Async<protocol::Answer>>(std::move(answer));
 }
 
-zox_async::Async<protocol::Answer> disposed() { co_return std::unexpected(std::string("Disposed")); }
+zox_async::Async<protocol::Answer> disposed() {
+    co_return std::unexpected(std::string("Disposed"));
+}
 
 zox_async::Async<std::expected<void, std::string>> received(std::expected<void, std::string> outcome) {
     co_return outcome;
@@ -49,7 +51,9 @@ zox_async::Async<std::expected<void, std::string>> received(std::expected<void, 
 
 } // namespace
 
-void set_quit_cancel(std::function<void()> cancel) { quit_cancel() = std::move(cancel); }
+void set_quit_cancel(std::function<void()> cancel) {
+    quit_cancel() = std::move(cancel);
+}
 
 zox_core::AnyPiece root() {
     zox_piece_webview::JsHandle js;
@@ -90,7 +94,8 @@ zox_core::AnyPiece root() {
         std::expected<void, std::string> outcome =
             e ? files::receive(*e->files(), chunk) : std::unexpected(std::string("Disposed"));
         return zox_async::BoxFuture<std::expected<void, std::string>>(
-            std::make_unique<zox_async::Async<std::expected<void, std::string>>>(received(std::move(outcome))));
+            std::make_unique<zox_async::Async<std::expected<void, std::string>>>(
+                received(std::move(outcome))));
     });
     channel.on_disconnect([weak](std::uint64_t) {
         if (auto e = weak.lock())

@@ -57,7 +57,8 @@ TEST_F(Catalog, BothLocalesHaveTheSameKeysInTheSameOrder) {
     EXPECT_EQ(en.front().first, "app_title");
     EXPECT_EQ(en.back().first, "download_started");
     for (const auto &[key, text] : en) {
-        EXPECT_EQ(text.find("\xC2\xA0"), std::string::npos) << key << ": no English text has a no-break space";
+        EXPECT_EQ(text.find("\xC2\xA0"), std::string::npos)
+            << key << ": no English text has a no-break space";
         EXPECT_FALSE(key.starts_with("zox_")) << key;
     }
 }
@@ -72,9 +73,11 @@ TEST_F(Catalog, TypographicCharactersSitWhereTheyBelong) {
                 keys.insert(key);
         return keys;
     };
-    EXPECT_EQ(having(fr, nbsp), (std::set<std::string>{"confirm_close", "confirm_revert", "open_error", "save_limit"}));
+    EXPECT_EQ(having(fr, nbsp),
+              (std::set<std::string>{"confirm_close", "confirm_revert", "open_error", "save_limit"}));
     EXPECT_EQ(having(en, apostrophe), (std::set<std::string>{"open_error", "save_error"}));
-    EXPECT_EQ(having(fr, apostrophe), (std::set<std::string>{"save_error", "unavailable", "file_actions", "settings"}));
+    EXPECT_EQ(having(fr, apostrophe),
+              (std::set<std::string>{"save_error", "unavailable", "file_actions", "settings"}));
     EXPECT_EQ(having(en, ellipsis), (std::set<std::string>{"open", "save_as"}));
     EXPECT_EQ(having(fr, ellipsis), (std::set<std::string>{"open", "save_as"}));
 }
@@ -86,8 +89,10 @@ TEST_F(Catalog, LocalesChooseTheirTextsAndFallBackToEnglish) {
     };
     const Case cases[] = {
         {"fr", "Le document d\xC3\xA9passe la limite de 32\xC2\xA0Mio.", "Ouvrir\xE2\x80\xA6", "Zox Editor"},
-        {"fr-FR", "Le document d\xC3\xA9passe la limite de 32\xC2\xA0Mio.", "Ouvrir\xE2\x80\xA6", "Zox Editor"},
-        {"fr-CA", "Le document d\xC3\xA9passe la limite de 32\xC2\xA0Mio.", "Ouvrir\xE2\x80\xA6", "Zox Editor"},
+        {"fr-FR", "Le document d\xC3\xA9passe la limite de 32\xC2\xA0Mio.", "Ouvrir\xE2\x80\xA6",
+         "Zox Editor"},
+        {"fr-CA", "Le document d\xC3\xA9passe la limite de 32\xC2\xA0Mio.", "Ouvrir\xE2\x80\xA6",
+         "Zox Editor"},
         {"de", "The document exceeds the 32 MiB save limit.", "Open\xE2\x80\xA6", "Zox Editor"},
         {"en", "The document exceeds the 32 MiB save limit.", "Open\xE2\x80\xA6", "Zox Editor"},
     };
@@ -169,7 +174,8 @@ TEST_F(StartScript, WrapsTheWorkspaceScriptAroundTheConfiguration) {
     ASSERT_TRUE(script.starts_with(head)) << script.substr(0, 40);
     ASSERT_TRUE(script.ends_with(")"));
     json config = json::parse(script.substr(head.size(), script.size() - head.size() - 1));
-    EXPECT_EQ(script.substr(head.size(), script.size() - head.size() - 1), config.dump()) << "compact, sorted";
+    EXPECT_EQ(script.substr(head.size(), script.size() - head.size() - 1), config.dump())
+        << "compact, sorted";
     EXPECT_EQ(config["css"], "text of workspace.css");
     EXPECT_EQ(config["icons"], (json{{"save", "M0 0h1"}}));
     EXPECT_EQ(config["web"], false);
@@ -210,7 +216,8 @@ TEST_F(StartScript, BrokenResourcesStopWithTheirOwnMessage) {
         const char *stop;
     };
     const Case cases[] = {
-        {"Latin-1 stylesheet", [](const fs::path &d) { write_file(d / "workspace.css", "caf\xE9"); }, "text resource"},
+        {"Latin-1 stylesheet", [](const fs::path &d) { write_file(d / "workspace.css", "caf\xE9"); },
+         "text resource"},
         {"icons not JSON", [](const fs::path &d) { write_file(d / "icons.json", "{save:"); }, "icon paths"},
     };
     for (const auto &c : cases) {

@@ -53,7 +53,8 @@ public:
             co_return it->second(value);
         co_return json(nullptr);
     }
-    zox_async::Async<std::expected<void, ChannelError>> send_bytes(std::string name, std::string bytes) override {
+    zox_async::Async<std::expected<void, ChannelError>> send_bytes(std::string name,
+                                                                   std::string bytes) override {
         if (refuse_stream(name))
             co_return std::unexpected(ChannelError{ChannelError::Kind::Disconnected, {}});
         streams.emplace_back(std::move(name), std::move(bytes));
@@ -110,7 +111,8 @@ private:
     fs::path path_;
 };
 
-template <class T> zox_async::Async<void> store_into(zox_async::Async<T> f, std::shared_ptr<std::optional<T>> out) {
+template <class T>
+zox_async::Async<void> store_into(zox_async::Async<T> f, std::shared_ptr<std::optional<T>> out) {
     *out = co_await f;
 }
 
@@ -166,9 +168,9 @@ public:
     void answer_panel(std::vector<std::string> paths) {
         auto pending = zox_core::present::pending_presentation();
         ASSERT_TRUE(pending);
-        zox_spec::PresentResult result = paths.empty()
-                                             ? zox_spec::PresentResult{zox_spec::PresentResult::Dismissed{}}
-                                             : zox_spec::PresentResult{zox_spec::PresentResult::Paths{std::move(paths)}};
+        zox_spec::PresentResult result =
+            paths.empty() ? zox_spec::PresentResult{zox_spec::PresentResult::Dismissed{}}
+                          : zox_spec::PresentResult{zox_spec::PresentResult::Paths{std::move(paths)}};
         ASSERT_TRUE(zox_core::present::respond_presentation(pending->first, std::move(result)));
         zox_core::testing::test_platform().run_due();
     }
@@ -184,8 +186,8 @@ public:
         }
         ASSERT_TRUE(files::receive(*files, chunk(name, id, at, "", true)));
     }
-    static zox_piece_webview::channel::WebChunk chunk(std::string name, std::uint64_t id, std::uint64_t offset,
-                                                      const std::string &data, bool end) {
+    static zox_piece_webview::channel::WebChunk
+    chunk(std::string name, std::uint64_t id, std::uint64_t offset, const std::string &data, bool end) {
         return {std::move(name), id, offset, std::vector<std::uint8_t>(data.begin(), data.end()), end};
     }
 

@@ -147,7 +147,8 @@ TEST_F(Files, OnlyUtf8TextUpTo32MiBWithoutZeroBytesOpens) {
             EXPECT_EQ(page->streams[0].second, c.bytes);
             ASSERT_EQ(page->calls.size(), 1u);
             EXPECT_EQ(page->calls[0].method, "open");
-            EXPECT_EQ(page->calls[0].value, (json{{"id", id}, {"name", path.filename().string()}, {"recent", files->recent()}}));
+            EXPECT_EQ(page->calls[0].value,
+                      (json{{"id", id}, {"name", path.filename().string()}, {"recent", files->recent()}}));
             EXPECT_EQ(*files->entries.at(id).loaded, c.bytes);
         } else {
             EXPECT_EQ(r.error(), "Open");
@@ -196,7 +197,9 @@ TEST_F(Files, AFailedAnnouncementDropsTheEntryButKeepsTheIdUsedAndTheLocationRec
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         page->refuse_stream = [&](const std::string &) { return c.refuse_stream; };
-        page->answers["open"] = [&](const json &) -> CallResult { return std::unexpected(ChannelError{c.kind, "no"}); };
+        page->answers["open"] = [&](const json &) -> CallResult {
+            return std::unexpected(ChannelError{c.kind, "no"});
+        };
         auto r = run(files::open(files, page, FileUrl((dir / "a.txt").string())));
         ASSERT_FALSE(r);
         EXPECT_EQ(files->last_id, before + 1);
@@ -223,7 +226,8 @@ TEST_F(Files, DeliveryOpensEveryGoodPathAndReportsEachBadOne) {
     EXPECT_EQ(page->calls[1].value, (json{{"key", "open_error"}, {"name", "two.bin"}}));
     EXPECT_EQ(page->calls[0].value["name"], "one.md");
     EXPECT_EQ(page->calls[2].value["name"], "three.rs");
-    EXPECT_EQ(files->recent(), (std::vector<std::string>{(dir / "three.rs").string(), (dir / "one.md").string()}));
+    EXPECT_EQ(files->recent(),
+              (std::vector<std::string>{(dir / "three.rs").string(), (dir / "one.md").string()}));
 }
 
 // A command line may name anything: what is not a regular file is named to

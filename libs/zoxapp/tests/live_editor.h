@@ -24,7 +24,8 @@ namespace zoxapp::live {
 // the wait from sleeping past its deadline.
 inline bool spin_until(const std::function<bool()> &done, int ms = 30000) {
     const gint64 until = g_get_monotonic_time() + gint64(ms) * 1000;
-    const guint tick = g_timeout_add(5, +[](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
+    const guint tick = g_timeout_add(
+        5, +[](gpointer) { return gboolean(G_SOURCE_CONTINUE); }, nullptr);
     bool ok = true;
     while (!done()) {
         if (g_get_monotonic_time() > until) {
@@ -60,14 +61,15 @@ struct Session {
             std::string error;
         };
         auto *result = new Result;
-        const std::string script =
-            "const v = await (async () => {" + body + "})(); return JSON.stringify(v === undefined ? null : v);";
+        const std::string script = "const v = await (async () => {" + body +
+                                   "})(); return JSON.stringify(v === undefined ? null : v);";
         webkit_web_view_call_async_javascript_function(
             view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
             +[](GObject *o, GAsyncResult *r, gpointer p) {
                 auto *res = static_cast<Result *>(p);
                 GError *error = nullptr;
-                JSCValue *v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(o), r, &error);
+                JSCValue *v =
+                    webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(o), r, &error);
                 if (error) {
                     res->error = error->message;
                     g_error_free(error);
@@ -101,7 +103,9 @@ struct Session {
     }
 
     // As the system hands files to the application.
-    void open_files(std::vector<std::string> paths) { zox_core::documents::request_open_files(std::move(paths)); }
+    void open_files(std::vector<std::string> paths) {
+        zox_core::documents::request_open_files(std::move(paths));
+    }
 
     // Asks the window to close, as its close button does.
     void close() { gtk_window_close(window); }
@@ -148,11 +152,14 @@ inline int run(std::function<void(Session &)> scenario) {
             d->scenario(s);
             // A scenario that left the window open still ends the program.
             if (GApplication *app = g_application_get_default())
-                g_timeout_add(10000, +[](gpointer a) {
-                    g_application_quit(G_APPLICATION(a));
-                    g_object_unref(a);
-                    return gboolean(G_SOURCE_REMOVE);
-                }, g_object_ref(app));
+                g_timeout_add(
+                    10000,
+                    +[](gpointer a) {
+                        g_application_quit(G_APPLICATION(a));
+                        g_object_unref(a);
+                        return gboolean(G_SOURCE_REMOVE);
+                    },
+                    g_object_ref(app));
             return G_SOURCE_REMOVE;
         },
         &driver);

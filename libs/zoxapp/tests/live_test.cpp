@@ -27,19 +27,23 @@ std::string read(const fs::path &path) {
     return s.str();
 }
 
-const std::string kSurface = "ZoxCodeMirror.EditorView.findFromDOM(document.querySelector('.surface .cm-editor'))";
+const std::string kSurface =
+    "ZoxCodeMirror.EditorView.findFromDOM(document.querySelector('.surface .cm-editor'))";
 const std::string kText = kSurface + ".state.doc.toString()";
 
 // Statements that insert text at a line (from 0) and column, as an edit of the page's own.
 std::string inserted(const std::string &text, int line, int ch) {
-    return "const v = " + kSurface + "; v.dispatch({changes: {from: v.state.doc.line(" + std::to_string(line + 1) +
-           ").from + " + std::to_string(ch) + ", insert: " + json(text).dump() + "}});";
+    return "const v = " + kSurface + "; v.dispatch({changes: {from: v.state.doc.line(" +
+           std::to_string(line + 1) + ").from + " + std::to_string(ch) + ", insert: " + json(text).dump() +
+           "}});";
 }
-const std::string kNotices = "[...document.querySelectorAll('.notices .notice')].map((n) => n.firstChild.textContent)";
+const std::string kNotices =
+    "[...document.querySelectorAll('.notices .notice')].map((n) => n.firstChild.textContent)";
 
 std::string clicked(const std::string &selector, const std::string &text) {
-    return "const b = [...document.querySelectorAll('" + selector + "')].find((e) => e.textContent === '" + text +
-           "' || e.getAttribute('aria-label') === '" + text + "'); if (!b) return false; b.click(); return true;";
+    return "const b = [...document.querySelectorAll('" + selector + "')].find((e) => e.textContent === '" +
+           text + "' || e.getAttribute('aria-label') === '" + text +
+           "'); if (!b) return false; b.click(); return true;";
 }
 
 // The main window's options as the entry hands them to the launch: only
@@ -94,11 +98,14 @@ TEST(LiveEditor, AFileOpensEditsSavesInPlaceAndKeepsAChangeOnDisk) {
             SCOPED_TRACE(what == zox::WindowImage::Content ? "content" : "chrome");
             // The backend pictures the window's last drawn frame: while a redraw
             // is queued (the caret blinks) there is none until the next frame.
-            std::expected<std::vector<std::uint8_t>, std::string> png = std::unexpected(std::string("not tried"));
-            zoxapp::live::spin_until([&] {
-                png = zox::capture(what);
-                return png.has_value();
-            }, 3000);
+            std::expected<std::vector<std::uint8_t>, std::string> png =
+                std::unexpected(std::string("not tried"));
+            zoxapp::live::spin_until(
+                [&] {
+                    png = zox::capture(what);
+                    return png.has_value();
+                },
+                3000);
             ASSERT_TRUE(png) << png.error();
             ASSERT_GT(png->size(), 8u);
             EXPECT_EQ(std::string(png->begin(), png->begin() + 8), "\x89PNG\r\n\x1a\n");
@@ -107,8 +114,9 @@ TEST(LiveEditor, AFileOpensEditsSavesInPlaceAndKeepsAChangeOnDisk) {
         // An edit marks the document in the page and in the window's title.
         s.page(inserted(" again", 2, 10));
         EXPECT_TRUE(s.page_shows("document.title", json("notes.md \u2022 — Zox Editor").dump()));
-        EXPECT_TRUE(zoxapp::live::spin_until([&] { return s.window_title() == "notes.md \u2022 — Zox Editor"; }))
-            << s.window_title();
+        EXPECT_TRUE(zoxapp::live::spin_until([&] {
+            return s.window_title() == "notes.md \u2022 — Zox Editor";
+        })) << s.window_title();
 
         // The toolbar's Save writes the file in place, and the mark goes.
         ASSERT_EQ(s.page(clicked(".toolbar button", "Save")), "true");
@@ -126,7 +134,8 @@ TEST(LiveEditor, AFileOpensEditsSavesInPlaceAndKeepsAChangeOnDisk) {
         s.page(inserted("!", 0, 7));
         ASSERT_EQ(s.page(clicked(".toolbar button", "Save")), "true");
         EXPECT_TRUE(s.page_shows(
-            kNotices + ".includes('The file has changed on disk. Use Save as to keep both versions.')", "true"))
+            kNotices + ".includes('The file has changed on disk. Use Save as to keep both versions.')",
+            "true"))
             << s.page("return " + kNotices + ";").value_or("<no answer>");
         EXPECT_EQ(read(file), "changed elsewhere\n");
         EXPECT_TRUE(s.page_shows("document.title", json("notes.md \u2022 — Zox Editor").dump()));
@@ -134,8 +143,9 @@ TEST(LiveEditor, AFileOpensEditsSavesInPlaceAndKeepsAChangeOnDisk) {
         // Closing over unsaved work: the page asks, and the window stays
         // until the user discards.
         s.close();
-        EXPECT_TRUE(s.page_shows("document.querySelector('.dialog p') && document.querySelector('.dialog p').textContent",
-                                 json("Unsaved changes").dump()));
+        EXPECT_TRUE(s.page_shows(
+            "document.querySelector('.dialog p') && document.querySelector('.dialog p').textContent",
+            json("Unsaved changes").dump()));
         zoxapp::live::spin_until([] { return false; }, 300);
         EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(s.window)));
         EXPECT_EQ(s.page(clicked(".dialog button", "Discard changes")), "true");

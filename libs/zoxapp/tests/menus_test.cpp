@@ -28,12 +28,12 @@ TEST_F(Menus, ThreeMenusOfEditorItemsAndStandardEntries) {
     };
     using K = MenuItem::Kind;
     const Want wants[] = {
-        {0, 0, K::Action, {}, "n"}, {0, 1, K::Action, {}, "o"}, {0, 2, K::Separator, {}, ""},
+        {0, 0, K::Action, {}, "n"}, {0, 1, K::Action, {}, "o"},       {0, 2, K::Separator, {}, ""},
         {0, 3, K::Action, {}, "s"}, {0, 4, K::Action, {}, "s", true}, {0, 5, K::Separator, {}, ""},
         {0, 6, K::Action, {}, "w"}, {0, 7, K::Action, {}, "t", true}, {0, 8, K::Action, 11, ""},
         {1, 0, K::Action, {}, "z"}, {1, 1, K::Action, {}, "z", true}, {1, 2, K::Separator, {}, ""},
-        {1, 3, K::Action, 0, "x"}, {1, 4, K::Action, 1, "c"}, {1, 5, K::Action, 2, "v"},
-        {1, 6, K::Action, 3, "a"}, {1, 7, K::Separator, {}, ""}, {1, 8, K::Action, {}, "f"},
+        {1, 3, K::Action, 0, "x"},  {1, 4, K::Action, 1, "c"},        {1, 5, K::Action, 2, "v"},
+        {1, 6, K::Action, 3, "a"},  {1, 7, K::Separator, {}, ""},     {1, 8, K::Action, {}, "f"},
         {1, 9, K::Action, {}, "l"}, {2, 0, K::Action, {}, "b", true}, {2, 1, K::Action, {}, ","},
     };
     const std::size_t sizes[] = {9, 10, 2};

@@ -78,7 +78,8 @@ protected:
         gtk_window_set_child(GTK_WINDOW(window_), GTK_WIDGET(view_));
         gtk_window_set_default_size(GTK_WINDOW(window_), 900, 600);
         gtk_window_present(GTK_WINDOW(window_));
-        g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView *, WebKitLoadEvent e, gpointer self) {
+        g_signal_connect(view_, "load-changed",
+                         G_CALLBACK(+[](WebKitWebView *, WebKitLoadEvent e, gpointer self) {
                              if (e == WEBKIT_LOAD_FINISHED)
                                  static_cast<Page *>(self)->loaded_ = true;
                          }),
@@ -101,9 +102,15 @@ protected:
 
     static nlohmann::json config(bool dark) {
         nlohmann::json c;
-        c["labels"] = {{"app_title", "Zox Editor"}, {"untitled", "Untitled"}, {"unsaved", "Unsaved changes"},
-                       {"save", "Save"},           {"discard", "Discard"},     {"cancel", "Cancel"},
-                       {"conflict", "Changed on disk"}, {"recovered", "Recovered"}, {"utf8", "UTF-8"},
+        c["labels"] = {{"app_title", "Zox Editor"},
+                       {"untitled", "Untitled"},
+                       {"unsaved", "Unsaved changes"},
+                       {"save", "Save"},
+                       {"discard", "Discard"},
+                       {"cancel", "Cancel"},
+                       {"conflict", "Changed on disk"},
+                       {"recovered", "Recovered"},
+                       {"utf8", "UTF-8"},
                        {"bom", "UTF-8 BOM"}};
         c["css"] = read(kAssets / "workspace.css");
         c["icons"] = nlohmann::json::parse(read(kAssets / "icons.json"));
@@ -118,8 +125,9 @@ protected:
     // Runs the workspace the way the application does, then `scenario`, an
     // async body that fills `out`; gives `out` with the workspace's result.
     nlohmann::json run(const std::string &scenario, bool dark = false) {
-        std::string body = std::string(kPrelude) + "out.started = ((config) => {\n" + read(kAssets / "workspace.js") +
-                           "\n})(" + config(dark).dump() + ");\n" + scenario + "\nreturn JSON.stringify(out);";
+        std::string body = std::string(kPrelude) + "out.started = ((config) => {\n" +
+                           read(kAssets / "workspace.js") + "\n})(" + config(dark).dump() + ");\n" +
+                           scenario + "\nreturn JSON.stringify(out);";
         struct Result {
             bool done = false;
             std::string text;
@@ -129,7 +137,8 @@ protected:
             +[](GObject *o, GAsyncResult *r, gpointer p) {
                 auto *res = static_cast<Result *>(p);
                 GError *error = nullptr;
-                JSCValue *v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(o), r, &error);
+                JSCValue *v =
+                    webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(o), r, &error);
                 if (error) {
                     res->text = std::string("error: ") + error->message;
                     g_error_free(error);
@@ -221,8 +230,9 @@ TEST_F(Page, SavesOneAtATimeAndShowsAConflict) {
       out.saveAs = __sent.filter((s) => s[0] === 'request' && s[1] === 'save').pop()[2];
     )js");
     // Bytes, then the request that takes them, then the next save.
-    EXPECT_EQ(out["order"], nlohmann::json::array({"bytes:\"Xabc\"", "request:{\"id\":7,\"name\":\"a.txt\",\"copy\":false}",
-                                                  "bytes:\"Xabc\"", "request:{\"id\":7,\"name\":\"a.txt\",\"copy\":false}"}));
+    EXPECT_EQ(out["order"], nlohmann::json::array(
+                                {"bytes:\"Xabc\"", "request:{\"id\":7,\"name\":\"a.txt\",\"copy\":false}",
+                                 "bytes:\"Xabc\"", "request:{\"id\":7,\"name\":\"a.txt\",\"copy\":false}"}));
     EXPECT_EQ(out["tabs"], nlohmann::json::array({"a.txt"}));
     EXPECT_TRUE(out["notices"].dump().find("Changed on disk") != std::string::npos) << out["notices"];
     EXPECT_EQ(out["dirtyAfterConflict"], true);
@@ -260,7 +270,8 @@ TEST_F(Page, QuitAsksOnlyWithUnsavedWorkAndRecoveryFollowsTheEdits) {
       CM.undo(cm());
       out.redone = press('y', {ctrlKey: true}) && text();
       out.duplicated = press('d', {ctrlKey: true}) && text();
-    )js", true);
+    )js",
+                   true);
     EXPECT_EQ(out["quitClean"], true);
     EXPECT_EQ(out["cancel"], false);
     EXPECT_EQ(out["discard"], true);
@@ -381,7 +392,8 @@ TEST_F(Page, SavesTheByteOrderMarkAndEachLinesEnding) {
       });
       out.statusText = [...document.querySelectorAll('.status')].map((e) => e.textContent).join();
     )js");
-    EXPECT_EQ(out["bom"]["bytes"], "\xEF\xBB\xBF" "abcd\n");
+    EXPECT_EQ(out["bom"]["bytes"], "\xEF\xBB\xBF"
+                                   "abcd\n");
     EXPECT_NE(out["bom"]["status"].dump().find("UTF-8 BOM"), std::string::npos) << out["bom"]["status"];
     EXPECT_EQ(out["mixed"]["bytes"], "one\r\ntwo!\nthree\rfour\n");
     EXPECT_EQ(out["split"]["bytes"], "a\nb\n\r\nc");

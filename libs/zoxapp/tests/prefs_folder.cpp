@@ -11,7 +11,8 @@ struct Folder {
     std::filesystem::path path;
     Folder() {
         const char *scratch = std::getenv("ZOX_TEST_SCRATCH");
-        auto base = scratch && *scratch ? std::filesystem::path(scratch) : std::filesystem::temp_directory_path();
+        auto base =
+            scratch && *scratch ? std::filesystem::path(scratch) : std::filesystem::temp_directory_path();
         std::filesystem::create_directories(base);
         std::string tmpl = (base / "zoxapp-prefs-XXXXXX").string();
         if (!::mkdtemp(tmpl.data()))

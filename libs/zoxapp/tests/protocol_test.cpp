@@ -18,11 +18,14 @@ protected:
     protocol::Answer ask(std::string method, json value, std::optional<WindowHandle> window = std::nullopt) {
         return run(protocol::handle(page, files, window, std::move(method), std::move(value)));
     }
-    static std::string error_of(const protocol::Answer &a) { return a ? "(answered " + a->dump() + ")" : a.error(); }
+    static std::string error_of(const protocol::Answer &a) {
+        return a ? "(answered " + a->dump() + ")" : a.error();
+    }
     // A second window of the tree, so its title reaches the toolkit.
     WindowHandle window() {
         auto content = std::make_shared<const std::function<zox_core::AnyPiece()>>([] {
-            return zox_core::AnyPiece(zox_core::PieceFn([](zox_core::BuildCx cx) { return cx.leaf("zox.text", {}); }));
+            return zox_core::AnyPiece(
+                zox_core::PieceFn([](zox_core::BuildCx cx) { return cx.leaf("zox.text", {}); }));
         });
         zox_spec::WindowOptions options{};
         options.width = 300;
@@ -41,7 +44,9 @@ protected:
 };
 
 // A JSON text whose compact form is exactly n bytes: {"t":"xxx…"} has 8 bytes around the text.
-json settings_of(std::size_t n) { return json{{"t", std::string(n - 8, 'x')}}; }
+json settings_of(std::size_t n) {
+    return json{{"t", std::string(n - 8, 'x')}};
+}
 
 TEST_F(Protocol, SettingsAreStoredUpTo8192BytesOfCompactJson) {
     ASSERT_EQ(settings_of(8192).dump().size(), 8192u);
@@ -49,7 +54,8 @@ TEST_F(Protocol, SettingsAreStoredUpTo8192BytesOfCompactJson) {
     EXPECT_EQ(zox_part_preferences::get(files::kSettingsKey), settings_of(8192).dump());
     auto over = ask("settings", settings_of(8193));
     EXPECT_EQ(error_of(over), "Settings");
-    EXPECT_EQ(zox_part_preferences::get(files::kSettingsKey), settings_of(8192).dump()) << "the stored value stays";
+    EXPECT_EQ(zox_part_preferences::get(files::kSettingsKey), settings_of(8192).dump())
+        << "the stored value stays";
     // Written as the JSON writer prints it: compact, members sorted.
     ASSERT_TRUE(ask("settings", json::parse(R"({"wrap": true, "theme": "sepia", "size": 15})")));
     EXPECT_EQ(zox_part_preferences::get(files::kSettingsKey), R"({"size":15,"theme":"sepia","wrap":true})");

@@ -32,7 +32,8 @@ using Texts = std::vector<std::string>;
 
 // One editor process: its own view of the defaults file and its instance.
 struct Process {
-    explicit Process(const fs::path &file) : defaults(file), instance(defaults, file.parent_path() / "instances") {}
+    explicit Process(const fs::path &file)
+        : defaults(file), instance(defaults, file.parent_path() / "instances") {}
     UserDefaults defaults;
     RecoveryInstance instance;
 };
@@ -98,7 +99,8 @@ public:
     std::set<std::string> lock_files() const {
         std::set<std::string> out;
         std::error_code ec;
-        for (fs::directory_iterator it(dir_ / "config" / "instances", ec), end; !ec && it != end; it.increment(ec))
+        for (fs::directory_iterator it(dir_ / "config" / "instances", ec), end; !ec && it != end;
+             it.increment(ec))
             out.insert(it->path().filename().string());
         return out;
     }
@@ -118,7 +120,9 @@ TEST_F(Recovery, AStartingInstanceRestoresTheWorkOfGoneInstancesOnceAndKeepsItAs
     const Case cases[] = {
         {"killed",
          [&](const Recovery &t) {
-             EXPECT_EQ(t.killed([&](RecoveryInstance &b) { return Texts{b.store(b_text) ? "stored" : "not stored"}; }),
+             EXPECT_EQ(t.killed([&](RecoveryInstance &b) {
+                 return Texts{b.store(b_text) ? "stored" : "not stored"};
+             }),
                        Texts{"stored"});
          },
          {b_text}},
@@ -147,7 +151,8 @@ TEST_F(Recovery, AStartingInstanceRestoresTheWorkOfGoneInstancesOnceAndKeepsItAs
             want[third->instance.id()] = c.restored;
         EXPECT_EQ(stored(), want) << "taken over, not copied";
         EXPECT_EQ(launch()->instance.take_over(), Texts{}) << "restored once";
-        EXPECT_EQ(lock_files(), (std::set<std::string>{a->instance.id() + ".lock", third->instance.id() + ".lock"}))
+        EXPECT_EQ(lock_files(),
+                  (std::set<std::string>{a->instance.id() + ".lock", third->instance.id() + ".lock"}))
             << "the lock of an instance that is gone is removed";
 
         EXPECT_EQ(killed([](RecoveryInstance &fourth) { return fourth.take_over(); }), Texts{})
@@ -167,7 +172,8 @@ TEST_F(Recovery, AValueOfTheOlderShapeIsRestoredAsOneGoneInstancesWork) {
         Texts restored;
     };
     const Case cases[] = {
-        {"the page's text", R"({"documents":[{"name":"a.md","text":"x","language":"markdown"}]})",
+        {"the page's text",
+         R"({"documents":[{"name":"a.md","text":"x","language":"markdown"}]})",
          {R"({"documents":[{"name":"a.md","text":"x","language":"markdown"}]})"}},
         // Not the page's: kept aside, not restored (see the damaged-text cases).
         {"text that is not JSON", "[unsaved]", {}},
@@ -184,7 +190,8 @@ TEST_F(Recovery, AValueOfTheOlderShapeIsRestoredAsOneGoneInstancesWork) {
         }
         auto first = launch();
         EXPECT_EQ(first->instance.take_over(), c.restored);
-        EXPECT_EQ(stored(), (c.restored.empty() ? RecoveryEntries{} : RecoveryEntries{{first->instance.id(), c.restored}}));
+        EXPECT_EQ(stored(), (c.restored.empty() ? RecoveryEntries{}
+                                                : RecoveryEntries{{first->instance.id(), c.restored}}));
         EXPECT_EQ(launch()->instance.take_over(), Texts{});
         // Its next recovery replaces what it took.
         ASSERT_TRUE(first->instance.store("newer"));
@@ -211,7 +218,8 @@ TEST_F(Recovery, ADamagedTextGivesThePageTheWholeDocumentsItHoldsAndIsKeptAside)
         {"cut right after the first record", page.substr(0, page.find(b)), only_a, true},
         {"cut inside a nested value of a record", page.substr(0, page.find("null")), only_a, true},
         {"cut inside the first record", page.substr(0, page.find("alpha")), "", true},
-        {"a record that is not one", R"({"documents":[)" + a + R"(,{"name":"c","text":3},"x"]})", only_a, true},
+        {"a record that is not one", R"({"documents":[)" + a + R"(,{"name":"c","text":3},"x"]})", only_a,
+         true},
         {"the page's text, a NUL and bytes", page + std::string(1, '\0') + "\x01\x02 trailing", page, true},
         {"not JSON", "[unsaved]", "", true},
         {"JSON of another shape", R"({"instances":{"x":"not a list"}})", "", true},
@@ -257,7 +265,7 @@ TEST_F(Recovery, ADamagedTextGivesThePageTheWholeDocumentsItHoldsAndIsKeptAside)
         EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == c.stored) << "not byte for byte";
         EXPECT_EQ(fs::status(aside[0]).permissions(), fs::perms::owner_read | fs::perms::owner_write);
         ASSERT_EQ(capture.count(aside[0].string()), 1u);
-        EXPECT_EQ(capture.count(c.restored.empty() ? "no document in it could be read, so none is restored"
+        EXPECT_EQ(capture.count(c.restored.empty()   ? "no document in it could be read, so none is restored"
                                 : c.restored == page ? "restored the 2 whole documents read from it"
                                                      : "restored the whole document read from it"),
                   1u);

@@ -28,7 +28,8 @@ inline std::string read_file(const fs::path &path) {
 
 // Rewrites the file's bytes in place (the inode stays).
 inline void write_file(const fs::path &path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 inline std::size_t temporaries_in(const fs::path &folder) {
@@ -45,7 +46,9 @@ inline struct stat stat_of(const fs::path &path) {
     return st;
 }
 
-inline mode_t mode_of(const fs::path &path) { return stat_of(path).st_mode & 07777; }
+inline mode_t mode_of(const fs::path &path) {
+    return stat_of(path).st_mode & 07777;
+}
 
 // Runs `body` in a child and gives its exit status (or -signal).
 inline int in_child(const std::function<int()> &body) {

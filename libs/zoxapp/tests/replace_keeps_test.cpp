@@ -1,8 +1,8 @@
 // Saving keeps the file what it is: owner, group, mode, ACL, attributes,
 // other links, the symbolic link it was opened through; and where a new
 // inode cannot be that file, the in-place write refuses safely.
-#include "zoxapp/files/replace.h"
 #include "replace_fixture.h"
+#include "zoxapp/files/replace.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ std::string sample_acl() {
         std::uint32_t id;
     };
     const std::uint32_t version = 2;
-    const Entry entries[] = {{0x01, 6, ~0u}, {0x02, 6, 65534}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}};
+    const Entry entries[] = {
+        {0x01, 6, ~0u}, {0x02, 6, 65534}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}};
     std::string out(reinterpret_cast<const char *>(&version), sizeof version);
     out.append(reinterpret_cast<const char *>(entries), sizeof entries);
     return out;
@@ -167,7 +168,8 @@ TEST_F(KeepsTheFile, TheInPlaceWriteRefusesBeforeItTouchesTheFile) {
         ASSERT_FALSE(result) << c.what;
         EXPECT_EQ(result.error(), c.error) << c.what << ": " << describe(result.error());
         const std::string now = read_file(target);
-        EXPECT_TRUE(now == before || (c.error == SaveWord::Conflict && now == "his text")) << c.what << ": " << now;
+        EXPECT_TRUE(now == before || (c.error == SaveWord::Conflict && now == "his text"))
+            << c.what << ": " << now;
         EXPECT_EQ(stat_of(target).st_size, off_t(now.size())) << c.what;
         EXPECT_EQ(stat_of(target).st_nlink, 2u) << c.what;
         if (c.error == SaveWord::Conflict) {
@@ -227,7 +229,8 @@ TEST_F(KeepsTheFile, AFailureNamesItsStepAndErrnoBehindThePagesWord) {
     ASSERT_FALSE(gone);
     EXPECT_EQ(word(gone.error()), "Conflict");
     EXPECT_EQ(gone.error().code, ENOENT);
-    EXPECT_EQ(describe(gone.error()), "Conflict: cannot read the file's metadata: " + std::string(std::strerror(ENOENT)));
+    EXPECT_EQ(describe(gone.error()),
+              "Conflict: cannot read the file's metadata: " + std::string(std::strerror(ENOENT)));
     auto read_only = replace(file("ro.txt", "a", 0444), "a", "b");
     ASSERT_FALSE(read_only);
     EXPECT_EQ(word(read_only.error()), "Save");

@@ -1,7 +1,7 @@
 // Saving in place: conflicts, refusals, modes, and what a crash or a failing
 // write leaves behind.
-#include "zoxapp/files/replace.h"
 #include "replace_fixture.h"
+#include "zoxapp/files/replace.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +138,9 @@ TEST_F(Replace, AFailingWriteIsASaveErrorAndLeavesNothingBehind) {
     fs::path target = file("big.txt", "small");
     int code = in_child([&] {
         ::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of killing us
-        struct rlimit limit {4096, 4096};
+        struct rlimit limit {
+            4096, 4096
+        };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         return code_of(replace(target, "small", std::string(1 << 20, 'x')));
     });
@@ -227,7 +229,8 @@ TEST_F(Replace, AKillAtAnyPointLeavesTheOldOrTheNewFile) {
         pid_t pid = ::fork();
         if (pid == 0)
             ::_exit(code_of(replace(target, old_text, new_text)));
-        std::uniform_int_distribution<long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(one).count() * 6 / 5);
+        std::uniform_int_distribution<long> delay(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(one).count() * 6 / 5);
         ::usleep(useconds_t(delay(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;

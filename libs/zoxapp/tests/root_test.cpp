@@ -57,7 +57,8 @@ public:
     }
     WindowHandle open_window() {
         auto content = std::make_shared<const std::function<zox_core::AnyPiece()>>([] {
-            return zox_core::AnyPiece(zox_core::PieceFn([](zox_core::BuildCx cx) { return cx.leaf("zox.text", {}); }));
+            return zox_core::AnyPiece(
+                zox_core::PieceFn([](zox_core::BuildCx cx) { return cx.leaf("zox.text", {}); }));
         });
         zox_spec::WindowOptions options{};
         options.width = 300;
@@ -166,12 +167,17 @@ TEST_F(Root, AFailedStartShowsTheUnavailableAlertAndKeepsThePendingFiles) {
         std::function<void(Root &)> spoil;
     };
     const Case cases[] = {
-        {"script gives false", [](Root &t) { t.host->answer = [](auto &) { return std::optional<std::string>("false"); }; }},
-        {"script gives \"true\" quoted", [](Root &t) { t.host->answer = [](auto &) { return std::optional<std::string>("\"true\""); }; }},
-        {"evaluation fails", [](Root &t) { t.host->answer = [](auto &) { return std::optional<std::string>(); }; }},
+        {"script gives false",
+         [](Root &t) { t.host->answer = [](auto &) { return std::optional<std::string>("false"); }; }},
+        {"script gives \"true\" quoted",
+         [](Root &t) { t.host->answer = [](auto &) { return std::optional<std::string>("\"true\""); }; }},
+        {"evaluation fails",
+         [](Root &t) { t.host->answer = [](auto &) { return std::optional<std::string>(); }; }},
         {"page reloaded meanwhile", [](Root &t) { t.host->while_evaluating = [&t] { t.host->gen = 2; }; }},
-        {"page went away meanwhile", [](Root &t) { t.host->while_evaluating = [&t] { t.host->gen.reset(); }; }},
-        {"start times out", [](Root &t) {
+        {"page went away meanwhile",
+         [](Root &t) { t.host->while_evaluating = [&t] { t.host->gen.reset(); }; }},
+        {"start times out",
+         [](Root &t) {
              t.page->answers["start"] = [](const json &) -> CallResult {
                  return std::unexpected(ChannelError{ChannelError::Kind::Timeout, {}});
              };
@@ -182,13 +188,14 @@ TEST_F(Root, AFailedStartShowsTheUnavailableAlertAndKeepsThePendingFiles) {
         host = std::make_shared<FakeHost>();
         page = std::make_shared<FakePage>();
         const std::string unsaved = R"({"documents":[{"name":"n.txt","text":"unsaved"}]})";
-    ASSERT_TRUE(zox_part_preferences::set(files::kRecoveryKey, unsaved));
+        ASSERT_TRUE(zox_part_preferences::set(files::kRecoveryKey, unsaved));
         file("p.md", "p");
         make(false);
         c.spoil(*this);
         editor->open_files({(dir / "p.md").string()});
         start_up();
-        EXPECT_EQ(alert_waiting(), "The editor could not start. Check that the system web view is available.");
+        EXPECT_EQ(alert_waiting(),
+                  "The editor could not start. Check that the system web view is available.");
         EXPECT_FALSE(editor->ready());
         EXPECT_EQ(editor->pending(), (std::vector<std::string>{(dir / "p.md").string()}));
         EXPECT_TRUE(page->streams.empty()) << "no recovery";
@@ -305,17 +312,18 @@ TEST_F(Root, APageThatRefusesToQuitEndsTheShellsPendingQuit) {
         int quits = 0;
         const zox_toolkit_appkit::shell::QuitHandshake::WindowKey editor_window = 1, other = 2;
         zox_toolkit_appkit::shell::QuitHandshake shell({
-            .ask = [&](auto key) {
-                if (key == editor_window)
-                    editor->close_requested();
-                return false; // a close hook decides later
-            },
+            .ask =
+                [&](auto key) {
+                    if (key == editor_window)
+                        editor->close_requested();
+                    return false; // a close hook decides later
+                },
             .close = [](auto) {},
             .quit = [&] { ++quits; },
         });
         editor = std::make_shared<Editor>(page, host, window,
-                                          EditorHooks{[] { return std::string("s"); }, [](const std::string &) {},
-                                                      [&] { shell.settled(); }});
+                                          EditorHooks{[] { return std::string("s"); },
+                                                      [](const std::string &) {}, [&] { shell.settled(); }});
         start_up();
         page->answers["quit"] = [](const json &) -> CallResult { return json(false); };
         std::vector<zox_toolkit_appkit::shell::QuitHandshake::WindowKey> open{editor_window};

@@ -33,7 +33,6 @@ struct FakePage : zox_piece_webview::testing::FakePage {
     FakePage() { unguarded = "1" + US + "true"; }
 };
 
-
 class RootWiring : public EditorTest {
 public:
     void SetUp() override {
@@ -43,13 +42,15 @@ public:
         ::setenv("ZOX_ASSET_ROOT", dir.path().c_str(), 1);
         fs::create_directories(dir / "zox-piece-document-editor");
         write_file(dir / "zox-piece-document-editor" / "index.html", "<html></html>");
-        for (const char *name : {"workspace.js", "workspace.css", "Blue Hour.md", "field_notes.md", "tide.rs", "shots.json"})
+        for (const char *name :
+             {"workspace.js", "workspace.css", "Blue Hour.md", "field_notes.md", "tide.rs", "shots.json"})
             write_file(dir / name, "x");
         write_file(dir / "icons.json", "{}");
         const auto site = fs::canonical(dir / "zox-piece-document-editor");
         model.href = zw::channel_file_url(site) + "index.html";
         scope_ = zox_reactive::Scope::child();
-        node_ = scope_.enter([&] { return zox_core::build_piece(zoxapp::root(), zox_core::BuildCx(TreeTest::root())); });
+        node_ = scope_.enter(
+            [&] { return zox_core::build_piece(zoxapp::root(), zox_core::BuildCx(TreeTest::root())); });
         load();
     }
     void TearDown() override {
@@ -72,7 +73,8 @@ public:
     }
     void load() {
         web_ = view_node();
-        toolkit().send(web_.node_id(), Event(Event::Custom{zw::events::kState, "100" + US + "0.1" + US + model.href + US, -5}));
+        toolkit().send(web_.node_id(), Event(Event::Custom{zw::events::kState,
+                                                           "100" + US + "0.1" + US + model.href + US, -5}));
         toolkit().send(web_.node_id(), Event(Event::Custom{zw::events::kUrl, model.href, 0}));
         pump();
     }
@@ -100,13 +102,19 @@ public:
         FAIL() << "the channel never went quiet";
     }
     void reply(std::uint64_t id, std::string text) {
-        toolkit().send(web_.node_id(), Event(Event::Custom{zw::events::kEval, std::move(text), static_cast<double>(id)}));
+        toolkit().send(web_.node_id(),
+                       Event(Event::Custom{zw::events::kEval, std::move(text), static_cast<double>(id)}));
     }
     void send_signal() {
-        toolkit().send(web_.node_id(),
-                       Event(Event::Custom{zw::events::kMessage,
-                                           json{{"id", 99}, {"message", {{"name", "__zoxChannelSignal"}, {"payload", ""}, {"origin", "file://"}, {"main_frame", true}}}}.dump(),
-                                           -8}));
+        toolkit().send(web_.node_id(), Event(Event::Custom{zw::events::kMessage,
+                                                           json{{"id", 99},
+                                                                {"message",
+                                                                 {{"name", "__zoxChannelSignal"},
+                                                                  {"payload", ""},
+                                                                  {"origin", "file://"},
+                                                                  {"main_frame", true}}}}
+                                                               .dump(),
+                                                           -8}));
     }
     void page_signal() {
         send_signal();
@@ -140,14 +148,22 @@ void RootWiring::waits_for_its_panel(const std::string &method, const json &valu
     EXPECT_FALSE(panel_waiting()) << "the given-up request takes its panel away";
 }
 
-TEST_F(RootWiring, OpenWaitsTenMinutesForItsPanel) { waits_for_its_panel("open", nullptr); }
+TEST_F(RootWiring, OpenWaitsTenMinutesForItsPanel) {
+    waits_for_its_panel("open", nullptr);
+}
 
 TEST_F(RootWiring, SaveWaitsTenMinutesForItsPanel) {
     // The page streams the text first.
-    model.out.push_back(json{{"kind", "call"}, {"id", 500}, {"method", "$bytes"},
-                             {"value", zw::channel::block_value("save", 7, 0, "abc", false)}}.dump());
-    model.out.push_back(json{{"kind", "call"}, {"id", 501}, {"method", "$bytes"},
-                             {"value", zw::channel::block_value("save", 7, 3, "", true)}}.dump());
+    model.out.push_back(json{{"kind", "call"},
+                             {"id", 500},
+                             {"method", "$bytes"},
+                             {"value", zw::channel::block_value("save", 7, 0, "abc", false)}}
+                            .dump());
+    model.out.push_back(json{{"kind", "call"},
+                             {"id", 501},
+                             {"method", "$bytes"},
+                             {"value", zw::channel::block_value("save", 7, 3, "", true)}}
+                            .dump());
     page_signal();
     waits_for_its_panel("save", json{{"name", "new.txt"}});
 }
@@ -169,8 +185,11 @@ TEST_F(RootWiring, OtherRequestsAreAnsweredThroughTheChannel) {
 TEST_F(RootWiring, PageStreamsReachTheRegistry) {
     (void)zox_part_preferences::remove(files::kRecoveryKey);
     auto block = [&](std::uint64_t id, const char *name, std::uint64_t offset, std::string data, bool end) {
-        model.out.push_back(json{{"kind", "call"}, {"id", id}, {"method", "$bytes"},
-                                 {"value", zw::channel::block_value(name, 9, offset, data, end)}}.dump());
+        model.out.push_back(json{{"kind", "call"},
+                                 {"id", id},
+                                 {"method", "$bytes"},
+                                 {"value", zw::channel::block_value(name, 9, offset, data, end)}}
+                                .dump());
     };
     block(600, "recovery", 0, "kept", false);
     block(601, "recovery", 4, "", true);
@@ -200,7 +219,8 @@ TEST_F(RootWiring, MenuItemsSendTheirKeysToThePageAsCommands) {
         std::vector<std::pair<std::uint64_t, std::string>> sent;
         for (const auto &p : model.received)
             if (p.value("kind", "") == "call" && p.value("method", "") == "command")
-                sent.emplace_back(p["id"].get<std::uint64_t>(), p["value"].is_string() ? p["value"].get<std::string>() : "?");
+                sent.emplace_back(p["id"].get<std::uint64_t>(),
+                                  p["value"].is_string() ? p["value"].get<std::string>() : "?");
         return sent;
     };
     const auto before = commands().size();
@@ -226,8 +246,8 @@ TEST_F(RootWiring, MenuItemsSendTheirKeysToThePageAsCommands) {
     for (const auto &[id, key] : commands())
         keys.push_back(key);
     keys.erase(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(before));
-    EXPECT_EQ(keys, (std::vector<std::string>{"new_doc", "open", "save", "save_as", "close", "reopen", "undo", "redo",
-                                              "find", "go_to", "sidebar", "settings"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"new_doc", "open", "save", "save_as", "close", "reopen", "undo",
+                                              "redo", "find", "go_to", "sidebar", "settings"}));
     EXPECT_EQ(standard, 5u) << "close window, cut, copy, paste, select all";
 
     ASSERT_TRUE(save_action);
@@ -263,7 +283,8 @@ TEST_F(RootWiring, LinksFromTheEditorPageGoNowhere) {
     const auto &patches = toolkit().find(view())->patches;
     for (std::size_t i = patches_before; i < patches.size(); ++i) {
         const auto patch = std::any_cast<zw::WebPatch>(patches[i].patch);
-        EXPECT_FALSE(std::holds_alternative<zw::WebPatch::Navigate>(patch.value)) << "the page was navigated away";
+        EXPECT_FALSE(std::holds_alternative<zw::WebPatch::Navigate>(patch.value))
+            << "the page was navigated away";
     }
 }
 

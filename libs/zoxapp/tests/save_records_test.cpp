@@ -1,18 +1,18 @@
 // What a killed save leaves: its own recorded temporaries go at the next save
 // into their folder, nobody else's file ever does, and the copy of a broken
 // in-place write is offered at the next start.
+#include "replace_fixture.h"
 #include "zoxapp/files/replace.h"
 #include "zoxapp/files/save_records.h"
-#include "replace_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <utility>
 #include <random>
 #include <set>
 #include <sys/resource.h>
+#include <utility>
 
 namespace zoxapp::files {
 namespace {
@@ -106,7 +106,8 @@ TEST_F(Leftovers, TheNextSaveIntoTheFolderRemovesOnlyOurUnheldRecordedTemporarie
     // Ours, recorded into another folder.
     fs::create_directory(folder_ / "elsewhere");
     write_file(folder_ / "elsewhere/away.txt", "a1");
-    killed_save(folder_ / "elsewhere/away.txt", "a1", "a2", [](ReplaceHooks &h, auto kill) { h.after_write = kill; });
+    killed_save(folder_ / "elsewhere/away.txt", "a1", "a2",
+                [](ReplaceHooks &h, auto kill) { h.after_write = kill; });
 
     ASSERT_TRUE(replace(target, "v1", "v2", {}, records_));
     EXPECT_EQ(read_file(target), "v2");
@@ -202,7 +203,9 @@ TEST_F(Leftovers, AnInPlaceWriteThatBreaksOffPutsTheOldTextBackOrKeepsTheCopy) {
             ::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of killing us
             ReplaceHooks hooks;
             hooks.after_reserve = [&] {
-                struct rlimit limit {c.limit, c.limit};
+                struct rlimit limit {
+                    c.limit, c.limit
+                };
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             };
             return code_of(replace(target, old_text, new_text, hooks, records_));
@@ -246,7 +249,8 @@ TEST_F(Leftovers, AKillInAnInPlaceWriteLosesNeitherText) {
         pid_t pid = ::fork();
         if (pid == 0)
             ::_exit(code_of(replace(target, now_before, new_text, {}, records_)));
-        std::uniform_int_distribution<long> delay(0, std::chrono::duration_cast<std::chrono::microseconds>(one).count());
+        std::uniform_int_distribution<long> delay(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(one).count());
         ::usleep(useconds_t(delay(rng)));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
@@ -254,7 +258,8 @@ TEST_F(Leftovers, AKillInAnInPlaceWriteLosesNeitherText) {
         const std::string now = read_file(target);
         auto offered = records_.recover();
         if (now != now_before && now != new_text) {
-            ASSERT_EQ(offered.size(), 1u) << "run " << run << ": the file is neither text and nothing is offered";
+            ASSERT_EQ(offered.size(), 1u)
+                << "run " << run << ": the file is neither text and nothing is offered";
             ASSERT_EQ(read_file(offered[0]), new_text) << "run " << run;
             ++offers;
         }
@@ -265,7 +270,8 @@ TEST_F(Leftovers, AKillInAnInPlaceWriteLosesNeitherText) {
                 write_file(target, new_text);
             fs::remove(copy);
         }
-        ASSERT_TRUE(replace(docs_ / "link.md", read_file(target), read_file(target), {}, records_)) << "run " << run;
+        ASSERT_TRUE(replace(docs_ / "link.md", read_file(target), read_file(target), {}, records_))
+            << "run " << run;
         ASSERT_EQ(temporaries_in(docs_), 0u) << "run " << run;
         ASSERT_EQ(stat_of(target).st_nlink, 2u) << "run " << run;
     }

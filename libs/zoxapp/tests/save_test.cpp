@@ -54,12 +54,14 @@ TEST_F(Save, AFileChangedOnDiskIsAConflictAndStaysAsItIs) {
         {"longer", [](const fs::path &p) { write_file(p, "ab and more"); }},
         {"removed", [](const fs::path &p) { fs::remove(p); }},
         // A link is saved through, so only what it leads to decides.
-        {"a symbolic link to another text now", [](const fs::path &p) {
+        {"a symbolic link to another text now",
+         [](const fs::path &p) {
              write_file(p.string() + ".real", "XY");
              fs::remove(p);
              fs::create_symlink(p.string() + ".real", p);
          }},
-        {"a symbolic link to nothing now", [](const fs::path &p) {
+        {"a symbolic link to nothing now",
+         [](const fs::path &p) {
              fs::remove(p);
              fs::create_symlink(p.string() + ".gone", p);
          }},
@@ -88,7 +90,8 @@ TEST_F(Save, ModesDecideWhetherAWriteMayHappenAndAreKept) {
         unsigned mode;
         const char *error; // nullptr: saved
     };
-    const Case cases[] = {{"read-only", 0444, "Save"}, {"owner and group", 0640, nullptr}, {"private", 0600, nullptr}};
+    const Case cases[] = {
+        {"read-only", 0444, "Save"}, {"owner and group", 0640, nullptr}, {"private", 0600, nullptr}};
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,14 +122,19 @@ TEST_F(Save, BadTextsAndUnknownDocumentsAreSaveErrorsWithoutWriting) {
     };
     const Case cases[] = {
         {"no stream", [] {}, {{"id", id}}},
-        {"an incomplete stream", [&] { (void)files::receive(*files, chunk("save", 1, 0, "half", false)); }, {{"id", id}}},
+        {"an incomplete stream",
+         [&] { (void)files::receive(*files, chunk("save", 1, 0, "half", false)); },
+         {{"id", id}}},
         {"a zero byte", [&] { stream("save", std::string("a\0b", 3)); }, {{"id", id}}},
         {"Latin-1", [&] { stream("save", "caf\xE9"); }, {{"id", id}}},
         {"an id not open", [&] { stream("save", "x"); }, {{"id", id + 40}}},
-        {"a location without a local path", [&] {
-             files->entries.insert_or_assign(77, files::Entry{FileUrl("content://provider/doc"), std::make_shared<const std::string>("")});
+        {"a location without a local path",
+         [&] {
+             files->entries.insert_or_assign(77, files::Entry{FileUrl("content://provider/doc"),
+                                                              std::make_shared<const std::string>("")});
              stream("save", "x");
-         }, {{"id", 77}}},
+         },
+         {{"id", 77}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,7 +201,9 @@ TEST_F(Save, NewDocumentsAndCopiesGoThroughThePanel) {
     answer_panel({(dir / "copy.txt").string()});
     turn_until([&] { return out->has_value(); });
     ASSERT_TRUE(**out) << error_of(**out);
-    EXPECT_EQ(***out, (json{{"id", 4}, {"name", "copy.txt"}, {"recent", {(dir / "copy.txt").string(), (dir / "three.txt").string()}}}));
+    EXPECT_EQ(***out, (json{{"id", 4},
+                            {"name", "copy.txt"},
+                            {"recent", {(dir / "copy.txt").string(), (dir / "three.txt").string()}}}));
     EXPECT_FALSE(files->entries.contains(3));
     EXPECT_EQ(*files->entries.at(4).loaded, "copied text");
     EXPECT_EQ(file_text(dir / "copy.txt"), "copied text");
@@ -211,8 +221,8 @@ TEST_F(Save, NewDocumentsAndCopiesGoThroughThePanel) {
 }
 
 TEST_F(Save, ABadProposedNameIsRefusedBeforeAnyPanel) {
-    for (json name : {json(".."), json("."), json("a/b"), json("a\\b"), json(""), json(std::string("a\0b", 3)), json(5),
-                      json(nullptr)}) {
+    for (json name : {json(".."), json("."), json("a/b"), json("a\\b"), json(""),
+                      json(std::string("a\0b", 3)), json(5), json(nullptr)}) {
         SCOPED_TRACE(name.dump());
         stream("save", "text");
         auto r = run(files::save_request(files, {{"name", name}}));

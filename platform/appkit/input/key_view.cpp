@@ -96,7 +96,8 @@ bool run_matching(GtkShortcutController *controller, GdkEvent *event, GtkWidget 
     bool ran = false;
     for (guint i = 0, n = g_list_model_get_n_items(shortcuts); i < n && !ran; ++i) {
         g_autoptr(GtkShortcut) shortcut = static_cast<GtkShortcut *>(g_list_model_get_item(shortcuts, i));
-        GtkShortcutTrigger *trigger = GTK_IS_SHORTCUT(shortcut) ? gtk_shortcut_get_trigger(shortcut) : nullptr;
+        GtkShortcutTrigger *trigger =
+            GTK_IS_SHORTCUT(shortcut) ? gtk_shortcut_get_trigger(shortcut) : nullptr;
         GtkShortcutAction *action = trigger ? gtk_shortcut_get_action(shortcut) : nullptr;
         if (action && gtk_shortcut_trigger_trigger(trigger, event, FALSE) == GDK_KEY_MATCH_EXACT)
             ran = gtk_shortcut_action_activate(action, GtkShortcutActionFlags(0), widget,
@@ -168,7 +169,8 @@ bool run_shortcut_above(Widget *view) {
         g_autoptr(GListModel) controllers = gtk_widget_observe_controllers(w);
         bool ran = false;
         for (guint i = 0, n = g_list_model_get_n_items(controllers); i < n && !ran; ++i) {
-            g_autoptr(GtkEventController) c = static_cast<GtkEventController *>(g_list_model_get_item(controllers, i));
+            g_autoptr(GtkEventController) c =
+                static_cast<GtkEventController *>(g_list_model_get_item(controllers, i));
             const char *name = gtk_event_controller_get_name(c);
             bool manager = name && g_str_has_prefix(name, "gtk-shortcut-manager");
             if (GTK_IS_SHORTCUT_CONTROLLER(c) && !manager &&

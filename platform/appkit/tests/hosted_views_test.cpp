@@ -16,7 +16,9 @@ public:
         GuiTest::SetUpTestSuite();
         hosted_views::register_view(
             "demo.card", [](const Props &p) { return gtk_label_new(p ? p->c_str() : "(none)"); },
-            [](Widget *view, const Props &p) { gtk_label_set_text(GTK_LABEL(view), p ? p->c_str() : "(none)"); });
+            [](Widget *view, const Props &p) {
+                gtk_label_set_text(GTK_LABEL(view), p ? p->c_str() : "(none)");
+            });
     }
     static std::string text_of(Widget *w) { return gtk_label_get_text(GTK_LABEL(w)); }
 };
@@ -58,7 +60,8 @@ TEST_F(HostedViews, AnUnknownNameGivesTheRedPlaceholderAfterOneLogLine) {
     EXPECT_EQ(gtk_widget_get_margin_bottom(view), 4);
     EXPECT_NE(own_css(view).find("red"), std::string::npos);
     ASSERT_EQ(log.messages().size(), 1u);
-    EXPECT_EQ(log.messages()[0], "zox-piece-swiftui: no @objc(ZoxView_no_such) provider class for swiftui(\"no.such\")");
+    EXPECT_EQ(log.messages()[0],
+              "zox-piece-swiftui: no @objc(ZoxView_no_such) provider class for swiftui(\"no.such\")");
     zox_swiftui_update(view, "ignored"); // no provider: nothing happens
     EXPECT_EQ(text_of(view), "\u27E8no.such?\u27E9");
     show_window(view);
@@ -74,7 +77,10 @@ TEST_F(HostedViews, ANullNameIsTheMissingProviderQuestionMark) {
 }
 
 TEST_F(HostedViews, InvalidUtf8BecomesReplacementCharacters) {
-    Widget *view = zox_swiftui_make("demo.card", "a\xff" "b", nullptr);
+    Widget *view = zox_swiftui_make("demo.card",
+                                    "a\xff"
+                                    "b",
+                                    nullptr);
     EXPECT_EQ(text_of(view), "a\uFFFDb");
     show_window(view);
 }

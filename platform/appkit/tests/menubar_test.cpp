@@ -53,11 +53,16 @@ protected:
         button = gtk_button_new_with_label("Button");
         gtk_widget_set_size_request(text, 300, 120);
         gtk_widget_set_size_request(label, 300, 60);
-        BarEntry tools{BarEntry::Kind::Submenu, "Tools", "", "", std::nullopt,
+        BarEntry tools{BarEntry::Kind::Submenu,
+                       "Tools",
+                       "",
+                       "",
+                       std::nullopt,
                        {BarEntry{BarEntry::Kind::Item, "Nothing", "nothing", "", std::nullopt, {}},
                         BarEntry{BarEntry::Kind::Item, "Focus the entry", "to_entry", "", std::nullopt, {}}}};
-        bar = menubar_new({tools}, {BarAction{"nothing", true, std::nullopt, [this] { ++fired; }},
-                                    BarAction{"to_entry", true, std::nullopt, [this] { gtk_widget_grab_focus(entry); }}});
+        bar = menubar_new(
+            {tools}, {BarAction{"nothing", true, std::nullopt, [this] { ++fired; }},
+                      BarAction{"to_entry", true, std::nullopt, [this] { gtk_widget_grab_focus(entry); }}});
         menubar_set_opening(bar, [this] { ++openings; });
         Widget *box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
         for (Widget *w : {bar, text, entry, button, label})
@@ -75,7 +80,8 @@ protected:
     Widget *tools_menu() { return first_child_of_type(tools_item(), GTK_TYPE_POPOVER); }
     void open_tools() {
         synth->click(tools_item(), 10, 8);
-        ASSERT_TRUE(wait_for([&] { return gtk_widget_get_visible(tools_menu()); })) << "the menu did not open";
+        ASSERT_TRUE(wait_for([&] { return gtk_widget_get_visible(tools_menu()); }))
+            << "the menu did not open";
     }
     // The menu's row with that title.
     Widget *row(const char *title) {
@@ -94,7 +100,8 @@ protected:
         return found.empty() ? nullptr : found[0];
     }
 
-    Widget *window = nullptr, *bar = nullptr, *text = nullptr, *entry = nullptr, *button = nullptr, *label = nullptr;
+    Widget *window = nullptr, *bar = nullptr, *text = nullptr, *entry = nullptr, *button = nullptr,
+           *label = nullptr;
     std::optional<Synth> synth;
     int fired = 0, openings = 0;
 };
@@ -126,7 +133,8 @@ TEST_F(MenuBarTest, AClosingMenuGivesTheKeysBackToTheWidgetTheyWentTo) {
         int opened = openings;
         open_tools();
         EXPECT_EQ(openings, opened + 1);
-        EXPECT_EQ(menubar_working_focus(window), text) << "the menu has the focus, the text view is still worked in";
+        EXPECT_EQ(menubar_working_focus(window), text)
+            << "the menu has the focus, the text view is still worked in";
         c.close();
         ASSERT_TRUE(wait_for([&] { return !gtk_widget_get_visible(tools_menu()); }));
         Synth::pump(50);
@@ -149,7 +157,8 @@ TEST_F(MenuBarTest, ThePointerOverTheBarLeavesTheKeysWithTheWidgetTheyWentTo) {
     synth->move_to(label, 100, 30);
     Synth::pump(100);
     synth->tap("c");
-    EXPECT_TRUE(wait_for([&] { return text_of(text) == "abc"; }, 500)) << "after leaving it: " << text_of(text);
+    EXPECT_TRUE(wait_for([&] { return text_of(text) == "abc"; }, 500))
+        << "after leaving it: " << text_of(text);
     open_tools();
     synth->tap("Escape");
     ASSERT_TRUE(wait_for([&] { return !gtk_widget_get_visible(tools_menu()); }));
@@ -163,7 +172,8 @@ TEST_F(MenuBarTest, AnItemThatMovesTheFocusKeepsItWhereItPutIt) {
     synth->click(to_entry, 10, 5);
     Synth::pump(100);
     synth->tap("z");
-    EXPECT_TRUE(wait_for([&] { return std::string(gtk_editable_get_text(GTK_EDITABLE(entry))) == "z"; }, 500));
+    EXPECT_TRUE(
+        wait_for([&] { return std::string(gtk_editable_get_text(GTK_EDITABLE(entry))) == "z"; }, 500));
     EXPECT_EQ(text_of(text), "");
 }
 
@@ -175,7 +185,8 @@ TEST_F(MenuBarTest, ARowShowsOnlyItsOwnShortcutAfterTheBarIsReplaced) {
         std::vector<BarAction> actions;
         for (std::size_t i = 0; i < titled.size(); ++i) {
             std::string name = "i" + std::to_string(i);
-            menu.children.push_back({BarEntry::Kind::Item, titled[i].first, name, titled[i].second, std::nullopt, {}});
+            menu.children.push_back(
+                {BarEntry::Kind::Item, titled[i].first, name, titled[i].second, std::nullopt, {}});
             actions.push_back({name, true, std::nullopt, [] {}});
         }
         return std::pair{std::vector<BarEntry>{menu}, actions};
@@ -215,7 +226,7 @@ TEST_F(MenuBarTest, EditCommandsFollowTheFocusedTextWidgetsSelectionAndEditabili
     using C = EditCommand;
     struct Case {
         const char *name;
-        std::function<Widget *()> focus; // set up and return the widget to focus
+        std::function<Widget *()> focus;      // set up and return the widget to focus
         std::optional<std::vector<bool>> can; // cut, copy, paste, select all; none: no editing widget
     };
     auto entry_with = [this](const char *s, int from, int to, bool shown = true) {
@@ -226,10 +237,13 @@ TEST_F(MenuBarTest, EditCommandsFollowTheFocusedTextWidgetsSelectionAndEditabili
         return entry;
     };
     const std::vector<Case> cases{
-        {"an entry with a selection", [&] { return entry_with("hello", 0, 2); }, std::vector{true, true, true, true}},
-        {"an entry without one", [&] { return entry_with("hello", 3, 3); }, std::vector{false, false, true, true}},
+        {"an entry with a selection", [&] { return entry_with("hello", 0, 2); },
+         std::vector{true, true, true, true}},
+        {"an entry without one", [&] { return entry_with("hello", 3, 3); },
+         std::vector{false, false, true, true}},
         {"an empty entry", [&] { return entry_with("", 0, 0); }, std::vector{false, false, true, false}},
-        {"a password", [&] { return entry_with("secret", 0, 3, false); }, std::vector{false, false, true, true}},
+        {"a password", [&] { return entry_with("secret", 0, 3, false); },
+         std::vector{false, false, true, true}},
         {"a read-only text view with a selection",
          [&] {
              gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(text)), "some words", -1);
@@ -243,7 +257,12 @@ TEST_F(MenuBarTest, EditCommandsFollowTheFocusedTextWidgetsSelectionAndEditabili
              return text;
          },
          std::vector{false, true, false, true}},
-        {"a button", [&] { gtk_widget_grab_focus(button); return button; }, std::nullopt},
+        {"a button",
+         [&] {
+             gtk_widget_grab_focus(button);
+             return button;
+         },
+         std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,7 +336,8 @@ TEST_F(MenuBarTest, AboutShowsTheNameAndVersionOnceForItsWindow) {
     EXPECT_EQ(selected(about), 0);
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(about)), "About Notes");
     EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(about)), GTK_WINDOW(window));
-    EXPECT_EQ(about_show(window, {"About Notes", "Notes", "0.1.1"}), about) << "brought forward, not a second";
+    EXPECT_EQ(about_show(window, {"About Notes", "Notes", "0.1.1"}), about)
+        << "brought forward, not a second";
     gtk_window_destroy(GTK_WINDOW(about));
     Synth::pump(20);
     Widget *again = about_show(window, {"About Notes", "Notes", ""});

@@ -33,7 +33,7 @@ TEST_F(SpellCheckerTest, WordsAreCutByTheDictionarysWordCharacters) {
     } cases[] = {
         {"don't stop", {"don't", "stop"}},
         {"don\u2019t", {"don\u2019t"}},
-        {"the dogs' bones", {"the", "dogs", "bones"}}, // an apostrophe may not end a word
+        {"the dogs' bones", {"the", "dogs", "bones"}},   // an apostrophe may not end a word
         {"'quoted' \u2018too\u2019", {"quoted", "too"}}, // quotes are no part of the word
         {"e-mail, snake_case.", {"e", "mail", "snake", "case"}},
         {"abc123 123 4th", {"abc123", "4th"}}, // numbers alone are not checked
@@ -70,7 +70,8 @@ TEST_F(SpellCheckerTest, TheFirstLocaleWithADictionaryIsTaken) {
         auto fr = spell_checker_for({"fr"});
         ASSERT_TRUE(fr);
         EXPECT_EQ(fr->language(), "fr_FR");
-        EXPECT_TRUE(fr->known("l'\xC3\xA9" "cole"));
+        EXPECT_TRUE(fr->known("l'\xC3\xA9"
+                              "cole"));
         EXPECT_FALSE(fr->known("garden"));
     }
 }

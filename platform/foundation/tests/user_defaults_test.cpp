@@ -235,19 +235,34 @@ TEST_F(UserDefaultsTest, AnUnusableFileIsKeptAsideAndWhatReadsOfItIsRestored) {
         {"string root", "\"text\"", "does not hold a JSON object", {}},
         {"10 MB of random bytes", random_bytes(10 << 20), "is not valid JSON", {}},
         {"truncated after a complete member", R"({"k": "v", "other": )", "is not valid JSON", {{"k", "v"}}},
-        {"truncated inside a string", whole.substr(0, whole.find("unsaved")), "is not valid JSON", {{"k", "v"}}},
-        {"truncated after a string", whole.substr(0, whole.find(", \"n\"")), "is not valid JSON",
+        {"truncated inside a string",
+         whole.substr(0, whole.find("unsaved")),
+         "is not valid JSON",
          {{"k", "v"}}},
-        {"truncated inside a number", whole.substr(0, whole.size() - 2), "is not valid JSON",
+        {"truncated after a string",
+         whole.substr(0, whole.find(", \"n\"")),
+         "is not valid JSON",
+         {{"k", "v"}}},
+        {"truncated inside a number",
+         whole.substr(0, whole.size() - 2),
+         "is not valid JSON",
          {{"k", "v"}, {"editor.recovery.v1", recovery}}},
         {"truncated inside a literal", R"({"k": "v", "on": tru)", "is not valid JSON", {{"k", "v"}}},
-        {"cut inside a nested value", R"({"list": [1, {"a": [true]}], "k": "v", "cut": [1, 2)",
-         "is not valid JSON", {{"k", "v"}}},
-        {"an object, a NUL, then bytes", whole + std::string(1, '\0') + random_bytes(8000),
-         "has bytes after its JSON value", {{"k", "v"}, {"editor.recovery.v1", recovery}, {"n", std::int64_t{12}}}},
-        {"an object padded with NULs", R"({"k": "v"})" + std::string(64, '\0'), "has bytes after its JSON value",
+        {"cut inside a nested value",
+         R"({"list": [1, {"a": [true]}], "k": "v", "cut": [1, 2)",
+         "is not valid JSON",
          {{"k", "v"}}},
-        {"a valid file", whole + "\n", nullptr,
+        {"an object, a NUL, then bytes",
+         whole + std::string(1, '\0') + random_bytes(8000),
+         "has bytes after its JSON value",
+         {{"k", "v"}, {"editor.recovery.v1", recovery}, {"n", std::int64_t{12}}}},
+        {"an object padded with NULs",
+         R"({"k": "v"})" + std::string(64, '\0'),
+         "has bytes after its JSON value",
+         {{"k", "v"}}},
+        {"a valid file",
+         whole + "\n",
+         nullptr,
          {{"k", "v"}, {"editor.recovery.v1", recovery}, {"n", std::int64_t{12}}}},
     };
     const std::vector<std::string> keys = {"k", "editor.recovery.v1", "n", "other", "on", "list", "cut", "a"};
@@ -287,7 +302,8 @@ TEST_F(UserDefaultsTest, AnUnusableFileIsKeptAsideAndWhatReadsOfItIsRestored) {
         const std::string line = capture.messages()[0];
         EXPECT_NE(line.find(kept[0]), std::string::npos) << line;
         if (c.restored.empty()) {
-            EXPECT_NE(line.find("nothing in it could be read back, so started empty"), std::string::npos) << line;
+            EXPECT_NE(line.find("nothing in it could be read back, so started empty"), std::string::npos)
+                << line;
         } else {
             for (auto &[key, value] : c.restored)
                 EXPECT_NE(line.find("`" + key + "`"), std::string::npos) << line;
@@ -470,10 +486,11 @@ int append_items(const fs::path &file, const std::string &who, int count) {
     UserDefaults defaults(file);
     int failures = 0;
     for (int k = 0; k < count; ++k)
-        failures += !defaults.update("list", [&](std::optional<DefaultsValue> stored) -> std::optional<DefaultsValue> {
-            const std::string *text = stored ? std::get_if<std::string>(&*stored) : nullptr;
-            return (text ? *text : std::string()) + who + std::to_string(k) + ";";
-        });
+        failures += !defaults.update(
+            "list", [&](std::optional<DefaultsValue> stored) -> std::optional<DefaultsValue> {
+                const std::string *text = stored ? std::get_if<std::string>(&*stored) : nullptr;
+                return (text ? *text : std::string()) + who + std::to_string(k) + ";";
+            });
     return failures;
 }
 

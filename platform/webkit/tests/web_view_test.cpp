@@ -4,11 +4,11 @@
 
 #include "platform/webkit/testing/spin.h"
 
-#include <gtk/gtk.h>
-#include <webkit/webkit.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <map>
 #include <thread>
+#include <webkit/webkit.h>
 
 namespace wk = platform::webkit;
 
@@ -47,7 +47,8 @@ protected:
                 return;
             }
             std::thread([req, answer] {
-                const std::string path = req.uri.substr(req.uri.find('/', std::string("zox-resource://").size()) + 1);
+                const std::string path =
+                    req.uri.substr(req.uri.find('/', std::string("zox-resource://").size()) + 1);
                 wk::SchemeResponse r;
                 auto it = site().find(path);
                 if (it == site().end()) {
@@ -115,7 +116,8 @@ TEST_F(WebKitView, ASiteOnTheResourceSchemeTalksBothWays) {
     EXPECT_EQ(messages_[0].origin, "zox-resource://p1");
     EXPECT_TRUE(messages_[0].main_frame);
     // The page world cannot see the isolated handler.
-    EXPECT_EQ(eval("String(typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.zoxBridge))"),
+    EXPECT_EQ(eval("String(typeof (window.webkit && window.webkit.messageHandlers && "
+                   "window.webkit.messageHandlers.zoxBridge))"),
               "undefined");
 
     ASSERT_TRUE(spin_until([&] { return eval("String(window.fetched)") != "undefined"; }));
@@ -151,7 +153,8 @@ TEST_F(WebKitView, AReplyDroppedUnansweredSettlesThePageWithNull) {
     make({{"unanswered"}, {}, {}, 1.0, true});
     view_->load_uri("zox-resource://p1/drop.html");
     ASSERT_TRUE(spin_until([&] { return messages_.size() == 1; }));
-    EXPECT_TRUE(spin_until([&] { return view_->state().title == "settled:null"; }, 3000)) << view_->state().title;
+    EXPECT_TRUE(spin_until([&] { return view_->state().title == "settled:null"; }, 3000))
+        << view_->state().title;
 }
 
 TEST_F(WebKitView, TheBridgeRefusesUnlistedNamesAndSettlesWithNull) {
@@ -189,9 +192,11 @@ TEST_F(WebKitView, AnAnswerForAViewThatIsGoneIsDropped) {
 }
 
 TEST_F(WebKitView, UserScriptsRunWhereAndWhenTheyAsk) {
-    site()["frames.html"] = R"(<!doctype html><script>addEventListener('message', (e) => { window.inner = e.data; });</script>
+    site()["frames.html"] =
+        R"(<!doctype html><script>addEventListener('message', (e) => { window.inner = e.data; });</script>
         <iframe src="inner2.html"></iframe>)";
-    site()["inner2.html"] = R"(<!doctype html><script>parent.postMessage(String(window.everywhere) + '/' + String(window.top_only), '*');</script>)";
+    site()["inner2.html"] =
+        R"(<!doctype html><script>parent.postMessage(String(window.everywhere) + '/' + String(window.top_only), '*');</script>)";
     wk::WebView::Options options{{}, {}, {}, 1.0, true};
     options.user_scripts = {{"window.everywhere = (window.everywhere || '') + 'start';", false, false},
                             {"window.top_only = true;", true, false},
@@ -213,7 +218,9 @@ TEST_F(WebKitView, TheNextViewOnTheDefaultStoreTakesTheStartedProcessWithItsOwnS
     struct Renderer {
         std::string was = g_getenv("GSK_RENDERER") ? g_getenv("GSK_RENDERER") : "";
         Renderer() { g_setenv("GSK_RENDERER", "cairo", TRUE); }
-        ~Renderer() { was.empty() ? g_unsetenv("GSK_RENDERER") : void(g_setenv("GSK_RENDERER", was.c_str(), TRUE)); }
+        ~Renderer() {
+            was.empty() ? g_unsetenv("GSK_RENDERER") : void(g_setenv("GSK_RENDERER", was.c_str(), TRUE));
+        }
     } cairo;
     wk::prewarm();
     wk::prewarm(); // once: a second call starts nothing more

@@ -55,8 +55,8 @@ RNode rows(BuildCx cx) {
                     .a11y([](p::A11yBuilder a) { return std::move(a).label("Lighthouse log, 3 entries"); })
                     .build(BuildCx(host));
         });
-        return zox_core::list::BuiltRow{scope, std::make_shared<const std::function<void(std::size_t)>>(
-                                                   [](std::size_t) {})};
+        return zox_core::list::BuiltRow{
+            scope, std::make_shared<const std::function<void(std::size_t)>>([](std::size_t) {})};
     };
     zox_core::list::install_list(list, std::make_shared<const zox_core::list::ListDriver>(std::move(d)));
     return list;
@@ -64,25 +64,25 @@ RNode rows(BuildCx cx) {
 
 zox_core::AnyPiece root() {
     return zox_core::PieceFn([](BuildCx cx) {
-        return p::column(
-                   p::label("Chart room").a11y([](p::A11yBuilder a) {
-                       return std::move(a).role(zox_spec::Role::heading(1));
-                   }),
-                   p::button("Save"),
-                   p::button("\u2715").a11y([](p::A11yBuilder a) {
-                       return std::move(a).label("Close the panel").help("Hides the chart panel");
-                   }),
-                   p::decorate(zox_core::PieceFn(text_field)).a11y([](p::A11yBuilder a) {
-                       return std::move(a).label("Search the charts");
-                   }),
-                   p::decorate(zox_core::PieceFn(switch_leaf)).a11y([](p::A11yBuilder a) {
-                       return std::move(a).label("Show depths");
-                   }),
-                   p::menu_button("Actions", std::vector<p::MenuEntry>{
-                                                 p::MenuEntry::make("Print chart").action([] {}),
-                                                 p::MenuEntry::make("Export chart").action([] {}),
-                                             }),
-                   p::decorate(zox_core::PieceFn(rows)).frame(std::nullopt, zox_pieces::Reactive<double>(160.0)))
+        return p::column(p::label("Chart room").a11y([](p::A11yBuilder a) {
+                   return std::move(a).role(zox_spec::Role::heading(1));
+               }),
+                         p::button("Save"), p::button("\u2715").a11y([](p::A11yBuilder a) {
+                             return std::move(a).label("Close the panel").help("Hides the chart panel");
+                         }),
+                         p::decorate(zox_core::PieceFn(text_field)).a11y([](p::A11yBuilder a) {
+                             return std::move(a).label("Search the charts");
+                         }),
+                         p::decorate(zox_core::PieceFn(switch_leaf)).a11y([](p::A11yBuilder a) {
+                             return std::move(a).label("Show depths");
+                         }),
+                         p::menu_button("Actions",
+                                        std::vector<p::MenuEntry>{
+                                            p::MenuEntry::make("Print chart").action([] {}),
+                                            p::MenuEntry::make("Export chart").action([] {}),
+                                        }),
+                         p::decorate(zox_core::PieceFn(rows))
+                             .frame(std::nullopt, zox_pieces::Reactive<double>(160.0)))
             .spacing(8)
             .padding()
             .build(cx);

@@ -3,9 +3,9 @@
 // changes of several ranges and the native commands; after each step the
 // native snapshot must equal the page's text. Then the page alone: each
 // language, the options and the highlights.
-#include "zox_piece_webview/native/testing/spin.h"
 #include "zox_piece_document_editor/editor/document_editor.h"
 #include "zox_piece_document_editor/site/editor_site.h"
+#include "zox_piece_webview/native/testing/spin.h"
 
 #include "zox_piece_webview/native/renderer.h"
 
@@ -421,13 +421,16 @@ TEST_F(Page, EachLanguageByNameWithItsComments) {
              ");E.request({op:'mount',ack:5});return null})()");
         // The languages are read in on first need: the text takes its colours
         // (and its comments) a moment after it shows.
-        const std::string coloured = "document.querySelectorAll('.zox-editor .cm-content [class*=\"tok-\"]').length>0";
+        const std::string coloured =
+            "document.querySelectorAll('.zox-editor .cm-content [class*=\"tok-\"]').length>0";
         const bool plain = std::string_view(c.language) == "plain";
         if (!plain) {
             EXPECT_TRUE(spin_until([&] { return page(coloured) == json(true); }));
         }
-        const auto out = page("(()=>{const r=window.zoxEditor.request({op:'read',ack:5,commands:['comment']});"
-                              "return [" + coloured + ",r.revision,r.transactions.map(t=>t.edits[0].text)]})()");
+        const auto out =
+            page("(()=>{const r=window.zoxEditor.request({op:'read',ack:5,commands:['comment']});"
+                 "return [" +
+                 coloured + ",r.revision,r.transactions.map(t=>t.edits[0].text)]})()");
         EXPECT_EQ(out, json::array({!plain, 5 + c.comment.size(), c.comment}));
     }
 }

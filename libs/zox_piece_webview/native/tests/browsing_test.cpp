@@ -2,9 +2,9 @@
 // Xvfb: a rule list blocks an image, cookies are set, read and cleared, find,
 // a snapshot PNG, playing audio suspended, and the profile folders; and the
 // whole way from the piece in a tree.
-#include "zox_piece_webview/native/testing/spin.h"
 #include "zox_piece_webview/data/store.h"
 #include "zox_piece_webview/native/renderer.h"
+#include "zox_piece_webview/native/testing/spin.h"
 #include "zox_piece_webview/native/tests/hosted.h"
 #include "zox_piece_webview/piece/web_patch.h"
 #include "zox_piece_webview/piece/web_view.h"
@@ -49,13 +49,16 @@ bool spin_until(const std::function<bool()> &done, int ms = 15000) {
     return platform::webkit::testing::spin_until(done, ms);
 }
 
-fs::path scratch() { return zox_piece_webview::testing::scratch_root() / "browsing"; }
+fs::path scratch() {
+    return zox_piece_webview::testing::scratch_root() / "browsing";
+}
 
 // A one-pixel PNG.
-const unsigned char kPixel[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
-                                0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f,
-                                0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8,
-                                0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05, 0x00, 0x01, 0xff, 0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00,
+const unsigned char kPixel[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d,
+                                0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+                                0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
+                                0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0,
+                                0x1f, 0x00, 0x05, 0x00, 0x01, 0xff, 0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00,
                                 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 // Two seconds of a quiet tone as 8 kHz mono WAV.
@@ -67,10 +70,13 @@ std::string tone_wav() {
         pcm.push_back(static_cast<char>(v & 0xff));
         pcm.push_back(static_cast<char>((v >> 8) & 0xff));
     }
-    auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u32 = [](std::uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
     auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    return "RIFF" + u32(36 + static_cast<std::uint32_t>(pcm.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
-           u32(rate * 2) + u16(2) + u16(16) + "data" + u32(static_cast<std::uint32_t>(pcm.size())) + pcm;
+    return "RIFF" + u32(36 + static_cast<std::uint32_t>(pcm.size())) + "WAVEfmt " + u32(16) + u16(1) +
+           u16(1) + u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" +
+           u32(static_cast<std::uint32_t>(pcm.size())) + pcm;
 }
 
 rs::ResourceProvider test_site() {
@@ -79,8 +85,10 @@ rs::ResourceProvider test_site() {
         <p>Here is a needle in the page.</p>
         <img id="ad" src="ad-banner.png"><img id="pic" src="pic.png">
         <audio id="song" src="tone.wav" loop></audio>)";
-    std::ofstream(dir / "ad-banner.png", std::ios::binary).write(reinterpret_cast<const char *>(kPixel), sizeof kPixel);
-    std::ofstream(dir / "pic.png", std::ios::binary).write(reinterpret_cast<const char *>(kPixel), sizeof kPixel);
+    std::ofstream(dir / "ad-banner.png", std::ios::binary)
+        .write(reinterpret_cast<const char *>(kPixel), sizeof kPixel);
+    std::ofstream(dir / "pic.png", std::ios::binary)
+        .write(reinterpret_cast<const char *>(kPixel), sizeof kPixel);
     std::ofstream(dir / "tone.wav", std::ios::binary) << tone_wav();
     // The engine plays media only of a media type.
     return rs::ResourceProvider::make([files = rs::folder_handler(dir)](const rs::ResourceRequest &request) {
@@ -140,20 +148,20 @@ TEST(Browsing, ARuleListBlocksAnImageAndABadListIsReported) {
     const auto error = nlohmann::json::parse(h.find(-9)->text);
     EXPECT_EQ(error["id"], "broken");
     EXPECT_FALSE(error["message"].get<std::string>().empty());
-    ASSERT_TRUE(spin_until([&] {
-        return h.eval("String(document.readyState === 'complete')") == "1" + US + "\"true\"";
-    }));
-    EXPECT_EQ(h.eval("document.getElementById('ad').naturalWidth + ',' + document.getElementById('pic').naturalWidth"),
-              "1" + US + "\"0,1\"");
+    ASSERT_TRUE(spin_until(
+        [&] { return h.eval("String(document.readyState === 'complete')") == "1" + US + "\"true\""; }));
+    EXPECT_EQ(
+        h.eval(
+            "document.getElementById('ad').naturalWidth + ',' + document.getElementById('pic').naturalWidth"),
+        "1" + US + "\"0,1\"");
 
     // The lists dropped: the image loads again after a reload.
     h.patch({zw::WebPatch::Rules{}});
     h.seen->events.clear();
     h.patch({zw::WebPatch::Reload{}});
     ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
-    ASSERT_TRUE(spin_until([&] {
-        return h.eval("String(document.getElementById('ad').naturalWidth)") == "1" + US + "\"1\"";
-    }));
+    ASSERT_TRUE(spin_until(
+        [&] { return h.eval("String(document.getElementById('ad').naturalWidth)") == "1" + US + "\"1\""; }));
 
     // Compiled lists stay in the store under id@version.
     const fs::path store = *zox_process::storage::cache_dir() / "content-rules";
@@ -170,9 +178,12 @@ TEST(Browsing, CookiesAreSetReadAndCleared) {
     Hosted h(props);
     ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
     const std::string url = "https://shop.example/docs/page";
-    EXPECT_EQ(h.data({{"operation", "set-cookie"}, {"url", url}, {"cookie", "b=2; Path=/"}}), "1" + US + "true");
-    EXPECT_EQ(h.data({{"operation", "set-cookie"}, {"url", url}, {"cookie", "a=1; Path=/docs, s=3; Path=/; Secure"}}),
+    EXPECT_EQ(h.data({{"operation", "set-cookie"}, {"url", url}, {"cookie", "b=2; Path=/"}}),
               "1" + US + "true");
+    EXPECT_EQ(
+        h.data(
+            {{"operation", "set-cookie"}, {"url", url}, {"cookie", "a=1; Path=/docs, s=3; Path=/; Secure"}}),
+        "1" + US + "true");
     EXPECT_EQ(h.data({{"operation", "set-cookie"}, {"url", url}, {"cookie", "__Host-x=1; Path=/"}}),
               "0" + US + "StorageError" + US + "invalid cookie");
     EXPECT_EQ(h.data({{"operation", "cookies"}, {"url", url}}), "1" + US + "\"a=1; b=2; s=3\"");
@@ -213,14 +224,16 @@ TEST(Browsing, FindSnapshotAndMedia) {
     // A playing audio element is paused by the suspension, and plays again after.
     // (This machine has no sound device, so the element is asked to play and
     // stays unpaused without ever getting data: that is what suspension acts on.)
-    h.eval("(fetch('tone.wav').then((r) => r.blob()).then((b) => { const a = document.getElementById('song'); a.src = URL.createObjectURL(b); return a.play(); }).catch(() => {}), 'x')");
-    const bool playing = spin_until([&] {
-        return h.eval("String(!document.getElementById('song').paused)") == "1" + US + "\"true\"";
-    });
+    h.eval(
+        "(fetch('tone.wav').then((r) => r.blob()).then((b) => { const a = document.getElementById('song'); "
+        "a.src = URL.createObjectURL(b); return a.play(); }).catch(() => {}), 'x')");
+    const bool playing = spin_until(
+        [&] { return h.eval("String(!document.getElementById('song').paused)") == "1" + US + "\"true\""; });
     ASSERT_TRUE(playing) << "the audio was never asked to play";
     EXPECT_EQ(h.data({{"operation", "suspend-media"}, {"value", true}}), "1" + US + "true");
     EXPECT_EQ(h.eval("String(document.getElementById('song').paused)"), "1" + US + "\"true\"");
-    EXPECT_EQ(h.data({{"operation", "suspend-media"}, {"value", true}}), "1" + US + "true"); // already: at once
+    EXPECT_EQ(h.data({{"operation", "suspend-media"}, {"value", true}}),
+              "1" + US + "true"); // already: at once
     const std::string held = "String(document[Symbol.for('dev.zox.webview.media')] !== undefined)";
     EXPECT_EQ(h.eval(held), "1" + US + "\"true\"");
     EXPECT_EQ(h.data({{"operation", "suspend-media"}, {"value", false}}), "1" + US + "true");
@@ -240,7 +253,8 @@ TEST(Browsing, APdfOfThePage) {
 // Page objects of a PDF and the height of the first page's media box, in points.
 std::pair<int, double> pdf_pages(const std::string &pdf) {
     static const std::regex page(R"(/Type\s*/Page\b)");
-    const auto pages = std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator());
+    const auto pages =
+        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator());
     static const std::regex box(R"(/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+))");
     std::smatch m;
     const double height = std::regex_search(pdf, m, box) ? std::stod(m[4]) - std::stod(m[2]) : 0;
@@ -253,8 +267,9 @@ TEST(Browsing, APdfOfATallPageIsOneLongPage) {
     Hosted h(props);
     ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
     // Far taller than an A4 sheet (about 1123 CSS px), with text at its foot.
-    const std::string grown = h.eval("(document.body.style.height = '3000px', document.body.insertAdjacentHTML("
-                                     "'beforeend', '<p>the foot</p>'), String(document.documentElement.scrollHeight))");
+    const std::string grown =
+        h.eval("(document.body.style.height = '3000px', document.body.insertAdjacentHTML("
+               "'beforeend', '<p>the foot</p>'), String(document.documentElement.scrollHeight))");
     ASSERT_TRUE(grown.starts_with("1" + US)) << grown;
     const std::string reply = h.data({{"operation", "pdf"}});
     ASSERT_TRUE(reply.starts_with("1" + US)) << reply;
@@ -277,7 +292,7 @@ TEST(Browsing, ANamedProfileKeepsItsDataInPrivateFolders) {
                   "1" + US + "true");
     }
     for (const fs::path &base : {*zox_process::storage::data_dir(), *zox_process::storage::cache_dir()}) {
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(stat((base / "web-profiles" / uuid).c_str(), &st), 0) << base;
         EXPECT_EQ(st.st_mode & 0777, 0700u);
     }
@@ -294,11 +309,13 @@ TEST(Browsing, ANamedProfileKeepsItsDataInPrivateFolders) {
 
 TEST(Browsing, LoadsAskedForWhileTheFirstRulesCompileRunOnceAfterThem) {
     auto site = test_site();
-    std::ofstream(scratch() / "site" / "next.html") << R"(<title>next</title><img id="ad" src="ad-banner.png?next">)";
+    std::ofstream(scratch() / "site" / "next.html")
+        << R"(<title>next</title><img id="ad" src="ad-banner.png?next">)";
     zw::WebProps props = props_of(site);
     // A version never compiled before: the first page waits for a real compilation.
     const std::string version = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-    props.content_rules = {{"gate", version, R"([{"trigger":{"url-filter":"ad-banner"},"action":{"type":"block"}}])"}};
+    props.content_rules = {
+        {"gate", version, R"([{"trigger":{"url-filter":"ad-banner"},"action":{"type":"block"}}])"}};
     Hosted h(props);
     h.patch({zw::WebPatch::Reload{}});
     h.patch({zw::WebPatch::Navigate{site.url("next.html")}});
@@ -310,8 +327,10 @@ TEST(Browsing, LoadsAskedForWhileTheFirstRulesCompileRunOnceAfterThem) {
             finished.push_back(e.text);
     EXPECT_EQ(finished, std::vector<std::string>{site.url("next.html")});
     // It loaded under the rules: the banner stayed out.
-    EXPECT_EQ(h.eval("String(document.getElementById('ad').complete && document.getElementById('ad').naturalWidth)"),
-              "1" + US + "\"0\"");
+    EXPECT_EQ(
+        h.eval(
+            "String(document.getElementById('ad').complete && document.getElementById('ad').naturalWidth)"),
+        "1" + US + "\"0\"");
 }
 
 namespace {
@@ -337,15 +356,16 @@ TEST(WholeTreeBrowsing, ThePiecesCookieRequestsAndRuleChangesReachTheView) {
     auto scope = zox_reactive::Scope::root().enter([] { return zox_reactive::Scope::child(); });
     const auto root_node = zox_core::with_tree([](zox_core::TreeOps &t) { return t.root_node(); });
     scope.enter([&] {
-        zox_core::build_piece(zw::WebView(url)
-                                  .resources(site)
-                                  .js(js)
-                                  .reload(reload)
-                                  .content_rules(rules)
-                                  .profile(zw::WebProfile{"", std::nullopt, true})
-                                  .on_load([&] { ++loads; })
-                                  .on_rules_error([&](const zw::ContentRulesError &e) { errors.push_back(e); }),
-                              zox_core::BuildCx(root_node));
+        zox_core::build_piece(
+            zw::WebView(url)
+                .resources(site)
+                .js(js)
+                .reload(reload)
+                .content_rules(rules)
+                .profile(zw::WebProfile{"", std::nullopt, true})
+                .on_load([&] { ++loads; })
+                .on_rules_error([&](const zw::ContentRulesError &e) { errors.push_back(e); }),
+            zox_core::BuildCx(root_node));
     });
     zox_core::with_tree([](zox_core::TreeOps &t) {
         t.mark_layout_dirty();
@@ -360,12 +380,14 @@ TEST(WholeTreeBrowsing, ThePiecesCookieRequestsAndRuleChangesReachTheView) {
     };
 
     EXPECT_EQ(run(js.set_cookie("https://shop.example/", "k=v; Path=/")), zw::EvalResult("true"));
-    EXPECT_EQ(run(js.data_request_value(nlohmann::json{{"operation", "cookies"}, {"url", "https://shop.example/a"}})),
+    EXPECT_EQ(run(js.data_request_value(
+                  nlohmann::json{{"operation", "cookies"}, {"url", "https://shop.example/a"}})),
               zw::EvalResult("\"k=v\""));
     EXPECT_EQ(run(js.set_cookie("https://shop.example/", "__Host-k=v")),
               zw::EvalResult(std::unexpected(zw::EvalError{zw::EvalUnsupported{}})));
     EXPECT_EQ(run(js.clear_data()), zw::EvalResult("true"));
-    EXPECT_EQ(run(js.data_request_value(nlohmann::json{{"operation", "cookies"}, {"url", "https://shop.example/a"}})),
+    EXPECT_EQ(run(js.data_request_value(
+                  nlohmann::json{{"operation", "cookies"}, {"url", "https://shop.example/a"}})),
               zw::EvalResult("\"\""));
 
     // A rule list given later applies to the next load; a broken one is reported to the app.
@@ -379,8 +401,8 @@ TEST(WholeTreeBrowsing, ThePiecesCookieRequestsAndRuleChangesReachTheView) {
     zox_reactive::flush_sync();
     ASSERT_TRUE(spin_tree([&] { return loads > before; }));
     EXPECT_TRUE(spin_tree([&] {
-        return run(js.eval("String(document.getElementById('ad').complete && document.getElementById('ad').naturalWidth)")) ==
-               zw::EvalResult("\"0\"");
+        return run(js.eval("String(document.getElementById('ad').complete && "
+                           "document.getElementById('ad').naturalWidth)")) == zw::EvalResult("\"0\"");
     }));
 
     scope.dispose();
@@ -391,7 +413,8 @@ TEST(WholeTreeBrowsing, ThePiecesCookieRequestsAndRuleChangesReachTheView) {
 TEST(Browsing, AReloadOfAnInlinePageLoadsTheSameHtmlAtTheSameBase) {
     zw::WebProps props;
     props.url = "about:blank";
-    props.document = zw::WebPatch::LoadDocument{"<title>inline</title><p id=p>x</p>", std::string("https://inline.example/")};
+    props.document = zw::WebPatch::LoadDocument{"<title>inline</title><p id=p>x</p>",
+                                                std::string("https://inline.example/")};
     Hosted h(props);
     ASSERT_TRUE(spin_until([&] { return h.loaded(); }));
     h.eval("(document.getElementById('p').textContent = 'changed', 'x')");

@@ -2,8 +2,8 @@
 // tree over the GTK AppKit, with the application's handlers, against the test
 // site: a confirmation answered by the handler, attachments saved beside each
 // other in the downloads folder, and a failed load reaching the callback.
-#include "zox_piece_webview/native/testing/spin.h"
 #include "zox_piece_webview/native/renderer.h"
+#include "zox_piece_webview/native/testing/spin.h"
 #include "zox_piece_webview/native/tests/hosted.h"
 #include "zox_piece_webview/native/tests/test_site.h"
 #include "zox_piece_webview/piece/web_view.h"

@@ -90,8 +90,9 @@ struct TreeWindow {
     TreeWindow() {
         native::install(appkit);
         zox_core::testing::test_platform();
-        appkit.set_event_sink(
-            [](zox_spec::NodeId node, zox_spec::Event e) { zox_core::enqueue_native_event(node, std::move(e)); });
+        appkit.set_event_sink([](zox_spec::NodeId node, zox_spec::Event e) {
+            zox_core::enqueue_native_event(node, std::move(e));
+        });
         auto *root = platform::appkit::flipped_new();
         window = present_in_window(reinterpret_cast<GtkWidget *>(root));
         zox_core::install_tree(
@@ -101,7 +102,8 @@ struct TreeWindow {
     TreeWindow &operator=(const TreeWindow &) = delete;
 };
 
-inline zox_async::Async<void> eval_into(JsHandle::EvalFuture f, std::shared_ptr<std::optional<EvalResult>> out) {
+inline zox_async::Async<void> eval_into(JsHandle::EvalFuture f,
+                                        std::shared_ptr<std::optional<EvalResult>> out) {
     *out = co_await std::move(f);
 }
 

@@ -22,8 +22,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <webkit/webkit.h>
@@ -64,11 +64,13 @@ TEST(NativeWebView, LoadsItsSiteEvaluatesAndAnswersMessages) {
             seen->events.push_back(*c);
     });
     auto other = rs::ResourceProvider::make(rs::folder_handler(site("other", "<p>other</p>")));
-    auto mine = rs::ResourceProvider::make(rs::folder_handler(site("mine", R"(<!doctype html><title>t</title><script>
+    auto mine =
+        rs::ResourceProvider::make(rs::folder_handler(site("mine", R"(<!doctype html><title>t</title><script>
         addEventListener('load', async () => {
           const own = await (await fetch('data.txt')).text();
           let foreign = 'blocked';
-          try { foreign = await (await fetch(')" + other.url("data.txt") + R"(')).text(); } catch (e) {}
+          try { foreign = await (await fetch(')" + other.url("data.txt") +
+                                                                       R"(')).text(); } catch (e) {}
           const reply = await window.zoxMessage('hello', own + '|' + foreign);
           document.title = 'reply:' + reply;
         });</script>)")));
@@ -88,27 +90,32 @@ TEST(NativeWebView, LoadsItsSiteEvaluatesAndAnswersMessages) {
     const auto report = nlohmann::json::parse(seen->find(-8)->text);
     EXPECT_EQ(report["message"]["payload"], "secret of mine|blocked");
     EXPECT_EQ(report["message"]["origin"], "zox-resource://p" + std::to_string(mine.number()));
-    appkit.update(view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::ScriptReply{report["id"], "ok"}}), std::nullopt);
+    appkit.update(view, zw::kWebViewKind,
+                  std::any(zw::WebPatch{zw::WebPatch::ScriptReply{report["id"], "ok"}}), std::nullopt);
 
-    appkit.update(view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Evaluate{7, zw::wrap_script("document.title")}}),
+    appkit.update(view, zw::kWebViewKind,
+                  std::any(zw::WebPatch{zw::WebPatch::Evaluate{7, zw::wrap_script("document.title")}}),
                   std::nullopt);
     ASSERT_TRUE(spin_until([&] {
         auto e = seen->find(7);
         if (e && e->text != std::string("1\x1f\"reply:ok\"")) {
             seen->events.clear();
-            appkit.update(view, zw::kWebViewKind,
-                          std::any(zw::WebPatch{zw::WebPatch::Evaluate{7, zw::wrap_script("document.title")}}), std::nullopt);
+            appkit.update(
+                view, zw::kWebViewKind,
+                std::any(zw::WebPatch{zw::WebPatch::Evaluate{7, zw::wrap_script("document.title")}}),
+                std::nullopt);
             return false;
         }
         return e.has_value();
     }));
     // Another provider's page, loaded at the top level: the scheme answers 403 to this view.
     seen->events.clear();
-    appkit.update(view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Navigate{other.url("index.html")}}),
-                  std::nullopt);
+    appkit.update(view, zw::kWebViewKind,
+                  std::any(zw::WebPatch{zw::WebPatch::Navigate{other.url("index.html")}}), std::nullopt);
     spin_until([] { return false; }, 1500);
     appkit.update(view, zw::kWebViewKind,
-                  std::any(zw::WebPatch{zw::WebPatch::Evaluate{8, zw::wrap_script("document.documentElement.outerHTML")}}),
+                  std::any(zw::WebPatch{
+                      zw::WebPatch::Evaluate{8, zw::wrap_script("document.documentElement.outerHTML")}}),
                   std::nullopt);
     ASSERT_TRUE(spin_until([&] { return seen->find(8).has_value(); }));
     EXPECT_EQ(seen->find(8)->text.find("<p>other</p>"), std::string::npos) << seen->find(8)->text;
@@ -139,8 +146,7 @@ TEST(NativeWebView, LinksLeavingTheSiteAndNewWindowsAreReported) {
     auto site_provider = rs::ResourceProvider::make(rs::folder_handler(site("links", R"(<!doctype html>
         <a id="inside" href="b.html">b</a><a id="web" href="https://outside.invalid/x">web</a>
         <a id="mail" href="mailto:a@b.example">mail</a><a id="blank" target="_blank" href="https://tab.invalid/">tab</a>)")));
-    std::ofstream(zw::testing::scratch_root() / "links" / "b.html")
-        << "<title>b</title>";
+    std::ofstream(zw::testing::scratch_root() / "links" / "b.html") << "<title>b</title>";
     zw::WebProps props;
     props.url = site_provider.url("index.html");
     props.resource_provider = site_provider.number();
@@ -158,7 +164,8 @@ TEST(NativeWebView, LinksLeavingTheSiteAndNewWindowsAreReported) {
     EXPECT_EQ(h.seen->find(-1)->text, "mailto:a@b.example");
 
     // A script's click has no user gesture: let it open a window as a user's would.
-    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(h.webkit()), TRUE);
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(h.webkit()),
+                                                                  TRUE);
     h.eval("(document.getElementById('blank').click(), 'x')");
     ASSERT_TRUE(spin_until([&] { return h.count(-4) == 1; }));
     EXPECT_EQ(nlohmann::json::parse(h.seen->find(-4)->text),
@@ -182,7 +189,8 @@ TEST(NativeWebView, ACrashedPageReloadsOnceThenIsReported) {
     props.keep_running = true;
     props.back_forward_gestures = true;
     Hosted h(props);
-    EXPECT_TRUE(webkit_settings_get_enable_back_forward_navigation_gestures(webkit_web_view_get_settings(h.webkit())));
+    EXPECT_TRUE(webkit_settings_get_enable_back_forward_navigation_gestures(
+        webkit_web_view_get_settings(h.webkit())));
     EXPECT_EQ(webkit_web_view_get_network_session(h.webkit()), webkit_network_session_get_default());
     ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
     // Kept awake: the page holds one pending call.
@@ -201,8 +209,9 @@ TEST(NativeWebView, ACrashedPageReloadsOnceThenIsReported) {
 TEST(NativeWebView, InlineHtmlLoadsAtItsTaggedAddressAndLinksOutAreReported) {
     zw::WebProps props;
     props.url = "about:blank";
-    props.document = zw::WebPatch::LoadDocument{R"(<!doctype html><a id="out" href="https://out.invalid/">o</a><a id="frag" href="#f">f</a>)",
-                                                std::string("about:blank?zox-document-id=4")};
+    props.document = zw::WebPatch::LoadDocument{
+        R"(<!doctype html><a id="out" href="https://out.invalid/">o</a><a id="frag" href="#f">f</a>)",
+        std::string("about:blank?zox-document-id=4")};
     Hosted h(props);
     ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
     EXPECT_EQ(h.seen->find(0)->text, "about:blank?zox-document-id=4");
@@ -234,8 +243,9 @@ TEST(NativeWebView, ASessionsViewOutlivesItsNodeAndServesTheNext) {
     WebKitWebView *web = WEBKIT_WEB_VIEW(reinterpret_cast<GtkWidget *>(first.raw));
     g_object_ref(web);
     bool marked = false;
-    webkit_web_view_evaluate_javascript(web, "window.marker = 'kept'", -1, nullptr, nullptr, nullptr,
-                                        [](GObject *, GAsyncResult *, gpointer d) { *static_cast<bool *>(d) = true; }, &marked);
+    webkit_web_view_evaluate_javascript(
+        web, "window.marker = 'kept'", -1, nullptr, nullptr, nullptr,
+        [](GObject *, GAsyncResult *, gpointer d) { *static_cast<bool *>(d) = true; }, &marked);
     ASSERT_TRUE(spin_until([&] { return marked; }));
     gtk_window_set_child(GTK_WINDOW(window), nullptr);
     appkit.release(first);
@@ -253,34 +263,41 @@ TEST(NativeWebView, ASessionsViewOutlivesItsNodeAndServesTheNext) {
         bool *done;
         std::string *out;
     } r{&read, &marker};
-    webkit_web_view_evaluate_javascript(web, "String(window.marker)", -1, nullptr, nullptr, nullptr,
-                                        [](GObject *src, GAsyncResult *res, gpointer d) {
-                                            auto *rd = static_cast<Read *>(d);
-                                            if (JSCValue *v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(src), res, nullptr)) {
-                                                char *t = jsc_value_to_string(v);
-                                                *rd->out = t;
-                                                g_free(t);
-                                                g_object_unref(v);
-                                            }
-                                            *rd->done = true;
-                                        },
-                                        &r);
+    webkit_web_view_evaluate_javascript(
+        web, "String(window.marker)", -1, nullptr, nullptr, nullptr,
+        [](GObject *src, GAsyncResult *res, gpointer d) {
+            auto *rd = static_cast<Read *>(d);
+            if (JSCValue *v =
+                    webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(src), res, nullptr)) {
+                char *t = jsc_value_to_string(v);
+                *rd->out = t;
+                g_free(t);
+                g_object_unref(v);
+            }
+            *rd->done = true;
+        },
+        &r);
     ASSERT_TRUE(spin_until([&] { return read; }));
     EXPECT_EQ(marker, "kept");
     spin_until([] { return false; }, 300);
-    EXPECT_EQ(std::count_if(seen->events.begin(), seen->events.end(), [](const Event::Custom &e) { return e.number == 0; }), 1);
+    EXPECT_EQ(std::count_if(seen->events.begin(), seen->events.end(),
+                            [](const Event::Custom &e) { return e.number == 0; }),
+              1);
     gtk_window_destroy(GTK_WINDOW(window));
     g_object_unref(web);
 }
 
 TEST(NativeWebView, TheScriptsFlagReloadsOnlyWhenItChangesAndStateIsReportedOnAsk) {
-    auto provider = rs::ResourceProvider::make(rs::folder_handler(site("flags", "<title>f</title><script>window.ran = 1;</script>")));
+    auto provider = rs::ResourceProvider::make(
+        rs::folder_handler(site("flags", "<title>f</title><script>window.ran = 1;</script>")));
     zw::WebProps props;
     props.url = provider.url("index.html");
     props.resource_provider = provider.number();
     Hosted h(props);
     ASSERT_TRUE(spin_until([&] { return h.count(0) == 1; }));
-    auto patch = [&](zw::WebPatch p) { h.appkit.update(h.view, zw::kWebViewKind, std::any(p), std::nullopt); };
+    auto patch = [&](zw::WebPatch p) {
+        h.appkit.update(h.view, zw::kWebViewKind, std::any(p), std::nullopt);
+    };
     patch({zw::WebPatch::ScriptsEnabled{true}}); // unchanged: no reload
     spin_until([] { return false; }, 400);
     EXPECT_EQ(h.count(0), 1u);
@@ -293,7 +310,8 @@ TEST(NativeWebView, TheScriptsFlagReloadsOnlyWhenItChangesAndStateIsReportedOnAs
     // A page script asking for a window in a view without new tabs gets nothing, and nothing is reported.
     patch({zw::WebPatch::ScriptsEnabled{true}});
     ASSERT_TRUE(spin_until([&] { return h.count(0) == 3; }));
-    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(h.webkit()), TRUE);
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(h.webkit()),
+                                                                  TRUE);
     EXPECT_EQ(h.eval("String(window.open('https://popup.invalid/'))"), kOk + "\"null\"");
     spin_until([] { return false; }, 300);
     EXPECT_EQ(h.count(-4), 0u);
@@ -353,7 +371,8 @@ public:
     std::string eval(const std::string &expr) {
         static std::uint64_t next = 500;
         const std::uint64_t id = next++;
-        appkit.update(view, zw::kWebViewKind, std::any(zw::WebPatch{zw::WebPatch::Evaluate{id, zw::wrap_expression(expr)}}),
+        appkit.update(view, zw::kWebViewKind,
+                      std::any(zw::WebPatch{zw::WebPatch::Evaluate{id, zw::wrap_expression(expr)}}),
                       std::nullopt);
         spin_until([&] { return seen->find(static_cast<double>(id)).has_value(); });
         auto e = seen->find(static_cast<double>(id));
@@ -374,7 +393,8 @@ public:
 
     // The bar's item with that title, and the row of its open menu.
     GtkWidget *menu_item(const char *title) const {
-        for (GtkWidget *item = gtk_widget_get_first_child(bar()); item; item = gtk_widget_get_next_sibling(item))
+        for (GtkWidget *item = gtk_widget_get_first_child(bar()); item;
+             item = gtk_widget_get_next_sibling(item))
             for (GtkWidget *c = gtk_widget_get_first_child(item); c; c = gtk_widget_get_next_sibling(c))
                 if (GTK_IS_LABEL(c) && g_strcmp0(gtk_label_get_label(GTK_LABEL(c)), title) == 0)
                     return item;
@@ -428,8 +448,8 @@ public:
             out = in;
         double sx = 0, sy = 0;
         gtk_native_get_surface_transform(native, &sx, &sy);
-        xdotool({"mousemove", "--window", std::to_string(xid(GTK_WIDGET(native))), std::to_string(int(out.x + sx)),
-                 std::to_string(int(out.y + sy)), "click", "1"});
+        xdotool({"mousemove", "--window", std::to_string(xid(GTK_WIDGET(native))),
+                 std::to_string(int(out.x + sx)), std::to_string(int(out.y + sy)), "click", "1"});
     }
     void keys(const std::string &names) { xdotool({"key", "--delay", "30", names}); }
     void type(const std::string &text) { xdotool({"type", "--delay", "30", text}); }
@@ -451,19 +471,23 @@ private:
         argv.push_back(nullptr);
         GPid pid = 0;
         ASSERT_TRUE(g_spawn_async(nullptr, argv.data(), nullptr,
-                                  GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr, &pid,
-                                  nullptr));
+                                  GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
+                                  nullptr, &pid, nullptr));
         bool done = false;
-        g_child_watch_add(pid, +[](GPid child, gint, gpointer flag) {
-            g_spawn_close_pid(child);
-            *static_cast<bool *>(flag) = true;
-        }, &done);
+        g_child_watch_add(
+            pid,
+            +[](GPid child, gint, gpointer flag) {
+                g_spawn_close_pid(child);
+                *static_cast<bool *>(flag) = true;
+            },
+            &done);
         spin_until([&] { return done; }, 10000);
         spin_until([] { return false; }, 80);
     }
 };
 
-const char *kTextarea = R"(<!doctype html><body style="margin:0"><textarea id="t" style="width:300px;height:100px">hello world</textarea>
+const char *kTextarea =
+    R"(<!doctype html><body style="margin:0"><textarea id="t" style="width:300px;height:100px">hello world</textarea>
 <script>const t = document.getElementById('t'); t.focus(); t.setSelectionRange(11, 11);</script>)";
 
 } // namespace
@@ -510,7 +534,8 @@ TEST(NativeWebViewMenus, EditItemsFollowThePagesSelectionAndActOnIt) {
     EXPECT_FALSE(w.enabled("Paste")) << "nothing on the clipboard";
     EXPECT_TRUE(w.enabled("Select All"));
     w.eval("t.setSelectionRange(0, 5)");
-    EXPECT_TRUE(spin_until([&] { return w.enabled("Cut") && w.enabled("Copy"); }, 3000)) << "the page selected text";
+    EXPECT_TRUE(spin_until([&] { return w.enabled("Cut") && w.enabled("Copy"); }, 3000))
+        << "the page selected text";
 
     w.choose("Edit", "Cut");
     EXPECT_TRUE(w.page_shows("t.value", " world"));

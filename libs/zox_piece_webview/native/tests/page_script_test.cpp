@@ -12,8 +12,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <thread>
 
 namespace ch = zox_piece_webview::channel;
@@ -109,7 +109,8 @@ TEST(PageScript, TheChannelRunsInARealPage) {
     EXPECT_EQ(reply, (json{{"id", 1}, {"kind", "reply"}, {"value", 42}}));
     EXPECT_EQ(eval("window.pong", prefix), "1" + US + "\"pong\"");
     pull(1, ch::encode_call(2, "other", nullptr));
-    EXPECT_EQ(json::parse(pull(1, std::nullopt).substr(2)), (json{{"error", "nope"}, {"id", 2}, {"kind", "reply"}}));
+    EXPECT_EQ(json::parse(pull(1, std::nullopt).substr(2)),
+              (json{{"error", "nope"}, {"id", 2}, {"kind", "reply"}}));
 
     // A 1 MiB stream in blocks, each acknowledged in the exchange that brought it.
     const std::string body(1 << 20, 'q');
@@ -117,13 +118,16 @@ TEST(PageScript, TheChannelRunsInARealPage) {
     for (;;) {
         const bool end = offset == body.size();
         const std::string_view block = std::string_view(body).substr(offset, ch::kBlockSize);
-        const json ack = json::parse(pull(1, ch::encode_call(++id, "$bytes", ch::block_value("doc", 9, offset, block, end))).substr(2));
+        const json ack = json::parse(
+            pull(1, ch::encode_call(++id, "$bytes", ch::block_value("doc", 9, offset, block, end)))
+                .substr(2));
         ASSERT_EQ(ack, (json{{"id", id}, {"kind", "reply"}, {"value", nullptr}})) << offset;
         if (end)
             break;
         offset += block.size();
     }
-    const std::string received = eval("window.received.length + ':' + window.received[window.received.length - 1]", prefix);
+    const std::string received =
+        eval("window.received.length + ':' + window.received[window.received.length - 1]", prefix);
     EXPECT_EQ(received, "1" + US + "\"44:0@1048576!\"");
 
     // The page reads every byte value at every length the groups of three allow,
@@ -131,7 +135,8 @@ TEST(PageScript, TheChannelRunsInARealPage) {
     const std::size_t sizes[] = {1, 2, 3, 4, 5, 255, 256, ch::kBlockSize};
     for (std::size_t size : sizes) {
         const json ack = json::parse(
-            pull(1, ch::encode_call(++id, "$bytes", ch::block_value("echo", 20, 0, every_byte(size), false))).substr(2));
+            pull(1, ch::encode_call(++id, "$bytes", ch::block_value("echo", 20, 0, every_byte(size), false)))
+                .substr(2));
         EXPECT_EQ(ack, (json{{"id", id}, {"kind", "reply"}, {"value", nullptr}})) << size;
     }
     std::string expected = "[";
@@ -148,8 +153,10 @@ TEST(PageScript, TheChannelRunsInARealPage) {
     // The page's own stream: each acknowledgement's exchange brings the next
     // block back, and the blocks carry its bytes exactly.
     const std::string upload = every_byte(2 * ch::kBlockSize + 5);
-    eval("(window.uploaded = null, window.zoxChannel.sendBytes('up', new Uint8Array(" + std::to_string(upload.size()) +
-             ").map((_, i) => i * 7 + Math.floor(i / 256))).then(() => { window.uploaded = 'done'; }, (e) => { window.uploaded = String(e); }), 1)",
+    eval("(window.uploaded = null, window.zoxChannel.sendBytes('up', new Uint8Array(" +
+             std::to_string(upload.size()) +
+             ").map((_, i) => i * 7 + Math.floor(i / 256))).then(() => { window.uploaded = 'done'; }, (e) => "
+             "{ window.uploaded = String(e); }), 1)",
          prefix);
     std::string got;
     std::vector<std::string> carried; // what each acknowledgement's exchange brought back

@@ -43,7 +43,9 @@ bool spin_until(const std::function<bool()> &done, int ms = 10000) {
     return platform::webkit::testing::spin_until(done, ms);
 }
 
-fs::path scratch(const char *name) { return zox_piece_webview::testing::fresh_scratch(std::string("browsing-") + name); }
+fs::path scratch(const char *name) {
+    return zox_piece_webview::testing::fresh_scratch(std::string("browsing-") + name);
+}
 
 using zox_piece_webview::testing::read_file;
 

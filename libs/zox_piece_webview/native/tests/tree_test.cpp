@@ -1,9 +1,9 @@
 // The whole way under Xvfb: the element tree over the GTK AppKit builds a
 // WebView piece with its channel; the page connects, calls both ways, receives
 // a byte stream, and connects again after a reload.
-#include "zox_piece_webview/native/testing/spin.h"
 #include "zox_piece_webview/controls/media.h"
 #include "zox_piece_webview/native/renderer.h"
+#include "zox_piece_webview/native/testing/spin.h"
 #include "zox_piece_webview/native/tests/hosted.h"
 #include "zox_piece_webview/piece/web_view.h"
 #include "zox_piece_webview/tests/scratch.h"
@@ -24,8 +24,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <thread>
 
 namespace zw = zox_piece_webview;
@@ -39,13 +39,11 @@ bool spin_until(const std::function<bool()> &done, int ms = 10000) {
     return zox_piece_webview::testing::spin_gtk_until(done, ms);
 }
 
-template <class T>
-zox_async::Async<void> into(zox_async::Async<T> f, std::shared_ptr<std::optional<T>> out) {
+template <class T> zox_async::Async<void> into(zox_async::Async<T> f, std::shared_ptr<std::optional<T>> out) {
     *out = co_await std::move(f);
 }
 
-template <class T>
-std::shared_ptr<std::optional<T>> spawn(zox_async::Async<T> f) {
+template <class T> std::shared_ptr<std::optional<T>> spawn(zox_async::Async<T> f) {
     auto out = std::make_shared<std::optional<T>>();
     zox_core::present::task(into(std::move(f), out));
     return out;
@@ -56,7 +54,9 @@ using zox_piece_webview::testing::eval_into;
 struct Ready final : zox_async::Future<zw::RequestResult> {
     zw::RequestResult r;
     explicit Ready(zw::RequestResult v) : r(std::move(v)) {}
-    zox_async::Poll<zw::RequestResult> poll(zox_async::Context &) override { return zox_async::Poll<zw::RequestResult>::ready(r); }
+    zox_async::Poll<zw::RequestResult> poll(zox_async::Context &) override {
+        return zox_async::Poll<zw::RequestResult>::ready(r);
+    }
 };
 
 } // namespace
@@ -81,10 +81,11 @@ TEST(WholeTree, APieceInTheTreeTalksToItsPageThroughTheChannel) {
     std::vector<json> pings;
     channel.on_ready([&](zw::WebChannel) { ++ready; });
     channel.on_disconnect([&](std::uint64_t) { ++disconnects; });
-    channel.on_request([&](const std::string &method, const json &value) -> zox_async::BoxFuture<zw::RequestResult> {
-        pings.push_back(value);
-        return std::make_unique<Ready>(json("pong:" + method));
-    });
+    channel.on_request(
+        [&](const std::string &method, const json &value) -> zox_async::BoxFuture<zw::RequestResult> {
+            pings.push_back(value);
+            return std::make_unique<Ready>(json("pong:" + method));
+        });
     zox_reactive::Trigger reload;
     zox_reactive::Signal<bool> media(false);
     zox_reactive::Signal<std::string> url(prefix + "index.html");
@@ -93,7 +94,13 @@ TEST(WholeTree, APieceInTheTreeTalksToItsPageThroughTheChannel) {
     const auto root_node = zox_core::with_tree([](zox_core::TreeOps &t) { return t.root_node(); });
     scope.enter([&] {
         zox_core::build_piece(
-            zw::WebView(url).site_root("whole").channel_prefix(prefix).channel(channel).js(js).reload(reload).media_suspended(media)
+            zw::WebView(url)
+                .site_root("whole")
+                .channel_prefix(prefix)
+                .channel(channel)
+                .js(js)
+                .reload(reload)
+                .media_suspended(media)
                 // Like the editor: every app link is handled, yet its own loads and reloads go on.
                 .on_app_link([](const std::string &) { return zw::LinkPolicy::Handled; }),
             zox_core::BuildCx(root_node));

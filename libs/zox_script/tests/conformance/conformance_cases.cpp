@@ -32,7 +32,9 @@ zox_core::AnyPiece label(std::string id, std::string text) {
     });
 }
 
-zox_spec::Support unsupported() { return zox_spec::Support::Unsupported; }
+zox_spec::Support unsupported() {
+    return zox_spec::Support::Unsupported;
+}
 
 zox_async::Async<DriveResult> announce_then_assert(Drive drive) {
     zox_core::announce("Saved \u2068draft\u2069");
@@ -63,7 +65,9 @@ zox_async::Async<DriveResult> greeting_shown(Drive drive) {
     co_return co_await drive.shot("after");
 }
 ZOX_TEST(gui_page) {
-    return with(Case{}.proves("zox.label").shot("start").with_page([] { return std::optional(label("greeting", "Hello")); }),
+    return with(Case{}.proves("zox.label").shot("start").with_page([] {
+        return std::optional(label("greeting", "Hello"));
+    }),
                 greeting_shown);
 }
 
@@ -78,7 +82,8 @@ ZOX_TEST(opened_url) {
 }
 
 ZOX_TEST(page_panic) {
-    return Case{}.with_page([]() -> std::optional<zox_core::AnyPiece> { zox_process::panic("no data for the page"); });
+    return Case{}.with_page(
+        []() -> std::optional<zox_core::AnyPiece> { zox_process::panic("no data for the page"); });
 }
 
 zox_async::Async<DriveResult> boom(Drive drive) {

@@ -49,7 +49,8 @@ TEST_F(ConformanceHost, EachCasesPageReplacesTheOneBefore) {
 }
 
 TEST_F(ConformanceHost, APanickingPageIsNotedAndReplacedByAnEmptyLabel) {
-    C::Case broken = C::Case{}.with_page([]() -> std::optional<zox_core::AnyPiece> { zox_process::panic("no rows"); });
+    C::Case broken =
+        C::Case{}.with_page([]() -> std::optional<zox_core::AnyPiece> { zox_process::panic("no rows"); });
     ASSERT_TRUE(C::set_active(broken));
     EXPECT_EQ(C::take_page_panic(), "no rows");
     // A case without a page, or one whose page builds nothing, shows no panic.

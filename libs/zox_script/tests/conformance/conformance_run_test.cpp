@@ -106,10 +106,10 @@ TEST_F(ConformanceRun, EveryOutcomeOfTheTestBuild) {
     std::vector<std::string> order;
     for (const json &t : r["tests"])
         order.push_back(t["name"]);
-    EXPECT_EQ(order, (std::vector<std::string>{"announced-seen", "fail-body", "gui-page", "limit-rules", "opened-url", "page-panic",
-                                               "panics", "sample-refused", "skip-cap", "skip-placeholder",
-                                               "skip-support", "times-out", "twin", "twin",
-                                               "unread-native", "waits-in-vain"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"announced-seen", "fail-body", "gui-page", "limit-rules",
+                                               "opened-url", "page-panic", "panics", "sample-refused",
+                                               "skip-cap", "skip-placeholder", "skip-support", "times-out",
+                                               "twin", "twin", "unread-native", "waits-in-vain"}));
     struct Row {
         std::string name;
         std::string kind;
@@ -126,7 +126,11 @@ TEST_F(ConformanceRun, EveryOutcomeOfTheTestBuild) {
         {"opened-url", "headless", "pass", {}, {}, {}},
         {"page-panic", "gui", "fail", "the page panicked: no data for the page", {}, {"failed"}},
         {"panics", "headless", "fail", "panicked: boom", {}, {"failed"}},
-        {"sample-refused", "gui", "fail", "sample_pixel swatch: sample_pixel: \"#fff\" is not #rrggbb", {},
+        {"sample-refused",
+         "gui",
+         "fail",
+         "sample_pixel swatch: sample_pixel: \"#fff\" is not #rrggbb",
+         {},
          {"failed"}},
         {"skip-cap", "headless", "skip", {}, "Cap::FormTrailing is Unsupported on this toolkit", {}},
         {"skip-placeholder", "headless", "skip", {}, "no zox.fixture-gauge renderer on this toolkit", {}},
@@ -173,13 +177,13 @@ TEST_F(ConformanceRun, EveryOutcomeOfTheTestBuild) {
         EXPECT_EQ(s["name"], "failed");
         EXPECT_EQ(zox_process::base64::decode(s["png_base64"].get<std::string>()), png);
     }
-    EXPECT_EQ(shot_tests,
-              (std::vector<std::string>{"fail-body", "limit-rules", "page-panic", "panics", "sample-refused",
-                                        "times-out", "waits-in-vain"}));
+    EXPECT_EQ(shot_tests, (std::vector<std::string>{"fail-body", "limit-rules", "page-panic", "panics",
+                                                    "sample-refused", "times-out", "waits-in-vain"}));
     // The line as the client read it, checked by a reader of its own.
     std::string path = ::testing::TempDir() + "/run_report.json";
     std::ofstream(path) << last_line;
-    std::string check = "python3 " + std::string(ZOX_SCRIPT_TESTS_DIR) + "/conformance/check_report.py " + path;
+    std::string check =
+        "python3 " + std::string(ZOX_SCRIPT_TESTS_DIR) + "/conformance/check_report.py " + path;
     EXPECT_EQ(std::system(check.c_str()), 0) << check;
 
     // The run switched interception off and showed no page once it ended.
@@ -193,13 +197,14 @@ TEST_F(ConformanceRun, ShotPoliciesKeepWhatTheyPromise) {
         std::vector<std::string> gui_page;
         std::vector<std::string> fail_body;
     };
-    for (const Row &row : std::vector<Row>{{"always", {"start", "after"}, {"failed"}},
-                                           {"on-failure", {}, {"failed"}},
-                                           {"never", {}, {}}}) {
+    for (const Row &row : std::vector<Row>{
+             {"always", {"start", "after"}, {"failed"}}, {"on-failure", {}, {"failed"}}, {"never", {}, {}}}) {
         json r = report({{"filter", {"gui-*", "fail-body"}}, {"shots", row.policy}});
         ASSERT_EQ(r["tests"].size(), 2u) << row.policy;
-        EXPECT_EQ(outcome(r, "gui-page")["shots"].get<std::vector<std::string>>(), row.gui_page) << row.policy;
-        EXPECT_EQ(outcome(r, "fail-body")["shots"].get<std::vector<std::string>>(), row.fail_body) << row.policy;
+        EXPECT_EQ(outcome(r, "gui-page")["shots"].get<std::vector<std::string>>(), row.gui_page)
+            << row.policy;
+        EXPECT_EQ(outcome(r, "fail-body")["shots"].get<std::vector<std::string>>(), row.fail_body)
+            << row.policy;
         EXPECT_EQ(r["shots"].size(), row.gui_page.size() + row.fail_body.size()) << row.policy;
     }
 }
@@ -304,9 +309,13 @@ TEST_F(ConformanceRun, TheListingDescribesEveryCase) {
                 return c;
         return json();
     };
-    EXPECT_EQ(listed[0], json({{"kind", "headless"}, {"name", "announced-seen"}, {"proves", {"duty:announce"}},
+    EXPECT_EQ(listed[0], json({{"kind", "headless"},
+                               {"name", "announced-seen"},
+                               {"proves", {"duty:announce"}},
                                {"requires", json::array()}}));
-    EXPECT_EQ(named("gui-page"), json({{"kind", "gui"}, {"name", "gui-page"}, {"proves", {"kind:zox.label"}},
+    EXPECT_EQ(named("gui-page"), json({{"kind", "gui"},
+                                       {"name", "gui-page"},
+                                       {"proves", {"kind:zox.label"}},
                                        {"requires", json::array()}}));
     EXPECT_EQ(named("skip-cap")["requires"], json({"FormTrailing"}));
 }

@@ -1,7 +1,7 @@
 #include "zox_spec/services/draw/draw_encoding.h"
 
-#include "zox_spec/services/draw/op_code.h"
 #include "zox_spec/ink/palette.h"
+#include "zox_spec/services/draw/op_code.h"
 
 #include <array>
 #include <bit>

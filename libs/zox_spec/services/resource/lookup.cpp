@@ -1,7 +1,7 @@
 #include "zox_spec/services/resource/lookup.h"
 
-#include "zox_spec/services/resource/symbol_staging.h"
 #include "zox_spec/services/environment/environment.h"
+#include "zox_spec/services/resource/symbol_staging.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,9 +1,9 @@
 #include "zox_spec/services/styled_codec/html_codec.h"
 
-#include "zox_spec/services/styled_codec/number_text.h"
 #include "zox_spec/services/styled_codec/capped_stack.h"
 #include "zox_spec/services/styled_codec/codec_text.h"
 #include "zox_spec/services/styled_codec/line_style.h"
+#include "zox_spec/services/styled_codec/number_text.h"
 
 #include <algorithm>
 #include <array>

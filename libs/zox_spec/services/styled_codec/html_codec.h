@@ -2,8 +2,8 @@
 // Styled text to and from HTML fragments. The reader is a tolerant tag scanner
 // that knows a fixed set of block and inline tags and CSS declarations; it never
 // fails, whatever it is given.
-#include "zox_spec/styled/styled_text.h"
 #include "zox_spec/services/styled_codec/base_font.h"
+#include "zox_spec/styled/styled_text.h"
 
 #include "zox_geometry/color/color.h"
 

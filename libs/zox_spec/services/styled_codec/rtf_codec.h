@@ -2,8 +2,8 @@
 // Styled text to and from RTF. The reader is a single pass over control words
 // and groups that keeps character and paragraph formatting, the font and colour
 // tables and Unicode escapes, and skips every other destination; it never fails.
-#include "zox_spec/styled/styled_text.h"
 #include "zox_spec/services/styled_codec/base_font.h"
+#include "zox_spec/styled/styled_text.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "zox_spec/services/styled_codec/span_markup.h"
 
-#include "zox_spec/services/styled_codec/number_text.h"
 #include "zox_spec/services/styled_codec/codec_text.h"
+#include "zox_spec/services/styled_codec/number_text.h"
 
 #include <cmath>
 

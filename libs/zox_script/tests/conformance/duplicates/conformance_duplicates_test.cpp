@@ -6,10 +6,14 @@
 #include "zox_core/conformance/conformance.h"
 
 namespace first {
-ZOX_TEST(twin_case) { return {}; }
+ZOX_TEST(twin_case) {
+    return {};
+}
 } // namespace first
 namespace second {
-ZOX_TEST(twin_case) { return {}; }
+ZOX_TEST(twin_case) {
+    return {};
+}
 } // namespace second
 
 namespace zox_script {
