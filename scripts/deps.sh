@@ -14,7 +14,7 @@ packages=(
     libpng-dev libgif-dev libexif-dev libpoppler-glib-dev librsvg2-common
     webp-pixbuf-loader heif-gdk-pixbuf
     libenchant-2-dev hunspell-en-us hunspell-fr
-    xvfb xauth libxtst-dev xdotool xclip dbus-daemon acl attr
+    xvfb xauth libxtst-dev libxdamage-dev xdotool xclip dbus-daemon acl attr
     gnome-text-editor
     python3 python3-yaml nodejs
     python3-gi gir1.2-atspi-2.0 at-spi2-core

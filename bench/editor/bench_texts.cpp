@@ -42,11 +42,15 @@ std::string small_text() {
 }
 
 std::string large_markdown() {
+    return markdown_of(kLarge);
+}
+
+std::string markdown_of(std::size_t size) {
     std::string text;
-    text.reserve(kLarge + 128);
+    text.reserve(size + 128);
     text += kFirstLine;
     std::uint32_t seed = 7;
-    for (std::size_t line = 1; text.size() < kLarge; ++line) {
+    for (std::size_t line = 1; text.size() < size; ++line) {
         const std::size_t in_block = line % 50;
         if (in_block == 0)
             text += "## Section " + std::to_string(line / 50) + "\n";
@@ -55,7 +59,7 @@ std::string large_markdown() {
         else
             text += words_line(seed, 80);
     }
-    text.resize(kLarge - 1);
+    text.resize(size - 1);
     text += '\n';
     return text;
 }

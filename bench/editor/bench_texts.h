@@ -14,6 +14,8 @@ std::string small_text();
 // 32 MiB of Markdown, about 458 thousand lines: a heading every 50 lines and
 // paragraphs of 80-character lines between blank lines.
 std::string large_markdown();
+// The same Markdown cut to `size` bytes (more than the first line's), ending in a line break.
+std::string markdown_of(std::size_t size);
 
 // Exactly 33,554,432 bytes of words on one line, with no line break: the
 // largest file the editor opens.

@@ -5,12 +5,18 @@
 //   editor's stages (from its ZOX_START_LOG) and a bare web view showing the
 //   same text in a <pre> as a second anchor.
 // - open_text_visible_32mib: exec to the text of a 32 MiB Markdown file visible.
-// - keystroke_to_paint_1k / _32mib: with the document shown, settled and
-//   focused, an XTEST key press to the first grab in which its line changed;
-//   the median of several keys per run. The 1 KiB row also types into the
-//   bare web view's editable text.
+// - keystroke_to_paint_1k / _32mib: with the document shown, settled (a
+//   program still at work after kLargeSettle fails the round) and focused, an
+//   XTEST key press to the drawing that changed the text after the caret
+//   (heard through DAMAGE, the strip polled every millisecond between); the
+//   median of several keys per run. The 1 KiB row also types into the bare
+//   web view's editable text.
+// - keystroke_burst_30hz_1k / _32mib: 30 keys at 30 Hz, each timed as above
+//   until the next; the median, the slowest and the keys late for the next.
 // - rss_32mib_settled: resident memory of the program and all its helpers
 //   with the 32 MiB document shown and the CPU settled.
+// - pss_settled: the tree's PSS 5 s after a 1 KiB document showed (beside the
+//   bare web view), and what a 32 MiB one adds, per byte of its size.
 // - idle_cpu_30s: CPU time of the program and its helpers over 30 s with no
 //   input, a 1 KiB document shown and settled.
 // - open_text_visible_one_line_32mib, keystroke_to_paint_one_line_32mib: a
@@ -23,6 +29,9 @@
 // - busy_after_open_32mib: from the 32 MiB text shown until the tree settles.
 // - find_first_match_32mib, find_next_32mib: the find field's first match and
 //   Next in the 32 MiB document, beside a typed key.
+// - soak_saves_1mib: PSS growth over 100 saves and 200 tab switches of a
+//   1 MiB document, beside the same on a 1 KiB one.
+//   soak_saves_1mib: bench_editor --benchmark_filter=soak (about ten minutes).
 // "Visible" and "changed" are decided from the window's pixels alone.
 // One row alone: bench_editor --benchmark_filter=keystroke_to_paint_1k
 // (the idle row takes about six minutes, the others one to four).
@@ -255,21 +264,35 @@ BENCHMARK(BM_open_text_visible_32mib)
     ->Iterations(kRuns);
 
 // Shows the file and waits, at most `settle` seconds, for the CPU to settle;
-// whether it did goes into the row.
+// whether it did, and how long that took, go into the row. With `must_settle`
+// a program still at work by then fails the round: what it measures would be
+// its work, not what the row claims.
 std::optional<ShownProgram> shown_and_settled(XDisplay &x, Program program, Row &row, const fs::path &file,
-                                              double settle, std::string &error, double limit = 180) {
+                                              double settle, std::string &error, double limit = 180,
+                                              bool must_settle = false) {
     ShownProgram shown = show(x, program, file, limit);
     if (!shown.error.empty()) {
         error = shown.error;
         return std::nullopt;
     }
-    row.add(program, "settled", wait_until_settled(shown.run->pid(), settle) ? 1 : 0);
+    const auto from = Clock::now();
+    const bool settled = wait_until_settled(shown.run->pid(), settle);
+    row.add(program, "settled", settled ? 1 : 0);
+    row.add(program, "settle_s", std::chrono::duration<double>(Clock::now() - from).count());
+    if (!settled && must_settle) {
+        error = "still busy " + std::to_string(int(settle)) + " s after its text showed";
+        return std::nullopt;
+    }
     return shown;
 }
 
+// Typing rows wait this long for a program laying out a large text to be
+// done (the peer takes tens of seconds over 32 MiB).
+constexpr double kLargeSettle = 150;
+
 std::optional<double> keystroke(XDisplay &x, Program program, Row &row, const fs::path &file, double settle,
                                 std::string &error, double limit = 180) {
-    const auto shown = shown_and_settled(x, program, row, file, settle, error, limit);
+    const auto shown = shown_and_settled(x, program, row, file, settle, error, limit, true);
     if (!shown)
         return std::nullopt;
     const auto took = median_keystroke(x, *shown, kKeys);
@@ -280,10 +303,36 @@ std::optional<double> keystroke(XDisplay &x, Program program, Row &row, const fs
     return *took * 1000;
 }
 
+// kBurst keys at 30 Hz; the median of those that showed before the next key,
+// with the late ones and the slowest noted.
+constexpr int kBurst = 30;
+std::optional<double> burst(XDisplay &x, Program program, Row &row, const fs::path &file, double settle,
+                            std::string &error) {
+    const auto shown = shown_and_settled(x, program, row, file, settle, error, 180, true);
+    if (!shown)
+        return std::nullopt;
+    const auto times = keystroke_burst(x, *shown, kBurst, 30);
+    if (!times) {
+        error = "the window could not be grabbed";
+        return std::nullopt;
+    }
+    std::vector<double> shown_in_time;
+    for (double t : *times)
+        if (t >= 0)
+            shown_in_time.push_back(t * 1000);
+    row.add(program, "late_keys", double(times->size() - shown_in_time.size()));
+    if (shown_in_time.empty()) {
+        error = "no key of the burst showed before the next";
+        return std::nullopt;
+    }
+    row.add(program, "slowest_ms", *std::max_element(shown_in_time.begin(), shown_in_time.end()));
+    return median(shown_in_time);
+}
+
 void BM_keystroke_to_paint_1k(benchmark::State &state) {
     run_row(state, "keystroke_to_paint_1k", "ms", true,
             [](XDisplay &x, Program p, Row &row, std::string &error) {
-                return keystroke(x, p, row, small_file(), 10, error);
+                return keystroke(x, p, row, small_file(), 30, error);
             });
 }
 BENCHMARK(BM_keystroke_to_paint_1k)
@@ -295,11 +344,35 @@ BENCHMARK(BM_keystroke_to_paint_1k)
 void BM_keystroke_to_paint_32mib(benchmark::State &state) {
     run_row(state, "keystroke_to_paint_32mib", "ms", false,
             [](XDisplay &x, Program p, Row &row, std::string &error) {
-                return keystroke(x, p, row, large_file(), 20, error);
+                return keystroke(x, p, row, large_file(), kLargeSettle, error);
             });
 }
 BENCHMARK(BM_keystroke_to_paint_32mib)
     ->Name("keystroke_to_paint_32mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+void BM_keystroke_burst_30hz_1k(benchmark::State &state) {
+    run_row(state, "keystroke_burst_30hz_1k", "ms", true,
+            [](XDisplay &x, Program p, Row &row, std::string &error) {
+                return burst(x, p, row, small_file(), 30, error);
+            });
+}
+BENCHMARK(BM_keystroke_burst_30hz_1k)
+    ->Name("keystroke_burst_30hz_1k")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+void BM_keystroke_burst_30hz_32mib(benchmark::State &state) {
+    run_row(state, "keystroke_burst_30hz_32mib", "ms", false,
+            [](XDisplay &x, Program p, Row &row, std::string &error) {
+                return burst(x, p, row, large_file(), kLargeSettle, error);
+            });
+}
+BENCHMARK(BM_keystroke_burst_30hz_32mib)
+    ->Name("keystroke_burst_30hz_32mib")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(kRuns);
@@ -322,7 +395,7 @@ void BM_keystroke_to_paint_one_line_32mib(benchmark::State &state) {
     run_row(
         state, "keystroke_to_paint_one_line_32mib", "ms", false,
         [](XDisplay &x, Program p, Row &row, std::string &error) {
-            return keystroke(x, p, row, one_line_file(), 20, error, p == Program::peer ? 60 : 180);
+            return keystroke(x, p, row, one_line_file(), kLargeSettle, error, p == Program::peer ? 60 : 180);
         },
         true);
 }
@@ -348,7 +421,7 @@ void BM_keystroke_to_paint_1mib_line(benchmark::State &state) {
     run_row(
         state, "keystroke_to_paint_1mib_line", "ms", false,
         [](XDisplay &x, Program p, Row &row, std::string &error) {
-            return keystroke(x, p, row, long_line_file(), 20, error);
+            return keystroke(x, p, row, long_line_file(), kLargeSettle, error);
         },
         true);
 }
@@ -361,7 +434,7 @@ BENCHMARK(BM_keystroke_to_paint_1mib_line)
 void BM_rss_32mib_settled(benchmark::State &state) {
     run_row(state, "rss_32mib_settled", "MiB", false,
             [](XDisplay &x, Program p, Row &row, std::string &error) {
-                const auto shown = shown_and_settled(x, p, row, large_file(), 30, error);
+                const auto shown = shown_and_settled(x, p, row, large_file(), kLargeSettle, error, 180, true);
                 if (!shown)
                     return std::optional<double>();
                 const TreeUsage usage = tree_usage(shown->run->pid(), true);
@@ -372,6 +445,43 @@ void BM_rss_32mib_settled(benchmark::State &state) {
 }
 BENCHMARK(BM_rss_32mib_settled)
     ->Name("rss_32mib_settled")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRuns);
+
+// The tree's PSS 5 s after the text showed and the CPU settled: the 1 KiB
+// document (the row's figure, beside the bare web view), and what the 32 MiB
+// one adds to it (beside its own size).
+double pss_after_load(XDisplay &x, Program p, Row &row, const fs::path &file, std::string &error) {
+    const auto shown = shown_and_settled(x, p, row, file, kLargeSettle, error, 180, true);
+    if (!shown)
+        return -1;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    // Where it goes: the program's own process and each of its helpers.
+    const bool large = file == large_file();
+    for (const auto &[name, mib] : pss_by_name(shown->run->pid()))
+        if (mib >= 1)
+            row.add(p, (large ? "pss_32mib_" : "pss_1k_") + name + "_MiB", mib);
+    return tree_usage(shown->run->pid(), true).pss_mib;
+}
+
+void BM_pss_settled(benchmark::State &state) {
+    run_row(state, "pss_settled", "MiB", true, [](XDisplay &x, Program p, Row &row, std::string &error) {
+        const double small = pss_after_load(x, p, row, small_file(), error);
+        if (small < 0)
+            return std::optional<double>();
+        if (p != Program::bare) {
+            const double large = pss_after_load(x, p, row, large_file(), error);
+            if (large < 0)
+                return std::optional<double>();
+            row.add(p, "pss_32mib_MiB", large);
+            row.add(p, "added_by_32mib_per_size", (large - small) / 32);
+        }
+        return std::optional<double>(small);
+    });
+}
+BENCHMARK(BM_pss_settled)
+    ->Name("pss_settled")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(kRuns);
@@ -611,6 +721,141 @@ BENCHMARK(BM_find_next_32mib)
     ->UseManualTime()
     ->Iterations(kRuns);
 
+// --- Memory that comes back ---
+// soak_saves_1mib: the editor with a 1 MiB Markdown document and a small one;
+// 100 rounds of a letter typed into the large one, Ctrl+S until the title no
+// longer marks it unsaved, and every other round Ctrl+PageDown to the small
+// one and back (100 tab switches). The figure is the growth of the tree's PSS
+// from a few such rounds done and settled to the hundred more done and
+// settled, beside the same rounds with a 1 KiB document in the large one's place.
+
+constexpr int kSoakRounds = 100;
+constexpr int kSoakWarmUp = 6;
+constexpr const char *kUnsaved = "\u2022";
+
+bool wait_title(XDisplay &x, XWindow window, const std::string &name, bool unsaved, double limit) {
+    const auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
+    while (Clock::now() < until) {
+        const std::string title = x.title(window);
+        if (title.rfind(name + " ", 0) == 0 && (title.find(kUnsaved) != std::string::npos) == unsaved)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// The tree's memory once its CPU has settled and its collectors have had their time.
+TreeUsage settled_usage(pid_t pid) {
+    wait_until_settled(pid, 60);
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    wait_until_settled(pid, 30);
+    return tree_usage(pid, true);
+}
+
+std::optional<double> soak(XDisplay &x, Row &row, const char *what, const fs::path &saved,
+                           std::string &error) {
+    const fs::path &other = small_file();
+    const char *program = std::getenv("ZOX_BENCH_EDITOR");
+    const ShownProgram shown =
+        show_program(x, {program && *program ? program : ZOX_EDITOR_PROGRAM, other.string(), saved.string()},
+                     folder(), false, 120);
+    if (!shown.error.empty()) {
+        error = shown.error;
+        return std::nullopt;
+    }
+    const std::string name = saved.filename().string(), other_name = other.filename().string();
+    x.focus(shown.window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (!wait_title(x, shown.window, name, false, 5)) {
+        tap(x, {"Control_L", "Page_Down"});
+        if (!wait_title(x, shown.window, name, false, 10)) {
+            error = std::string(what) + ": its tab did not come to the front: " + x.title(shown.window);
+            return std::nullopt;
+        }
+    }
+    // One round: a letter, a save, and on even rounds a switch there and back.
+    const auto step = [&](int i) -> bool {
+        tap(x, {"z"});
+        if (!wait_title(x, shown.window, name, true, 10)) {
+            error = std::string(what) + ": the letter did not make it unsaved";
+            return false;
+        }
+        tap(x, {"Control_L", "s"});
+        if (!wait_title(x, shown.window, name, false, 30)) {
+            error = std::string(what) + ": the save did not finish: " + x.title(shown.window);
+            return false;
+        }
+        if (i % 2)
+            return true;
+        tap(x, {"Control_L", "Page_Down"});
+        if (!wait_title(x, shown.window, other_name, false, 10)) {
+            error = std::string(what) + ": the switch to the other tab did not show";
+            return false;
+        }
+        tap(x, {"Control_L", "Page_Down"});
+        if (!wait_title(x, shown.window, name, false, 10)) {
+            error = std::string(what) + ": the switch back did not show";
+            return false;
+        }
+        return true;
+    };
+    // The first rounds page in the code that saving and switching run, once
+    // for the program's life: a cost of the first save, not of each.
+    for (int i = 0; i < kSoakWarmUp; ++i)
+        if (!step(i))
+            return std::nullopt;
+    const TreeUsage before = settled_usage(shown.run->pid());
+    const auto before_by_name = pss_by_name(shown.run->pid());
+    for (int i = 0; i < kSoakRounds; ++i)
+        if (!step(i))
+            return std::nullopt;
+    const TreeUsage after = settled_usage(shown.run->pid());
+    // Which process kept it.
+    for (const auto &[process, mib] : pss_by_name(shown.run->pid()))
+        if (const auto was = before_by_name.find(process); was != before_by_name.end() && was->second >= 1)
+            row.samples[std::string(what) + "_growth_" + process + "_MiB"].push_back(mib - was->second);
+    row.samples[std::string(what) + "_pss_before_MiB"].push_back(before.pss_mib);
+    row.samples[std::string(what) + "_pss_after_MiB"].push_back(after.pss_mib);
+    // The part no other program's coming or going moves.
+    row.samples[std::string(what) + "_anonymous_growth_MiB"].push_back(after.anonymous_mib -
+                                                                       before.anonymous_mib);
+    return after.pss_mib - before.pss_mib;
+}
+
+const fs::path &soak_file(const char *name, std::size_t size) {
+    static std::map<std::string, fs::path> files;
+    auto &path = files[name];
+    if (path.empty()) {
+        path = folder() / name;
+        std::ofstream(path, std::ios::binary) << markdown_of(size);
+    }
+    return path;
+}
+
+void BM_soak_saves_1mib(benchmark::State &state) {
+    run_alone(state, "soak_saves_1mib",
+              [](XDisplay &x, Row &row, std::string &error) -> std::optional<double> {
+                  row.unit = "MiB";
+                  const auto small = soak(x, row, "1kib", soak_file("soak-1kib.md", 1024), error);
+                  if (!small)
+                      return std::nullopt;
+                  row.samples["1kib_growth_MiB"].push_back(*small);
+                  const auto large = soak(x, row, "1mib", soak_file("soak-1mib.md", 1u << 20), error);
+                  if (!large)
+                      return std::nullopt;
+                  // The row's figure: what a save and a switch of the large document leave, beyond the small
+                  // one's.
+                  row.samples["1mib_growth_MiB"].push_back(*large);
+                  return *large;
+              });
+}
+BENCHMARK(BM_soak_saves_1mib)
+    ->Name("soak_saves_1mib")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
 } // namespace
 
 void finish_peer_rows() {
@@ -620,8 +865,8 @@ void finish_peer_rows() {
         if (zox <= 0 && peer <= 0)
             continue;
         if (row.alone) {
-            std::fprintf(stderr, "\n%-26s zox %9.1f %s (slowest, median of %d runs)\n", name.c_str(), zox,
-                         row.unit, kRuns);
+            std::fprintf(stderr, "\n%-26s zox %9.1f %s (slowest, median of %zu runs)\n", name.c_str(), zox,
+                         row.unit, row.samples["zox"].size());
             for (const auto &[what, values] : row.samples)
                 if (what != "zox" && what != "peer")
                     std::fprintf(stderr, "  %-34s %9.2f\n", what.c_str(), median(values));

@@ -76,9 +76,23 @@ TreeUsage tree_usage(pid_t root, bool memory) {
             const std::string base = "/proc/" + std::to_string(pid);
             usage.rss_mib += kib_of(base + "/status", "VmRSS:") / 1024;
             usage.pss_mib += kib_of(base + "/smaps_rollup", "Pss:") / 1024;
+            usage.anonymous_mib += kib_of(base + "/smaps_rollup", "Anonymous:") / 1024;
         }
     }
     return usage;
+}
+
+std::map<std::string, double> pss_by_name(pid_t root) {
+    std::map<std::string, double> by_name;
+    for (pid_t pid : process_tree(root)) {
+        const std::string base = "/proc/" + std::to_string(pid);
+        std::ifstream in(base + "/comm");
+        std::string name;
+        if (!std::getline(in, name))
+            continue;
+        by_name[name] += kib_of(base + "/smaps_rollup", "Pss:") / 1024;
+    }
+    return by_name;
 }
 
 bool wait_until_settled(pid_t root, double limit_seconds, double share) {

@@ -60,35 +60,113 @@ ShownProgram show_program(XDisplay &x, const std::vector<std::string> &argv,
     return shown;
 }
 
+namespace {
+
+struct Area {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The band of the first `lines` lines of text, from just before the caret
+// (which opening leaves at their start) to `width` pixels on at most.
+Area text_area(const ShownProgram &shown, int lines, int width) {
+    const int pitch = shown.line.bottom - shown.line.top + 8;
+    Area a;
+    a.left = std::max(0, shown.line.left - 16);
+    a.top = std::max(0, shown.line.top - 4);
+    a.width = std::min(width, shown.width - a.left);
+    a.height = pitch * lines;
+    return a;
+}
+
+// A typed letter at the start of the line moves the letters after it: a
+// strip a few characters wide changes at once, and a grab of it costs the
+// X server little enough to be taken every millisecond.
+constexpr int kStrip = 160;
+
+std::optional<GrayImage> grab(XDisplay &x, const ShownProgram &shown, const Area &a) {
+    return x.grab(shown.window, a.left, a.top, a.width, a.height);
+}
+
+// From `pressed` to the first change of the area against `before`: each
+// drawing into the window the program does is heard at once (DAMAGE) and
+// between drawings the area is looked at every millisecond, so the time is
+// that of the drawing that changed it, not of a poll that happened to come
+// after. Nothing when it did not change by `until`.
+std::optional<double> first_change(XDisplay &x, const ShownProgram &shown, const Area &a,
+                                   const GrayImage &before, Clock::time_point pressed,
+                                   Clock::time_point until) {
+    std::optional<Clock::time_point> drawn; // the last drawing heard since a grab that showed no change
+    for (;;) {
+        const auto at = Clock::now();
+        if (const auto now = grab(x, shown, a); now && changed_columns(before, *now) >= kTyped)
+            return seconds((drawn && *drawn < at ? *drawn : at) - pressed);
+        if (at >= until)
+            return std::nullopt;
+        drawn = x.wait_drawn(std::min(until, Clock::now() + std::chrono::milliseconds(1)));
+    }
+}
+
+// The pause between timed keys: about a quarter of a second, but each a few
+// milliseconds off the one before, so that the presses fall on every part of
+// a 60 Hz frame instead of always on the same one (250 ms is 15 frames).
+std::chrono::microseconds pause_between_keys(int i) {
+    return std::chrono::microseconds(250000 + (i * 6700) % 16667);
+}
+
+} // namespace
+
 std::optional<double> median_keystroke(XDisplay &x, const ShownProgram &shown, int keys) {
     x.focus(shown.window);
+    x.watch(shown.window);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const int left = std::max(0, shown.line.left - 16), top = std::max(0, shown.line.top - 4);
-    const int width = shown.width - left, height = shown.line.bottom - shown.line.top + 8;
+    const Area area = text_area(shown, 1, kStrip);
     const char letters[] = "zoxbench";
     std::vector<double> times;
     for (int i = 0; i < keys; ++i) {
         const char letter = letters[i % 8];
-        const auto before = x.grab(shown.window, left, top, width, height);
+        const auto before = grab(x, shown, area);
         if (!before)
             return std::nullopt;
+        x.forget_drawn();
         const auto pressed = Clock::now();
         x.key(letter, true);
-        std::optional<double> took;
-        while (!took && Clock::now() - pressed < std::chrono::seconds(5)) {
-            const auto at = Clock::now();
-            const auto now = x.grab(shown.window, left, top, width, height);
-            if (now && changed_columns(*before, *now) >= kTyped)
-                took = seconds(at - pressed);
-        }
+        const auto took = first_change(x, shown, area, *before, pressed, pressed + std::chrono::seconds(5));
         x.key(letter, false);
         if (!took)
             return std::nullopt;
         times.push_back(*took);
         // Lets the program finish the keystroke's other work (status, title) before the next.
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        std::this_thread::sleep_for(pause_between_keys(i));
     }
     return median(times);
+}
+
+std::optional<std::vector<double>> keystroke_burst(XDisplay &x, const ShownProgram &shown, int keys,
+                                                   double hertz) {
+    x.focus(shown.window);
+    x.watch(shown.window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The caret moves on with each letter: the strip reaches as far as the last one will.
+    const Area area = text_area(shown, 1, kStrip + keys * 12);
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / hertz));
+    const char letters[] = "zoxbench";
+    std::vector<double> times;
+    auto next = Clock::now() + period;
+    for (int i = 0; i < keys; ++i, next += period) {
+        const char letter = letters[i % 8];
+        const auto before = grab(x, shown, area);
+        if (!before)
+            return std::nullopt;
+        x.forget_drawn();
+        const auto pressed = Clock::now();
+        x.key(letter, true);
+        x.key(letter, false);
+        // A key that has not shown by the next one is late; it shows with the next instead.
+        const auto took = first_change(x, shown, area, *before, pressed, next);
+        times.push_back(took ? *took : -1);
+        std::this_thread::sleep_until(next);
+    }
+    return times;
 }
 
 } // namespace editor_bench
@@ -105,24 +183,19 @@ void tap(XDisplay &x, const std::vector<const char *> &keys) {
 
 std::optional<double> chord_to_change(XDisplay &x, const ShownProgram &shown,
                                       const std::vector<const char *> &keys, int lines, double limit) {
-    const int pitch = shown.line.bottom - shown.line.top + 8;
-    const int left = std::max(0, shown.line.left - 16), top = std::max(0, shown.line.top - 4);
-    const int width = shown.width - left, height = pitch * lines;
+    const Area area = text_area(shown, lines, shown.width);
+    x.watch(shown.window);
     for (std::size_t i = 0; i + 1 < keys.size(); ++i)
         x.key(keys[i], true);
-    const auto before = x.grab(shown.window, left, top, width, height);
+    const auto before = grab(x, shown, area);
     std::optional<double> took;
     if (before) {
+        x.forget_drawn();
         const auto pressed = Clock::now();
         x.key(keys.back(), true);
-        const auto deadline =
-            pressed + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
-        while (!took && Clock::now() < deadline) {
-            const auto at = Clock::now();
-            const auto now = x.grab(shown.window, left, top, width, height);
-            if (now && changed_columns(*before, *now) >= kTyped)
-                took = seconds(at - pressed);
-        }
+        took = first_change(
+            x, shown, area, *before, pressed,
+            pressed + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit)));
         x.key(keys.back(), false);
     }
     for (std::size_t i = keys.size() - 1; i-- > 0;)

@@ -29,14 +29,21 @@ ShownProgram show_program(XDisplay &x, const std::vector<std::string> &argv,
                           const std::filesystem::path &scratch, bool start_log, double limit);
 
 // Focuses the window and types `keys` letters at the caret, which opening
-// leaves at the start of the first line; the median of the times from each
-// key press to the first grab of that line's band differing from the grab
-// just before it. Nothing when a key changed nothing within five seconds.
+// leaves at the start of the first line, a quarter of a second apart; the
+// median of the times from each key press to the drawing that changed the
+// text just after the caret. Nothing when a key changed nothing within five
+// seconds.
 std::optional<double> median_keystroke(XDisplay &x, const ShownProgram &shown, int keys);
 
+// Types `keys` letters at the caret at `hertz` keys a second, as a fast typist
+// does; each key's time to its drawing, -1 for a key that had not shown by the
+// next press (a late frame). Nothing when the window could not be grabbed.
+std::optional<std::vector<double>> keystroke_burst(XDisplay &x, const ShownProgram &shown, int keys,
+                                                   double hertz);
+
 // Presses the chord `keys` (modifiers first, its last key timed) and gives the
-// seconds from that press to the first grab in which the band of the first
-// `lines` lines of text changed; nothing when it did not within `limit` seconds.
+// seconds from that press to the drawing that changed the band of the first
+// `lines` lines of text; nothing when it did not within `limit` seconds.
 std::optional<double> chord_to_change(XDisplay &x, const ShownProgram &shown,
                                       const std::vector<const char *> &keys, int lines, double limit);
 // Presses and releases a chord.

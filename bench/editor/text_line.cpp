@@ -68,7 +68,17 @@ std::optional<TextLine> find_text_line(const GrayImage &image) {
     if (image.width <= 0 || image.height < kBand)
         return std::nullopt;
     const int fill = background(image);
-    auto ink = [&](int x, int y) { return std::abs(int(image.at(x, y)) - fill) > kInk; };
+    // A column inked nearly all the way down is a frame or the black margin
+    // around a window that draws its own shadow, never text: left out, it
+    // neither joins a line nor stretches one over the whole height.
+    std::vector<bool> frame(static_cast<std::size_t>(image.width));
+    for (int x = 0; x < image.width; ++x) {
+        int rows = 0;
+        for (int y = 0; y < image.height; ++y)
+            rows += std::abs(int(image.at(x, y)) - fill) > kInk;
+        frame[x] = rows * 10 > image.height * 9;
+    }
+    auto ink = [&](int x, int y) { return !frame[x] && std::abs(int(image.at(x, y)) - fill) > kInk; };
     std::vector<int> inked(static_cast<std::size_t>(image.width), 0);
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
@@ -89,6 +99,9 @@ std::optional<TextLine> find_text_line(const GrayImage &image) {
             return false;
         };
         TextLine line{y - kBand + 1, y + 1, span.left, span.right, span.marks};
+        // The band reaches above the line's first inked row.
+        while (!row_inked(line.top))
+            ++line.top;
         while (line.top > 0 && row_inked(line.top - 1))
             --line.top;
         while (line.bottom < image.height && row_inked(line.bottom))

@@ -3,8 +3,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <poll.h>
 #include <utility>
 
@@ -40,7 +42,9 @@ std::optional<XDisplay> XDisplay::open() {
     if (!display)
         return std::nullopt;
     int event = 0, error = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+    int damage_event = 0, damage_error = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor) ||
+        !XDamageQueryExtension(display, &damage_event, &damage_error)) {
         XCloseDisplay(display);
         return std::nullopt;
     }
@@ -49,10 +53,12 @@ std::optional<XDisplay> XDisplay::open() {
         previous_handler() = previous;
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
-    return XDisplay(display);
+    return XDisplay(display, damage_event);
 }
 
-XDisplay::XDisplay(XDisplay &&other) noexcept : display_(std::exchange(other.display_, nullptr)) {}
+XDisplay::XDisplay(XDisplay &&other) noexcept
+    : display_(std::exchange(other.display_, nullptr)), damage_event_(other.damage_event_),
+      damage_(std::exchange(other.damage_, 0)) {}
 
 XDisplay::~XDisplay() {
     if (!display_)
@@ -130,6 +136,51 @@ std::optional<GrayImage> XDisplay::grab(XWindow window, int x, int y, int width,
     }
     XDestroyImage(image);
     return gray;
+}
+
+void XDisplay::watch(XWindow window) {
+    // A window that went away took its Damage along; destroying it again is an error ignored.
+    if (damage_)
+        XDamageDestroy(display_, damage_);
+    // One event each time the damage goes from none to some; taking it away re-arms it.
+    damage_ = XDamageCreate(display_, window, XDamageReportNonEmpty);
+    XSync(display_, False);
+    forget_drawn();
+}
+
+bool XDisplay::next_event_drawn() {
+    XEvent e;
+    XNextEvent(display_, &e);
+    if (e.type != damage_event_ + XDamageNotify)
+        return false;
+    const auto &notify = reinterpret_cast<const XDamageNotifyEvent &>(e);
+    if (notify.damage != damage_)
+        return false;
+    XDamageSubtract(display_, damage_, None, None);
+    XFlush(display_);
+    return true;
+}
+
+void XDisplay::forget_drawn() {
+    XSync(display_, False);
+    while (XPending(display_))
+        next_event_drawn();
+}
+
+std::optional<Clock::time_point> XDisplay::wait_drawn(Clock::time_point deadline) {
+    for (;;) {
+        while (XPending(display_))
+            if (next_event_drawn())
+                return Clock::now();
+        const auto now = Clock::now();
+        if (now >= deadline)
+            return std::nullopt;
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now).count();
+        // poll's whole milliseconds would round a short wait up to one.
+        const timespec wait{0, static_cast<long>(std::min<long long>(left, 999999) * 1000)};
+        pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+        ::ppoll(&fd, 1, &wait, nullptr);
+    }
 }
 
 void XDisplay::focus(XWindow window) const {

@@ -479,3 +479,77 @@ TEST_F(Page, CountsAndOutlineFollowEditsInALargeMarkdownDocument) {
 }
 
 } // namespace
+
+namespace {
+
+// Saving a document or coming back to its tab draws neither the tabs nor the
+// sidebar's outline again: their elements are the same throughout, and each
+// step shows the marks and the outline of the document in front. (Built anew
+// at each such step, they grew the page process by megabytes per save that
+// never came back.)
+TEST_F(Page, TabsAndOutlineStayDrawnThroughSavesAndTabSwitches) {
+    auto out = run(R"js(
+      await ch.onrequest('start', null);
+      const lines = [];
+      for (let i = 0; i < 400; i++) lines.push(i % 20 === 0 ? '## Part ' + i : 'words of line ' + i);
+      await send('open1', lines.join('\n') + '\n', 1);
+      await ch.onrequest('open', {id: 1, name: 'big.md', recent: []});
+      await send('open2', '# Other\n\ntext\n', 2);
+      await ch.onrequest('open', {id: 2, name: 'other.md', recent: []});
+      __answers.save = {id: 1, recent: ['/tmp/big.md']};
+      const rows = () => [...document.querySelectorAll('.outline li')];
+      const titles = () => rows().map((r) => r.textContent);
+      const steps = {
+        edit: async () => { edit(at(1, 0), at(1, 0), 'z'); await sleep(300); },
+        save: async () => { await ch.onrequest('command', 'save'); await sleep(300); },
+        away: async () => { await ch.onrequest('activate', 2); await sleep(100); },
+        back: async () => { await ch.onrequest('activate', 1); await sleep(100); },
+      };
+      await ch.onrequest('activate', 1);
+      await sleep(300);
+      const first = rows();
+      const strip = () => [...document.querySelectorAll('.tab')];
+      const firstTabs = strip();
+      out.steps = [];
+      for (const name of ['edit', 'save', 'away', 'back', 'edit', 'save', 'away', 'back']) {
+        await steps[name]();
+        const now = rows();
+        out.steps.push({name, titles: titles(), tab: tabs().join('|'),
+                        current: document.querySelector('.tab.current .name').textContent,
+                        sameTabs: strip().length === 2 && strip().every((t, i) => t === firstTabs[i]),
+                        same: name !== 'away' && now.length === first.length && now.every((r, i) => r === first[i])});
+      }
+    )js");
+    const nlohmann::json big = [] {
+        auto titles = nlohmann::json::array();
+        for (int i = 0; i < 400; i += 20)
+            titles.push_back("Part " + std::to_string(i));
+        return titles;
+    }();
+    struct Expected {
+        const char *name, *tab, *current;
+        bool big_in_front;
+    };
+    const Expected expected[] = {
+        {"edit", "big.md \u2022|other.md", "big.md \u2022", true},
+        {"save", "big.md|other.md", "big.md", true},
+        {"away", "big.md|other.md", "other.md", false},
+        {"back", "big.md|other.md", "big.md", true},
+    };
+    ASSERT_EQ(out["steps"].size(), 8u) << out.dump();
+    for (std::size_t i = 0; i < 8; ++i) {
+        const auto &step = out["steps"][i];
+        const Expected &e = expected[i % 4];
+        SCOPED_TRACE(std::to_string(i) + " " + e.name);
+        EXPECT_EQ(step["name"], e.name);
+        EXPECT_EQ(step["tab"], e.tab);
+        EXPECT_EQ(step["current"], e.current);
+        EXPECT_EQ(step["sameTabs"], true) << "the tabs were built again";
+        EXPECT_EQ(step["titles"], e.big_in_front ? big : nlohmann::json::array({"Other"}));
+        if (e.big_in_front) {
+            EXPECT_EQ(step["same"], true) << "the big document's outline rows were drawn again";
+        }
+    }
+}
+
+} // namespace

@@ -32,6 +32,11 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
     // row again would hold the page for seconds at each change.
     const OUTLINE_ROW = 26;
     const OUTLINE_DRAWN = 1000;
+    // Each document keeps the list of its outline while it is open, so that
+    // saving it or coming back to its tab draws no row again: rows built anew
+    // at each change of a mark or tab left the page process megabytes it never
+    // gave back.
+    const outlines = new WeakMap(); // document -> {list, shown}
     let outlineShown = [];
     let outlineAt = [];
     let outlineList = null;
@@ -54,29 +59,34 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
     sidebar.addEventListener('scroll', () => {
         if (!outlineFrame) outlineFrame = requestAnimationFrame(() => { outlineFrame = 0; drawOutlineWindow(); });
     }, {passive: true});
-    const renderOutline = (section, outline) => {
+    const renderOutline = (section, outline, d) => {
         outlineAt = outline.map((h) => h.at);
         if (!outline.length) {
-            if (outlineList || !section.querySelector('.hint')) {
-                section.replaceChildren(section.firstChild, el('p', {class: 'hint', text: t('no_outline')}));
-                outlineList = null;
-            }
+            outlines.delete(d);
+            outlineList = null;
             outlineShown = [];
+            if (section.lastChild === section.firstChild || !section.lastChild.classList.contains('hint'))
+                section.replaceChildren(section.firstChild, el('p', {class: 'hint', text: t('no_outline')}));
             return;
         }
         const windowed = outline.length > OUTLINE_DRAWN;
-        if (!outlineList || outlineList.classList.contains('windowed') !== windowed) {
-            outlineList = el('ul', {class: 'outline' + (windowed ? ' windowed' : '')});
-            section.replaceChildren(section.firstChild, outlineList);
-            outlineShown = [];
+        let kept = outlines.get(d);
+        if (!kept || kept.list.classList.contains('windowed') !== windowed) {
+            kept = {list: el('ul', {class: 'outline' + (windowed ? ' windowed' : '')}), shown: []};
+            outlines.set(d, kept);
         }
+        const attached = kept.list.parentNode !== section;
+        if (attached) section.replaceChildren(section.firstChild, kept.list);
+        outlineList = kept.list;
+        outlineShown = kept.shown;
         outlineList.dataset.count = outline.length;
         if (windowed) {
             const changed = outline.length !== outlineShown.length ||
                 outline.some((h, i) => h.level !== outlineShown[i].level || h.title !== outlineShown[i].title);
-            outlineShown = outline;
+            outlineShown = kept.shown = outline;
             outlineList.style.height = outline.length * OUTLINE_ROW + 'px';
-            if (changed) drawOutlineWindow();
+            // Back in view, its rows are those of where the sidebar is scrolled now.
+            if (changed || attached) drawOutlineWindow();
             return;
         }
         const same = (a, b) => a.level === b.level && a.title === b.title;
@@ -92,7 +102,7 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
         for (let i = head; i < outline.length - tail; i++) fresh.append(outlineItem(outline[i], i));
         outlineList.insertBefore(fresh, items[head] || null);
         for (let i = head; i < items.length; i++) items[i].dataset.index = i;
-        outlineShown = outline;
+        outlineShown = kept.shown = outline;
     };
     // One handler for the outline's rows: a row goes to where its heading is now
     // (the outline shown may be a pause behind the text).
@@ -123,31 +133,44 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
         rove(e.currentTarget, items[Math.max(0, Math.min(items.length - 1, to))]);
     };
 
+    // The sidebar's sections stay; each is drawn again only when what it lists
+    // changed (a mark or the tab in front redraws the documents, not the outline).
+    const sectionOf = (key, extra) => el('section', extra || {}, el('h3', {text: t(key)}));
+    const documentsSection = sectionOf('documents');
+    const recentSection = sectionOf('recent');
+    const examplesSection = sectionOf('examples');
+    const outlineSection = sectionOf('outline', {class: 'outline-section'});
+    let recentShown = null;
     const renderSidebar = () => {
         const outline = ws.active ? outlineOf(ws.active) : null;
-        const shown = JSON.stringify([docsShown(), ws.recent, !!ws.active]);
+        if (!examplesSection.parentNode) {
+            const examples = Array.isArray(config.examples) ? config.examples : [];
+            examplesSection.append(el('ul', {}, ...examples.map((x) =>
+                el('li', {}, el('button', {type: 'button', text: x.name, onclick: () => newDocument(String(x.text), String(x.name))})))));
+            sidebar.prepend(documentsSection, recentSection, examplesSection);
+        }
+        const shown = JSON.stringify(docsShown());
         if (shown !== sidebarShown) {
             sidebarShown = shown;
-            sidebar.textContent = '';
-            outlineList = null;
-            const section = (key, ...content) => el('section', {}, el('h3', {text: t(key)}), ...content);
-            sidebar.append(section('documents', el('ul', {onkeydown: moveInList}, ...ws.docs.map((d) =>
+            documentsSection.replaceChildren(documentsSection.firstChild, el('ul', {onkeydown: moveInList}, ...ws.docs.map((d) =>
                 el('li', {class: d === ws.active ? 'current' : ''},
                    el('button', {type: 'button', tabindex: d === ws.active ? 0 : -1,
                                  text: d.name + (isDirty(d) ? ' \u2022' : ''), onclick: () => activate(d)},
                       arrivingBar(d)))))));
+        }
+        const recent = JSON.stringify(ws.recent);
+        if (recent !== recentShown) {
+            recentShown = recent;
             const recentList = el('ul', {}, ...ws.recent.map((location, index) =>
                 el('li', {}, el('button', {type: 'button', title: location, text: location.split('/').pop(),
                                           onclick: () => channel.request('recent', index, LONG).catch(openFailed)}))));
-            sidebar.append(section('recent', ws.recent.length ? recentList : null,
-                ws.recent.length ? button('clear_recent', () => channel.request('clear', null).then(() => { ws.recent = []; render(); }, () => {})) : null));
-            const examples = Array.isArray(config.examples) ? config.examples : [];
-            sidebar.append(section('examples', el('ul', {}, ...examples.map((x) =>
-                el('li', {}, el('button', {type: 'button', text: x.name, onclick: () => newDocument(String(x.text), String(x.name))}))))));
-            if (ws.active) sidebar.append(el('section', {class: 'outline-section'}, el('h3', {text: t('outline')})));
+            recentSection.replaceChildren(recentSection.firstChild, ...[ws.recent.length ? recentList : null,
+                ws.recent.length ? button('clear_recent', () => channel.request('clear', null).then(() => { ws.recent = []; render(); }, () => {})) : null]
+                .filter((x) => x !== null));
         }
-        const section = sidebar.querySelector('.outline-section');
-        if (section && outline) renderOutline(section, outline);
+        if (!ws.active) outlineSection.remove();
+        else if (outlineSection.parentNode !== sidebar) sidebar.append(outlineSection);
+        if (ws.active && outline) renderOutline(outlineSection, outline, ws.active);
     };
 
     // The tab in front is always in view: after the strip is built again, and
@@ -169,10 +192,40 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
         tabs.scrollLeft += e.deltaMode === WheelEvent.DOM_DELTA_LINE ? by * 40 : by;
     }, {passive: false});
 
+    // A tab's marks: in front or not, saved or not, and where its file is.
+    const markTab = (tab, d) => {
+        const current = d === ws.active;
+        tab.className = 'tab' + (current ? ' current' : '');
+        tab.setAttribute('aria-selected', current ? 'true' : 'false');
+        const [name, close] = tab.children;
+        const label = d.name + (isDirty(d) ? ' \u2022' : '');
+        // A document that finished arriving loses its bar even when its label stays.
+        const bar = name.querySelector('progress.arriving');
+        if (name.textContent !== label || !!bar !== !!d.loading) name.replaceChildren(label, ...[arrivingBar(d)].filter(Boolean));
+        if (d.loading) tab.setAttribute('aria-busy', 'true');
+        else tab.removeAttribute('aria-busy');
+        name.setAttribute('aria-label', d.name + ' \u2014 ' + (isDirty(d) ? t('unsaved') : t('saved')));
+        if (d.location) name.setAttribute('data-tip', d.location);
+        else name.removeAttribute('data-tip');
+        name.tabIndex = close.tabIndex = current ? 0 : -1;
+    };
+    let tabsOf = null; // the documents the strip was built for, by key
     const renderTabs = () => {
         const shown = JSON.stringify(docsShown());
         if (shown === tabsShown) return;
         tabsShown = shown;
+        // The same documents in the same order: only their marks change, and no
+        // tab is built again (a save or a switch would otherwise rebuild them all).
+        const keys = ws.docs.map((d) => d.key).join(' ');
+        if (keys === tabsOf && tabs.children.length === ws.docs.length) {
+            const hadFocus = tabs.contains(document.activeElement);
+            ws.docs.forEach((d, i) => markTab(tabs.children[i], d));
+            revealTab();
+            const current = tabs.querySelector('.tab.current .name');
+            if (hadFocus && current && !current.parentNode.contains(document.activeElement)) current.focus();
+            return;
+        }
+        tabsOf = keys;
         // Emptying the strip would take its scroll back to the start, and the
         // focus out of the page.
         const scrolled = tabs.scrollLeft;
