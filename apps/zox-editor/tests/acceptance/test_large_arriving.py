@@ -66,6 +66,9 @@ class Arriving(harness.EditorCase):
     def whole(self, ed):
         ed.wait_title('^' + re.escape(title_of('big.md')) + '$', LONG)
         ed.wait_js('!%s' % ARRIVING, 'the bar gone once the document is whole', LONG)
+        # A screen reader hears the tab as busy only while its document arrives.
+        ed.wait_js('!document.querySelector(".tabs .tab[aria-busy]")', 'the tab no longer busy once whole', LONG,
+                   show='[...document.querySelectorAll(".tabs .tab")].map((t) => t.outerHTML.slice(0, 120))')
 
     def test_the_first_lines_show_before_the_rest_and_what_arrived_saves_byte_for_byte(self):
         ed = self.started()

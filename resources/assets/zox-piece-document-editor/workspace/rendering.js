@@ -156,7 +156,7 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
                 el('li', {class: d === ws.active ? 'current' : ''},
                    el('button', {type: 'button', tabindex: d === ws.active ? 0 : -1,
                                  text: d.name + (isDirty(d) ? ' \u2022' : ''), onclick: () => activate(d)},
-                      arrivingBar(d)))))));
+                      arrivingBar(d))))));
         }
         const recent = JSON.stringify(ws.recent);
         if (recent !== recentShown) {
