@@ -113,6 +113,33 @@ std::chrono::microseconds pause_between_keys(int i) {
     return std::chrono::microseconds(250000 + (i * 6700) % 16667);
 }
 
+// One letter of `letters` pressed after a grab of `area`: the seconds from
+// the press to its first drawing there before `until` (5 s after the press
+// when none is given). Nothing when the grab failed; no time when the key
+// showed nothing in time.
+struct Press {
+    bool grabbed = false;
+    std::optional<double> took;
+};
+Press press_and_time(XDisplay &x, const ShownProgram &shown, const Area &area, char letter,
+                     bool release_at_once, std::optional<Clock::time_point> until) {
+    const auto before = grab(x, shown, area);
+    if (!before)
+        return {};
+    x.forget_drawn();
+    const auto pressed = Clock::now();
+    x.key(letter, true);
+    if (release_at_once)
+        x.key(letter, false);
+    Press press{true, first_change(x, shown, area, *before, pressed,
+                                   until.value_or(pressed + std::chrono::seconds(5)))};
+    if (!release_at_once)
+        x.key(letter, false);
+    return press;
+}
+
+const char kLetters[] = "zoxbench";
+
 } // namespace
 
 std::optional<double> median_keystroke(XDisplay &x, const ShownProgram &shown, int keys) {
@@ -120,21 +147,12 @@ std::optional<double> median_keystroke(XDisplay &x, const ShownProgram &shown, i
     x.watch(shown.window);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const Area area = text_area(shown, 1, kStrip);
-    const char letters[] = "zoxbench";
     std::vector<double> times;
     for (int i = 0; i < keys; ++i) {
-        const char letter = letters[i % 8];
-        const auto before = grab(x, shown, area);
-        if (!before)
+        const Press press = press_and_time(x, shown, area, kLetters[i % 8], false, std::nullopt);
+        if (!press.grabbed || !press.took)
             return std::nullopt;
-        x.forget_drawn();
-        const auto pressed = Clock::now();
-        x.key(letter, true);
-        const auto took = first_change(x, shown, area, *before, pressed, pressed + std::chrono::seconds(5));
-        x.key(letter, false);
-        if (!took)
-            return std::nullopt;
-        times.push_back(*took);
+        times.push_back(*press.took);
         // Lets the program finish the keystroke's other work (status, title) before the next.
         std::this_thread::sleep_for(pause_between_keys(i));
     }
@@ -149,21 +167,14 @@ std::optional<std::vector<double>> keystroke_burst(XDisplay &x, const ShownProgr
     // The caret moves on with each letter: the strip reaches as far as the last one will.
     const Area area = text_area(shown, 1, kStrip + keys * 12);
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / hertz));
-    const char letters[] = "zoxbench";
     std::vector<double> times;
     auto next = Clock::now() + period;
     for (int i = 0; i < keys; ++i, next += period) {
-        const char letter = letters[i % 8];
-        const auto before = grab(x, shown, area);
-        if (!before)
-            return std::nullopt;
-        x.forget_drawn();
-        const auto pressed = Clock::now();
-        x.key(letter, true);
-        x.key(letter, false);
         // A key that has not shown by the next one is late; it shows with the next instead.
-        const auto took = first_change(x, shown, area, *before, pressed, next);
-        times.push_back(took ? *took : -1);
+        const Press press = press_and_time(x, shown, area, kLetters[i % 8], true, next);
+        if (!press.grabbed)
+            return std::nullopt;
+        times.push_back(press.took ? *press.took : -1);
         std::this_thread::sleep_until(next);
     }
     return times;
