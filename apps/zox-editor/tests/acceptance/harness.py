@@ -874,6 +874,17 @@ class EditorCase(unittest.TestCase):
                      wait_title=wait_title)
         return ed
 
+    def rewritten_while_edited(self):
+        """An editor on story.txt ("first"), typed into ("mine" at the end)
+        while another program rewrites the file ("theirs"): its save conflicts."""
+        ed = self.editor('story.txt', files={'story.txt': 'first\n'})
+        with self.step('type; meanwhile another program rewrites the file'):
+            ed.key('ctrl+End')
+            ed.type('mine')
+            ed.wait_typed('mine')
+            ed.file('story.txt', b'theirs\n')
+        return ed
+
     @contextlib.contextmanager
     def step(self, name):
         """Runs one user step; a failure in it names the step, what was

@@ -47,12 +47,7 @@ class DocumentsLives(harness.EditorCase):
                        % location, 'the location in the tab\'s tip', show='document.querySelector(".tip").textContent')
 
     def test_revert_to_saved_after_a_conflict_reads_the_file_again(self):
-        ed = self.editor('story.txt', files={'story.txt': 'first\n'})
-        with self.step('type; meanwhile another program rewrites the file'):
-            ed.key('ctrl+End')
-            ed.type('mine')
-            ed.wait_typed('mine')
-            ed.file('story.txt', b'theirs\n')
+        ed = self.rewritten_while_edited()
         with self.step('save: the conflict notice offers Revert to saved'):
             ed.key('ctrl+s')
             ed.wait_js('[...document.querySelectorAll(".notice button")].some((b) => b.textContent === %r)'

@@ -25,12 +25,7 @@ def lasting(ed, key):
 
 class FailedSaves(harness.EditorCase):
     def test_a_conflict_offers_save_as_and_the_bytes_land_in_the_chosen_file(self):
-        ed = self.editor('story.txt', files={'story.txt': 'first\n'})
-        with self.step('type; meanwhile another program rewrites the file'):
-            ed.key('ctrl+End')
-            ed.type('mine')
-            ed.wait_typed('mine')
-            ed.file('story.txt', b'theirs\n')
+        ed = self.rewritten_while_edited()
         with self.step('Ctrl+S: the conflict notice offers Save as beside Revert to saved, and Cancel'):
             ed.key('ctrl+s')
             shown = harness.poll(lambda: lasting(ed, 'conflict'), bool, harness.WAIT, 'the conflict notice')

@@ -69,6 +69,8 @@ W.find = (ws, {el, button, view, findBar, goBar, marks, patterns}) => {
     const LOOK_MS = 6;
     const NOTE_EVERY = 1024;
     const BLOCK = 1 << 16;
+    // Where a block of lines from `at` ends: at a line's end, which a match of one line never crosses.
+    const blockEnd = (doc, at) => doc.lineAt(Math.min(doc.length, at + BLOCK)).to;
     let tally = null; // {doc, key, n, notes, done, at, whole, cursor, timer}
     const keyOf = (q) => q.flags + '/' + q.source;
     const stopTally = () => {
@@ -86,8 +88,7 @@ W.find = (ws, {el, button, view, findBar, goBar, marks, patterns}) => {
         const end = performance.now() + SLICE_MS;
         while (job.cursor || job.at <= doc.length) {
             if (!job.cursor) {
-                // A block ends at a line's end, which a match of one line never crosses.
-                const to = job.whole ? doc.length : doc.lineAt(Math.min(doc.length, job.at + BLOCK)).to;
+                const to = job.whole ? doc.length : blockEnd(doc, job.at);
                 job.cursor = cursorOf(doc, job.at, to);
                 job.at = to + 1;
             }
@@ -248,7 +249,7 @@ W.find = (ws, {el, button, view, findBar, goBar, marks, patterns}) => {
             const end = performance.now() + LOOK_MS;
             while (r < ranges.length) {
                 const to = ranges[r][1];
-                const blockTo = Math.min(to, doc.lineAt(Math.min(doc.length, at + BLOCK)).to);
+                const blockTo = Math.min(to, blockEnd(doc, at));
                 const m = firstFrom(at, blockTo);
                 if (m) {
                     looking = null;

@@ -232,15 +232,11 @@ W.rendering = (ws, {el, icon, button, view, frame, fileText, languages, document
         const hadFocus = tabs.contains(document.activeElement);
         tabs.textContent = '';
         for (const d of ws.docs) {
-            const tab = el('div', {class: 'tab' + (d === ws.active ? ' current' : ''), role: 'tab',
-                                   'aria-selected': d === ws.active ? 'true' : 'false', 'aria-busy': d.loading ? 'true' : null},
-                el('button', {type: 'button', class: 'name', text: d.name + (isDirty(d) ? ' \u2022' : ''),
-                              tabindex: d === ws.active ? 0 : -1,
-                              'aria-label': d.name + ' \u2014 ' + (isDirty(d) ? t('unsaved') : t('saved')),
-                              'data-tip': d.location || null, onclick: () => activate(d)}, arrivingBar(d)),
+            const tab = el('div', {class: 'tab', role: 'tab'},
+                el('button', {type: 'button', class: 'name', onclick: () => activate(d)}),
                 el('button', {type: 'button', class: 'close', 'data-tip': t('close'), 'aria-label': t('close'),
-                              tabindex: d === ws.active ? 0 : -1,
                               onclick: () => closeDocument(d)}, icon('close') || '\u00d7'));
+            markTab(tab, d);
             tabs.append(tab);
         }
         tabs.scrollLeft = scrolled;
