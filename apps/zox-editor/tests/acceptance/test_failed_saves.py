@@ -44,6 +44,31 @@ class FailedSaves(harness.EditorCase):
             ed.key('ctrl+s')
             ed.wait_file('mine.txt', b'first\nmine!')
 
+    def test_another_users_file_that_cannot_be_written_is_saved_elsewhere_by_save_as(self):
+        # Run as nobody: root may write any file.
+        ed = self.editor(start=False, user=(65534, 65534, []))
+        path = ed.file('نص الجذر.txt', 'سطر\nligne\n')
+        os.chown(path, 0, 0)
+        os.chmod(path, 0o644)
+        os.chmod(path.parent, 0o777)
+        ed.start(path)
+        with self.step('type and Ctrl+S: the save error notice offers Save as, the file is untouched'):
+            ed.key('ctrl+End')
+            ed.type('ajouté')
+            ed.wait_typed('ajouté')
+            ed.key('ctrl+s')
+            shown = harness.poll(lambda: lasting(ed, 'save_error'), bool, harness.WAIT, 'the save error notice')
+            self.assertIn(label('save_as'), shown[0]['buttons'])
+            self.assertEqual(ed.read(path), 'سطر\nligne\n'.encode())
+            self.assertEqual(os.stat(path).st_uid, 0)
+        with self.step('its Save as leads to the save panel; the edited bytes land in a file of ours'):
+            ed.click_page('.notice button', text=label('save_as'))
+            mine = ed.files / 'copie.txt'
+            ed.panel('save', mine)
+            ed.wait_file(mine, 'سطر\nligne\najouté'.encode())
+            self.assertEqual(os.stat(mine).st_uid, 65534)
+            self.assertEqual(ed.read(path), 'سطر\nligne\n'.encode())
+
     def test_a_save_error_stays_until_dismissed_and_escape_gives_the_keys_back_to_the_text(self):
         ed = self.editor('locked.txt', files={'locked.txt': 'kept\n'})
         path = ed.file('locked.txt')
@@ -54,10 +79,10 @@ class FailedSaves(harness.EditorCase):
             ed.wait_typed('more')
             ed.key('ctrl+s')
             harness.poll(lambda: lasting(ed, 'save_error'), bool, harness.WAIT, 'the save error notice')
-        with self.step('the notice is still there well past a passing notice, with a Cancel button'):
+        with self.step('the notice is still there well past a passing notice, with Save as and Cancel'):
             time.sleep(5)
             shown = lasting(ed, 'save_error')
-            self.assertEqual([n['buttons'] for n in shown], [[label('cancel')]])
+            self.assertEqual([sorted(n['buttons']) for n in shown], [sorted([label('save_as'), label('cancel')])])
             self.assertEqual(ed.read('locked.txt'), b'kept\n')
         with self.step('Escape in the text dismisses it; the keys still go to the text'):
             ed.key('Escape')

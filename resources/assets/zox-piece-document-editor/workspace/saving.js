@@ -53,14 +53,15 @@ W.saving = (ws, {documents, languages, setLanguage, notice, noticeWith, revert, 
 
     // A failed save says so until the user dismisses it or the document saves.
     // Save as is the way out of any conflict (the file was changed, moved or
-    // deleted); Revert to saved only while the file can be read again.
+    // deleted) and of a file that cannot be written (another user's, a full
+    // disk); Revert to saved only after a conflict, while the file can be read again.
     const failed = (d, key) => {
         if (d.failure) d.failure.dismiss();
         d.failure = null;
         if (!key) return;
         const open = (run) => () => { if (ws.docs.includes(d)) run(); };
-        const actions = key === 'conflict' ? [['save_as', open(() => save(d, true)), true],
-                                              ['restore', open(() => revert(d)), canRevert(d)]] : [];
+        const actions = [['save_as', open(() => save(d, true)), true],
+                         ['restore', open(() => revert(d)), key === 'conflict' && canRevert(d)]];
         d.failure = noticeWith(key, actions.filter((a) => a[2]).map(([label, run]) => [label, run]));
     };
 
