@@ -3,7 +3,8 @@
 // same text on screen and to show a typed key, an anchor for the editor's
 // start and keystrokes. Drawn as the editor's view is: without GPU
 // compositing under GTK's software renderer, which is started as the
-// editor starts it. Usage: bare_webview_anchor FILE
+// editor starts it, and with its web context made as the editor makes it.
+// Usage: bare_webview_anchor FILE
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
@@ -38,7 +39,14 @@ int main(int argc, char **argv) {
     GtkWidget *window = gtk_window_new();
     gtk_window_set_title(GTK_WINDOW(window), "bare web view");
     gtk_window_set_default_size(GTK_WINDOW(window), 1136, 756);
+    // As the editor makes its first web context under the software renderer:
+    // without the DMA-BUF renderer, whose GL set-up would come first.
+    const bool shared_memory = software && !g_getenv("WEBKIT_DISABLE_DMABUF_RENDERER");
+    if (shared_memory)
+        g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", TRUE);
     GtkWidget *view = webkit_web_view_new();
+    if (shared_memory)
+        g_unsetenv("WEBKIT_DISABLE_DMABUF_RENDERER");
     if (software)
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

@@ -91,9 +91,25 @@ SchemeState &scheme_state() {
 
 void on_scheme_request(WebKitURISchemeRequest *request, gpointer);
 
+// Under GTK's software renderer the pages are drawn without GPU compositing
+// (see the views' settings), yet the engine's DMA-BUF renderer sets up the GL
+// driver while the first context is made, before the page's process can be
+// started: tens of milliseconds of every start. Without it the page's process
+// starts first and its frames are the same. The engine decides while the
+// context is made, so the variable is put back at once: no child inherits it.
+WebKitWebContext *new_context() {
+    const bool software = g_strcmp0(g_getenv("GSK_RENDERER"), "cairo") == 0;
+    if (!software || g_getenv("WEBKIT_DISABLE_DMABUF_RENDERER"))
+        return webkit_web_context_new();
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", TRUE);
+    WebKitWebContext *c = webkit_web_context_new();
+    g_unsetenv("WEBKIT_DISABLE_DMABUF_RENDERER");
+    return c;
+}
+
 WebKitWebContext *context() {
     static WebKitWebContext *ctx = [] {
-        WebKitWebContext *c = webkit_web_context_new();
+        WebKitWebContext *c = new_context();
         webkit_web_context_register_uri_scheme(c, "zox-resource", on_scheme_request, nullptr, nullptr);
         // Local and secure: remote pages cannot load it, and its pages are a secure context.
         WebKitSecurityManager *sm = webkit_web_context_get_security_manager(c);

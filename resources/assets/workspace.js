@@ -1,5 +1,6 @@
 // The editor workspace. The application evaluates this text as the body of a
-// function of its configuration (labels, css, icons, examples, dark, web),
+// function of its configuration (labels, css, icons, examples, dark, web, and
+// the stored settings and how many files are about to open),
 // after the page channel is connected; it answers true once it has taken the
 // channel. Every text shown comes from config.labels.
 //
@@ -63,7 +64,8 @@ const languages = W.languages(CM);
 const ws = {
     config, channel, CM, t,
     LONG: {timeout: 600000},
-    settings: {...settingValues.DEFAULTS},
+    // The stored settings come with this text, so they apply before anything is drawn.
+    settings: settingValues.settingsFrom(config.settings),
     dark: !!config.dark,
     docs: [],
     active: null, // the document shown
@@ -129,5 +131,6 @@ window.addEventListener('zoxchannelready', (e) => {
 
 appearance.applySettings();
 appearance.buildSettings();
-lifecycle.newDocument();
+// A file about to open takes the first tab itself.
+if (!config.opening) lifecycle.newDocument();
 return true;

@@ -29,7 +29,7 @@ constexpr std::array<std::string_view, 4> kExamples = {"Blue Hour.md", "field_no
 
 } // namespace
 
-nlohmann::json configuration() {
+nlohmann::json configuration(const StartFacts &facts) {
     nlohmann::json config = nlohmann::json::object();
     config["labels"] = labels::labels();
     config["css"] = text_resource("workspace.css");
@@ -44,11 +44,13 @@ nlohmann::json configuration() {
     config["examples"] = std::move(examples);
     config["dark"] = zox_core::appearance::dark_mode();
     config["web"] = false;
+    config["settings"] = facts.settings;
+    config["opening"] = facts.opening;
     return config;
 }
 
-std::string bootstrap() {
-    nlohmann::json config = configuration();
+std::string bootstrap(const StartFacts &facts) {
+    nlohmann::json config = configuration(facts);
     std::string script = "((config) => {\n";
     script += text_resource("workspace.js");
     script += "\n})(";

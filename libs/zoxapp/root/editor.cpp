@@ -64,7 +64,7 @@ zox_async::Async<void> Editor::start_up() {
     }
     std::string script;
     try {
-        script = hooks_.script();
+        script = hooks_.script(StartFacts{settings, pending_.size()});
     } catch (const zox_process::Panic &stop) {
         // Contained here, the stop would leave a blank window that looks alive.
         hooks_.stop(stop.what());

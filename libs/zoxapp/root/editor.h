@@ -2,6 +2,7 @@
 // The editor's shared state and its handshakes with the page: start-up
 // (start script, "start", "recovery"), files handed over before and after,
 // the reset when the page goes, theme changes and the close handshake.
+#include "zoxapp/bootstrap/bootstrap.h"
 #include "zoxapp/files/files.h"
 #include "zoxapp/protocol/page.h"
 #include "zoxapp/protocol/protocol.h"
@@ -30,8 +31,8 @@ public:
 };
 
 struct EditorHooks {
-    // The start script; may stop the program (a broken packaged resource).
-    std::function<std::string()> script;
+    // The start script told of this start; may stop the program (a broken packaged resource).
+    std::function<std::string(const StartFacts &)> script;
     // A stop met inside a task, where it would be contained: it must end the program.
     std::function<void(const std::string &message)> stop;
     // The window said no to closing: a Quit waiting on it is over.

@@ -67,7 +67,7 @@ zox_core::AnyPiece root() {
 
     const auto window = zox_core::windows::current_window();
     EditorHooks hooks;
-    hooks.script = [] { return bootstrap(); };
+    hooks.script = [](const StartFacts &facts) { return bootstrap(facts); };
     hooks.stop = [](const std::string &message) { stop_program(message); };
     hooks.stays_open = [] {
         if (quit_cancel())

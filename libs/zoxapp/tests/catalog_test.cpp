@@ -190,7 +190,15 @@ TEST_F(StartScript, WrapsTheWorkspaceScriptAroundTheConfiguration) {
     std::vector<std::string> keys;
     for (auto it = config.begin(); it != config.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"css", "dark", "examples", "icons", "labels", "web"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"css", "dark", "examples", "icons", "labels", "opening",
+                                              "settings", "web"}));
+    EXPECT_EQ(config["settings"], nullptr);
+    EXPECT_EQ(config["opening"], 0);
+    // What this start brings goes into the configuration as it is.
+    const std::string told = bootstrap(StartFacts{json{{"theme", "forest"}, {"fontSize", 18}}, 3});
+    config = json::parse(told.substr(head.size(), told.size() - head.size() - 1));
+    EXPECT_EQ(config["settings"], (json{{"fontSize", 18}, {"theme", "forest"}}));
+    EXPECT_EQ(config["opening"], 3);
 }
 
 // The configuration reads the appearance each time it is built: a start after

@@ -124,10 +124,14 @@ protected:
 
     // Runs the workspace the way the application does, then `scenario`, an
     // async body that fills `out`; gives `out` with the workspace's result.
-    nlohmann::json run(const std::string &scenario, bool dark = false) {
+    // `more` adds to the configuration or replaces its members.
+    nlohmann::json run(const std::string &scenario, bool dark = false,
+                       const nlohmann::json &more = nlohmann::json::object()) {
+        nlohmann::json c = config(dark);
+        c.update(more);
         std::string body = std::string(kPrelude) + "out.started = ((config) => {\n" +
-                           read(kAssets / "workspace.js") + "\n})(" + config(dark).dump() + ");\n" +
-                           scenario + "\nreturn JSON.stringify(out);";
+                           read(kAssets / "workspace.js") + "\n})(" + c.dump() + ");\n" + scenario +
+                           "\nreturn JSON.stringify(out);";
         struct Result {
             bool done = false;
             std::string text;
@@ -202,6 +206,79 @@ TEST_F(Page, StartsWithItsSettingsAndOpensStreamedDocuments) {
     EXPECT_EQ(out["skipped"], "Invalid");
     EXPECT_EQ(out["unknown"], "UnknownMethod");
     EXPECT_EQ(out["title"], "notes.md \u2014 Zox Editor");
+}
+
+// Started for files, the page makes no blank document for the first to
+// replace unless none of them opens, and it takes its settings from the start
+// script once.
+TEST_F(Page, AStartForFilesMakesNoBlankDocumentUnlessEveryFileFails) {
+    const nlohmann::json settings = {{"fontSize", 18}, {"theme", "sepia"}};
+    struct Case {
+        const char *what;
+        const char *scenario;
+        nlohmann::json tabs;
+        const char *text;
+        int opening = 1; // the files the start names
+    };
+    const Case cases[] = {
+        {"the file opens",
+         R"js(
+          await send('open7', 'hello\n', 3);
+          await ch.onrequest('open', {id: 7, name: 'notes.md', recent: ['/tmp/notes.md']});
+          out.text = text();
+        )js",
+         {"notes.md"},
+         "hello\n"},
+        {"the file fails",
+         R"js(
+          await ch.onrequest('error', {key: 'open_error', name: 'gone.md'});
+          out.text = text();
+        )js",
+         {"Untitled"},
+         ""},
+        {"the first of two fails",
+         R"js(
+          await ch.onrequest('error', {key: 'open_error', name: 'gone.md'});
+          out.tabsBetween = tabs();
+          await send('open7', 'hello\n', 3);
+          await ch.onrequest('open', {id: 7, name: 'notes.md', recent: ['/tmp/notes.md']});
+          out.text = text();
+        )js",
+         {"notes.md"},
+         "hello\n",
+         2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        loaded_ = false;
+        webkit_web_view_reload(view_);
+        spin([&] { return loaded_; });
+        auto out = run(std::string(R"js(
+          out.tabsAtStart = tabs();
+          out.themeAtStart = document.documentElement.dataset.theme;
+          const panelField = document.querySelector('.panel.settings select');
+          await ch.onrequest('start', {fontSize: 18, theme: 'sepia'});
+          out.panelKept = panelField.isConnected;
+          out.themeAfterStart = document.documentElement.dataset.theme;
+        )js") + c.scenario +
+                           R"js(
+          out.tabs = tabs();
+          await ch.onrequest('start', {theme: 'forest'});
+          out.otherTheme = document.documentElement.dataset.theme;
+        )js",
+                       false, {{"settings", settings}, {"opening", c.opening}});
+        EXPECT_EQ(out["started"], true);
+        EXPECT_EQ(out["tabsAtStart"], nlohmann::json::array());
+        EXPECT_EQ(out["themeAtStart"], "sepia");
+        EXPECT_EQ(out["themeAfterStart"], "sepia");
+        EXPECT_EQ(out["panelKept"], true) << "the same settings are not applied again";
+        EXPECT_EQ(out["tabs"], c.tabs);
+        EXPECT_EQ(out["text"], c.text);
+        if (c.opening > 1) {
+            EXPECT_EQ(out["tabsBetween"], nlohmann::json::array()) << "a file may still come";
+        }
+        EXPECT_EQ(out["otherTheme"], "forest") << "other settings in start still apply";
+    }
 }
 
 TEST_F(Page, SavesOneAtATimeAndShowsAConflict) {

@@ -46,7 +46,8 @@ public:
         if (with_window)
             window = open_window();
         EditorHooks hooks;
-        hooks.script = [this] {
+        hooks.script = [this](const StartFacts &told) {
+            facts.push_back(told);
             if (script_stop)
                 zox_process::panic(*script_stop);
             return std::string("the start script");
@@ -96,6 +97,7 @@ public:
     std::optional<WindowHandle> window;
     std::shared_ptr<Editor> editor;
     std::optional<std::string> script_stop;
+    std::vector<StartFacts> facts; // what each start script was told
     std::vector<std::string> stops;
     int stayed_open = 0;
 };
@@ -112,6 +114,11 @@ TEST_F(Root, FilesHandedOverBeforeThePageIsReadyComeInOrderAfterStartAndRecovery
     EXPECT_EQ(editor->pending().size(), 2u);
     start_up();
     EXPECT_EQ(host->scripts, (std::vector<std::string>{"the start script"}));
+    // The script itself hears the settings and that files follow, so the page
+    // applies them once and draws no blank document for a file to replace.
+    ASSERT_EQ(facts.size(), 1u);
+    EXPECT_EQ(facts[0].settings, (json{{"theme", "forest"}}));
+    EXPECT_EQ(facts[0].opening, 2u);
     EXPECT_EQ(page->methods(), (std::vector<std::string>{"start", "open", "open"}));
     EXPECT_EQ(page->calls[0].value, (json{{"theme", "forest"}}));
     EXPECT_EQ(page->calls[0].ms, 15'000u);
@@ -155,6 +162,10 @@ TEST_F(Root, StoredSettingsThatAreNotJsonStartWithNullAndAnEmptyRecoverySendsNot
     EXPECT_EQ(page->calls[0].value, json(nullptr));
     EXPECT_TRUE(page->streams.empty());
     EXPECT_TRUE(editor->ready());
+    // No file follows: the page makes its blank document.
+    ASSERT_EQ(facts.size(), 1u);
+    EXPECT_EQ(facts[0].settings, json(nullptr));
+    EXPECT_EQ(facts[0].opening, 0u);
 }
 
 // Without a session bus each launch is its own process: a start restores the
@@ -340,7 +351,7 @@ TEST_F(Root, APageThatRefusesToQuitEndsTheShellsPendingQuit) {
             .quit = [&] { ++quits; },
         });
         editor = std::make_shared<Editor>(page, host, window,
-                                          EditorHooks{[] { return std::string("s"); },
+                                          EditorHooks{[](const StartFacts &) { return std::string("s"); },
                                                       [](const std::string &) {}, [&] { shell.settled(); }});
         start_up();
         page->answers["quit"] = [](const json &) -> CallResult { return json(false); };

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <thread>
 #include <webkit/webkit.h>
@@ -258,4 +263,36 @@ TEST_F(WebKitView, SpellCheckingKeepsOnlyLanguagesWithADictionary) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(wk::check_spelling(c.asked), c.kept) << testing::PrintToString(c.asked);
+}
+
+// Under GTK's software renderer the first context is made without setting up
+// the GL driver, which would hold back the start of the page's process; and no
+// child process inherits that choice. Alone in a fresh process: any view made
+// before would have set the driver up already.
+TEST(WebKitContext, UnderTheSoftwareRendererTheFirstContextSetsUpNoGlDriver) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("GSK_RENDERER", "cairo", 1);
+            unsetenv("WEBKIT_DISABLE_DMABUF_RENDERER");
+            // As the application starts GTK: without it GDK itself loads the driver.
+            setenv("GDK_DEBUG", "gl-disable", 1);
+            gtk_init();
+            unsetenv("GDK_DEBUG");
+            wk::set_languages({"en"});
+            std::ifstream maps("/proc/self/maps");
+            const std::string mapped((std::istreambuf_iterator<char>(maps)),
+                                     std::istreambuf_iterator<char>());
+            for (const char *driver : {"libEGL_mesa", "swrast_dri", "libLLVM"})
+                if (mapped.find(driver) != std::string::npos) {
+                    std::fprintf(stderr, "mapped %s\n", driver);
+                    std::_Exit(1);
+                }
+            if (getenv("WEBKIT_DISABLE_DMABUF_RENDERER")) {
+                std::fprintf(stderr, "left for child processes\n");
+                std::_Exit(2);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

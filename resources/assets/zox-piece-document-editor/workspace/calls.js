@@ -10,7 +10,7 @@ W.calls = (ws, {fileText, arrival, documents, lifecycle, recovery, appearance, s
     const {decoder} = fileText;
     const {isDirty, anyDirty} = documents;
     const {makeDoc, activate, arrive, replaceText, reopenFile, arriving, append, arrived, dropArriving,
-           dropAllArriving} = lifecycle;
+           dropAllArriving, newDocument} = lifecycle;
     const {assembly} = arrival;
     const {restore, lastRecovery} = recovery;
     const {takeSettings, applyTheme} = appearance;
@@ -107,12 +107,22 @@ W.calls = (ws, {fileText, arrival, documents, lifecycle, recovery, appearance, s
 
     // --- Calls from the application ---
 
+    // The files the application named at the start that are still to come:
+    // each is opened, shown again or reported failed. The blank document
+    // waits until none may still take its place.
+    const config = ws.config || {};
+    let awaited = Number(config.opening) || 0;
+    const settled = () => { if (awaited > 0) awaited--; };
+
     channel.onrequest = async (method, value) => {
         switch (method) {
         case 'start':
-            takeSettings(value);
+            // The start script took these already: applying them again costs a layout.
+            if (!('settings' in config) || JSON.stringify(value) !== JSON.stringify(config.settings))
+                takeSettings(value);
             return null;
         case 'open': {
+            settled();
             const s = loadingById.get(value.id);
             if (s) {
                 loadingById.delete(value.id);
@@ -158,15 +168,19 @@ W.calls = (ws, {fileText, arrival, documents, lifecycle, recovery, appearance, s
             return null;
         }
         case 'activate': {
+            settled();
             const d = ws.docs.find((x) => x.id === value);
             if (d) activate(d);
             else if (!reopenFile(value)) throw new Error('Invalid');
             return null;
         }
         case 'error':
+            settled();
             dropAllArriving();
             if (value && typeof value === 'object' && 'name' in value) noticeNamed(String(value.key || 'open_error'), String(value.name));
             else notice(typeof value === 'string' ? value : 'open_error');
+            // Started for files that all failed: the window still gets its one document.
+            if (!ws.docs.length && !awaited) newDocument();
             return null;
         case 'theme':
             ws.dark = !!value;
