@@ -867,9 +867,11 @@ void finish_peer_rows() {
         if (row.alone) {
             std::fprintf(stderr, "\n%-26s zox %9.1f %s (slowest, median of %zu runs)\n", name.c_str(), zox,
                          row.unit, row.samples["zox"].size());
+            // The largest beside the median: a row of a few runs is judged by its worst too.
             for (const auto &[what, values] : row.samples)
                 if (what != "zox" && what != "peer")
-                    std::fprintf(stderr, "  %-34s %9.2f\n", what.c_str(), median(values));
+                    std::fprintf(stderr, "  %-34s %9.2f  (largest %.2f)\n", what.c_str(), median(values),
+                                 values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()));
             continue;
         }
         if (!any)

@@ -95,6 +95,15 @@ std::string eval(const std::string &script) {
     return *out;
 }
 
+// As the channel pulls: one text, the packet (or nothing) as its argument.
+std::string pull(const std::string &prefix, const std::string &packet) {
+    std::optional<std::string> out;
+    page().view->evaluate_with(ch::guarded(prefix, ch::pull_text(1)), packet,
+                               [&](auto r) { out = r ? *r : r.error(); });
+    spin_until([&] { return out.has_value(); });
+    return *out;
+}
+
 void BM_evaluate_round_trip(benchmark::State &state) {
     page();
     for (auto _ : state)
@@ -123,8 +132,8 @@ void BM_channel_call_1000(benchmark::State &state) {
     std::uint64_t id = 0;
     for (auto _ : state)
         for (int i = 0; i < 1000; ++i) {
-            eval(ch::guarded(prefix, ch::pull_text(1, ch::encode_call(++id, "echo", i))));
-            const std::string reply = eval(ch::guarded(prefix, ch::pull_text(1, std::nullopt)));
+            pull(prefix, ch::encode_call(++id, "echo", i));
+            const std::string reply = pull(prefix, "");
             if (reply.find("\"reply\"") == std::string::npos)
                 state.SkipWithError("no reply");
         }

@@ -274,11 +274,7 @@ struct EvalCall {
     std::function<void(std::expected<std::string, std::string>)> done;
 };
 
-void on_evaluated(GObject *source, GAsyncResult *result, gpointer data) {
-    std::unique_ptr<EvalCall> call(static_cast<EvalCall *>(data));
-    g_autoptr(GError) error = nullptr;
-    g_autoptr(JSCValue) value =
-        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+void finish_evaluation(EvalCall *call, JSCValue *value, GError *error) {
     std::expected<std::string, std::string> out;
     if (error) {
         out = std::unexpected(std::string(error->message));
@@ -289,6 +285,22 @@ void on_evaluated(GObject *source, GAsyncResult *result, gpointer data) {
     }
     if (call->impl.lock() && call->done)
         call->done(std::move(out));
+}
+
+void on_evaluated(GObject *source, GAsyncResult *result, gpointer data) {
+    std::unique_ptr<EvalCall> call(static_cast<EvalCall *>(data));
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(JSCValue) value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    finish_evaluation(call.get(), value, error);
+}
+
+void on_called(GObject *source, GAsyncResult *result, gpointer data) {
+    std::unique_ptr<EvalCall> call(static_cast<EvalCall *>(data));
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(JSCValue) value =
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    finish_evaluation(call.get(), value, error);
 }
 
 // One pending reply to the page. Whoever drops the last copy of the answer
@@ -571,6 +583,22 @@ void WebView::evaluate(const std::string &script,
     webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), static_cast<gssize>(script.size()),
                                         nullptr, nullptr, nullptr, on_evaluated,
                                         new EvalCall{impl_, std::move(done)});
+}
+
+void WebView::evaluate_with(const std::string &expression, const std::string &argument,
+                            std::function<void(std::expected<std::string, std::string>)> done) {
+    // A GVariant string must be UTF-8; the channel's packets are JSON text, so this is a caller's fault.
+    if (!g_utf8_validate(argument.data(), static_cast<gssize>(argument.size()), nullptr)) {
+        done(std::unexpected(std::string("the argument is not UTF-8 text")));
+        return;
+    }
+    const std::string body = "return (" + expression + "\n);";
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert_value(&arguments, "argument", g_variant_new_string(argument.c_str()));
+    webkit_web_view_call_async_javascript_function(impl_->view, body.c_str(), static_cast<gssize>(body.size()),
+                                                   g_variant_dict_end(&arguments), nullptr, nullptr, nullptr,
+                                                   on_called, new EvalCall{impl_, std::move(done)});
 }
 
 void WebView::keep_awake() {

@@ -135,6 +135,11 @@ public:
     // The reply is the value when it is a string; another value answers "non-string reply".
     void evaluate(const std::string &script,
                   std::function<void(std::expected<std::string, std::string>)> done);
+    // The expression with the text given to it as `argument`: an expression that
+    // stays the same is compiled once, where each distinct script evaluated
+    // stays in the page's process for good.
+    void evaluate_with(const std::string &expression, const std::string &argument,
+                       std::function<void(std::expected<std::string, std::string>)> done);
     PageState state() const;
     // From the editor state the page reported last, so it never waits; a page
     // can always select all.

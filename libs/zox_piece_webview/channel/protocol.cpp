@@ -172,9 +172,8 @@ std::string guarded(std::string_view prefix, std::string_view expression) {
     return out;
 }
 
-std::string pull_text(std::uint64_t generation, const std::optional<std::string> &packet) {
-    return "window.zoxChannel.exchange(" + std::to_string(generation) + "," +
-           (packet ? js_string_literal(*packet) : std::string("null")) + ")";
+std::string pull_text(std::uint64_t generation) {
+    return "window.zoxChannel.exchange(" + std::to_string(generation) + ",argument)";
 }
 
 std::string injection_text(std::uint64_t generation, std::string_view menu) {

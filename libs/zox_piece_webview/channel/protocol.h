@@ -81,7 +81,10 @@ std::string menu_json(const std::vector<DocumentCommand> &menu);
 
 // The evaluation texts.
 std::string guarded(std::string_view prefix, std::string_view expression);
-std::string pull_text(std::uint64_t generation, const std::optional<std::string> &packet);
+// The pull reads its packet from `argument` (empty for none): the text stays the
+// same from pull to pull, so the engine compiles it once instead of keeping a
+// script for every packet.
+std::string pull_text(std::uint64_t generation);
 std::string injection_text(std::uint64_t generation, std::string_view menu);
 // The page half of the channel (page_channel.js beside this file, embedded as
 // it is): queues packets and signals; the native side pulls through exchange().

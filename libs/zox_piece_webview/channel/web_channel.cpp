@@ -133,11 +133,12 @@ void reset_state(const std::shared_ptr<State> &s);
 void signal_state(const std::shared_ptr<State> &s);
 bool receive_packet(const std::shared_ptr<State> &s, const channel::Packet &packet, std::uint64_t generation);
 
-Async<std::expected<std::string, ChannelError>> exchange(std::shared_ptr<State> s, std::string script) {
+Async<std::expected<std::string, ChannelError>> exchange(std::shared_ptr<State> s, std::string script,
+                                                         std::optional<std::string> argument) {
     if (!s->view)
         co_return fail(Error::Disconnected);
-    auto result =
-        co_await WithTimeout(s->view->eval_raw(channel::guarded(s->prefix, script)), channel::kCallTimeoutMs);
+    auto result = co_await WithTimeout(s->view->eval_raw(channel::guarded(s->prefix, script), std::move(argument)),
+                                       channel::kCallTimeoutMs);
     if (!result)
         co_return fail(Error::Timeout);
     if (!*result)
@@ -146,7 +147,8 @@ Async<std::expected<std::string, ChannelError>> exchange(std::shared_ptr<State> 
 }
 
 Async<void> inject(std::shared_ptr<State> s, std::uint64_t generation, std::string menu, WebChannel channel) {
-    auto result = co_await exchange(s, channel::injection_text(generation, menu));
+    std::string text = channel::injection_text(generation, menu);
+    auto result = co_await exchange(s, std::move(text), std::optional<std::string>());
     if (!result || *result != "true" || s->generation != generation)
         co_return;
     s->connected = true;
@@ -171,7 +173,11 @@ Async<void> pull(std::shared_ptr<State> s, std::uint64_t generation) {
             packet = std::move(s->queue.front().second);
             s->queue.pop_front();
         }
-        auto result = co_await exchange(s, channel::pull_text(generation, packet));
+        // Locals, not temporaries, as the arguments: with g++ 12 a temporary built
+        // in this co_await was freed twice.
+        std::string text = channel::pull_text(generation);
+        std::optional<std::string> argument = std::move(packet).value_or("");
+        auto result = co_await exchange(s, std::move(text), std::move(argument));
         if (s->generation != generation || !s->connected)
             co_return;
         // The page's answer is outside input: anything but one well-formed packet ends the connection.

@@ -55,17 +55,19 @@ JsHandle::EvalFuture JsHandle::eval(std::string_view source) const {
     return EvalFuture(*this, wrap_script(source), wrap_expression(source));
 }
 
-JsHandle::EvalFuture JsHandle::eval_raw(std::string text) const {
-    return EvalFuture(*this, std::move(text), std::nullopt);
+JsHandle::EvalFuture JsHandle::eval_raw(std::string text, std::optional<std::string> argument) const {
+    return EvalFuture(*this, std::move(text), std::nullopt, std::move(argument));
 }
 
 JsHandle::EvalFuture::EvalFuture(const JsHandle &handle, std::optional<std::string> primary,
-                                 std::optional<std::string> fallback)
-    : primary_(std::move(primary)), fallback_(std::move(fallback)), unsupported_(handle.unsupported),
-      node_(handle.node), shared_(std::make_shared<EvalShared>()), id_(tables().next_id++) {}
+                                 std::optional<std::string> fallback, std::optional<std::string> argument)
+    : primary_(std::move(primary)), fallback_(std::move(fallback)), argument_(std::move(argument)),
+      unsupported_(handle.unsupported), node_(handle.node), shared_(std::make_shared<EvalShared>()),
+      id_(tables().next_id++) {}
 
 JsHandle::EvalFuture::EvalFuture(EvalFuture &&o) noexcept
-    : primary_(std::move(o.primary_)), fallback_(std::move(o.fallback_)), unsupported_(o.unsupported_),
+    : primary_(std::move(o.primary_)), fallback_(std::move(o.fallback_)), argument_(std::move(o.argument_)),
+      unsupported_(o.unsupported_),
       node_(o.node_), shared_(std::move(o.shared_)), id_(std::exchange(o.id_, 0)), sent_(o.sent_) {}
 
 JsHandle::EvalFuture::~EvalFuture() {
@@ -104,7 +106,7 @@ zox_async::Poll<EvalResult> JsHandle::EvalFuture::poll(zox_async::Context &cx) {
         if (fallback_)
             t.fallbacks[id_] = *fallback_;
         t.pending[id_] = shared_;
-        send_patch(**node, WebPatch{WebPatch::Evaluate{id_, std::move(text)}});
+        send_patch(**node, WebPatch{WebPatch::Evaluate{id_, std::move(text), std::move(argument_)}});
         if (shared_->result)
             return zox_async::Poll<EvalResult>::ready(*std::exchange(shared_->result, std::nullopt));
     }

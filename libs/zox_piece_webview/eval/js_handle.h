@@ -38,7 +38,8 @@ public:
     // Runs the source as a script, or as an expression when the page forbids eval.
     EvalFuture eval(std::string_view source) const;
     // The text as given, without the fallback: for callers that wrap it themselves.
-    EvalFuture eval_raw(std::string text) const;
+    // With an argument the text is an expression that reads it as `argument`.
+    EvalFuture eval_raw(std::string text, std::optional<std::string> argument = std::nullopt) const;
 
     // Website data of the view: "zox-web-data:" and a JSON object, answered by
     // the native side instead of the page. A cookie that fails the checks is
@@ -54,7 +55,7 @@ using EvalResult = std::expected<std::string, EvalError>;
 class JsHandle::EvalFuture final : public zox_async::Future<EvalResult> {
 public:
     EvalFuture(const JsHandle &handle, std::optional<std::string> primary,
-               std::optional<std::string> fallback);
+               std::optional<std::string> fallback, std::optional<std::string> argument = std::nullopt);
     EvalFuture(EvalFuture &&) noexcept;
     EvalFuture &operator=(EvalFuture &&) = delete;
     ~EvalFuture() override;
@@ -64,7 +65,7 @@ public:
     void settle(EvalResult result);
 
 private:
-    std::optional<std::string> primary_, fallback_;
+    std::optional<std::string> primary_, fallback_, argument_;
     zox_reactive::Signal<bool> unsupported_;
     zox_reactive::Signal<std::optional<zox_core::RNode>> node_;
     std::shared_ptr<EvalShared> shared_;

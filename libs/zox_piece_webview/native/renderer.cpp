@@ -383,10 +383,13 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
                         emit(target, events::kEval, static_cast<double>(id), std::move(reply));
                 }))
                 return;
-            v.evaluate(p.source, [id, target](std::expected<std::string, std::string> r) {
-                emit(target, events::kEval, static_cast<double>(id),
-                     r ? *r : engine_error("Error", r.error()));
-            });
+            auto done = [id, target](std::expected<std::string, std::string> r) {
+                emit(target, events::kEval, static_cast<double>(id), r ? *r : engine_error("Error", r.error()));
+            };
+            if (p.argument)
+                v.evaluate_with(p.source, *p.argument, std::move(done));
+            else
+                v.evaluate(p.source, std::move(done));
         }
         void operator()(const WebPatch::ReportState &) const {
             entry->last_state.clear();

@@ -42,8 +42,15 @@ struct WebPatch {
         friend bool operator==(const HardReload &, const HardReload &) = default;
     };
     struct Evaluate {
+        Evaluate() = default;
+        Evaluate(std::uint64_t i, std::string s, std::optional<std::string> a = std::nullopt)
+            : id(i), source(std::move(s)), argument(std::move(a)) {}
         std::uint64_t id = 0;
         std::string source;
+        // When set, source is an expression that reads this text as `argument`:
+        // the source can stay the same from call to call, and the engine keeps
+        // one compiled script for them all rather than one for every text.
+        std::optional<std::string> argument;
         friend bool operator==(const Evaluate &, const Evaluate &) = default;
     };
     struct ReportState {

@@ -18,6 +18,7 @@
 #include "zox_reactive/scope.h"
 
 #include <deque>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace zw = zox_piece_webview;
@@ -75,7 +76,7 @@ public:
             }
             const auto patch = std::any_cast<zw::WebPatch>(patches[cursor_++].patch);
             if (const auto *e = std::get_if<zw::WebPatch::Evaluate>(&patch.value)) {
-                reply(e->id, page.answer(e->source));
+                reply(e->id, page.answer(e->source, e->argument));
                 if (std::exchange(page.wants_signal, false))
                     send_signal();
             }
@@ -156,6 +157,34 @@ TEST_F(ChannelTest, ConnectsAndTalksBothWays) {
     EXPECT_EQ(page.replies_to(b)[0], (json{{"error", "no such file"}, {"id", b}, {"kind", "reply"}}));
 }
 
+// Each distinct script a page is given stays in its process for good: the pulls
+// hand their packets over as the argument and keep one text, however many
+// calls and replies they carry.
+TEST_F(ChannelTest, PullsKeepOneTextAndCarryThePacketsAsTheirArgument) {
+    zw::WebChannel channel;
+    open(channel);
+    auto first = spawn(channel.send("first", json("one")));
+    auto second = spawn(channel.send("second", json{{"n", 2}}));
+    page.call("open", "x");
+    page_signal();
+    advance(0);
+    ASSERT_TRUE(*first && **first && *second && **second);
+    std::set<std::string> texts;
+    std::vector<std::string> carried;
+    for (const auto &record : toolkit().find(view())->patches) {
+        const auto patch = std::any_cast<zw::WebPatch>(record.patch);
+        const auto *e = std::get_if<zw::WebPatch::Evaluate>(&patch.value);
+        if (!e || e->source.find("window.zoxChannel.exchange(") == std::string::npos)
+            continue;
+        texts.insert(e->source);
+        EXPECT_TRUE(e->argument) << e->source;
+        if (e->argument && !e->argument->empty())
+            carried.push_back(json::parse(*e->argument).value("method", "(reply)"));
+    }
+    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_EQ(carried, (std::vector<std::string>{"first", "second", "(reply)"}));
+}
+
 TEST_F(ChannelTest, CallLimits) {
     zw::WebChannel channel;
     auto early = spawn(channel.send("m", 1));
@@ -208,7 +237,7 @@ TEST_F(ChannelTest, ATimedOutCallIsWithdrawnOrCancelled) {
     zox_core::testing::test_platform().advance(500);
     ASSERT_TRUE(*second);
     EXPECT_EQ((**second).error().kind, zw::ChannelError::Kind::Timeout);
-    reply(in_flight->id, page.answer(in_flight->source));
+    reply(in_flight->id, page.answer(in_flight->source, in_flight->argument));
     pump();
     advance(500);
     ASSERT_TRUE(*first);

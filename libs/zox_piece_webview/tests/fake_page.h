@@ -31,7 +31,8 @@ struct FakePage {
     std::string unguarded =
         "0" + std::string(1, '\x1f') + "SyntaxError" + std::string(1, '\x1f') + "unguarded";
 
-    std::string answer(const std::string &text) {
+    // `argument`: the text the evaluation hands the script, as the engine would.
+    std::string answer(const std::string &text, const std::optional<std::string> &argument = std::nullopt) {
         const std::string head = "(/*zox-channel*/(function(){const prefix=";
         if (!text.starts_with(head))
             return unguarded;
@@ -54,11 +55,15 @@ struct FakePage {
             return "0" + kUnitSeparator + "Error" + kUnitSeparator + "unknown";
         const auto comma = expr.find(',', pull.size());
         const std::uint64_t epoch = std::stoull(expr.substr(pull.size(), comma - pull.size()));
+        // The packet: the argument the pull reads, or a string written into its text.
         const std::string arg = expr.substr(comma + 1, expr.size() - comma - 2);
+        if (arg == "argument" && !argument)
+            return "0" + kUnitSeparator + "ReferenceError" + kUnitSeparator + "argument is not defined";
+        const std::string packet = arg == "argument" ? *argument : arg == "null" ? "" : json::parse(arg).get<std::string>();
         if (!generation || epoch != *generation)
             return "1" + kUnitSeparator + "null";
-        if (arg != "null")
-            receive(json::parse(json::parse(arg).get<std::string>()));
+        if (!packet.empty())
+            receive(json::parse(packet));
         if (out.empty())
             return "1" + kUnitSeparator + "{}";
         std::string next = out.front();

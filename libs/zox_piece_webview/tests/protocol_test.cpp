@@ -273,8 +273,7 @@ TEST(ChannelTexts, GuardPullAndInjection) {
     EXPECT_NE(g.find("return '1\\u001fnull';return (function(){var v;try{v=(\n1\n);"), std::string::npos);
     EXPECT_TRUE(g.ends_with(";})())"));
     EXPECT_EQ(std::count(g.begin(), g.end(), '('), std::count(g.begin(), g.end(), ')'));
-    EXPECT_EQ(ch::pull_text(3, std::nullopt), "window.zoxChannel.exchange(3,null)");
-    EXPECT_EQ(ch::pull_text(3, std::string(R"({"id":1})")), R"(window.zoxChannel.exchange(3,"{\"id\":1}"))");
+    EXPECT_EQ(ch::pull_text(3), "window.zoxChannel.exchange(3,argument)");
     const std::string inj = ch::injection_text(7, "[]");
     EXPECT_TRUE(inj.starts_with("((generation, menu, name) =>"));
     EXPECT_TRUE(inj.ends_with("(7,[],'__zoxChannelSignal')"));

@@ -95,7 +95,7 @@ public:
             }
             const auto patch = std::any_cast<zw::WebPatch>(patches[cursor_++].patch);
             if (const auto *e = std::get_if<zw::WebPatch::Evaluate>(&patch.value)) {
-                reply(e->id, model.answer(e->source));
+                reply(e->id, model.answer(e->source, e->argument));
                 if (std::exchange(model.wants_signal, false))
                     send_signal();
             }

@@ -87,8 +87,13 @@ TEST(PageScript, TheChannelRunsInARealPage) {
         EXPECT_TRUE(spin_until([&] { return out.has_value(); }));
         return out && *out ? **out : "<" + (out ? out->error() : std::string("none")) + ">";
     };
+    // As the channel pulls: one text, the packet (or nothing) handed over as its argument.
     auto pull = [&](std::uint64_t generation, std::optional<std::string> packet) {
-        return eval(ch::pull_text(generation, packet), prefix);
+        std::optional<std::expected<std::string, std::string>> out;
+        view.evaluate_with(ch::guarded(prefix, ch::pull_text(generation)), packet.value_or(""),
+                           [&](auto r) { out = std::move(r); });
+        EXPECT_TRUE(spin_until([&] { return out.has_value(); }));
+        return out && *out ? **out : "<" + (out ? out->error() : std::string("none")) + ">";
     };
 
     // A page outside the prefix answers null without running anything.
