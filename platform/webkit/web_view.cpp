@@ -596,9 +596,9 @@ void WebView::evaluate_with(const std::string &expression, const std::string &ar
     GVariantDict arguments;
     g_variant_dict_init(&arguments, nullptr);
     g_variant_dict_insert_value(&arguments, "argument", g_variant_new_string(argument.c_str()));
-    webkit_web_view_call_async_javascript_function(impl_->view, body.c_str(), static_cast<gssize>(body.size()),
-                                                   g_variant_dict_end(&arguments), nullptr, nullptr, nullptr,
-                                                   on_called, new EvalCall{impl_, std::move(done)});
+    webkit_web_view_call_async_javascript_function(
+        impl_->view, body.c_str(), static_cast<gssize>(body.size()), g_variant_dict_end(&arguments), nullptr,
+        nullptr, nullptr, on_called, new EvalCall{impl_, std::move(done)});
 }
 
 void WebView::keep_awake() {

@@ -137,8 +137,8 @@ Async<std::expected<std::string, ChannelError>> exchange(std::shared_ptr<State> 
                                                          std::optional<std::string> argument) {
     if (!s->view)
         co_return fail(Error::Disconnected);
-    auto result = co_await WithTimeout(s->view->eval_raw(channel::guarded(s->prefix, script), std::move(argument)),
-                                       channel::kCallTimeoutMs);
+    auto result = co_await WithTimeout(
+        s->view->eval_raw(channel::guarded(s->prefix, script), std::move(argument)), channel::kCallTimeoutMs);
     if (!result)
         co_return fail(Error::Timeout);
     if (!*result)

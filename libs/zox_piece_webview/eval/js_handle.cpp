@@ -67,8 +67,8 @@ JsHandle::EvalFuture::EvalFuture(const JsHandle &handle, std::optional<std::stri
 
 JsHandle::EvalFuture::EvalFuture(EvalFuture &&o) noexcept
     : primary_(std::move(o.primary_)), fallback_(std::move(o.fallback_)), argument_(std::move(o.argument_)),
-      unsupported_(o.unsupported_),
-      node_(o.node_), shared_(std::move(o.shared_)), id_(std::exchange(o.id_, 0)), sent_(o.sent_) {}
+      unsupported_(o.unsupported_), node_(o.node_), shared_(std::move(o.shared_)),
+      id_(std::exchange(o.id_, 0)), sent_(o.sent_) {}
 
 JsHandle::EvalFuture::~EvalFuture() {
     if (id_ == 0)

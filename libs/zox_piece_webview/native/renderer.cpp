@@ -384,7 +384,8 @@ void update(zox_toolkit_appkit::AppKit &, NativeView view, const std::any &any) 
                 }))
                 return;
             auto done = [id, target](std::expected<std::string, std::string> r) {
-                emit(target, events::kEval, static_cast<double>(id), r ? *r : engine_error("Error", r.error()));
+                emit(target, events::kEval, static_cast<double>(id),
+                     r ? *r : engine_error("Error", r.error()));
             };
             if (p.argument)
                 v.evaluate_with(p.source, *p.argument, std::move(done));

@@ -18,8 +18,8 @@
 #include "zox_reactive/scope.h"
 
 #include <deque>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace zw = zox_piece_webview;
 namespace ch = zox_piece_webview::channel;

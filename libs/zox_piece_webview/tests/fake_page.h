@@ -59,7 +59,9 @@ struct FakePage {
         const std::string arg = expr.substr(comma + 1, expr.size() - comma - 2);
         if (arg == "argument" && !argument)
             return "0" + kUnitSeparator + "ReferenceError" + kUnitSeparator + "argument is not defined";
-        const std::string packet = arg == "argument" ? *argument : arg == "null" ? "" : json::parse(arg).get<std::string>();
+        const std::string packet = arg == "argument" ? *argument
+                                   : arg == "null"   ? ""
+                                                     : json::parse(arg).get<std::string>();
         if (!generation || epoch != *generation)
             return "1" + kUnitSeparator + "null";
         if (!packet.empty())
