@@ -71,6 +71,53 @@ bool holds_exactly(const std::filesystem::path &path, std::string_view expected)
     return fd && holds_exactly(fd.get(), expected);
 }
 
+namespace {
+
+// Reads the descriptor from its start a chunk at a time into the hash, and
+// into `keep` when given; false on an error or past the expected size.
+bool hash_up_to(int fd, std::uint64_t size, zox_process::sha256::Sha256 &hash, std::string *keep) {
+    ZOX_ASSERT(fd >= 0);
+    std::string buffer(64 * 1024, '\0');
+    std::uint64_t at = 0;
+    for (;;) {
+        ssize_t n = ::pread(fd, buffer.data(), buffer.size(), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return at == size;
+        if (at + std::uint64_t(n) > size)
+            return false;
+        const std::string_view read(buffer.data(), std::size_t(n));
+        hash.update(read);
+        if (keep)
+            keep->append(read);
+        at += std::uint64_t(n);
+    }
+}
+
+} // namespace
+
+bool holds_exactly(int fd, const Fingerprint &expected) {
+    zox_process::sha256::Sha256 hash;
+    return hash_up_to(fd, expected.size, hash, nullptr) && std::move(hash).finalize() == expected.digest;
+}
+
+bool holds_exactly(const std::filesystem::path &path, const Fingerprint &expected) {
+    zox_process::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return fd && holds_exactly(fd.get(), expected);
+}
+
+std::optional<std::string> read_holding(int fd, const Fingerprint &expected) {
+    zox_process::sha256::Sha256 hash;
+    std::string bytes;
+    bytes.reserve(expected.size);
+    if (!hash_up_to(fd, expected.size, hash, &bytes) || std::move(hash).finalize() != expected.digest)
+        return std::nullopt;
+    return bytes;
+}
+
 std::optional<std::string> read_file(const std::filesystem::path &path, std::uint64_t limit) {
     zox_process::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
