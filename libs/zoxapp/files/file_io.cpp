@@ -75,7 +75,7 @@ namespace {
 
 // Reads the descriptor from its start a chunk at a time into the hash, and
 // into `keep` when given; false on an error or past the expected size.
-bool hash_up_to(int fd, std::uint64_t size, zox_process::sha256::Sha256 &hash, std::string *keep) {
+bool hash_up_to(int fd, std::uint64_t size, FingerprintHash &hash, std::string *keep) {
     ZOX_ASSERT(fd >= 0);
     std::string buffer(64 * 1024, '\0');
     std::uint64_t at = 0;
@@ -100,8 +100,8 @@ bool hash_up_to(int fd, std::uint64_t size, zox_process::sha256::Sha256 &hash, s
 } // namespace
 
 bool holds_exactly(int fd, const Fingerprint &expected) {
-    zox_process::sha256::Sha256 hash;
-    return hash_up_to(fd, expected.size, hash, nullptr) && std::move(hash).finalize() == expected.digest;
+    FingerprintHash hash;
+    return hash_up_to(fd, expected.size, hash, nullptr) && std::move(hash).finish() == expected;
 }
 
 bool holds_exactly(const std::filesystem::path &path, const Fingerprint &expected) {
@@ -110,10 +110,10 @@ bool holds_exactly(const std::filesystem::path &path, const Fingerprint &expecte
 }
 
 std::optional<std::string> read_holding(int fd, const Fingerprint &expected) {
-    zox_process::sha256::Sha256 hash;
+    FingerprintHash hash;
     std::string bytes;
     bytes.reserve(expected.size);
-    if (!hash_up_to(fd, expected.size, hash, &bytes) || std::move(hash).finalize() != expected.digest)
+    if (!hash_up_to(fd, expected.size, hash, &bytes) || std::move(hash).finish() != expected)
         return std::nullopt;
     return bytes;
 }

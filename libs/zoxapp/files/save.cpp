@@ -9,6 +9,8 @@
 #include "zox_pieces/dialogs/file_dialogs.h"
 #include "zox_process/log/log.h"
 
+#include <future>
+
 namespace zoxapp::files {
 
 namespace {
@@ -102,13 +104,15 @@ std::optional<std::uint64_t> index_of(const nlohmann::json &value) {
 
 std::expected<Fingerprint, SaveError> save(const std::filesystem::path &target, const Fingerprint &expected,
                                            std::string_view bytes, const SaveRecords &records) {
+    // Hashed beside the write, which mostly waits for the disk.
+    auto hashing = std::async(std::launch::async, [bytes] { return Fingerprint::of(bytes); });
     auto done = replace(target, expected, bytes, {}, records);
     if (!done) {
         zox_process::log::warn("zoxapp::files",
                                "saving `" + target.string() + "`: " + describe(done.error()));
         return std::unexpected(done.error());
     }
-    return Fingerprint::of(bytes);
+    return hashing.get();
 }
 
 zox_async::Async<SaveAnswer> save_request(SharedFiles files, nlohmann::json value) {
