@@ -3,6 +3,7 @@
 #include "zox_process/core/assert.h"
 #include "zox_process/core/unique_fd.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -73,35 +74,44 @@ bool holds_exactly(const std::filesystem::path &path, std::string_view expected)
 
 namespace {
 
-// Reads the descriptor from its start a chunk at a time into the hash, and
-// into `keep` when given; false on an error or past the expected size.
-bool hash_up_to(int fd, std::uint64_t size, FingerprintHash &hash, std::string *keep) {
-    ZOX_ASSERT(fd >= 0);
+// The bytes [from, to) of the descriptor into the hash, a chunk at a time;
+// false on an error or an end before `to`.
+bool hash_range(int fd, std::uint64_t from, std::uint64_t to, Sha256 &hash) {
     std::string buffer(64 * 1024, '\0');
-    std::uint64_t at = 0;
-    for (;;) {
-        ssize_t n = ::pread(fd, buffer.data(), buffer.size(), off_t(at));
+    for (std::uint64_t at = from; at < to;) {
+        const std::size_t want = std::size_t(std::min<std::uint64_t>(buffer.size(), to - at));
+        ssize_t n = ::pread(fd, buffer.data(), want, off_t(at));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n <= 0)
             return false;
-        if (n == 0)
-            return at == size;
-        if (at + std::uint64_t(n) > size)
-            return false;
-        const std::string_view read(buffer.data(), std::size_t(n));
-        hash.update(read);
-        if (keep)
-            keep->append(read);
+        hash.update(std::string_view(buffer.data(), std::size_t(n)));
         at += std::uint64_t(n);
+    }
+    return true;
+}
+
+// Nothing past `size`: a longer file is not the one expected, and is not read whole.
+bool ends_at(int fd, std::uint64_t size) {
+    char byte;
+    for (;;) {
+        ssize_t n = ::pread(fd, &byte, 1, off_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n == 0;
     }
 }
 
 } // namespace
 
 bool holds_exactly(int fd, const Fingerprint &expected) {
-    FingerprintHash hash;
-    return hash_up_to(fd, expected.size, hash, nullptr) && std::move(hash).finish() == expected;
+    ZOX_ASSERT(fd >= 0);
+    if (!ends_at(fd, expected.size))
+        return false;
+    const auto seen = fingerprint_of(expected.size, [fd](std::uint64_t from, std::uint64_t to, Sha256 &hash) {
+        return hash_range(fd, from, to, hash);
+    });
+    return seen && *seen == expected;
 }
 
 bool holds_exactly(const std::filesystem::path &path, const Fingerprint &expected) {
@@ -110,10 +120,19 @@ bool holds_exactly(const std::filesystem::path &path, const Fingerprint &expecte
 }
 
 std::optional<std::string> read_holding(int fd, const Fingerprint &expected) {
-    FingerprintHash hash;
-    std::string bytes;
-    bytes.reserve(expected.size);
-    if (!hash_up_to(fd, expected.size, hash, &bytes) || std::move(hash).finish() != expected)
+    ZOX_ASSERT(fd >= 0);
+    if (!ends_at(fd, expected.size))
+        return std::nullopt;
+    std::string bytes(std::size_t(expected.size), '\0');
+    for (std::uint64_t at = 0; at < expected.size;) {
+        ssize_t n = ::pread(fd, bytes.data() + at, std::size_t(expected.size - at), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        at += std::uint64_t(n);
+    }
+    if (Fingerprint::of(bytes) != expected)
         return std::nullopt;
     return bytes;
 }

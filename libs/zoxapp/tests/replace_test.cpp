@@ -38,6 +38,14 @@ TEST_F(Replace, RefusesWhateverIsNotTheFileItLoaded) {
     const Case cases[] = {
         {"changed, same length", [&] { return file("same.txt", "xyz"); }, "abc", SaveError::Conflict},
         {"changed length", [&] { return file("longer.txt", "abcd"); }, "abc", SaveError::Conflict},
+        // Past the first of the segments the fingerprint hashes apart.
+        {"changed in its last segment",
+         [&] {
+             std::string text(kFingerprintSegment + 4096, 'x');
+             text[kFingerprintSegment + 100] = 'y';
+             return file("segments.txt", text);
+         },
+         std::string(kFingerprintSegment + 4096, 'x'), SaveError::Conflict},
         {"gone", [&] { return folder_ / "gone.txt"; }, "abc", SaveError::Conflict},
         {"a link to nothing",
          [&] {
