@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     build-essential g++ pkg-config cmake ninja-build ccache make git clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
-    nlohmann-json3-dev libyaml-cpp-dev libicu-dev libpsl-dev liburiparser-dev
+    nlohmann-json3-dev libyaml-cpp-dev libicu-dev libpsl-dev liburiparser-dev libssl-dev
     clang-16 libclang-rt-16-dev
     libgtk-4-dev libwebkitgtk-6.0-dev libcairo2-dev libpango1.0-dev
     libgtk-4-common

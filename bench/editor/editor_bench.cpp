@@ -20,7 +20,7 @@
 // display, a 1400x900 screen), so the programs it starts share that display.
 // The medians and their ratios follow the table on stderr; stdout carries only
 // the results, so --benchmark_format=json stays valid.
-#include "zoxapp/files/replace.h"
+#include "zoxapp/files/save.h"
 
 #include "peer_rows.h"
 #include "x_display.h"
@@ -130,11 +130,14 @@ bool write_all(int fd, const std::string &bytes) {
 void BM_save_in_place_32mib(benchmark::State &state) {
     const fs::path target = scratch() / "in-place.md";
     std::string texts[2] = {text_of('a'), text_of('b')};
+    // As the editor knows what the file holds; the save makes the new one's.
+    const zoxapp::files::Fingerprint loaded[2] = {zoxapp::files::Fingerprint::of(texts[0]),
+                                                  zoxapp::files::Fingerprint::of(texts[1])};
     std::ofstream(target, std::ios::binary) << texts[0];
     int current = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        auto done = zoxapp::files::replace(target, texts[current], texts[1 - current]);
+        auto done = zoxapp::files::save(target, loaded[current], texts[1 - current]);
         note(state, "save_in_place_32mib", std::chrono::duration<double>(Clock::now() - start).count());
         if (!done) {
             state.SkipWithError("the save failed");

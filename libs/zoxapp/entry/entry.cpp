@@ -41,14 +41,16 @@ extern "C" int zox_main() {
             // The page writes its numbers as the catalog's locale does.
             zox_piece_webview::native::set_languages({zox_localization::locale().get_untracked()});
             zox_piece_webview::native::start_page_process_early();
-            // Once, for the locale the catalog chose; the page's setting turns the
-            // checking of its text on and off through its spellcheck attribute.
-            // Loading a dictionary holds the main thread for tens of milliseconds:
-            // it waits for a turn with nothing else to do, such as while the web
-            // engine's processes start.
-            platform::appkit::post_main_when_idle([] {
-                zoxapp::spelling::turn_on(zox_localization::locale().get_untracked(),
-                                          zox_piece_webview::native::check_spelling);
+            // Once, for the locale the catalog chose, when the page's setting first
+            // asks for it; that setting turns the checking of its text on and off
+            // through its spellcheck attribute. Loading a dictionary holds the
+            // main thread for tens of milliseconds: it waits for a turn with
+            // nothing else to do, such as while the web engine's processes start.
+            zoxapp::spelling::load_when_wanted([] {
+                platform::appkit::post_main_when_idle([] {
+                    zoxapp::spelling::turn_on(zox_localization::locale().get_untracked(),
+                                              zox_piece_webview::native::check_spelling);
+                });
             });
             zoxapp::set_quit_cancel([] { zox_toolkit_appkit::windows::cancel_quit(); });
         };

@@ -3,6 +3,7 @@
 #include "zox_process/core/assert.h"
 #include "zox_process/core/unique_fd.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -69,6 +70,71 @@ bool holds_exactly(int fd, std::string_view expected) {
 bool holds_exactly(const std::filesystem::path &path, std::string_view expected) {
     zox_process::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     return fd && holds_exactly(fd.get(), expected);
+}
+
+namespace {
+
+// The bytes [from, to) of the descriptor into the hash, a chunk at a time;
+// false on an error or an end before `to`.
+bool hash_range(int fd, std::uint64_t from, std::uint64_t to, Sha256 &hash) {
+    std::string buffer(64 * 1024, '\0');
+    for (std::uint64_t at = from; at < to;) {
+        const std::size_t want = std::size_t(std::min<std::uint64_t>(buffer.size(), to - at));
+        ssize_t n = ::pread(fd, buffer.data(), want, off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        hash.update(std::string_view(buffer.data(), std::size_t(n)));
+        at += std::uint64_t(n);
+    }
+    return true;
+}
+
+// Nothing past `size`: a longer file is not the one expected, and is not read whole.
+bool ends_at(int fd, std::uint64_t size) {
+    char byte;
+    for (;;) {
+        ssize_t n = ::pread(fd, &byte, 1, off_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n == 0;
+    }
+}
+
+} // namespace
+
+bool holds_exactly(int fd, const Fingerprint &expected) {
+    ZOX_ASSERT(fd >= 0);
+    if (!ends_at(fd, expected.size))
+        return false;
+    const auto seen = fingerprint_of(expected.size, [fd](std::uint64_t from, std::uint64_t to, Sha256 &hash) {
+        return hash_range(fd, from, to, hash);
+    });
+    return seen && *seen == expected;
+}
+
+bool holds_exactly(const std::filesystem::path &path, const Fingerprint &expected) {
+    zox_process::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return fd && holds_exactly(fd.get(), expected);
+}
+
+std::optional<std::string> read_holding(int fd, const Fingerprint &expected) {
+    ZOX_ASSERT(fd >= 0);
+    if (!ends_at(fd, expected.size))
+        return std::nullopt;
+    std::string bytes(std::size_t(expected.size), '\0');
+    for (std::uint64_t at = 0; at < expected.size;) {
+        ssize_t n = ::pread(fd, bytes.data() + at, std::size_t(expected.size - at), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        at += std::uint64_t(n);
+    }
+    if (Fingerprint::of(bytes) != expected)
+        return std::nullopt;
+    return bytes;
 }
 
 std::optional<std::string> read_file(const std::filesystem::path &path, std::uint64_t limit) {

@@ -1,5 +1,7 @@
 #pragma once
 // The small descriptor steps saving is made of, each retried on EINTR.
+#include "zoxapp/files/fingerprint.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -17,6 +19,12 @@ int pwrite_all(int fd, std::string_view bytes, off_t at);
 // runs past `expected`'s size, so a longer file is never read whole.
 bool holds_exactly(int fd, std::string_view expected);
 bool holds_exactly(const std::filesystem::path &path, std::string_view expected);
+// The same against what a file held, known by its fingerprint.
+bool holds_exactly(int fd, const Fingerprint &expected);
+bool holds_exactly(const std::filesystem::path &path, const Fingerprint &expected);
+// The descriptor's whole text, read from its start, when it is the one the
+// fingerprint names; nothing otherwise.
+std::optional<std::string> read_holding(int fd, const Fingerprint &expected);
 
 // The whole file, without following a last link; nothing when unreadable or
 // longer than `limit`.

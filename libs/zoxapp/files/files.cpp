@@ -1,6 +1,5 @@
 #include "zoxapp/files/files.h"
 
-#include "zox_process/core/assert.h"
 #include "zox_process/text/utf8.h"
 
 #include <algorithm>
@@ -47,11 +46,10 @@ void Files::remember(const FileUrl &location) {
         recent_list.erase(recent_list.begin() + kRecentLimit, recent_list.end());
 }
 
-std::uint64_t Files::attach(FileUrl location, Loaded bytes) {
-    ZOX_ASSERT(bytes); // what the file held, never nothing
+std::uint64_t Files::attach(FileUrl location, const Fingerprint &loaded) {
     remember(location);
     const std::uint64_t id = ++last_id;
-    entries.insert_or_assign(id, Entry{std::move(location), std::move(bytes)});
+    entries.insert_or_assign(id, Entry{std::move(location), loaded});
     return id;
 }
 

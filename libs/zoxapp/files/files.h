@@ -1,6 +1,7 @@
 #pragma once
 // The editor's document registry: the files the page has open, the recent
 // list, and the byte streams the page sends before it asks for their use.
+#include "zoxapp/files/fingerprint.h"
 #include "zoxapp/files/recovery.h"
 
 #include "zox_piece_webview/channel/protocol.h"
@@ -18,7 +19,11 @@
 namespace zoxapp::files {
 
 using zox_pieces::dialogs::FileUrl;
-using Loaded = std::shared_ptr<const std::string>;
+// A file's text as read, with its fingerprint: both made off the main thread.
+struct ReadText {
+    std::string bytes;
+    Fingerprint loaded;
+};
 
 inline constexpr std::size_t kRecentLimit = 10;
 inline constexpr std::size_t kSaveLimit = 33'554'432;
@@ -41,7 +46,7 @@ struct Transfer {
 
 struct Entry {
     FileUrl location;
-    Loaded loaded; // what the file held when last read or written
+    Fingerprint loaded; // what the file held when last read or written
 };
 
 class Files {
@@ -57,10 +62,10 @@ public:
     // Files handed over while the page still loads are read meanwhile: the
     // paths whose read runs, and the texts read, until their open takes them.
     std::set<std::string> reading_ahead;
-    std::map<std::string, Loaded> read_ahead;
+    std::map<std::string, ReadText> read_ahead;
 
     void remember(const FileUrl &location);
-    std::uint64_t attach(FileUrl location, Loaded bytes);
+    std::uint64_t attach(FileUrl location, const Fingerprint &loaded);
     std::vector<std::string> recent() const;
     // The id of an open document at exactly this location.
     std::optional<std::uint64_t> find(const FileUrl &location) const;

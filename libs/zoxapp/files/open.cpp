@@ -13,7 +13,7 @@ namespace zoxapp::files {
 
 namespace {
 using Opened = std::expected<void, OpenError>;
-using Read = std::expected<Loaded, OpenError>;
+using Read = std::expected<ReadText, OpenError>;
 
 std::unexpected<OpenError> failed(std::string step, int code = 0) {
     return std::unexpected(OpenError{std::move(step), code});
@@ -47,23 +47,24 @@ struct ReadTextJob {
         auto read = location.read_bounded(kMaxDocumentBytes);
         if (!read)
             return unread(read.error());
-        auto bytes = std::make_shared<const std::string>(read->begin(), read->end());
-        if (!valid_text(*bytes))
+        std::string bytes(read->begin(), read->end());
+        if (!valid_text(bytes))
             return failed("open a file that is not UTF-8 text without zero bytes");
-        return bytes;
+        const Fingerprint loaded = Fingerprint::of(bytes);
+        return ReadText{std::move(bytes), loaded};
     }
 };
 
 // A FIFO or a terminal would hold a pool thread for good: only a regular file is read.
 struct ReadAheadJob {
     FileUrl location;
-    Loaded operator()() const {
+    std::optional<ReadText> operator()() const {
         auto path = location.local_path();
         std::error_code ec;
         if (!path || !std::filesystem::is_regular_file(*path, ec))
-            return nullptr;
+            return std::nullopt;
         auto read = ReadTextJob{location}();
-        return read ? std::move(*read) : nullptr;
+        return read ? std::optional(std::move(*read)) : std::nullopt;
     }
 };
 
@@ -72,15 +73,15 @@ zox_async::Async<void> reading_ahead(SharedFiles files, std::string path) {
     auto read = co_await pending;
     // An open that began meanwhile read the file itself.
     if (files->reading_ahead.erase(path) && read && *read)
-        files->read_ahead[path] = std::move(*read);
+        files->read_ahead[path] = std::move(**read);
 }
 
 // The text read ahead for this location, taken; else nothing, and a read
 // still running is left to drop its text.
-Loaded take_read_ahead(Files &files, const FileUrl &location) {
+std::optional<ReadText> take_read_ahead(Files &files, const FileUrl &location) {
     files.reading_ahead.erase(location.text());
     auto node = files.read_ahead.extract(location.text());
-    return node ? std::move(node.mapped()) : nullptr;
+    return node ? std::optional(std::move(node.mapped())) : std::nullopt;
 }
 } // namespace
 
@@ -100,18 +101,19 @@ zox_async::Async<Opened> open(SharedFiles files, SharedPage page, FileUrl locati
     auto name = location.file_name();
     if (!name)
         co_return failed("open a location without a file name");
-    Loaded bytes = take_read_ahead(*files, location);
-    if (!bytes) {
+    std::optional<ReadText> text = take_read_ahead(*files, location);
+    if (!text) {
         auto pending = zox_async::spawn_blocking(ReadTextJob{location});
         auto read = co_await pending;
         if (!read)
             co_return failed("read the file (" + std::string(zox_async::message(read.error())) + ")");
         if (!*read)
             co_return std::unexpected(std::move(read->error()));
-        bytes = std::move(**read);
+        text = std::move(**read);
     }
-    const std::uint64_t id = files->attach(location, bytes);
-    auto streamed = co_await page->send_bytes("open" + std::to_string(id), *bytes);
+    const std::uint64_t id = files->attach(location, text->loaded);
+    // The page keeps the text; here only its fingerprint stays.
+    auto streamed = co_await page->send_bytes("open" + std::to_string(id), std::move(text->bytes));
     if (!streamed) {
         files->entries.erase(id);
         co_return refused("stream the text to the page", streamed.error());

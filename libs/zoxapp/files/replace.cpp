@@ -156,7 +156,7 @@ int reserve(int fd, off_t length) {
 // The copy holds the whole new text, synced; the record says so. Only now is
 // the file itself written, through its own descriptor.
 std::expected<void, SaveError> write_in_place(const fs::path &file, const struct stat &st,
-                                              std::string_view expected, std::string_view bytes,
+                                              const Fingerprint &expected, std::string_view bytes,
                                               const Temporary &copy, bool &keep_copy,
                                               SaveRecords::Held &record, const ReplaceHooks &hooks) {
     record.note(copy.path, file, &copy.st, true, true);
@@ -167,7 +167,9 @@ std::expected<void, SaveError> write_in_place(const fs::path &file, const struct
     struct stat now {};
     if (::fstat(fd.get(), &now) != 0 || !same_file(now, st) || !S_ISREG(now.st_mode))
         return fail(SaveWord::Conflict, "find the same file again");
-    if (!holds_exactly(fd.get(), expected))
+    // Read whole, as it is put back should the write break off.
+    const auto old = read_holding(fd.get(), expected);
+    if (!old)
         return fail(SaveWord::Conflict, "find the loaded bytes in the file");
 
     const off_t length = off_t(bytes.size());
@@ -175,8 +177,8 @@ std::expected<void, SaveError> write_in_place(const fs::path &file, const struct
         const int refused = hooks.reserve ? hooks.reserve(fd.get(), length) : reserve(fd.get(), length);
         if (refused != 0) {
             // A reservation that gave up halfway may have grown the file; its old bytes are untouched.
-            if (::fstat(fd.get(), &now) == 0 && std::uint64_t(now.st_size) != expected.size())
-                (void)::ftruncate(fd.get(), off_t(expected.size()));
+            if (::fstat(fd.get(), &now) == 0 && std::uint64_t(now.st_size) != expected.size)
+                (void)::ftruncate(fd.get(), off_t(expected.size));
             return fail(SaveWord::Save, "reserve the new length on the file", refused);
         }
     }
@@ -193,8 +195,8 @@ std::expected<void, SaveError> write_in_place(const fs::path &file, const struct
         return {};
     // The file may now hold neither text: put the old one back, and keep the
     // copy unless that worked.
-    const bool restored = pwrite_all(fd.get(), expected, 0) == 0 &&
-                          ::ftruncate(fd.get(), off_t(expected.size())) == 0 && ::fdatasync(fd.get()) == 0;
+    const bool restored = pwrite_all(fd.get(), *old, 0) == 0 &&
+                          ::ftruncate(fd.get(), off_t(old->size())) == 0 && ::fdatasync(fd.get()) == 0;
     if (!restored) {
         keep_copy = true;
         record.keep();
@@ -207,7 +209,7 @@ std::expected<void, SaveError> write_in_place(const fs::path &file, const struct
 
 } // namespace
 
-std::expected<void, SaveError> replace(const fs::path &target, std::string_view expected,
+std::expected<void, SaveError> replace(const fs::path &target, const Fingerprint &expected,
                                        std::string_view bytes, const ReplaceHooks &hooks,
                                        const SaveRecords &records) {
     fs::path file = target;
@@ -226,7 +228,7 @@ std::expected<void, SaveError> replace(const fs::path &target, std::string_view 
     }
     if (!S_ISREG(st.st_mode))
         return fail(SaveWord::Conflict, "find a regular file");
-    if (std::uint64_t(st.st_size) != expected.size())
+    if (std::uint64_t(st.st_size) != expected.size)
         return fail(SaveWord::Conflict, "find the loaded length in the file");
     // The mode bits say someone may write; the access check says whether we may,
     // so another user's file in a folder we can write to is not replaced.

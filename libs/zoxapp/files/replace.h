@@ -1,7 +1,8 @@
 #pragma once
 // Writing a document back over its file, only while the file still holds
-// exactly the bytes the editor last loaded or wrote, keeping what the file
-// is: its inode's owner, group, mode, ACL and attributes, its other links.
+// exactly the bytes the editor last loaded or wrote (known by their
+// fingerprint), keeping what the file is: its inode's owner, group, mode, ACL
+// and attributes, its other links.
 //
 // The usual road is atomic: a temporary beside the file takes all of that
 // and is renamed over it. Where a new inode cannot be the same file (other
@@ -9,6 +10,7 @@
 // written in place, after the whole new text is synced to a copy beside it:
 // a crash in the middle leaves that copy, which the next start offers.
 // A symbolic link is followed to its final file, and stays a link.
+#include "zoxapp/files/fingerprint.h"
 #include "zoxapp/files/save_error.h"
 #include "zoxapp/files/save_records.h"
 
@@ -34,7 +36,7 @@ struct ReplaceHooks {
 
 // Blocking. Leftovers of killed saves into the same folder go first, when
 // `records` keeps any.
-std::expected<void, SaveError> replace(const std::filesystem::path &target, std::string_view expected,
+std::expected<void, SaveError> replace(const std::filesystem::path &target, const Fingerprint &expected,
                                        std::string_view bytes, const ReplaceHooks &hooks = {},
                                        const SaveRecords &records = {});
 

@@ -9,6 +9,8 @@
 #include "zox_pieces/dialogs/file_dialogs.h"
 #include "zox_process/log/log.h"
 
+#include <future>
+
 namespace zoxapp::files {
 
 namespace {
@@ -25,20 +27,29 @@ bool good_name(const nlohmann::json &name) {
            text.find_first_of(std::string_view("\0/\\", 3)) == std::string::npos;
 }
 
+using Text = std::shared_ptr<const std::string>;
+
 // A named job: g++ 12 mishandles a capturing lambda made inside co_await.
 struct SaveJob {
     std::filesystem::path path;
-    Loaded expected, bytes;
+    Fingerprint expected;
+    Text bytes;
     SaveRecords records;
-    std::expected<Loaded, SaveError> operator()() const { return save(path, expected, bytes, records); }
+    std::expected<Fingerprint, SaveError> operator()() const { return save(path, expected, *bytes, records); }
+};
+
+// Hashed on the blocking pool: 32 MiB would hold the main thread.
+struct FingerprintJob {
+    Text bytes;
+    Fingerprint operator()() const { return Fingerprint::of(*bytes); }
 };
 
 // Owned by its own task: finishes and updates the entry even when nobody waits.
 zox_async::Async<void> write_in_place(SharedFiles files, std::uint64_t id, FileUrl location,
-                                      std::filesystem::path path, Loaded expected, Loaded bytes,
+                                      std::filesystem::path path, Fingerprint expected, Text bytes,
                                       zox_async::Deliver<SaveAnswer> answer) {
-    auto pending = zox_async::spawn_blocking(
-        SaveJob{std::move(path), std::move(expected), std::move(bytes), app_save_records()});
+    auto pending =
+        zox_async::spawn_blocking(SaveJob{std::move(path), expected, std::move(bytes), app_save_records()});
     auto job = co_await pending;
     if (!job) {
         answer.send(error(SaveError::Save));
@@ -54,7 +65,7 @@ zox_async::Async<void> write_in_place(SharedFiles files, std::uint64_t id, FileU
     answer.send(nlohmann::json{{"id", id}, {"recent", files->recent()}});
 }
 
-zox_async::Async<SaveAnswer> through_panel(SharedFiles files, std::optional<std::uint64_t> id, Loaded text,
+zox_async::Async<SaveAnswer> through_panel(SharedFiles files, std::optional<std::uint64_t> id, Text text,
                                            std::string name) {
     zox_pieces::dialogs::Bytes bytes(text->begin(), text->end());
     auto outcome = co_await *zox_pieces::dialogs::save_file(std::move(bytes))
@@ -68,9 +79,13 @@ zox_async::Async<SaveAnswer> through_panel(SharedFiles files, std::optional<std:
     auto back = co_await chosen.read_limited(kMaxDocumentBytes);
     if (!back || back->size() != text->size() || !std::equal(back->begin(), back->end(), text->begin()))
         co_return error(SaveError::Save);
+    auto hashing = zox_async::spawn_blocking(FingerprintJob{text});
+    auto loaded = co_await hashing;
+    if (!loaded)
+        co_return error(SaveError::Save);
     if (id)
         files->entries.erase(*id);
-    const std::uint64_t fresh = files->attach(chosen, text);
+    const std::uint64_t fresh = files->attach(chosen, *loaded);
     auto file_name = chosen.file_name();
     co_return nlohmann::json{{"id", fresh},
                              {"name", file_name ? nlohmann::json(*file_name) : nlohmann::json(nullptr)},
@@ -87,15 +102,17 @@ std::optional<std::uint64_t> index_of(const nlohmann::json &value) {
     return std::nullopt;
 }
 
-std::expected<Loaded, SaveError> save(const std::filesystem::path &target, Loaded expected, Loaded bytes,
-                                      const SaveRecords &records) {
-    auto done = replace(target, *expected, *bytes, {}, records);
+std::expected<Fingerprint, SaveError> save(const std::filesystem::path &target, const Fingerprint &expected,
+                                           std::string_view bytes, const SaveRecords &records) {
+    // Hashed beside the write, which mostly waits for the disk.
+    auto hashing = std::async(std::launch::async, [bytes] { return Fingerprint::of(bytes); });
+    auto done = replace(target, expected, bytes, {}, records);
     if (!done) {
         zox_process::log::warn("zoxapp::files",
                                "saving `" + target.string() + "`: " + describe(done.error()));
         return std::unexpected(done.error());
     }
-    return bytes;
+    return hashing.get();
 }
 
 zox_async::Async<SaveAnswer> save_request(SharedFiles files, nlohmann::json value) {

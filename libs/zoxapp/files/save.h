@@ -11,6 +11,7 @@
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -18,10 +19,11 @@ namespace zoxapp::files {
 
 using SaveAnswer = std::expected<nlohmann::json, std::string>;
 
-// The blocking job around replace: the new bytes become the loaded ones. A
-// failure is logged with its step and errno; the page hears only its word.
-std::expected<Loaded, SaveError> save(const std::filesystem::path &target, Loaded expected, Loaded bytes,
-                                      const SaveRecords &records = {});
+// The blocking job around replace: the fingerprint of the new bytes becomes
+// the loaded one. A failure is logged with its step and errno; the page hears
+// only its word.
+std::expected<Fingerprint, SaveError> save(const std::filesystem::path &target, const Fingerprint &expected,
+                                           std::string_view bytes, const SaveRecords &records = {});
 
 // Takes the "save" transfer whatever follows. The in-place write runs in a
 // task of its own, so a request given up by the channel still brings the

@@ -2,6 +2,7 @@
 
 #include "zoxapp/files/open.h"
 #include "zoxapp/files/save.h"
+#include "zoxapp/spelling/spelling.h"
 
 #include "zox_part_preferences/native/preferences.h"
 #include "zox_pieces/dialogs/file_dialogs.h"
@@ -66,6 +67,7 @@ zox_async::Async<Answer> handle(SharedPage page, files::SharedFiles files,
         const std::string text = value.dump();
         if (text.size() > kSettingsLimit || !zox_part_preferences::set(files::kSettingsKey, text))
             co_return fail("Settings");
+        spelling::settings_changed(value);
         co_return nlohmann::json(nullptr);
     }
     if (method == "open")

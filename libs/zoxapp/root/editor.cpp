@@ -5,6 +5,7 @@
 #include "zoxapp/res/str.h"
 #include "zoxapp/root/deliver.h"
 #include "zoxapp/root/start_log.h"
+#include "zoxapp/spelling/spelling.h"
 
 #include "zox_core/present/task.h"
 #include "zox_part_preferences/native/preferences.h"
@@ -62,6 +63,7 @@ zox_async::Async<void> Editor::start_up() {
         if (!parsed.is_discarded())
             settings = std::move(parsed);
     }
+    spelling::settings_changed(settings);
     std::string script;
     try {
         script = hooks_.script(StartFacts{settings, pending_.size()});

@@ -21,4 +21,42 @@ std::vector<std::string> turn_on(std::string_view locale, const Check &check) {
     return {};
 }
 
+namespace {
+
+struct Loading {
+    std::function<void()> load;
+    bool wanted = false;
+    bool done = false;
+};
+
+Loading &loading() {
+    static Loading state;
+    return state;
+}
+
+void load_if_due() {
+    Loading &l = loading();
+    if (l.wanted && l.load && !l.done) {
+        l.done = true;
+        l.load();
+    }
+}
+
+} // namespace
+
+void load_when_wanted(std::function<void()> load) {
+    loading().load = std::move(load);
+    load_if_due();
+}
+
+void settings_changed(const nlohmann::json &settings) {
+    if (!settings.is_object())
+        return;
+    const auto it = settings.find("spelling");
+    if (it == settings.end() || !it->is_boolean() || !it->get<bool>())
+        return;
+    loading().wanted = true;
+    load_if_due();
+}
+
 } // namespace zoxapp::spelling

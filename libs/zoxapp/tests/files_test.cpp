@@ -16,6 +16,7 @@ namespace zoxapp::test {
 namespace {
 
 using files::FileUrl;
+using files::Fingerprint;
 
 class Files : public EditorTest {};
 
@@ -152,7 +153,7 @@ TEST_F(Files, OnlyUtf8TextUpTo32MiBWithoutZeroBytesOpens) {
             EXPECT_EQ(page->calls[0].method, "open");
             EXPECT_EQ(page->calls[0].value,
                       (json{{"id", id}, {"name", path.filename().string()}, {"recent", files->recent()}}));
-            EXPECT_EQ(*files->entries.at(id).loaded, c.bytes);
+            EXPECT_EQ(files->entries.at(id).loaded, Fingerprint::of(c.bytes));
         } else {
             EXPECT_EQ(r.error(), "Open");
             EXPECT_TRUE(page->streams.empty());

@@ -53,7 +53,7 @@ TEST_F(KeepsTheFile, OwnerGroupModeAclAndAttributesGoToTheNewInode) {
         GTEST_SKIP() << "this file system keeps no user attributes or ACLs: " << std::strerror(errno);
     const struct stat before = stat_of(target);
 
-    ASSERT_TRUE(replace(target, "old", "new text"));
+    ASSERT_TRUE(replace(target, Fingerprint::of("old"), "new text"));
     const struct stat after = stat_of(target);
     EXPECT_EQ(read_file(target), "new text");
     EXPECT_NE(after.st_ino, before.st_ino) << "a single-link file is replaced by a rename";
@@ -79,7 +79,7 @@ TEST_F(KeepsTheFile, AnAclTheFolderWouldGiveIsNotAdded) {
     const std::string acl = sample_acl();
     if (::setxattr(inner.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
         GTEST_SKIP() << "this file system keeps no ACLs";
-    ASSERT_TRUE(replace(target, "old", "new"));
+    ASSERT_TRUE(replace(target, Fingerprint::of("old"), "new"));
     EXPECT_EQ(attribute(target, "system.posix_acl_access").substr(0, 6), "<none:");
     EXPECT_EQ(mode_of(target), 0644u);
 }
@@ -88,14 +88,14 @@ TEST_F(KeepsTheFile, AHardLinkedFileIsWrittenInPlaceAndBothNamesShowTheText) {
     fs::path target = file("one.txt", "old text", 0640);
     fs::create_hard_link(target, folder_ / "two.txt");
     const struct stat before = stat_of(target);
-    ASSERT_TRUE(replace(target, "old text", "new, longer text"));
+    ASSERT_TRUE(replace(target, Fingerprint::of("old text"), "new, longer text"));
     EXPECT_EQ(read_file(target), "new, longer text");
     EXPECT_EQ(read_file(folder_ / "two.txt"), "new, longer text");
     EXPECT_EQ(stat_of(target).st_ino, before.st_ino);
     EXPECT_EQ(stat_of(target).st_nlink, 2u);
     EXPECT_EQ(mode_of(target), 0640u);
     // Shorter: the rest of the old text is cut off.
-    ASSERT_TRUE(replace(folder_ / "two.txt", "new, longer text", "new"));
+    ASSERT_TRUE(replace(folder_ / "two.txt", Fingerprint::of("new, longer text"), "new"));
     EXPECT_EQ(read_file(target), "new");
     EXPECT_EQ(temporaries_in(folder_), 0u);
 }
@@ -123,7 +123,7 @@ TEST_F(KeepsTheFile, ASymbolicLinkIsSavedThroughAndStaysALink) {
         const fs::path final = fs::canonical(c.link);
         const std::string old_text = read_file(final);
         const mode_t mode = mode_of(final);
-        auto saved = replace(c.link, old_text, "via " + c.what);
+        auto saved = replace(c.link, Fingerprint::of(old_text), "via " + c.what);
         ASSERT_TRUE(saved) << c.what << ": " << describe(saved.error());
         EXPECT_EQ(read_file(final), "via " + c.what) << c.what;
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(c.link))) << c.what;
@@ -164,7 +164,8 @@ TEST_F(KeepsTheFile, TheInPlaceWriteRefusesBeforeItTouchesTheFile) {
         const std::string before = read_file(target);
         ReplaceHooks hooks;
         c.arm(hooks, other);
-        auto result = replace(target, "the old text", "a much longer new text than the old one", hooks);
+        auto result = replace(target, Fingerprint::of("the old text"),
+                              "a much longer new text than the old one", hooks);
         ASSERT_FALSE(result) << c.what;
         EXPECT_EQ(result.error(), c.error) << c.what << ": " << describe(result.error());
         const std::string now = read_file(target);
@@ -189,7 +190,7 @@ TEST_F(KeepsTheFile, AFolderThatTakesNoNewFileIsASaveErrorEvenInPlace) {
     int code = in_child([&] {
         if (root && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
             return 9;
-        return code_of(replace(target, "old", "new"));
+        return code_of(replace(target, Fingerprint::of("old"), "new"));
     });
     ::chmod(folder_.c_str(), 0755);
     EXPECT_EQ(code, 2);
@@ -211,7 +212,7 @@ TEST_F(KeepsTheFile, AnotherUsersGroupWritableFileKeepsItsOwnerAndGroup) {
         if (::setgroups(1, groups) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
             ::setresuid(65534, 65534, 65534) != 0)
             return 9;
-        return code_of(replace(target, "agenda", "agenda, amended"));
+        return code_of(replace(target, Fingerprint::of("agenda"), "agenda, amended"));
     });
     ASSERT_EQ(code, 0);
     const struct stat after = stat_of(target);
@@ -225,13 +226,13 @@ TEST_F(KeepsTheFile, AnotherUsersGroupWritableFileKeepsItsOwnerAndGroup) {
 
 // The log needs the step and errno; the page keeps its two words.
 TEST_F(KeepsTheFile, AFailureNamesItsStepAndErrnoBehindThePagesWord) {
-    auto gone = replace(folder_ / "gone.txt", "", "x");
+    auto gone = replace(folder_ / "gone.txt", Fingerprint::of(""), "x");
     ASSERT_FALSE(gone);
     EXPECT_EQ(word(gone.error()), "Conflict");
     EXPECT_EQ(gone.error().code, ENOENT);
     EXPECT_EQ(describe(gone.error()),
               "Conflict: cannot read the file's metadata: " + std::string(std::strerror(ENOENT)));
-    auto read_only = replace(file("ro.txt", "a", 0444), "a", "b");
+    auto read_only = replace(file("ro.txt", "a", 0444), Fingerprint::of("a"), "b");
     ASSERT_FALSE(read_only);
     EXPECT_EQ(word(read_only.error()), "Save");
     EXPECT_FALSE(read_only.error().step.empty());

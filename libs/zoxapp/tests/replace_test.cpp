@@ -38,6 +38,14 @@ TEST_F(Replace, RefusesWhateverIsNotTheFileItLoaded) {
     const Case cases[] = {
         {"changed, same length", [&] { return file("same.txt", "xyz"); }, "abc", SaveError::Conflict},
         {"changed length", [&] { return file("longer.txt", "abcd"); }, "abc", SaveError::Conflict},
+        // Past the first of the segments the fingerprint hashes apart.
+        {"changed in its last segment",
+         [&] {
+             std::string text(kFingerprintSegment + 4096, 'x');
+             text[kFingerprintSegment + 100] = 'y';
+             return file("segments.txt", text);
+         },
+         std::string(kFingerprintSegment + 4096, 'x'), SaveError::Conflict},
         {"gone", [&] { return folder_ / "gone.txt"; }, "abc", SaveError::Conflict},
         {"a link to nothing",
          [&] {
@@ -77,7 +85,7 @@ TEST_F(Replace, RefusesWhateverIsNotTheFileItLoaded) {
     for (const Case &c : cases) {
         fs::path target = c.make();
         std::string before = fs::is_regular_file(target) ? read_file(target) : "";
-        auto result = replace(target, c.expected, "new text");
+        auto result = replace(target, Fingerprint::of(c.expected), "new text");
         ASSERT_FALSE(result) << c.what;
         EXPECT_EQ(result.error(), c.error) << c.what << ": " << describe(result.error());
         if (fs::is_regular_file(target)) {
@@ -91,18 +99,18 @@ TEST_F(Replace, RefusesWhateverIsNotTheFileItLoaded) {
 
 TEST_F(Replace, WritesInPlaceKeepingTheModeAndComparesAgainstWhatItWrote) {
     fs::path target = file("notes.txt", "ab", 0640);
-    ASSERT_TRUE(replace(target, "ab", "abc"));
+    ASSERT_TRUE(replace(target, Fingerprint::of("ab"), "abc"));
     EXPECT_EQ(read_file(target), "abc");
     EXPECT_EQ(mode_of(target), 0640u);
     EXPECT_EQ(temporaries_in(folder_), 0u);
     // The next save compares against "abc", not the first load.
-    EXPECT_EQ(replace(target, "ab", "x").error(), SaveError::Conflict);
-    ASSERT_TRUE(replace(target, "abc", ""));
+    EXPECT_EQ(replace(target, Fingerprint::of("ab"), "x").error(), SaveError::Conflict);
+    ASSERT_TRUE(replace(target, Fingerprint::of("abc"), ""));
     EXPECT_EQ(read_file(target), "");
     // A relative target resolves against the working folder.
     fs::path cwd = fs::current_path();
     fs::current_path(folder_);
-    EXPECT_TRUE(replace("notes.txt", "", "relative"));
+    EXPECT_TRUE(replace("notes.txt", Fingerprint::of(""), "relative"));
     fs::current_path(cwd);
     EXPECT_EQ(read_file(target), "relative");
 }
@@ -118,7 +126,7 @@ TEST_F(Replace, TheTemporaryFileIsPrivateUntilItTakesTheTargetsMode) {
             if (entry.path().filename().string().starts_with(".tmp"))
                 seen.push_back(mode_of(entry.path()));
     };
-    ASSERT_TRUE(replace(target, "old", "secret", hooks));
+    ASSERT_TRUE(replace(target, Fingerprint::of("old"), "secret", hooks));
     EXPECT_EQ(seen, std::vector<mode_t>{0600});
     EXPECT_EQ(mode_of(target), 0600u);
 }
@@ -127,7 +135,7 @@ TEST_F(Replace, AWriterBetweenSyncAndReReadIsAConflictAndKeepsItsBytes) {
     fs::path target = file("raced.txt", "old");
     ReplaceHooks hooks;
     hooks.after_sync = [&] { write_file(target, "his"); };
-    auto result = replace(target, "old", "mine", hooks);
+    auto result = replace(target, Fingerprint::of("old"), "mine", hooks);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), SaveError::Conflict);
     EXPECT_EQ(read_file(target), "his");
@@ -142,7 +150,7 @@ TEST_F(Replace, AFailingWriteIsASaveErrorAndLeavesNothingBehind) {
             4096, 4096
         };
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        return code_of(replace(target, "small", std::string(1 << 20, 'x')));
+        return code_of(replace(target, Fingerprint::of("small"), std::string(1 << 20, 'x')));
     });
     EXPECT_EQ(code, 2);
     EXPECT_EQ(read_file(target), "small");
@@ -179,7 +187,7 @@ TEST_F(Replace, TemporaryNamesStayNewWhenTheRandomSourceIsRefused) {
                     name = entry.path().filename();
         };
         for (int save = 0; save < 3; ++save) {
-            if (!replace(target, std::to_string(save), std::to_string(save + 1), hooks))
+            if (!replace(target, Fingerprint::of(std::to_string(save)), std::to_string(save + 1), hooks))
                 return 2;
             if (!names.insert(name).second)
                 return 3;
@@ -203,7 +211,7 @@ TEST_F(Replace, AnotherUsersFileIsNotReplaced) {
     int code = in_child([&] {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             return 9;
-        return code_of(replace(target, "root's", "nobody's"));
+        return code_of(replace(target, Fingerprint::of("root's"), "nobody's"));
     });
     EXPECT_EQ(code, 2);
     EXPECT_EQ(read_file(target), "root's");
@@ -217,8 +225,8 @@ TEST_F(Replace, AKillAtAnyPointLeavesTheOldOrTheNewFile) {
 
     // How long one save takes here, to spread the kills across it.
     auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(replace(target, a, b));
-    ASSERT_TRUE(replace(target, b, a));
+    ASSERT_TRUE(replace(target, Fingerprint::of(a), b));
+    ASSERT_TRUE(replace(target, Fingerprint::of(b), a));
     const auto one = (std::chrono::steady_clock::now() - start) / 2;
 
     std::mt19937 rng(20261231);
@@ -228,7 +236,7 @@ TEST_F(Replace, AKillAtAnyPointLeavesTheOldOrTheNewFile) {
         const std::string &new_text = holds_a ? b : a;
         pid_t pid = ::fork();
         if (pid == 0)
-            ::_exit(code_of(replace(target, old_text, new_text)));
+            ::_exit(code_of(replace(target, Fingerprint::of(old_text), new_text)));
         std::uniform_int_distribution<long> delay(
             0, std::chrono::duration_cast<std::chrono::microseconds>(one).count() * 6 / 5);
         ::usleep(useconds_t(delay(rng)));

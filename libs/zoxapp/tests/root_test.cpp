@@ -13,6 +13,7 @@
 namespace zoxapp::test {
 namespace {
 
+using files::Fingerprint;
 using zox_core::windows::WindowHandle;
 
 class FakeHost final : public Host {
@@ -148,7 +149,7 @@ TEST_F(Root, FilesHandedOverBeforeThePageIsReadyAreReadMeanwhileAndKeptAsRead) {
     EXPECT_EQ(page->streams[0].second, "as handed over");
     auto files = editor->files();
     ASSERT_EQ(files->entries.count(1), 1u);
-    EXPECT_EQ(*files->entries.at(1).loaded, "as handed over");
+    EXPECT_EQ(files->entries.at(1).loaded, Fingerprint::of("as handed over"));
     EXPECT_EQ(page->methods(), (std::vector<std::string>{"start", "open", "error"}));
     EXPECT_TRUE(files->read_ahead.empty() && files->reading_ahead.empty()) << "each text read ahead is taken";
 }

@@ -33,7 +33,7 @@ protected:
         int code = in_child([&] {
             ReplaceHooks hooks;
             arm(hooks, [] { ::raise(SIGKILL); });
-            return code_of(replace(target, expected, bytes, hooks, records_));
+            return code_of(replace(target, Fingerprint::of(expected), bytes, hooks, records_));
         });
         ASSERT_EQ(code, -SIGKILL);
     }
@@ -83,7 +83,7 @@ TEST_F(Leftovers, TheNextSaveIntoTheFolderRemovesOnlyOurUnheldRecordedTemporarie
             (void)!::write(ready[1], "r", 1);
             (void)!::read(go[0], &c, 1);
         };
-        ::_exit(code_of(replace(busy, "b1", "b2", hooks, records_)));
+        ::_exit(code_of(replace(busy, Fingerprint::of("b1"), "b2", hooks, records_)));
     }
     struct Release {
         int go;
@@ -109,7 +109,7 @@ TEST_F(Leftovers, TheNextSaveIntoTheFolderRemovesOnlyOurUnheldRecordedTemporarie
     killed_save(folder_ / "elsewhere/away.txt", "a1", "a2",
                 [](ReplaceHooks &h, auto kill) { h.after_write = kill; });
 
-    ASSERT_TRUE(replace(target, "v1", "v2", {}, records_));
+    ASSERT_TRUE(replace(target, Fingerprint::of("v1"), "v2", {}, records_));
     EXPECT_EQ(read_file(target), "v2");
     EXPECT_EQ(temporaries_in(docs_), 3u) << "only the killed save's temporary goes";
     EXPECT_TRUE(fs::exists(docs_ / ".tmpOTHER1"));
@@ -120,7 +120,7 @@ TEST_F(Leftovers, TheNextSaveIntoTheFolderRemovesOnlyOurUnheldRecordedTemporarie
     EXPECT_EQ(read_file(busy), "b2");
     EXPECT_EQ(temporaries_in(docs_), 2u); // another program's, and the stranger under our old name
     // The other folder's goes at its own next save.
-    ASSERT_TRUE(replace(folder_ / "elsewhere/away.txt", "a1", "a2", {}, records_));
+    ASSERT_TRUE(replace(folder_ / "elsewhere/away.txt", Fingerprint::of("a1"), "a2", {}, records_));
     EXPECT_EQ(temporaries_in(folder_ / "elsewhere"), 0u);
     EXPECT_EQ(records(), 0u);
 }
@@ -134,7 +134,7 @@ TEST_F(Leftovers, ACopyWithTextTheFileLacksIsOfferedAtTheNextStartAndNeverSwept)
     ASSERT_EQ(temporaries_in(docs_), 1u);
     // A save into the folder leaves the copy alone.
     write_file(docs_ / "plain.txt", "p");
-    ASSERT_TRUE(replace(docs_ / "plain.txt", "p", "q", {}, records_));
+    ASSERT_TRUE(replace(docs_ / "plain.txt", Fingerprint::of("p"), "q", {}, records_));
     ASSERT_EQ(temporaries_in(docs_), 1u);
 
     auto offered = records_.recover();
@@ -145,7 +145,7 @@ TEST_F(Leftovers, ACopyWithTextTheFileLacksIsOfferedAtTheNextStartAndNeverSwept)
     // The copy is the user's file now: neither offered again nor swept.
     EXPECT_EQ(records(), 0u);
     EXPECT_TRUE(records_.recover().empty());
-    ASSERT_TRUE(replace(docs_ / "plain.txt", "q", "r", {}, records_));
+    ASSERT_TRUE(replace(docs_ / "plain.txt", Fingerprint::of("q"), "r", {}, records_));
     EXPECT_EQ(read_file(offered[0]), "the new text");
 }
 
@@ -208,7 +208,7 @@ TEST_F(Leftovers, AnInPlaceWriteThatBreaksOffPutsTheOldTextBackOrKeepsTheCopy) {
                 };
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             };
-            return code_of(replace(target, old_text, new_text, hooks, records_));
+            return code_of(replace(target, Fingerprint::of(old_text), new_text, hooks, records_));
         });
         EXPECT_EQ(code, 2) << c.what;
         auto offered = records_.recover();
@@ -235,8 +235,8 @@ TEST_F(Leftovers, AKillInAnInPlaceWriteLosesNeitherText) {
     fs::create_hard_link(target, docs_ / "link.md");
 
     auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(replace(target, a, b, {}, records_));
-    ASSERT_TRUE(replace(target, b, a, {}, records_));
+    ASSERT_TRUE(replace(target, Fingerprint::of(a), b, {}, records_));
+    ASSERT_TRUE(replace(target, Fingerprint::of(b), a, {}, records_));
     const auto one = (std::chrono::steady_clock::now() - start) / 2;
 
     std::mt19937 rng(20270102);
@@ -248,7 +248,7 @@ TEST_F(Leftovers, AKillInAnInPlaceWriteLosesNeitherText) {
         const std::string &new_text = holds_a ? b : a;
         pid_t pid = ::fork();
         if (pid == 0)
-            ::_exit(code_of(replace(target, now_before, new_text, {}, records_)));
+            ::_exit(code_of(replace(target, Fingerprint::of(now_before), new_text, {}, records_)));
         std::uniform_int_distribution<long> delay(
             0, std::chrono::duration_cast<std::chrono::microseconds>(one).count());
         ::usleep(useconds_t(delay(rng)));
@@ -270,7 +270,8 @@ TEST_F(Leftovers, AKillInAnInPlaceWriteLosesNeitherText) {
                 write_file(target, new_text);
             fs::remove(copy);
         }
-        ASSERT_TRUE(replace(docs_ / "link.md", read_file(target), read_file(target), {}, records_))
+        ASSERT_TRUE(
+            replace(docs_ / "link.md", Fingerprint::of(read_file(target)), read_file(target), {}, records_))
             << "run " << run;
         ASSERT_EQ(temporaries_in(docs_), 0u) << "run " << run;
         ASSERT_EQ(stat_of(target).st_nlink, 2u) << "run " << run;

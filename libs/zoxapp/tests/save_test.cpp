@@ -12,6 +12,7 @@ namespace zoxapp::test {
 namespace {
 
 using files::FileUrl;
+using files::Fingerprint;
 
 class Save : public EditorTest {
 protected:
@@ -37,7 +38,7 @@ TEST_F(Save, InPlaceWritesTheFileAndComparesTheNextSaveWithTheNewText) {
     ASSERT_TRUE(first) << error_of(first);
     EXPECT_EQ(*first, (json{{"id", id}, {"recent", {(dir / "notes.txt").string()}}}));
     EXPECT_EQ(file_text(dir / "notes.txt"), "abc");
-    EXPECT_EQ(*files->entries.at(id).loaded, "abc");
+    EXPECT_EQ(files->entries.at(id).loaded, Fingerprint::of("abc"));
     auto second = save("abcd", {{"id", id}});
     ASSERT_TRUE(second) << error_of(second);
     EXPECT_EQ(file_text(dir / "notes.txt"), "abcd");
@@ -80,7 +81,7 @@ TEST_F(Save, AFileChangedOnDiskIsAConflictAndStaysAsItIs) {
         if (fs::exists(dir / name)) {
             EXPECT_EQ(file_text(dir / name), held);
         }
-        EXPECT_EQ(*files->entries.at(id).loaded, "ab") << "a conflict persists";
+        EXPECT_EQ(files->entries.at(id).loaded, Fingerprint::of("ab")) << "a conflict persists";
     }
 }
 
@@ -130,8 +131,8 @@ TEST_F(Save, BadTextsAndUnknownDocumentsAreSaveErrorsWithoutWriting) {
         {"an id not open", [&] { stream("save", "x"); }, {{"id", id + 40}}},
         {"a location without a local path",
          [&] {
-             files->entries.insert_or_assign(77, files::Entry{FileUrl("content://provider/doc"),
-                                                              std::make_shared<const std::string>("")});
+             files->entries.insert_or_assign(
+                 77, files::Entry{FileUrl("content://provider/doc"), Fingerprint::of("")});
              stream("save", "x");
          },
          {{"id", 77}}},
@@ -182,7 +183,7 @@ TEST_F(Save, AWriteThatLandsAfterItsRequestWasGivenUpStillUpdatesTheEntry) {
         zox_async::Context cx(waker);
         EXPECT_TRUE(request.poll(cx).is_pending());
     }
-    turn_until([&] { return *files->entries.at(id).loaded == "after"; });
+    turn_until([&] { return files->entries.at(id).loaded == Fingerprint::of("after"); });
     EXPECT_EQ(file_text(dir / "late.txt"), "after");
     // So the next save is no false conflict.
     auto next = save("after, then more", {{"id", id}});
@@ -193,7 +194,7 @@ TEST_F(Save, NewDocumentsAndCopiesGoThroughThePanel) {
     const auto three = opened("three.txt", "3");
     ASSERT_EQ(three, 1u);
     for (std::uint64_t i = 2; i <= 3; ++i)
-        files->attach(FileUrl((dir / "three.txt").string()), std::make_shared<const std::string>("3"));
+        files->attach(FileUrl((dir / "three.txt").string()), Fingerprint::of("3"));
     ASSERT_TRUE(files->entries.contains(3));
     stream("save", "copied text");
     auto out = start(files::save_request(files, {{"id", 3}, {"name", "copy.txt"}, {"copy", true}}));
@@ -205,7 +206,7 @@ TEST_F(Save, NewDocumentsAndCopiesGoThroughThePanel) {
                             {"name", "copy.txt"},
                             {"recent", {(dir / "copy.txt").string(), (dir / "three.txt").string()}}}));
     EXPECT_FALSE(files->entries.contains(3));
-    EXPECT_EQ(*files->entries.at(4).loaded, "copied text");
+    EXPECT_EQ(files->entries.at(4).loaded, Fingerprint::of("copied text"));
     EXPECT_EQ(file_text(dir / "copy.txt"), "copied text");
     EXPECT_EQ(file_text(dir / "three.txt"), "3");
 

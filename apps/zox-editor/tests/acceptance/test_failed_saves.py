@@ -44,6 +44,34 @@ class FailedSaves(harness.EditorCase):
             ed.key('ctrl+s')
             ed.wait_file('mine.txt', b'first\nmine!')
 
+    def test_a_file_changed_on_disk_after_opening_conflicts_at_save_whatever_its_length(self):
+        # What the file held is known by its length and digest alone: a rewrite
+        # that keeps the length must conflict as surely as one that does not,
+        # on the atomic road and on the in-place one (a file with another link).
+        cases = [
+            ('same length', b'First\n', False),
+            ('another length', b'theirs\n', False),
+            ('same length, another link', b'First\n', True),
+        ]
+        for what, theirs, linked in cases:
+            with self.subTest(what):
+                ed = self.editor(start=False)
+                path = ed.file('story.txt', 'first\n')
+                if linked:
+                    os.link(path, ed.file('other name.txt'))
+                ed.start(path)
+                with self.step(what + ': type; meanwhile another program rewrites the file'):
+                    ed.key('ctrl+End')
+                    ed.type('mine')
+                    ed.wait_typed('mine')
+                    ed.file('story.txt', theirs)
+                with self.step(what + ': Ctrl+S shows the conflict and leaves their bytes'):
+                    ed.key('ctrl+s')
+                    harness.poll(lambda: lasting(ed, 'conflict'), bool, harness.WAIT, 'the conflict notice')
+                    self.assertEqual(ed.read('story.txt'), theirs)
+                    if linked:
+                        self.assertEqual(os.stat(path).st_nlink, 2)
+
     def test_another_users_file_that_cannot_be_written_is_saved_elsewhere_by_save_as(self):
         # Run as nobody: root may write any file.
         ed = self.editor(start=False, user=(65534, 65534, []))

@@ -85,6 +85,22 @@ class Spelling(harness.EditorCase):
             ed.choose(rows[0])
             ed.wait_text('The %s will receive it ' % RIGHT)
 
+    def test_the_setting_kept_from_the_last_run_checks_from_the_start(self):
+        # The dictionary is loaded only once checking is wanted: here by the
+        # stored setting alone, with no visit to the settings panel.
+        ed = self.editor('notes.txt', files={'notes.txt': ''})
+        self.set_spelling(ed, True)
+        with self.step('start again with the same settings'):
+            ed.restart(ed.file('notes.txt'))
+            ed.wait_js('document.querySelector(".surface .cm-content").getAttribute("spellcheck") === "true"',
+                       'the text to take the kept setting')
+        with self.step('type a misspelled word and a correct one'):
+            self.settle(ed)
+        with self.step('the misspelled word is underlined in red, the correct one is not'):
+            harness.poll(lambda: red_under(ed, WRONG), lambda n: n >= 4, harness.WAIT,
+                         'red marker pixels under %r' % WRONG)
+            self.assertEqual(red_under(ed, RIGHT), 0, 'red pixels under the correct word %r' % RIGHT)
+
     def test_nothing_is_marked_with_the_setting_off(self):
         ed = self.editor('notes.txt', files={'notes.txt': ''})
         # Off by default: on and off again, so the box is what turned it off.
