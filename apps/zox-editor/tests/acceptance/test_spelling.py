@@ -68,15 +68,18 @@ class Spelling(harness.EditorCase):
             ed.wait_js('document.querySelector(".surface .cm-content").getAttribute("spellcheck") === %s'
                        % harness.json.dumps('true' if on else 'false'), 'the text to take the setting')
 
-    def test_misspelled_word_is_marked_and_corrected_from_the_menu(self):
-        ed = self.editor('notes.txt', files={'notes.txt': ''})
-        self.set_spelling(ed, True)
+    def type_and_see_marks(self, ed):
         with self.step('type a misspelled word and a correct one'):
             self.settle(ed)
         with self.step('the misspelled word is underlined in red, the correct one is not'):
             harness.poll(lambda: red_under(ed, WRONG), lambda n: n >= 4, harness.WAIT,
                          'red marker pixels under %r' % WRONG)
             self.assertEqual(red_under(ed, RIGHT), 0, 'red pixels under the correct word %r' % RIGHT)
+
+    def test_misspelled_word_is_marked_and_corrected_from_the_menu(self):
+        ed = self.editor('notes.txt', files={'notes.txt': ''})
+        self.set_spelling(ed, True)
+        self.type_and_see_marks(ed)
         with self.step('right-click each word: only the misspelled one has suggestions, the first its correction'):
             plain = menu_on(ed, RIGHT)
             close_menu(ed)
@@ -94,12 +97,7 @@ class Spelling(harness.EditorCase):
             ed.restart(ed.file('notes.txt'))
             ed.wait_js('document.querySelector(".surface .cm-content").getAttribute("spellcheck") === "true"',
                        'the text to take the kept setting')
-        with self.step('type a misspelled word and a correct one'):
-            self.settle(ed)
-        with self.step('the misspelled word is underlined in red, the correct one is not'):
-            harness.poll(lambda: red_under(ed, WRONG), lambda n: n >= 4, harness.WAIT,
-                         'red marker pixels under %r' % WRONG)
-            self.assertEqual(red_under(ed, RIGHT), 0, 'red pixels under the correct word %r' % RIGHT)
+        self.type_and_see_marks(ed)
 
     def test_nothing_is_marked_with_the_setting_off(self):
         ed = self.editor('notes.txt', files={'notes.txt': ''})
