@@ -18,7 +18,8 @@
 // - pss_settled: the tree's PSS 5 s after a 1 KiB document showed (beside the
 //   bare web view), and what a 32 MiB one adds, per byte of its size.
 // - idle_cpu_30s: CPU time of the program and its helpers over 30 s with no
-//   input, a 1 KiB document shown and settled.
+//   input, a 1 KiB document shown and settled, its caret blinking until it
+//   stands still (beside the bare web view, whose caret blinks throughout).
 // - open_text_visible_one_line_32mib, keystroke_to_paint_one_line_32mib: a
 //   file of 33,554,432 bytes on one line. The peer shows no text of it in a
 //   minute: its failure is noted (peer_failed) and the row goes on without it.
@@ -199,7 +200,7 @@ void run_row(benchmark::State &state, const char *name, const char *unit, bool b
     if (peer > 0)
         state.counters["ratio"] = zox / peer;
     if (const auto b = median(row.samples["bare"]); b > 0) {
-        state.counters["bare_ms"] = b;
+        state.counters[std::string("bare_") + unit] = b;
         state.counters["ratio_bare"] = zox / b;
     }
     for (const auto &[what, values] : row.samples)
@@ -487,7 +488,7 @@ BENCHMARK(BM_pss_settled)
     ->Iterations(kRuns);
 
 void BM_idle_cpu_30s(benchmark::State &state) {
-    run_row(state, "idle_cpu_30s", "cpu_ms", false, [](XDisplay &x, Program p, Row &row, std::string &error) {
+    run_row(state, "idle_cpu_30s", "cpu_ms", true, [](XDisplay &x, Program p, Row &row, std::string &error) {
         const auto shown = shown_and_settled(x, p, row, small_file(), 10, error);
         if (!shown)
             return std::optional<double>();

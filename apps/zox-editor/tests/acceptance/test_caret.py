@@ -1,6 +1,7 @@
 """The caret as a GTK text field's: it blinks while the user works and stands
 still after a while with no input (each blink repaints the window), shown
-where the text goes on, until the next key."""
+where the text goes on, until the next key. Nothing else in the page blinks
+along with it unless there are more cursors to show."""
 
 import time
 
@@ -28,6 +29,21 @@ class Caret(harness.EditorCase):
             time.sleep(0.05)
         return seen
 
+    def box_at(self, ed, pos):
+        x, y, _, _ = ed.geometry()
+        ox, oy = ed.page_offset()
+        at = ed.js('((v) => v.coordsAtPos(%d))(%s)' % (pos, harness.VIEW))
+        return int(x + ox + at['left']) - 3, int(y + oy + at['top']), 7, int(at['bottom'] - at['top'])
+
+    RUNNING = "document.getAnimations().filter((a) => a.playState === 'running')"
+
+    def wait_nothing_else_blinks(self, ed):
+        """No animation of the page runs beside the caret: each would make the
+        view a frame of its own (the cursors' layer is drawn again a frame
+        after the selection changes)."""
+        ed.wait_js('%s.length === 0' % self.RUNNING, 'no animation running', timeout=2,
+                   show="%s.map((a) => a.animationName + ' on ' + a.effect.target.className)" % self.RUNNING)
+
     def inked(self, box):
         """Whether a dark caret line shows in the box."""
         image = harness.screen.grab(*box)
@@ -52,6 +68,24 @@ class Caret(harness.EditorCase):
             box = self.caret_box(ed)
             seen = self.watch(box)
             self.assertIn(False, seen, 'the caret stayed still after a key')
+
+    def test_one_caret_blinks_alone_and_more_cursors_blink_beside_it(self):
+        ed = self.editor('t.txt', files={'t.txt': 'first line\nsecond \nthird \n'})
+        with self.step('one caret blinks: no animation of the page runs beside it'):
+            ed.key('Down', 'End')
+            self.assertIn(False, self.watch(self.caret_box(ed)), 'the caret never went off')
+            self.wait_nothing_else_blinks(ed)
+        with self.step('a cursor added below blinks too'):
+            ed.key('Control+Alt+Down')
+            ed.wait_js('%s.state.selection.ranges.length === 2' % harness.VIEW, 'two cursors')
+            second = ed.js('((s) => s.ranges.find((r, i) => i !== s.mainIndex).head)(%s.state.selection)' % harness.VIEW)
+            seen = self.watch(self.box_at(ed, second))
+            self.assertIn(False, seen, 'the second cursor never went off')
+            self.assertIn(True, seen, 'the second cursor never showed')
+        with self.step("back to one caret, the page's own blink stops again"):
+            ed.key('Escape')
+            ed.wait_js('%s.state.selection.ranges.length === 1' % harness.VIEW, 'one cursor')
+            self.wait_nothing_else_blinks(ed)
 
 
 if __name__ == '__main__':
