@@ -37,12 +37,14 @@ class Caret(harness.EditorCase):
 
     RUNNING = "document.getAnimations().filter((a) => a.playState === 'running')"
 
-    def wait_nothing_else_blinks(self, ed):
-        """No animation of the page runs beside the caret: each would make the
-        view a frame of its own (the cursors' layer is drawn again a frame
-        after the selection changes)."""
-        ed.wait_js('%s.length === 0' % self.RUNNING, 'no animation running', timeout=2,
-                   show="%s.map((a) => a.animationName + ' on ' + a.effect.target.className)" % self.RUNNING)
+    def assert_nothing_else_blinks(self, ed, what):
+        """No animation of the page runs beside the caret for a second and a
+        half (longer than one blink): each would make the view frames of its own."""
+        until = time.monotonic() + 1.5
+        while time.monotonic() < until:
+            running = ed.js("%s.map((a) => a.animationName + ' on ' + a.effect.target.className)" % self.RUNNING)
+            self.assertEqual(running, [], what)
+            time.sleep(0.1)
 
     def inked(self, box):
         """Whether a dark caret line shows in the box."""
@@ -71,10 +73,13 @@ class Caret(harness.EditorCase):
 
     def test_one_caret_blinks_alone_and_more_cursors_blink_beside_it(self):
         ed = self.editor('t.txt', files={'t.txt': 'first line\nsecond \nthird \n'})
-        with self.step('one caret blinks: no animation of the page runs beside it'):
+        with self.step('one caret blinks: no animation of the page runs beside it, moved or typing'):
             ed.key('Down', 'End')
             self.assertIn(False, self.watch(self.caret_box(ed)), 'the caret never went off')
-            self.wait_nothing_else_blinks(ed)
+            self.assert_nothing_else_blinks(ed, 'after the caret moved')
+            ed.type('!')
+            ed.wait_text('first line\nsecond !\nthird \n')
+            self.assert_nothing_else_blinks(ed, 'after a key')
         with self.step('a cursor added below blinks too'):
             ed.key('Control+Alt+Down')
             ed.wait_js('%s.state.selection.ranges.length === 2' % harness.VIEW, 'two cursors')
@@ -85,8 +90,9 @@ class Caret(harness.EditorCase):
         with self.step("back to one caret, the page's own blink stops again"):
             ed.key('Escape')
             ed.wait_js('%s.state.selection.ranges.length === 1' % harness.VIEW, 'one cursor')
-            self.wait_nothing_else_blinks(ed)
-
+            # The cursors' layer is drawn again a frame after the selection changed.
+            ed.wait_js('%s.length === 0' % self.RUNNING, 'no animation running', timeout=2)
+            self.assert_nothing_else_blinks(ed, 'after Escape')
 
 if __name__ == '__main__':
     harness.main()
