@@ -362,7 +362,7 @@ const mount = (request) => {
                 }),
                 Array.isArray(o.highlights) && o.highlights.length ? highlighter(o.highlights) : [],
                 // Tab and Shift-Tab stay with the page: they move the focus.
-                CM.keymap.of([...CM.closeBracketsKeymap, ...CM.defaultKeymap, ...CM.historyKeymap]),
+                CM.keymap.of([...CM.closeBracketsKeymap, ...window.ZoxLineEnds(CM), ...CM.defaultKeymap, ...CM.historyKeymap]),
                 EditorView.updateListener.of((u) => {
                     for (const tr of u.transactions) if (tr.docChanged) record(tr);
                     if (u.docChanged || u.selectionSet) {

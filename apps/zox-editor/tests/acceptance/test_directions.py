@@ -112,5 +112,48 @@ class Directions(harness.EditorCase):
                 raise harness.Unmet('the Arabic word right of "abc"', 'x %d and %d' % (first, latin))
 
 
+    def test_home_and_end_go_to_the_ends_of_a_row_in_the_texts_order(self):
+        # A line whose last run is of the other direction ends, where it is
+        # drawn, at that run's start: End and what is typed after it must still
+        # go to the line's logical end. The file wraps, as the editor does by default.
+        french = 'ça marche — %s' % AR[:5]
+        arabic = '%s ça va' % AR[:5]
+        long = 'Première ligne, ça marche bien. ' * 12
+        text = '\n'.join([french, arabic, '    indentée', long, 'fin'])
+        ed = self.editor('mixed.txt', files={'mixed.txt': text})
+        ed.wait_js("document.querySelector('.surface .cm-content').classList.contains('cm-lineWrapping')",
+                   'the text wrapped')
+        at = lambda n, ch: ed.wait_js('%s.line === %d && %s.ch === %d' % (harness.cursor(), n, harness.cursor(), ch),
+                                      'the caret at line %d, %d' % (n + 1, ch), show=harness.cursor())
+        cases = [  # (line, keys, where the caret goes, or a check of its own)
+            (0, ['End'], len(french)),
+            (0, ['End', 'End'], len(french)),
+            (1, ['End'], len(arabic)),
+            (2, ['End', 'Home'], 4),
+            (2, ['End', 'Home', 'Home'], 0),
+        ]
+        for n, keys, ch in cases:
+            with self.step('line %d: %s' % (n + 1, ', '.join(keys))):
+                ed.key('ctrl+Home', *(['Down'] * n), *keys)
+                at(n, ch)
+        with self.step('a key typed after End in the French line goes after the Arabic word'):
+            ed.key('ctrl+Home', 'End')
+            ed.type('!')
+            ed.wait_js('%s.state.doc.line(1).text === %s' % (VIEW, json.dumps(french + '!')), 'the mark at the end',
+                       show='%s.state.doc.line(1).text' % VIEW)
+        with self.step('Shift+Home from there selects the whole line'):
+            ed.key('shift+Home')
+            ed.wait_js('%s === %s' % (harness.SELECTION, json.dumps(french + '!')), 'the line selected',
+                       show=harness.SELECTION)
+        row = ('((v) => { const p = v.state.selection.main.head, l = v.state.doc.line(4);'
+               ' return [p - l.from, v.coordsAtPos(p, -1).top === v.coordsAtPos(l.from, 1).top]; })(%s)' % VIEW)
+        with self.step('in a wrapped line End stops at its first row, and a second End at the line\'s end'):
+            ed.key('ctrl+Home', 'Down', 'Down', 'Down', 'End')
+            ch, first_row = ed.js(row)
+            if not (0 < ch < len(long) and first_row):
+                raise harness.Unmet('the caret at the end of the first row', 'at %d, first row %s' % (ch, first_row))
+            ed.key('End')
+            at(3, len(long))
+
 if __name__ == '__main__':
     harness.main()
